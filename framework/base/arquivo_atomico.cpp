@@ -1,1 +1,365 @@
-// placeholder
+#include "framework/base/arquivo_atomico.h"
+
+#include "framework/base/formatar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Nativo(const QString &ACaminho)
+{
+    return QFile::encodeName(ACaminho);
+}
+
+QString PastaDe(const QString &ACaminho)
+{
+    return QDir::cleanPath(QFileInfo(ACaminho).absolutePath());
+}
+
+// Closes on every way out of a scope; Fechar() reports the error of a close the caller wants to check.
+class TDescritor final
+{
+public:
+    explicit TDescritor(int ADescritor)
+        : FDescritor(ADescritor)
+    {}
+    ~TDescritor()
+    {
+        if (FDescritor >= 0)
+            ::close(FDescritor);
+    }
+    TDescritor(const TDescritor &) = delete;
+    TDescritor &operator=(const TDescritor &) = delete;
+
+    int Valor() const { return FDescritor; }
+    bool Valido() const { return FDescritor >= 0; }
+
+    // Hands the descriptor over to a longer-lived owner.
+    int Liberar() { return std::exchange(FDescritor, -1); }
+
+    // Linux releases the descriptor even when close fails with EINTR, so that case is not a failure.
+    bool Fechar()
+    {
+        const int descritor = FDescritor;
+        FDescritor = -1;
+        return ::close(descritor) == 0 || errno == EINTR;
+    }
+
+private:
+    int FDescritor = -1;
+};
+
+QString HexadecimalAleatorio()
+{
+    unsigned char bytes[16];
+    size_t lidos = 0;
+    while (lidos < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + lidos, sizeof bytes - lidos, 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            LevantarErroSistema(QStringLiteral("Não foi possível gerar um nome de arquivo temporário:"),
+                                errno);
+        }
+        lidos += size_t(n);
+    }
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes).toHex());
+}
+
+bool EscreverTudo(int ADescritor, const QByteArray &AConteudo)
+{
+    const char *dados = AConteudo.constData();
+    qsizetype restante = AConteudo.size();
+    while (restante > 0) {
+        const ssize_t n = ::write(ADescritor, dados, size_t(std::min<qsizetype>(restante, SSIZE_MAX)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        dados += n;
+        restante -= n;
+    }
+    return true;
+}
+
+// Answers 0 or the errno of the failure. A file system that cannot synchronise a folder answers EINVAL; its
+// renames are as durable as it makes them, and refusing to write there at all would help no one.
+int TentarSincronizarPasta(const QString &APasta)
+{
+    TDescritor pasta(::open(Nativo(APasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!pasta.Valido())
+        return errno;
+    if (::fsync(pasta.Valor()) != 0 && errno != EINVAL)
+        return errno;
+    return 0;
+}
+
+void SincronizarPastas(const QString &APasta, const QString &AOutraPasta, const QString &AContexto)
+{
+    if (const int erro = TentarSincronizarPasta(APasta); erro != 0)
+        LevantarErroSistema(AContexto, erro);
+    if (AOutraPasta != APasta) {
+        if (const int erro = TentarSincronizarPasta(AOutraPasta); erro != 0)
+            LevantarErroSistema(AContexto, erro);
+    }
+}
+
+int TentarSincronizarArquivo(const QString &ACaminho)
+{
+    TDescritor arquivo(::open(Nativo(ACaminho).constData(), O_RDONLY | O_CLOEXEC));
+    if (!arquivo.Valido())
+        return errno;
+    if (::fsync(arquivo.Valor()) != 0)
+        return errno;
+    return 0;
+}
+
+} // namespace
+
+TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho)
+    : FCaminhoBloqueio(ACaminho + QStringLiteral(".lock"))
+{
+    // O_NOFOLLOW: a link planted under the lock's name must not make us create or lock a file elsewhere.
+    TDescritor descritor(
+        ::open(Nativo(FCaminhoBloqueio).constData(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!descritor.Valido())
+        LevantarErroSistema(Formatar(QStringLiteral("Não foi possível bloquear o arquivo \"%s\":"), ACaminho),
+                            errno);
+    int resultado;
+    do {
+        resultado = ::flock(descritor.Valor(), LOCK_EX | LOCK_NB);
+    } while (resultado != 0 && errno == EINTR);
+    if (resultado != 0) {
+        const int erro = errno;
+        if (erro == EWOULDBLOCK)
+            throw EArquivoBloqueado(
+                Formatar(QStringLiteral("O arquivo \"%s\" está bloqueado por outra operação em andamento."),
+                         ACaminho),
+                erro);
+        LevantarErroSistema(Formatar(QStringLiteral("Não foi possível bloquear o arquivo \"%s\":"), ACaminho),
+                            erro);
+    }
+    FDescritor = descritor.Liberar();
+}
+
+TBloqueioArquivo::~TBloqueioArquivo()
+{
+    // Unlocking explicitly, rather than relying on close, also covers a child that another thread forked and
+    // that has not reached its exec yet: it shares the open file description, and with it the lock.
+    ::flock(FDescritor, LOCK_UN);
+    ::close(FDescritor);
+}
+
+void EscreverArquivoAtomico(const QString &ACaminho, const QByteArray &AConteudo,
+                            const QString &ACaminhoTemporario, unsigned int AModo)
+{
+    const QString contexto = Formatar(QStringLiteral("Não foi possível gravar o arquivo \"%s\":"), ACaminho);
+    const QString pasta = PastaDe(ACaminho);
+    QString temporario = ACaminhoTemporario;
+    if (temporario.isEmpty())
+        temporario = ACaminho + QLatin1Char('.') + HexadecimalAleatorio() + QStringLiteral(".tmp");
+    else if (PastaDe(temporario) != pasta)
+        // rename only replaces atomically within one file system, and only the same folder guarantees that.
+        throw EArgumentException(
+            Formatar(QStringLiteral("O arquivo temporário \"%s\" precisa estar na mesma pasta de \"%s\"."),
+                     temporario, ACaminho));
+
+    const QByteArray nomeTemporario = Nativo(temporario);
+    // O_EXCL: never write into a file someone else created (or linked) under this name.
+    TDescritor arquivo(
+        ::open(nomeTemporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(AModo)));
+    if (!arquivo.Valido())
+        LevantarErroSistema(contexto, errno);
+
+    const auto falhar = [&](int AErro) {
+        ::unlink(nomeTemporario.constData());
+        LevantarErroSistema(contexto, AErro);
+    };
+    if (!EscreverTudo(arquivo.Valor(), AConteudo) || ::fsync(arquivo.Valor()) != 0)
+        falhar(errno);
+    if (!arquivo.Fechar())
+        falhar(errno);
+    if (::rename(nomeTemporario.constData(), Nativo(ACaminho).constData()) != 0)
+        falhar(errno);
+    SincronizarPastas(pasta, pasta, contexto);
+}
+
+void MoverSemSubstituir(const QString &AOrigem, const QString &ADestino)
+{
+    const QString contexto =
+        Formatar(QStringLiteral("Não foi possível mover o arquivo \"%s\" para \"%s\":"), AOrigem, ADestino);
+    if (::renameat2(AT_FDCWD, Nativo(AOrigem).constData(), AT_FDCWD, Nativo(ADestino).constData(),
+                    RENAME_NOREPLACE) != 0) {
+        const int erro = errno;
+        if (erro == EEXIST)
+            throw EArquivoJaExiste(
+                Formatar(QStringLiteral(
+                             "Não foi possível mover o arquivo \"%s\" para \"%s\": o destino já existe."),
+                         AOrigem, ADestino),
+                erro);
+        LevantarErroSistema(contexto, erro);
+    }
+    SincronizarPastas(PastaDe(ADestino), PastaDe(AOrigem), contexto);
+}
+
+void SubstituirMantendoBackup(const QString &ANovo, const QString &ADestino)
+{
+    const QString contexto =
+        Formatar(QStringLiteral("Não foi possível substituir o arquivo \"%s\":"), ADestino);
+    const QByteArray destino = Nativo(ADestino);
+    const QByteArray backup = Nativo(ADestino + QStringLiteral(".bak"));
+
+    // A ".bak" left by an interrupted replacement would make link fail.
+    if (::unlink(backup.constData()) != 0 && errno != ENOENT)
+        LevantarErroSistema(contexto, errno);
+    bool temBackup = true;
+    if (::link(destino.constData(), backup.constData()) != 0) {
+        if (errno != ENOENT)
+            LevantarErroSistema(contexto, errno);
+        temBackup = false;
+    }
+    if (::rename(Nativo(ANovo).constData(), destino.constData()) != 0) {
+        const int erro = errno;
+        if (temBackup)
+            ::unlink(backup.constData());
+        LevantarErroSistema(contexto, erro);
+    }
+    if (const int erro = TentarSincronizarArquivo(ADestino); erro != 0)
+        LevantarErroSistema(contexto, erro);
+    SincronizarPastas(PastaDe(ADestino), PastaDe(ANovo), contexto);
+    // The replacement is complete and durable at this point; a ".bak" that cannot be removed now is removed
+    // by the next replacement, so it is not reported as a failure of this one.
+    if (temBackup)
+        ::unlink(backup.constData());
+}
+
+void SincronizarPasta(const QString &APasta)
+{
+    if (const int erro = TentarSincronizarPasta(APasta); erro != 0)
+        LevantarErroSistema(Formatar(QStringLiteral("Não foi possível sincronizar a pasta \"%s\":"), APasta),
+                            erro);
+}
+
+QString GarantirDentroDaRaiz(const QString &ARaiz, const QString &ACaminhoRelativoOuAbsoluto)
+{
+    if (ARaiz.isEmpty())
+        throw EArgumentException(QStringLiteral("ARaiz"));
+    const auto fora = [&] {
+        throw ECaminhoForaDaRaiz(
+            Formatar(QStringLiteral("O caminho \"%s\" sai da pasta permitida."), ACaminhoRelativoOuAbsoluto));
+    };
+
+    const QString raiz = QDir::cleanPath(QDir(ARaiz).absolutePath());
+    QStringList componentes;
+    for (const QString &componente : ACaminhoRelativoOuAbsoluto.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        // The system would stop reading the path at a NUL, checking one path and opening another.
+        if (componente == QStringLiteral("..") || componente.contains(QChar(u'\0')))
+            fora();
+        if (componente != QStringLiteral("."))
+            componentes.append(componente);
+    }
+    if (ACaminhoRelativoOuAbsoluto.startsWith(QLatin1Char('/'))) {
+        const QStringList componentesRaiz = raiz.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (componentes.size() < componentesRaiz.size() ||
+            componentes.mid(0, componentesRaiz.size()) != componentesRaiz)
+            fora();
+        componentes.remove(0, componentesRaiz.size());
+    }
+
+    QString caminho = raiz;
+    bool verificando = true;
+    for (const QString &componente : std::as_const(componentes)) {
+        if (!caminho.endsWith(QLatin1Char('/')))
+            caminho += QLatin1Char('/');
+        caminho += componente;
+        if (!verificando)
+            continue;
+        struct stat dados
+        {
+        };
+        if (::lstat(Nativo(caminho).constData(), &dados) != 0) {
+            // Nothing exists from here on, so nothing below can be a link yet.
+            if (errno == ENOENT || errno == ENOTDIR) {
+                verificando = false;
+                continue;
+            }
+            LevantarErroSistema(Formatar(QStringLiteral("Não foi possível verificar o caminho \"%s\":"),
+                                         ACaminhoRelativoOuAbsoluto),
+                                errno);
+        }
+        if (S_ISLNK(dados.st_mode))
+            fora();
+    }
+    return caminho;
+}
+
+QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes)
+{
+    if (ALimiteBytes < 0)
+        throw EArgumentOutOfRangeException(QStringLiteral("ALimiteBytes"));
+    const QString contexto = Formatar(QStringLiteral("Não foi possível ler o arquivo \"%s\":"), ACaminho);
+    const auto grandeDemais = [&] {
+        throw EArquivoGrandeDemais(
+            Formatar(QStringLiteral("O arquivo \"%s\" excede o limite de %d bytes."), ACaminho, ALimiteBytes),
+            EFBIG);
+    };
+
+    TDescritor arquivo(::open(Nativo(ACaminho).constData(), O_RDONLY | O_CLOEXEC));
+    if (!arquivo.Valido())
+        LevantarErroSistema(contexto, errno);
+    struct stat dados
+    {
+    };
+    if (::fstat(arquivo.Valor(), &dados) != 0)
+        LevantarErroSistema(contexto, errno);
+    if (S_ISREG(dados.st_mode) && dados.st_size > ALimiteBytes)
+        grandeDemais();
+
+    // One byte past the limit is enough to know the file is too large.
+    const qint64 maximo = ALimiteBytes < std::numeric_limits<qint64>::max() ? ALimiteBytes + 1 : ALimiteBytes;
+    QByteArray conteudo;
+    if (S_ISREG(dados.st_mode))
+        conteudo.reserve(qsizetype(std::min<qint64>(qint64(dados.st_size) + 1, maximo)));
+    constexpr qint64 Bloco = 64 * 1024;
+    for (;;) {
+        const qsizetype lidos = conteudo.size();
+        const qint64 pedir = std::min<qint64>(Bloco, maximo - lidos);
+        if (pedir <= 0)
+            break;
+        conteudo.resize(lidos + qsizetype(pedir));
+        const ssize_t n = ::read(arquivo.Valor(), conteudo.data() + lidos, size_t(pedir));
+        if (n < 0) {
+            const int erro = errno;
+            conteudo.resize(lidos);
+            if (erro == EINTR)
+                continue;
+            LevantarErroSistema(contexto, erro);
+        }
+        conteudo.resize(lidos + n);
+        if (n == 0)
+            break;
+    }
+    if (conteudo.size() > ALimiteBytes)
+        grandeDemais();
+    return conteudo;
+}

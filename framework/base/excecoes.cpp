@@ -5,8 +5,7 @@
 Exception::Exception(const QString &AMensagem)
     : FMessage(AMensagem)
     , FMessageUtf8(AMensagem.toUtf8())
-{
-}
+{}
 
 const char *Exception::what() const noexcept
 {
@@ -16,13 +15,11 @@ const char *Exception::what() const noexcept
 EOSError::EOSError(const QString &AMensagem, int ACodigoErro)
     : Exception(AMensagem)
     , FErrorCode(ACodigoErro)
-{
-}
+{}
 
 EAbort::EAbort()
     : Exception(QStringLiteral("Operation aborted"))
-{
-}
+{}
 
 QString MensagemErroSistema(int ACodigoErro)
 {

@@ -20,11 +20,11 @@ private:
     QByteArray FMessageUtf8;
 };
 
-#define QUELVORA_DECLARAR_EXCECAO(Nome, Base)                                                               \
-    class Nome : public Base                                                                              \
-    {                                                                                                     \
-    public:                                                                                               \
-        using Base::Base;                                                                                 \
+#define QUELVORA_DECLARAR_EXCECAO(Nome, Base)                                                                \
+    class Nome : public Base                                                                                 \
+    {                                                                                                        \
+    public:                                                                                                  \
+        using Base::Base;                                                                                    \
     }
 
 QUELVORA_DECLARAR_EXCECAO(EArgumentException, Exception);

@@ -6,7 +6,8 @@ namespace {
 
 [[noreturn]] void FormatoInvalido(const QString &AFormato)
 {
-    throw EConvertError(QStringLiteral("O formato \"%1\" é inválido ou incompatível com o argumento.").arg(AFormato));
+    throw EConvertError(
+        QStringLiteral("O formato \"%1\" é inválido ou incompatível com o argumento.").arg(AFormato));
 }
 
 QString Alinhar(QString ATexto, int ALargura, bool AEsquerda)

@@ -10,12 +10,17 @@
 class TArgumentoFormatacao final
 {
 public:
-    TArgumentoFormatacao(const QString &AValor) : FValor(AValor) {}
-    TArgumentoFormatacao(const char16_t *AValor) : FValor(QString::fromUtf16(AValor)) {}
-    TArgumentoFormatacao(QLatin1StringView AValor) : FValor(QString(AValor)) {}
+    TArgumentoFormatacao(const QString &AValor)
+        : FValor(AValor)
+    {}
+    TArgumentoFormatacao(const char16_t *AValor)
+        : FValor(QString::fromUtf16(AValor))
+    {}
+    TArgumentoFormatacao(QLatin1StringView AValor)
+        : FValor(QString(AValor))
+    {}
     template<std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    TArgumentoFormatacao(T AValor)
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) TArgumentoFormatacao(T AValor)
     {
         if constexpr (std::is_signed_v<T>)
             FValor = static_cast<qint64>(AValor);
@@ -29,10 +34,10 @@ private:
     std::variant<QString, qint64, quint64> FValor;
 };
 
-// Delphi's Format for the specifiers the program's messages use: "%s", "%d", "%u", "%x"/"%X" (upper-case digits
-// either way) with the optional "-", width and ".precision" ("%.8x" is eight hexadecimal digits, zero-padded),
-// and "%%".
-// A specifier that does not match its argument, or a missing argument, raises EConvertError.
+// Delphi's Format for the specifiers the program's messages use: "%s", "%d", "%u", "%x"/"%X" (upper-case
+// digits either way) with the optional "-", width and ".precision" ("%.8x" is eight hexadecimal digits,
+// zero-padded), and "%%". A specifier that does not match its argument, or a missing argument, raises
+// EConvertError.
 QString FormatarLista(const QString &AFormato, const QList<TArgumentoFormatacao> &AArgumentos);
 
 template<typename... Args>

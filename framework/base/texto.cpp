@@ -1,1 +1,113 @@
-// placeholder
+#include "framework/base/texto.h"
+
+#include <QByteArray>
+
+namespace {
+
+bool EhBranco(QChar AChar)
+{
+    return AChar.unicode() <= 0x20;
+}
+
+char16_t MinusculaASCII(char16_t AChar)
+{
+    return (AChar >= u'A' && AChar <= u'Z') ? char16_t(AChar + (u'a' - u'A')) : AChar;
+}
+
+char16_t MaiusculaASCII(char16_t AChar)
+{
+    return (AChar >= u'a' && AChar <= u'z') ? char16_t(AChar - (u'a' - u'A')) : AChar;
+}
+
+bool NaoReservado(char AByte)
+{
+    return (AByte >= 'A' && AByte <= 'Z') || (AByte >= 'a' && AByte <= 'z') ||
+           (AByte >= '0' && AByte <= '9') || AByte == '-' || AByte == '.' || AByte == '_' || AByte == '~';
+}
+
+} // namespace
+
+QString Trim(const QString &ATexto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = ATexto.size();
+    while (inicio < fim && EhBranco(ATexto.at(inicio)))
+        ++inicio;
+    while (fim > inicio && EhBranco(ATexto.at(fim - 1)))
+        --fim;
+    // Unchanged text keeps sharing its data instead of being copied.
+    if (inicio == 0 && fim == ATexto.size())
+        return ATexto;
+    return ATexto.mid(inicio, fim - inicio);
+}
+
+QString TrimLeft(const QString &ATexto)
+{
+    qsizetype inicio = 0;
+    while (inicio < ATexto.size() && EhBranco(ATexto.at(inicio)))
+        ++inicio;
+    return inicio == 0 ? ATexto : ATexto.mid(inicio);
+}
+
+QString TrimRight(const QString &ATexto)
+{
+    qsizetype fim = ATexto.size();
+    while (fim > 0 && EhBranco(ATexto.at(fim - 1)))
+        --fim;
+    return fim == ATexto.size() ? ATexto : ATexto.left(fim);
+}
+
+QString MinusculasASCII(const QString &ATexto)
+{
+    QString resultado = ATexto;
+    for (QChar &c : resultado)
+        c = QChar(MinusculaASCII(c.unicode()));
+    return resultado;
+}
+
+QString MaiusculasASCII(const QString &ATexto)
+{
+    QString resultado = ATexto;
+    for (QChar &c : resultado)
+        c = QChar(MaiusculaASCII(c.unicode()));
+    return resultado;
+}
+
+bool MesmoTextoASCII(QStringView A, QStringView B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        if (MinusculaASCII(A.at(i).unicode()) != MinusculaASCII(B.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
+bool TextoVazioOuBranco(QStringView ATexto)
+{
+    for (const QChar c : ATexto) {
+        if (!EhBranco(c))
+            return false;
+    }
+    return true;
+}
+
+QString CodificarURL(const QString &ATexto)
+{
+    static constexpr char Hexadecimais[] = "0123456789ABCDEF";
+    const QByteArray bytes = ATexto.toUtf8();
+    QString resultado;
+    resultado.reserve(bytes.size() * 3);
+    for (const char byte : bytes) {
+        if (NaoReservado(byte)) {
+            resultado += QLatin1Char(byte);
+        } else {
+            const auto valor = static_cast<unsigned char>(byte);
+            resultado += QLatin1Char('%');
+            resultado += QLatin1Char(Hexadecimais[valor >> 4]);
+            resultado += QLatin1Char(Hexadecimais[valor & 0x0F]);
+        }
+    }
+    return resultado;
+}

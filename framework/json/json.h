@@ -10,7 +10,15 @@
 // A JSON value as the strict reader saw it, and as the writer writes it. Numbers keep their raw text, so
 // "1.0" and "1" stay apart and nothing passes through a double; objects keep every member in order,
 // repeated names included (a lookup finds the first).
-enum class TTipoJSON { Nulo, Booleano, Numero, Texto, Lista, Objeto };
+enum class TTipoJSON
+{
+    Nulo,
+    Booleano,
+    Numero,
+    Texto,
+    Lista,
+    Objeto
+};
 
 struct TJSONMembro;
 
@@ -66,7 +74,8 @@ struct TJSONMembro
     TJSONValor Valor;
 };
 
-enum class TNomesRepetidosJSON {
+enum class TNomesRepetidosJSON
+{
     Permitir,          // kept; lookups find the first
     RecusarNoTopo,     // refused in the top-level object only
     RecusarEmTodoNivel // refused in every object at any depth

@@ -47,6 +47,13 @@ struct TRespostaRoteirizada
     bool FecharNoMeioDoCorpo = false; // send the head and half of the body, then drop the connection
     QByteArray Bruta; // when not empty: sent instead of everything above, exactly as given
 
+    // Adds one header after those already scripted.
+    TRespostaRoteirizada &ComCabecalho(const QByteArray &ANome, const QByteArray &AValor)
+    {
+        Cabecalhos.append(qMakePair(ANome, AValor));
+        return *this;
+    }
+
     static TRespostaRoteirizada Json(int AStatus, const QByteArray &ACorpo);
     static TRespostaRoteirizada Texto(int AStatus, const QByteArray &ACorpo, const QByteArray &ATipo = "text/plain");
     static TRespostaRoteirizada Redirecionar(int AStatus, const QByteArray &ALocalizacao);

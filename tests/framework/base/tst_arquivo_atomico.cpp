@@ -1,1 +1,389 @@
-// placeholder
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/excecoes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void Criar(const QString &ACaminho, const QByteArray &AConteudo)
+{
+    QFile arquivo(ACaminho);
+    QVERIFY2(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(ACaminho));
+    QCOMPARE(arquivo.write(AConteudo), AConteudo.size());
+}
+
+QByteArray Conteudo(const QString &ACaminho)
+{
+    QFile arquivo(ACaminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<ausente>");
+    return arquivo.readAll();
+}
+
+QStringList Itens(const QString &APasta)
+{
+    return QDir(APasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                  QDir::Name);
+}
+
+unsigned int Permissoes(const QString &ACaminho)
+{
+    struct stat dados
+    {
+    };
+    if (::stat(QFile::encodeName(ACaminho).constData(), &dados) != 0)
+        return 0;
+    return dados.st_mode & 07777;
+}
+
+} // namespace
+
+class TTesteArquivoAtomico : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::optional<QTemporaryDir> FPasta;
+
+    QString Caminho(const QString &ANome) const { return FPasta->filePath(ANome); }
+
+private slots:
+    void init()
+    {
+        FPasta.emplace();
+        QVERIFY(FPasta->isValid());
+    }
+
+    void cleanup() { FPasta.reset(); }
+
+    void escreverSubstituirELer()
+    {
+        const QString alvo = Caminho(QStringLiteral("config.ini"));
+        EscreverArquivoAtomico(alvo, QByteArrayLiteral("primeiro conteúdo, mais longo"));
+        QCOMPARE(LerArquivoLimitado(alvo, 1024), QByteArrayLiteral("primeiro conteúdo, mais longo"));
+        QCOMPARE(Permissoes(alvo), 0600u);
+
+        EscreverArquivoAtomico(alvo, QByteArrayLiteral("curto"));
+        QCOMPARE(LerArquivoLimitado(alvo, 1024), QByteArrayLiteral("curto"));
+        EscreverArquivoAtomico(alvo, QByteArray());
+        QCOMPARE(LerArquivoLimitado(alvo, 0), QByteArray());
+        // No temporary file is left behind by a write that succeeded.
+        QCOMPARE(Itens(FPasta->path()), QStringList{QStringLiteral("config.ini")});
+    }
+
+    void temporarioInformadoEModo()
+    {
+        const QString alvo = Caminho(QStringLiteral("programa"));
+        EscreverArquivoAtomico(alvo, QByteArrayLiteral("x"), Caminho(QStringLiteral("programa.novo")), 0700);
+        QCOMPARE(Conteudo(alvo), QByteArrayLiteral("x"));
+        QCOMPARE(Permissoes(alvo), 0700u);
+        QCOMPARE(Itens(FPasta->path()), QStringList{QStringLiteral("programa")});
+    }
+
+    void falhaNaEscritaPreservaOAntigo_data()
+    {
+        QTest::addColumn<QString>("alvo");
+        QTest::addColumn<QString>("temporario");
+
+        // rename fails after the temporary file was fully written: it must be removed.
+        QTest::newRow("alvo é uma pasta") << "pasta"
+                                          << "";
+        QTest::newRow("pasta do alvo ausente") << "ausente/config.ini"
+                                               << "";
+        // The temporary name is taken: the file there belongs to someone else and must survive.
+        QTest::newRow("temporário já existe") << "config.ini"
+                                              << "alheio.tmp";
+    }
+
+    void falhaNaEscritaPreservaOAntigo()
+    {
+        QFETCH(QString, alvo);
+        QFETCH(QString, temporario);
+
+        QVERIFY(QDir(FPasta->path()).mkdir(QStringLiteral("pasta")));
+        Criar(Caminho(QStringLiteral("pasta/dentro")), "dentro");
+        Criar(Caminho(QStringLiteral("config.ini")), "antigo");
+        Criar(Caminho(QStringLiteral("alheio.tmp")), "alheio");
+        const QStringList antes = Itens(FPasta->path());
+
+        try {
+            EscreverArquivoAtomico(Caminho(alvo), QByteArrayLiteral("novo"),
+                                   temporario.isEmpty() ? QString() : Caminho(temporario));
+            QFAIL("a escrita deveria falhar");
+        } catch (const EOSError &E) {
+            const QString inicio =
+                QStringLiteral("Não foi possível gravar o arquivo \"%1\": ").arg(Caminho(alvo));
+            QVERIFY2(E.Message().startsWith(inicio), qPrintable(E.Message()));
+            QVERIFY(E.Message().size() > inicio.size());
+            QVERIFY(E.ErrorCode() != 0);
+        }
+        QCOMPARE(Itens(FPasta->path()), antes);
+        QCOMPARE(Conteudo(Caminho(QStringLiteral("config.ini"))), QByteArrayLiteral("antigo"));
+        QCOMPARE(Conteudo(Caminho(QStringLiteral("alheio.tmp"))), QByteArrayLiteral("alheio"));
+        QCOMPARE(Itens(Caminho(QStringLiteral("pasta"))), QStringList{QStringLiteral("dentro")});
+    }
+
+    void pastaSomenteLeitura()
+    {
+        if (::geteuid() == 0)
+            QSKIP("o administrador grava mesmo em pastas sem permissão de escrita");
+        const QString alvo = Caminho(QStringLiteral("config.ini"));
+        Criar(alvo, "antigo");
+        QVERIFY(QFile::setPermissions(FPasta->path(), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY_THROWS_EXCEPTION(EOSError, EscreverArquivoAtomico(alvo, QByteArrayLiteral("novo")));
+        QVERIFY(
+            QFile::setPermissions(FPasta->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(Conteudo(alvo), QByteArrayLiteral("antigo"));
+        QCOMPARE(Itens(FPasta->path()), QStringList{QStringLiteral("config.ini")});
+    }
+
+    void temporarioEmOutraPasta()
+    {
+        QVERIFY(QDir(FPasta->path()).mkdir(QStringLiteral("outra")));
+        QVERIFY_THROWS_EXCEPTION(EArgumentException,
+                                 EscreverArquivoAtomico(Caminho(QStringLiteral("a.ini")), "x",
+                                                        Caminho(QStringLiteral("outra/a.ini.tmp"))));
+        QCOMPARE(Itens(FPasta->path()), QStringList{QStringLiteral("outra")});
+    }
+
+    void bloqueioExcluiNoMesmoProcesso()
+    {
+        const QString alvo = Caminho(QStringLiteral("dados.json"));
+        {
+            const TBloqueioArquivo bloqueio(alvo);
+            QCOMPARE(bloqueio.CaminhoBloqueio(), alvo + QStringLiteral(".lock"));
+            QCOMPARE(Permissoes(bloqueio.CaminhoBloqueio()), 0600u);
+            try {
+                const TBloqueioArquivo segundo(alvo);
+                QFAIL("o segundo bloqueio foi concedido");
+            } catch (const EArquivoBloqueado &E) {
+                QCOMPARE(E.Message(),
+                         QStringLiteral("O arquivo \"%1\" está bloqueado por outra operação em andamento.")
+                             .arg(alvo));
+            }
+            // Another file's lock is independent.
+            const TBloqueioArquivo outro(Caminho(QStringLiteral("outro.json")));
+        }
+        const TBloqueioArquivo depois(alvo);
+        // Left in place: removing it would race with a holder that opened it just before.
+        QVERIFY(QFile::exists(alvo + QStringLiteral(".lock")));
+    }
+
+    void bloqueioEmPastaAusente()
+    {
+        QVERIFY_THROWS_EXCEPTION(EOSError, TBloqueioArquivo(Caminho(QStringLiteral("ausente/dados.json"))));
+    }
+
+    void moverSemSubstituir()
+    {
+        const QString origem = Caminho(QStringLiteral("origem"));
+        const QString destino = Caminho(QStringLiteral("destino"));
+        Criar(origem, "origem");
+        MoverSemSubstituir(origem, destino);
+        QCOMPARE(Itens(FPasta->path()), QStringList{QStringLiteral("destino")});
+        QCOMPARE(Conteudo(destino), QByteArrayLiteral("origem"));
+
+        Criar(origem, "segunda");
+        try {
+            MoverSemSubstituir(origem, destino);
+            QFAIL("o destino existente foi substituído");
+        } catch (const EArquivoJaExiste &E) {
+            QCOMPARE(E.ErrorCode(), EEXIST);
+        }
+        QCOMPARE(Conteudo(origem), QByteArrayLiteral("segunda"));
+        QCOMPARE(Conteudo(destino), QByteArrayLiteral("origem"));
+
+        // Any other failure is a plain EOSError, not EArquivoJaExiste.
+        try {
+            MoverSemSubstituir(Caminho(QStringLiteral("ausente")), Caminho(QStringLiteral("novo")));
+            QFAIL("uma origem ausente foi movida");
+        } catch (const EArquivoJaExiste &) {
+            QFAIL("origem ausente tratada como destino existente");
+        } catch (const EOSError &E) {
+            QCOMPARE(E.ErrorCode(), ENOENT);
+        }
+    }
+
+    void substituirMantendoBackup_data()
+    {
+        QTest::addColumn<bool>("existeAntigo");
+        QTest::addColumn<bool>("existeBackupVelho");
+
+        QTest::newRow("substitui o antigo") << true << false;
+        QTest::newRow("remove um .bak esquecido") << true << true;
+        QTest::newRow("sem arquivo antigo") << false << false;
+    }
+
+    void substituirMantendoBackup()
+    {
+        QFETCH(bool, existeAntigo);
+        QFETCH(bool, existeBackupVelho);
+
+        const QString destino = Caminho(QStringLiteral("Quelvora.ERP"));
+        const QString novo = Caminho(QStringLiteral("Quelvora.ERP.novo"));
+        if (existeAntigo)
+            Criar(destino, "antigo");
+        if (existeBackupVelho)
+            Criar(destino + QStringLiteral(".bak"), "esquecido");
+        Criar(novo, "novo");
+
+        SubstituirMantendoBackup(novo, destino);
+        QCOMPARE(Conteudo(destino), QByteArrayLiteral("novo"));
+        QCOMPARE(Itens(FPasta->path()), QStringList{QStringLiteral("Quelvora.ERP")});
+    }
+
+    void substituirSemNovoPreservaOAntigo()
+    {
+        const QString destino = Caminho(QStringLiteral("Quelvora.ERP"));
+        Criar(destino, "antigo");
+        QVERIFY_THROWS_EXCEPTION(EOSError,
+                                 SubstituirMantendoBackup(Caminho(QStringLiteral("ausente")), destino));
+        QCOMPARE(Conteudo(destino), QByteArrayLiteral("antigo"));
+        QCOMPARE(Itens(FPasta->path()), QStringList{QStringLiteral("Quelvora.ERP")});
+    }
+
+    void sincronizarPasta()
+    {
+        SincronizarPasta(FPasta->path());
+        QVERIFY_THROWS_EXCEPTION(EOSError, SincronizarPasta(Caminho(QStringLiteral("ausente"))));
+    }
+
+    void garantirDentroDaRaiz_data()
+    {
+        QTest::addColumn<QString>("caminho");  // "{pasta}" stands for the temporary folder
+        QTest::addColumn<QString>("esperado"); // empty: refused
+
+        QTest::newRow("relativo existente") << "dados/a.json"
+                                            << "{pasta}/raiz/dados/a.json";
+        QTest::newRow("ponto e barras repetidas") << "./dados//./a.json"
+                                                  << "{pasta}/raiz/dados/a.json";
+        QTest::newRow("ainda não existe") << "novo/sub/a.json"
+                                          << "{pasta}/raiz/novo/sub/a.json";
+        QTest::newRow("a própria raiz") << ""
+                                        << "{pasta}/raiz";
+        QTest::newRow("absoluto dentro") << "{pasta}/raiz/dados/a.json"
+                                         << "{pasta}/raiz/dados/a.json";
+        QTest::newRow("pai") << "../fora/a.json"
+                             << "";
+        QTest::newRow("pai no meio") << "dados/../../fora"
+                                     << "";
+        // Refused even though it would end up inside: ".." is never resolved.
+        QTest::newRow("pai que volta para dentro") << "dados/../dados/a.json"
+                                                   << "";
+        QTest::newRow("pai no absoluto") << "{pasta}/raiz/../raiz/a.json"
+                                         << "";
+        QTest::newRow("absoluto fora") << "{pasta}/fora/a.json"
+                                       << "";
+        QTest::newRow("vizinho com o mesmo prefixo") << "{pasta}/raizes/a.json"
+                                                     << "";
+        QTest::newRow("link para fora") << "fuga/a.json"
+                                        << "";
+        QTest::newRow("o próprio link") << "fuga"
+                                        << "";
+        QTest::newRow("link para dentro") << "atalho/a.json"
+                                          << "";
+        QTest::newRow("link no absoluto") << "{pasta}/raiz/fuga/a.json"
+                                          << "";
+        QTest::newRow("NUL no nome") << QStringLiteral("dados/a\x00/b") << "";
+    }
+
+    void garantirDentroDaRaiz()
+    {
+        QFETCH(QString, caminho);
+        QFETCH(QString, esperado);
+
+        QDir pasta(FPasta->path());
+        QVERIFY(pasta.mkpath(QStringLiteral("raiz/dados")));
+        QVERIFY(pasta.mkpath(QStringLiteral("raizes")));
+        QVERIFY(pasta.mkpath(QStringLiteral("fora")));
+        QVERIFY(QFile::link(Caminho(QStringLiteral("fora")), Caminho(QStringLiteral("raiz/fuga"))));
+        QVERIFY(QFile::link(Caminho(QStringLiteral("raiz/dados")), Caminho(QStringLiteral("raiz/atalho"))));
+        caminho.replace(QStringLiteral("{pasta}"), FPasta->path());
+        esperado.replace(QStringLiteral("{pasta}"), FPasta->path());
+
+        const QString raiz = Caminho(QStringLiteral("raiz"));
+        if (esperado.isEmpty()) {
+            try {
+                GarantirDentroDaRaiz(raiz, caminho);
+                QFAIL("o caminho foi aceito");
+            } catch (const ECaminhoForaDaRaiz &E) {
+                QCOMPARE(E.Message(),
+                         QStringLiteral("O caminho \"%1\" sai da pasta permitida.").arg(caminho));
+            }
+        } else {
+            QCOMPARE(GarantirDentroDaRaiz(raiz, caminho), esperado);
+            // A root given with a trailing separator is the same root.
+            QCOMPARE(GarantirDentroDaRaiz(raiz + QLatin1Char('/'), caminho), esperado);
+        }
+    }
+
+    void lerArquivoLimitado_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<qint64>("limite");
+        QTest::addColumn<bool>("aceito");
+
+        QTest::newRow("no limite") << QByteArray(10, 'a') << qint64(10) << true;
+        QTest::newRow("um byte acima") << QByteArray(10, 'a') << qint64(9) << false;
+        QTest::newRow("vazio com limite zero") << QByteArray() << qint64(0) << true;
+        QTest::newRow("maior que um bloco de leitura") << QByteArray(200000, 'b') << qint64(200000) << true;
+    }
+
+    void lerArquivoLimitado()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(qint64, limite);
+        QFETCH(bool, aceito);
+
+        const QString arquivo = Caminho(QStringLiteral("arquivo"));
+        Criar(arquivo, conteudo);
+        if (aceito) {
+            QCOMPARE(LerArquivoLimitado(arquivo, limite), conteudo);
+        } else {
+            try {
+                LerArquivoLimitado(arquivo, limite);
+                QFAIL("o arquivo grande demais foi lido");
+            } catch (const EArquivoGrandeDemais &E) {
+                QCOMPARE(
+                    E.Message(),
+                    QStringLiteral("O arquivo \"%1\" excede o limite de %2 bytes.").arg(arquivo).arg(limite));
+            }
+        }
+    }
+
+    void lerArquivoSemTamanhoConhecido()
+    {
+        // A device reports no size, so only the limit on reading stops this endless file.
+        QVERIFY_THROWS_EXCEPTION(EArquivoGrandeDemais,
+                                 LerArquivoLimitado(QStringLiteral("/dev/zero"), 100000));
+    }
+
+    void lerArquivoAusente()
+    {
+        try {
+            LerArquivoLimitado(Caminho(QStringLiteral("ausente")), 10);
+            QFAIL("um arquivo ausente foi lido");
+        } catch (const EOSError &E) {
+            QCOMPARE(E.ErrorCode(), ENOENT);
+            QVERIFY(E.Message().startsWith(QStringLiteral("Não foi possível ler o arquivo \"%1\": ")
+                                               .arg(Caminho(QStringLiteral("ausente")))));
+        }
+    }
+};
+
+int ExecutarTestesArquivoAtomico(int argc, char **argv)
+{
+    TTesteArquivoAtomico teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+
+#include "tst_arquivo_atomico.moc"

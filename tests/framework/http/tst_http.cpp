@@ -1,1 +1,697 @@
-// placeholder
+#include "framework/http/http.h"
+#include "tests/support/servidor_http_falso.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <openssl/ssl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+const QString GSlug = QStringLiteral("quelvora-erp-desktop");
+const QString GVersao = QStringLiteral("0.2.0");
+constexpr int GBuild = 3;
+const QString GToken = QStringLiteral("tok.en-1");
+
+void ConfigurarIdentidadePadrao()
+{
+    THTTP::ConfigurarIdentidadeAplicacao(TPlataformaIdentidadeAplicacao::Create(GSlug, GVersao, GBuild));
+}
+
+// Names of the headers the client sent, lower case, without the ones the transport must add (Host and the
+// body's length), so the order the verbs promise can be compared whole.
+QList<QByteArray> CabecalhosDoCliente(const TRequisicaoGravada &ARequisicao)
+{
+    QList<QByteArray> nomes = ARequisicao.NomesCabecalhos();
+    nomes.removeAll("host");
+    nomes.removeAll("content-length");
+    return nomes;
+}
+
+// A loopback port nobody listens on.
+quint16 PortaFechada()
+{
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    bind(s, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco);
+    getsockname(s, reinterpret_cast<sockaddr *>(&endereco), &tamanho);
+    close(s); // bound but never listening, then released: connecting is refused
+    return ntohs(endereco.sin_port);
+}
+
+template<typename F>
+EHTTPErro CapturarErroHTTP(F &&AChamada)
+{
+    try {
+        AChamada();
+    } catch (const EHTTPErro &erro) {
+        return erro;
+    }
+    QTest::qFail("EHTTPErro esperado", __FILE__, __LINE__);
+    return EHTTPErro(QString(), -1, QString(), QString());
+}
+
+THTTPResposta RespostaManual(int AStatus, const QByteArray &ACorpo, const TCabecalhosHTTP &ACabecalhos = {})
+{
+    THTTPResposta resposta;
+    resposta.DefinirCodigoStatus(AStatus);
+    for (const auto &[nome, valor] : ACabecalhos)
+        resposta.AdicionarCabecalho(nome, valor);
+    resposta.AdicionarAoCorpo(ACorpo.constData(), ACorpo.size());
+    return resposta;
+}
+
+} // namespace
+
+using TChamadaVerbo = std::function<THTTPResposta(THTTP &)>;
+Q_DECLARE_METATYPE(TChamadaVerbo)
+
+class TTesteHTTP final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        // The first test needs the process as it starts: no identity configured yet.
+        if (qstrcmp(QTest::currentTestFunction(), "criarSemIdentidadeFalha") != 0)
+            ConfigurarIdentidadePadrao();
+        THTTP::DefinirSubstituicaoTransporte(std::nullopt);
+    }
+
+    void criarSemIdentidadeFalha()
+    {
+        for (const QString &base : {QStringLiteral("https://api.exemplo.com.br"), QString()}) {
+            try {
+                THTTP http(base, 0, -5);
+                QFAIL("EInvalidOpException esperada");
+            } catch (const EInvalidOpException &erro) {
+                QCOMPARE(erro.Message(),
+                         QStringLiteral("A identificação do aplicativo Quelvora não foi configurada."));
+            }
+        }
+    }
+
+    void identidadeInvalidaRecusada()
+    {
+        try {
+            THTTP::ConfigurarIdentidadeAplicacao(
+                TPlataformaIdentidadeAplicacao::Create(GSlug, QStringLiteral("1.2"), 3));
+            QFAIL("EArgumentException esperada");
+        } catch (const EArgumentException &erro) {
+            QCOMPARE(erro.Message(), QStringLiteral("A identificação do aplicativo Quelvora é inválida."));
+        }
+        QCOMPARE(THTTP::IdentidadeAplicacao().VersaoPublica, GVersao); // the valid one stays
+    }
+
+    void construtor_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<int>("conexao");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<QString>("esperado"); // the base address, or "!" + the error message
+
+        QTest::newRow("brancos e barras") << QStringLiteral("  https://api.exemplo.com.br/erp///  ") << 1000
+                                          << 2000 << QStringLiteral("https://api.exemplo.com.br/erp");
+        QTest::newRow("so barras") << QStringLiteral(" /// ") << 1000 << 2000
+                                   << QStringLiteral("!O endereço da API deve ser informado.");
+        QTest::newRow("vazio") << QString() << 1000 << 2000
+                               << QStringLiteral("!O endereço da API deve ser informado.");
+        QTest::newRow("conexao zero")
+            << QStringLiteral("http://x") << 0 << 2000 << QStringLiteral("!AConnectionTimeoutMs");
+        QTest::newRow("resposta negativa")
+            << QStringLiteral("http://x") << 1 << -1 << QStringLiteral("!AResponseTimeoutMs");
+        QTest::newRow("endereco antes dos tempos")
+            << QString() << 0 << 0 << QStringLiteral("!O endereço da API deve ser informado.");
+    }
+
+    void construtor()
+    {
+        QFETCH(QString, base);
+        QFETCH(int, conexao);
+        QFETCH(int, resposta);
+        QFETCH(QString, esperado);
+        try {
+            THTTP http(base, conexao, resposta);
+            QCOMPARE(http.EnderecoBaseAPI(), esperado);
+            QCOMPARE(http.TempoLimiteConexaoMs(), conexao);
+            QCOMPARE(http.TempoLimiteRespostaMs(), resposta);
+        } catch (const EArgumentOutOfRangeException &erro) {
+            QCOMPARE(QStringLiteral("!") + erro.Message(), esperado);
+        } catch (const EArgumentException &erro) {
+            QVERIFY(!dynamic_cast<const EArgumentOutOfRangeException *>(&erro));
+            QCOMPARE(QStringLiteral("!") + erro.Message(), esperado);
+        }
+    }
+
+    void verbos_data()
+    {
+        QTest::addColumn<TChamadaVerbo>("chamada");
+        QTest::addColumn<QByteArray>("metodo");
+        QTest::addColumn<QList<QByteArray>>("cabecalhos");
+        QTest::addColumn<QByteArray>("corpo");
+
+        const QByteArray a = "authorization", e = "x-quelvora-empresa", u = "x-quelvora-unidade",
+                         t = "content-type";
+        const QList<QByteArray> id = {"x-quelvora-aplicativo", "x-quelvora-versao", "x-quelvora-build",
+                                      "x-quelvora-id-requisicao"};
+        const QString json = QStringLiteral("{\"nome\":\"Açaí\"}");
+        const QByteArray jsonBytes = json.toUtf8();
+        const QString caminho = QStringLiteral("/recurso?pagina=1");
+
+        QTest::newRow("GetAutenticado")
+            << TChamadaVerbo([=](THTTP &h) { return h.GetAutenticado(caminho, GToken); }) << QByteArray("GET")
+            << (QList<QByteArray>{a} + id) << QByteArray();
+        QTest::newRow("GetComEmpresaUnidadeOp")
+            << TChamadaVerbo([=](THTTP &h) { return h.GetComEmpresaUnidadeOp(caminho, GToken, 12, 345); })
+            << QByteArray("GET") << (QList<QByteArray>{a, e, u} + id) << QByteArray();
+        QTest::newRow("DeleteComEmpresaUnidadeOp")
+            << TChamadaVerbo([=](THTTP &h) { return h.DeleteComEmpresaUnidadeOp(caminho, GToken, 12, 345); })
+            << QByteArray("DELETE") << (QList<QByteArray>{a, e, u} + id) << QByteArray();
+        QTest::newRow("PostJSON") << TChamadaVerbo([=](THTTP &h) { return h.PostJSON(caminho, json); })
+                                  << QByteArray("POST") << (id + QList<QByteArray>{t}) << jsonBytes;
+        QTest::newRow("PostAutenticado")
+            << TChamadaVerbo([=](THTTP &h) { return h.PostAutenticado(caminho, json, GToken); })
+            << QByteArray("POST") << (id + QList<QByteArray>{t, a}) << jsonBytes;
+        QTest::newRow("PostComEmpresaUnidadeOp") << TChamadaVerbo([=](THTTP &h) {
+            return h.PostComEmpresaUnidadeOp(caminho, json, GToken, 12, 345);
+        }) << QByteArray("POST") << (id + QList<QByteArray>{t, a, e, u})
+                                                 << jsonBytes;
+        QTest::newRow("PutAutenticado")
+            << TChamadaVerbo([=](THTTP &h) { return h.PutAutenticado(caminho, json, GToken); })
+            << QByteArray("PUT") << (id + QList<QByteArray>{t, a}) << jsonBytes;
+        QTest::newRow("PutComEmpresaUnidadeOp") << TChamadaVerbo([=](THTTP &h) {
+            return h.PutComEmpresaUnidadeOp(caminho, json, GToken, 12, 345);
+        }) << QByteArray("PUT") << (id + QList<QByteArray>{t, a, e, u})
+                                                << jsonBytes;
+        QTest::newRow("GetSemSessao com bearer")
+            << TChamadaVerbo([=](THTTP &h) { return h.GetSemSessao(caminho, GToken); }) << QByteArray("GET")
+            << (id + QList<QByteArray>{a}) << QByteArray();
+        QTest::newRow("GetSemSessao sem bearer")
+            << TChamadaVerbo([=](THTTP &h) { return h.GetSemSessao(caminho, QString()); })
+            << QByteArray("GET") << id << QByteArray();
+        QTest::newRow("PostJSONSemSessao com bearer")
+            << TChamadaVerbo([=](THTTP &h) { return h.PostJSONSemSessao(caminho, json, GToken); })
+            << QByteArray("POST") << (id + QList<QByteArray>{t, a}) << jsonBytes;
+        QTest::newRow("PostJSONSemSessao sem bearer")
+            << TChamadaVerbo([=](THTTP &h) { return h.PostJSONSemSessao(caminho, json, QString()); })
+            << QByteArray("POST") << (id + QList<QByteArray>{t}) << jsonBytes;
+        QTest::newRow("PostJSON so brancos")
+            << TChamadaVerbo([=](THTTP &h) { return h.PostJSON(caminho, QStringLiteral("   ")); })
+            << QByteArray("POST") << id << QByteArray("   ");
+        QTest::newRow("PostAutenticado vazio")
+            << TChamadaVerbo([=](THTTP &h) { return h.PostAutenticado(caminho, QString(), GToken); })
+            << QByteArray("POST") << (id + QList<QByteArray>{a}) << QByteArray();
+    }
+
+    // Every verb sends exactly its headers, in its order, and nothing of the transport's own (no Accept,
+    // Expect, User-Agent or form Content-Type).
+    void verbos()
+    {
+        QFETCH(TChamadaVerbo, chamada);
+        QFETCH(QByteArray, metodo);
+        QFETCH(QList<QByteArray>, cabecalhos);
+        QFETCH(QByteArray, corpo);
+
+        TServidorHTTPFalso servidor;
+        servidor.Rotear(metodo, "/v1/recurso?pagina=1", TRespostaRoteirizada::Json(299, "{\"ok\":true}"));
+        THTTP http(servidor.Origem() + QStringLiteral("/"), 2000, 5000);
+
+        const THTTPResposta resposta = chamada(http);
+        QCOMPARE(resposta.CodigoStatus(), 299); // returned as it came, never judged
+        QCOMPARE(resposta.ConteudoComoTexto(), QStringLiteral("{\"ok\":true}"));
+
+        const TRequisicaoGravada requisicao = servidor.UltimaRequisicao();
+        QCOMPARE(requisicao.Metodo, metodo);
+        QCOMPARE(requisicao.Alvo, QByteArray("/v1/recurso?pagina=1"));
+        QCOMPARE(CabecalhosDoCliente(requisicao), cabecalhos);
+        QCOMPARE(requisicao.Corpo, corpo);
+        QVERIFY(requisicao.PossuiCabecalho("Host"));
+        QCOMPARE(requisicao.Cabecalho("X-Quelvora-Aplicativo"), GSlug.toUtf8());
+        QCOMPARE(requisicao.Cabecalho("X-Quelvora-Versao"), GVersao.toUtf8());
+        QCOMPARE(requisicao.Cabecalho("X-Quelvora-Build"), QByteArray("3"));
+        if (cabecalhos.contains("authorization"))
+            QCOMPARE(requisicao.Cabecalho("Authorization"), "Bearer " + GToken.toUtf8());
+        if (cabecalhos.contains("x-quelvora-empresa")) {
+            QCOMPARE(requisicao.Cabecalho("X-Quelvora-Empresa"), QByteArray("12"));
+            QCOMPARE(requisicao.Cabecalho("X-Quelvora-Unidade"), QByteArray("345"));
+        }
+        if (cabecalhos.contains("content-type"))
+            QCOMPARE(requisicao.Cabecalho("Content-Type"), QByteArray("application/json"));
+        if (metodo == "POST" || metodo == "PUT")
+            QCOMPARE(requisicao.Cabecalho("Content-Length"), QByteArray::number(corpo.size()));
+    }
+
+    void idRequisicaoNovoACadaChamada()
+    {
+        TServidorHTTPFalso servidor;
+        servidor.Rotear("GET", "/v1/a", TRespostaRoteirizada::Json(200, "{}"));
+        THTTP http(servidor.Origem(), 2000, 5000);
+        http.GetAutenticado(QStringLiteral("a"), GToken);
+        http.GetSemSessao(QStringLiteral("/a"), QString());
+        http.GetAutenticado(QStringLiteral("//a"), GToken);
+        const QList<TRequisicaoGravada> requisicoes = servidor.Requisicoes();
+        QCOMPARE(requisicoes.size(), 3);
+        static const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$"));
+        QSet<QByteArray> ids;
+        for (const TRequisicaoGravada &r : requisicoes) {
+            QCOMPARE(r.Alvo, QByteArray("/v1/a"));
+            const QByteArray id = r.Cabecalho("X-Quelvora-Id-Requisicao");
+            QVERIFY2(uuid.match(QString::fromLatin1(id)).hasMatch(), id.constData());
+            ids.insert(id);
+        }
+        QCOMPARE(ids.size(), 3);
+    }
+
+    void caminhoVazioEBaseComPrefixo()
+    {
+        TServidorHTTPFalso servidor;
+        servidor.Rotear("GET", "/erp/v1/", TRespostaRoteirizada::Json(200, "{}"));
+        THTTP http(servidor.Origem() + QStringLiteral("/erp//"), 2000, 5000);
+        QCOMPARE(http.GetAutenticado(QString(), GToken).CodigoStatus(), 200);
+        QCOMPARE(servidor.UltimaRequisicao().Alvo, QByteArray("/erp/v1/"));
+    }
+
+    void multipartEFluxo()
+    {
+        TServidorHTTPFalso servidor;
+        servidor.Rotear("POST", "/v1/arquivos", TRespostaRoteirizada::Json(201, "{}"));
+        servidor.Rotear("GET", "/v1/relatorio", TRespostaRoteirizada::Texto(200, QByteArray(70000, 'r')));
+        THTTP http(servidor.Origem(), 2000, 5000);
+
+        TDadosFormularioMultipart dados;
+        dados.AdicionarCampo(QStringLiteral("descricao"), QStringLiteral("Nota de março"));
+        dados.AdicionarArquivo(QStringLiteral("arquivo"), QStringLiteral("nfe.xml"), "application/xml",
+                               "<nfe>1</nfe>");
+        QCOMPARE(http.PostMultipartComEmpresaUnidadeOp(QStringLiteral("/arquivos"), dados, GToken, 1, 2)
+                     .CodigoStatus(),
+                 201);
+        const TRequisicaoGravada envio = servidor.UltimaRequisicao();
+        QVERIFY(envio.Cabecalho("Content-Type").startsWith("multipart/form-data; boundary="));
+        QList<QByteArray> nomes = CabecalhosDoCliente(envio);
+        nomes.removeAll("content-type");
+        QCOMPARE(nomes, (QList<QByteArray>{"authorization", "x-quelvora-empresa", "x-quelvora-unidade",
+                                           "x-quelvora-aplicativo", "x-quelvora-versao", "x-quelvora-build",
+                                           "x-quelvora-id-requisicao"}));
+        QVERIFY(
+            envio.Corpo.contains("name=\"descricao\"\r\n\r\n" + QStringLiteral("Nota de março").toUtf8()));
+        QVERIFY(envio.Corpo.contains(
+            "filename=\"nfe.xml\"\r\nContent-Type: application/xml\r\n\r\n<nfe>1</nfe>"));
+
+        QBuffer destino;
+        destino.open(QIODevice::WriteOnly);
+        const THTTPResposta resposta =
+            http.GetComEmpresaUnidadeOpFluxo(QStringLiteral("relatorio"), GToken, 1, 2, &destino);
+        QCOMPARE(resposta.CodigoStatus(), 200);
+        QCOMPARE(destino.data(), QByteArray(70000, 'r'));
+        QVERIFY(resposta.CorpoBruto().isEmpty());
+    }
+
+    void corposComprimidos_data()
+    {
+        QTest::addColumn<int>("compressao");
+        QTest::newRow("gzip") << int(TCompressaoResposta::Gzip);
+        QTest::newRow("deflate") << int(TCompressaoResposta::Deflate);
+        QTest::newRow("sem compressao") << int(TCompressaoResposta::Nenhuma);
+    }
+
+    void corposComprimidos()
+    {
+        QFETCH(int, compressao);
+        const QString texto = QStringLiteral("{\"mensagem\":\"Atenção: pão de açúcar\",\"dados\":\"%1\"}")
+                                  .arg(QString(4000, QLatin1Char('x')));
+        TRespostaRoteirizada roteiro = TRespostaRoteirizada::Json(200, texto.toUtf8());
+        roteiro.Compressao = TCompressaoResposta(compressao);
+        TServidorHTTPFalso servidor;
+        servidor.Rotear("GET", "/v1/dados", roteiro);
+        THTTP http(servidor.Origem(), 2000, 5000);
+        for (int vez = 0; vez < 2; ++vez) {
+            const THTTPResposta resposta = vez == 0 ? http.GetAutenticado(QStringLiteral("dados"), GToken)
+                                                    : http.GetSemSessao(QStringLiteral("dados"), QString());
+            QCOMPARE(resposta.ConteudoComoTexto(), texto);
+            if (roteiro.Compressao != TCompressaoResposta::Nenhuma)
+                QVERIFY(resposta.CorpoBruto().size() < texto.toUtf8().size());
+        }
+        // The client asks for no compression itself.
+        for (const TRequisicaoGravada &r : servidor.Requisicoes())
+            QVERIFY(!r.PossuiCabecalho("Accept-Encoding"));
+    }
+
+    void corpoComprimidoCorrompido()
+    {
+        TRespostaRoteirizada roteiro = TRespostaRoteirizada::Json(500, "nao e gzip");
+        roteiro.ComCabecalho("Content-Encoding", "gzip");
+        TServidorHTTPFalso servidor;
+        servidor.Rotear("GET", "/v1/x", roteiro);
+        THTTP http(servidor.Origem(), 2000, 5000);
+        const THTTPResposta resposta = http.GetAutenticado(QStringLiteral("x"), GToken);
+        QVERIFY_THROWS_EXCEPTION(ETransporteHTTP, resposta.ConteudoComoTexto());
+        const EHTTPErro erro = CapturarErroHTTP([&] { THTTP::GerarErroDaResposta(resposta); });
+        QCOMPARE(erro.Message(), QStringLiteral("A API respondeu com HTTP 500."));
+    }
+
+    void falhasDeTransporte_data()
+    {
+        QTest::addColumn<bool>("semSessao");
+        QTest::addColumn<bool>("portaFechada"); // else the server drops the connection without a byte
+        QTest::newRow("sessao, porta fechada") << false << true;
+        QTest::newRow("sessao, conexao derrubada") << false << false;
+        QTest::newRow("sem sessao, porta fechada") << true << true;
+        QTest::newRow("sem sessao, conexao derrubada") << true << false;
+    }
+
+    void falhasDeTransporte()
+    {
+        QFETCH(bool, semSessao);
+        QFETCH(bool, portaFechada);
+        TServidorHTTPFalso servidor;
+        TRespostaRoteirizada derrubar;
+        derrubar.FecharSemResponder = true;
+        servidor.Rotear("POST", "/v1/auth/login", derrubar);
+        const QString origem =
+            portaFechada ? QStringLiteral("http://127.0.0.1:%1").arg(PortaFechada()) : servidor.Origem();
+        THTTP http(origem, 2000, 5000);
+
+        const EHTTPErro erro = CapturarErroHTTP([&] {
+            const QString corpo = QStringLiteral("{}");
+            if (semSessao)
+                http.PostJSONSemSessao(QStringLiteral("/auth/login"), corpo, QString());
+            else
+                http.PostJSON(QStringLiteral("/auth/login"), corpo);
+        });
+        QCOMPARE(erro.CodigoStatusHTTP(), 0);
+        QVERIFY(erro.IdRequisicao().isEmpty());
+        if (semSessao) {
+            QCOMPARE(erro.Message(), QStringLiteral("Não foi possível acessar a API."));
+            QCOMPARE(erro.CodigoErro(), QStringLiteral("TRANSPORTE_INDISPONIVEL"));
+        } else {
+            QVERIFY2(erro.Message().startsWith(QStringLiteral("Não foi possível acessar a API: ")),
+                     qPrintable(erro.Message()));
+            QVERIFY(erro.Message().size() > QStringLiteral("Não foi possível acessar a API: ").size());
+            QVERIFY(erro.CodigoErro().isEmpty());
+        }
+        // The client stays usable after a failure.
+        servidor.Rotear("POST", "/v1/auth/login", TRespostaRoteirizada::Json(200, "{}"));
+        if (!portaFechada)
+            QCOMPARE(http.PostJSON(QStringLiteral("auth/login"), QStringLiteral("{}")).CodigoStatus(), 200);
+    }
+
+    void redirecionamentos()
+    {
+        TServidorHTTPFalso servidor;
+        servidor.Rotear("GET", "/v1/antigo", TRespostaRoteirizada::Redirecionar(302, "/v1/novo"));
+        servidor.Rotear("GET", "/v1/novo", TRespostaRoteirizada::Json(200, "{\"novo\":1}"));
+        THTTP http(servidor.Origem(), 2000, 5000);
+
+        const THTTPResposta seguida = http.GetAutenticado(QStringLiteral("antigo"), GToken);
+        QCOMPARE(seguida.CodigoStatus(), 200);
+        QCOMPARE(seguida.ConteudoComoTexto(), QStringLiteral("{\"novo\":1}"));
+        QCOMPARE(servidor.QuantidadeRequisicoes(), 2);
+
+        const THTTPResposta recusada = http.GetSemSessao(QStringLiteral("antigo"), QString());
+        QCOMPARE(recusada.CodigoStatus(), 302);
+        QCOMPARE(recusada.Cabecalho("Location"), QByteArray("/v1/novo"));
+        QCOMPARE(servidor.QuantidadeRequisicoes(), 3);
+
+        // Past five hops the session client gives up.
+        for (int i = 0; i < 7; ++i) {
+            servidor.Rotear("GET", "/v1/laco" + QByteArray::number(i),
+                            TRespostaRoteirizada::Redirecionar(302, "/v1/laco" + QByteArray::number(i + 1)));
+        }
+        servidor.Rotear("GET", "/v1/laco7", TRespostaRoteirizada::Json(200, "{}"));
+        const EHTTPErro erro =
+            CapturarErroHTTP([&] { http.GetAutenticado(QStringLiteral("laco0"), GToken); });
+        QCOMPARE(erro.CodigoStatusHTTP(), 0);
+        QVERIFY(erro.Message().startsWith(QStringLiteral("Não foi possível acessar a API: ")));
+    }
+
+    void cookiesSoNoClienteDeSessao()
+    {
+        TServidorHTTPFalso servidor;
+        TRespostaRoteirizada comCookie = TRespostaRoteirizada::Json(200, "{}");
+        comCookie.ComCabecalho("Set-Cookie", "afinidade=no-7; Path=/");
+        servidor.Rotear("GET", "/v1/primeira", comCookie);
+        servidor.Rotear("GET", "/v1/segunda", TRespostaRoteirizada::Json(200, "{}"));
+        THTTP http(servidor.Origem(), 2000, 5000);
+
+        http.GetSemSessao(QStringLiteral("primeira"), QString());
+        http.GetSemSessao(QStringLiteral("segunda"), QString());
+        QVERIFY(!servidor.UltimaRequisicao().PossuiCabecalho("Cookie"));
+
+        http.GetAutenticado(QStringLiteral("primeira"), GToken);
+        http.GetAutenticado(QStringLiteral("segunda"), GToken);
+        QCOMPARE(servidor.UltimaRequisicao().Cabecalho("Cookie"), QByteArray("afinidade=no-7"));
+
+        THTTP outra(servidor.Origem(), 2000, 5000); // cookies live only as long as their THTTP
+        outra.GetAutenticado(QStringLiteral("segunda"), GToken);
+        QVERIFY(!servidor.UltimaRequisicao().PossuiCabecalho("Cookie"));
+    }
+
+    // The response limit is an idle limit: silence longer than it fails, a slow answer that keeps moving
+    // does not, however long it takes in all.
+    void tempoLimiteDeRespostaEhOcioso()
+    {
+        TServidorHTTPFalso servidor;
+        TRespostaRoteirizada lenta = TRespostaRoteirizada::Texto(200, QByteArray(1000, 'a'));
+        lenta.AtrasoAntesMs = 500;
+        lenta.PausaNoCorpoMs = 500;
+        servidor.Rotear("GET", "/v1/lenta", lenta);
+        TRespostaRoteirizada parada = TRespostaRoteirizada::Texto(200, "x");
+        parada.AtrasoAntesMs = 8000;
+        servidor.Rotear("GET", "/v1/parada", parada);
+
+        THTTP http(servidor.Origem(), 2000, 800);
+        QCOMPARE(http.GetAutenticado(QStringLiteral("lenta"), GToken).CorpoBruto(), QByteArray(1000, 'a'));
+
+        QElapsedTimer relogio;
+        relogio.start();
+        const EHTTPErro erro =
+            CapturarErroHTTP([&] { http.GetAutenticado(QStringLiteral("parada"), GToken); });
+        QVERIFY2(relogio.elapsed() < 6000, "the idle limit did not end the transfer");
+        QCOMPARE(erro.Message(),
+                 QStringLiteral(
+                     "Não foi possível acessar a API: o servidor não respondeu dentro do tempo limite."));
+
+        const EHTTPErro erroSemSessao =
+            CapturarErroHTTP([&] { http.GetSemSessao(QStringLiteral("parada"), QString()); });
+        QCOMPARE(erroSemSessao.CodigoErro(), QStringLiteral("TRANSPORTE_INDISPONIVEL"));
+    }
+
+    void tlsComCAdeTeste()
+    {
+        TOpcoesTLSServidorFalso opcoes;
+        opcoes.NomesHost = {"api.exemplo.com.br"};
+        TServidorHTTPFalso servidor(opcoes);
+        servidor.Rotear("GET", "/v1/ping", TRespostaRoteirizada::Json(200, "{}"));
+
+        // Without the test CA the server is not trusted.
+        THTTP::DefinirSubstituicaoTransporte(TSubstituicaoTransporteHTTP{
+            QString(), {QStringLiteral("api.exemplo.com.br:443:127.0.0.1:%1").arg(servidor.Porta())}});
+        {
+            THTTP http(QStringLiteral("https://api.exemplo.com.br"), 2000, 5000);
+            const EHTTPErro erro =
+                CapturarErroHTTP([&] { http.GetAutenticado(QStringLiteral("ping"), GToken); });
+            QCOMPARE(
+                erro.Message(),
+                QStringLiteral("Não foi possível acessar a API: o certificado do servidor não foi aceito."));
+        }
+
+        THTTP::DefinirSubstituicaoTransporte(TSubstituicaoTransporteHTTP{
+            servidor.ArquivoCA(),
+            {QStringLiteral("api.exemplo.com.br:443:127.0.0.1:%1").arg(servidor.Porta())}});
+        THTTP http(QStringLiteral("https://api.exemplo.com.br"), 2000, 5000);
+        QCOMPARE(http.GetAutenticado(QStringLiteral("ping"), GToken).CodigoStatus(), 200);
+        QCOMPARE(http.GetSemSessao(QStringLiteral("ping"), QString()).CodigoStatus(), 200);
+        QCOMPARE(servidor.UltimaRequisicao().Cabecalho("Host"), QByteArray("api.exemplo.com.br"));
+    }
+
+    void semSessaoRecusaTLS11()
+    {
+        TOpcoesTLSServidorFalso opcoes;
+        opcoes.VersaoMinima = TLS1_1_VERSION;
+        opcoes.VersaoMaxima = TLS1_1_VERSION;
+        TServidorHTTPFalso servidor(opcoes);
+        servidor.Rotear("GET", "/v1/ping", TRespostaRoteirizada::Json(200, "{}"));
+        THTTP::DefinirSubstituicaoTransporte(TSubstituicaoTransporteHTTP{servidor.ArquivoCA(), {}});
+        THTTP http(servidor.Origem(), 2000, 5000);
+
+        const EHTTPErro erro =
+            CapturarErroHTTP([&] { http.GetSemSessao(QStringLiteral("ping"), QString()); });
+        QCOMPARE(erro.CodigoErro(), QStringLiteral("TRANSPORTE_INDISPONIVEL"));
+        QCOMPARE(servidor.QuantidadeRequisicoes(), 0);
+        QVERIFY(servidor.FalhasTLS() >= 1);
+    }
+
+    void gerarErroDaResposta_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QByteArray>("idCabecalho"); // null: no header
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("id");
+
+        const QString suporte = QStringLiteral("\r\nCódigo de suporte: ");
+        const QString id = QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430c8");
+        QTest::newRow("codigo, mensagem e id em maiusculas")
+            << 404 << QByteArray(R"({"codigo":"CIDADE_NAO_ENCONTRADA","mensagem":"Cidade não encontrada."})")
+            << QByteArray("  6BA7B810-9DAD-41D1-80B4-00C04FD430C8 ")
+            << QStringLiteral("Cidade não encontrada.") + suporte + id
+            << QStringLiteral("CIDADE_NAO_ENCONTRADA") << id;
+        QTest::newRow("corpo nao JSON sem id")
+            << 500 << QByteArray("<html>erro</html>") << QByteArray()
+            << QStringLiteral("A API respondeu com HTTP 500.") << QString() << QString();
+        QTest::newRow("id invalido descartado")
+            << 500 << QByteArray("falhou") << QByteArray("nao-e-uuid")
+            << QStringLiteral("A API respondeu com HTTP 500.") << QString() << QString();
+        QTest::newRow("mensagem vazia")
+            << 422 << QByteArray(R"({"codigo":"X","mensagem":""})") << QByteArray()
+            << QStringLiteral("A API respondeu com HTTP 422.") << QStringLiteral("X") << QString();
+        QTest::newRow("mensagem nula")
+            << 409 << QByteArray(R"({"mensagem":null})") << QByteArray()
+            << QStringLiteral("A API respondeu com HTTP 409.") << QString() << QString();
+        QTest::newRow("mensagem numerica")
+            << 400 << QByteArray(R"({"codigo":17,"mensagem":42})") << QByteArray() << QStringLiteral("42")
+            << QStringLiteral("17") << QString();
+        QTest::newRow("membros de outros tipos")
+            << 400 << QByteArray(R"({"codigo":{},"mensagem":[1]})") << QByteArray()
+            << QStringLiteral("A API respondeu com HTTP 400.") << QString() << QString();
+        QTest::newRow("lista no topo")
+            << 400 << QByteArray(R"([{"mensagem":"x"}])") << QByteArray()
+            << QStringLiteral("A API respondeu com HTTP 400.") << QString() << QString();
+        QTest::newRow("corpo vazio com id")
+            << 401 << QByteArray() << QByteArray("{6ba7b810-9dad-41d1-80b4-00c04fd430c8}")
+            << QStringLiteral("A API respondeu com HTTP 401.") + suporte + id << QString() << id;
+        QTest::newRow("sem mensagem com codigo")
+            << 403 << QByteArray(R"({"codigo":"SEM_PERMISSAO"})") << QByteArray()
+            << QStringLiteral("A API respondeu com HTTP 403.") << QStringLiteral("SEM_PERMISSAO")
+            << QString();
+        QTest::newRow("id so brancos")
+            << 502 << QByteArray() << QByteArray("   ") << QStringLiteral("A API respondeu com HTTP 502.")
+            << QString() << QString();
+    }
+
+    void gerarErroDaResposta()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        QFETCH(QByteArray, idCabecalho);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, codigo);
+        QFETCH(QString, id);
+        TCabecalhosHTTP cabecalhos;
+        if (!idCabecalho.isNull())
+            cabecalhos.append({"X-Quelvora-Id-Requisicao", idCabecalho});
+        const EHTTPErro erro =
+            CapturarErroHTTP([&] { THTTP::GerarErroDaResposta(RespostaManual(status, corpo, cabecalhos)); });
+        QCOMPARE(erro.Message(), mensagem);
+        QCOMPARE(erro.CodigoStatusHTTP(), status);
+        QCOMPARE(erro.CodigoErro(), codigo);
+        QCOMPARE(erro.IdRequisicao(), id);
+    }
+
+    void normalizarOrigem_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<bool>("loopback");
+        QTest::addColumn<QString>("esperado"); // empty: refused
+
+        QTest::newRow("maiusculas, barra e brancos") << QStringLiteral("  HTTPS://Api.Exemplo.COM.br/ ")
+                                                     << false << QStringLiteral("https://api.exemplo.com.br");
+        QTest::newRow("porta mantida") << QStringLiteral("https://api.exemplo.com.br:8443//") << false
+                                       << QStringLiteral("https://api.exemplo.com.br:8443");
+        QTest::newRow("caminho recusado")
+            << QStringLiteral("https://api.exemplo.com.br/v1") << true << QString();
+        QTest::newRow("usuario recusado")
+            << QStringLiteral("https://eu@api.exemplo.com.br") << true << QString();
+        QTest::newRow("consulta recusada")
+            << QStringLiteral("https://api.exemplo.com.br?a=1") << true << QString();
+        QTest::newRow("localhost sem loopback")
+            << QStringLiteral("http://localhost:8080") << false << QString();
+        QTest::newRow("localhost com loopback")
+            << QStringLiteral("http://LOCALHOST:8080/") << true << QStringLiteral("http://localhost:8080");
+        QTest::newRow("127.0.0.1 com loopback")
+            << QStringLiteral("http://127.0.0.1") << true << QStringLiteral("http://127.0.0.1");
+        QTest::newRow("http de outro host")
+            << QStringLiteral("http://api.exemplo.com.br") << true << QString();
+        QTest::newRow("http 127.0.0.2") << QStringLiteral("http://127.0.0.2") << true << QString();
+        QTest::newRow("vazio") << QString() << true << QString();
+        QTest::newRow("quebra de linha no fim")
+            << QStringLiteral("https://api.exemplo.com.br\nx") << false << QString();
+        QTest::newRow("porta vazia") << QStringLiteral("https://api.exemplo.com.br:") << false << QString();
+    }
+
+    void normalizarOrigem()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(bool, loopback);
+        QFETCH(QString, esperado);
+        try {
+            QCOMPARE(THTTP::NormalizarOrigem(entrada, loopback), esperado);
+            QVERIFY(!esperado.isEmpty());
+        } catch (const EArgumentException &erro) {
+            QVERIFY(esperado.isEmpty());
+            QCOMPARE(erro.Message(), QStringLiteral("Informe uma origem HTTPS válida."));
+        }
+    }
+
+    void validarDestinoHTTPS_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<bool>("valido");
+
+        const QString rotulo63 = QString(63, QLatin1Char('a'));
+        QTest::newRow("dois rotulos de uma letra") << QStringLiteral("https://a.b") << true;
+        QTest::newRow("host comum") << QStringLiteral("https://erp-01.quelvora.com.br") << true;
+        QTest::newRow("rotulo de 63") << QStringLiteral("https://%1.com").arg(rotulo63) << true;
+        QTest::newRow("rotulo de 64") << QStringLiteral("https://%1a.com").arg(rotulo63) << false;
+        QTest::newRow("um rotulo") << QStringLiteral("https://localhost") << false;
+        QTest::newRow("barra final") << QStringLiteral("https://a.b/") << false;
+        QTest::newRow("porta") << QStringLiteral("https://a.b:443") << false;
+        QTest::newRow("maiuscula") << QStringLiteral("https://A.b") << false;
+        QTest::newRow("hifen no inicio do rotulo") << QStringLiteral("https://-a.b") << false;
+        QTest::newRow("hifen no fim do rotulo") << QStringLiteral("https://a-.b") << false;
+        QTest::newRow("http") << QStringLiteral("http://a.b") << false;
+        QTest::newRow("brancos nao aparados") << QStringLiteral(" https://a.b") << false;
+        QTest::newRow("261 caracteres")
+            << (QStringLiteral("https://") +
+                QStringList({rotulo63, rotulo63, rotulo63, QString(61, QLatin1Char('b'))})
+                    .join(QLatin1Char('.')))
+            << true;
+        QTest::newRow("262 caracteres bem formado")
+            << (QStringLiteral("https://") +
+                QStringList({rotulo63, rotulo63, rotulo63, QString(62, QLatin1Char('b'))})
+                    .join(QLatin1Char('.')))
+            << false;
+    }
+
+    void validarDestinoHTTPS()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(bool, valido);
+        if (entrada.startsWith(QStringLiteral("https://aaa")) && entrada.size() > 200)
+            QCOMPARE(entrada.size(), valido ? 261 : 262);
+        try {
+            QCOMPARE(THTTP::ValidarDestinoHTTPS(entrada), entrada);
+            QVERIFY(valido);
+        } catch (const EArgumentException &erro) {
+            QVERIFY(!valido);
+            QCOMPARE(erro.Message(), QStringLiteral("O destino deve ser uma origem HTTPS válida."));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TTesteHTTP)
+#include "tst_http.moc"

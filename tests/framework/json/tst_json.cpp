@@ -1,1 +1,518 @@
-// placeholder
+#include "framework/base/excecoes.h"
+#include "framework/json/json.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(TOpcoesLeituraJSON)
+
+namespace {
+
+TOpcoesLeituraJSON OpcoesPadrao()
+{
+    return TOpcoesLeituraJSON{};
+}
+
+TOpcoesLeituraJSON ComProfundidade(int AProfundidade)
+{
+    TOpcoesLeituraJSON opcoes;
+    opcoes.ProfundidadeMaxima = AProfundidade;
+    return opcoes;
+}
+
+TOpcoesLeituraJSON ComLimite(qint64 ALimite)
+{
+    TOpcoesLeituraJSON opcoes;
+    opcoes.LimiteBytes = ALimite;
+    return opcoes;
+}
+
+TOpcoesLeituraJSON ComNomesRepetidos(TNomesRepetidosJSON APolitica)
+{
+    TOpcoesLeituraJSON opcoes;
+    opcoes.NomesRepetidos = APolitica;
+    return opcoes;
+}
+
+TOpcoesLeituraJSON ComBOM()
+{
+    TOpcoesLeituraJSON opcoes;
+    opcoes.AceitarBOM = true;
+    return opcoes;
+}
+
+QString Posicao(int APosicao)
+{
+    return QStringLiteral("O JSON é inválido na posição %1.").arg(APosicao);
+}
+
+const QString Utf8Invalido = QStringLiteral("O JSON não está em UTF-8 válido.");
+
+bool EhAscii(const QByteArray &ABytes)
+{
+    for (const char c : ABytes) {
+        if (uchar(c) > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// {"m0":0,"m1":1,...} with AQuantidade members, then "m1" again when ARepetir.
+QByteArray ObjetoComMembros(int AQuantidade, bool ARepetir)
+{
+    QByteArray json = "{";
+    for (int i = 0; i < AQuantidade; ++i)
+        json += "\"m" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ',';
+    if (ARepetir)
+        json += "\"m1\":\"de novo\",";
+    json.chop(1);
+    return json + '}';
+}
+
+} // namespace
+
+class TTesteJSON : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void idaEVolta_data();
+    void idaEVolta();
+    void recusas_data();
+    void recusas();
+    void membrosRepetidosPermitidos_data();
+    void membrosRepetidosPermitidos();
+    void escreverValorMontado();
+    void copiaNaoAlteraOriginal();
+    void numeroBrutoInvalido_data();
+    void numeroBrutoInvalido();
+    void tentarInteiro_data();
+    void tentarInteiro();
+    void leitoresDeMembro_data();
+    void leitoresDeMembro();
+    void entradasCorrompidas();
+};
+
+// Accepted input -> the compact text the writer gives back (empty: the input itself).
+void TTesteJSON::idaEVolta_data()
+{
+    QTest::addColumn<QByteArray>("entrada");
+    QTest::addColumn<TOpcoesLeituraJSON>("opcoes");
+    QTest::addColumn<QByteArray>("esperado");
+
+    const auto linha = [](const char *ANome, const QByteArray &AEntrada, const QByteArray &AEsperado = {},
+                          const TOpcoesLeituraJSON &AOpcoes = OpcoesPadrao()) {
+        QTest::newRow(ANome) << AEntrada << AOpcoes << (AEsperado.isEmpty() ? AEntrada : AEsperado);
+    };
+
+    linha("literais", "[null,true,false]");
+    linha("escalar no topo", " 42 ", "42");
+    linha("fração mantida", "1.0");
+    linha("expoente mantido", "1e5");
+    linha("expoente com sinal", "[1E+5,2.50e-3]");
+    linha("negativo", "-12");
+    linha("zero negativo", "[-0,0,-0.0,-0e1]");
+    linha("zero negativo perto de textos", "[\"-0\\\"-0\\\\\",-0,{\"-0\":-0},1,-0]");
+    linha("maior que 64 bits", "12345678901234567890123");
+    linha("negativo maior que 64 bits", "-12345678901234567890123");
+    linha("limites de 64 bits", "[9223372036854775807,-9223372036854775808,18446744073709551615]");
+    linha("menor que o menor double", "1e-400");
+    linha("espaços removidos", " \t\r\n{ \"a\" : [ 1 , 2 ] ,\"b\":{ } }\n", "{\"a\":[1,2],\"b\":{}}");
+    linha("ordem dos membros mantida", "{\"z\":1,\"a\":{\"y\":[true,null,{}],\"b\":[]},\"m\":\"\"}");
+    linha("aspas e barra invertida", "\"a\\\"b\\\\c\\/d\"", "\"a\\\"b\\\\c/d\"");
+    linha("controles como \\u", "\"\\n\\t\\b\\f\\r\\u0001\\u0000\"",
+          "\"\\u000A\\u0009\\u0008\\u000C\\u000D\\u0001\\u0000\"");
+    linha("del escrito cru", "\"\x7F\"");
+    linha("acento em UTF-8", "\"a\xC3\xA7\xC3\xA3o\"", "\"a\\u00E7\\u00E3o\"");
+    linha("escape em minúsculas", "\"\\u00e7\\u20ac\"", "\"\\u00E7\\u20AC\"");
+    linha("fora do plano básico em UTF-8", "\"\xF0\x9F\x98\x80\"", "\"\\uD83D\\uDE00\"");
+    linha("par substituto escapado", "\"\\ud83d\\ude00\"", "\"\\uD83D\\uDE00\"");
+    linha("nome com escape", "{\"n\\u00e3o\":1}", "{\"n\\u00E3o\":1}");
+    linha("profundidade no limite", "[[{\"a\":[]}]]", {}, ComProfundidade(4));
+    linha("tamanho no limite", "[1,2,3]", {}, ComLimite(7));
+    linha("BOM aceito", "\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}", ComBOM());
+    linha("repetido fundo, recusa só no topo", "{\"a\":{\"b\":{\"c\":1,\"c\":2}}}", {},
+          ComNomesRepetidos(TNomesRepetidosJSON::RecusarNoTopo));
+    linha("repetido em lista no topo, recusa só no topo", "[{\"a\":1,\"a\":2}]", {},
+          ComNomesRepetidos(TNomesRepetidosJSON::RecusarNoTopo));
+    linha("mesmo nome em objetos diferentes", "{\"a\":{\"a\":1},\"b\":{\"a\":2}}", {},
+          ComNomesRepetidos(TNomesRepetidosJSON::RecusarEmTodoNivel));
+    linha("repetido permitido", "{\"a\":1,\"a\":2}");
+}
+
+void TTesteJSON::idaEVolta()
+{
+    QFETCH(QByteArray, entrada);
+    QFETCH(TOpcoesLeituraJSON, opcoes);
+    QFETCH(QByteArray, esperado);
+
+    const QByteArray escrito = EscreverJSON(LerJSON(entrada, opcoes));
+    QCOMPARE(escrito, esperado);
+    QVERIFY(EhAscii(escrito));
+    // What the writer gives must read back to the same value.
+    QCOMPARE(EscreverJSON(LerJSON(escrito, opcoes)), esperado);
+}
+
+void TTesteJSON::recusas_data()
+{
+    QTest::addColumn<QByteArray>("entrada");
+    QTest::addColumn<TOpcoesLeituraJSON>("opcoes");
+    QTest::addColumn<QString>("mensagem");
+
+    const auto linha = [](const char *ANome, const QByteArray &AEntrada, const QString &AMensagem,
+                          const TOpcoesLeituraJSON &AOpcoes = OpcoesPadrao()) {
+        QTest::newRow(ANome) << AEntrada << AOpcoes << AMensagem;
+    };
+    const auto repetido = [](const char *ANome) {
+        return QStringLiteral("O JSON possui o membro repetido \"%1\".").arg(QString::fromUtf8(ANome));
+    };
+    const auto profundidade = [](int ANiveis) {
+        return QStringLiteral("O JSON excede a profundidade máxima de %1 níveis.").arg(ANiveis);
+    };
+
+    linha("vazio", "", Posicao(1));
+    linha("só espaços", "  ", Posicao(3));
+    linha("truncado", "{\"a\":[1,2", Posicao(10));
+    linha("texto truncado", "\"abc", Posicao(5));
+    linha("lixo no fim", "[1] x", Posicao(5));
+    linha("dois valores", "1 2", Posicao(3));
+    linha("vírgula sobrando", "[1,]", Posicao(4));
+    linha("zero à esquerda", "01", Posicao(2));
+    linha("aspas simples", "['a']", Posicao(2));
+    linha("controle cru em texto", "\"a\tb\"", Posicao(3));
+    // The parser alone would take a NUL byte for the end of the input and accept what comes before it.
+    linha("NUL depois do valor", QByteArray("{}\0x", 4), Posicao(3));
+    linha("NUL no fim", QByteArray("[1]\0", 4), Posicao(4));
+    linha("NUL em texto", QByteArray("\"a\0\"", 4), Posicao(3));
+    linha("número além do double", "1e400", Posicao(5));
+
+    linha("BOM recusado por padrão", "\xEF\xBB\xBF{}",
+          QStringLiteral("O JSON começa com uma marca de ordem de bytes (BOM), que não é aceita."));
+    linha("BOM repetido", "\xEF\xBB\xBF\xEF\xBB\xBF{}", Posicao(4), ComBOM());
+    linha("posição conta o BOM aceito", "\xEF\xBB\xBF[1,]", Posicao(7), ComBOM());
+
+    linha("continuação solta", "\"\x80\"", Utf8Invalido);
+    linha("forma longa", "\"\xC0\xAF\"", Utf8Invalido);
+    linha("forma longa de três bytes", "\"\xE0\x80\xAF\"", Utf8Invalido);
+    linha("substituto em UTF-8", "\"\xED\xA0\x80\"", Utf8Invalido);
+    linha("byte F5", "\"\xF5\x80\x80\x80\"", Utf8Invalido);
+    linha("acima de U+10FFFF", "\"\xF4\x90\x80\x80\"", Utf8Invalido);
+    linha("sequência cortada", "\"\xC3\"", Utf8Invalido);
+    linha("UTF-8 inválido fora de texto", "[1,\xFF]", Utf8Invalido);
+    linha("UTF-8 inválido depois de barra", "\"\\\xC3\"", Utf8Invalido);
+
+    linha("substituto alto sozinho", "\"\\ud800\"", Posicao(8));
+    linha("substituto baixo sozinho", "\"\\udc00\"", Posicao(7));
+    linha("substituto alto sem par", "\"\\ud800\\u0041\"", Posicao(13));
+
+    linha("profundidade além do limite", "[[{\"a\":[[]]}]]", profundidade(4), ComProfundidade(4));
+    linha("profundidade padrão", QByteArray(100000, '['), profundidade(64));
+    const auto tamanho = [](int ABytes) {
+        return QStringLiteral("O JSON excede o tamanho máximo de %1 bytes.").arg(ABytes);
+    };
+    linha("tamanho além do limite", "[1,2,3] ", tamanho(7), ComLimite(7));
+    linha("tamanho conferido antes de ler", "xxx", tamanho(2), ComLimite(2));
+
+    const QByteArray repetidoFundo = "{\"a\":{\"b\":{\"c\":1,\"c\":2}}}";
+    const QByteArray repetidoTopo = "{\"x\":1,\"y\":{},\"x\":2}";
+    linha("repetido fundo, recusa em todo nível", repetidoFundo, repetido("c"),
+          ComNomesRepetidos(TNomesRepetidosJSON::RecusarEmTodoNivel));
+    linha("repetido no topo, recusa no topo", repetidoTopo, repetido("x"),
+          ComNomesRepetidos(TNomesRepetidosJSON::RecusarNoTopo));
+    linha("repetido no topo, recusa em todo nível", repetidoTopo, repetido("x"),
+          ComNomesRepetidos(TNomesRepetidosJSON::RecusarEmTodoNivel));
+    // Refused as soon as the repeated name opens its value, not after reading it.
+    linha("repetido com valor inválido", "{\"a\":1,\"a\":[1,}", repetido("a"),
+          ComNomesRepetidos(TNomesRepetidosJSON::RecusarNoTopo));
+    linha("repetido em objeto grande", ObjetoComMembros(40, true), repetido("m1"),
+          ComNomesRepetidos(TNomesRepetidosJSON::RecusarNoTopo));
+}
+
+void TTesteJSON::recusas()
+{
+    QFETCH(QByteArray, entrada);
+    QFETCH(TOpcoesLeituraJSON, opcoes);
+    QFETCH(QString, mensagem);
+
+    try {
+        LerJSON(entrada, opcoes);
+        QFAIL("O JSON deveria ter sido recusado.");
+    } catch (const EJSONParseException &e) {
+        QCOMPARE(e.Message(), mensagem);
+    }
+
+    TJSONValor valor = TJSONValor::Texto(QStringLiteral("intocado"));
+    QVERIFY(!TentarLerJSON(entrada, valor, opcoes));
+    QCOMPARE(valor.ValorTexto(), QStringLiteral("intocado"));
+}
+
+// Both sides of the size where lookups stop scanning and use an index.
+void TTesteJSON::membrosRepetidosPermitidos_data()
+{
+    QTest::addColumn<int>("quantidade");
+    QTest::newRow("objeto pequeno") << 3;
+    QTest::newRow("objeto grande") << 2000;
+}
+
+void TTesteJSON::membrosRepetidosPermitidos()
+{
+    QFETCH(int, quantidade);
+
+    const QByteArray semRepetir = ObjetoComMembros(quantidade, false);
+    const TJSONValor unicos = LerJSON(semRepetir);
+    QVERIFY(!unicos.PossuiNomesRepetidos());
+    for (int i = 0; i < quantidade; ++i) {
+        const TJSONValor *membro = unicos.Membro(QStringLiteral("m%1").arg(i));
+        QVERIFY(membro);
+        QCOMPARE(membro->TextoNumero(), QString::number(i));
+    }
+    QVERIFY(!unicos.Membro(u"m"));
+
+    const QByteArray repetindo = ObjetoComMembros(quantidade, true);
+    const TJSONValor objeto = LerJSON(repetindo);
+    QVERIFY(objeto.PossuiNomesRepetidos());
+    QCOMPARE(objeto.Membros().size(), quantidade + 1);
+    QCOMPARE(objeto.Membro(u"m1")->TextoNumero(), QStringLiteral("1"));
+    QCOMPARE(objeto.Membros().last().Valor.ValorTexto(), QStringLiteral("de novo"));
+    QCOMPARE(EscreverJSON(objeto), repetindo);
+
+    // The flag belongs to the object itself, not to its parent or children.
+    const TJSONValor pai = LerJSON("{\"filho\":" + repetindo + ",\"outro\":{}}");
+    QVERIFY(!pai.PossuiNomesRepetidos());
+    QVERIFY(pai.Membro(u"filho")->PossuiNomesRepetidos());
+    QVERIFY(!pai.Membro(u"outro")->PossuiNomesRepetidos());
+}
+
+void TTesteJSON::escreverValorMontado()
+{
+    TJSONValor raiz = TJSONValor::Objeto();
+    raiz.AdicionarMembro(QStringLiteral("texto"),
+                         TJSONValor::Texto(QStringLiteral("l1\n\"a\"\\/\x7F\u00E7\U0001F600\u0001")));
+    raiz.AdicionarMembro(QStringLiteral("inteiro"), TJSONValor::Inteiro(-9223372036854775807LL - 1));
+    raiz.AdicionarMembro(QStringLiteral("decimal"), TJSONValor::NumeroBruto(QStringLiteral("10.50")));
+    TJSONValor &lista = raiz.AdicionarMembro(QStringLiteral("lista"), TJSONValor::Lista());
+    lista.AdicionarItem(TJSONValor::Booleano(true));
+    lista.AdicionarItem(TJSONValor::Nulo());
+    lista.AdicionarItem(TJSONValor::Objeto()).AdicionarMembro(QStringLiteral("\u00E9"), TJSONValor());
+    raiz.AdicionarMembro(QStringLiteral("a"), TJSONValor::Booleano(false));
+
+    const QByteArray esperado = "{\"texto\":\"l1\\u000A\\\"a\\\"\\\\/\x7F\\u00E7\\uD83D\\uDE00\\u0001\","
+                                "\"inteiro\":-9223372036854775808,\"decimal\":10.50,"
+                                "\"lista\":[true,null,{\"\\u00E9\":null}],\"a\":false}";
+    QCOMPARE(EscreverJSON(raiz), esperado);
+    QCOMPARE(EscreverJSON(LerJSON(esperado)), esperado);
+    QCOMPARE(LerJSON(esperado).Membro(u"texto")->ValorTexto(), raiz.Membro(u"texto")->ValorTexto());
+}
+
+void TTesteJSON::copiaNaoAlteraOriginal()
+{
+    const TJSONValor original = LerJSON("{\"a\":[1],\"b\":{\"c\":true}}");
+    TJSONValor copia = original;
+    copia.AdicionarMembro(QStringLiteral("a"), TJSONValor::Nulo());
+    TJSONValor lista = *copia.Membro(u"a");
+    lista.AdicionarItem(TJSONValor::Inteiro(2));
+
+    QCOMPARE(EscreverJSON(original), QByteArray("{\"a\":[1],\"b\":{\"c\":true}}"));
+    QVERIFY(!original.PossuiNomesRepetidos());
+    QCOMPARE(EscreverJSON(copia), QByteArray("{\"a\":[1],\"b\":{\"c\":true},\"a\":null}"));
+    QVERIFY(copia.PossuiNomesRepetidos());
+    QCOMPARE(EscreverJSON(lista), QByteArray("[1,2]"));
+}
+
+void TTesteJSON::numeroBrutoInvalido_data()
+{
+    QTest::addColumn<QString>("texto");
+    for (const char *texto : {"", "01", "1.", ".5", "+1", "1e", "1e+", "-", "0x10", "NaN", "1 ", "1,5"})
+        QTest::newRow(texto) << QString::fromLatin1(texto);
+}
+
+void TTesteJSON::numeroBrutoInvalido()
+{
+    QFETCH(QString, texto);
+    QVERIFY_THROWS_EXCEPTION(EArgumentException, TJSONValor::NumeroBruto(texto));
+}
+
+void TTesteJSON::tentarInteiro_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("inteiro");
+    QTest::addColumn<qint64>("valor");
+
+    QTest::newRow("zero negativo") << QByteArray("-0") << true << qint64(0);
+    QTest::newRow("máximo") << QByteArray("9223372036854775807") << true
+                            << std::numeric_limits<qint64>::max();
+    QTest::newRow("mínimo") << QByteArray("-9223372036854775808") << true
+                            << std::numeric_limits<qint64>::min();
+    QTest::newRow("além do máximo") << QByteArray("9223372036854775808") << false << qint64(0);
+    QTest::newRow("além do mínimo") << QByteArray("-9223372036854775809") << false << qint64(0);
+    QTest::newRow("fração zero") << QByteArray("1.0") << false << qint64(0);
+    QTest::newRow("expoente") << QByteArray("1e2") << false << qint64(0);
+    QTest::newRow("expoente maiúsculo") << QByteArray("1E2") << false << qint64(0);
+    QTest::newRow("texto") << QByteArray("\"1\"") << false << qint64(0);
+}
+
+void TTesteJSON::tentarInteiro()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, inteiro);
+    QFETCH(qint64, valor);
+
+    qint64 lido = 77;
+    QCOMPARE(LerJSON(json).TentarInteiro(lido), inteiro);
+    QCOMPARE(lido, inteiro ? valor : qint64(77));
+}
+
+// Each reader's result is compared as text: the number, the text, "true"/"false", or the written JSON.
+void TTesteJSON::leitoresDeMembro_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("leitor");
+    QTest::addColumn<QString>("resultado");
+    QTest::addColumn<QString>("erro");
+
+    const QString tipo = QStringLiteral("O membro \"n\" do JSON não é do tipo esperado.");
+    const auto linha = [](const char *ANome, const QByteArray &AJson, const char *ALeitor,
+                          const QString &AResultado, const QString &AErro = {}) {
+        QTest::newRow(ANome) << AJson << QString::fromLatin1(ALeitor) << AResultado << AErro;
+    };
+
+    linha("inteiro mínimo", "{\"n\":-2147483648}", "Inteiro", QStringLiteral("-2147483648"));
+    linha("inteiro além de 32 bits", "{\"n\":2147483648}", "Inteiro", {}, tipo);
+    linha("inteiro com fração", "{\"n\":1.0}", "Inteiro", {}, tipo);
+    linha("inteiro com expoente", "{\"n\":1e2}", "Inteiro", {}, tipo);
+    linha("inteiro em texto", "{\"n\":\"1\"}", "Inteiro", {}, tipo);
+    linha("inteiro nulo", "{\"n\":null}", "Inteiro", {}, tipo);
+    linha("inteiro repetido lê o primeiro", "{\"n\":1,\"n\":2}", "Inteiro", QStringLiteral("1"));
+    linha("inteiro 64 máximo", "{\"n\":9223372036854775807}", "Inteiro64",
+          QStringLiteral("9223372036854775807"));
+    linha("inteiro 64 além", "{\"n\":9223372036854775808}", "Inteiro64", {}, tipo);
+    linha("ausente", "{\"N\":1}", "Inteiro", {},
+          QStringLiteral("O membro \"n\" não foi encontrado no JSON."));
+    linha("texto", "{\"n\":\"a\\u00e7\"}", "Texto", QStringLiteral("a\u00E7"));
+    linha("texto nulo", "{\"n\":null}", "Texto", QString());
+    linha("texto de número", "{\"n\":1}", "Texto", {}, tipo);
+    linha("booleano", "{\"n\":false}", "Booleano", QStringLiteral("false"));
+    linha("booleano nulo", "{\"n\":null}", "Booleano", {}, tipo);
+    linha("objeto", "{\"n\":{\"a\":[]}}", "Objeto", QStringLiteral("{\"a\":[]}"));
+    linha("objeto de lista", "{\"n\":[]}", "Objeto", {}, tipo);
+    linha("lista", "{\"n\":[1,\"x\"]}", "Lista", QStringLiteral("[1,\"x\"]"));
+    linha("lista nula", "{\"n\":null}", "Lista", {}, tipo);
+    linha("fora de objeto", "[{\"n\":1}]", "Texto", {},
+          QStringLiteral("O membro \"n\" não pode ser lido porque o JSON não é um objeto."));
+}
+
+void TTesteJSON::leitoresDeMembro()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, leitor);
+    QFETCH(QString, resultado);
+    QFETCH(QString, erro);
+
+    const QString n = QStringLiteral("n");
+    const QHash<QString, std::function<QString(const TJSONValor &)>> leitores = {
+        {QStringLiteral("Inteiro"),
+         [&n](const TJSONValor &o) { return QString::number(LerInteiroJSON(o, n)); }},
+        {QStringLiteral("Inteiro64"),
+         [&n](const TJSONValor &o) { return QString::number(LerInteiro64JSON(o, n)); }},
+        {QStringLiteral("Texto"), [&n](const TJSONValor &o) { return LerTextoJSON(o, n); }},
+        {QStringLiteral("Booleano"),
+         [&n](const TJSONValor &o) {
+             return LerBooleanoJSON(o, n) ? QStringLiteral("true") : QStringLiteral("false");
+         }},
+        {QStringLiteral("Objeto"),
+         [&n](const TJSONValor &o) { return QString::fromLatin1(EscreverJSON(LerObjetoJSON(o, n))); }},
+        {QStringLiteral("Lista"),
+         [&n](const TJSONValor &o) { return QString::fromLatin1(EscreverJSON(LerListaJSON(o, n))); }},
+    };
+
+    const TJSONValor objeto = LerJSON(json);
+    try {
+        const QString lido = leitores.value(leitor)(objeto);
+        QVERIFY2(erro.isEmpty(), qPrintable(lido));
+        QCOMPARE(lido, resultado);
+    } catch (const EJSONParseException &e) {
+        QCOMPARE(e.Message(), erro);
+    }
+}
+
+// Truncated and randomly damaged documents: reading must end in a value or EJSONParseException, never in a
+// crash, a hang or another exception (the sanitizers watch the rest). What is accepted must write back to
+// text that reads to the same value.
+void TTesteJSON::entradasCorrompidas()
+{
+    const QList<QByteArray> documentos = {
+        "{\"id\":12,\"nome\":\"Jos\xC3\xA9 \\\"Z\\\" \\ud83d\\ude00\",\"itens\":[1.5,-0,2e-3,null,true,false,"
+        "{\"a\":{\"b\":[[],{}]}}],\"total\":12345678901234567890123}",
+        "[\"\\u0000\\n\\t\\\\\",\"\xE2\x82\xAC\xF0\x9F\x98\x80\",{\"x\":1,\"x\":2},[[[[-1]]]]]",
+        "\xEF\xBB\xBF  {\"a\" : [ 1 , 2 ] , \"b\" : \"\xED\x9F\xBF\" }  ",
+    };
+    const QList<TOpcoesLeituraJSON> opcoes = {
+        OpcoesPadrao(),
+        ComBOM(),
+        ComProfundidade(3),
+        ComNomesRepetidos(TNomesRepetidosJSON::RecusarEmTodoNivel),
+    };
+    static const char interessantes[] = "\"\\{}[]:,-0e.u\x00\x7F\x80\xBF\xC3\xED\xEF\xF0\xF4\xFF";
+    const QByteArray bytesInteressantes(interessantes, sizeof interessantes - 1);
+
+    int aceitos = 0;
+    const auto verificar = [&](const QByteArray &AEntrada, const TOpcoesLeituraJSON &AOpcoes) {
+        TJSONValor valor;
+        const bool lido = TentarLerJSON(AEntrada, valor, AOpcoes);
+        try {
+            const TJSONValor outro = LerJSON(AEntrada, AOpcoes);
+            QVERIFY2(lido, AEntrada.toHex().constData());
+            const QByteArray escrito = EscreverJSON(outro);
+            QVERIFY(EhAscii(escrito));
+            QCOMPARE(EscreverJSON(valor), escrito);
+            QCOMPARE(EscreverJSON(LerJSON(escrito)), escrito);
+            ++aceitos;
+        } catch (const EJSONParseException &) {
+            QVERIFY2(!lido, AEntrada.toHex().constData());
+        }
+    };
+
+    for (const QByteArray &documento : documentos) {
+        for (qsizetype tamanho = 0; tamanho <= documento.size(); ++tamanho) {
+            for (const TOpcoesLeituraJSON &opcao : opcoes) {
+                verificar(documento.left(tamanho), opcao);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
+
+    QRandomGenerator aleatorio(20240611);
+    for (int iteracao = 0; iteracao < 4000; ++iteracao) {
+        QByteArray entrada = documentos.at(aleatorio.bounded(documentos.size()));
+        const int mutacoes = 1 + aleatorio.bounded(4);
+        for (int m = 0; m < mutacoes && !entrada.isEmpty(); ++m) {
+            const qsizetype posicao = aleatorio.bounded(entrada.size());
+            const char byte = aleatorio.bounded(2)
+                                  ? bytesInteressantes.at(aleatorio.bounded(bytesInteressantes.size()))
+                                  : char(aleatorio.bounded(256));
+            switch (aleatorio.bounded(3)) {
+            case 0:
+                entrada[posicao] = char(entrada.at(posicao) ^ (1 << aleatorio.bounded(8)));
+                break;
+            case 1:
+                entrada.insert(posicao, byte);
+                break;
+            default:
+                entrada.remove(posicao, 1);
+                break;
+            }
+        }
+        verificar(entrada, opcoes.at(aleatorio.bounded(opcoes.size())));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // The mutations must leave some documents valid, or the write-back property above was never exercised.
+    QVERIFY(aceitos > 100);
+}
+
+QTEST_APPLESS_MAIN(TTesteJSON)
+
+#include "tst_json.moc"

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "framework/base/excecoes.h"
+
+#include <QByteArray>
+#include <QString>
+
+// How the programs write files that must survive a crash or a power cut whole: the new content goes to a
+// temporary file in the same folder, reaches the disk, and only then takes the old file's name in one rename,
+// after which the folder itself is synchronised so the rename is durable too. Every descriptor opened here is
+// close-on-exec, so no child process inherits a lock or a half-written file.
+
+// Another holder (in this process or another) has the lock.
+QUELVORA_DECLARAR_EXCECAO(EArquivoBloqueado, EOSError);
+// The destination of a move that must not replace anything already exists.
+QUELVORA_DECLARAR_EXCECAO(EArquivoJaExiste, EOSError);
+// A path that leaves its storage root, lexically or through a symbolic link.
+QUELVORA_DECLARAR_EXCECAO(ECaminhoForaDaRaiz, Exception);
+// A file larger than its reader accepts (error code EFBIG).
+QUELVORA_DECLARAR_EXCECAO(EArquivoGrandeDemais, EOSError);
+
+// Exclusive lock on "<ACaminho>.lock" for the life of the object. flock locks belong to the open file
+// description, so a second lock on the same path is refused within one process as well as across processes.
+// The lock file is left in place: removing it would let a third party lock a new file while the second still
+// holds the removed one.
+class TBloqueioArquivo final
+{
+public:
+    // Raises EArquivoBloqueado when the lock is held elsewhere, EOSError when the lock file cannot be opened.
+    explicit TBloqueioArquivo(const QString &ACaminho);
+    ~TBloqueioArquivo();
+
+    TBloqueioArquivo(const TBloqueioArquivo &) = delete;
+    TBloqueioArquivo &operator=(const TBloqueioArquivo &) = delete;
+
+    const QString &CaminhoBloqueio() const { return FCaminhoBloqueio; }
+
+private:
+    QString FCaminhoBloqueio;
+    int FDescritor = -1;
+};
+
+// Replaces (or creates) ACaminho with AConteudo. The temporary file defaults to
+// "<ACaminho>.<32 random hexadecimal digits>.tmp"; a given one must be in the same folder and must not exist.
+// AModo is the new file's permission (subject to the umask). On failure the old file is untouched, the
+// temporary file is removed, and EOSError says which file could not be written and why.
+void EscreverArquivoAtomico(const QString &ACaminho, const QByteArray &AConteudo,
+                            const QString &ACaminhoTemporario = {}, unsigned int AModo = 0600);
+
+// Renames AOrigem to ADestino only if ADestino does not exist (checked by the kernel in the same step, so no
+// other writer can slip in between). Raises EArquivoJaExiste when it exists, EOSError for other failures.
+void MoverSemSubstituir(const QString &AOrigem, const QString &ADestino);
+
+// Puts ANovo in ADestino's place so that, at every instant, either the old or the new content is reachable:
+// the old file is hard-linked to "<ADestino>.bak" (a stale one is removed first), ANovo is renamed over
+// ADestino, file and folder are synchronised, and the ".bak" is removed. Without an old file it is a plain
+// rename.
+void SubstituirMantendoBackup(const QString &ANovo, const QString &ADestino);
+
+// Makes the folder's entries (creations, renames, removals) durable.
+void SincronizarPasta(const QString &APasta);
+
+// Resolves ACaminhoRelativoOuAbsoluto (relative paths are taken from ARaiz) and answers its absolute, clean
+// form. Raises ECaminhoForaDaRaiz when it leaves ARaiz: any ".." component is refused outright, an absolute
+// path must lie under ARaiz, and no component below ARaiz that already exists may be a symbolic link (even
+// one pointing inside). Components that do not exist yet are accepted, so callers can create them afterwards.
+QString GarantirDentroDaRaiz(const QString &ARaiz, const QString &ACaminhoRelativoOuAbsoluto);
+
+// Reads a whole file, refusing one larger than ALimiteBytes with EArquivoGrandeDemais before reading more
+// than ALimiteBytes + 1 bytes (a file can grow after its size was checked).
+QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Text helpers with the meanings the program's rules were written against: "blank" is anything up to U+0020
+// (control characters included, as Delphi's Trim sees it), and codes compare case-insensitively only in
+// ASCII, so the result never depends on the user's locale.
+
+QString Trim(const QString &ATexto);
+QString TrimLeft(const QString &ATexto);
+QString TrimRight(const QString &ATexto);
+
+// Only A-Z and a-z change; every other character (accented letters included) is kept as it stands.
+QString MinusculasASCII(const QString &ATexto);
+QString MaiusculasASCII(const QString &ATexto);
+
+// Equality ignoring the case of A-Z only: "Ação" and "AÇÃO" are different texts.
+bool MesmoTextoASCII(QStringView A, QStringView B);
+
+bool TextoVazioOuBranco(QStringView ATexto);
+
+// Percent-encoding of the UTF-8 bytes, for query values: A-Z a-z 0-9 "-" "." "_" "~" stay, every other byte
+// becomes "%XX" in upper case (a space is "%20", never "+"). A lone surrogate has no UTF-8 form and is sent
+// as the encoding of "?", as Qt converts it.
+QString CodificarURL(const QString &ATexto);

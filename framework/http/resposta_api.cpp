@@ -1,0 +1,26 @@
+#include "framework/http/resposta_api.h"
+
+void ExigirStatus(const THTTPResposta &AResposta, int AStatusEsperado)
+{
+    if (AResposta.CodigoStatus() != AStatusEsperado)
+        THTTP::GerarErroDaResposta(AResposta);
+}
+
+void LevantarRespostaInvalida(const THTTPResposta &AResposta, const QString &AMensagem)
+{
+    throw EHTTPErro(AMensagem, AResposta.CodigoStatus(), QStringLiteral("RESPOSTA_INVALIDA"), QString());
+}
+
+TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AMensagemInvalida)
+{
+    TJSONValor valor;
+    bool lido = false;
+    try {
+        lido = TentarLerJSON(AResposta.ConteudoDescomprimido(), valor);
+    } catch (const ETransporteHTTP &) {
+        lido = false; // a corrupt compressed body is not the expected JSON either
+    }
+    if (!lido || !valor.EhObjeto())
+        LevantarRespostaInvalida(AResposta, AMensagemInvalida);
+    return valor;
+}
