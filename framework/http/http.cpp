@@ -149,9 +149,10 @@ QString THTTP::ValidarDestinoHTTPS(const QString &AURL)
 
 void THTTP::GerarErroDaResposta(const THTTPResposta &AResposta)
 {
+    // The body is taken as UTF-8 text first, so a stray invalid byte costs only that character, not the message.
     QByteArray corpo;
     try {
-        corpo = AResposta.ConteudoDescomprimido();
+        corpo = AResposta.ConteudoComoTexto().toUtf8();
     } catch (const ETransporteHTTP &) {
         // A body that cannot be decoded says nothing more than its status.
     }

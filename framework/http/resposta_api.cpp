@@ -13,10 +13,11 @@ void LevantarRespostaInvalida(const THTTPResposta &AResposta, const QString &AMe
 
 TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AMensagemInvalida)
 {
+    // Read as UTF-8 text, like every answer of the API: an invalid byte becomes U+FFFD instead of failing.
     TJSONValor valor;
     bool lido = false;
     try {
-        lido = TentarLerJSON(AResposta.ConteudoDescomprimido(), valor);
+        lido = TentarLerJSON(AResposta.ConteudoComoTexto().toUtf8(), valor);
     } catch (const ETransporteHTTP &) {
         lido = false; // a corrupt compressed body is not the expected JSON either
     }

@@ -578,6 +578,9 @@ private slots:
             << 403 << QByteArray(R"({"codigo":"SEM_PERMISSAO"})") << QByteArray()
             << QStringLiteral("A API respondeu com HTTP 403.") << QStringLiteral("SEM_PERMISSAO")
             << QString();
+        QTest::newRow("byte invalido em UTF-8")
+            << 400 << QByteArray("{\"mensagem\":\"caf\xe9 frio\"}") << QByteArray()
+            << QStringLiteral("caf\uFFFD frio") << QString() << QString();
         QTest::newRow("id so brancos")
             << 502 << QByteArray() << QByteArray("   ") << QStringLiteral("A API respondeu com HTTP 502.")
             << QString() << QString();
