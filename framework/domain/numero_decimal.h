@@ -15,7 +15,8 @@ struct TFormatSettings;
 // after the point, leading zeros of the fraction included, at least 1) and a scale of 0 to 38, normalised:
 // no trailing zeros after the point, no negative zero. A default-constructed value is 0.
 
-enum TModoArredondamento {
+enum TModoArredondamento
+{
     maMeioParaPar,
     maMeioParaLongeDeZero,
     maTruncar,
@@ -59,8 +60,8 @@ public:
                                            int ACasasMaximas);
     static bool TentarDeTextoFormatado(const QString &AValor, const TFormatSettings &AFormato,
                                        TNumeroDecimal &ADecimal);
-    static bool TentarDeTextoFormatado(const QString &AValor, const TFormatSettings &AFormato, int ACasasMaximas,
-                                       TNumeroDecimal &ADecimal);
+    static bool TentarDeTextoFormatado(const QString &AValor, const TFormatSettings &AFormato,
+                                       int ACasasMaximas, TNumeroDecimal &ADecimal);
     static TNumeroDecimal DeBcd(const TBcd &AValor);
 
     TBcd ParaBcd() const;
