@@ -30,17 +30,13 @@ constexpr std::array<u128, 39> GPotencia10 = GerarPotencias();
 
 int ContarDigitos(u128 AValor)
 {
-    if (AValor < GPotencia10[19]) {
-        const quint64 v = quint64(AValor);
-        int n = 1;
-        while (n < 19 && v >= quint64(GPotencia10[n]))
-            ++n;
-        return n;
-    }
-    int n = 20;
-    while (n < 39 && AValor >= GPotencia10[n])
-        ++n;
-    return n;
+    if (AValor == 0)
+        return 1;
+    // floor(bits * log10(2)) is the digit count or one less; one comparison tells which.
+    const quint64 alto = quint64(AValor >> 64);
+    const int bits = alto ? 128 - __builtin_clzll(alto) : 64 - __builtin_clzll(quint64(AValor));
+    const int estimativa = (bits * 1233) >> 12;
+    return AValor >= GPotencia10[estimativa] ? estimativa + 1 : estimativa;
 }
 
 // Digits of a magnitude, most significant first; "0" for zero.
@@ -531,6 +527,13 @@ struct TNumeroDecimalInterno
         const bool cabeB = !__builtin_mul_overflow(b, GPotencia10[escala - B.FEscala], &b);
         if (cabeA && cabeB)
             return a < b ? -1 : (a > b ? 1 : 0);
+        // Alignment overflows only when the leading digits sit at different places; their places decide.
+        if (A.FMagnitude != 0 && B.FMagnitude != 0) {
+            const int ordemA = ContarDigitos(A.FMagnitude) - A.FEscala;
+            const int ordemB = ContarDigitos(B.FMagnitude) - B.FEscala;
+            if (ordemA != ordemB)
+                return ordemA < ordemB ? -1 : 1;
+        }
         TInteiroLongo la(A.FMagnitude);
         TInteiroLongo lb(B.FMagnitude);
         la.MultiplicarPotencia10(escala - A.FEscala);
