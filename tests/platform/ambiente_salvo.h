@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+
+// The platform units read the environment on every call, so each test sets what it needs; this puts the
+// variables back afterwards so no test depends on the order the others ran in.
+class TAmbienteSalvo final
+{
+public:
+    explicit TAmbienteSalvo(std::initializer_list<const char *> ANomes)
+    {
+        for (const char *nome : ANomes)
+            FValores.append(
+                {nome, qEnvironmentVariableIsSet(nome) ? std::optional(qgetenv(nome)) : std::nullopt});
+    }
+    ~TAmbienteSalvo()
+    {
+        for (const auto &[nome, valor] : FValores) {
+            if (valor)
+                qputenv(nome, *valor);
+            else
+                qunsetenv(nome);
+        }
+    }
+    TAmbienteSalvo(const TAmbienteSalvo &) = delete;
+    TAmbienteSalvo &operator=(const TAmbienteSalvo &) = delete;
+
+private:
+    QList<std::pair<const char *, std::optional<QByteArray>>> FValores;
+};
+
+// Stands for "not set" in test tables, where an empty text means "set to nothing".
+inline const QString VariavelAusente = QStringLiteral("<ausente>");
+
+inline void DefinirVariavel(const char *ANome, const QString &AValor)
+{
+    if (AValor == VariavelAusente)
+        qunsetenv(ANome);
+    else
+        qputenv(ANome, AValor.toUtf8());
+}

@@ -1,0 +1,23 @@
+#include "platform/pastas_sistema.h"
+
+#include <QCoreApplication>
+
+int ExecutarTestesPastasRegistro(int argc, char **argv);
+int ExecutarTestesProtecaoDados(int argc, char **argv);
+
+// The program's folder takes another path before the application object exists; only here can a test see
+// that path.
+QString GPastaDoProgramaSemAplicacao;
+
+int main(int argc, char **argv)
+{
+    GPastaDoProgramaSemAplicacao = PastaDoPrograma();
+    QCoreApplication aplicacao(argc, argv);
+    // Every class runs even after a failure, so one run reports all of them.
+    int falhas = 0;
+    for (const auto executar : {ExecutarTestesPastasRegistro, ExecutarTestesProtecaoDados}) {
+        if (executar(argc, argv) != 0)
+            ++falhas;
+    }
+    return falhas == 0 ? 0 : 1;
+}
