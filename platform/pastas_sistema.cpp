@@ -82,3 +82,12 @@ QString PastaDoPrograma()
         buffer.resize(buffer.size() * 2);
     }
 }
+
+QString PastaDadosAplicativosLocalSeHouver()
+{
+    try {
+        return PastaDadosAplicativosLocal();
+    } catch (const EOSError &) {
+        return {};
+    }
+}

@@ -14,6 +14,10 @@ QString PastaDadosAplicativosComum();
 // folder, and when even that fails EOSError is raised.
 QString PastaDadosAplicativosLocal();
 
+// As above, but empty instead of an error when the system cannot tell the folder (a user without a home
+// folder), which is what an empty %LOCALAPPDATA% means on Windows.
+QString PastaDadosAplicativosLocalSeHouver();
+
 // The folder of the running program.
 // QCoreApplication::applicationDirPath() when an application object exists, else the folder of
 // /proc/self/exe.

@@ -1,4 +1,5 @@
 #include "ambiente_salvo.h"
+#include "tests/support/arquivos_teste.h"
 
 #include "platform/protecao_dados.h"
 
@@ -20,12 +21,6 @@ namespace {
 
 // Any account other than the one running the tests, for the checks only the superuser can set up.
 constexpr uid_t OutroUsuario = 65534;
-
-QStringList Itens(const QString &APasta)
-{
-    return QDir(APasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
 
 // Everything about a path that a refusal must leave as it was: what it is, its owner, mode, identity and
 // content (or link target).

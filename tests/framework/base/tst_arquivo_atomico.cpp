@@ -1,4 +1,5 @@
 #include "framework/base/arquivo_atomico.h"
+#include "tests/support/arquivos_teste.h"
 #include "framework/base/excecoes.h"
 
 #include <QDir>
@@ -13,37 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-void Criar(const QString &ACaminho, const QByteArray &AConteudo)
-{
-    QFile arquivo(ACaminho);
-    QVERIFY2(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(ACaminho));
-    QCOMPARE(arquivo.write(AConteudo), AConteudo.size());
-}
-
-QByteArray Conteudo(const QString &ACaminho)
-{
-    QFile arquivo(ACaminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<ausente>");
-    return arquivo.readAll();
-}
-
-QStringList Itens(const QString &APasta)
-{
-    return QDir(APasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
-
-unsigned int Permissoes(const QString &ACaminho)
-{
-    struct stat dados
-    {
-    };
-    if (::stat(QFile::encodeName(ACaminho).constData(), &dados) != 0)
-        return 0;
-    return dados.st_mode & 07777;
-}
 
 } // namespace
 

@@ -1,0 +1,68 @@
+#include "framework/session/central.h"
+
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/texto.h"
+#include "framework/http/http.h"
+#include "framework/json/json.h"
+#include "framework/session/conexoes.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr qint64 LimiteBytesPlataforma = 4096;
+
+QString MensagemLeitura()
+{
+    return QStringLiteral("Não foi possível ler plataforma.json. Confira a configuração da central.");
+}
+
+QString LerOrigemDoArquivo(const QString &AArquivo)
+{
+    const QByteArray bytes = LerArquivoLimitado(AArquivo, LimiteBytesPlataforma);
+    if (bytes.isEmpty())
+        throw ECentral(MensagemLeitura());
+    TOpcoesLeituraJSON opcoes;
+    opcoes.LimiteBytes = LimiteBytesPlataforma;
+    opcoes.ProfundidadeMaxima = 1;
+    opcoes.NomesRepetidos = TNomesRepetidosJSON::RecusarEmTodoNivel;
+    opcoes.AceitarBOM = true;
+    const TJSONValor raiz = LerJSON(bytes, opcoes);
+    if (!raiz.EhObjeto() || raiz.Membros().size() != 2)
+        throw ECentral(MensagemLeitura());
+    const TJSONValor *formato = raiz.Membro(u"formato");
+    const TJSONValor *url = raiz.Membro(u"url_central");
+    if (!formato || !formato->EhNumero() || formato->TextoNumero() != QStringLiteral("1") || !url ||
+        !url->EhTexto())
+        throw ECentral(MensagemLeitura());
+    return THTTP::NormalizarOrigem(url->ValorTexto(), false);
+}
+
+} // namespace
+
+QString ObterURLCentral(const QString &ADiretorio)
+{
+    const QString arquivo = ObterDiretorioConexoes(ADiretorio) + QStringLiteral("/plataforma.json");
+    VerificarPastaNaoRedirecionada(arquivo);
+
+    struct stat dados
+    {
+    };
+    if (::stat(QFile::encodeName(arquivo).constData(), &dados) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            throw ECentral(QStringLiteral("Não foi possível consultar plataforma.json."));
+        const QString variavel = Trim(qEnvironmentVariable("QUELVORA_CADASTRO_URL_CENTRAL"));
+        return variavel.isEmpty() ? QString() : THTTP::NormalizarOrigem(variavel, true);
+    }
+
+    try {
+        return LerOrigemDoArquivo(arquivo);
+    } catch (const Exception &) {
+        // Whatever the detail, the administrator has one file to mend.
+        throw ECentral(MensagemLeitura());
+    }
+}
