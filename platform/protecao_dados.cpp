@@ -1,6 +1,7 @@
 #include "platform/protecao_dados.h"
 
 #include "framework/base/arquivo_atomico.h"
+#include "framework/base/descritor_arquivo.h"
 #include "framework/base/formatar.h"
 #include "platform/aleatorio.h"
 #include "platform/pastas_sistema.h"
@@ -64,26 +65,6 @@ struct TLiberarContexto
     void operator()(EVP_CIPHER_CTX *AContexto) const { EVP_CIPHER_CTX_free(AContexto); }
 };
 using TContextoCifra = std::unique_ptr<EVP_CIPHER_CTX, TLiberarContexto>;
-
-class TDescritor final
-{
-public:
-    explicit TDescritor(int ADescritor)
-        : FDescritor(ADescritor)
-    {}
-    ~TDescritor()
-    {
-        if (FDescritor >= 0)
-            ::close(FDescritor);
-    }
-    TDescritor(const TDescritor &) = delete;
-    TDescritor &operator=(const TDescritor &) = delete;
-
-    int Valor() const { return FDescritor; }
-
-private:
-    int FDescritor;
-};
 
 QByteArray Nativo(const QString &ACaminho)
 {

@@ -1,5 +1,6 @@
 #include "framework/base/arquivo_atomico.h"
 
+#include "framework/base/descritor_arquivo.h"
 #include "framework/base/formatar.h"
 
 #include <QDir>
@@ -30,39 +31,6 @@ QString PastaDe(const QString &ACaminho)
 {
     return QDir::cleanPath(QFileInfo(ACaminho).absolutePath());
 }
-
-// Closes on every way out of a scope; Fechar() reports the error of a close the caller wants to check.
-class TDescritor final
-{
-public:
-    explicit TDescritor(int ADescritor)
-        : FDescritor(ADescritor)
-    {}
-    ~TDescritor()
-    {
-        if (FDescritor >= 0)
-            ::close(FDescritor);
-    }
-    TDescritor(const TDescritor &) = delete;
-    TDescritor &operator=(const TDescritor &) = delete;
-
-    int Valor() const { return FDescritor; }
-    bool Valido() const { return FDescritor >= 0; }
-
-    // Hands the descriptor over to a longer-lived owner.
-    int Liberar() { return std::exchange(FDescritor, -1); }
-
-    // Linux releases the descriptor even when close fails with EINTR, so that case is not a failure.
-    bool Fechar()
-    {
-        const int descritor = FDescritor;
-        FDescritor = -1;
-        return ::close(descritor) == 0 || errno == EINTR;
-    }
-
-private:
-    int FDescritor = -1;
-};
 
 QString HexadecimalAleatorio()
 {
