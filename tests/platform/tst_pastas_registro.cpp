@@ -1,4 +1,4 @@
-#include "ambiente_salvo.h"
+#include "tests/support/ambiente_salvo.h"
 
 #include "framework/base/excecoes.h"
 #include "platform/pastas_sistema.h"

@@ -1,4 +1,4 @@
-#include "ambiente_salvo.h"
+#include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
 
 #include "platform/protecao_dados.h"

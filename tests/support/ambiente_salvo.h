@@ -44,3 +44,20 @@ inline void DefinirVariavel(const char *ANome, const QString &AValor)
     else
         qputenv(ANome, AValor.toUtf8());
 }
+
+// One variable saved for the scope and, when a value is given, set to it until the scope ends.
+class TVariavelAmbiente final
+{
+public:
+    explicit TVariavelAmbiente(const char *ANome)
+        : FSalvo({ANome})
+    {}
+    TVariavelAmbiente(const char *ANome, const QByteArray &AValor)
+        : FSalvo({ANome})
+    {
+        qputenv(ANome, AValor);
+    }
+
+private:
+    TAmbienteSalvo FSalvo;
+};

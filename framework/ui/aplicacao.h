@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+
+// The application object of both programs. No exception leaves an event handler: EAbort ends the handler
+// silently; any other exception ends it with the general error box (through the dialog seam) showing its
+// message, and the screen keeps the state it had when the handler stopped.
+//
+// Qt's Gui and Widgets libraries are built without exception support, so the frames between the handler and
+// notify() run no cleanups while the exception passes: handlers that must restore something catch where the
+// step is, as the guide asks.
+class TAplicacao : public QApplication
+{
+    Q_OBJECT
+
+public:
+    TAplicacao(int &argc, char **argv);
+
+    bool notify(QObject *AReceptor, QEvent *AEvento) override;
+
+protected:
+    // The general error box, over the window the user is looking at. The receiver is not used for that: the
+    // failed handler may have deleted it.
+    virtual void MostrarExcecao(const QString &AMensagem);
+};
+
+// The message a screen shows for an exception: Exception's own message, a standard exception's what(), and
+// for anything else a fixed sentence. Also used where an outcome is carried across threads as text.
+QString MensagemDaExcecao(const std::exception_ptr &AExcecao);

@@ -1,0 +1,237 @@
+#include "framework/ui/botao.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/ui/botao_desenho.h"
+#include "framework/ui/desenho.h"
+#include "framework/ui/padrao_visual.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int LarguraPadrao = 150;
+constexpr int AlturaPadrao = 40;
+constexpr int LarguraMinimaDivisao = 18;
+// The original sets the native split part to this width; the strip takes the larger of the two.
+constexpr int TamanhoDivisaoNativa = 30;
+constexpr int MargemLegenda = 12;
+constexpr int EspacoMinimoIcone = 8;
+
+template<typename T>
+bool Atribuir(T &ACampo, const T &AValor)
+{
+    if (ACampo == AValor)
+        return false;
+    ACampo = AValor;
+    return true;
+}
+
+Qt::Alignment NormalizarAlinhamento(Qt::Alignment AValor)
+{
+    if (AValor & Qt::AlignLeft)
+        return Qt::AlignLeft;
+    if (AValor & Qt::AlignRight)
+        return Qt::AlignRight;
+    return Qt::AlignHCenter;
+}
+
+Qt::Alignment NormalizarAlinhamentoImagem(Qt::Alignment AValor)
+{
+    if (AValor & Qt::AlignLeft)
+        return Qt::AlignLeft;
+    if (AValor & Qt::AlignRight)
+        return Qt::AlignRight;
+    if (AValor & Qt::AlignTop)
+        return Qt::AlignTop;
+    if (AValor & Qt::AlignBottom)
+        return Qt::AlignBottom;
+    return Qt::AlignCenter;
+}
+
+} // namespace
+
+TBotao::TBotao(QWidget *AOwner)
+    : QPushButton(AOwner)
+{
+    resize(LarguraPadrao, AlturaPadrao);
+    setFont(FontePadrao());
+}
+
+void TBotao::DefinirCorFundo(const QColor &AValor)
+{
+    if (Atribuir(FCorFundo, AValor))
+        update();
+}
+
+void TBotao::DefinirCorTexto(const QColor &AValor)
+{
+    if (Atribuir(FCorTexto, AValor))
+        update();
+}
+
+void TBotao::DefinirAlinhamento(Qt::Alignment AValor)
+{
+    if (Atribuir(FAlinhamento, NormalizarAlinhamento(AValor)))
+        update();
+}
+
+void TBotao::DefinirEstiloVisual(TBotaoEstilo AValor)
+{
+    if (Atribuir(FEstiloVisual, AValor))
+        update();
+}
+
+void TBotao::DefinirRaio(int AValor)
+{
+    if (AValor < 0)
+        throw EArgumentOutOfRangeException(QStringLiteral("O raio deve ser maior ou igual a zero."));
+    if (Atribuir(FRaio, AValor))
+        update();
+}
+
+void TBotao::DefinirArredondado(bool AValor)
+{
+    if (Atribuir(FArredondado, AValor))
+        update();
+}
+
+void TBotao::DefinirPlano(bool AValor)
+{
+    if (Atribuir(FFlat, AValor))
+        update();
+}
+
+void TBotao::DefinirIconeMonocromatico(bool AValor)
+{
+    if (Atribuir(FIconeMonocromatico, AValor))
+        update();
+}
+
+void TBotao::DefinirAlinhamentoImagem(Qt::Alignment AValor)
+{
+    if (Atribuir(FAlinhamentoImagem, NormalizarAlinhamentoImagem(AValor)))
+        update();
+}
+
+void TBotao::DefinirMargensImagem(const QMargins &AValor)
+{
+    if (Atribuir(FMargensImagem, AValor))
+        update();
+}
+
+void TBotao::DefinirDividido(bool AValor)
+{
+    if (!Atribuir(FDividido, AValor))
+        return;
+    if (!FDividido)
+        FecharSuspenso();
+    update();
+}
+
+void TBotao::DefinirMenuSuspenso(QMenu *AMenu)
+{
+    if (FMenuSuspenso == AMenu)
+        return;
+    if (FMenuSuspenso)
+        disconnect(FMenuSuspenso, &QMenu::aboutToHide, this, &TBotao::FecharSuspenso);
+    FMenuSuspenso = AMenu;
+    if (FMenuSuspenso)
+        connect(FMenuSuspenso, &QMenu::aboutToHide, this, &TBotao::FecharSuspenso);
+}
+
+int TBotao::LarguraDivisao() const
+{
+    return FDividido ? std::max(LarguraMinimaDivisao, TamanhoDivisaoNativa) : 0;
+}
+
+QRect TBotao::AreaLegenda() const
+{
+    return rect().adjusted(0, 0, -LarguraDivisao(), 0);
+}
+
+int TBotao::LarguraIdeal() const
+{
+    const QString legenda = text();
+    int largura = fontMetrics().horizontalAdvance(RemoverMarcadorAtalho(legenda)) + 2 * MargemLegenda;
+    if (!legenda.isEmpty() && !icon().isNull() && !iconSize().isEmpty())
+        largura +=
+            std::max(EspacoMinimoIcone, FMargensImagem.left() + FMargensImagem.right()) + iconSize().width();
+    return largura;
+}
+
+TBotaoEstadoInteracao TBotao::EstadoInteracao() const
+{
+    TBotaoEstadoInteracao estado;
+    estado.Pressionado = isDown() || FSuspensoPressionado;
+    estado.Quente = underMouse();
+    estado.Focado = hasFocus();
+    return estado;
+}
+
+QSize TBotao::sizeHint() const
+{
+    return QSize(LarguraPadrao, AlturaPadrao);
+}
+
+void TBotao::paintEvent(QPaintEvent *AEvento)
+{
+    if (AltoContrasteAtivo()) {
+        QPushButton::paintEvent(AEvento);
+        return;
+    }
+    QPainter pintor(this);
+    DesenharBotao(*this, pintor, EstadoInteracao());
+}
+
+void TBotao::mousePressEvent(QMouseEvent *AEvento)
+{
+    if (FDividido && AEvento->button() == Qt::LeftButton &&
+        AEvento->position().x() >= width() - LarguraDivisao()) {
+        AEvento->accept();
+        AbrirSuspenso();
+        return;
+    }
+    QPushButton::mousePressEvent(AEvento);
+}
+
+void TBotao::mouseReleaseEvent(QMouseEvent *AEvento)
+{
+    if (FSuspensoPressionado && !(FMenuSuspenso && FMenuSuspenso->isVisible()))
+        FecharSuspenso();
+    QPushButton::mouseReleaseEvent(AEvento);
+}
+
+void TBotao::enterEvent(QEnterEvent *AEvento)
+{
+    QPushButton::enterEvent(AEvento);
+    update();
+}
+
+void TBotao::leaveEvent(QEvent *AEvento)
+{
+    QPushButton::leaveEvent(AEvento);
+    update();
+}
+
+void TBotao::AbrirSuspenso()
+{
+    FSuspensoPressionado = true;
+    update();
+    // A handler may free the button (closing its screen): nothing of it is touched after that.
+    const QPointer<TBotao> guarda(this);
+    emit CliqueSuspenso();
+    if (guarda && FMenuSuspenso)
+        FMenuSuspenso->popup(mapToGlobal(rect().bottomLeft() + QPoint(0, 1)));
+}
+
+void TBotao::FecharSuspenso()
+{
+    if (!FSuspensoPressionado)
+        return;
+    FSuspensoPressionado = false;
+    update();
+}

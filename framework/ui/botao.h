@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+enum TBotaoEstilo
+{
+    bsPrincipal,
+    bsSecundario,
+    bsPerigo,
+    bsSucesso,
+    bsInformacao,
+    bsAviso,
+    bsApoio,
+    bsDiscreto
+};
+
+// What the paint of one moment knows about the user's interaction with the button.
+struct TBotaoEstadoInteracao
+{
+    bool Pressionado = false;
+    bool Quente = false;
+    bool Focado = false;
+};
+
+// The system's push button: it paints itself completely (no QStyle), except while high contrast is on, when
+// Qt's own button drawing takes over.
+//
+// Besides its own properties it carries the ones Qt's push button lacks and the drawing needs: where the
+// image sits next to the caption (`AlinhamentoImagem`: left, right, top, bottom or centre) with its margins
+// (`MargensImagem`), and the split style (`Dividido`): a strip on the right that opens `MenuSuspenso` and
+// signals CliqueSuspenso() instead of clicked().
+class TBotao : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit TBotao(QWidget *AOwner = nullptr);
+
+    QColor CorFundo() const { return FCorFundo; }
+    void DefinirCorFundo(const QColor &AValor);
+    QColor CorTexto() const { return FCorTexto; }
+    void DefinirCorTexto(const QColor &AValor);
+    // Qt::AlignLeft, Qt::AlignRight or Qt::AlignHCenter; other flags are dropped.
+    Qt::Alignment Alinhamento() const { return FAlinhamento; }
+    void DefinirAlinhamento(Qt::Alignment AValor);
+    TBotaoEstilo EstiloVisual() const { return FEstiloVisual; }
+    void DefinirEstiloVisual(TBotaoEstilo AValor);
+    // Raises EArgumentOutOfRangeException "O raio deve ser maior ou igual a zero." for a negative radius.
+    int Raio() const { return FRaio; }
+    void DefinirRaio(int AValor);
+    bool Arredondado() const { return FArredondado; }
+    void DefinirArredondado(bool AValor);
+    bool Plano() const { return FFlat; }
+    void DefinirPlano(bool AValor);
+    bool IconeMonocromatico() const { return FIconeMonocromatico; }
+    void DefinirIconeMonocromatico(bool AValor);
+
+    // Qt::AlignLeft (the default), Qt::AlignRight, Qt::AlignTop, Qt::AlignBottom or Qt::AlignCenter.
+    Qt::Alignment AlinhamentoImagem() const { return FAlinhamentoImagem; }
+    void DefinirAlinhamentoImagem(Qt::Alignment AValor);
+    QMargins MargensImagem() const { return FMargensImagem; }
+    void DefinirMargensImagem(const QMargins &AValor);
+
+    bool Dividido() const { return FDividido; }
+    void DefinirDividido(bool AValor);
+    QMenu *MenuSuspenso() const { return FMenuSuspenso; }
+    void DefinirMenuSuspenso(QMenu *AMenu);
+
+    // The split strip's width (0 when not split) and the part of the button the caption and icon use.
+    int LarguraDivisao() const;
+    QRect AreaLegenda() const;
+
+    // The width that shows the whole caption and icon.
+    int LarguraIdeal() const;
+
+    // The interaction state the next paint uses.
+    TBotaoEstadoInteracao EstadoInteracao() const;
+
+    // 150 x 40, the size every button starts with; dialogs widen it with LarguraIdeal.
+    QSize sizeHint() const override;
+
+signals:
+    void CliqueSuspenso();
+
+protected:
+    void paintEvent(QPaintEvent *AEvento) override;
+    void mousePressEvent(QMouseEvent *AEvento) override;
+    void mouseReleaseEvent(QMouseEvent *AEvento) override;
+    void enterEvent(QEnterEvent *AEvento) override;
+    void leaveEvent(QEvent *AEvento) override;
+
+private:
+    void AbrirSuspenso();
+    void FecharSuspenso();
+
+    Qt::Alignment FAlinhamento = Qt::AlignHCenter;
+    QColor FCorFundo;
+    QColor FCorTexto;
+    TBotaoEstilo FEstiloVisual = bsSecundario;
+    int FRaio = 8;
+    bool FArredondado = true;
+    bool FFlat = true;
+    bool FIconeMonocromatico = true;
+
+    Qt::Alignment FAlinhamentoImagem = Qt::AlignLeft;
+    QMargins FMargensImagem{0, 0, 8, 0};
+    bool FDividido = false;
+    QPointer<QMenu> FMenuSuspenso;
+    bool FSuspensoPressionado = false;
+};

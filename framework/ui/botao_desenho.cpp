@@ -1,0 +1,314 @@
+#include "framework/ui/botao_desenho.h"
+
+#include "framework/ui/desenho.h"
+#include "framework/ui/padrao_visual.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int Superamostragem = 4;
+constexpr int LarguraAnelFoco = 2;
+constexpr int FolgaAnelFoco = 2;
+constexpr int LarguraBordaNaoPlana = 1;
+constexpr int EscurecimentoPressionado = 24;
+constexpr int EscurecimentoQuente = 12;
+constexpr int EscurecimentoBorda = 35;
+constexpr int MargemSeparador = 10;
+constexpr int MargemConteudoHorizontal = 12;
+constexpr int MargemConteudoSomenteIcone = 4;
+constexpr int MargemConteudoVertical = 5;
+constexpr int EspacoMinimoIcone = 8;
+constexpr int AlfaSeparador = 70;
+
+QColor Rgb(QRgb AValor)
+{
+    return QColor::fromRgb(AValor);
+}
+
+QColor Opaca(const QColor &ACor)
+{
+    return QColor::fromRgba(CorParaARGB(ACor));
+}
+
+// The face, ring and split strip drawn four times larger and scaled down: concentric anti-aliased shapes
+// drawn directly bleed into each other at their shared edges, the supersampled ones do not.
+void DesenharFundo(const TBotao &ABotao, QPainter &APintor, const TBotaoCores &ACores, bool AFocoAtivo)
+{
+    const QRect retangulo = ABotao.rect();
+    const qreal densidade = APintor.device() ? APintor.device()->devicePixelRatioF() : 1.0;
+    const qreal fator = densidade * Superamostragem;
+    const QSize tamanhoDispositivo(qRound(retangulo.width() * densidade),
+                                   qRound(retangulo.height() * densidade));
+
+    QImage imagem(tamanhoDispositivo * Superamostragem, QImage::Format_RGB32);
+    {
+        QPainter pintor(&imagem);
+        QRect forma = imagem.rect();
+        int raio = ABotao.Arredondado() ? qRound(ABotao.Raio() * fator) : 0;
+        PreencherRetanguloArredondado(pintor, forma, raio, ACores.Externa, ACores.Borda, true);
+
+        const auto encolher = [&](int APixels, const QColor &ACor) {
+            const int passo = qRound(APixels * fator);
+            forma.adjust(passo, passo, -passo, -passo);
+            raio = std::max(0, raio - passo);
+            PreencherRetanguloArredondado(pintor, forma, raio, ACores.Externa, ACor, false);
+        };
+        if (AFocoAtivo) {
+            encolher(LarguraAnelFoco, ACores.Externa);
+            encolher(FolgaAnelFoco, ACores.Fundo);
+        } else if (!ABotao.Plano()) {
+            encolher(LarguraBordaNaoPlana, ACores.Fundo);
+        }
+
+        if (ABotao.Dividido()) {
+            const qreal inicioFaixa = retangulo.width() - ABotao.LarguraDivisao();
+            pintor.setRenderHint(QPainter::Antialiasing, true);
+            QColor corSeparador = Opaca(ACores.Texto);
+            corSeparador.setAlpha(AlfaSeparador);
+            pintor.setPen(QPen(corSeparador, fator, Qt::SolidLine, Qt::FlatCap));
+            const qreal xSeparador = (inicioFaixa + 0.5) * fator;
+            pintor.drawLine(QPointF(xSeparador, MargemSeparador * fator),
+                            QPointF(xSeparador, (retangulo.height() - MargemSeparador) * fator));
+
+            const QPointF centro((inicioFaixa + ABotao.LarguraDivisao() / 2.0) * fator,
+                                 retangulo.height() / 2.0 * fator);
+            const QPointF seta[] = {centro + QPointF(-4, -2) * fator, centro + QPointF(0, 2) * fator,
+                                    centro + QPointF(4, -2) * fator};
+            pintor.setPen(QPen(Opaca(ACores.Texto), 1.8 * fator, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            pintor.drawPolyline(seta, 3);
+        }
+    }
+
+    QImage reduzida = imagem.scaled(tamanhoDispositivo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    reduzida.setDevicePixelRatio(densidade);
+    APintor.drawImage(retangulo.topLeft(), reduzida);
+}
+
+QIcon::Mode ModoIcone(const TBotao &ABotao, const TBotaoEstadoInteracao &AEstado)
+{
+    // Qt has four icon modes for the original's five images. Pressed shares the hot image because Qt tints
+    // its Selected mode with the highlight colour; focused shows the normal one.
+    if (!ABotao.isEnabled())
+        return QIcon::Disabled;
+    if (AEstado.Pressionado || AEstado.Quente)
+        return QIcon::Active;
+    return QIcon::Normal;
+}
+
+void DesenharIcone(const TBotao &ABotao, QPainter &APintor, const QRect &ADestino, const QColor &ACorTexto,
+                   const TBotaoEstadoInteracao &AEstado)
+{
+    const qreal densidade = APintor.device() ? APintor.device()->devicePixelRatioF() : 1.0;
+    QImage imagem = ABotao.icon()
+                        .pixmap(ADestino.size(), densidade, ModoIcone(ABotao, AEstado),
+                                ABotao.isChecked() ? QIcon::On : QIcon::Off)
+                        .toImage();
+    if (imagem.isNull())
+        return;
+    if (ABotao.IconeMonocromatico() && imagem.hasAlphaChannel()) {
+        imagem = imagem.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        bool temAlfa = false;
+        for (int y = 0; y < imagem.height() && !temAlfa; ++y) {
+            const QRgb *linha = reinterpret_cast<const QRgb *>(imagem.constScanLine(y));
+            temAlfa =
+                std::any_of(linha, linha + imagem.width(), [](QRgb APixel) { return qAlpha(APixel) != 0; });
+        }
+        // An icon without any alpha carries its own colours and is shown as it is.
+        if (temAlfa) {
+            QPainter tinta(&imagem);
+            tinta.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tinta.fillRect(imagem.rect(), Opaca(ACorTexto));
+        }
+    }
+    APintor.drawImage(ADestino, imagem);
+}
+
+void DesenharLegenda(QPainter &APintor, const QRect &ARetangulo, const QString &ALegenda,
+                     Qt::Alignment AAlinhamento, bool AMostrarAtalho)
+{
+    if (ALegenda.isEmpty() || ARetangulo.width() <= 0 || ARetangulo.height() <= 0)
+        return;
+    const QString visivel = RemoverMarcadorAtalho(ALegenda);
+    const QFontMetrics metricas = APintor.fontMetrics();
+    const int flags = static_cast<int>(AAlinhamento) | Qt::AlignVCenter | Qt::TextSingleLine;
+    if (metricas.horizontalAdvance(visivel) <= ARetangulo.width()) {
+        APintor.drawText(ARetangulo, flags | (AMostrarAtalho ? Qt::TextShowMnemonic : Qt::TextHideMnemonic),
+                         ALegenda);
+    } else {
+        // Qt's elision knows nothing of mnemonics: the shortened caption is drawn without them.
+        APintor.drawText(ARetangulo, flags, metricas.elidedText(visivel, Qt::ElideRight, ARetangulo.width()));
+    }
+}
+
+} // namespace
+
+QColor EscurecerCor(const QColor &ACor, int AUnidades)
+{
+    const QColor hsl = ACor.toHsl();
+    float matiz = 0;
+    float saturacao = 0;
+    float luminancia = 0;
+    hsl.getHslF(&matiz, &saturacao, &luminancia);
+    const float nova = std::max(0.0f, luminancia * 240.0f - static_cast<float>(AUnidades)) / 240.0f;
+    return QColor::fromHslF(matiz < 0 ? 0.0f : matiz, saturacao, std::min(nova, 1.0f)).toRgb();
+}
+
+QColor CorFundoEstiloBotao(TBotaoEstilo AEstilo, const QColor &ACorPai)
+{
+    switch (AEstilo) {
+    case bsPrincipal:
+        return Rgb(0x10282E);
+    case bsSecundario:
+    case bsPerigo:
+        return Rgb(0xE9E9E9);
+    case bsSucesso:
+        return Rgb(0x159B64);
+    case bsInformacao:
+        return Rgb(0x22A6BB);
+    case bsAviso:
+        return Rgb(0xFFC312);
+    case bsApoio:
+        return Rgb(0xE6F7EF);
+    case bsDiscreto:
+        return CorDefinida(ACorPai) ? ACorPai : Rgb(0xFFFFFF);
+    }
+    return Rgb(0xE9E9E9);
+}
+
+QColor CorTextoEstiloBotao(TBotaoEstilo AEstilo)
+{
+    switch (AEstilo) {
+    case bsPrincipal:
+    case bsSucesso:
+    case bsInformacao:
+        return Rgb(0xFFFFFF);
+    case bsSecundario:
+    case bsApoio:
+        return Rgb(0x10282E);
+    case bsPerigo:
+        return Rgb(0xC83232);
+    case bsAviso:
+        return Rgb(0x000000);
+    case bsDiscreto:
+        return Rgb(0x2B2F33);
+    }
+    return Rgb(0x10282E);
+}
+
+QColor CorPaiBotao(const TBotao &ABotao)
+{
+    const QWidget *pai = ABotao.parentWidget();
+    if (!pai)
+        return QColor();
+    return pai->palette().color(pai->backgroundRole());
+}
+
+TBotaoCores CoresBotao(const TBotao &ABotao, const TBotaoEstadoInteracao &AEstado)
+{
+    const QColor pai = CorPaiBotao(ABotao);
+    TBotaoCores cores;
+    cores.Fundo =
+        CorDefinida(ABotao.CorFundo()) ? ABotao.CorFundo() : CorFundoEstiloBotao(ABotao.EstiloVisual(), pai);
+    cores.Texto =
+        CorDefinida(ABotao.CorTexto()) ? ABotao.CorTexto() : CorTextoEstiloBotao(ABotao.EstiloVisual());
+    const bool habilitado = ABotao.isEnabled();
+    if (!habilitado) {
+        if (ABotao.EstiloVisual() != bsDiscreto)
+            cores.Fundo = Rgb(0xD0D0D0);
+        cores.Texto = Rgb(0x666666);
+    } else if (AEstado.Pressionado) {
+        cores.Fundo = EscurecerCor(cores.Fundo, EscurecimentoPressionado);
+    } else if (AEstado.Quente) {
+        cores.Fundo = EscurecerCor(cores.Fundo, EscurecimentoQuente);
+    }
+
+    cores.Externa = CorDefinida(pai) ? pai : CorFormulario();
+    const QRgb externa = CorParaARGB(cores.Externa);
+    cores.Foco = CorFocoPadrao();
+    if (ABotao.Plano() && CorDefinida(ABotao.CorFundo()) && CorParaARGB(ABotao.CorFundo()) != externa)
+        cores.Foco = ABotao.CorFundo();
+    else if (CorDefinida(ABotao.CorTexto()) && CorParaARGB(ABotao.CorTexto()) != externa)
+        cores.Foco = ABotao.CorTexto();
+
+    if (AEstado.Focado && habilitado)
+        cores.Borda = cores.Foco;
+    else if (!ABotao.Plano())
+        cores.Borda = EscurecerCor(cores.Fundo, EscurecimentoBorda);
+    else
+        cores.Borda = cores.Fundo;
+    return cores;
+}
+
+void DesenharBotao(const TBotao &ABotao, QPainter &APintor, const TBotaoEstadoInteracao &AEstado)
+{
+    if (ABotao.rect().isEmpty())
+        return;
+    const TBotaoCores cores = CoresBotao(ABotao, AEstado);
+
+    APintor.save();
+    APintor.setFont(ABotao.font());
+    DesenharFundo(ABotao, APintor, cores, AEstado.Focado && ABotao.isEnabled());
+
+    const QString legenda = ABotao.text();
+    const QSize tamanhoIcone = ABotao.iconSize();
+    const bool temIcone = !ABotao.icon().isNull() && !tamanhoIcone.isEmpty();
+    const int margem = temIcone && legenda.isEmpty() ? MargemConteudoSomenteIcone : MargemConteudoHorizontal;
+    const QRect conteudo =
+        ABotao.AreaLegenda().adjusted(margem, MargemConteudoVertical, -margem, -MargemConteudoVertical);
+    APintor.setClipRect(conteudo);
+    APintor.setPen(Opaca(cores.Texto));
+    APintor.setBackgroundMode(Qt::TransparentMode);
+
+    const Qt::Alignment alinhamento =
+        QStyle::visualAlignment(ABotao.layoutDirection(), ABotao.Alinhamento()) & Qt::AlignHorizontal_Mask;
+    QRect retanguloTexto = conteudo;
+    if (temIcone) {
+        const QMargins margens = ABotao.MargensImagem();
+        const int espaco =
+            legenda.isEmpty() ? 0 : std::max(EspacoMinimoIcone, margens.left() + margens.right());
+        QPoint posicaoIcone(conteudo.left() + (conteudo.width() - tamanhoIcone.width()) / 2,
+                            conteudo.top() + (conteudo.height() - tamanhoIcone.height()) / 2);
+        const Qt::Alignment alinhamentoImagem = ABotao.AlinhamentoImagem();
+        if (alinhamentoImagem == Qt::AlignLeft || alinhamentoImagem == Qt::AlignRight) {
+            const int larguraMedida =
+                legenda.isEmpty() ? 0
+                                  : APintor.fontMetrics().horizontalAdvance(RemoverMarcadorAtalho(legenda));
+            const int larguraTexto =
+                std::max(0, std::min(larguraMedida, conteudo.width() - tamanhoIcone.width() - espaco));
+            const int larguraBloco = larguraTexto + espaco + tamanhoIcone.width();
+            int xBloco = conteudo.left() + (conteudo.width() - larguraBloco) / 2;
+            if (alinhamento & Qt::AlignLeft)
+                xBloco = conteudo.left();
+            else if (alinhamento & Qt::AlignRight)
+                xBloco = conteudo.left() + conteudo.width() - larguraBloco;
+            if (alinhamentoImagem == Qt::AlignLeft) {
+                posicaoIcone.setX(xBloco);
+                retanguloTexto = QRect(xBloco + tamanhoIcone.width() + espaco, conteudo.top(), larguraTexto,
+                                       conteudo.height());
+            } else {
+                retanguloTexto = QRect(xBloco, conteudo.top(), larguraTexto, conteudo.height());
+                posicaoIcone.setX(xBloco + larguraTexto + espaco);
+            }
+        } else if (alinhamentoImagem == Qt::AlignTop) {
+            posicaoIcone.setY(conteudo.top());
+            retanguloTexto.setTop(conteudo.top() + tamanhoIcone.height() + espaco);
+        } else if (alinhamentoImagem == Qt::AlignBottom) {
+            posicaoIcone.setY(conteudo.top() + conteudo.height() - tamanhoIcone.height());
+            retanguloTexto.setBottom(posicaoIcone.y() - espaco - 1);
+        }
+        posicaoIcone.ry() += margens.top() - margens.bottom();
+        DesenharIcone(ABotao, APintor, QRect(posicaoIcone, tamanhoIcone), cores.Texto, AEstado);
+    }
+
+    const bool mostrarAtalho = ABotao.style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, &ABotao) != 0;
+    DesenharLegenda(APintor, retanguloTexto, legenda, alinhamento, mostrarAtalho);
+    APintor.restore();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/ui/botao.h"
+
+#include <QColor>
+
+class QPainter;
+
+// The colours one paint of a button uses.
+struct TBotaoCores
+{
+    QColor Fundo;   // the face
+    QColor Texto;   // caption, monochrome icon, split chevron
+    QColor Externa; // around the rounded corners
+    QColor Foco;    // the focus ring, when there is one
+    QColor Borda;   // the outer rounded shape: ring, 1-pixel border, or the face itself
+};
+
+// The colour with its hue-luminance-saturation luminance (0 to 240) lowered by AUnidades, never below 0.
+QColor EscurecerCor(const QColor &ACor, int AUnidades);
+
+// The style's own colours, used while CorFundo / CorTexto hold no colour. ACorPai is the parent's colour
+// (invalid without a parent); only bsDiscreto takes it, white without one.
+QColor CorFundoEstiloBotao(TBotaoEstilo AEstilo, const QColor &ACorPai);
+QColor CorTextoEstiloBotao(TBotaoEstilo AEstilo);
+
+// The colour the button's parent shows behind it; invalid without a parent.
+QColor CorPaiBotao(const TBotao &ABotao);
+
+TBotaoCores CoresBotao(const TBotao &ABotao, const TBotaoEstadoInteracao &AEstado);
+
+// The whole button: supersampled face and frame, split strip, icon and caption.
+void DesenharBotao(const TBotao &ABotao, QPainter &APintor, const TBotaoEstadoInteracao &AEstado);

@@ -1,0 +1,345 @@
+#include "framework/ui/campo.h"
+
+#include "framework/ui/campo_marcacao.h"
+#include "framework/ui/campo_moldura.h"
+#include "framework/ui/desenho.h"
+#include "framework/ui/padrao_visual.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int MargemTextoLista = 6;
+constexpr int LarguraSetaLista = 30;
+constexpr qreal CanetaSetaLista = 1.5;
+
+constexpr qreal XCaixaMarcacao = 3;
+constexpr qreal XLegendaMarcacao = 29;
+constexpr qreal AlturaMinimaMarcacao = 24;
+
+constexpr qreal XCaixaItem = 6;
+constexpr qreal XTextoItem = 26;
+constexpr qreal LarguraAreaItem = 28;
+constexpr qreal AlturaMinimaItem = 24;
+
+constexpr int EntradaTexto = 4;
+constexpr int EntradaTextoDesabilitado = 5;
+constexpr int EntradaItemSelecionado = 12;
+
+bool MostrarAtalhos(const QWidget *AControle)
+{
+    return AControle->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, AControle) != 0;
+}
+
+bool EhCabecalho(const QModelIndex &AIndice)
+{
+    return !(AIndice.flags() & Qt::ItemIsUserCheckable);
+}
+
+} // namespace
+
+// The own drawing of the check list's items, and their keyboard toggle.
+class TDelegadoListaMarcacao final : public QStyledItemDelegate
+{
+public:
+    explicit TDelegadoListaMarcacao(TCampoListaMarcacao *ALista)
+        : QStyledItemDelegate(ALista)
+        , FLista(ALista)
+    {}
+
+    void paint(QPainter *APintor, const QStyleOptionViewItem &AOpcao,
+               const QModelIndex &AIndice) const override
+    {
+        if (EhCabecalho(AIndice) || AltoContrasteAtivo()) {
+            QStyledItemDelegate::paint(APintor, AOpcao, AIndice);
+            return;
+        }
+        const qreal s = EscalaMarcacao(FLista);
+        const bool habilitado = FLista->isEnabled() && (AIndice.flags() & Qt::ItemIsEnabled);
+        const QRect item = AOpcao.rect;
+
+        APintor->save();
+        APintor->fillRect(item, (AOpcao.state & QStyle::State_Selected)
+                                    ? CorPaleta(EntradaItemSelecionado)
+                                    : FLista->palette().color(QPalette::Base));
+        const bool marcado = AIndice.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        DesenharCaixaMarcacao(*APintor, marcado, habilitado, false, item.left() + XCaixaItem * s,
+                              item.top() + (item.height() - LadoCaixaMarcacao * s) / 2, s);
+
+        const int xTexto = qRound(item.left() + XCaixaItem * s + XTextoItem * s);
+        const QRect retanguloTexto(xTexto, item.top(), item.right() + 1 - xTexto, item.height());
+        if (retanguloTexto.width() > 0) {
+            APintor->setFont(AOpcao.font);
+            APintor->setPen(CorPaleta(habilitado ? EntradaTexto : EntradaTextoDesabilitado));
+            const QString texto = AIndice.data(Qt::DisplayRole).toString();
+            APintor->drawText(
+                retanguloTexto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                QFontMetrics(AOpcao.font).elidedText(texto, Qt::ElideRight, retanguloTexto.width()));
+        }
+
+        if (AOpcao.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect foco;
+            foco.initFrom(FLista);
+            foco.rect = item.adjusted(FLista->LarguraAreaMarcacao(), 0, 0, 0);
+            foco.state |= QStyle::State_KeyboardFocusChange;
+            foco.backgroundColor = FLista->palette().color(QPalette::Base);
+            FLista->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, APintor, FLista);
+        }
+        APintor->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &AOpcao, const QModelIndex &AIndice) const override
+    {
+        QSize tamanho = QStyledItemDelegate::sizeHint(AOpcao, AIndice);
+        if (EhCabecalho(AIndice) || AltoContrasteAtivo())
+            return tamanho;
+        const qreal s = EscalaMarcacao(FLista);
+        const int largura =
+            qRound((XCaixaItem + XTextoItem) * s) +
+            QFontMetrics(AOpcao.font).horizontalAdvance(AIndice.data(Qt::DisplayRole).toString()) + 4;
+        return QSize(largura, std::max(tamanho.height(), static_cast<int>(std::ceil(AlturaMinimaItem * s))));
+    }
+
+    bool editorEvent(QEvent *AEvento, QAbstractItemModel *AModelo, const QStyleOptionViewItem &AOpcao,
+                     const QModelIndex &AIndice) override
+    {
+        const bool proprio = !EhCabecalho(AIndice) && !AltoContrasteAtivo();
+        switch (AEvento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // The box drawn here is not where Qt's indicator would be: the list's press rule toggles instead.
+            if (proprio)
+                return false;
+            break;
+        default:
+            break;
+        }
+        const QVariant antes = AIndice.data(Qt::CheckStateRole);
+        const bool tratado = QStyledItemDelegate::editorEvent(AEvento, AModelo, AOpcao, AIndice);
+        if (tratado && AIndice.data(Qt::CheckStateRole) != antes)
+            emit FLista->CliqueMarcacao(FLista->item(AIndice.row()));
+        return tratado;
+    }
+
+private:
+    TCampoListaMarcacao *FLista = nullptr;
+};
+
+TCampoTexto::TCampoTexto(QWidget *AOwner)
+    : QLineEdit(AOwner)
+{
+    AnexarMoldura(this);
+}
+
+TCampoLista::TCampoLista(QWidget *AOwner)
+    : QComboBox(AOwner)
+{
+    AnexarMoldura(this);
+}
+
+void TCampoLista::paintEvent(QPaintEvent *AEvento)
+{
+    if (isEditable() || !MolduraPermitida(this)) {
+        QComboBox::paintEvent(AEvento);
+        return;
+    }
+    QPainter pintor(this);
+    pintor.fillRect(rect(), palette().color(QPalette::Base));
+
+    QRect area = rect().adjusted(MargemTextoLista, 0, -LarguraSetaLista, 0);
+    const QIcon icone = currentIndex() >= 0 ? itemIcon(currentIndex()) : QIcon();
+    if (!icone.isNull() && !iconSize().isEmpty()) {
+        const QRect retanguloIcone(QPoint(area.left(), (height() - iconSize().height()) / 2), iconSize());
+        icone.paint(&pintor, retanguloIcone, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        area.setLeft(retanguloIcone.right() + 1 + MargemTextoLista);
+    }
+    QString texto = currentText();
+    QColor corTexto = palette().color(QPalette::Text);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        texto = placeholderText();
+        corTexto = palette().color(QPalette::PlaceholderText);
+    }
+    pintor.setPen(corTexto);
+    pintor.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    fontMetrics().elidedText(texto, Qt::ElideRight, std::max(0, area.width())));
+
+    const QPointF centro(width() - LarguraSetaLista / 2.0, height() / 2.0);
+    const QPointF seta[] = {centro + QPointF(-4, -2), centro + QPointF(0, 2), centro + QPointF(4, -2)};
+    pintor.setRenderHint(QPainter::Antialiasing, true);
+    pintor.setPen(
+        QPen(palette().color(QPalette::Text), CanetaSetaLista, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    pintor.drawPolyline(seta, 3);
+}
+
+TCampoData::TCampoData(QWidget *AOwner)
+    : QDateEdit(AOwner)
+{
+    setCalendarPopup(true);
+    AnexarMoldura(this);
+}
+
+TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
+    : QPlainTextEdit(AOwner)
+{
+    // A 2-pixel frame, the original's client edge: the scroll bars then sit inside the band the frame paints.
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    AnexarMoldura(this);
+}
+
+TCampoMarcacao::TCampoMarcacao(QWidget *AOwner)
+    : TCampoMarcacao(QString(), AOwner)
+{}
+
+TCampoMarcacao::TCampoMarcacao(const QString &ATexto, QWidget *AOwner)
+    : QCheckBox(ATexto, AOwner)
+{}
+
+void TCampoMarcacao::DefinirQuebraLinha(bool AValor)
+{
+    if (FQuebraLinha == AValor)
+        return;
+    FQuebraLinha = AValor;
+    updateGeometry();
+    update();
+}
+
+QRectF TCampoMarcacao::RetanguloCaixa() const
+{
+    const qreal s = EscalaMarcacao(this);
+    const qreal lado = LadoCaixaMarcacao * s;
+    return QRectF(XCaixaMarcacao * s, (height() - lado) / 2, lado, lado);
+}
+
+int TCampoMarcacao::InicioLegenda() const
+{
+    return qRound(XLegendaMarcacao * EscalaMarcacao(this));
+}
+
+QSize TCampoMarcacao::sizeHint() const
+{
+    if (AltoContrasteAtivo())
+        return QCheckBox::sizeHint();
+    const qreal s = EscalaMarcacao(this);
+    const QString legenda = RemoverMarcadorAtalho(text());
+    const int largura =
+        InicioLegenda() +
+        (legenda.isEmpty() ? 0 : fontMetrics().horizontalAdvance(legenda) + qRound(XCaixaMarcacao * s));
+    const int altura =
+        std::max(static_cast<int>(std::ceil(AlturaMinimaMarcacao * s)), fontMetrics().height());
+    return QSize(largura, altura);
+}
+
+QSize TCampoMarcacao::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void TCampoMarcacao::paintEvent(QPaintEvent *AEvento)
+{
+    if (AltoContrasteAtivo()) {
+        QCheckBox::paintEvent(AEvento);
+        return;
+    }
+    QPainter pintor(this);
+    const qreal s = EscalaMarcacao(this);
+    pintor.fillRect(rect(), palette().color(backgroundRole()));
+    const QRectF caixa = RetanguloCaixa();
+    DesenharCaixaMarcacao(pintor, isChecked(), isEnabled(), hasFocus(), caixa.x(), caixa.y(), s);
+
+    if (text().isEmpty())
+        return;
+    const int inicio = InicioLegenda();
+    const int largura = std::max(0, width() - inicio);
+    const int atalho = MostrarAtalhos(this) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
+    pintor.setPen(CorPaleta(isEnabled() ? EntradaTexto : EntradaTextoDesabilitado));
+    if (FQuebraLinha) {
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | atalho;
+        const QRect medido = pintor.boundingRect(QRect(inicio, 0, largura, 0), flags, text());
+        const int topo = std::max(0, (height() - medido.height()) / 2);
+        pintor.drawText(QRect(inicio, topo, largura, medido.height()), flags, text());
+    } else {
+        pintor.drawText(QRect(inicio, 0, largura, height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip | atalho,
+                        text());
+    }
+}
+
+bool TCampoMarcacao::hitButton(const QPoint &APosicao) const
+{
+    if (AltoContrasteAtivo())
+        return QCheckBox::hitButton(APosicao);
+    return rect().contains(APosicao);
+}
+
+TCampoListaMarcacao::TCampoListaMarcacao(QWidget *AOwner)
+    : QListWidget(AOwner)
+{
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setItemDelegate(new TDelegadoListaMarcacao(this));
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int APrimeira, int AUltima) { PrepararItens(APrimeira, AUltima); });
+    AnexarMoldura(this);
+}
+
+int TCampoListaMarcacao::LarguraAreaMarcacao() const
+{
+    return qRound(LarguraAreaItem * EscalaMarcacao(this));
+}
+
+void TCampoListaMarcacao::mousePressEvent(QMouseEvent *AEvento)
+{
+    QListWidget::mousePressEvent(AEvento);
+    AplicarRegraClique(AEvento);
+}
+
+void TCampoListaMarcacao::mouseDoubleClickEvent(QMouseEvent *AEvento)
+{
+    // The second press of a double click is a press too: each one toggles, as on a native check box.
+    QListWidget::mouseDoubleClickEvent(AEvento);
+    AplicarRegraClique(AEvento);
+}
+
+void TCampoListaMarcacao::AplicarRegraClique(QMouseEvent *AEvento)
+{
+    if (AEvento->button() != Qt::LeftButton || !isEnabled())
+        return;
+    const QPoint posicao = AEvento->position().toPoint();
+    QListWidgetItem *item = itemAt(posicao);
+    if (!item || !(item->flags() & Qt::ItemIsEnabled) || !(item->flags() & Qt::ItemIsUserCheckable))
+        return;
+    if (AltoContrasteAtivo()) {
+        // Qt's own indicator toggles on its release; a press to its right, on the text, toggles here.
+        QStyleOptionViewItem opcao;
+        initViewItemOption(&opcao);
+        opcao.rect = visualItemRect(item);
+        opcao.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect indicador = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, this);
+        if (posicao.x() <= indicador.right())
+            return;
+    }
+    Alternar(item);
+}
+
+void TCampoListaMarcacao::Alternar(QListWidgetItem *AItem)
+{
+    AItem->setCheckState(AItem->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    emit CliqueMarcacao(AItem);
+}
+
+void TCampoListaMarcacao::PrepararItens(int APrimeira, int AUltima)
+{
+    for (int linha = APrimeira; linha <= AUltima; ++linha) {
+        QListWidgetItem *novo = item(linha);
+        if (novo && (novo->flags() & Qt::ItemIsUserCheckable) && !novo->data(Qt::CheckStateRole).isValid())
+            novo->setCheckState(Qt::Unchecked);
+    }
+}

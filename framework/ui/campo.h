@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+// The input fields of every screen. They behave as the Qt widgets they derive from and only change the look:
+// a thin rounded frame (campo_moldura.h) and an own-drawn check box (campo_marcacao.h). While high contrast
+// is on, Qt draws them as it would draw the plain widgets.
+
+class TCampoTexto : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TCampoTexto(QWidget *AOwner = nullptr);
+};
+
+// A list that does not accept typing is painted flat: the field's colour, the current item and a chevron,
+// instead of the style's button bevel, so it looks like the other fields. An editable one keeps Qt's
+// painting under the frame.
+class TCampoLista : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit TCampoLista(QWidget *AOwner = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *AEvento) override;
+};
+
+// The calendar drop-down is on, as the original's date picker shows it by default.
+class TCampoData : public QDateEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TCampoData(QWidget *AOwner = nullptr);
+};
+
+class TCampoTextoLongo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TCampoTextoLongo(QWidget *AOwner = nullptr);
+};
+
+class TCampoMarcacao : public QCheckBox
+{
+    Q_OBJECT
+
+public:
+    explicit TCampoMarcacao(QWidget *AOwner = nullptr);
+    explicit TCampoMarcacao(const QString &ATexto, QWidget *AOwner = nullptr);
+
+    // Qt's check box cannot wrap its caption; this is the original's word-wrap switch.
+    bool QuebraLinha() const { return FQuebraLinha; }
+    void DefinirQuebraLinha(bool AValor);
+
+    // Where the box and the caption go, from the font and the height.
+    QRectF RetanguloCaixa() const;
+    int InicioLegenda() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *AEvento) override;
+    // The whole control answers the mouse, caption included, as the native check box does.
+    bool hitButton(const QPoint &APosicao) const override;
+
+private:
+    bool FQuebraLinha = false;
+};
+
+// Every item gets a check box when it is added. An item without Qt::ItemIsUserCheckable is a header: drawn by
+// Qt, never toggled. A left press on an enabled item toggles it, on the box or on the text, and signals
+// CliqueMarcacao(); so does Space on the current item.
+class TCampoListaMarcacao : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TCampoListaMarcacao(QWidget *AOwner = nullptr);
+
+    // The left part of an item that holds the box; the focus rectangle surrounds the rest.
+    int LarguraAreaMarcacao() const;
+
+signals:
+    void CliqueMarcacao(QListWidgetItem *AItem);
+
+protected:
+    void mousePressEvent(QMouseEvent *AEvento) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvento) override;
+
+private:
+    friend class TDelegadoListaMarcacao;
+
+    void AplicarRegraClique(QMouseEvent *AEvento);
+    void Alternar(QListWidgetItem *AItem);
+    void PrepararItens(int APrimeira, int AUltima);
+};

@@ -1,0 +1,144 @@
+#include "framework/ui/form_base.h"
+
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/validacao.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
+
+namespace {
+
+// Controls where Enter keeps its own meaning: multi-line text, buttons and check boxes, grids. A cell editor
+// inside a grid counts as the grid, so Enter still commits the cell.
+bool EnterTemSignificadoProprio(const QWidget *AControle, const QWidget *AForm)
+{
+    if (qobject_cast<const QTextEdit *>(AControle) || qobject_cast<const QPlainTextEdit *>(AControle) ||
+        qobject_cast<const QAbstractButton *>(AControle))
+        return true;
+    for (const QWidget *w = AControle; w && w != AForm; w = w->parentWidget()) {
+        if (qobject_cast<const QTableView *>(w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TfrmFormBase::TfrmFormBase(QWidget *AParent)
+    : QDialog(AParent)
+    , FValidacao(new TValidacao(this))
+{
+    // The original's key preview: the form sees each key before the control that has the focus. Qt delivers
+    // keys to the focused widget first, so the form watches them at the application.
+    qApp->installEventFilter(this);
+}
+
+TfrmFormBase::~TfrmFormBase()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TfrmFormBase::Inicializar()
+{
+    if (FInicializado)
+        return;
+    FInicializado = true;
+    CriarControles();
+    AplicarPadraoVisual(this, true);
+    AoCriar();
+}
+
+bool TfrmFormBase::ValidarCampos()
+{
+    if (!FValidacaoConfigurada) {
+        try {
+            ConfigurarValidacao();
+        } catch (...) {
+            // Half-registered rules never stay; the next validation registers them from the start.
+            FValidacao->LimparRegras();
+            throw;
+        }
+        FValidacaoConfigurada = true;
+    }
+    return FValidacao->Validar();
+}
+
+void TfrmFormBase::LimparErrosValidacao()
+{
+    FValidacao->LimparErros();
+}
+
+QWidget *TfrmFormBase::ControleAtivo() const
+{
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && isAncestorOf(foco))
+        return foco;
+    foco = focusWidget();
+    return foco && foco != this ? foco : nullptr;
+}
+
+void TfrmFormBase::KeyDown(QKeyEvent *AEvento)
+{
+    if (AEvento->key() != Qt::Key_Return && AEvento->key() != Qt::Key_Enter)
+        return;
+    if (AEvento->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return;
+    if (!FEnterComoTab)
+        return;
+    QWidget *ativo = ControleAtivo();
+    if (!ativo || EnterTemSignificadoProprio(ativo, this))
+        return;
+    const bool paraFrente = !(AEvento->modifiers() & Qt::ShiftModifier);
+    if (QWidget *proximo = ProximoControle(ativo, paraFrente))
+        proximo->setFocus(paraFrente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // One key event carries both the key and its character, so consuming it here also keeps the CR from the
+    // control that now has the focus (the original needed a flag between its two key messages for that).
+    AEvento->accept();
+}
+
+QWidget *TfrmFormBase::ProximoControle(QWidget *AAtual, bool AParaFrente) const
+{
+    // The window's focus chain is circular; only this form's part of it counts, so a form shown in a tab
+    // keeps the focus among its own controls.
+    QWidget *candidato = AAtual;
+    for (;;) {
+        candidato = AParaFrente ? candidato->nextInFocusChain() : candidato->previousInFocusChain();
+        if (!candidato || candidato == AAtual)
+            return nullptr;
+        if (isAncestorOf(candidato) && (candidato->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            !candidato->focusProxy() && candidato->isEnabled() && candidato->isVisibleTo(this))
+            return candidato;
+    }
+}
+
+bool TfrmFormBase::eventFilter(QObject *AObjeto, QEvent *AEvento)
+{
+    if (AEvento->type() != QEvent::KeyPress || !AObjeto->isWidgetType())
+        return QDialog::eventFilter(AObjeto, AEvento);
+    // Only the first delivery, to the control with the focus (or the form itself without one); a key the
+    // control ignores travels on to its parents and must not be previewed again.
+    QWidget *ativo = ControleAtivo();
+    if (AObjeto != (ativo ? ativo : static_cast<QWidget *>(this)))
+        return QDialog::eventFilter(AObjeto, AEvento);
+    auto *tecla = static_cast<QKeyEvent *>(AEvento);
+    tecla->ignore();
+    KeyDown(tecla);
+    if (tecla->isAccepted())
+        return true;
+    tecla->accept();
+    return QDialog::eventFilter(AObjeto, AEvento);
+}
+
+void TfrmFormBase::keyPressEvent(QKeyEvent *AEvento)
+{
+    // QDialog closes on Esc; a form shown inside another window (a page in a tab) must not hide itself.
+    if (AEvento->key() == Qt::Key_Escape && !isWindow()) {
+        AEvento->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(AEvento);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <utility>
+
+class QKeyEvent;
+class TValidacao;
+
+// The base of the program's own forms. It owns the form's validation, applies the visual standard and makes
+// Enter act as Tab.
+//
+// Forms are created in two phases: construct, then Inicializar() (CriarFormulario does both). Inicializar
+// runs CriarControles (the form's definition), applies the visual standard to what it built, then AoCriar
+// (what the original did in its constructor after the inherited one). Overrides call the inherited step
+// first.
+//
+// A form shown inside another window (a page in a tab) is given the Qt::Widget window flag by whoever embeds
+// it.
+class TfrmFormBase : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmFormBase(QWidget *AParent = nullptr);
+    ~TfrmFormBase() override;
+
+    // The second phase; runs once, later calls do nothing.
+    void Inicializar();
+
+    bool EnterComoTab() const { return FEnterComoTab; }
+    void DefinirEnterComoTab(bool AValor) { FEnterComoTab = AValor; }
+
+    // Registers the rules on the first call (again after a failed registration), then validates.
+    bool ValidarCampos();
+    void LimparErrosValidacao();
+
+protected:
+    virtual void CriarControles() {}
+    virtual void AoCriar() {}
+    // Registers the form's rules on Validacao(); runs once, before the first validation. Overrides call the
+    // inherited one first.
+    virtual void ConfigurarValidacao() {}
+
+    // Sees every key pressed in the form before the control that has the focus (the original's key preview).
+    // Accepting the event consumes the key. Overrides call the inherited one first.
+    virtual void KeyDown(QKeyEvent *AEvento);
+
+    TValidacao *Validacao() const { return FValidacao; }
+
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
+    void keyPressEvent(QKeyEvent *AEvento) override;
+
+private:
+    // The control of this form that has (or, while the window is inactive, last had) the focus.
+    QWidget *ControleAtivo() const;
+    // The next (or, backwards, previous) control of this form in tab order that takes focus by Tab, wrapping
+    // around; null when there is none.
+    QWidget *ProximoControle(QWidget *AAtual, bool AParaFrente) const;
+
+    bool FEnterComoTab = true;
+    TValidacao *FValidacao = nullptr; // a child of the form
+    bool FValidacaoConfigurada = false;
+    bool FInicializado = false;
+};
+
+// Builds a form in both phases. A failure in Inicializar deletes the half-built form before it propagates.
+template<class TForm, class... TArgs>
+TForm *CriarFormulario(TArgs &&...AArgs)
+{
+    std::unique_ptr<TForm> form(new TForm(std::forward<TArgs>(AArgs)...));
+    form->Inicializar();
+    return form.release();
+}

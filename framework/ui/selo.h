@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+enum TSeloTom
+{
+    stNeutro,
+    stSucesso,
+    stInformacao,
+    stAlerta,
+    stPerigo
+};
+
+// A small rounded badge with a colour tone. It paints its parent's colour around the pill, keeps its width
+// fitted to its text and is 0 pixels wide without text.
+class TSelo final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TSelo(QWidget *AOwner = nullptr);
+
+    QString Texto() const { return FTexto; }
+    void DefinirTexto(const QString &ATexto);
+    TSeloTom Tom() const { return FTom; }
+    void DefinirTom(TSeloTom ATom);
+    bool AzulDeAcao() const { return FAzulDeAcao; }
+
+    // The action-blue look: palette colours and "Segoe UI Semibold" 11.
+    void AplicarAzulDeAcao();
+    // Width = text width + 2 x 10 pixels, 0 without text; nothing while the badge has no parent.
+    void AjustarLargura();
+
+    // The pill's colours for the current tone and look.
+    QColor CorFundoTom() const;
+    QColor CorTextoTom() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *AEvento) override;
+    void changeEvent(QEvent *AEvento) override;
+
+private:
+    int AlturaPilula() const;
+
+    QString FTexto;
+    TSeloTom FTom = stNeutro;
+    bool FAzulDeAcao = false;
+};

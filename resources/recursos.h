@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the program's resources (icons, logos) with Qt's resource system. Idempotent; every unit that
+// reads a resource calls it first, so no program has to remember to.
+void InicializarRecursos();

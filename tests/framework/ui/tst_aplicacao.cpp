@@ -1,0 +1,123 @@
+#include "framework/base/excecoes.h"
+#include "framework/ui/aplicacao.h"
+#include "tests/support/dialogos_roteirizados.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <stdexcept>
+
+Q_DECLARE_METATYPE(TTipoChamadaDialogo)
+
+namespace {
+
+enum class TExcecaoLancada
+{
+    elException,
+    elDerivada,
+    elPadrao,
+    elAbort,
+    elOutra
+};
+
+[[noreturn]] void Lancar(TExcecaoLancada ATipo)
+{
+    switch (ATipo) {
+    case TExcecaoLancada::elException:
+        throw Exception(QStringLiteral("Não foi possível salvar o cadastro."));
+    case TExcecaoLancada::elDerivada:
+        throw EArgumentNilException(QStringLiteral("AControle"));
+    case TExcecaoLancada::elPadrao:
+        throw std::runtime_error("falha de E/S: ção");
+    case TExcecaoLancada::elAbort:
+        throw EAbort();
+    case TExcecaoLancada::elOutra:
+        throw 42;
+    }
+    throw 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TExcecaoLancada)
+
+class TestAplicacao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void excecaoNoCliqueChegaACaixaDeErro_data();
+    void excecaoNoCliqueChegaACaixaDeErro();
+    void excecaoEmChamadaEnfileiradaChegaACaixaDeErro();
+};
+
+void TestAplicacao::excecaoNoCliqueChegaACaixaDeErro_data()
+{
+    QTest::addColumn<TExcecaoLancada>("lancada");
+    QTest::addColumn<QStringList>("mensagens"); // texts of the error boxes shown
+    QTest::newRow("Exception") << TExcecaoLancada::elException
+                               << QStringList{QStringLiteral("Não foi possível salvar o cadastro.")};
+    QTest::newRow("derivada") << TExcecaoLancada::elDerivada << QStringList{QStringLiteral("AControle")};
+    QTest::newRow("std::exception") << TExcecaoLancada::elPadrao
+                                    << QStringList{QStringLiteral("falha de E/S: ção")};
+    QTest::newRow("EAbort é silenciosa") << TExcecaoLancada::elAbort << QStringList{};
+    QTest::newRow("qualquer outra") << TExcecaoLancada::elOutra
+                                    << QStringList{QStringLiteral("Ocorreu um erro inesperado.")};
+}
+
+void TestAplicacao::excecaoNoCliqueChegaACaixaDeErro()
+{
+    QFETCH(TExcecaoLancada, lancada);
+    QFETCH(QStringList, mensagens);
+    TDialogosRoteirizadosInstalados dialogos;
+    QWidget form;
+    auto *campo = new QLineEdit(QStringLiteral("digitado"), &form);
+    auto *botao = new QPushButton(QStringLiteral("Salvar"), &form);
+    auto *layout = new QVBoxLayout(&form);
+    layout->addWidget(campo);
+    layout->addWidget(botao);
+    int cliques = 0;
+    QObject::connect(botao, &QPushButton::clicked, &form, [&] {
+        ++cliques;
+        campo->setText(QStringLiteral("meio do passo"));
+        Lancar(lancada);
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QTest::mouseClick(botao, Qt::LeftButton);
+
+    QCOMPARE(cliques, 1);
+    QStringList mostradas;
+    for (const TChamadaDialogo &chamada : dialogos->Chamadas()) {
+        QCOMPARE(chamada.Tipo, TTipoChamadaDialogo::tcErro);
+        QCOMPARE(chamada.Titulo, QStringLiteral("Quelvora ERP"));
+        mostradas.append(chamada.Texto);
+    }
+    QCOMPARE(mostradas, mensagens);
+    // The screen stays open and keeps the state the handler left; the program goes on answering.
+    QVERIFY(form.isVisible());
+    QCOMPARE(campo->text(), QStringLiteral("meio do passo"));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QCOMPARE(cliques, 2);
+}
+
+void TestAplicacao::excecaoEmChamadaEnfileiradaChegaACaixaDeErro()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    QObject contexto;
+    QMetaObject::invokeMethod(
+        &contexto, [] { throw Exception(QStringLiteral("Falha entregue depois.")); }, Qt::QueuedConnection);
+    QTRY_COMPARE(dialogos->Chamadas().size(), 1);
+    QCOMPARE(dialogos->Chamadas().constFirst().Texto, QStringLiteral("Falha entregue depois."));
+}
+
+int ExecutarTestesAplicacao(int argc, char **argv)
+{
+    TestAplicacao teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+
+#include "tst_aplicacao.moc"

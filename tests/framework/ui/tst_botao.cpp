@@ -1,0 +1,520 @@
+#include "framework/base/excecoes.h"
+#include "tests/support/ambiente_salvo.h"
+#include "tests/support/imagem_teste.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/botao_desenho.h"
+#include "framework/ui/padrao_visual.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QColor Rgb(QRgb AValor)
+{
+    return QColor::fromRgb(AValor);
+}
+
+void DefinirFundo(QWidget *AWidget, const QColor &ACor)
+{
+    QPalette paleta = AWidget->palette();
+    paleta.setColor(AWidget->backgroundRole(), ACor);
+    AWidget->setPalette(paleta);
+    AWidget->setAutoFillBackground(true);
+}
+
+// Counts the paints a widget receives.
+class TContadorPinturas final : public QObject
+{
+public:
+    explicit TContadorPinturas(QWidget *AWidget) { AWidget->installEventFilter(this); }
+    int Quantidade = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *AEvento) override
+    {
+        if (AEvento->type() == QEvent::Paint)
+            ++Quantidade;
+        return false;
+    }
+};
+
+// 16 x 16: with alpha, a red square inside a 2-pixel transparent border; without, red all over.
+QIcon IconeQuadrado(QImage::Format AFormato)
+{
+    QImage imagem(16, 16, AFormato);
+    imagem.fill(AFormato == QImage::Format_RGB32 ? Qt::red : Qt::transparent);
+    for (int y = 2; y < 14; ++y) {
+        for (int x = 2; x < 14; ++x)
+            imagem.setPixel(x, y, qRgb(255, 0, 0));
+    }
+    return QIcon(QPixmap::fromImage(imagem));
+}
+
+enum TPropriedade
+{
+    pCorFundo,
+    pCorTexto,
+    pAlinhamento,
+    pEstilo,
+    pRaio,
+    pArredondado,
+    pPlano,
+    pMonocromatico
+};
+
+// Sets the property to its default (AMudar false) or to another value.
+void Definir(TBotao &ABotao, TPropriedade APropriedade, bool AMudar)
+{
+    switch (APropriedade) {
+    case pCorFundo:
+        ABotao.DefinirCorFundo(AMudar ? QColor(Qt::red) : clNone());
+        break;
+    case pCorTexto:
+        ABotao.DefinirCorTexto(AMudar ? QColor(Qt::red) : clNone());
+        break;
+    case pAlinhamento:
+        ABotao.DefinirAlinhamento(AMudar ? Qt::AlignLeft : Qt::AlignHCenter);
+        break;
+    case pEstilo:
+        ABotao.DefinirEstiloVisual(AMudar ? bsPrincipal : bsSecundario);
+        break;
+    case pRaio:
+        ABotao.DefinirRaio(AMudar ? 3 : 8);
+        break;
+    case pArredondado:
+        ABotao.DefinirArredondado(!AMudar);
+        break;
+    case pPlano:
+        ABotao.DefinirPlano(!AMudar);
+        break;
+    case pMonocromatico:
+        ABotao.DefinirIconeMonocromatico(!AMudar);
+        break;
+    }
+}
+
+} // namespace
+
+class TTesteBotao final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void padroes()
+    {
+        TBotao botao;
+        QCOMPARE(botao.size(), QSize(150, 40));
+        QVERIFY(!CorDefinida(botao.CorFundo()));
+        QVERIFY(!CorDefinida(botao.CorTexto()));
+        QCOMPARE(botao.Alinhamento(), Qt::Alignment(Qt::AlignHCenter));
+        QCOMPARE(botao.EstiloVisual(), bsSecundario);
+        QCOMPARE(botao.Raio(), 8);
+        QVERIFY(botao.Arredondado());
+        QVERIFY(botao.Plano());
+        QVERIFY(botao.IconeMonocromatico());
+        QCOMPARE(botao.MargensImagem(), QMargins(0, 0, 8, 0));
+        QCOMPARE(botao.font().families().value(0), QStringLiteral("Segoe UI"));
+        QCOMPARE(botao.font().pointSize(), 14);
+    }
+
+    void coresDoEstilo_data()
+    {
+        QTest::addColumn<int>("estilo");
+        QTest::addColumn<QColor>("fundo");
+        QTest::addColumn<QColor>("texto");
+        QTest::newRow("bsPrincipal") << int(bsPrincipal) << Rgb(0x10282E) << Rgb(0xFFFFFF);
+        QTest::newRow("bsSecundario") << int(bsSecundario) << Rgb(0xE9E9E9) << Rgb(0x10282E);
+        QTest::newRow("bsPerigo") << int(bsPerigo) << Rgb(0xE9E9E9) << Rgb(0xC83232);
+        QTest::newRow("bsSucesso") << int(bsSucesso) << Rgb(0x159B64) << Rgb(0xFFFFFF);
+        QTest::newRow("bsInformacao") << int(bsInformacao) << Rgb(0x22A6BB) << Rgb(0xFFFFFF);
+        QTest::newRow("bsAviso") << int(bsAviso) << Rgb(0xFFC312) << Rgb(0x000000);
+        QTest::newRow("bsApoio") << int(bsApoio) << Rgb(0xE6F7EF) << Rgb(0x10282E);
+        QTest::newRow("bsDiscreto") << int(bsDiscreto) << Rgb(0xABCDEF) << Rgb(0x2B2F33);
+    }
+
+    void coresDoEstilo()
+    {
+        QFETCH(int, estilo);
+        QFETCH(QColor, fundo);
+        QFETCH(QColor, texto);
+        QWidget pai;
+        DefinirFundo(&pai, Rgb(0xABCDEF));
+        TBotao botao(&pai);
+        botao.DefinirEstiloVisual(TBotaoEstilo(estilo));
+        const TBotaoCores cores = CoresBotao(botao, {});
+        QCOMPARE(cores.Fundo.rgb(), fundo.rgb());
+        QCOMPARE(cores.Texto.rgb(), texto.rgb());
+        QCOMPARE(cores.Externa.rgb(), Rgb(0xABCDEF).rgb());
+
+        botao.DefinirCorFundo(Rgb(0x123456));
+        botao.DefinirCorTexto(Rgb(0x654321));
+        const TBotaoCores definidas = CoresBotao(botao, {});
+        QCOMPARE(definidas.Fundo.rgb(), Rgb(0x123456).rgb());
+        QCOMPARE(definidas.Texto.rgb(), Rgb(0x654321).rgb());
+    }
+
+    void semPai()
+    {
+        TBotao botao;
+        botao.DefinirEstiloVisual(bsDiscreto);
+        const TBotaoCores cores = CoresBotao(botao, {});
+        QCOMPARE(cores.Fundo.rgb(), Rgb(0xFFFFFF).rgb());
+        QCOMPARE(cores.Externa.rgb(), CorFormulario().rgb());
+    }
+
+    void desabilitado_data()
+    {
+        QTest::addColumn<int>("estilo");
+        QTest::addColumn<QColor>("corFundo");
+        QTest::addColumn<QColor>("fundo");
+        QTest::newRow("bsPrincipal") << int(bsPrincipal) << clNone() << Rgb(0xD0D0D0);
+        QTest::newRow("bsAviso com CorFundo") << int(bsAviso) << Rgb(0x225DBA) << Rgb(0xD0D0D0);
+        QTest::newRow("bsDiscreto fica com o pai") << int(bsDiscreto) << clNone() << Rgb(0xABCDEF);
+        QTest::newRow("bsDiscreto com CorFundo") << int(bsDiscreto) << Rgb(0x225DBA) << Rgb(0x225DBA);
+    }
+
+    void desabilitado()
+    {
+        QFETCH(int, estilo);
+        QFETCH(QColor, corFundo);
+        QFETCH(QColor, fundo);
+        QWidget pai;
+        DefinirFundo(&pai, Rgb(0xABCDEF));
+        TBotao botao(&pai);
+        botao.DefinirEstiloVisual(TBotaoEstilo(estilo));
+        botao.DefinirCorFundo(corFundo);
+        botao.DefinirCorTexto(Rgb(0xFF0000));
+        botao.setEnabled(false);
+        // Pressed, hot and focused count only on an enabled button.
+        const TBotaoCores cores = CoresBotao(botao, {true, true, true});
+        QCOMPARE(cores.Fundo.rgb(), fundo.rgb());
+        QCOMPARE(cores.Texto.rgb(), Rgb(0x666666).rgb());
+        QCOMPARE(cores.Borda.rgb(), cores.Fundo.rgb());
+    }
+
+    void escurecerCor_data()
+    {
+        QTest::addColumn<QColor>("cor");
+        QTest::addColumn<int>("unidades");
+        QTest::newRow("cinza 12") << Rgb(0xE9E9E9) << 12;
+        QTest::newRow("cinza 35") << Rgb(0xE9E9E9) << 35;
+        QTest::newRow("verde 24") << Rgb(0x159B64) << 24;
+        QTest::newRow("amarelo 35") << Rgb(0xFFC312) << 35;
+        QTest::newRow("azul 24") << Rgb(0x225DBA) << 24;
+    }
+
+    // Luminance drops by the units on the 0-240 scale (255/240 on Qt's scale); hue and saturation stay.
+    void escurecerCor()
+    {
+        QFETCH(QColor, cor);
+        QFETCH(int, unidades);
+        const QColor escura = EscurecerCor(cor, unidades).toHsl();
+        const QColor original = cor.toHsl();
+        QVERIFY(qAbs(original.lightness() - escura.lightness() - qRound(unidades * 255.0 / 240.0)) <= 1);
+        if (original.hslSaturation() > 0) {
+            QVERIFY(qAbs(original.hslHue() - escura.hslHue()) <= 1);
+            QVERIFY(qAbs(original.hslSaturation() - escura.hslSaturation()) <= 2);
+        }
+    }
+
+    void escurecerNaoPassaDoPreto() { QCOMPARE(EscurecerCor(Rgb(0x101010), 35).rgb(), Rgb(0x000000).rgb()); }
+
+    void pressionadoEQuente()
+    {
+        QWidget pai;
+        TBotao botao(&pai);
+        botao.DefinirEstiloVisual(bsSucesso);
+        const QColor normal = CoresBotao(botao, {}).Fundo;
+        const QColor quente = CoresBotao(botao, {false, true, false}).Fundo;
+        const QColor pressionado = CoresBotao(botao, {true, true, false}).Fundo;
+        QCOMPARE(quente.rgb(), EscurecerCor(normal, 12).rgb());
+        QCOMPARE(pressionado.rgb(), EscurecerCor(normal, 24).rgb());
+    }
+
+    void anelDeFoco_data()
+    {
+        QTest::addColumn<bool>("plano");
+        QTest::addColumn<QColor>("corFundo");
+        QTest::addColumn<QColor>("corTexto");
+        QTest::addColumn<QColor>("foco");
+        const QColor branco = Rgb(0xFFFFFF);
+        const QColor azul = CorPaleta(11);
+        const QColor texto = Rgb(0x8800AA);
+        QTest::newRow("plano com CorFundo") << true << azul << clNone() << azul;
+        QTest::newRow("plano com CorFundo e CorTexto") << true << azul << texto << azul;
+        QTest::newRow("CorFundo igual ao pai vai para CorTexto") << true << branco << texto << texto;
+        QTest::newRow("CorFundo igual ao pai sem CorTexto") << true << branco << clNone() << CorFocoPadrao();
+        QTest::newRow("nada definido") << true << clNone() << clNone() << CorFocoPadrao();
+        QTest::newRow("não plano ignora CorFundo") << false << azul << clNone() << CorFocoPadrao();
+        QTest::newRow("não plano usa CorTexto") << false << azul << texto << texto;
+        QTest::newRow("CorTexto igual ao pai") << false << clNone() << branco << CorFocoPadrao();
+    }
+
+    void anelDeFoco()
+    {
+        QFETCH(bool, plano);
+        QFETCH(QColor, corFundo);
+        QFETCH(QColor, corTexto);
+        QFETCH(QColor, foco);
+        QWidget pai;
+        DefinirFundo(&pai, Rgb(0xFFFFFF));
+        TBotao botao(&pai);
+        botao.DefinirPlano(plano);
+        botao.DefinirCorFundo(corFundo);
+        botao.DefinirCorTexto(corTexto);
+        const TBotaoCores focado = CoresBotao(botao, {false, false, true});
+        QCOMPARE(focado.Foco.rgb(), foco.rgb());
+        QCOMPARE(focado.Borda.rgb(), foco.rgb());
+        const TBotaoCores semFoco = CoresBotao(botao, {});
+        QCOMPARE(semFoco.Borda.rgb(), plano ? semFoco.Fundo.rgb() : EscurecerCor(semFoco.Fundo, 35).rgb());
+    }
+
+    // The ring, the gap and the face as painted: 2 pixels of focus colour, 2 of the outside colour, the face.
+    void anelDeFocoPintado_data()
+    {
+        QTest::addColumn<bool>("focado");
+        QTest::addColumn<bool>("habilitado");
+        QTest::addColumn<bool>("anel");
+        QTest::newRow("focado") << true << true << true;
+        QTest::newRow("sem foco") << false << true << false;
+        QTest::newRow("focado mas desabilitado") << true << false << false;
+    }
+
+    void anelDeFocoPintado()
+    {
+        QFETCH(bool, focado);
+        QFETCH(bool, habilitado);
+        QFETCH(bool, anel);
+        QWidget pai;
+        DefinirFundo(&pai, Rgb(0xFFFFFF));
+        TBotao botao(&pai);
+        botao.DefinirCorFundo(Rgb(0x8800AA));
+        botao.setEnabled(habilitado);
+        const QRgb face = (habilitado ? Rgb(0x8800AA) : Rgb(0xD0D0D0)).rgb();
+
+        QImage imagem(botao.size(), QImage::Format_RGB32);
+        imagem.fill(Qt::black);
+        QPainter pintor(&imagem);
+        DesenharBotao(botao, pintor, {false, false, focado});
+        pintor.end();
+
+        const int meio = imagem.width() / 2;
+        QVERIFY(Parecidas(imagem.pixel(0, 0), qRgb(255, 255, 255)));
+        QVERIFY(Parecidas(imagem.pixel(meio, 1), anel ? Rgb(0x8800AA).rgb() : face));
+        QVERIFY(Parecidas(imagem.pixel(1, imagem.height() / 2), anel ? Rgb(0x8800AA).rgb() : face));
+        QVERIFY(Parecidas(imagem.pixel(meio, 3), anel ? qRgb(255, 255, 255) : face));
+        QVERIFY(Parecidas(imagem.pixel(imagem.width() - 4, imagem.height() / 2),
+                          anel ? qRgb(255, 255, 255) : face));
+        QVERIFY(Parecidas(imagem.pixel(meio, 5), face));
+    }
+
+    void bordaNaoPlanaPintada()
+    {
+        QWidget pai;
+        DefinirFundo(&pai, Rgb(0xFFFFFF));
+        TBotao botao(&pai);
+        botao.DefinirPlano(false);
+        QImage imagem(botao.size(), QImage::Format_RGB32);
+        QPainter pintor(&imagem);
+        DesenharBotao(botao, pintor, {});
+        pintor.end();
+        const QColor face = Rgb(0xE9E9E9);
+        QVERIFY(Parecidas(imagem.pixel(75, 0), EscurecerCor(face, 35).rgb(), 30));
+        QVERIFY(Parecidas(imagem.pixel(75, 2), face.rgb()));
+    }
+
+    void facePintada_data()
+    {
+        QTest::addColumn<int>("estilo");
+        QTest::addColumn<bool>("habilitado");
+        QTest::addColumn<QColor>("face");
+        QTest::newRow("bsPrincipal") << int(bsPrincipal) << true << Rgb(0x10282E);
+        QTest::newRow("bsPrincipal desabilitado") << int(bsPrincipal) << false << Rgb(0xD0D0D0);
+        QTest::newRow("bsDiscreto desabilitado") << int(bsDiscreto) << false << Rgb(0xABCDEF);
+    }
+
+    void facePintada()
+    {
+        QFETCH(int, estilo);
+        QFETCH(bool, habilitado);
+        QFETCH(QColor, face);
+        QWidget pai;
+        DefinirFundo(&pai, Rgb(0xABCDEF));
+        TBotao botao(&pai);
+        botao.DefinirEstiloVisual(TBotaoEstilo(estilo));
+        botao.setEnabled(habilitado);
+        const QImage imagem = botao.grab().toImage();
+        QVERIFY(Parecidas(imagem.pixel(imagem.width() / 2, 3), face.rgb()));
+        QVERIFY(Parecidas(imagem.pixel(0, 0), Rgb(0xABCDEF).rgb()));
+    }
+
+    void altoContrasteDeixaOQtDesenhar()
+    {
+        QWidget pai;
+        TBotao botao(&pai);
+        botao.DefinirEstiloVisual(bsPrincipal);
+        const QRgb proprio = botao.grab().toImage().pixel(botao.width() / 2, 3);
+        const TVariavelAmbiente altoContraste("QUELVORA_ALTO_CONTRASTE", "1");
+        const QRgb sistema = botao.grab().toImage().pixel(botao.width() / 2, 3);
+        QVERIFY(Parecidas(proprio, Rgb(0x10282E).rgb()));
+        QVERIFY(!Parecidas(sistema, Rgb(0x10282E).rgb(), 40));
+    }
+
+    void iconeMonocromatico_data()
+    {
+        QTest::addColumn<bool>("monocromatico");
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<QColor>("centro");
+        QTest::newRow("tingido com o texto") << true << int(QImage::Format_ARGB32) << Rgb(0xFFFFFF);
+        QTest::newRow("cores próprias") << false << int(QImage::Format_ARGB32) << Rgb(0xFF0000);
+        QTest::newRow("sem alfa fica como é") << true << int(QImage::Format_RGB32) << Rgb(0xFF0000);
+    }
+
+    // An icon-only button centres its icon; a monochrome one shows it in the text colour.
+    void iconeMonocromatico()
+    {
+        QFETCH(bool, monocromatico);
+        QFETCH(int, formato);
+        QFETCH(QColor, centro);
+        QWidget pai;
+        TBotao botao(&pai);
+        botao.DefinirEstiloVisual(bsPrincipal);
+        botao.DefinirIconeMonocromatico(monocromatico);
+        botao.setIconSize(QSize(16, 16));
+        botao.setIcon(IconeQuadrado(QImage::Format(formato)));
+        botao.resize(40, 40);
+        // Content area (4, 5)-(36, 35): the 16-pixel icon goes to (12, 12)-(28, 28).
+        const QImage imagem = botao.grab().toImage();
+        QVERIFY(Parecidas(imagem.pixel(14, 14), centro.rgb()));
+        QVERIFY(Parecidas(imagem.pixel(25, 25), centro.rgb()));
+        QVERIFY(Parecidas(imagem.pixel(11, 20), Rgb(0x10282E).rgb()));
+        QVERIFY(Parecidas(imagem.pixel(28, 20), Rgb(0x10282E).rgb()));
+        if (formato == QImage::Format_ARGB32)
+            QVERIFY(Parecidas(imagem.pixel(12, 12), Rgb(0x10282E).rgb()));
+        else
+            QVERIFY(Parecidas(imagem.pixel(12, 12), centro.rgb()));
+    }
+
+    void larguraIdeal()
+    {
+        TBotao botao;
+        botao.setIconSize(QSize(16, 16));
+        botao.setText(QString());
+        QCOMPARE(botao.LarguraIdeal(), 24);
+        botao.setIcon(IconeQuadrado(QImage::Format_ARGB32));
+        QCOMPARE(botao.LarguraIdeal(), 24);
+
+        botao.setIcon(QIcon());
+        botao.setText(QStringLiteral("Salvar"));
+        const int soTexto = botao.LarguraIdeal();
+        QCOMPARE(soTexto, botao.fontMetrics().horizontalAdvance(QStringLiteral("Salvar")) + 24);
+        botao.setText(QStringLiteral("&Salvar"));
+        QCOMPARE(botao.LarguraIdeal(), soTexto);
+
+        botao.setIcon(IconeQuadrado(QImage::Format_ARGB32));
+        QCOMPARE(botao.LarguraIdeal(), soTexto + 8 + 16);
+        botao.DefinirMargensImagem(QMargins(6, 0, 7, 0));
+        QCOMPARE(botao.LarguraIdeal(), soTexto + 13 + 16);
+        botao.DefinirMargensImagem(QMargins(2, 0, 3, 0));
+        QCOMPARE(botao.LarguraIdeal(), soTexto + 8 + 16);
+    }
+
+    void raioNegativoRecusado()
+    {
+        TBotao botao;
+        botao.DefinirRaio(5);
+        try {
+            botao.DefinirRaio(-1);
+            QFAIL("raio negativo aceito");
+        } catch (const EArgumentOutOfRangeException &e) {
+            QCOMPARE(e.Message(), QStringLiteral("O raio deve ser maior ou igual a zero."));
+        }
+        QCOMPARE(botao.Raio(), 5);
+        botao.DefinirRaio(0);
+        QCOMPARE(botao.Raio(), 0);
+    }
+
+    void repintaSoQuandoMuda_data()
+    {
+        QTest::addColumn<int>("propriedade");
+        QTest::newRow("CorFundo") << int(pCorFundo);
+        QTest::newRow("CorTexto") << int(pCorTexto);
+        QTest::newRow("Alinhamento") << int(pAlinhamento);
+        QTest::newRow("EstiloVisual") << int(pEstilo);
+        QTest::newRow("Raio") << int(pRaio);
+        QTest::newRow("Arredondado") << int(pArredondado);
+        QTest::newRow("Plano") << int(pPlano);
+        QTest::newRow("IconeMonocromatico") << int(pMonocromatico);
+    }
+
+    void repintaSoQuandoMuda()
+    {
+        QFETCH(int, propriedade);
+        QWidget janela;
+        auto *botao = new TBotao(&janela);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        TContadorPinturas contador(botao);
+        QCoreApplication::processEvents();
+        contador.Quantidade = 0;
+
+        Definir(*botao, TPropriedade(propriedade), false);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(contador.Quantidade, 0);
+
+        Definir(*botao, TPropriedade(propriedade), true);
+        QTRY_VERIFY(contador.Quantidade > 0);
+    }
+
+    void partesDoBotaoDividido_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<bool>("suspenso");
+        QTest::newRow("na faixa") << 140 << true;
+        QTest::newRow("no início da faixa") << 120 << true;
+        QTest::newRow("na legenda") << 119 << false;
+    }
+
+    void partesDoBotaoDividido()
+    {
+        QFETCH(int, x);
+        QFETCH(bool, suspenso);
+        QWidget janela;
+        auto *botao = new TBotao(&janela);
+        botao->setText(QStringLiteral("Imprimir"));
+        botao->DefinirDividido(true);
+        QCOMPARE(botao->LarguraDivisao(), 30);
+        QCOMPARE(botao->AreaLegenda(), QRect(0, 0, 120, 40));
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QSignalSpy cliques(botao, &QAbstractButton::clicked);
+        QSignalSpy suspensos(botao, &TBotao::CliqueSuspenso);
+
+        QTest::mousePress(botao, Qt::LeftButton, {}, QPoint(x, 20));
+        QCOMPARE(botao->EstadoInteracao().Pressionado, true);
+        QTest::mouseRelease(botao, Qt::LeftButton, {}, QPoint(x, 20));
+        QCOMPARE(botao->EstadoInteracao().Pressionado, false);
+        QCOMPARE(suspensos.count(), suspenso ? 1 : 0);
+        QCOMPARE(cliques.count(), suspenso ? 0 : 1);
+    }
+
+    void naoDivididoNaoTemFaixa()
+    {
+        TBotao botao;
+        QCOMPARE(botao.LarguraDivisao(), 0);
+        QCOMPARE(botao.AreaLegenda(), botao.rect());
+        QSignalSpy cliques(&botao, &QAbstractButton::clicked);
+        botao.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&botao));
+        QTest::mouseClick(&botao, Qt::LeftButton, {}, QPoint(145, 20));
+        QCOMPARE(cliques.count(), 1);
+    }
+};
+
+QTEST_MAIN(TTesteBotao)
+#include "tst_botao.moc"

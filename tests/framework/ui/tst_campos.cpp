@@ -1,0 +1,339 @@
+#include "framework/ui/campo.h"
+#include "tests/support/ambiente_salvo.h"
+#include "tests/support/imagem_teste.h"
+#include "framework/ui/campo_marcacao.h"
+#include "framework/ui/campo_moldura.h"
+#include "framework/ui/padrao_visual.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+enum TTipoCampo
+{
+    tcTexto,
+    tcLista,
+    tcListaEditavel,
+    tcData,
+    tcTextoLongo,
+    tcListaMarcacao
+};
+
+QWidget *CriarCampo(TTipoCampo ATipo, QWidget *APai)
+{
+    switch (ATipo) {
+    case tcTexto:
+        return new TCampoTexto(APai);
+    case tcLista: {
+        auto *lista = new TCampoLista(APai);
+        lista->addItems({QStringLiteral("Um"), QStringLiteral("Dois")});
+        return lista;
+    }
+    case tcListaEditavel: {
+        auto *lista = new TCampoLista(APai);
+        lista->setEditable(true);
+        return lista;
+    }
+    case tcData:
+        return new TCampoData(APai);
+    case tcTextoLongo:
+        return new TCampoTextoLongo(APai);
+    case tcListaMarcacao: {
+        auto *lista = new TCampoListaMarcacao(APai);
+        lista->addItems({QStringLiteral("Um"), QStringLiteral("Dois")});
+        return lista;
+    }
+    }
+    return nullptr;
+}
+
+void AdicionarTiposCampo()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("TCampoTexto") << int(tcTexto);
+    QTest::newRow("TCampoLista") << int(tcLista);
+    QTest::newRow("TCampoLista editável") << int(tcListaEditavel);
+    QTest::newRow("TCampoData") << int(tcData);
+    QTest::newRow("TCampoTextoLongo") << int(tcTextoLongo);
+    QTest::newRow("TCampoListaMarcacao") << int(tcListaMarcacao);
+}
+
+// A window with a plain edit before the field and one after it, so Tab moves into and out of the field.
+struct TJanelaCampo
+{
+    explicit TJanelaCampo(TTipoCampo ATipo)
+    {
+        auto *layout = new QVBoxLayout(&Janela);
+        Antes = new QLineEdit(&Janela);
+        Campo = CriarCampo(ATipo, &Janela);
+        Depois = new QLineEdit(&Janela);
+        layout->addWidget(Antes);
+        layout->addWidget(Campo);
+        layout->addWidget(Depois);
+        Janela.resize(320, 300);
+    }
+
+    bool Mostrar()
+    {
+        Janela.show();
+        Janela.activateWindow();
+        return QTest::qWaitForWindowActive(&Janela);
+    }
+
+    QWidget Janela;
+    QLineEdit *Antes = nullptr;
+    QWidget *Campo = nullptr;
+    QLineEdit *Depois = nullptr;
+};
+
+} // namespace
+
+class TTesteCampos final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void molduraSegueFocoEEstado_data() { AdicionarTiposCampo(); }
+
+    // Tab into the field: 2 pixels of entry 11; Tab out: 1 pixel of entry 7; disabled: 1 pixel of entry 6.
+    // The painted frame follows, not only the state.
+    void molduraSegueFocoEEstado()
+    {
+        QFETCH(int, tipo);
+        TJanelaCampo janela{TTipoCampo(tipo)};
+        QVERIFY(janela.Mostrar());
+        janela.Antes->setFocus();
+        QTRY_VERIFY(janela.Antes->hasFocus());
+        QWidget *campo = janela.Campo;
+
+        TEstadoMoldura estado = EstadoMoldura(campo);
+        QVERIFY(estado.Permitida);
+        QCOMPARE(estado.Cor, CorPaleta(7));
+        QCOMPARE(estado.Espessura, 1);
+        QVERIFY(estado.Faixa >= 2);
+        QVERIFY(Parecidas(campo->grab().toImage().pixel(campo->width() / 2, 0), CorPaleta(7).rgb()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(CampoComFoco(campo));
+        estado = EstadoMoldura(campo);
+        QCOMPARE(estado.Cor, CorPaleta(11));
+        QCOMPARE(estado.Espessura, 2);
+        const QImage focado = campo->grab().toImage();
+        QVERIFY(Parecidas(focado.pixel(campo->width() / 2, 0), CorPaleta(11).rgb()));
+        QVERIFY(Parecidas(focado.pixel(campo->width() / 2, 1), CorPaleta(11).rgb()));
+        QVERIFY(Parecidas(focado.pixel(0, campo->height() / 2), CorPaleta(11).rgb()));
+
+        janela.Depois->setFocus();
+        QTRY_VERIFY(!CampoComFoco(campo));
+        estado = EstadoMoldura(campo);
+        QCOMPARE(estado.Cor, CorPaleta(7));
+        QCOMPARE(estado.Espessura, 1);
+
+        campo->setEnabled(false);
+        estado = EstadoMoldura(campo);
+        QCOMPARE(estado.Cor, CorPaleta(6));
+        QCOMPARE(estado.Espessura, 1);
+        QVERIFY(Parecidas(campo->grab().toImage().pixel(campo->width() / 2, 0), CorPaleta(6).rgb()));
+    }
+
+    void focoNaParteDeEdicao()
+    {
+        TJanelaCampo janela{tcListaEditavel};
+        QVERIFY(janela.Mostrar());
+        auto *lista = static_cast<TCampoLista *>(janela.Campo);
+        lista->lineEdit()->setFocus();
+        QTRY_VERIFY(lista->lineEdit()->hasFocus() || lista->hasFocus());
+        QCOMPARE(EstadoMoldura(lista).Espessura, 2);
+    }
+
+    void faixaDaBordaNativa()
+    {
+        QWidget pai;
+        TCampoTexto texto(&pai);
+        QCOMPARE(EstadoMoldura(&texto).Faixa, 2);
+        TCampoTextoLongo longo(&pai);
+        QCOMPARE(EspessuraBordaNativa(&longo), 2);
+        QCOMPARE(EstadoMoldura(&longo).Faixa, 2);
+    }
+
+    void semBordaSemMoldura()
+    {
+        QWidget pai;
+        TCampoTexto texto(&pai);
+        texto.setFrame(false);
+        QVERIFY(!EstadoMoldura(&texto).Permitida);
+        TCampoTextoLongo longo(&pai);
+        longo.setFrameShape(QFrame::NoFrame);
+        QVERIFY(!EstadoMoldura(&longo).Permitida);
+        // Only edit boxes lose the frame with their border.
+        TCampoListaMarcacao lista(&pai);
+        lista.setFrameShape(QFrame::NoFrame);
+        QVERIFY(EstadoMoldura(&lista).Permitida);
+        TCampoTexto semPai;
+        QVERIFY(!EstadoMoldura(&semPai).Permitida);
+    }
+
+    void altoContrasteSemMoldura_data() { AdicionarTiposCampo(); }
+
+    void altoContrasteSemMoldura()
+    {
+        QFETCH(int, tipo);
+        QWidget pai;
+        QWidget *campo = CriarCampo(TTipoCampo(tipo), &pai);
+        QVERIFY(EstadoMoldura(campo).Permitida);
+        const TVariavelAmbiente altoContraste("QUELVORA_ALTO_CONTRASTE", "1");
+        QVERIFY(!EstadoMoldura(campo).Permitida);
+    }
+
+    // The frame lies over the field without taking its mouse: the scroll bar inside still scrolls.
+    void barrasDeRolagemDoTextoLongo()
+    {
+        QWidget janela;
+        auto *longo = new TCampoTextoLongo(&janela);
+        longo->setGeometry(10, 10, 200, 120);
+        QStringList linhas;
+        for (int i = 0; i < 100; ++i)
+            linhas << QStringLiteral("linha %1").arg(i);
+        longo->setPlainText(linhas.join(QLatin1Char('\n')));
+        janela.resize(240, 160);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QScrollBar *barra = longo->verticalScrollBar();
+        QTRY_VERIFY(barra->isVisible());
+
+        const int faixa = EstadoMoldura(longo).Faixa;
+        const QRect naMemo(barra->mapTo(longo, QPoint(0, 0)), barra->size());
+        QVERIFY(longo->rect().adjusted(faixa, faixa, -faixa, -faixa).contains(naMemo));
+
+        const QPoint ponto = naMemo.center() + QPoint(0, naMemo.height() / 4);
+        QWidget *sobMouse = longo->childAt(ponto);
+        QVERIFY(sobMouse == barra || barra->isAncestorOf(sobMouse));
+        const int antes = barra->value();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->mapFrom(longo, ponto));
+        QTRY_VERIFY(barra->value() > antes);
+    }
+
+    void geometriaDaMarcacao_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<qreal>("lado");
+        QTest::addColumn<int>("legenda");
+        QTest::newRow("fonte padrão") << 19 << 18.0 << 29;
+        QTest::newRow("fonte de 28 pixels") << 28 << 18.0 * 28 / 19 << 43;
+    }
+
+    void geometriaDaMarcacao()
+    {
+        QFETCH(int, pixels);
+        QFETCH(qreal, lado);
+        QFETCH(int, legenda);
+        TCampoMarcacao marcacao(QStringLiteral("Ativo"));
+        QFont fonte = marcacao.font();
+        fonte.setPixelSize(pixels);
+        marcacao.setFont(fonte);
+        marcacao.resize(200, 50);
+        const QRectF caixa = marcacao.RetanguloCaixa();
+        QVERIFY(qAbs(caixa.width() - lado) < 0.01);
+        QVERIFY(qAbs(caixa.left() - 3.0 * pixels / 19) < 0.01);
+        QVERIFY(qAbs(caixa.center().y() - 25) < 0.01);
+        QCOMPARE(marcacao.InicioLegenda(), legenda);
+    }
+
+    void escalaDaFontePadrao()
+    {
+        TCampoMarcacao marcacao;
+        marcacao.setFont(FontePadrao());
+        QVERIFY(qAbs(EscalaMarcacao(&marcacao) - 1.0) < 0.001);
+    }
+
+    void cliqueNaLegendaMarca()
+    {
+        QWidget janela;
+        auto *marcacao = new TCampoMarcacao(QStringLiteral("Ativo"), &janela);
+        marcacao->resize(200, 30);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QTest::mouseClick(marcacao, Qt::LeftButton, {}, QPoint(marcacao->InicioLegenda() + 20, 15));
+        QVERIFY(marcacao->isChecked());
+        QTest::mouseClick(marcacao, Qt::LeftButton, {}, QPoint(190, 15));
+        QVERIFY(!marcacao->isChecked());
+    }
+
+    void cliqueNaListaMarcacao_data()
+    {
+        QTest::addColumn<bool>("noTexto");
+        QTest::addColumn<bool>("itemHabilitado");
+        QTest::addColumn<bool>("cabecalho");
+        QTest::addColumn<bool>("alterna");
+        QTest::addColumn<bool>("altoContraste");
+        QTest::newRow("no texto") << true << true << false << true << false;
+        QTest::newRow("na caixa") << false << true << false << true << false;
+        QTest::newRow("item desabilitado") << true << false << false << false << false;
+        QTest::newRow("cabeçalho") << true << true << true << false << false;
+        QTest::newRow("alto contraste, no texto") << true << true << false << true << true;
+        QTest::newRow("alto contraste, item desabilitado") << true << false << false << false << true;
+    }
+
+    void cliqueNaListaMarcacao()
+    {
+        QFETCH(bool, noTexto);
+        QFETCH(bool, itemHabilitado);
+        QFETCH(bool, cabecalho);
+        QFETCH(bool, alterna);
+        QFETCH(bool, altoContraste);
+        std::unique_ptr<TVariavelAmbiente> guarda;
+        if (altoContraste)
+            guarda = std::make_unique<TVariavelAmbiente>("QUELVORA_ALTO_CONTRASTE", "1");
+        QWidget janela;
+        auto *lista = new TCampoListaMarcacao(&janela);
+        lista->addItems({QStringLiteral("Primeiro"), QStringLiteral("Segundo")});
+        lista->resize(250, 150);
+        QListWidgetItem *item = lista->item(1);
+        QCOMPARE(item->checkState(), Qt::Unchecked);
+        if (!itemHabilitado)
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+        if (cabecalho)
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QSignalSpy cliques(lista, &TCampoListaMarcacao::CliqueMarcacao);
+
+        const QRect retangulo = lista->visualItemRect(item);
+        const int x = noTexto ? retangulo.left() + lista->LarguraAreaMarcacao() + 20 : retangulo.left() + 12;
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, QPoint(x, retangulo.center().y()));
+        QCOMPARE(item->checkState() == Qt::Checked, alterna);
+        QCOMPARE(cliques.count(), alterna ? 1 : 0);
+        if (alterna) {
+            QCOMPARE(cliques.at(0).at(0).value<QListWidgetItem *>(), item);
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, QPoint(x, retangulo.center().y()));
+            QCOMPARE(item->checkState(), Qt::Unchecked);
+        }
+        QCOMPARE(lista->item(0)->checkState(), Qt::Unchecked);
+    }
+
+    void espacoAlternaItemAtual()
+    {
+        QWidget janela;
+        auto *lista = new TCampoListaMarcacao(&janela);
+        lista->addItems({QStringLiteral("Primeiro"), QStringLiteral("Segundo")});
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        lista->setFocus();
+        lista->setCurrentRow(0);
+        QSignalSpy cliques(lista, &TCampoListaMarcacao::CliqueMarcacao);
+        QTest::keyClick(lista, Qt::Key_Space);
+        QCOMPARE(lista->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(cliques.count(), 1);
+    }
+};
+
+QTEST_MAIN(TTesteCampos)
+#include "tst_campos.moc"

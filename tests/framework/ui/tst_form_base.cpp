@@ -1,0 +1,256 @@
+#include "framework/base/excecoes.h"
+#include "framework/ui/form_base.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/validacao.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// Controls in tab order: a disabled field and a label that takes no focus sit between B and the memo.
+class TFormTeclas final : public TfrmFormBase
+{
+public:
+    using TfrmFormBase::TfrmFormBase;
+
+protected:
+    void CriarControles() override
+    {
+        TfrmFormBase::CriarControles();
+        auto *layout = new QVBoxLayout(this);
+        const auto adicionar = [&](QWidget *AControle, const char *ANome) {
+            AControle->setObjectName(QString::fromLatin1(ANome));
+            layout->addWidget(AControle);
+        };
+        adicionar(new QLineEdit(this), "edtA");
+        adicionar(new QLineEdit(this), "edtB");
+        auto *inativo = new QLineEdit(this);
+        inativo->setEnabled(false);
+        adicionar(inativo, "edtInativo");
+        adicionar(new QLabel(QStringLiteral("Rótulo"), this), "lblRotulo");
+        adicionar(new QPlainTextEdit(this), "memo");
+        adicionar(new QCheckBox(QStringLiteral("Ativo"), this), "chk");
+        adicionar(new QPushButton(QStringLiteral("Botão"), this), "btn");
+        auto *grade = new QTableWidget(2, 2, this);
+        adicionar(grade, "grade");
+        auto *lista = new QComboBox(this);
+        lista->addItems({QStringLiteral("Um"), QStringLiteral("Dois")});
+        adicionar(lista, "cbo");
+        adicionar(new QSpinBox(this), "spin");
+        adicionar(new QLineEdit(this), "edtC");
+    }
+};
+
+// Counts the key presses that reach a control, to tell a consumed key from one the control saw.
+class TContadorTeclas final : public QObject
+{
+public:
+    int Teclas = 0;
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override
+    {
+        // QTest also presses the modifier keys themselves; only Enter counts.
+        if (AEvento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(AEvento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+                ++Teclas;
+        }
+        return QObject::eventFilter(AObjeto, AEvento);
+    }
+};
+
+class TFormRegistro final : public TfrmFormBase
+{
+public:
+    using TfrmFormBase::TfrmFormBase;
+
+    QLineEdit *edtNome = nullptr;
+    QLineEdit *edtEmail = nullptr;
+    int Configuracoes = 0;
+    int Regras() const { return Validacao()->QuantidadeRegras(); }
+    bool FalharNaPrimeira = false;
+    QStringList Passos;
+
+protected:
+    void CriarControles() override
+    {
+        TfrmFormBase::CriarControles();
+        Passos.append(QStringLiteral("CriarControles"));
+        edtNome = new QLineEdit(this);
+        edtEmail = new QLineEdit(this);
+        edtEmail->move(0, 40);
+    }
+
+    void AoCriar() override
+    {
+        TfrmFormBase::AoCriar();
+        Passos.append(QStringLiteral("AoCriar"));
+    }
+
+    void ConfigurarValidacao() override
+    {
+        TfrmFormBase::ConfigurarValidacao();
+        ++Configuracoes;
+        Validacao()->CampoObrigatorio(edtNome, QStringLiteral("Informe o nome."));
+        if (FalharNaPrimeira && Configuracoes == 1)
+            throw EInvalidOpException(QStringLiteral("Configuração incompleta."));
+        Validacao()->CampoObrigatorio(edtEmail, QStringLiteral("Informe o e-mail."));
+    }
+};
+
+} // namespace
+
+class TestFormBase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void enterComoTab_data();
+    void enterComoTab();
+    void enterComoTabDesligado();
+    void criacaoEmDuasFases();
+    void regrasRegistradasUmaVezAntesDaPrimeiraValidacao();
+    void configuracaoQueFalhaNaoDeixaRegras();
+};
+
+void TestFormBase::enterComoTab_data()
+{
+    QTest::addColumn<QString>("origem");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<Qt::KeyboardModifiers>("modificadores");
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<bool>("controleViuATecla");
+
+    const Qt::KeyboardModifiers nenhum = Qt::NoModifier;
+    QTest::newRow("Enter no texto avança") << "edtA" << int(Qt::Key_Return) << nenhum << "edtB" << false;
+    QTest::newRow("Enter do teclado numérico avança")
+        << "edtA" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "edtB" << false;
+    QTest::newRow("pula desabilitado e rótulo") << "edtB" << int(Qt::Key_Return) << nenhum << "memo" << false;
+    QTest::newRow("Shift+Enter volta")
+        << "edtB" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "edtA" << false;
+    QTest::newRow("Shift+Enter no primeiro vai ao último")
+        << "edtA" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "edtC" << false;
+    QTest::newRow("Enter no último volta ao primeiro")
+        << "edtC" << int(Qt::Key_Return) << nenhum << "edtA" << false;
+    QTest::newRow("Ctrl+Enter não move o foco")
+        << "edtA" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << "edtA" << true;
+    QTest::newRow("Alt+Enter não move o foco")
+        << "edtA" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << "edtA" << true;
+    QTest::newRow("Enter no texto longo quebra a linha")
+        << "memo" << int(Qt::Key_Return) << nenhum << "memo" << true;
+    QTest::newRow("Shift+Enter no texto longo também")
+        << "memo" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "memo" << true;
+    QTest::newRow("Enter na marcação") << "chk" << int(Qt::Key_Return) << nenhum << "chk" << true;
+    QTest::newRow("Enter no botão") << "btn" << int(Qt::Key_Return) << nenhum << "btn" << true;
+    QTest::newRow("Enter na grade") << "grade" << int(Qt::Key_Return) << nenhum << "grade" << true;
+    QTest::newRow("Enter na lista avança") << "cbo" << int(Qt::Key_Return) << nenhum << "spin" << false;
+    QTest::newRow("Enter no número avança") << "spin" << int(Qt::Key_Return) << nenhum << "edtC" << false;
+}
+
+void TestFormBase::enterComoTab()
+{
+    QFETCH(QString, origem);
+    QFETCH(int, tecla);
+    QFETCH(Qt::KeyboardModifiers, modificadores);
+    QFETCH(QString, destino);
+    QFETCH(bool, controleViuATecla);
+
+    std::unique_ptr<TFormTeclas> form(CriarFormulario<TFormTeclas>());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto *controle = form->findChild<QWidget *>(origem);
+    QVERIFY(controle);
+    controle->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), controle);
+    TContadorTeclas contador;
+    controle->installEventFilter(&contador);
+    std::unique_ptr<QSignalSpy> enterNaLinha;
+    if (auto *linha = qobject_cast<QLineEdit *>(controle))
+        enterNaLinha = std::make_unique<QSignalSpy>(linha, &QLineEdit::returnPressed);
+
+    QTest::keyClick(controle, Qt::Key(tecla), modificadores);
+
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), destino);
+    QCOMPARE(contador.Teclas > 0, controleViuATecla);
+    if (enterNaLinha)
+        QCOMPARE(enterNaLinha->count(), controleViuATecla ? 1 : 0);
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(controle))
+        QCOMPARE(memo->toPlainText(), QStringLiteral("\n"));
+}
+
+void TestFormBase::enterComoTabDesligado()
+{
+    std::unique_ptr<TFormTeclas> form(CriarFormulario<TFormTeclas>());
+    QVERIFY(form->EnterComoTab());
+    form->DefinirEnterComoTab(false);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto *edtA = form->findChild<QLineEdit *>(QStringLiteral("edtA"));
+    edtA->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edtA);
+    QSignalSpy enter(edtA, &QLineEdit::returnPressed);
+    QTest::keyClick(edtA, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), edtA);
+    QCOMPARE(enter.count(), 1);
+}
+
+void TestFormBase::criacaoEmDuasFases()
+{
+    std::unique_ptr<TFormRegistro> form(CriarFormulario<TFormRegistro>());
+    QCOMPARE(form->Passos, (QStringList{QStringLiteral("CriarControles"), QStringLiteral("AoCriar")}));
+    // The visual standard reached the controls built in the first step.
+    QCOMPARE(form->edtNome->font().pointSize(), TamanhoFontePadrao);
+    form->Inicializar();
+    QCOMPARE(form->Passos.size(), 2);
+}
+
+void TestFormBase::regrasRegistradasUmaVezAntesDaPrimeiraValidacao()
+{
+    std::unique_ptr<TFormRegistro> form(CriarFormulario<TFormRegistro>());
+    QCOMPARE(form->Configuracoes, 0);
+    QVERIFY(!form->ValidarCampos());
+    QVERIFY(!form->ValidarCampos());
+    QCOMPARE(form->Configuracoes, 1);
+    form->edtNome->setText(QStringLiteral("Ana"));
+    form->edtEmail->setText(QStringLiteral("ana@exemplo.com.br"));
+    QVERIFY(form->ValidarCampos());
+    QCOMPARE(form->findChildren<TValidacaoIndicadorErro *>().size(), 0);
+}
+
+void TestFormBase::configuracaoQueFalhaNaoDeixaRegras()
+{
+    std::unique_ptr<TFormRegistro> form(CriarFormulario<TFormRegistro>());
+    form->FalharNaPrimeira = true;
+    QVERIFY_THROWS_EXCEPTION(EInvalidOpException, form->ValidarCampos());
+    QCOMPARE(form->Regras(), 0);
+    QCOMPARE(form->findChildren<TValidacaoIndicadorErro *>().size(), 0);
+
+    QVERIFY(!form->ValidarCampos());
+    QCOMPARE(form->Configuracoes, 2);
+    QCOMPARE(form->Regras(), 2);
+    QCOMPARE(form->findChildren<TValidacaoIndicadorErro *>().size(), 2);
+    QVERIFY(!form->ValidarCampos());
+    QCOMPARE(form->Configuracoes, 2);
+    QCOMPARE(form->Regras(), 2);
+}
+
+int ExecutarTestesFormBase(int argc, char **argv)
+{
+    TestFormBase teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+
+#include "tst_form_base.moc"
