@@ -1,0 +1,602 @@
+#include "framework/ui/grade.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/desenho.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+using TPintarCelula = std::function<void(QPainter &, const QStyleOptionViewItem &, const QModelIndex &)>;
+using TPintarCabecalho = std::function<void(QPainter &, const QRect &, int)>;
+
+// Stands in for the grid's owner-draw event on the data cells: everything is painted by the handler.
+class TDelegadoGrade final : public QStyledItemDelegate
+{
+public:
+    TDelegadoGrade(QObject *AOwner, TPintarCelula APintar)
+        : QStyledItemDelegate(AOwner)
+        , FPintar(APintar)
+    {}
+
+    void paint(QPainter *APintor, const QStyleOptionViewItem &AOpcao,
+               const QModelIndex &AIndice) const override
+    {
+        APintor->save();
+        FPintar(*APintor, AOpcao, AIndice);
+        APintor->restore();
+    }
+
+private:
+    TPintarCelula FPintar;
+};
+
+// The fixed row of a TStringGrid is QTableWidget's horizontal header; its sections are drawn like cells.
+class TCabecalhoGrade final : public QHeaderView
+{
+public:
+    explicit TCabecalhoGrade(QWidget *AOwner)
+        : QHeaderView(Qt::Horizontal, AOwner)
+    {}
+
+    TPintarCabecalho Pintar;
+
+protected:
+    void paintSection(QPainter *APintor, const QRect &ARect, int ALogico) const override
+    {
+        if (!ARect.isValid())
+            return;
+        if (!Pintar) {
+            QHeaderView::paintSection(APintor, ARect, ALogico);
+            return;
+        }
+        APintor->save();
+        Pintar(*APintor, ARect, ALogico);
+        APintor->restore();
+    }
+};
+
+TCabecalhoGrade *CabecalhoProprio(QTableWidget *AGrade)
+{
+    if (auto *proprio = dynamic_cast<TCabecalhoGrade *>(AGrade->horizontalHeader()))
+        return proprio;
+    QHeaderView *antigo = AGrade->horizontalHeader();
+    QList<int> larguras;
+    QList<bool> ocultas;
+    for (int i = 0; i < AGrade->columnCount(); ++i) {
+        larguras.append(antigo->sectionSize(i));
+        ocultas.append(antigo->isSectionHidden(i));
+    }
+    auto *novo = new TCabecalhoGrade(AGrade);
+    novo->setDefaultSectionSize(antigo->defaultSectionSize());
+    novo->setMinimumSectionSize(0);
+    novo->setHighlightSections(false);
+    novo->setSectionsClickable(antigo->sectionsClickable());
+    novo->setStretchLastSection(antigo->stretchLastSection());
+    // A child made after its parent is shown stays hidden until told otherwise.
+    const bool visivel = !antigo->isHidden();
+    AGrade->setHorizontalHeader(novo);
+    novo->setVisible(visivel);
+    for (int i = 0; i < larguras.size(); ++i) {
+        novo->resizeSection(i, larguras.at(i));
+        novo->setSectionHidden(i, ocultas.at(i));
+    }
+    return novo;
+}
+
+QString TextoCabecalho(const QTableWidget *AGrade, int AColuna)
+{
+    const QTableWidgetItem *item = AGrade->horizontalHeaderItem(AColuna);
+    return item ? item->text() : QString();
+}
+
+QFont FonteSemiboldDaGrade(const QTableWidget *AGrade)
+{
+    QFont fonte = AGrade->font();
+    fonte.setFamilies(FamiliasFontePadrao());
+    fonte.setWeight(QFont::DemiBold);
+    return fonte;
+}
+
+// The plain flat look; ADireita right-aligns the text.
+void DesenharCelulaPlana(QPainter &APintor, const QRect &ARect, const QString &ATexto, const QFont &AFonte,
+                         bool AFixa, bool ASelecionada, bool AMoldura, bool ADireita)
+{
+    APintor.setFont(AFonte);
+    APintor.fillRect(ARect, AFixa          ? QColor(0xEE, 0xF1, 0xF1)
+                            : ASelecionada ? QColor(0xE6, 0xF7, 0xEF)
+                                           : Qt::white);
+    if (AMoldura) {
+        APintor.setPen(CorFocoPadrao());
+        APintor.setBrush(Qt::NoBrush);
+        APintor.drawRect(ARect.adjusted(0, 0, -1, -1));
+    }
+    const QRect texto = ARect.adjusted(6, 0, -6, 0);
+    APintor.setPen(CorTextoPadrao());
+    const QString cortado = QFontMetrics(AFonte).elidedText(ATexto, Qt::ElideRight, texto.width());
+    APintor.drawText(
+        texto, Qt::TextSingleLine | Qt::AlignVCenter | (ADireita ? Qt::AlignRight : Qt::AlignLeft), cortado);
+}
+
+struct TEstadoCelula
+{
+    bool Selecionada = false;
+    bool Atual = false;
+};
+
+TEstadoCelula EstadoCelula(const QTableWidget *AGrade, const QStyleOptionViewItem &AOpcao,
+                           const QModelIndex &AIndice)
+{
+    TEstadoCelula estado;
+    estado.Selecionada = AOpcao.state.testFlag(QStyle::State_Selected);
+    estado.Atual = AGrade->currentIndex() == AIndice;
+    return estado;
+}
+
+} // namespace
+
+int MulDivArredondado(int ANumero, int ANumerador, int ADenominador)
+{
+    if (ADenominador == 0)
+        return -1;
+    const qint64 produto = qint64(ANumero) * ANumerador;
+    return int((produto + ADenominador / 2) / ADenominador);
+}
+
+bool ModoConteudoGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AEditavel)
+{
+    if (AEditavel)
+        return false;
+    return std::any_of(AMedidas.cbegin(), AMedidas.cend(), [](const TGradeMedidaColuna &AMedida) {
+        return AMedida.Preferida > 0 && AMedida.Conteudo > 0;
+    });
+}
+
+QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AModoConteudo,
+                                 int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal)
+{
+    const qsizetype n = AMedidas.size();
+    QList<int> larguras(n, -1);
+    QList<int> minimos(n, 0);
+    int total = 0;
+    for (qsizetype j = 0; j < n; ++j) {
+        const TGradeMedidaColuna &m = AMedidas.at(j);
+        if (m.Preferida <= 0)
+            continue;
+        const int largura = AModoConteudo ? std::max(std::min(m.Conteudo, m.Preferida * 3 / 2), m.Cabecalho)
+                                          : std::max(m.Preferida, m.Cabecalho);
+        larguras[j] = largura;
+        minimos[j] = std::min(largura, std::max(m.Preferida * 2 / 3, m.Cabecalho));
+        total += largura + ALarguraLinha;
+    }
+    const int disponivel = ALarguraCliente - ALarguraLinha;
+    if (total > disponivel) {
+        int sobra = 0;
+        for (qsizetype j = 0; j < n; ++j)
+            if (larguras.at(j) >= 0)
+                sobra += std::max(0, larguras.at(j) - minimos.at(j));
+        int excesso = std::min(total - disponivel, sobra);
+        for (qsizetype j = 0; j < n && excesso > 0 && sobra > 0; ++j) {
+            if (larguras.at(j) < 0)
+                continue;
+            const int folga = std::max(0, larguras.at(j) - minimos.at(j));
+            const int corte = MulDivArredondado(folga, excesso, sobra);
+            larguras[j] -= corte;
+            total -= corte;
+            sobra -= folga;
+            excesso -= corte;
+        }
+    }
+    if (total < disponivel && AColunaPrincipal >= 0 && AColunaPrincipal < n &&
+        AMedidas.at(AColunaPrincipal).Preferida > 0)
+        larguras[AColunaPrincipal] += disponivel - total;
+    return larguras;
+}
+
+QList<int> CalcularLargurasMatriz(int AColunas, int ALarguraRotulo, int ACabecalhoRotulo, int ALarguraCliente,
+                                  int ALarguraLinha)
+{
+    QList<int> larguras;
+    if (AColunas <= 0)
+        return larguras;
+    larguras.append(std::max(ALarguraRotulo, ACabecalhoRotulo));
+    if (AColunas > 1) {
+        const int resto =
+            std::max(ALarguraCliente - larguras.at(0) - AColunas * ALarguraLinha, 96 * (AColunas - 1));
+        for (int j = 1; j < AColunas; ++j)
+            larguras.append(resto / (AColunas - 1));
+    }
+    return larguras;
+}
+
+qint64 AssinaturaConteudoGrade(int ALinhas, int AColunas, const std::function<int(int, int)> &AComprimento)
+{
+    qint64 h = ALinhas;
+    for (int linha = 0; linha < ALinhas; ++linha)
+        for (int coluna = 0; coluna < AColunas; ++coluna)
+            h = (h * 31 + AComprimento(coluna, linha)) % 1000000007;
+    return h;
+}
+
+qint64 AssinaturaConteudoGrade(const QTableWidget *AGrade)
+{
+    return AssinaturaConteudoGrade(AGrade->rowCount(), AGrade->columnCount(),
+                                   [AGrade](int AColuna, int ALinha) {
+                                       const QTableWidgetItem *item = AGrade->item(ALinha, AColuna);
+                                       return item ? int(item->text().size()) : 0;
+                                   });
+}
+
+TGradeDesenho::TGradeDesenho(QTableWidget *AGrade)
+    : QObject(AGrade)
+    , FGrade(AGrade)
+{
+    QTableWidget *grade = AGrade;
+    AGrade->setItemDelegate(new TDelegadoGrade(
+        this, [grade](QPainter &APintor, const QStyleOptionViewItem &AOpcao, const QModelIndex &AIndice) {
+            const TEstadoCelula estado = EstadoCelula(grade, AOpcao, AIndice);
+            // No draw-focus-selected option exists in Qt; row selection is the only exception left.
+            const bool linhaInteira = grade->selectionBehavior() == QAbstractItemView::SelectRows;
+            // VCL marks the current cell focused only while the grid has the focus.
+            const bool focada = estado.Atual && grade->hasFocus();
+            const bool selecionada = estado.Selecionada && !(focada && !linhaInteira);
+            const bool moldura = focada && !selecionada;
+            DesenharCelulaPlana(APintor, AOpcao.rect, AIndice.data().toString(), grade->font(), false,
+                                selecionada, moldura, false);
+        }));
+    CabecalhoProprio(AGrade)->Pintar = [grade](QPainter &APintor, const QRect &ARect, int AColuna) {
+        DesenharCelulaPlana(APintor, ARect, TextoCabecalho(grade, AColuna), FonteSemiboldDaGrade(grade), true,
+                            false, false, false);
+    };
+}
+
+TGradeAjuste::TGradeAjuste(QTableWidget *AGrade)
+    : QObject(AGrade)
+    , FGrade(AGrade)
+    , FUltimoPPI(AGrade->logicalDpiX())
+    , FViewport(AGrade->viewport())
+{
+    AGrade->installEventFilter(this);
+    FViewport->installEventFilter(this);
+    QPointer<TGradeAjuste> ajuste(this);
+    QTableWidget *grade = AGrade;
+    AGrade->setItemDelegate(
+        new TDelegadoGrade(this, [ajuste, grade](QPainter &APintor, const QStyleOptionViewItem &AOpcao,
+                                                 const QModelIndex &AIndice) {
+            if (!ajuste)
+                return;
+            const TEstadoCelula estado = EstadoCelula(grade, AOpcao, AIndice);
+            ajuste->DesenharCelula(APintor, AOpcao.rect, AIndice.column(), AIndice.row(), estado.Selecionada,
+                                   estado.Atual && grade->hasFocus());
+        }));
+    CabecalhoProprio(AGrade)->Pintar = [ajuste](QPainter &APintor, const QRect &ARect, int AColuna) {
+        if (ajuste)
+            ajuste->DesenharCelula(APintor, ARect, AColuna, -1, false, false);
+    };
+}
+
+TGradeAjuste::~TGradeAjuste()
+{
+    if (FViewport)
+        FViewport->removeEventFilter(this);
+    FGrade->removeEventFilter(this);
+}
+
+void TGradeAjuste::Configurar(int AColunaPrincipal, const QList<int> &AColunasADireita,
+                              const QList<int> &AColunasCentralizadas)
+{
+    FColunaPrincipal = AColunaPrincipal;
+    FColunasADireita = AColunasADireita;
+    FColunasCentralizadas = AColunasCentralizadas;
+    Ajustar();
+    FGrade->viewport()->update();
+    FGrade->horizontalHeader()->viewport()->update();
+}
+
+void TGradeAjuste::DistribuirMatriz(int ALarguraRotulo)
+{
+    FLarguraRotuloMatriz = std::max(ALarguraRotulo, 1);
+    Ajustar();
+}
+
+void TGradeAjuste::AplicarAzulDeAcao(const TGradeConfigurarCelula &AConfigurar)
+{
+    FConfigurarCelula = AConfigurar;
+    FAzulDeAcao = true;
+    FGrade->setFrameShape(QFrame::NoFrame);
+    FGrade->setShowGrid(false);
+    FGrade->verticalHeader()->setDefaultSectionSize(44);
+    FGrade->horizontalHeader()->setFixedHeight(40);
+    Ajustar();
+    FGrade->viewport()->update();
+    FGrade->horizontalHeader()->viewport()->update();
+}
+
+int TGradeAjuste::LarguraLinhaGrade() const
+{
+    // Qt draws a grid line inside the section it follows, so the sections alone fill the client width.
+    return 0;
+}
+
+bool TGradeAjuste::Editavel() const
+{
+    return FGrade->editTriggers() != QAbstractItemView::NoEditTriggers;
+}
+
+QString TGradeAjuste::TextoCelula(int AColuna, int ALinha) const
+{
+    if (ALinha < 0)
+        return TextoCabecalho(FGrade, AColuna);
+    const QTableWidgetItem *item = FGrade->item(ALinha, AColuna);
+    return item ? item->text() : QString();
+}
+
+TGradeCelulaVisual TGradeAjuste::VisualCelula(int AColuna, int ALinha) const
+{
+    TGradeCelulaVisual visual;
+    visual.CorTexto = CorPaleta(4);
+    visual.TamanhoFonte = 14;
+    if (ALinha < 0) {
+        visual.CorTexto = CorPaleta(5);
+        visual.TamanhoFonte = 12;
+    } else if (FConfigurarCelula)
+        FConfigurarCelula(AColuna, ALinha, visual);
+    return visual;
+}
+
+QFont TGradeAjuste::FonteCelula(const TGradeCelulaVisual &AVisual) const
+{
+    QFont fonte = FGrade->font();
+    fonte.setFamilies(FamiliasFontePadrao());
+    fonte.setStyle(QFont::StyleNormal);
+    fonte.setUnderline(false);
+    fonte.setStrikeOut(false);
+    fonte.setWeight(AVisual.Semibold ? QFont::DemiBold : QFont::Normal);
+    if (AVisual.TamanhoFonte > 0)
+        fonte.setPointSize(AVisual.TamanhoFonte);
+    return fonte;
+}
+
+int TGradeAjuste::LarguraTextoCelula(int AColuna, int ALinha) const
+{
+    const QString texto = TextoCelula(AColuna, ALinha);
+    if (!FAzulDeAcao) {
+        const QFont fonte = ALinha < 0 ? FonteSemiboldDaGrade(FGrade) : FGrade->font();
+        return QFontMetrics(fonte).horizontalAdvance(texto);
+    }
+    const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
+    int largura = QFontMetrics(FonteCelula(visual)).horizontalAdvance(texto);
+    if (visual.Selo && !texto.isEmpty())
+        largura += 2 * 7;
+    return largura;
+}
+
+int TGradeAjuste::LarguraCabecalho(int AColuna) const
+{
+    return LarguraTextoCelula(AColuna, -1) + 2 * Preenchimento() + 2;
+}
+
+int TGradeAjuste::LarguraConteudo(int AColuna) const
+{
+    int maior = 0;
+    for (int linha = 0; linha < FGrade->rowCount(); ++linha)
+        maior = std::max(maior, LarguraTextoCelula(AColuna, linha));
+    return maior > 0 ? maior + 2 + 2 * Preenchimento() : 0;
+}
+
+bool TGradeAjuste::CelulaTruncada(int AColuna, int ALinha) const
+{
+    return FGrade->columnWidth(AColuna) - 2 * Preenchimento() < LarguraTextoCelula(AColuna, ALinha);
+}
+
+void TGradeAjuste::AtualizarPreferidas()
+{
+    const int n = FGrade->columnCount();
+    const int conhecidas = int(FPreferidas.size());
+    const int ppi = FGrade->logicalDpiX();
+    FPreferidas.resize(n);
+    FAplicadas.resize(n);
+    for (int j = 0; j < n; ++j) {
+        const int atual = FGrade->columnWidth(j);
+        if (j >= conhecidas || (ppi == FUltimoPPI && atual != FAplicadas.at(j))) {
+            FPreferidas[j] = atual;
+            FAplicadas[j] = atual;
+        }
+    }
+    FUltimoPPI = ppi;
+}
+
+void TGradeAjuste::Ajustar()
+{
+    if (FAjustando || !FGrade->testAttribute(Qt::WA_WState_Created))
+        return;
+    FAjustando = true;
+    struct TFimAjuste
+    {
+        bool &Marca;
+        ~TFimAjuste() { Marca = false; }
+    } fim{FAjustando};
+    ++FQuantidadeAjustes;
+    AtualizarPreferidas();
+    const int cliente = FGrade->viewport()->width();
+    QList<int> larguras;
+    if (FLarguraRotuloMatriz >= 1)
+        larguras = CalcularLargurasMatriz(FGrade->columnCount(), FLarguraRotuloMatriz,
+                                          FGrade->columnCount() > 0 ? LarguraCabecalho(0) : 0, cliente,
+                                          LarguraLinhaGrade());
+    else {
+        QList<TGradeMedidaColuna> medidas;
+        for (int j = 0; j < FGrade->columnCount(); ++j) {
+            TGradeMedidaColuna medida;
+            medida.Preferida = FPreferidas.at(j);
+            if (medida.Preferida > 0) {
+                medida.Cabecalho = LarguraCabecalho(j);
+                medida.Conteudo = LarguraConteudo(j);
+            }
+            medidas.append(medida);
+        }
+        larguras = CalcularLargurasGrade(medidas, ModoConteudoGrade(medidas, Editavel()), cliente,
+                                         LarguraLinhaGrade(), FColunaPrincipal);
+    }
+    for (int j = 0; j < larguras.size(); ++j) {
+        if (larguras.at(j) < 0)
+            continue;
+        if (FGrade->columnWidth(j) != larguras.at(j))
+            FGrade->setColumnWidth(j, larguras.at(j));
+        FAplicadas[j] = larguras.at(j);
+    }
+    FAssinatura = AssinaturaConteudoGrade(FGrade);
+}
+
+void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int AColuna, int ALinha,
+                                  bool ASelecionada, bool AFocada) const
+{
+    const bool fixa = ALinha < 0;
+    const QString texto = TextoCelula(AColuna, ALinha);
+    if (!FAzulDeAcao) {
+        const bool linhaInteira = FGrade->selectionBehavior() == QAbstractItemView::SelectRows;
+        const bool selecionada = !fixa && ASelecionada && !(AFocada && !linhaInteira);
+        DesenharCelulaPlana(APintor, ARect, texto, fixa ? FonteSemiboldDaGrade(FGrade) : FGrade->font(), fixa,
+                            selecionada, !fixa && AFocada && !selecionada,
+                            FColunasADireita.contains(AColuna));
+        return;
+    }
+    const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
+    const bool selecionada = !fixa && ASelecionada;
+    const QColor fundo = fixa ? CorPaleta(2) : selecionada ? CorPaleta(12) : CorPaleta(1);
+    APintor.fillRect(ARect, fundo);
+    const QFont fonte = FonteCelula(visual);
+    APintor.setFont(fonte);
+    APintor.fillRect(QRect(ARect.left(), ARect.bottom(), ARect.width(), 1), CorPaleta(6));
+    QRect retanguloTexto = ARect.adjusted(10, 0, -10, 0);
+    const QFontMetrics medidas(fonte);
+    if (visual.Selo && !texto.isEmpty()) {
+        const int centro = ARect.top() + ARect.height() / 2;
+        const int direita = std::min(retanguloTexto.left() + medidas.horizontalAdvance(texto) + 2 * 7,
+                                     retanguloTexto.right() + 1);
+        const QRect selo(QPoint(retanguloTexto.left(), centro - 13), QPoint(direita - 1, centro + 12));
+        PreencherRetanguloArredondado(APintor, selo, 5, fundo, visual.CorSelo, true);
+        retanguloTexto = selo.adjusted(7, 0, -7, 0);
+    }
+    Qt::Alignment alinhamento = Qt::AlignLeft;
+    if (FColunasCentralizadas.contains(AColuna) || (FLarguraRotuloMatriz >= 1 && AColuna > 0))
+        alinhamento = Qt::AlignHCenter;
+    else if (FColunasADireita.contains(AColuna))
+        alinhamento = Qt::AlignRight;
+    APintor.setPen(visual.CorTexto);
+    APintor.drawText(retanguloTexto, int(Qt::TextSingleLine | Qt::AlignVCenter | alinhamento),
+                     medidas.elidedText(texto, Qt::ElideRight, std::max(0, retanguloTexto.width())));
+    if (selecionada && AColuna == 0)
+        APintor.fillRect(QRect(ARect.left(), ARect.top(), 3, ARect.height()), CorPaleta(11));
+}
+
+bool TGradeAjuste::eventFilter(QObject *AObjeto, QEvent *AEvento)
+{
+    if (AObjeto == FViewport) {
+        switch (AEvento->type()) {
+        case QEvent::ToolTip: {
+            const auto *ajuda = static_cast<QHelpEvent *>(AEvento);
+            const QModelIndex indice = FGrade->indexAt(ajuda->pos());
+            if (indice.isValid() && CelulaTruncada(indice.column(), indice.row())) {
+                QToolTip::showText(ajuda->globalPos(), TextoCelula(indice.column(), indice.row()), FViewport,
+                                   FGrade->visualRect(indice));
+                return true;
+            }
+            break;
+        }
+        case QEvent::Paint:
+            if (!FAjustando &&
+                (AssinaturaConteudoGrade(FGrade) != FAssinatura || FGrade->logicalDpiX() != FUltimoPPI))
+                Ajustar();
+            break;
+        case QEvent::Resize:
+            Ajustar();
+            break;
+        default:
+            break;
+        }
+    } else if (AObjeto == FGrade && AEvento->type() == QEvent::Show)
+        Ajustar();
+    return QObject::eventFilter(AObjeto, AEvento);
+}
+
+TGradeAjuste *AjusteDaGrade(const QTableWidget *AGrade)
+{
+    return AGrade ? AGrade->findChild<TGradeAjuste *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void AplicarDesenhoGrade(QTableWidget *AGrade)
+{
+    if (!AGrade->findChild<TGradeDesenho *>(QString(), Qt::FindDirectChildrenOnly))
+        new TGradeDesenho(AGrade);
+}
+
+void ConfigurarAjusteGrade(QTableWidget *AGrade, int AColunaPrincipal, const QList<int> &AColunasADireita,
+                           const QList<int> &AColunasCentralizadas)
+{
+    TGradeAjuste *ajuste = AjusteDaGrade(AGrade);
+    if (!ajuste)
+        ajuste = new TGradeAjuste(AGrade);
+    ajuste->Configurar(AColunaPrincipal, AColunasADireita, AColunasCentralizadas);
+}
+
+void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo)
+{
+    TGradeAjuste *ajuste = AjusteDaGrade(AGrade);
+    if (!ajuste)
+        throw EInvalidOpException(
+            QStringLiteral("Configure o ajuste da grade antes de distribuir a matriz."));
+    ajuste->DistribuirMatriz(ALarguraRotulo);
+}
+
+void AplicarAzulDeAcaoGrade(QTableWidget *AGrade, const TGradeConfigurarCelula &AConfigurar)
+{
+    TGradeAjuste *ajuste = AjusteDaGrade(AGrade);
+    if (!ajuste)
+        throw EInvalidOpException(QStringLiteral("Configure o ajuste da grade antes de aplicar a consulta."));
+    ajuste->AplicarAzulDeAcao(AConfigurar);
+}
+
+int AlturaListaMarcacao(int AAltura, int AAlturaCliente, bool ABarraHorizontal, int AAlturaBarra,
+                        int AColunas, int AQuantidadeItens, int AAlturaItem)
+{
+    const int colunas = std::max(AColunas, 1);
+    const int linhas = (colunas + AQuantidadeItens - 1) / colunas;
+    int altura = AAltura - AAlturaCliente;
+    if (ABarraHorizontal)
+        altura -= AAlturaBarra;
+    altura += std::max(linhas, 1) * AAlturaItem;
+    if (AColunas > 0)
+        altura += AAlturaBarra;
+    return altura;
+}
+
+void AjustarAlturaListaMarcacao(TCampoListaMarcacao *ALista, TPainelSuperficie *APainel)
+{
+    const int barra = ALista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ALista);
+    const int alturaItem = ALista->count() > 0 ? ALista->sizeHintForRow(0) : ALista->fontMetrics().height();
+    const int nova = AlturaListaMarcacao(ALista->height(), ALista->viewport()->height(),
+                                         ALista->horizontalScrollBar()->isVisible(), barra, 0,
+                                         ALista->count(), alturaItem);
+    const int diferenca = nova - ALista->height();
+    if (diferenca != 0) {
+        ALista->resize(ALista->width(), nova);
+        if (APainel)
+            APainel->resize(APainel->width(), APainel->height() + diferenca);
+    }
+    ALista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}

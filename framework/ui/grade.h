@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QTableWidget;
+class QPainter;
+class QStyleOptionViewItem;
+class QRect;
+class QFont;
+class TCampoListaMarcacao;
+class TPainelSuperficie;
+
+// The look of one cell of the action-blue grid, as the page's callback may change it.
+struct TGradeCelulaVisual
+{
+    QColor CorTexto;
+    QColor CorSelo;
+    bool Selo = false;
+    bool Semibold = false;
+    int TamanhoFonte = 0;
+};
+
+using TGradeConfigurarCelula = std::function<void(int AColuna, int ALinha, TGradeCelulaVisual &AVisual)>;
+
+// What the fitting knows of one column: the page's preferred width (0 or less: left alone), the header's and
+// the widest data cell's measured widths (already padded, 0 for a column without text).
+struct TGradeMedidaColuna
+{
+    int Preferida = 0;
+    int Cabecalho = 0;
+    int Conteudo = 0;
+};
+
+// The fitting arithmetic with no widget: the new width of every column, -1 for a column left alone.
+// ALarguraCliente is the client width; the grid line width counts once per fitted column.
+QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AModoConteudo,
+                                 int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal);
+// Content mode: a read-only grid where some column with a preferred width has content.
+bool ModoConteudoGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AEditavel);
+// Matrix mode: the label column, then the client width shared equally by the others (at least 96 each).
+QList<int> CalcularLargurasMatriz(int AColunas, int ALarguraRotulo, int ACabecalhoRotulo, int ALarguraCliente,
+                                  int ALarguraLinha);
+// Windows' MulDiv for the non-negative values of the fitting: multiply in 64 bits, divide, halves up.
+int MulDivArredondado(int ANumero, int ANumerador, int ADenominador);
+// h = row count, then h = (h * 31 + text length) mod 1000000007 for every data cell, row by row.
+qint64 AssinaturaConteudoGrade(int ALinhas, int AColunas, const std::function<int(int, int)> &AComprimento);
+// The grid's own signature: its data rows (the header row is not a row of a QTableWidget).
+qint64 AssinaturaConteudoGrade(const QTableWidget *AGrade);
+
+// The plain flat look. A QTableWidget has no owner-draw event: the look is an item delegate for the data
+// cells and a header view for the fixed row (QTableWidget's horizontal header), both installed here.
+class TGradeDesenho final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TGradeDesenho(QTableWidget *AGrade);
+    QTableWidget *Grade() const { return FGrade; }
+
+private:
+    QTableWidget *FGrade = nullptr;
+};
+
+// Fits the column widths to content and width, draws the action-blue look, and shows the full text of a
+// truncated cell as its tool tip. The window-procedure hook is an event filter on the grid and its viewport;
+// the object is the grid's child, so it and its filters go with the grid.
+class TGradeAjuste final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TGradeAjuste(QTableWidget *AGrade);
+    ~TGradeAjuste() override;
+
+    void Configurar(int AColunaPrincipal, const QList<int> &AColunasADireita,
+                    const QList<int> &AColunasCentralizadas);
+    void Ajustar();
+    void DistribuirMatriz(int ALarguraRotulo);
+    void AplicarAzulDeAcao(const TGradeConfigurarCelula &AConfigurar);
+
+    QTableWidget *Grade() const { return FGrade; }
+    bool AzulDeAcao() const { return FAzulDeAcao; }
+    int ColunaPrincipal() const { return FColunaPrincipal; }
+    QList<int> Preferidas() const { return FPreferidas; }
+    qint64 Assinatura() const { return FAssinatura; }
+    // How many fittings ran: lets a caller see that a repaint of unchanged content did not fit again.
+    int QuantidadeAjustes() const { return FQuantidadeAjustes; }
+
+    // The measures the fitting uses, through the same fonts as the drawing.
+    int Preenchimento() const { return FAzulDeAcao ? 10 : 6; }
+    int LarguraCabecalho(int AColuna) const;
+    int LarguraConteudo(int AColuna) const;
+    int LarguraTextoCelula(int AColuna, int ALinha) const;
+    bool CelulaTruncada(int AColuna, int ALinha) const;
+
+    // The drawing of one cell; ALinha -1 is the header row.
+    void DesenharCelula(QPainter &APintor, const QRect &ARect, int AColuna, int ALinha, bool ASelecionada,
+                        bool AFocada) const;
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
+
+private:
+    TGradeCelulaVisual VisualCelula(int AColuna, int ALinha) const;
+    QFont FonteCelula(const TGradeCelulaVisual &AVisual) const;
+    QString TextoCelula(int AColuna, int ALinha) const;
+    void AtualizarPreferidas();
+    int LarguraLinhaGrade() const;
+    bool Editavel() const;
+
+    bool FAzulDeAcao = false;
+    TGradeConfigurarCelula FConfigurarCelula;
+    bool FAjustando = false;
+    QList<int> FAplicadas;
+    qint64 FAssinatura = -1;
+    int FColunaPrincipal = -1;
+    QList<int> FColunasADireita;
+    QList<int> FColunasCentralizadas;
+    QTableWidget *FGrade = nullptr;
+    int FUltimoPPI = 0;
+    int FLarguraRotuloMatriz = 0;
+    QList<int> FPreferidas;
+    int FQuantidadeAjustes = 0;
+    // The viewport is the grid's child made before this object, so it may be gone when this one goes.
+    QPointer<QWidget> FViewport;
+};
+
+void AplicarDesenhoGrade(QTableWidget *AGrade);
+void ConfigurarAjusteGrade(QTableWidget *AGrade, int AColunaPrincipal, const QList<int> &AColunasADireita,
+                           const QList<int> &AColunasCentralizadas);
+void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo);
+void AplicarAzulDeAcaoGrade(QTableWidget *AGrade, const TGradeConfigurarCelula &AConfigurar);
+TGradeAjuste *AjusteDaGrade(const QTableWidget *AGrade);
+
+// The new height of a check list that shows all its items: the non-client part (less a horizontal bar's
+// height when one shows), the rows, and one scroll-bar height when laid out in columns.
+int AlturaListaMarcacao(int AAltura, int AAlturaCliente, bool ABarraHorizontal, int AAlturaBarra,
+                        int AColunas, int AQuantidadeItens, int AAlturaItem);
+// A QListWidget has no columns (Columns 0): one item per row.
+void AjustarAlturaListaMarcacao(TCampoListaMarcacao *ALista, TPainelSuperficie *APainel);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+// One control placed by the ruler: its first column (1 to 12), its span, and whether its width follows it.
+struct TReguaItem
+{
+    QWidget *Controle = nullptr;
+    int Coluna = 1;
+    int Colunas = 1;
+    bool Redimensiona = false;
+};
+
+// The ruler's arithmetic with no widget. Gutter 24; halves round to even.
+constexpr int CalhaRegua = 24;
+double LarguraColunaRegua(int ALarguraCliente);
+// Column and span of a control at ALeft with AWidth, for column width AColuna (> 0).
+TReguaItem ColunasDaPosicaoRegua(int ALeft, int AWidth, double ALarguraColuna);
+// The control's new left and width (the width used only when the item resizes).
+QRect PosicaoDaColunaRegua(const TReguaItem &AItem, double ALarguraColuna);
+
+// A 12-column layout ruler over a container's children. The window-procedure hook is an event filter on the
+// container; the ruler is the container's child, so container and filter go together. A control destroyed
+// earlier drops out of the list.
+class TRegua final : public QObject
+{
+    Q_OBJECT
+
+public:
+    TRegua(QWidget *AContainer, const QList<QWidget *> &AIgnorar);
+    ~TRegua() override;
+
+    void Posicionar();
+    const QList<TReguaItem> &Itens() const { return FItens; }
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
+
+private:
+    void ControleDestruido(QObject *AControle);
+
+    QPointer<QWidget> FContainer;
+    QList<TReguaItem> FItens;
+    bool FPosicionando = false;
+    int FUltimaLargura = -1;
+};
+
+TRegua *CriarRegua(QWidget *AContainer);
+TRegua *CriarReguaIgnorando(QWidget *AContainer, const QList<QWidget *> &AIgnorar);

@@ -1,0 +1,403 @@
+#include "framework/base/excecoes.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/grade.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/regua.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+
+namespace {
+
+QList<TGradeMedidaColuna> Medidas(const QList<int> &APreferidas, const QList<int> &ACabecalhos,
+                                  const QList<int> &AConteudos)
+{
+    QList<TGradeMedidaColuna> medidas;
+    for (qsizetype i = 0; i < APreferidas.size(); ++i)
+        medidas.append({APreferidas.at(i), ACabecalhos.at(i), AConteudos.at(i)});
+    return medidas;
+}
+
+std::unique_ptr<QTableWidget> CriarGrade(const QList<int> &ALarguras)
+{
+    auto grade = std::make_unique<QTableWidget>(0, int(ALarguras.size()));
+    QStringList titulos;
+    for (int i = 0; i < ALarguras.size(); ++i) {
+        titulos.append(QString(QChar(u'A' + i)));
+        grade->setColumnWidth(i, ALarguras.at(i));
+    }
+    grade->setHorizontalHeaderLabels(titulos);
+    grade->verticalHeader()->hide();
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grade->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grade->resize(600, 300);
+    return grade;
+}
+
+void AdicionarLinha(QTableWidget *AGrade, const QStringList &ATextos)
+{
+    const int linha = AGrade->rowCount();
+    AGrade->insertRow(linha);
+    for (int i = 0; i < ATextos.size(); ++i)
+        AGrade->setItem(linha, i, new QTableWidgetItem(ATextos.at(i)));
+}
+
+} // namespace
+
+class TTesteGrade final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void Ajuste_data();
+    void Ajuste();
+    void ArredondamentoDoCorte();
+    void Matriz();
+    void Assinatura();
+    void Regua_data();
+    void Regua();
+    void AjusteSegueRedimensionamentoEConteudo();
+    void DicaMostraTextoTruncado();
+    void AjusteSaiComAGrade();
+    void RotinasSemAjusteFalham();
+    void ReguaPosicionaESegueLargura();
+    void AlturaListaMarcacao_();
+    void Galeria();
+};
+
+void TTesteGrade::Ajuste_data()
+{
+    QTest::addColumn<QList<int>>("preferidas");
+    QTest::addColumn<QList<int>>("cabecalhos");
+    QTest::addColumn<QList<int>>("conteudos");
+    QTest::addColumn<bool>("editavel");
+    QTest::addColumn<int>("cliente");
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<int>("principal");
+    QTest::addColumn<QList<int>>("esperadas");
+
+    // Every column at max(2/3 P, header); column 2's header (80) is above 2/3 of 90 and wins.
+    QTest::newRow("estreita: todas no minimo")
+        << QList<int>{100, 200, 90} << QList<int>{30, 40, 80} << QList<int>{0, 0, 0} << false << 150 << 1 << 1
+        << QList<int>{66, 133, 80};
+    // A width already under its minimum (content below 2/3 P) is never cut further.
+    QTest::newRow("estreita: conteudo abaixo do minimo")
+        << QList<int>{100, 100} << QList<int>{20, 20} << QList<int>{40, 300} << false << 50 << 0 << -1
+        << QList<int>{40, 66};
+    QTest::newRow("conteudo curto estreita ate o conteudo")
+        << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 0} << false << 1000 << 0 << -1
+        << QList<int>{50, 30};
+    QTest::newRow("conteudo curto nunca abaixo do cabecalho")
+        << QList<int>{100} << QList<int>{40} << QList<int>{20} << false << 1000 << 0 << -1 << QList<int>{40};
+    QTest::newRow("conteudo longo ate 1,5 x P")
+        << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{400, 60} << false << 1000 << 0 << -1
+        << QList<int>{150, 60};
+    QTest::newRow("conteudo com principal")
+        << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << false << 1000 << 0 << 0
+        << QList<int>{850, 150};
+    QTest::newRow("grade editavel usa as preferidas")
+        << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << true << 1000 << 0 << -1
+        << QList<int>{100, 100};
+    QTest::newRow("grade vazia: principal fica com a sobra")
+        << QList<int>{100, 200} << QList<int>{30, 30} << QList<int>{0, 0} << false << 500 << 1 << 1
+        << QList<int>{100, 397};
+    QTest::newRow("coluna oculta intocada, principal oculta sem sobra")
+        << QList<int>{0, 100} << QList<int>{30, 30} << QList<int>{0, 0} << false << 500 << 0 << 0
+        << QList<int>{-1, 100};
+    QTest::newRow("principal invalida")
+        << QList<int>{100} << QList<int>{30} << QList<int>{0} << false << 500 << 0 << 5 << QList<int>{100};
+}
+
+void TTesteGrade::Ajuste()
+{
+    QFETCH(QList<int>, preferidas);
+    QFETCH(QList<int>, cabecalhos);
+    QFETCH(QList<int>, conteudos);
+    QFETCH(bool, editavel);
+    QFETCH(int, cliente);
+    QFETCH(int, linha);
+    QFETCH(int, principal);
+    QFETCH(QList<int>, esperadas);
+    const QList<TGradeMedidaColuna> medidas = Medidas(preferidas, cabecalhos, conteudos);
+    QCOMPARE(CalcularLargurasGrade(medidas, ModoConteudoGrade(medidas, editavel), cliente, linha, principal),
+             esperadas);
+}
+
+void TTesteGrade::ArredondamentoDoCorte()
+{
+    // Cuts 16.67 -> 17, 16.5 -> 17 (MulDiv rounds halves up), then the left-over 16 falls on the last column.
+    const QList<TGradeMedidaColuna> medidas = Medidas({100, 100, 100}, {10, 10, 10}, {0, 0, 0});
+    QCOMPARE(CalcularLargurasGrade(medidas, false, 250, 0, -1), (QList<int>{83, 83, 84}));
+    QCOMPARE(MulDivArredondado(1, 1, 2), 1);
+    QCOMPARE(MulDivArredondado(2000000000, 3, 4), 1500000000);
+}
+
+void TTesteGrade::Matriz()
+{
+    QCOMPARE(CalcularLargurasMatriz(4, 150, 60, 700, 1), (QList<int>{150, 182, 182, 182}));
+    QCOMPARE(CalcularLargurasMatriz(4, 150, 60, 300, 1), (QList<int>{150, 96, 96, 96}));
+    QCOMPARE(CalcularLargurasMatriz(1, 10, 60, 700, 1), (QList<int>{60}));
+}
+
+void TTesteGrade::Assinatura()
+{
+    const int comprimentos[2][2] = {{1, 2}, {3, 4}};
+    const auto comprimento = [&](int AColuna, int ALinha) { return comprimentos[ALinha][AColuna]; };
+    QCOMPARE(AssinaturaConteudoGrade(2, 2, comprimento), qint64(1878852));
+    // Large enough to wrap: stays below the modulus.
+    const qint64 grande = AssinaturaConteudoGrade(50, 20, [](int, int) { return 1000; });
+    QVERIFY(grande >= 0 && grande < 1000000007);
+}
+
+void TTesteGrade::Regua_data()
+{
+    QTest::addColumn<int>("cliente");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<int>("colunas");
+    QTest::addColumn<int>("novoLeft");
+    QTest::addColumn<int>("novaLargura");
+
+    QTest::newRow("painel de 1024") << 1024 << 24 << 400 << 1 << 5 << 24 << 393;
+    QTest::newRow("ultima coluna termina a 24 da borda") << 1024 << 940 << 60 << 12 << 1 << 941 << 59;
+    QTest::newRow("vao limitado ao que resta") << 1024 << 600 << 900 << 8 << 5 << 607 << 393;
+    QTest::newRow("a esquerda da calha vai para a coluna 1") << 1024 << 0 << 10 << 1 << 1 << 24 << 59;
+    // 1224: C = 100 exactly, so neighbours are 24 apart: 24..100, 124..
+    QTest::newRow("meios vao para o par") << 1224 << 74 << 126 << 1 << 2 << 24 << 176;
+    QTest::newRow("coluna inteira") << 1224 << 124 << 176 << 2 << 2 << 124 << 176;
+}
+
+void TTesteGrade::Regua()
+{
+    QFETCH(int, cliente);
+    QFETCH(int, left);
+    QFETCH(int, largura);
+    QFETCH(int, coluna);
+    QFETCH(int, colunas);
+    QFETCH(int, novoLeft);
+    QFETCH(int, novaLargura);
+    const double c = LarguraColunaRegua(cliente);
+    const TReguaItem item = ColunasDaPosicaoRegua(left, largura, c);
+    QCOMPARE(item.Coluna, coluna);
+    QCOMPARE(item.Colunas, colunas);
+    const QRect posicao = PosicaoDaColunaRegua(item, c);
+    QCOMPARE(posicao.left(), novoLeft);
+    QCOMPARE(posicao.width(), novaLargura);
+}
+
+void TTesteGrade::AjusteSegueRedimensionamentoEConteudo()
+{
+    auto grade = CriarGrade({80, 120, 100});
+    grade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
+    ConfigurarAjusteGrade(grade.get(), 1, {2}, {});
+    TGradeAjuste *ajuste = AjusteDaGrade(grade.get());
+    QVERIFY(ajuste);
+    ConfigurarAjusteGrade(grade.get(), 1, {2}, {});
+    QCOMPARE(grade->findChildren<TGradeAjuste *>().size(), 1);
+    // The drawn header replaces Qt's after the grid is shown, and must show as the old one did.
+    QVERIFY(grade->horizontalHeader()->isVisible());
+
+    // Empty grid: preferred widths, the main column takes the rest.
+    const auto restante = [&] { return grade->viewport()->width() - 80 - 100; };
+    QCOMPARE(grade->columnWidth(0), 80);
+    QCOMPARE(grade->columnWidth(2), 100);
+    QCOMPARE(grade->columnWidth(1), restante());
+
+    grade->resize(800, 300);
+    QTRY_COMPARE(grade->columnWidth(1), restante());
+    QCOMPARE(ajuste->Preferidas(), (QList<int>{80, 120, 100}));
+
+    // Longer rows and a repaint fit again, content mode now; the column fits its measured content.
+    AdicionarLinha(grade.get(), {QStringLiteral("um texto bem mais longo que a coluna"), QStringLiteral("b"),
+                                 QStringLiteral("c")});
+    grade->viewport()->repaint();
+    const int esperada0 =
+        std::max(std::min(ajuste->LarguraConteudo(0), 80 * 3 / 2), ajuste->LarguraCabecalho(0));
+    QCOMPARE(grade->columnWidth(0), esperada0);
+    QCOMPARE(grade->columnWidth(2), std::max(ajuste->LarguraConteudo(2), ajuste->LarguraCabecalho(2)));
+    QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(grade.get()));
+
+    const int ajustes = ajuste->QuantidadeAjustes();
+    grade->viewport()->repaint();
+    QCOMPARE(ajuste->QuantidadeAjustes(), ajustes);
+
+    // A width the page sets becomes the preferred one.
+    grade->setColumnWidth(2, 200);
+    ajuste->Ajustar();
+    QCOMPARE(ajuste->Preferidas().at(2), 200);
+}
+
+void TTesteGrade::DicaMostraTextoTruncado()
+{
+    auto grade = CriarGrade({60, 300});
+    grade->setEditTriggers(QAbstractItemView::DoubleClicked);
+    const QString longo = QStringLiteral("um texto comprido demais para sessenta pixels");
+    AdicionarLinha(grade.get(), {longo, QStringLiteral("x")});
+    grade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
+    ConfigurarAjusteGrade(grade.get(), -1, {}, {});
+    TGradeAjuste *ajuste = AjusteDaGrade(grade.get());
+    QVERIFY(ajuste->CelulaTruncada(0, 0));
+    QVERIFY(!ajuste->CelulaTruncada(1, 0));
+
+    const QPoint ponto = grade->visualRect(grade->model()->index(0, 0)).center();
+    QHelpEvent dica(QEvent::ToolTip, ponto, grade->viewport()->mapToGlobal(ponto));
+    QApplication::sendEvent(grade->viewport(), &dica);
+    QTRY_COMPARE(QToolTip::text(), longo);
+    QToolTip::hideText();
+}
+
+void TTesteGrade::AjusteSaiComAGrade()
+{
+    auto grade = CriarGrade({80, 120});
+    grade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
+    ConfigurarAjusteGrade(grade.get(), 1, {}, {});
+    QPointer<TGradeAjuste> ajuste = AjusteDaGrade(grade.get());
+
+    // The fitter alone goes: the grid keeps working and no longer follows its width.
+    delete ajuste.data();
+    const int antes = grade->columnWidth(1);
+    grade->resize(900, 300);
+    QApplication::processEvents();
+    grade->viewport()->repaint();
+    QCOMPARE(grade->columnWidth(1), antes);
+
+    ConfigurarAjusteGrade(grade.get(), 1, {}, {});
+    ajuste = AjusteDaGrade(grade.get());
+    QVERIFY(ajuste);
+    grade.reset();
+    QVERIFY(ajuste.isNull());
+}
+
+void TTesteGrade::RotinasSemAjusteFalham()
+{
+    QTableWidget grade(1, 2);
+    try {
+        DistribuirMatrizGrade(&grade, 100);
+        QFAIL("sem exceção");
+    } catch (const EInvalidOpException &AErro) {
+        QCOMPARE(AErro.Message(),
+                 QStringLiteral("Configure o ajuste da grade antes de distribuir a matriz."));
+    }
+    try {
+        AplicarAzulDeAcaoGrade(&grade, {});
+        QFAIL("sem exceção");
+    } catch (const EInvalidOpException &AErro) {
+        QCOMPARE(AErro.Message(), QStringLiteral("Configure o ajuste da grade antes de aplicar a consulta."));
+    }
+    AplicarDesenhoGrade(&grade);
+    AplicarDesenhoGrade(&grade);
+    QCOMPARE(grade.findChildren<TGradeDesenho *>().size(), 1);
+}
+
+void TTesteGrade::ReguaPosicionaESegueLargura()
+{
+    QWidget painel;
+    painel.resize(1024, 400);
+    auto *campo = new QLineEdit(&painel);
+    campo->setGeometry(24, 10, 400, 30);
+    auto *marcacao = new QCheckBox(QStringLiteral("Ativo"), &painel);
+    marcacao->setGeometry(450, 10, 150, 30);
+    auto *botao = new QPushButton(QStringLiteral("OK"), &painel);
+    botao->setGeometry(700, 10, 60, 30);
+    auto *ignorado = new QLineEdit(&painel);
+    ignorado->setGeometry(3, 50, 77, 30);
+
+    TRegua *regua = CriarReguaIgnorando(&painel, {ignorado});
+    QCOMPARE(regua->Itens().size(), 3);
+    QCOMPARE(campo->geometry(), QRect(24, 10, 393, 30));
+    QCOMPARE(marcacao->width(), 150);
+
+    // A hidden widget gets its resize event only when shown.
+    painel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&painel));
+    painel.resize(1224, 400);
+    QCOMPARE(campo->geometry(), QRect(24, 10, 476, 30));
+    QCOMPARE(marcacao->geometry(), QRect(524, 10, 150, 30));
+    QCOMPARE(botao->geometry(), QRect(824, 10, 60, 30));
+    QCOMPARE(ignorado->geometry(), QRect(3, 50, 77, 30));
+
+    delete campo;
+    QCOMPARE(regua->Itens().size(), 2);
+    painel.resize(1024, 400);
+    QCOMPARE(marcacao->x(), 441);
+}
+
+void TTesteGrade::AlturaListaMarcacao_()
+{
+    // Non-client 4, one column of 7 items of 20.
+    QCOMPARE(AlturaListaMarcacao(100, 96, false, 17, 0, 7, 20), 144);
+    // A horizontal bar counted in the non-client part drops out; 3 columns of 7 items = 3 rows plus a bar.
+    QCOMPARE(AlturaListaMarcacao(100, 79, true, 17, 3, 7, 20), 4 + 60 + 17);
+    QCOMPARE(AlturaListaMarcacao(100, 96, false, 17, 0, 0, 20), 24);
+
+    TPainelSuperficie painel;
+    painel.resize(300, 200);
+    auto *lista = new TCampoListaMarcacao(&painel);
+    lista->setGeometry(10, 10, 200, 40);
+    for (int i = 0; i < 5; ++i)
+        lista->addItem(QStringLiteral("Item %1").arg(i));
+    painel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&painel));
+    AjustarAlturaListaMarcacao(lista, &painel);
+    QApplication::processEvents();
+    QCOMPARE(lista->viewport()->height(), 5 * lista->sizeHintForRow(0));
+    QCOMPARE(painel.height() - lista->height(), 200 - 40);
+}
+
+void TTesteGrade::Galeria()
+{
+    auto grade = CriarGrade({80, 200, 120, 90});
+    grade->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição"),
+                                      QStringLiteral("Situação"), QStringLiteral("Total")});
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AdicionarLinha(grade.get(), {QStringLiteral("1"), QStringLiteral("Parafuso sextavado"),
+                                 QStringLiteral("Ativo"), QStringLiteral("12,50")});
+    AdicionarLinha(grade.get(),
+                   {QStringLiteral("2"), QStringLiteral("Arruela lisa de aço inoxidável de 8 mm"),
+                    QStringLiteral("Inativo"), QStringLiteral("1.234,00")});
+    AdicionarLinha(grade.get(),
+                   {QStringLiteral("3"), QStringLiteral("Porca"), QString(), QStringLiteral("0,90")});
+    grade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
+    ConfigurarAjusteGrade(grade.get(), 1, {3}, {2});
+    AplicarAzulDeAcaoGrade(grade.get(), [](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
+        if (AColuna == 2) {
+            AVisual.Selo = true;
+            AVisual.Semibold = true;
+            AVisual.TamanhoFonte = 11;
+            AVisual.CorSelo = CorPaleta(ALinha == 0 ? 13 : 17);
+            AVisual.CorTexto = CorPaleta(ALinha == 0 ? 14 : 18);
+        }
+    });
+    grade->selectRow(1);
+    grade->viewport()->repaint();
+    const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/galeria/");
+    QDir().mkpath(pasta);
+    QVERIFY(grade->grab().save(pasta + QStringLiteral("grade_azul_de_acao.png")));
+
+    auto plana = CriarGrade({80, 200});
+    AdicionarLinha(plana.get(), {QStringLiteral("1"), QStringLiteral("Plano")});
+    AplicarDesenhoGrade(plana.get());
+    plana->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plana.get()));
+    QVERIFY(plana->grab().save(pasta + QStringLiteral("grade_plana.png")));
+}
+
+QTEST_MAIN(TTesteGrade)
+#include "tst_grade.moc"
