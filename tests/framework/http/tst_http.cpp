@@ -37,19 +37,32 @@ QList<QByteArray> CabecalhosDoCliente(const TRequisicaoGravada &ARequisicao)
     return nomes;
 }
 
-// A loopback port nobody listens on.
-quint16 PortaFechada()
+// A loopback port nobody listens on, kept bound (without listening) for as long as the object lives, so no
+// other test's server can take it meanwhile and connecting is refused.
+class TPortaFechada final
 {
-    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t tamanho = sizeof endereco;
-    bind(s, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco);
-    getsockname(s, reinterpret_cast<sockaddr *>(&endereco), &tamanho);
-    close(s); // bound but never listening, then released: connecting is refused
-    return ntohs(endereco.sin_port);
-}
+public:
+    TPortaFechada()
+        : FSocket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        bind(FSocket, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco);
+        getsockname(FSocket, reinterpret_cast<sockaddr *>(&endereco), &tamanho);
+        FPorta = ntohs(endereco.sin_port);
+    }
+    ~TPortaFechada() { close(FSocket); }
+    TPortaFechada(const TPortaFechada &) = delete;
+    TPortaFechada &operator=(const TPortaFechada &) = delete;
+
+    quint16 Porta() const { return FPorta; }
+
+private:
+    int FSocket = -1;
+    quint16 FPorta = 0;
+};
 
 template<typename F>
 EHTTPErro CapturarErroHTTP(F &&AChamada)
@@ -380,8 +393,9 @@ private slots:
         TRespostaRoteirizada derrubar;
         derrubar.FecharSemResponder = true;
         servidor.Rotear("POST", "/v1/auth/login", derrubar);
+        const TPortaFechada fechada;
         const QString origem =
-            portaFechada ? QStringLiteral("http://127.0.0.1:%1").arg(PortaFechada()) : servidor.Origem();
+            portaFechada ? QStringLiteral("http://127.0.0.1:%1").arg(fechada.Porta()) : servidor.Origem();
         THTTP http(origem, 2000, 5000);
 
         const EHTTPErro erro = CapturarErroHTTP([&] {
@@ -465,14 +479,14 @@ private slots:
     {
         TServidorHTTPFalso servidor;
         TRespostaRoteirizada lenta = TRespostaRoteirizada::Texto(200, QByteArray(1000, 'a'));
-        lenta.AtrasoAntesMs = 500;
-        lenta.PausaNoCorpoMs = 500;
+        lenta.AtrasoAntesMs = 700;
+        lenta.PausaNoCorpoMs = 700;
         servidor.Rotear("GET", "/v1/lenta", lenta);
         TRespostaRoteirizada parada = TRespostaRoteirizada::Texto(200, "x");
         parada.AtrasoAntesMs = 8000;
         servidor.Rotear("GET", "/v1/parada", parada);
 
-        THTTP http(servidor.Origem(), 2000, 800);
+        THTTP http(servidor.Origem(), 2000, 1200);
         QCOMPARE(http.GetAutenticado(QStringLiteral("lenta"), GToken).CorpoBruto(), QByteArray(1000, 'a'));
 
         QElapsedTimer relogio;

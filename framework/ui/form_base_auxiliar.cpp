@@ -1,0 +1,240 @@
+#include "framework/ui/form_base_auxiliar.h"
+
+#include "framework/ui/botao.h"
+#include "framework/ui/edicao_visual.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<QWidget> &FormularioPrincipalGuardado()
+{
+    static QPointer<QWidget> Formulario;
+    return Formulario;
+}
+
+void DefinirCorTextoRotulo(QWidget *AControle, const QColor &ACor)
+{
+    QPalette Paleta = AControle->palette();
+    Paleta.setColor(QPalette::WindowText, ACor);
+    Paleta.setColor(QPalette::Text, ACor);
+    AControle->setPalette(Paleta);
+}
+
+void DefinirTamanhoFonte(QWidget *AControle, int ATamanho)
+{
+    QFont Fonte = AControle->font();
+    Fonte.setPointSize(ATamanho);
+    AControle->setFont(Fonte);
+}
+
+// The VCL height of a laid-out child: a fixed height as it stands, otherwise what its content asks for.
+int AlturaDoFilho(const QWidget *AFilho)
+{
+    if (AFilho->minimumHeight() == AFilho->maximumHeight())
+        return AFilho->minimumHeight();
+    return qMax(AFilho->minimumHeight(), AFilho->sizeHint().height());
+}
+
+} // namespace
+
+QWidget *FormularioPrincipal()
+{
+    return FormularioPrincipalGuardado().data();
+}
+
+void DefinirFormularioPrincipal(QWidget *AFormulario)
+{
+    FormularioPrincipalGuardado() = AFormulario;
+}
+
+TfrmFormBaseAuxiliar::TfrmFormBaseAuxiliar(QWidget *AOwner)
+    : TfrmFormBase(AOwner)
+{}
+
+void TfrmFormBaseAuxiliar::CriarControles()
+{
+    TfrmFormBase::CriarControles();
+    auto *Leiaute = new QVBoxLayout(this);
+    Leiaute->setContentsMargins(0, 0, 0, 0);
+    Leiaute->setSpacing(0);
+
+    FpnlCabecalho = new TPainelSuperficie(this);
+    FpnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
+    FpnlCabecalho->setContentsMargins(6, 6, 6, 6);
+    FpnlCabecalho->setFixedHeight(60 + 12);
+    FpnlCabecalho->DefinirCor(Qt::white);
+    auto *LeiauteCabecalho = new QVBoxLayout(FpnlCabecalho);
+    LeiauteCabecalho->setContentsMargins(0, 0, 0, 0);
+    LeiauteCabecalho->setSpacing(0);
+    FlblTitulo = new QLabel(QStringLiteral("Registro"), FpnlCabecalho);
+    FlblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    FlblTitulo->setFixedHeight(24);
+    FlblSubtitulo = new QLabel(QStringLiteral("Preencha os dados principais"), FpnlCabecalho);
+    FlblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
+    FlblSubtitulo->setFixedHeight(15);
+    LeiauteCabecalho->addWidget(FlblTitulo);
+    LeiauteCabecalho->addWidget(FlblSubtitulo);
+    LeiauteCabecalho->addStretch();
+
+    FpnlConteudoPrincipal = new TPainelSuperficie(this);
+    FpnlConteudoPrincipal->setObjectName(QStringLiteral("pnlConteudoPrincipal"));
+    FpnlConteudoPrincipal->setContentsMargins(10, 6, 10, 6);
+    FpnlConteudoPrincipal->setFixedHeight(300 + 12);
+
+    FpnlRodape = new TPainelSuperficie(this);
+    FpnlRodape->setObjectName(QStringLiteral("pnlRodape"));
+    FpnlRodape->setContentsMargins(6, 10, 6, 6);
+    FpnlRodape->setFixedHeight(50 + 16);
+    FpnlRodape->DefinirCor(Qt::white);
+    auto *LeiauteRodape = new QHBoxLayout(FpnlRodape);
+    LeiauteRodape->setContentsMargins(0, 0, 0, 0);
+    LeiauteRodape->setSpacing(0);
+    LeiauteRodape->addStretch();
+    FbtnConfirmar = new TBotao(FpnlRodape);
+    FbtnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    FbtnConfirmar->setText(QStringLiteral("Confirmar"));
+    FbtnConfirmar->setFixedSize(160, 40);
+    FbtnCancelar = new TBotao(FpnlRodape);
+    FbtnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    FbtnCancelar->setText(QStringLiteral("Cancelar"));
+    FbtnCancelar->setFixedSize(160, 40);
+    // Right-aligned VCL controls stack from the right edge in creation order, each followed by its right
+    // margin: Confirmar, 50, Cancelar, 30, edge. The margins are spacers here.
+    LeiauteRodape->addWidget(FbtnConfirmar);
+    LeiauteRodape->addSpacing(50);
+    LeiauteRodape->addWidget(FbtnCancelar);
+    LeiauteRodape->addSpacing(30);
+
+    Leiaute->addWidget(FpnlCabecalho);
+    Leiaute->addWidget(FpnlConteudoPrincipal);
+    Leiaute->addStretch();
+    Leiaute->addWidget(FpnlRodape);
+
+    FbtnConfirmar->DefinirEstiloVisual(bsPrincipal);
+    FbtnCancelar->DefinirEstiloVisual(bsSecundario);
+    FpnlConteudoPrincipal->DefinirFundoDoPai(false);
+    FpnlConteudoPrincipal->DefinirCor(Qt::white);
+    FpnlConteudoPrincipal->DefinirCorFundo(CorFormulario());
+    FpnlConteudoPrincipal->DefinirRaio(8);
+
+    connect(FbtnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(FbtnCancelar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    setFixedSize(710, 447);
+}
+
+void TfrmFormBaseAuxiliar::btnConfirmarClick()
+{
+    ConfirmarDialogo();
+}
+
+void TfrmFormBaseAuxiliar::ConfirmarDialogo()
+{
+    AntesDeConfirmar();
+    if (ValidarCampos())
+        done(QDialog::Accepted);
+}
+
+void TfrmFormBaseAuxiliar::AplicarAzulDeAcao(const QString &ASubtitulo)
+{
+    FVisualAzulDeAcao = true;
+    QPalette Paleta = palette();
+    Paleta.setColor(QPalette::Window, CorPaleta(0));
+    setPalette(Paleta);
+    FpnlCabecalho->DefinirCor(CorPaleta(1));
+
+    FlblTitulo->setText(windowTitle());
+    FlblTitulo->setFont(FonteSemibold(16));
+    DefinirCorTextoRotulo(FlblTitulo, CorPaleta(4));
+    FlblSubtitulo->setText(ASubtitulo);
+    DefinirTamanhoFonte(FlblSubtitulo, 12);
+    DefinirCorTextoRotulo(FlblSubtitulo, CorPaleta(5));
+
+    FpnlConteudoPrincipal->DefinirCor(CorPaleta(1));
+    FpnlConteudoPrincipal->DefinirCorFundo(CorPaleta(0));
+    FpnlRodape->DefinirCor(CorPaleta(0));
+    const int AlturaRodape =
+        FpnlRodape->height() - FpnlRodape->contentsMargins().top() - FpnlRodape->contentsMargins().bottom();
+    FpnlRodape->setContentsMargins(16, 8, 16, 8);
+    FpnlRodape->setFixedHeight(AlturaRodape + 16);
+
+    // The spacers after each button are their right margins: Confirmar 0, Cancelar 8.
+    if (auto *LeiauteRodape = qobject_cast<QHBoxLayout *>(FpnlRodape->layout())) {
+        const int IndiceConfirmar = LeiauteRodape->indexOf(FbtnConfirmar);
+        const int IndiceCancelar = LeiauteRodape->indexOf(FbtnCancelar);
+        if (QSpacerItem *Espaco = LeiauteRodape->itemAt(IndiceConfirmar + 1)->spacerItem())
+            Espaco->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        if (QSpacerItem *Espaco = LeiauteRodape->itemAt(IndiceCancelar + 1)->spacerItem())
+            Espaco->changeSize(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        LeiauteRodape->invalidate();
+    }
+    AplicarVisualBotao(FbtnConfirmar, true, false);
+    AplicarVisualBotao(FbtnCancelar, false, false);
+
+    for (QLabel *Rotulo : FpnlConteudoPrincipal->findChildren<QLabel *>()) {
+        DefinirTamanhoFonte(Rotulo, 12);
+        DefinirCorTextoRotulo(Rotulo, CorPaleta(5));
+    }
+    for (QCheckBox *Marcacao : FpnlConteudoPrincipal->findChildren<QCheckBox *>())
+        DefinirCorTextoRotulo(Marcacao, CorPaleta(4));
+    AtualizarVisualCampos(FpnlConteudoPrincipal);
+}
+
+void TfrmFormBaseAuxiliar::AjustarAlturaAoConteudo()
+{
+    QLayout *Leiaute = layout();
+    if (!Leiaute)
+        return;
+    int Altura = Leiaute->contentsMargins().top() + Leiaute->contentsMargins().bottom();
+    for (int I = 0; I < Leiaute->count(); ++I) {
+        QWidget *Filho = Leiaute->itemAt(I)->widget();
+        if (Filho && !Filho->isHidden())
+            Altura += AlturaDoFilho(Filho);
+    }
+    setFixedSize(width(), Altura);
+}
+
+void TfrmFormBaseAuxiliar::Centralizar()
+{
+    QWidget *Principal = FormularioPrincipal();
+    QRect Referencia;
+    QRect AreaTrabalho;
+    if (Principal && Principal != this && Principal->isVisible()) {
+        Referencia = Principal->frameGeometry();
+        AreaTrabalho = Principal->screen()->availableGeometry();
+    } else {
+        AreaTrabalho = screen()->availableGeometry();
+        Referencia = AreaTrabalho;
+    }
+    const QSize Tamanho = frameGeometry().size();
+    int Esquerda = Referencia.left() + (Referencia.width() - Tamanho.width()) / 2;
+    int Topo = Referencia.top() + (Referencia.height() - Tamanho.height()) / 2;
+    // Clamped against the right/bottom edge first, then the left/top, so a dialog larger than the work area
+    // keeps its title bar reachable.
+    Esquerda = qMax(qMin(Esquerda, AreaTrabalho.left() + AreaTrabalho.width() - Tamanho.width()),
+                    AreaTrabalho.left());
+    Topo =
+        qMax(qMin(Topo, AreaTrabalho.top() + AreaTrabalho.height() - Tamanho.height()), AreaTrabalho.top());
+    move(Esquerda, Topo);
+}
+
+void TfrmFormBaseAuxiliar::showEvent(QShowEvent *AEvento)
+{
+    if (FVisualAzulDeAcao) {
+        FlblTitulo->setText(windowTitle());
+        AtualizarVisualCampos(FpnlConteudoPrincipal);
+        AjustarAlturaAoConteudo();
+    }
+    TfrmFormBase::showEvent(AEvento);
+    AoMostrar();
+    for (TBotao *Botao : {FbtnConfirmar, FbtnCancelar})
+        Botao->setFixedWidth(qMax(160, Botao->LarguraIdeal()));
+    Centralizar();
+}

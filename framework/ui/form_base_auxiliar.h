@@ -1,0 +1,71 @@
+#pragma once
+
+#include "framework/ui/form_base.h"
+
+#include <QString>
+
+class QLabel;
+class QShowEvent;
+class TBotao;
+class TPainelSuperficie;
+
+// The base of the modal dialogs that edit one line, instalment or option of a page: header, content card,
+// Confirmar/Cancelar footer, height fitted to the content, centred over the main window.
+//
+// The VCL top- and bottom-aligned panels are the items of the form's vertical layout, in that order; a
+// panel's VCL margins are its contentsMargins (so its height includes them) and the form's padding is the
+// layout's margins. A dialog puts its fields in pnlConteudoPrincipal() and gives that panel the height it
+// needs (a fixed height, or none, and then the panel's size hint counts).
+class TfrmFormBaseAuxiliar : public TfrmFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmFormBaseAuxiliar(QWidget *AOwner = nullptr);
+
+    // The action-blue look; dialogs call it from AoCriar.
+    void AplicarAzulDeAcao(const QString &ASubtitulo);
+    bool VisualAzulDeAcao() const { return FVisualAzulDeAcao; }
+
+    void AjustarAlturaAoConteudo();
+    void Centralizar();
+
+    TPainelSuperficie *pnlCabecalho() const { return FpnlCabecalho; }
+    QLabel *lblTitulo() const { return FlblTitulo; }
+    QLabel *lblSubtitulo() const { return FlblSubtitulo; }
+    TPainelSuperficie *pnlConteudoPrincipal() const { return FpnlConteudoPrincipal; }
+    TPainelSuperficie *pnlRodape() const { return FpnlRodape; }
+    TBotao *btnConfirmar() const { return FbtnConfirmar; }
+    TBotao *btnCancelar() const { return FbtnCancelar; }
+
+protected:
+    void CriarControles() override;
+
+    // Runs AntesDeConfirmar, then closes with Accepted when the fields validate. An exception of
+    // AntesDeConfirmar leaves the dialog open and reaches the application's error box.
+    virtual void ConfirmarDialogo();
+    // Dialogs override it to refuse with an EInvalidOperation whose message the user reads.
+    virtual void AntesDeConfirmar() {}
+    // The dialog's own show step (the original's OnShow): after the height is fitted, before the footer
+    // buttons are widened and the dialog is centred.
+    virtual void AoMostrar() {}
+
+    void showEvent(QShowEvent *AEvento) override;
+
+private:
+    void btnConfirmarClick();
+
+    TPainelSuperficie *FpnlCabecalho = nullptr;
+    QLabel *FlblTitulo = nullptr;
+    QLabel *FlblSubtitulo = nullptr;
+    TPainelSuperficie *FpnlConteudoPrincipal = nullptr;
+    TPainelSuperficie *FpnlRodape = nullptr;
+    TBotao *FbtnConfirmar = nullptr;
+    TBotao *FbtnCancelar = nullptr;
+    bool FVisualAzulDeAcao = false;
+};
+
+// The application's main form, the reference Centralizar centres on. The shell sets it when it creates its
+// main window (Qt has no Application.MainForm); it is forgotten when that window dies.
+QWidget *FormularioPrincipal();
+void DefinirFormularioPrincipal(QWidget *AFormulario);

@@ -1,0 +1,544 @@
+#include "framework/ui/pesquisa_form.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
+#include "framework/base/texto.h"
+#include "framework/ui/aplicacao.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/botao_acoes.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/dialogos.h"
+#include "framework/ui/edicao_visual.h"
+#include "framework/ui/icones.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/selo.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The hourglass stays up only for the call and comes down whatever the call does.
+class TCursorAmpulheta final
+{
+public:
+    TCursorAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorAmpulheta() { QApplication::restoreOverrideCursor(); }
+    TCursorAmpulheta(const TCursorAmpulheta &) = delete;
+    TCursorAmpulheta &operator=(const TCursorAmpulheta &) = delete;
+};
+
+bool TeclaEnter(const QKeyEvent *AEvento)
+{
+    return AEvento->key() == Qt::Key_Return || AEvento->key() == Qt::Key_Enter;
+}
+
+template<typename T>
+T *Nomeado(T *AControle, const char *ANome)
+{
+    AControle->setObjectName(QString::fromLatin1(ANome));
+    return AControle;
+}
+
+void DefinirCorPainel(QWidget *APainel, const QColor &ACor)
+{
+    QPalette paleta = APainel->palette();
+    paleta.setColor(QPalette::Window, ACor);
+    APainel->setPalette(paleta);
+    APainel->setAutoFillBackground(true);
+}
+
+void DefinirCorTexto(QLabel *ARotulo, int AEntrada, int ATamanho, bool ASemibold)
+{
+    QPalette paleta = ARotulo->palette();
+    paleta.setColor(QPalette::WindowText, CorPaleta(AEntrada));
+    ARotulo->setPalette(paleta);
+    QFont fonte = ASemibold ? FonteTituloPadrao() : FontePadrao();
+    fonte.setPointSize(ATamanho);
+    ARotulo->setFont(fonte);
+}
+
+// QLabel has no end ellipsis; the footer's long descriptions need one, with the full text in the hint.
+class TRotuloReticencias final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter pintor(this);
+        const QRect area = contentsRect();
+        pintor.setPen(palette().color(QPalette::WindowText));
+        pintor.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                        fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
+} // namespace
+
+// The grid's owner-drawn cells of the original become a delegate that only changes colour and font.
+class TDelegadoPesquisa final : public QStyledItemDelegate
+{
+public:
+    explicit TDelegadoPesquisa(TPesquisaForm *AForm)
+        : QStyledItemDelegate(AForm)
+        , FForm(AForm)
+    {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *AOpcao, const QModelIndex &AIndice) const override
+    {
+        QStyledItemDelegate::initStyleOption(AOpcao, AIndice);
+        const int linha = AIndice.row();
+        if (!FForm->LinhaDeDados(linha))
+            return;
+        QColor cor;
+        if (AIndice.column() == FForm->FColunaPrincipal && linha == FForm->grdResultado->currentRow()) {
+            cor = CorPaleta(11);
+        } else {
+            const QString campo = FForm->FConfiguracao.Colunas.value(AIndice.column()).Campo;
+            switch (FForm->FItens.at(linha).PapelDoCampo(campo)) {
+            case pvpPositivo:
+                cor = CorPaleta(13);
+                AOpcao->font.setWeight(QFont::DemiBold);
+                break;
+            case pvpAtencao:
+                cor = CorPaleta(15);
+                break;
+            case pvpSecundario:
+                cor = CorPaleta(5);
+                AOpcao->font.setPointSize(12);
+                break;
+            case pvpPadrao:
+                break;
+            }
+        }
+        if (cor.isValid()) {
+            AOpcao->palette.setColor(QPalette::Text, cor);
+            AOpcao->palette.setColor(QPalette::HighlightedText, cor);
+        }
+    }
+
+private:
+    TPesquisaForm *FForm;
+};
+
+bool TPesquisaForm::Execute(QWidget *AOwner, std::shared_ptr<IFontePesquisa> AFonte,
+                            const TConfiguracaoPesquisa &AConfiguracao, const QString &APesquisaInicial,
+                            TItemPesquisa &ASelecionado)
+{
+    if (!AFonte)
+        throw EArgumentNilException(QStringLiteral("AFonte"));
+    if (AConfiguracao.Colunas.isEmpty())
+        throw EArgumentException(QStringLiteral("A configuração do lookup não possui colunas."));
+    std::unique_ptr<TPesquisaForm> dialogo = std::make_unique<TPesquisaForm>(AOwner);
+    dialogo->Preparar(std::move(AFonte), AConfiguracao);
+    // Logical pixels: Qt does the scaling the original did by hand.
+    dialogo->resize(AConfiguracao.LarguraJanela, AConfiguracao.AlturaJanela);
+    dialogo->edtPesquisa->setText(APesquisaInicial);
+    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
+        return false;
+    ASelecionado = dialogo->FSelecionado;
+    return true;
+}
+
+TPesquisaForm::TPesquisaForm(QWidget *AOwner)
+    : QDialog(AOwner)
+{
+    CriarControles();
+    AplicarPadraoVisual(this, true);
+    AplicarVisual();
+    // Key preview: F5 and Esc must work from every control, including those that would eat them.
+    qApp->installEventFilter(this);
+}
+
+TPesquisaForm::~TPesquisaForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TPesquisaForm::CriarControles()
+{
+    setWindowTitle(QStringLiteral("Pesquisa"));
+    resize(800, 560);
+    setMinimumSize(640, 500);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlCabecalho = Nomeado(new QWidget(this), "pnlCabecalho");
+    pnlCabecalho->setFixedHeight(44);
+    auto *layoutCabecalho = new QHBoxLayout(pnlCabecalho);
+    layoutCabecalho->setContentsMargins(24, 0, 20, 0);
+    layoutCabecalho->setSpacing(8);
+    auto *imgIcone = Nomeado(new QLabel(pnlCabecalho), "imgIcone");
+    imgIcone->setFixedSize(20, 20);
+    if (const TListaIcones *lista = ObterListaIcones())
+        imgIcone->setPixmap(lista->Icone(QStringLiteral("DESKTOP_ICONE_ACAO_PESQUISAR")).pixmap(20, 20));
+    lblTitulo = Nomeado(new QLabel(pnlCabecalho), "lblTitulo");
+    auto *selo = Nomeado(new TSelo(pnlCabecalho), "seloSelecao");
+    selo->DefinirTexto(QStringLiteral("Seleção"));
+    selo->AplicarAzulDeAcao();
+    layoutCabecalho->addWidget(imgIcone);
+    layoutCabecalho->addWidget(lblTitulo, 1);
+    layoutCabecalho->addWidget(selo);
+    layout->addWidget(pnlCabecalho);
+
+    pnlTopo = Nomeado(new TPainelSuperficie(this), "pnlTopo");
+    pnlTopo->setFixedHeight(120);
+    pnlTopo->setContentsMargins(16, 12, 16, 6);
+    auto *layoutTopo = new QHBoxLayout(pnlTopo);
+    layoutTopo->setContentsMargins(8, 8, 8, 8);
+    pnlCamposPesquisa = Nomeado(new QWidget(pnlTopo), "pnlCamposPesquisa");
+    // A plain column stands in for the ruler layout of the grid unit until it is available.
+    auto *layoutCampos = new QVBoxLayout(pnlCamposPesquisa);
+    layoutCampos->setContentsMargins(0, 0, 0, 0);
+    lblPesquisa = Nomeado(new QLabel(pnlCamposPesquisa), "lblPesquisa");
+    edtPesquisa = Nomeado(new TCampoTexto(pnlCamposPesquisa), "edtPesquisa");
+    lblAjudaPesquisa = Nomeado(new QLabel(QStringLiteral("Enter ou F5 para pesquisar."), pnlCamposPesquisa),
+                               "lblAjudaPesquisa");
+    layoutCampos->addWidget(lblPesquisa);
+    layoutCampos->addWidget(edtPesquisa);
+    layoutCampos->addWidget(lblAjudaPesquisa);
+    pnlAcaoPesquisa = Nomeado(new QWidget(pnlTopo), "pnlAcaoPesquisa");
+    auto *layoutAcao = new QVBoxLayout(pnlAcaoPesquisa);
+    layoutAcao->setContentsMargins(24, 0, 0, 0);
+    btnPesquisar = Nomeado(new TBotao(pnlAcaoPesquisa), "btnPesquisar");
+    btnPesquisar->setText(QStringLiteral("Pesquisar"));
+    layoutAcao->addWidget(btnPesquisar, 0, Qt::AlignVCenter);
+    layoutTopo->addWidget(pnlCamposPesquisa, 1);
+    layoutTopo->addWidget(pnlAcaoPesquisa);
+    layout->addWidget(pnlTopo);
+
+    pnlConteudo = Nomeado(new TPainelSuperficie(this), "pnlConteudo");
+    pnlConteudo->setContentsMargins(16, 6, 16, 6);
+    auto *layoutConteudo = new QVBoxLayout(pnlConteudo);
+    layoutConteudo->setContentsMargins(8, 8, 8, 8);
+    auto *pnlResultadosCabecalho = Nomeado(new QWidget(pnlConteudo), "pnlResultadosCabecalho");
+    auto *layoutResultados = new QHBoxLayout(pnlResultadosCabecalho);
+    layoutResultados->setContentsMargins(0, 0, 0, 0);
+    lblResultados =
+        Nomeado(new QLabel(QStringLiteral("Resultados"), pnlResultadosCabecalho), "lblResultados");
+    lblContagem =
+        Nomeado(new QLabel(QStringLiteral("0 nesta página"), pnlResultadosCabecalho), "lblContagem");
+    lblContagem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layoutResultados->addWidget(lblResultados, 1);
+    layoutResultados->addWidget(lblContagem);
+    layoutConteudo->addWidget(pnlResultadosCabecalho);
+
+    auto *pnlLista = Nomeado(new QWidget(pnlConteudo), "pnlLista");
+    auto *layoutLista = new QVBoxLayout(pnlLista);
+    layoutLista->setContentsMargins(0, 0, 0, 0);
+    grdResultado = Nomeado(new QTableWidget(pnlLista), "grdResultado");
+    grdResultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdResultado->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdResultado->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdResultado->verticalHeader()->setVisible(false);
+    grdResultado->verticalHeader()->setDefaultSectionSize(44);
+    grdResultado->verticalScrollBar()->setTracking(true);
+    grdResultado->setItemDelegate(new TDelegadoPesquisa(this));
+    layoutLista->addWidget(grdResultado);
+    // Inside the viewport, the empty-result panel starts below the header row as the original places it.
+    pnlVazio = Nomeado(new QWidget(grdResultado->viewport()), "pnlVazio");
+    auto *layoutViewport = new QVBoxLayout(grdResultado->viewport());
+    layoutViewport->setContentsMargins(0, 0, 0, 0);
+    layoutViewport->addWidget(pnlVazio);
+    auto *layoutVazio = new QVBoxLayout(pnlVazio);
+    lblVazio = Nomeado(new QLabel(QStringLiteral("Nenhum registro encontrado."), pnlVazio), "lblVazio");
+    lblVazio->setAlignment(Qt::AlignCenter);
+    layoutVazio->addWidget(lblVazio);
+    pnlVazio->setVisible(false);
+    layoutConteudo->addWidget(pnlLista, 1);
+
+    auto *pnlPaginacao = Nomeado(new QWidget(pnlConteudo), "pnlPaginacao");
+    pnlPaginacao->setFixedHeight(52);
+    auto *layoutPaginacao = new QHBoxLayout(pnlPaginacao);
+    layoutPaginacao->setContentsMargins(0, 0, 0, 0);
+    lblAjudaSelecao =
+        Nomeado(new QLabel(QStringLiteral("Enter ou duplo clique para selecionar."), pnlPaginacao),
+                "lblAjudaSelecao");
+    lblPagina = Nomeado(new QLabel(QStringLiteral("Página 1"), pnlPaginacao), "lblPagina");
+    btnAnterior = Nomeado(new TBotao(pnlPaginacao), "btnAnterior");
+    btnAnterior->setFixedSize(40, 40);
+    btnAnterior->setToolTip(QStringLiteral("Página anterior"));
+    btnProxima = Nomeado(new TBotao(pnlPaginacao), "btnProxima");
+    btnProxima->setFixedSize(40, 40);
+    btnProxima->setToolTip(QStringLiteral("Próxima página"));
+    const TListaIcones *pequena = ObterListaIconesPequena();
+    DefinirIconeBotao(btnAnterior, pequena, QStringLiteral("DESKTOP_ICONE_NAVEGACAO_ANTERIOR"));
+    DefinirIconeBotao(btnProxima, pequena, QStringLiteral("DESKTOP_ICONE_NAVEGACAO_PROXIMO"));
+    btnAnterior->DefinirAlinhamentoImagem(Qt::AlignCenter);
+    btnProxima->DefinirAlinhamentoImagem(Qt::AlignCenter);
+    layoutPaginacao->addWidget(lblAjudaSelecao, 1);
+    layoutPaginacao->addWidget(lblPagina);
+    layoutPaginacao->addWidget(btnAnterior);
+    layoutPaginacao->addWidget(btnProxima);
+    layoutConteudo->addWidget(pnlPaginacao);
+    layout->addWidget(pnlConteudo, 1);
+
+    pnlRodape = Nomeado(new QWidget(this), "pnlRodape");
+    pnlRodape->setFixedHeight(48);
+    auto *layoutRodape = new QHBoxLayout(pnlRodape);
+    layoutRodape->setContentsMargins(16, 8, 16, 8);
+    lblSelecionado =
+        Nomeado(new QLabel(QStringLiteral("Nenhum registro selecionado."), pnlRodape), "lblSelecionado");
+    lblSelecionado->setMinimumWidth(0);
+    lblSelecionado->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    btnCancelar = Nomeado(new TBotao(pnlRodape), "btnCancelar");
+    btnSelecionar = Nomeado(new TBotao(pnlRodape), "btnSelecionar");
+    layoutRodape->addWidget(lblSelecionado, 1);
+    layoutRodape->addWidget(btnCancelar);
+    layoutRodape->addWidget(btnSelecionar);
+    layout->addWidget(pnlRodape);
+
+    ConfigurarBotaoCrud(btnPesquisar, 5, bsSecundario, true);
+    btnSelecionar->setText(QStringLiteral("Selecionar"));
+    ConfigurarBotaoCrud(btnSelecionar, 10, bsPrincipal, true);
+    btnCancelar->setText(QStringLiteral("Cancelar"));
+    ConfigurarBotaoCrud(btnCancelar, 3, bsSecundario, true);
+    btnSelecionar->setDefault(false);
+    btnSelecionar->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
+    btnPesquisar->setAutoDefault(false);
+    btnAnterior->setAutoDefault(false);
+    btnProxima->setAutoDefault(false);
+
+    connect(btnPesquisar, &QAbstractButton::clicked, this, &TPesquisaForm::PesquisarDesdeInicio);
+    connect(btnAnterior, &QAbstractButton::clicked, this, &TPesquisaForm::PaginaAnterior);
+    connect(btnProxima, &QAbstractButton::clicked, this, &TPesquisaForm::ProximaPagina);
+    connect(btnSelecionar, &QAbstractButton::clicked, this, &TPesquisaForm::SelecionarAtual);
+    connect(btnCancelar, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(grdResultado, &QTableWidget::cellDoubleClicked, this, [this](int, int) { SelecionarAtual(); });
+    connect(grdResultado, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
+        AtualizarSelecao();
+        grdResultado->viewport()->update();
+    });
+}
+
+void TPesquisaForm::AplicarVisual()
+{
+    DefinirCorPainel(this, CorPaleta(0));
+    DefinirCorPainel(pnlCabecalho, CorPaleta(1));
+    DefinirCorTexto(lblTitulo, 4, 16, true);
+    for (TPainelSuperficie *painel : {pnlTopo, pnlConteudo}) {
+        painel->DefinirCor(CorPaleta(1));
+        painel->DefinirCorFundo(CorPaleta(0));
+        painel->DefinirRaio(8);
+    }
+    DefinirCorTexto(lblResultados, 4, TamanhoFontePadrao, true);
+    for (QLabel *rotulo :
+         {lblPesquisa, lblAjudaPesquisa, lblContagem, lblVazio, lblAjudaSelecao, lblPagina, lblSelecionado})
+        DefinirCorTexto(rotulo, 5, 12, false);
+    AplicarVisualBotao(btnPesquisar, true, false);
+    AplicarVisualBotao(btnSelecionar, true, false);
+    AplicarVisualBotao(btnCancelar, false, false);
+    AplicarVisualBotao(btnAnterior, false, false);
+    AplicarVisualBotao(btnProxima, false, false);
+    AtualizarVisualCampos(pnlCamposPesquisa);
+    DefinirCorPainel(pnlRodape, CorPaleta(0));
+}
+
+void TPesquisaForm::Preparar(std::shared_ptr<IFontePesquisa> AFonte,
+                             const TConfiguracaoPesquisa &AConfiguracao)
+{
+    FFonte = std::move(AFonte);
+    FConfiguracao = AConfiguracao;
+    FTamanhoPagina = AConfiguracao.TamanhoPagina > 0 ? AConfiguracao.TamanhoPagina : 50;
+}
+
+void TPesquisaForm::showEvent(QShowEvent *AEvento)
+{
+    QDialog::showEvent(AEvento);
+    if (FMostrado)
+        return;
+    FMostrado = true;
+    btnSelecionar->setMinimumWidth(qMax(160, btnSelecionar->LarguraIdeal()));
+    btnCancelar->setMinimumWidth(qMax(160, btnCancelar->LarguraIdeal()));
+    setWindowTitle(FConfiguracao.Titulo);
+    lblTitulo->setText(FConfiguracao.Titulo);
+    btnPesquisar->setMinimumWidth(qMax(130, btnPesquisar->LarguraIdeal()));
+    pnlAcaoPesquisa->setFixedWidth(24 + btnPesquisar->minimumWidth());
+    lblPesquisa->setText(QStringLiteral("Pesquisar por ") + QLocale().toLower(FConfiguracao.RotuloPesquisa));
+    ConfigurarGrade();
+    if (Trim(edtPesquisa->text()).isEmpty()) {
+        Pesquisar();
+    } else {
+        PreencherGrade();
+        AtualizarPaginacao();
+    }
+    edtPesquisa->setFocus();
+    edtPesquisa->end(false);
+}
+
+void TPesquisaForm::ConfigurarGrade()
+{
+    const QList<TColunaPesquisa> &colunas = FConfiguracao.Colunas;
+    grdResultado->setColumnCount(static_cast<int>(colunas.size()));
+    QStringList rotulos;
+    for (const TColunaPesquisa &coluna : colunas)
+        rotulos.append(coluna.Rotulo);
+    grdResultado->setHorizontalHeaderLabels(rotulos);
+    FColunaPrincipal = 0;
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (colunas.at(i).Largura > 0)
+            grdResultado->setColumnWidth(i, colunas.at(i).Largura);
+        if (grdResultado->columnWidth(i) > grdResultado->columnWidth(FColunaPrincipal))
+            FColunaPrincipal = i;
+    }
+    AjustarGrade();
+}
+
+void TPesquisaForm::AjustarGrade()
+{
+    // ConfigurarAjusteGrade and AplicarAzulDeAcaoGrade of the grid unit go here; until then the grid keeps
+    // the configured widths and Qt's stretch of the last column.
+    grdResultado->horizontalHeader()->setStretchLastSection(true);
+}
+
+void TPesquisaForm::Pesquisar()
+{
+    TCursorAmpulheta cursor;
+    try {
+        TPaginaPesquisa pagina = FFonte->Pesquisar(FPagina, FTamanhoPagina, Trim(edtPesquisa->text()));
+        FItens = pagina.Itens;
+        FTemProximaPagina = pagina.TemProximaPagina;
+        PreencherGrade();
+        AtualizarPaginacao();
+    } catch (...) {
+        const QString mensagem = MensagemDaExcecao(std::current_exception());
+        FItens.clear();
+        FTemProximaPagina = false;
+        PreencherGrade();
+        AtualizarPaginacao();
+        MostrarErro(this, mensagem);
+    }
+}
+
+void TPesquisaForm::PesquisarDesdeInicio()
+{
+    FPagina = 1;
+    Pesquisar();
+}
+
+void TPesquisaForm::PaginaAnterior()
+{
+    if (FPagina <= 1)
+        return;
+    --FPagina;
+    Pesquisar();
+}
+
+void TPesquisaForm::ProximaPagina()
+{
+    if (!FTemProximaPagina)
+        return;
+    ++FPagina;
+    Pesquisar();
+}
+
+void TPesquisaForm::PreencherGrade()
+{
+    // Qt's header is not a row: the original's fixed row and its blank filler row have no counterpart here.
+    const int colunas = grdResultado->columnCount();
+    grdResultado->clearContents();
+    grdResultado->setRowCount(static_cast<int>(FItens.size()));
+    for (int linha = 0; linha < FItens.size(); ++linha) {
+        for (int coluna = 0; coluna < colunas; ++coluna) {
+            const QString campo = FConfiguracao.Colunas.at(coluna).Campo;
+            auto *celula = new QTableWidgetItem(FItens.at(linha).ValorDoCampo(campo));
+            switch (FConfiguracao.Colunas.at(coluna).Alinhamento) {
+            case apCentro:
+                celula->setTextAlignment(Qt::AlignCenter);
+                break;
+            case apDireita:
+                celula->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                break;
+            case apEsquerda:
+                celula->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                break;
+            }
+            grdResultado->setItem(linha, coluna, celula);
+        }
+    }
+    if (!FItens.isEmpty())
+        grdResultado->setCurrentCell(0, 0);
+    lblContagem->setText(Formatar(QStringLiteral("%d nesta página"), static_cast<int>(FItens.size())));
+    pnlVazio->setVisible(FItens.isEmpty());
+    AtualizarSelecao();
+}
+
+void TPesquisaForm::AtualizarPaginacao()
+{
+    lblPagina->setText(QStringLiteral("Página ") + QString::number(FPagina));
+    btnAnterior->setEnabled(FPagina > 1);
+    btnProxima->setEnabled(FTemProximaPagina);
+}
+
+bool TPesquisaForm::LinhaDeDados(int ALinha) const
+{
+    return ALinha >= 0 && ALinha < FItens.size();
+}
+
+void TPesquisaForm::AtualizarSelecao()
+{
+    const int linha = grdResultado->currentRow();
+    btnSelecionar->setEnabled(LinhaDeDados(linha));
+    if (LinhaDeDados(linha)) {
+        const QString texto = QStringLiteral("Selecionado: ") + FItens.at(linha).Descricao;
+        lblSelecionado->setText(texto);
+        lblSelecionado->setToolTip(texto);
+    } else {
+        lblSelecionado->setText(QStringLiteral("Nenhum registro selecionado."));
+        lblSelecionado->setToolTip(QString());
+    }
+}
+
+void TPesquisaForm::SelecionarAtual()
+{
+    const int linha = grdResultado->currentRow();
+    if (!LinhaDeDados(linha)) {
+        MostrarAviso(this, QStringLiteral("Selecione um registro."));
+        return;
+    }
+    FSelecionado = FItens.at(linha);
+    accept();
+}
+
+bool TPesquisaForm::eventFilter(QObject *AObjeto, QEvent *AEvento)
+{
+    if (AEvento->type() != QEvent::KeyPress || !AObjeto->isWidgetType())
+        return QDialog::eventFilter(AObjeto, AEvento);
+    auto *alvo = static_cast<QWidget *>(AObjeto);
+    // Only the first delivery, to the focused control of this dialog, is previewed.
+    if (alvo->window() != this || alvo != focusWidget())
+        return QDialog::eventFilter(AObjeto, AEvento);
+    auto *tecla = static_cast<QKeyEvent *>(AEvento);
+    if (tecla->key() == Qt::Key_F5) {
+        PesquisarDesdeInicio();
+        return true;
+    }
+    if (tecla->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (TeclaEnter(tecla) && alvo == edtPesquisa) {
+        PesquisarDesdeInicio();
+        return true;
+    }
+    if (TeclaEnter(tecla) && alvo == grdResultado) {
+        SelecionarAtual();
+        return true;
+    }
+    return QDialog::eventFilter(AObjeto, AEvento);
+}

@@ -1,0 +1,210 @@
+#include "framework/ui/pesquisa_frame.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/base/texto.h"
+#include "framework/ui/aplicacao.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/dialogos.h"
+#include "framework/ui/pesquisa_form.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+#include <utility>
+
+namespace {
+
+class TCursorAmpulheta final
+{
+public:
+    TCursorAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorAmpulheta() { QApplication::restoreOverrideCursor(); }
+    TCursorAmpulheta(const TCursorAmpulheta &) = delete;
+    TCursorAmpulheta &operator=(const TCursorAmpulheta &) = delete;
+};
+
+// The flag must drop even when a slot connected to the boxes throws.
+class TAtualizando final
+{
+public:
+    explicit TAtualizando(bool &AFlag)
+        : FFlag(AFlag)
+    {
+        FFlag = true;
+    }
+    ~TAtualizando() { FFlag = false; }
+    TAtualizando(const TAtualizando &) = delete;
+    TAtualizando &operator=(const TAtualizando &) = delete;
+
+private:
+    bool &FFlag;
+};
+
+} // namespace
+
+TPesquisaFrame::TPesquisaFrame(QWidget *AOwner)
+    : QWidget(AOwner)
+{
+    resize(561, 35);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pnlConteudo = new QWidget(this);
+    pnlConteudo->setObjectName(QStringLiteral("pnlConteudo"));
+    layout->addWidget(pnlConteudo);
+    auto *layoutConteudo = new QHBoxLayout(pnlConteudo);
+    layoutConteudo->setContentsMargins(1, 1, 1, 1);
+    layoutConteudo->setSpacing(4);
+
+    edtCodigo = new TCampoTexto(pnlConteudo);
+    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
+    edtCodigo->setFixedWidth(80);
+    edtDescricao = new TCampoTexto(pnlConteudo);
+    edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
+    edtDescricao->setReadOnly(true);
+    edtDescricao->setFocusPolicy(Qt::ClickFocus);
+    btnPesquisar = new TBotao(pnlConteudo);
+    btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
+    btnPesquisar->setFixedSize(44, 33);
+    btnPesquisar->setText(QStringLiteral("..."));
+    btnPesquisar->setToolTip(QStringLiteral("Pesquisar (F4)"));
+    // No tab stop, and a click does not take the focus either, so leaving the code box for the button is
+    // never a lookup.
+    btnPesquisar->setFocusPolicy(Qt::NoFocus);
+    btnPesquisar->setAutoDefault(false);
+    layoutConteudo->addWidget(edtCodigo);
+    layoutConteudo->addWidget(edtDescricao, 1);
+    layoutConteudo->addWidget(btnPesquisar);
+
+    edtCodigo->installEventFilter(this);
+    connect(btnPesquisar, &QAbstractButton::clicked, this, [this] { AbrirPesquisa(QString()); });
+}
+
+void TPesquisaFrame::Configurar(std::shared_ptr<IFontePesquisa> AFonte,
+                                const TConfiguracaoPesquisa &AConfiguracao)
+{
+    if (!AFonte)
+        throw EArgumentNilException(QStringLiteral("AFonte"));
+    QPalette paleta = pnlConteudo->palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    pnlConteudo->setPalette(paleta);
+    pnlConteudo->setAutoFillBackground(true);
+    FFonte = std::move(AFonte);
+    FConfiguracao = AConfiguracao;
+    LimparCampos();
+}
+
+void TPesquisaFrame::DefinirItem(const TItemPesquisa &AItem)
+{
+    MostrarItem(AItem);
+}
+
+void TPesquisaFrame::Limpar()
+{
+    LimparCampos();
+    Q_EMIT OnChange();
+}
+
+void TPesquisaFrame::ExigirFonte() const
+{
+    if (!FFonte)
+        throw EInvalidOpException(QStringLiteral("A fonte de dados do lookup não foi configurada."));
+}
+
+void TPesquisaFrame::AbrirPesquisa(const QString &APesquisaInicial)
+{
+    ExigirFonte();
+    TItemPesquisa item;
+    if (TPesquisaForm::Execute(this, FFonte, FConfiguracao, APesquisaInicial, item))
+        MostrarItem(item);
+}
+
+void TPesquisaFrame::MostrarItem(const TItemPesquisa &AItem)
+{
+    {
+        TAtualizando atualizando(FAtualizando);
+        FItemSelecionado = AItem;
+        edtCodigo->setText(AItem.Codigo);
+        QString descricao = AItem.Descricao;
+        if (!Trim(AItem.Complemento).isEmpty())
+            descricao += QStringLiteral(" / ") + AItem.Complemento;
+        edtDescricao->setText(descricao);
+    }
+    Q_EMIT OnChange();
+}
+
+void TPesquisaFrame::LimparCampos()
+{
+    TAtualizando atualizando(FAtualizando);
+    FItemSelecionado = TItemPesquisa();
+    edtCodigo->clear();
+    edtDescricao->clear();
+}
+
+void TPesquisaFrame::SairDoCodigo()
+{
+    const QString codigo = Trim(edtCodigo->text());
+    if (codigo.isEmpty()) {
+        Limpar();
+        return;
+    }
+    if (MesmoTextoASCII(codigo, FItemSelecionado.Codigo))
+        return;
+    ExigirFonte();
+    const QString digitado = edtCodigo->text();
+    QString erro;
+    bool encontrado = false;
+    TItemPesquisa item;
+    {
+        TCursorAmpulheta cursor;
+        try {
+            encontrado = FFonte->ObterPorCodigo(codigo, item);
+        } catch (...) {
+            erro = MensagemDaExcecao(std::current_exception());
+        }
+    }
+    if (encontrado && erro.isEmpty()) {
+        MostrarItem(item);
+        return;
+    }
+    Limpar();
+    {
+        TAtualizando atualizando(FAtualizando);
+        edtCodigo->setText(digitado);
+    }
+    if (erro.isEmpty())
+        MostrarAviso(this, QStringLiteral("Código não encontrado."));
+    else
+        MostrarErro(this, erro);
+    edtCodigo->setFocus();
+}
+
+bool TPesquisaFrame::eventFilter(QObject *AObjeto, QEvent *AEvento)
+{
+    if (AObjeto != edtCodigo)
+        return QWidget::eventFilter(AObjeto, AEvento);
+    if (AEvento->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(AEvento);
+        if (tecla->key() == Qt::Key_F4) {
+            AbrirPesquisa(QString());
+            return true;
+        }
+        const QString texto = tecla->text();
+        if (FConfiguracao.PesquisarTextoNoCodigo && !FAtualizando && texto.size() == 1 &&
+            texto.at(0).isPrint() && !(texto.at(0) >= QLatin1Char('0') && texto.at(0) <= QLatin1Char('9'))) {
+            if (texto.at(0) != QLatin1Char(' '))
+                AbrirPesquisa(texto);
+            return true;
+        }
+    } else if (AEvento->type() == QEvent::FocusOut) {
+        const auto *foco = static_cast<QFocusEvent *>(AEvento);
+        // Switching to another window (the dialog, a message box) is not leaving the box, as in the VCL.
+        const bool trocaDeJanela =
+            foco->reason() == Qt::ActiveWindowFocusReason || foco->reason() == Qt::PopupFocusReason;
+        if (!FAtualizando && !trocaDeJanela && QApplication::focusWidget() != btnPesquisar)
+            SairDoCodigo();
+    }
+    return QWidget::eventFilter(AObjeto, AEvento);
+}

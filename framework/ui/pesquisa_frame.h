@@ -1,0 +1,53 @@
+#pragma once
+
+#include "framework/ui/pesquisa_tipos.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class TBotao;
+class TCampoTexto;
+
+// The lookup field: a code box that looks a typed code up directly, its description, and a button (or F4)
+// that opens the search dialog.
+class TPesquisaFrame final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TPesquisaFrame(QWidget *AOwner = nullptr);
+
+    // Clears the field without OnChange: configuring is not a change the user made.
+    void Configurar(std::shared_ptr<IFontePesquisa> AFonte, const TConfiguracaoPesquisa &AConfiguracao);
+    void DefinirItem(const TItemPesquisa &AItem);
+    void Limpar();
+    const TItemPesquisa &ItemSelecionado() const { return FItemSelecionado; }
+
+    TCampoTexto *CampoCodigo() const { return edtCodigo; }
+    TCampoTexto *CampoDescricao() const { return edtDescricao; }
+    TBotao *BotaoPesquisar() const { return btnPesquisar; }
+
+Q_SIGNALS:
+    void OnChange();
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
+
+private:
+    void AbrirPesquisa(const QString &APesquisaInicial);
+    void MostrarItem(const TItemPesquisa &AItem);
+    void LimparCampos();
+    void SairDoCodigo();
+    void ExigirFonte() const;
+
+    bool FAtualizando = false;
+    TConfiguracaoPesquisa FConfiguracao;
+    std::shared_ptr<IFontePesquisa> FFonte;
+    TItemPesquisa FItemSelecionado;
+
+    QWidget *pnlConteudo = nullptr;
+    TCampoTexto *edtCodigo = nullptr;
+    TCampoTexto *edtDescricao = nullptr;
+    TBotao *btnPesquisar = nullptr;
+};

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// What a search source answers and how the search dialog and the lookup field show it. The dialog and the
+// field never know which register they show: each business area brings its own source.
+
+enum TAlinhamentoPesquisa
+{
+    apEsquerda,
+    apCentro,
+    apDireita
+};
+
+enum TPapelVisualPesquisa
+{
+    pvpPadrao,
+    pvpPositivo,
+    pvpAtencao,
+    pvpSecundario
+};
+
+struct TCampoPesquisa
+{
+    QString Nome;
+    QString Valor;
+    TPapelVisualPesquisa PapelVisual = pvpPadrao;
+
+    static TCampoPesquisa Criar(const QString &ANome, const QString &AValor,
+                                TPapelVisualPesquisa APapelVisual = pvpPadrao);
+};
+
+struct TItemPesquisa
+{
+    int Id = 0;
+    QString Codigo;
+    QString Descricao;
+    QString Complemento;
+    QList<TCampoPesquisa> Campos;
+
+    // Field names are compared ignoring ASCII letter case, so sources and column lists need not agree on it.
+    void AdicionarCampo(const QString &ANome, const QString &AValor,
+                        TPapelVisualPesquisa APapelVisual = pvpPadrao);
+    TPapelVisualPesquisa PapelDoCampo(const QString &ANome) const;
+    // "codigo", "descricao" and "complemento" name the fixed fields; any other name an extra one.
+    QString ValorDoCampo(const QString &ANome) const;
+};
+
+struct TColunaPesquisa
+{
+    QString Campo;
+    QString Rotulo;
+    int Largura = 0; // 0 or less keeps the grid's width
+    TAlinhamentoPesquisa Alinhamento = apEsquerda;
+
+    static TColunaPesquisa Criar(const QString &ACampo, const QString &ARotulo, int ALargura,
+                                 TAlinhamentoPesquisa AAlinhamento = apEsquerda);
+};
+
+struct TPaginaPesquisa
+{
+    QList<TItemPesquisa> Itens;
+    bool TemProximaPagina = false;
+};
+
+struct TConfiguracaoPesquisa
+{
+    QString Titulo;
+    QString RotuloPesquisa;
+    QList<TColunaPesquisa> Colunas;
+    bool PesquisarTextoNoCodigo = false;
+    int TamanhoPagina = 0;
+    int LarguraJanela = 0;
+    int AlturaJanela = 0;
+
+    // Raises before setting anything, so a caller never holds half a configuration.
+    static TConfiguracaoPesquisa CriarComColunas(const QString &ATitulo, const QString &ARotuloPesquisa,
+                                                 const QList<TColunaPesquisa> &AColunas,
+                                                 bool APesquisarTextoNoCodigo, int ATamanhoPagina,
+                                                 int ALarguraJanela, int AAlturaJanela);
+    // Code and description columns, plus a complement column when its caption is not blank.
+    static TConfiguracaoPesquisa Criar(const QString &ATitulo, const QString &ARotuloCodigo,
+                                       const QString &ARotuloDescricao, const QString &ARotuloComplemento,
+                                       bool APesquisarTextoNoCodigo, int ALarguraJanela, int AAlturaJanela);
+};
+
+// A register's search source. Calls are synchronous on the GUI thread; failures are exceptions.
+class IFontePesquisa
+{
+public:
+    virtual ~IFontePesquisa() = default;
+
+    virtual bool ObterPorCodigo(const QString &ACodigo, TItemPesquisa &AItem) = 0;
+    // Used to show a stored reference.
+    virtual bool ObterPorId(int AId, TItemPesquisa &AItem) = 0;
+    // APagina counts from 1.
+    virtual TPaginaPesquisa Pesquisar(int APagina, int ATamanhoPagina, const QString &APesquisa) = 0;
+};

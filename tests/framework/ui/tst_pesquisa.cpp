@@ -1,0 +1,637 @@
+#include "framework/base/excecoes.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/pesquisa_form.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/pesquisa_tipos.h"
+#include "tests/support/dialogos_roteirizados.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct TChamadaPesquisa
+{
+    int Pagina = 0;
+    int TamanhoPagina = 0;
+    QString Texto;
+};
+
+// Answers pages from a script and records every call, so tests see exactly what the screens asked.
+class TFonteFalsa final : public IFontePesquisa
+{
+public:
+    QList<TPaginaPesquisa> Paginas; // page N answers Paginas[N - 1]; beyond them, an empty last page
+    int PaginaComFalha = 0;
+    QList<TItemPesquisa> Cadastro;
+    bool FalharCodigo = false;
+
+    QList<TChamadaPesquisa> Pesquisas;
+    QStringList Codigos;
+
+    bool ObterPorCodigo(const QString &ACodigo, TItemPesquisa &AItem) override
+    {
+        Codigos.append(ACodigo);
+        if (FalharCodigo)
+            throw Exception(QStringLiteral("Servidor indisponível."));
+        for (const TItemPesquisa &item : Cadastro) {
+            if (item.Codigo == ACodigo) {
+                AItem = item;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool ObterPorId(int AId, TItemPesquisa &AItem) override
+    {
+        for (const TItemPesquisa &item : Cadastro) {
+            if (item.Id == AId) {
+                AItem = item;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TPaginaPesquisa Pesquisar(int APagina, int ATamanhoPagina, const QString &APesquisa) override
+    {
+        Pesquisas.append({APagina, ATamanhoPagina, APesquisa});
+        if (APagina == PaginaComFalha)
+            throw Exception(QStringLiteral("Falha ao consultar o servidor."));
+        return Paginas.value(APagina - 1);
+    }
+};
+
+TItemPesquisa Item(int AId, const QString &ACodigo, const QString &ADescricao,
+                   const QString &AComplemento = {})
+{
+    TItemPesquisa item;
+    item.Id = AId;
+    item.Codigo = ACodigo;
+    item.Descricao = ADescricao;
+    item.Complemento = AComplemento;
+    return item;
+}
+
+TPaginaPesquisa Pagina(int APrimeiroId, int AQuantidade, bool ATemProxima)
+{
+    TPaginaPesquisa pagina;
+    for (int i = 0; i < AQuantidade; ++i) {
+        const int id = APrimeiroId + i;
+        pagina.Itens.append(Item(id, QString::number(id), QStringLiteral("Produto %1").arg(id)));
+    }
+    pagina.TemProximaPagina = ATemProxima;
+    return pagina;
+}
+
+TConfiguracaoPesquisa Configuracao(bool APesquisarTextoNoCodigo = false, int ATamanhoPagina = 2)
+{
+    return TConfiguracaoPesquisa::CriarComColunas(
+        QStringLiteral("Produtos"), QStringLiteral("Descrição"),
+        {TColunaPesquisa::Criar(QStringLiteral("codigo"), QStringLiteral("Código"), 130),
+         TColunaPesquisa::Criar(QStringLiteral("descricao"), QStringLiteral("Descrição"), 590)},
+        APesquisarTextoNoCodigo, ATamanhoPagina, 800, 560);
+}
+
+template<typename T>
+T *Controle(QWidget *AJanela, const char *ANome)
+{
+    T *controle = AJanela->findChild<T *>(QString::fromLatin1(ANome));
+    if (!controle)
+        qFatal("controle ausente: %s", ANome);
+    return controle;
+}
+
+QString Texto(QWidget *AJanela, const char *ANome)
+{
+    return Controle<QLabel>(AJanela, ANome)->text();
+}
+
+// Shows the dialog without a modal loop and lets AAcao drive it; answers the result it closed with.
+int Conduzir(QDialog *ADialogo, const std::function<void(QDialog *)> &AAcao)
+{
+    ADialogo->show();
+    AAcao(ADialogo);
+    return ADialogo->isVisible() ? QDialog::Rejected : ADialogo->result();
+}
+
+} // namespace
+
+class TTestePesquisa final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void ConfiguracaoRecusaArgumentos_data();
+    void ConfiguracaoRecusaArgumentos();
+    void ConfiguracaoPadraoMontaColunas_data();
+    void ConfiguracaoPadraoMontaColunas();
+    void CamposExtrasIgnoramCaixa();
+    void ExecuteRecusaFonteOuColunasAusentes();
+    void DialogoPaginaNosDoisSentidos();
+    void FalhaDaFonteChegaAoDialogoDeErro();
+    void ResultadoVazioNaoSeleciona();
+    void SelecaoDevolveItemAtual_data();
+    void SelecaoDevolveItemAtual();
+    void TextoInicialEsperaPesquisa();
+    void CampoAbreDialogoAoDigitarLetra();
+    void CampoBuscaCodigoUmaVez();
+    void CampoCodigoRecusado_data();
+    void CampoCodigoRecusado();
+    void CampoF4SelecionaEMostra();
+    void CampoLimparEConfigurar();
+};
+
+void TTestePesquisa::ConfiguracaoRecusaArgumentos_data()
+{
+    QTest::addColumn<bool>("comColunas");
+    QTest::addColumn<int>("tamanhoPagina");
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<int>("altura");
+    QTest::addColumn<bool>("foraDoIntervalo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("sem colunas antes de tudo")
+        << false << 0 << 0 << 0 << false << QStringLiteral("O lookup deve possuir ao menos uma coluna.");
+    QTest::newRow("página zero") << true << 0 << 639 << 400 << true << QStringLiteral("ATamanhoPagina");
+    QTest::newRow("largura antes da altura")
+        << true << 50 << 639 << 400 << true << QStringLiteral("ALarguraJanela");
+    QTest::newRow("altura") << true << 50 << 640 << 419 << true << QStringLiteral("AAlturaJanela");
+}
+
+void TTestePesquisa::ConfiguracaoRecusaArgumentos()
+{
+    QFETCH(bool, comColunas);
+    QFETCH(int, tamanhoPagina);
+    QFETCH(int, largura);
+    QFETCH(int, altura);
+    QFETCH(bool, foraDoIntervalo);
+    QFETCH(QString, mensagem);
+    QList<TColunaPesquisa> colunas;
+    if (comColunas)
+        colunas.append(TColunaPesquisa::Criar(QStringLiteral("codigo"), QStringLiteral("Código"), 100));
+    try {
+        TConfiguracaoPesquisa::CriarComColunas(QStringLiteral("T"), QStringLiteral("R"), colunas, false,
+                                               tamanhoPagina, largura, altura);
+        QFAIL("deveria recusar");
+    } catch (const EArgumentOutOfRangeException &e) {
+        QVERIFY(foraDoIntervalo);
+        QCOMPARE(e.Message(), mensagem);
+    } catch (const EArgumentException &e) {
+        QVERIFY(!foraDoIntervalo);
+        QCOMPARE(e.Message(), mensagem);
+    }
+    const TConfiguracaoPesquisa minima = TConfiguracaoPesquisa::CriarComColunas(
+        QStringLiteral("T"), QStringLiteral("R"), {TColunaPesquisa::Criar(QStringLiteral("codigo"), {}, 0)},
+        true, 1, 640, 420);
+    QCOMPARE(minima.LarguraJanela, 640);
+    QCOMPARE(minima.AlturaJanela, 420);
+    QVERIFY(minima.PesquisarTextoNoCodigo);
+}
+
+void TTestePesquisa::ConfiguracaoPadraoMontaColunas_data()
+{
+    QTest::addColumn<QString>("complemento");
+    QTest::addColumn<QStringList>("campos");
+    QTest::addColumn<QList<int>>("larguras");
+    QTest::newRow("complemento em branco")
+        << QStringLiteral(" \t ") << QStringList{QStringLiteral("codigo"), QStringLiteral("descricao")}
+        << QList<int>{130, 590};
+    QTest::newRow("com complemento") << QStringLiteral("Unidade")
+                                     << QStringList{QStringLiteral("codigo"), QStringLiteral("descricao"),
+                                                    QStringLiteral("complemento")}
+                                     << QList<int>{120, 430, 170};
+}
+
+void TTestePesquisa::ConfiguracaoPadraoMontaColunas()
+{
+    QFETCH(QString, complemento);
+    QFETCH(QStringList, campos);
+    QFETCH(QList<int>, larguras);
+    const TConfiguracaoPesquisa configuracao =
+        TConfiguracaoPesquisa::Criar(QStringLiteral("Cidades"), QStringLiteral("Código"),
+                                     QStringLiteral("Nome"), complemento, true, 700, 500);
+    QStringList camposObtidos;
+    QList<int> largurasObtidas;
+    for (const TColunaPesquisa &coluna : configuracao.Colunas) {
+        camposObtidos.append(coluna.Campo);
+        largurasObtidas.append(coluna.Largura);
+        QCOMPARE(coluna.Alinhamento, apEsquerda);
+    }
+    QCOMPARE(camposObtidos, campos);
+    QCOMPARE(largurasObtidas, larguras);
+    QCOMPARE(configuracao.RotuloPesquisa, QStringLiteral("Nome"));
+    QCOMPARE(configuracao.TamanhoPagina, 50);
+    QCOMPARE(configuracao.LarguraJanela, 700);
+    QCOMPARE(configuracao.AlturaJanela, 500);
+}
+
+void TTestePesquisa::CamposExtrasIgnoramCaixa()
+{
+    TItemPesquisa item = Item(1, QStringLiteral("C1"), QStringLiteral("Desc"), QStringLiteral("Comp"));
+    item.AdicionarCampo(QStringLiteral("Saldo"), QStringLiteral("10"), pvpPositivo);
+    item.AdicionarCampo(QStringLiteral("SALDO"), QStringLiteral("0"), pvpAtencao);
+    QCOMPARE(item.Campos.size(), 1);
+    QCOMPARE(item.Campos.at(0).Nome, QStringLiteral("Saldo"));
+    QCOMPARE(item.ValorDoCampo(QStringLiteral("saldo")), QStringLiteral("0"));
+    QCOMPARE(item.PapelDoCampo(QStringLiteral("sAlDo")), pvpAtencao);
+    QCOMPARE(item.PapelDoCampo(QStringLiteral("preco")), pvpPadrao);
+    QCOMPARE(item.ValorDoCampo(QStringLiteral("preco")), QString());
+    QCOMPARE(item.ValorDoCampo(QStringLiteral("CODIGO")), QStringLiteral("C1"));
+    QCOMPARE(item.ValorDoCampo(QStringLiteral("Descricao")), QStringLiteral("Desc"));
+    QCOMPARE(item.ValorDoCampo(QStringLiteral("complemento")), QStringLiteral("Comp"));
+}
+
+void TTestePesquisa::ExecuteRecusaFonteOuColunasAusentes()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    TItemPesquisa item;
+    try {
+        TPesquisaForm::Execute(nullptr, nullptr, Configuracao(), {}, item);
+        QFAIL("deveria recusar a fonte nula");
+    } catch (const EArgumentNilException &e) {
+        QCOMPARE(e.Message(), QStringLiteral("AFonte"));
+    }
+    try {
+        TPesquisaForm::Execute(nullptr, std::make_shared<TFonteFalsa>(), TConfiguracaoPesquisa(), {}, item);
+        QFAIL("deveria recusar a configuração sem colunas");
+    } catch (const EArgumentException &e) {
+        QCOMPARE(e.Message(), QStringLiteral("A configuração do lookup não possui colunas."));
+    }
+    QCOMPARE(dialogos->Chamadas().size(), 0);
+}
+
+void TTestePesquisa::DialogoPaginaNosDoisSentidos()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Paginas = {Pagina(1, 2, true), Pagina(3, 2, true), Pagina(5, 1, false)};
+    dialogos->ResponderModal([](QDialog *ADialogo) {
+        return Conduzir(ADialogo, [](QDialog *d) {
+            auto *anterior = Controle<TBotao>(d, "btnAnterior");
+            auto *proxima = Controle<TBotao>(d, "btnProxima");
+            auto *grade = Controle<QTableWidget>(d, "grdResultado");
+            QCOMPARE(Texto(d, "lblPagina"), QStringLiteral("Página 1"));
+            QVERIFY(!anterior->isEnabled());
+            QVERIFY(proxima->isEnabled());
+            QCOMPARE(Texto(d, "lblContagem"), QStringLiteral("2 nesta página"));
+            QCOMPARE(grade->rowCount(), 2);
+            QCOMPARE(grade->item(1, 1)->text(), QStringLiteral("Produto 2"));
+            QCOMPARE(grade->currentRow(), 0);
+            QCOMPARE(Texto(d, "lblSelecionado"), QStringLiteral("Selecionado: Produto 1"));
+            QCOMPARE(Texto(d, "lblPesquisa"), QStringLiteral("Pesquisar por descrição"));
+            QCOMPARE(d->windowTitle(), QStringLiteral("Produtos"));
+            QCOMPARE(Texto(d, "lblTitulo"), QStringLiteral("Produtos"));
+            QCOMPARE(Controle<TBotao>(d, "btnSelecionar")->text(), QStringLiteral("Selecionar"));
+            QCOMPARE(grade->horizontalHeaderItem(1)->text(), QStringLiteral("Descrição"));
+            QCOMPARE(grade->columnWidth(0), 130);
+            QCOMPARE(qobject_cast<TPesquisaForm *>(d)->ColunaPrincipal(), 1);
+
+            proxima->click();
+            proxima->click();
+            QCOMPARE(Texto(d, "lblPagina"), QStringLiteral("Página 3"));
+            QCOMPARE(Texto(d, "lblContagem"), QStringLiteral("1 nesta página"));
+            QVERIFY(!proxima->isEnabled());
+            QVERIFY(anterior->isEnabled());
+            proxima->click(); // disabled: nothing asked
+            anterior->click();
+            QCOMPARE(Texto(d, "lblPagina"), QStringLiteral("Página 2"));
+            QCOMPARE(grade->item(0, 0)->text(), QStringLiteral("3"));
+            grade->setFocus();
+            QTest::keyClick(grade, Qt::Key_F5);
+            QCOMPARE(Texto(d, "lblPagina"), QStringLiteral("Página 1"));
+            QTest::keyClick(grade, Qt::Key_Escape);
+        });
+    });
+    TItemPesquisa item;
+    QVERIFY(!TPesquisaForm::Execute(nullptr, fonte, Configuracao(), QString(), item));
+    QList<int> paginas;
+    for (const TChamadaPesquisa &chamada : fonte->Pesquisas) {
+        paginas.append(chamada.Pagina);
+        QCOMPARE(chamada.TamanhoPagina, 2);
+        QCOMPARE(chamada.Texto, QString());
+    }
+    QCOMPARE(paginas, (QList<int>{1, 2, 3, 2, 1}));
+    QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+}
+
+void TTestePesquisa::FalhaDaFonteChegaAoDialogoDeErro()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Paginas = {Pagina(1, 2, true), Pagina(3, 2, true)};
+    fonte->PaginaComFalha = 2;
+    dialogos->ResponderModal([&dialogos](QDialog *ADialogo) {
+        return Conduzir(ADialogo, [&dialogos](QDialog *d) {
+            Controle<TBotao>(d, "btnProxima")->click();
+            const auto erros = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcErro);
+            QCOMPARE(erros.size(), 1);
+            QCOMPARE(erros.at(0).Texto, QStringLiteral("Falha ao consultar o servidor."));
+            QCOMPARE(erros.at(0).Pai.data(), d);
+            QCOMPARE(Controle<QTableWidget>(d, "grdResultado")->rowCount(), 0);
+            QCOMPARE(Texto(d, "lblPagina"), QStringLiteral("Página 2"));
+            QVERIFY(!Controle<TBotao>(d, "btnProxima")->isEnabled());
+            QVERIFY(Controle<TBotao>(d, "btnAnterior")->isEnabled());
+            QVERIFY(!Controle<TBotao>(d, "btnSelecionar")->isEnabled());
+            QVERIFY(QApplication::overrideCursor() == nullptr);
+            // Going back recovers the page that worked.
+            Controle<TBotao>(d, "btnAnterior")->click();
+            QCOMPARE(Texto(d, "lblContagem"), QStringLiteral("2 nesta página"));
+        });
+    });
+    TItemPesquisa item;
+    QVERIFY(!TPesquisaForm::Execute(nullptr, fonte, Configuracao(), QString(), item));
+}
+
+void TTestePesquisa::ResultadoVazioNaoSeleciona()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    dialogos->ResponderModal([&dialogos](QDialog *ADialogo) {
+        return Conduzir(ADialogo, [&dialogos](QDialog *d) {
+            QVERIFY(Controle<QWidget>(d, "pnlVazio")->isVisibleTo(d));
+            QCOMPARE(Texto(d, "lblVazio"), QStringLiteral("Nenhum registro encontrado."));
+            QCOMPARE(Texto(d, "lblContagem"), QStringLiteral("0 nesta página"));
+            QCOMPARE(Texto(d, "lblSelecionado"), QStringLiteral("Nenhum registro selecionado."));
+            QVERIFY(!Controle<TBotao>(d, "btnSelecionar")->isEnabled());
+            auto *grade = Controle<QTableWidget>(d, "grdResultado");
+            grade->setFocus();
+            QTest::keyClick(grade, Qt::Key_Return);
+            const auto avisos = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso);
+            QCOMPARE(avisos.size(), 1);
+            QCOMPARE(avisos.at(0).Texto, QStringLiteral("Selecione um registro."));
+            QVERIFY(d->isVisible());
+        });
+    });
+    TItemPesquisa item;
+    QVERIFY(!TPesquisaForm::Execute(nullptr, fonte, Configuracao(), QString(), item));
+}
+
+void TTestePesquisa::SelecaoDevolveItemAtual_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("Enter na grade") << 0;
+    QTest::newRow("duplo clique") << 1;
+    QTest::newRow("botão Selecionar") << 2;
+}
+
+void TTestePesquisa::SelecaoDevolveItemAtual()
+{
+    QFETCH(int, modo);
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Paginas = {Pagina(1, 3, false)};
+    dialogos->ResponderModal([modo](QDialog *ADialogo) {
+        return Conduzir(ADialogo, [modo](QDialog *d) {
+            auto *grade = Controle<QTableWidget>(d, "grdResultado");
+            grade->setCurrentCell(1, 0);
+            QCOMPARE(Texto(d, "lblSelecionado"), QStringLiteral("Selecionado: Produto 2"));
+            if (modo == 0) {
+                grade->setFocus();
+                QTest::keyClick(grade, Qt::Key_Enter);
+            } else if (modo == 1) {
+                const QRect celula = grade->visualRect(grade->model()->index(1, 1));
+                // A person's double click starts with a click; QTest's alone leaves the view without the
+                // pressed cell it compares against.
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+                QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+            } else {
+                Controle<TBotao>(d, "btnSelecionar")->click();
+            }
+        });
+    });
+    TItemPesquisa item;
+    QVERIFY(TPesquisaForm::Execute(nullptr, fonte, Configuracao(true, 10), QString(), item));
+    QCOMPARE(item.Id, 2);
+    QCOMPARE(item.Codigo, QStringLiteral("2"));
+}
+
+void TTestePesquisa::TextoInicialEsperaPesquisa()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Paginas = {Pagina(1, 1, false)};
+    dialogos->ResponderModal([&fonte](QDialog *ADialogo) {
+        return Conduzir(ADialogo, [&fonte](QDialog *d) {
+            auto *campo = Controle<TCampoTexto>(d, "edtPesquisa");
+            QCOMPARE(campo->text(), QStringLiteral("  parafuso "));
+            QCOMPARE(campo->cursorPosition(), campo->text().size());
+            QVERIFY(fonte->Pesquisas.isEmpty());
+            QCOMPARE(Texto(d, "lblPagina"), QStringLiteral("Página 1"));
+            QVERIFY(!Controle<TBotao>(d, "btnProxima")->isEnabled());
+            campo->setFocus();
+            QTest::keyClick(campo, Qt::Key_Return);
+            QCOMPARE(fonte->Pesquisas.size(), 1);
+            QCOMPARE(fonte->Pesquisas.at(0).Texto, QStringLiteral("parafuso"));
+            QTest::keyClick(campo, Qt::Key_F5, Qt::ControlModifier);
+            QCOMPARE(fonte->Pesquisas.size(), 2);
+            Controle<TBotao>(d, "btnCancelar")->click();
+        });
+    });
+    TItemPesquisa item;
+    QVERIFY(!TPesquisaForm::Execute(nullptr, fonte, Configuracao(), QStringLiteral("  parafuso "), item));
+}
+
+namespace {
+
+// A window with the lookup field and a box after it, shown and active so focus moves as a person's would.
+struct TJanelaCampo
+{
+    QWidget Janela;
+    TPesquisaFrame *Campo = nullptr;
+    QLineEdit *Seguinte = nullptr;
+
+    TJanelaCampo()
+    {
+        auto *layout = new QVBoxLayout(&Janela);
+        Campo = new TPesquisaFrame(&Janela);
+        Seguinte = new QLineEdit(&Janela);
+        layout->addWidget(Campo);
+        layout->addWidget(Seguinte);
+        Janela.show();
+        Janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Janela));
+        Campo->CampoCodigo()->setFocus();
+    }
+};
+
+} // namespace
+
+void TTestePesquisa::CampoAbreDialogoAoDigitarLetra()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Paginas = {Pagina(1, 1, false)};
+    TJanelaCampo janela;
+    janela.Campo->Configurar(fonte, Configuracao(true));
+    dialogos->ResponderModal([&fonte](QDialog *ADialogo) {
+        return Conduzir(ADialogo, [&fonte](QDialog *d) {
+            auto *campo = Controle<TCampoTexto>(d, "edtPesquisa");
+            QCOMPARE(campo->text(), QStringLiteral("a"));
+            QVERIFY(fonte->Pesquisas.isEmpty());
+            QTest::keyClick(campo, Qt::Key_Return);
+            QCOMPARE(fonte->Pesquisas.size(), 1);
+            QCOMPARE(fonte->Pesquisas.at(0).Pagina, 1);
+            QCOMPARE(fonte->Pesquisas.at(0).Texto, QStringLiteral("a"));
+            QTest::keyClick(campo, Qt::Key_Escape);
+        });
+    });
+    TCampoTexto *codigo = janela.Campo->CampoCodigo();
+    QTest::keyClick(codigo, Qt::Key_Space);
+    QCOMPARE(dialogos->Chamadas().size(), 0);
+    QTest::keyClicks(codigo, QStringLiteral("1a2"));
+    QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcModal).size(), 1);
+    QCOMPARE(codigo->text(), QStringLiteral("12"));
+}
+
+void TTestePesquisa::CampoBuscaCodigoUmaVez()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Cadastro = {
+        Item(7, QStringLiteral("AB123"), QStringLiteral("Cimento"), QStringLiteral("Saco 50 kg"))};
+    TJanelaCampo janela;
+    janela.Campo->Configurar(fonte, Configuracao(false));
+    QSignalSpy mudancas(janela.Campo, &TPesquisaFrame::OnChange);
+    TCampoTexto *codigo = janela.Campo->CampoCodigo();
+
+    QTest::keyClicks(codigo, QStringLiteral("AB123"));
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QCOMPARE(fonte->Codigos, QStringList{QStringLiteral("AB123")});
+    QCOMPARE(janela.Campo->ItemSelecionado().Id, 7);
+    QCOMPARE(janela.Campo->CampoDescricao()->text(), QStringLiteral("Cimento / Saco 50 kg"));
+    QCOMPARE(mudancas.size(), 1);
+    QVERIFY(janela.Seguinte->hasFocus());
+
+    codigo->setFocus();
+    codigo->setText(QStringLiteral(" ab123 "));
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QCOMPARE(fonte->Codigos.size(), 1);
+    QCOMPARE(mudancas.size(), 1);
+    QCOMPARE(janela.Campo->ItemSelecionado().Id, 7);
+
+    codigo->setFocus();
+    codigo->setText(QStringLiteral("  "));
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QCOMPARE(mudancas.size(), 2);
+    QCOMPARE(janela.Campo->ItemSelecionado().Id, 0);
+    QCOMPARE(janela.Campo->CampoDescricao()->text(), QString());
+    QCOMPARE(fonte->Codigos.size(), 1);
+    QCOMPARE(dialogos->Chamadas().size(), 0);
+}
+
+void TTestePesquisa::CampoCodigoRecusado_data()
+{
+    QTest::addColumn<bool>("falha");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("não encontrado") << false << int(TTipoChamadaDialogo::tcAviso)
+                                    << QStringLiteral("Código não encontrado.");
+    QTest::newRow("fonte falha") << true << int(TTipoChamadaDialogo::tcErro)
+                                 << QStringLiteral("Servidor indisponível.");
+}
+
+void TTestePesquisa::CampoCodigoRecusado()
+{
+    QFETCH(bool, falha);
+    QFETCH(int, tipo);
+    QFETCH(QString, mensagem);
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->FalharCodigo = falha;
+    TJanelaCampo janela;
+    janela.Campo->Configurar(fonte, Configuracao(false));
+    TItemPesquisa anterior = Item(3, QStringLiteral("X1"), QStringLiteral("Areia"));
+    janela.Campo->DefinirItem(anterior);
+    QSignalSpy mudancas(janela.Campo, &TPesquisaFrame::OnChange);
+    TCampoTexto *codigo = janela.Campo->CampoCodigo();
+    codigo->setText(QStringLiteral("999"));
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QCOMPARE(fonte->Codigos, QStringList{QStringLiteral("999")});
+    QCOMPARE(dialogos->Chamadas().size(), 1);
+    QCOMPARE(int(dialogos->Chamadas().at(0).Tipo), tipo);
+    QCOMPARE(dialogos->Chamadas().at(0).Texto, mensagem);
+    QCOMPARE(mudancas.size(), 1);
+    QCOMPARE(janela.Campo->ItemSelecionado().Id, 0);
+    QCOMPARE(codigo->text(), QStringLiteral("999"));
+    QCOMPARE(janela.Campo->CampoDescricao()->text(), QString());
+    QVERIFY(codigo->hasFocus());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TTestePesquisa::CampoF4SelecionaEMostra()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Paginas = {Pagina(1, 2, false)};
+    TJanelaCampo janela;
+    janela.Campo->Configurar(fonte, Configuracao(true));
+    QSignalSpy mudancas(janela.Campo, &TPesquisaFrame::OnChange);
+    dialogos->ResponderModal([](QDialog *ADialogo) {
+        return Conduzir(ADialogo, [](QDialog *d) {
+            QCOMPARE(Controle<QTableWidget>(d, "grdResultado")->rowCount(), 2);
+            Controle<QTableWidget>(d, "grdResultado")->setCurrentCell(1, 0);
+            Controle<TBotao>(d, "btnSelecionar")->click();
+        });
+    });
+    QTest::keyClick(janela.Campo->CampoCodigo(), Qt::Key_F4);
+    QCOMPARE(dialogos->Chamadas().size(), 1);
+    QCOMPARE(dialogos->Chamadas().at(0).Pai.data(), janela.Campo);
+    QCOMPARE(fonte->Pesquisas.size(), 1);
+    QCOMPARE(fonte->Pesquisas.at(0).Texto, QString());
+    QCOMPARE(janela.Campo->ItemSelecionado().Id, 2);
+    QCOMPARE(janela.Campo->CampoCodigo()->text(), QStringLiteral("2"));
+    QCOMPARE(janela.Campo->CampoDescricao()->text(), QStringLiteral("Produto 2"));
+    QCOMPARE(mudancas.size(), 1);
+    // The dialog taking the window's focus is not the user leaving the code box.
+    QVERIFY(fonte->Codigos.isEmpty());
+
+    dialogos->ResponderModal(QDialog::Rejected);
+    janela.Campo->BotaoPesquisar()->click();
+    QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcModal).size(), 2);
+    QCOMPARE(janela.Campo->ItemSelecionado().Id, 2);
+    QCOMPARE(mudancas.size(), 1);
+}
+
+void TTestePesquisa::CampoLimparEConfigurar()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    TPesquisaFrame campo;
+    QSignalSpy mudancas(&campo, &TPesquisaFrame::OnChange);
+    try {
+        campo.BotaoPesquisar()->click();
+        QFAIL("sem fonte deveria recusar");
+    } catch (const EInvalidOpException &e) {
+        QCOMPARE(e.Message(), QStringLiteral("A fonte de dados do lookup não foi configurada."));
+    }
+    try {
+        campo.Configurar(nullptr, Configuracao());
+        QFAIL("deveria recusar a fonte nula");
+    } catch (const EArgumentNilException &e) {
+        QCOMPARE(e.Message(), QStringLiteral("AFonte"));
+    }
+    campo.DefinirItem(Item(4, QStringLiteral("P4"), QStringLiteral("Tijolo"), QStringLiteral("  ")));
+    QCOMPARE(campo.CampoDescricao()->text(), QStringLiteral("Tijolo"));
+    QCOMPARE(mudancas.size(), 1);
+    campo.Configurar(std::make_shared<TFonteFalsa>(), Configuracao());
+    QCOMPARE(mudancas.size(), 1);
+    QCOMPARE(campo.ItemSelecionado().Id, 0);
+    QCOMPARE(campo.CampoCodigo()->text(), QString());
+    campo.DefinirItem(Item(5, QStringLiteral("P5"), QStringLiteral("Telha")));
+    campo.Limpar();
+    QCOMPARE(mudancas.size(), 3);
+    QCOMPARE(campo.ItemSelecionado().Codigo, QString());
+    QCOMPARE(campo.CampoDescricao()->text(), QString());
+    QCOMPARE(dialogos->Chamadas().size(), 0);
+}
+
+QTEST_MAIN(TTestePesquisa)
+#include "tst_pesquisa.moc"
