@@ -1,5 +1,7 @@
 #include "framework/ui/pesquisa_form.h"
 
+#include "framework/ui/grade.h"
+
 #include "framework/base/excecoes.h"
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
@@ -85,53 +87,6 @@ protected:
 };
 
 } // namespace
-
-// The grid's owner-drawn cells of the original become a delegate that only changes colour and font.
-class TDelegadoPesquisa final : public QStyledItemDelegate
-{
-public:
-    explicit TDelegadoPesquisa(TPesquisaForm *AForm)
-        : QStyledItemDelegate(AForm)
-        , FForm(AForm)
-    {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *AOpcao, const QModelIndex &AIndice) const override
-    {
-        QStyledItemDelegate::initStyleOption(AOpcao, AIndice);
-        const int linha = AIndice.row();
-        if (!FForm->LinhaDeDados(linha))
-            return;
-        QColor cor;
-        if (AIndice.column() == FForm->FColunaPrincipal && linha == FForm->grdResultado->currentRow()) {
-            cor = CorPaleta(11);
-        } else {
-            const QString campo = FForm->FConfiguracao.Colunas.value(AIndice.column()).Campo;
-            switch (FForm->FItens.at(linha).PapelDoCampo(campo)) {
-            case pvpPositivo:
-                cor = CorPaleta(13);
-                AOpcao->font.setWeight(QFont::DemiBold);
-                break;
-            case pvpAtencao:
-                cor = CorPaleta(15);
-                break;
-            case pvpSecundario:
-                cor = CorPaleta(5);
-                AOpcao->font.setPointSize(12);
-                break;
-            case pvpPadrao:
-                break;
-            }
-        }
-        if (cor.isValid()) {
-            AOpcao->palette.setColor(QPalette::Text, cor);
-            AOpcao->palette.setColor(QPalette::HighlightedText, cor);
-        }
-    }
-
-private:
-    TPesquisaForm *FForm;
-};
 
 bool TPesquisaForm::Execute(QWidget *AOwner, std::shared_ptr<IFontePesquisa> AFonte,
                             const TConfiguracaoPesquisa &AConfiguracao, const QString &APesquisaInicial,
@@ -247,7 +202,6 @@ void TPesquisaForm::CriarControles()
     grdResultado->verticalHeader()->setVisible(false);
     grdResultado->verticalHeader()->setDefaultSectionSize(44);
     grdResultado->verticalScrollBar()->setTracking(true);
-    grdResultado->setItemDelegate(new TDelegadoPesquisa(this));
     layoutLista->addWidget(grdResultado);
     // Inside the viewport, the empty-result panel starts below the header row as the original places it.
     pnlVazio = Nomeado(new QWidget(grdResultado->viewport()), "pnlVazio");
@@ -401,9 +355,44 @@ void TPesquisaForm::ConfigurarGrade()
 
 void TPesquisaForm::AjustarGrade()
 {
-    // ConfigurarAjusteGrade and AplicarAzulDeAcaoGrade of the grid unit go here; until then the grid keeps
-    // the configured widths and Qt's stretch of the last column.
-    grdResultado->horizontalHeader()->setStretchLastSection(true);
+    QList<int> aDireita;
+    QList<int> centralizadas;
+    for (int i = 0; i < FConfiguracao.Colunas.size(); ++i) {
+        if (FConfiguracao.Colunas.at(i).Alinhamento == apDireita)
+            aDireita.append(i);
+        else if (FConfiguracao.Colunas.at(i).Alinhamento == apCentro)
+            centralizadas.append(i);
+    }
+    ConfigurarAjusteGrade(grdResultado, FColunaPrincipal, aDireita, centralizadas);
+    AplicarAzulDeAcaoGrade(grdResultado, [this](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
+        ConfigurarCelula(AColuna, ALinha, AVisual);
+    });
+}
+
+void TPesquisaForm::ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual &AVisual) const
+{
+    if (!LinhaDeDados(ALinha))
+        return;
+    if (AColuna == FColunaPrincipal && ALinha == grdResultado->currentRow()) {
+        AVisual.CorTexto = CorPaleta(11);
+        return;
+    }
+    const QString campo = FConfiguracao.Colunas.value(AColuna).Campo;
+    switch (FItens.at(ALinha).PapelDoCampo(campo)) {
+    case pvpPositivo:
+        AVisual.CorTexto = CorPaleta(13);
+        AVisual.Semibold = true;
+        break;
+    case pvpAtencao:
+        AVisual.CorTexto = CorPaleta(15);
+        break;
+    case pvpSecundario:
+        AVisual.CorTexto = CorPaleta(5);
+        AVisual.TamanhoFonte = 12;
+        break;
+    case pvpPadrao:
+        break;
+    }
 }
 
 void TPesquisaForm::Pesquisar()

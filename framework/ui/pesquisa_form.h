@@ -12,6 +12,7 @@ class QWidget;
 class TBotao;
 class TCampoTexto;
 class TPainelSuperficie;
+struct TGradeCelulaVisual;
 
 // The modal search dialog: a paged text search over a source, shown in a grid whose columns the configuration
 // names. Controls carry their design names as object names, so callers and tests find them with findChild.
@@ -41,14 +42,14 @@ protected:
     void showEvent(QShowEvent *AEvento) override;
 
 private:
-    friend class TDelegadoPesquisa;
-
     void CriarControles();
     void AplicarVisual();
     void ConfigurarGrade();
     // Where the grid unit's column fitting (ConfigurarAjusteGrade) and action-blue look attach once they
     // exist.
     void AjustarGrade();
+    // The look of a data cell: the current row's main column in action blue, fields by their role.
+    void ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual &AVisual) const;
     void Pesquisar();
     void PesquisarDesdeInicio();
     void PaginaAnterior();
