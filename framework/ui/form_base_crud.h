@@ -1,0 +1,197 @@
+#pragma once
+
+#include "framework/ui/form_base.h"
+#include "framework/ui/selo.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <set>
+
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QTableWidget;
+class QVBoxLayout;
+class QWheelEvent;
+class QWidget;
+class TBotao;
+class TConsultaVisual;
+class TModoLeitura;
+class TPainelSuperficie;
+class TRolagemPelaRoda;
+
+// The order matters: the states below ecIncluindo are read-only, ecIncluindo and ecEditando edit.
+enum TEstadoCrud
+{
+    ecNavegando,
+    ecVisualizando,
+    ecIncluindo,
+    ecEditando
+};
+
+enum TAcaoCrud
+{
+    acNovo,
+    acEditar,
+    acExcluir
+};
+
+using TAcoesCrud = std::set<TAcaoCrud>;
+
+// The base of every register and document page opened in a tab: a query card and an edit card sharing one
+// footer, a CRUD state that drives the footer, the keys F2, F4, F5, Ctrl+S and Esc, paged results, rights
+// from the user's permission codes and a busy state around the page's remote calls.
+//
+// The page supplies the data work in the virtual steps; the base decides when they run. Pages override
+// CriarControles (calling the inherited one first) to put their filters in PainelFiltros() and their
+// sections in the edit area with AdicionarSecaoEdicao; the base's creation steps run in AoCriar, so a page's
+// AoCriar calls the inherited one first and its AtualizarAcoes and ConfigurarGrade overrides already run
+// there, before the page's own creation code.
+class TfrmBaseCrud : public TfrmFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmBaseCrud(QWidget *AParent = nullptr);
+    ~TfrmBaseCrud() override;
+
+    // Each right is granted to the administrator, for a blank code, or when one of the user's codes equals
+    // the page's code ignoring the case of A-Z.
+    void ConfigurarPermissoesOperacao(const QStringList &APermissoes, bool ASystemAdministrator,
+                                      const QString &APermissaoCriar, const QString &APermissaoAlterar,
+                                      const QString &APermissaoExcluir);
+
+    TEstadoCrud EstadoCrud() const { return FEstadoCrud; }
+    bool Processando() const { return FProcessando; }
+    bool SomenteLeitura() const { return FSomenteLeitura; }
+    int PaginaAtual() const { return FPaginaAtual; }
+    bool TemProximaPagina() const { return FTemProximaPagina; }
+    int TamanhoPagina() const { return FTamanhoPagina; }
+    bool PodeIncluir() const { return FPodeIncluir; }
+    bool PodeAlterar() const { return FPodeAlterar; }
+    bool PodeExcluir() const { return FPodeExcluir; }
+    QString TextoIdentificacao() const { return FTextoIdentificacao; }
+    TConsultaVisual *VisualConsulta() const { return FVisualConsulta; }
+    TModoLeitura *ModoLeitura() const { return FModoLeitura; }
+
+    // Where a page puts its filter controls and its edit sections.
+    TPainelSuperficie *PainelFiltros() const { return pnlFiltros; }
+    QWidget *AreaEdicao() const;
+    // Adds a section at the bottom of the edit area, above the spacer that stays last.
+    void AdicionarSecaoEdicao(QWidget *ASecao);
+
+public Q_SLOTS:
+    void btnPesquisarClick();
+    void btnPaginaAnteriorClick();
+    void btnProximaPaginaClick();
+    void btnNovoClick();
+    void btnEditarClick();
+    void btnExcluirClick();
+    void btnSalvarClick();
+    void btnCancelarClick();
+    void btnVoltarClick();
+    void btnFecharClick();
+    void grdResultadosDblClick();
+
+protected:
+    void CriarControles() override;
+    void AoCriar() override;
+    void KeyDown(QKeyEvent *AEvento) override;
+    void wheelEvent(QWheelEvent *AEvento) override;
+
+    // The page's steps; see the class comment for who runs them.
+    virtual void AtualizarAcoes();
+    virtual void AposMudarEstado() {}
+    virtual void AplicarSomenteLeitura(bool ASomenteLeitura) { Q_UNUSED(ASomenteLeitura); }
+    virtual void CancelarEdicao() {}
+    virtual void ExcluirRegistro() {}
+    virtual void PrepararEdicao() {}
+    virtual void PrepararNovo() {}
+    virtual void CarregarRegistro() {}
+    virtual void PesquisarPagina() {}
+    virtual void SalvarRegistro() {}
+    virtual void ConfigurarGrade();
+
+    void MudarEstado(TEstadoCrud AEstado);
+    void DefinirProcessando(bool AProcessando);
+    void DefinirSomenteLeitura(bool ASomenteLeitura);
+    void DefinirTemProximaPagina(bool ATemProximaPagina);
+    void OcultarAcao(TAcaoCrud AAcao);
+    void ConfigurarVisualConsulta(const QString &ATitulo, const QString &ANomeRegistros);
+    void AtualizarResumoConsulta(int AQuantidade, const QString &ASelecao);
+    void AplicarAzulDeAcao();
+    // Moves the identification label and the badges, as one group, right after the panel's left-aligned
+    // controls (those before its layout's first stretch, or left of every child without a layout).
+    void PosicionarIdentificacao(QWidget *APainel);
+    void DefinirIdentificacao(const QString &ATexto);
+    void LimparIdentificacao();
+    void DefinirSituacao(const QString &ATexto, TSeloTom ATom, const QString &ADica);
+    void LimparSituacao();
+
+    // Left margin kept for a badge or the identification label, at 96 dpi.
+    static int MargemEsquerda(const QWidget *AControle);
+
+    // The form definition, by name.
+    QStackedWidget *crpCrud = nullptr;
+    QWidget *crdConsulta = nullptr;
+    TPainelSuperficie *pnlTopoConsulta = nullptr;
+    TPainelSuperficie *pnlFiltros = nullptr;
+    TPainelSuperficie *pnlPesquisa = nullptr;
+    TBotao *btnPesquisar = nullptr;
+    TPainelSuperficie *pnlConteudoConsulta = nullptr;
+    QTableWidget *grdResultados = nullptr;
+    TPainelSuperficie *pnlPaginacao = nullptr;
+    QLabel *lblPagina = nullptr;
+    TBotao *btnPaginaAnterior = nullptr;
+    TBotao *btnProximaPagina = nullptr;
+    QWidget *crdEdicao = nullptr;
+    QScrollArea *sbxEdicao = nullptr;
+    TPainelSuperficie *pnlEspacadorRodape = nullptr;
+    TPainelSuperficie *pnlRodapeCrud = nullptr;
+    TBotao *btnNovo = nullptr;
+    TBotao *btnEditar = nullptr;
+    TBotao *btnExcluir = nullptr;
+    TBotao *btnSalvar = nullptr;
+    TBotao *btnCancelar = nullptr;
+    TBotao *btnVoltar = nullptr;
+    TBotao *btnFechar = nullptr;
+
+    TConsultaVisual *FVisualConsulta = nullptr; // a child of the page once the page asks for it
+    bool FProcessando = false;
+    bool FPodeIncluir = true;
+    bool FPodeExcluir = true;
+    bool FPodeAlterar = true;
+    TAcoesCrud FAcoesOcultas;
+    TEstadoCrud FEstadoCrud = ecNavegando;
+    int FPaginaAtual = 1;
+    TEstadoCrud FRodapeEstado = ecNavegando;
+    bool FRodapeMontado = false;
+    std::unique_ptr<TRolagemPelaRoda> FRolagemEditor;
+    TModoLeitura *FModoLeitura = nullptr; // a child of the page
+    bool FTextoDeLeitura = true;
+    QLabel *FIdentificacaoRegistro = nullptr;
+    QString FTextoIdentificacao;
+    TSelo *FSeloSituacao = nullptr;
+    TSelo *FSeloModo = nullptr;
+    bool FSomenteLeitura = false;
+    bool FTemProximaPagina = false;
+    // Set in the page's constructor or creation code to change it; the base never resets it.
+    int FTamanhoPagina = 50;
+
+private:
+    void MontarRodape();
+    void AtualizarPaginacao();
+    void ExecutarPesquisa(int APaginaAnterior, bool ATemProximaAnterior);
+    void AbrirSelecionado();
+    bool AcaoOculta(TAcaoCrud AAcao) const { return FAcoesOcultas.count(AAcao) > 0; }
+    void MostrarAvisoErro(const QString &AMensagem);
+    static void DefinirMargemEsquerda(QWidget *AControle, int AMargem);
+    void MontarGrupoIdentificacao();
+
+    QVBoxLayout *FLayoutEdicao = nullptr;
+    QWidget *FGrupoIdentificacao = nullptr; // the label and both badges, moved as one
+    bool FSelosADireita = false;
+    bool FCursorOcupado = false;
+};
