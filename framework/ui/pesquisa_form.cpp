@@ -1,5 +1,7 @@
 #include "framework/ui/pesquisa_form.h"
 
+#include "framework/ui/cursor_ampulheta.h"
+
 #include "framework/ui/grade.h"
 
 #include "framework/base/excecoes.h"
@@ -28,16 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The hourglass stays up only for the call and comes down whatever the call does.
-class TCursorAmpulheta final
-{
-public:
-    TCursorAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorAmpulheta() { QApplication::restoreOverrideCursor(); }
-    TCursorAmpulheta(const TCursorAmpulheta &) = delete;
-    TCursorAmpulheta &operator=(const TCursorAmpulheta &) = delete;
-};
 
 bool TeclaEnter(const QKeyEvent *AEvento)
 {

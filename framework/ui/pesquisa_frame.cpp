@@ -5,6 +5,7 @@
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/cursor_ampulheta.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/pesquisa_form.h"
 
@@ -16,15 +17,6 @@
 #include <utility>
 
 namespace {
-
-class TCursorAmpulheta final
-{
-public:
-    TCursorAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorAmpulheta() { QApplication::restoreOverrideCursor(); }
-    TCursorAmpulheta(const TCursorAmpulheta &) = delete;
-    TCursorAmpulheta &operator=(const TCursorAmpulheta &) = delete;
-};
 
 // The flag must drop even when a slot connected to the boxes throws.
 class TAtualizando final
