@@ -7,6 +7,7 @@ static void RegistrarArquivosRecursos()
 {
     Q_INIT_RESOURCE(icones);
     Q_INIT_RESOURCE(logos);
+    Q_INIT_RESOURCE(icones_menu);
 }
 
 void InicializarRecursos()
