@@ -1,0 +1,751 @@
+#include "framework/http/http.h"
+#include "framework/session/autenticacao_acesso_remoto.h"
+#include "framework/session/sessao.h"
+#include "tools/api-simulator/simulador_api.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QDateTime GInicio(QDate(2026, 12, 12), QTime(10, 0), Qt::UTC);
+const QRegularExpression
+    GUUID(QStringLiteral("\\A[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\z"));
+
+// The entities of the ERP menu: each entry's permission code is "<ENTIDADE>.CONSULTAR".
+const QStringList GEntidadesMenu =
+    QStringLiteral("CLIENTE FORNECEDOR COLABORADOR FUNCAO_OPERACIONAL TIPO_CONTATO PAIS ESTADO CIDADE "
+                   "TIPO_ENDERECO PRODUTO TABELA_PRECO MARCA_PRODUTO CATEGORIA_PRODUTO PRODUTO_ATRIBUTO "
+                   "UNIDADE_MEDIDA INSTITUICAO_FINANCEIRA FORMA_PAGAMENTO CONDICAO_PAGAMENTO "
+                   "MOTIVO_ESTORNO_FINANCEIRO ESTOQUE_INICIAL AJUSTE_ESTOQUE PRODUTO_LOTE LOCAL_ESTOQUE "
+                   "TIPO_LOCAL_ESTOQUE COMPRA_PEDIDO COMPRA_ENTRADA COMPRA_DIVERGENCIA VENDA VENDA_ORCAMENTO "
+                   "VENDA_PEDIDO VENDA_RETIRADA VENDA_ESTORNO CANAL_VENDA MOTIVO_ESTORNO_VENDA "
+                   "MOTIVO_ENCERRAMENTO_PEDIDO_VENDA MOTIVO_BONIFICACAO_VENDA CONFIGURACAO_COMPRA "
+                   "CONFIGURACAO_VENDA PERFIL_ACESSO USUARIO")
+        .split(QLatin1Char(' '));
+
+template<typename F>
+std::optional<EHTTPErro> ErroHTTP(F &&AChamada)
+{
+    try {
+        AChamada();
+    } catch (const EHTTPErro &erro) {
+        return erro;
+    }
+    return std::nullopt;
+}
+
+// What an unexpected answer says once the client has read it.
+std::optional<EHTTPErro> ErroDaResposta(const THTTPResposta &AResposta)
+{
+    return ErroHTTP([&AResposta] { THTTP::GerarErroDaResposta(AResposta); });
+}
+
+TSelecaoEmpresaUnidadeOpcaoEmpresa Empresa(int AId)
+{
+    TSelecaoEmpresaUnidadeOpcaoEmpresa empresa;
+    empresa.Id = AId;
+    return empresa;
+}
+
+TSelecaoEmpresaUnidadeOpcaoUnidade Unidade(int AId)
+{
+    TSelecaoEmpresaUnidadeOpcaoUnidade unidade;
+    unidade.Id = AId;
+    return unidade;
+}
+
+// A stand-in for a business area: what every area's handlers do before touching their data.
+struct TChamadasAreaTeste
+{
+    int Quantidade = 0;
+};
+
+void RegistrarAreaTeste(TRotasSimulador &ARotas)
+{
+    const auto Responder = [](const char *ACodigo) {
+        return [ACodigo](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                         httplib::Response &AResposta) {
+            const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
+            ExigirPermissao(AEstado, sessao, ACodigo);
+            ++AEstado.Area<TChamadasAreaTeste>().Quantidade;
+            ResponderJSON(AResposta, {{"id_empresa", sessao.IdEmpresa}});
+        };
+    };
+    ARotas.Get("/teste/clientes", Responder("CLIENTE.CONSULTAR"));
+    ARotas.Post("/teste/clientes", Responder("CLIENTE.CRIAR"));
+}
+
+} // namespace
+
+class TTesteAPISimulador final : public QObject
+{
+    Q_OBJECT
+
+    // One "now" for the client's session and the simulator, moved by the tests.
+    std::atomic<qint64> FAgoraMs{0};
+    std::unique_ptr<TSimuladorAPI> FSimulador;
+    std::unique_ptr<TSessaoGerenciador> FSessao;
+
+    QDateTime Agora() const { return QDateTime::fromMSecsSinceEpoch(FAgoraMs.load(), Qt::UTC); }
+    void Avancar(int ASegundos) { FAgoraMs += qint64(ASegundos) * 1000; }
+    QString Origem() const { return QString::fromStdString(FSimulador->Origem()); }
+    std::unique_ptr<THTTP> NovoHTTP() const { return std::make_unique<THTTP>(Origem(), 2000, 5000); }
+
+    void Entrar(const QString &ALogin, const QString &ASenha)
+    {
+        FSessao->Autenticar(ALogin, ASenha, QStringLiteral("PC-TESTE"));
+    }
+
+    void EntrarComContexto(const QString &ALogin, const QString &ASenha, int AIdEmpresa, int AIdUnidade)
+    {
+        Entrar(ALogin, ASenha);
+        FSessao->SelecionarContextoAcesso(Empresa(AIdEmpresa), Unidade(AIdUnidade));
+    }
+
+    // GET "/auth/contextos" with this token, straight to the API.
+    THTTPResposta ListarComToken(const QString &AToken) const
+    {
+        return NovoHTTP()->GetAutenticado(QStringLiteral("/auth/contextos"), AToken);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        THTTP::ConfigurarIdentidadeAplicacao(TPlataformaIdentidadeAplicacao::Create(
+            QStringLiteral("quelvora-erp-desktop"), QStringLiteral("0.2.0"), 3));
+    }
+
+    void init()
+    {
+        FAgoraMs = GInicio.toMSecsSinceEpoch();
+        TOpcoesSimulador opcoes;
+        opcoes.Relogio = [this] { return TInstanteSimulador(std::chrono::milliseconds(FAgoraMs.load())); };
+        FSimulador = std::make_unique<TSimuladorAPI>(opcoes);
+        FSimulador->RegistrarArea(RegistrarAreaTeste);
+        QVERIFY(FSimulador->Iniciar(0) > 0);
+
+        TConfiguracaoDesktop configuracao;
+        configuracao.URLAPI = Origem();
+        configuracao.APILocal = true;
+        configuracao.TempoLimiteConexaoMs = 2000;
+        configuracao.TempoLimiteRespostaMs = 5000;
+        FSessao = std::make_unique<TSessaoGerenciador>(configuracao, [this] { return Agora(); });
+    }
+
+    void cleanup()
+    {
+        // The session's connection goes first, so the simulator's threads have nothing left to wait for.
+        FSessao.reset();
+        FSimulador.reset();
+    }
+
+    void entrarComUsuariosDemonstracao_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<int>("idUsuario");
+        QTest::addColumn<QString>("loginUsuario");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("administrador");
+        QTest::addColumn<bool>("primeiroAcesso");
+
+        QTest::newRow("admin") << QStringLiteral("admin") << QStringLiteral("admin123") << 1
+                               << QStringLiteral("admin") << QStringLiteral("Administrador do Sistema")
+                               << true << false;
+        QTest::newRow("operador") << QStringLiteral("operador") << QStringLiteral("operador123") << 2
+                                  << QStringLiteral("operador") << QStringLiteral("Operador de Consulta")
+                                  << false << false;
+        QTest::newRow("novo, primeiro acesso")
+            << QStringLiteral("novo") << QStringLiteral("novo1234") << 3 << QStringLiteral("novo")
+            << QStringLiteral("Novo Usuário") << false << true;
+        QTest::newRow("login com brancos e em maiúsculas")
+            << QStringLiteral(" OPERADOR ") << QStringLiteral("operador123") << 2
+            << QStringLiteral("operador") << QStringLiteral("Operador de Consulta") << false << false;
+    }
+
+    void entrarComUsuariosDemonstracao()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, senha);
+        QFETCH(int, idUsuario);
+        QFETCH(QString, loginUsuario);
+        QFETCH(QString, nome);
+        QFETCH(bool, administrador);
+        QFETCH(bool, primeiroAcesso);
+
+        Entrar(login, senha);
+
+        QVERIFY(FSessao->EstaAutenticado());
+        QCOMPARE(FSessao->IdUsuario(), idUsuario);
+        QCOMPARE(FSessao->LoginUsuario(), loginUsuario);
+        QCOMPARE(FSessao->NomeUsuario(), nome);
+        QCOMPARE(FSessao->UsuarioEAdministradorSistema(), administrador);
+        QCOMPARE(FSessao->PrimeiroAcesso(), primeiroAcesso);
+        QCOMPARE(FSessao->DataHoraExpiracaoTokenAcesso(), GInicio.addSecs(300));
+        QCOMPARE(FSessao->DataHoraExpiracaoTokenRenovacao(), GInicio.addSecs(8 * 3600));
+    }
+
+    void credenciaisInvalidas_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("senha");
+
+        QTest::newRow("senha errada") << QStringLiteral("admin") << QStringLiteral("admin124");
+        QTest::newRow("senha em outra caixa") << QStringLiteral("admin") << QStringLiteral("ADMIN123");
+        QTest::newRow("login desconhecido") << QStringLiteral("ninguem") << QStringLiteral("admin123");
+        QTest::newRow("senha de outro usuário") << QStringLiteral("admin") << QStringLiteral("operador123");
+    }
+
+    void credenciaisInvalidas()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, senha);
+
+        const auto erro = ErroHTTP([&] { Entrar(login, senha); });
+
+        QVERIFY(erro);
+        QCOMPARE(erro->CodigoStatusHTTP(), 401);
+        QCOMPARE(erro->CodigoErro(), QStringLiteral("CREDENCIAIS_INVALIDAS"));
+        QVERIFY(GUUID.match(erro->IdRequisicao()).hasMatch());
+        QCOMPARE(erro->Message(),
+                 QStringLiteral("Login ou senha inválidos.\r\nCódigo de suporte: ") + erro->IdRequisicao());
+        QVERIFY(!FSessao->EstaAutenticado());
+    }
+
+    void contextosDoOperador()
+    {
+        Entrar(QStringLiteral("operador"), QStringLiteral("operador123"));
+
+        TSelecaoEmpresaUnidadeOpcoes opcoes = FSessao->ListarAcessoEContextos();
+        QCOMPARE(opcoes.IdEmpresaAtual, 0);
+        QCOMPARE(opcoes.IdUnidadeAtual, 0);
+        QCOMPARE(opcoes.Empresas.size(), 1);
+        const TSelecaoEmpresaUnidadeOpcaoEmpresa empresa = opcoes.Empresas.at(0);
+        QCOMPARE(empresa.Id, 1);
+        QCOMPARE(empresa.NomeExibicao, QStringLiteral("Mercado Bom Preço"));
+        QVERIFY(empresa.RazaoSocial.startsWith(QStringLiteral("Mercado Bom Preço")));
+        QVERIFY(empresa.EmpresaPadrao);
+        QCOMPARE(empresa.Units.size(), 2);
+        QCOMPARE(empresa.Units.at(0).Codigo + QStringLiteral(" - ") + empresa.Units.at(0).Nome,
+                 QStringLiteral("001 - Matriz"));
+        QCOMPARE(empresa.Units.at(0).NomeTipo, QStringLiteral("Loja"));
+        QCOMPARE(empresa.Units.at(1).Codigo + QStringLiteral(" - ") + empresa.Units.at(1).Nome,
+                 QStringLiteral("002 - Depósito Central"));
+        QCOMPARE(empresa.Units.at(1).NomeTipo, QStringLiteral("Depósito"));
+        QCOMPARE(FSessao->QuantidadeUnidadesDisponiveis(), 2);
+
+        FSessao->SelecionarContextoAcesso(empresa, empresa.Units.at(1));
+        QCOMPARE(FSessao->IdEmpresa(), 1);
+        QCOMPARE(FSessao->IdUnidadeOper(), empresa.Units.at(1).Id);
+        QCOMPARE(FSessao->NomeUnidadeOper(), QStringLiteral("Depósito Central"));
+        QCOMPARE(FSessao->Permissoes(),
+                 (QStringList{QStringLiteral("CLIENTE.CONSULTAR"), QStringLiteral("PRODUTO.CONSULTAR"),
+                              QStringLiteral("VENDA.CONSULTAR"), QStringLiteral("USUARIO.CONSULTAR")}));
+
+        // The choice belongs to the session and is offered back as the current one.
+        opcoes = FSessao->ListarAcessoEContextos();
+        QCOMPARE(opcoes.IdEmpresaAtual, 1);
+        QCOMPARE(opcoes.IdUnidadeAtual, empresa.Units.at(1).Id);
+    }
+
+    void permissoesDoAdministrador()
+    {
+        Entrar(QStringLiteral("admin"), QStringLiteral("admin123"));
+        const TSelecaoEmpresaUnidadeOpcoes opcoes = FSessao->ListarAcessoEContextos();
+        QCOMPARE(opcoes.Empresas.size(), 2);
+        QVERIFY(opcoes.Empresas.at(0).EmpresaPadrao);
+        QVERIFY(!opcoes.Empresas.at(1).EmpresaPadrao);
+        QCOMPARE(opcoes.Empresas.at(1).Units.size(), 1);
+        QCOMPARE(FSessao->QuantidadeUnidadesDisponiveis(), 3);
+
+        FSessao->SelecionarContextoAcesso(opcoes.Empresas.at(1), opcoes.Empresas.at(1).Units.at(0));
+        QCOMPARE(FSessao->IdEmpresa(), opcoes.Empresas.at(1).Id);
+
+        const QStringList permissoes = FSessao->Permissoes();
+        QCOMPARE(QSet<QString>(permissoes.begin(), permissoes.end()).size(), permissoes.size());
+        QCOMPARE(GEntidadesMenu.size(), 40);
+        for (const QString &entidade : GEntidadesMenu) {
+            for (const QString &acao : {QStringLiteral(".CONSULTAR"), QStringLiteral(".CRIAR"),
+                                        QStringLiteral(".ALTERAR"), QStringLiteral(".EXCLUIR")})
+                QVERIFY2(permissoes.contains(entidade + acao), qPrintable(entidade + acao));
+        }
+        QVERIFY(permissoes.contains(QStringLiteral("VENDA_PEDIDO.LIBERAR")));
+    }
+
+    void contextoRecusado_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<int>("idEmpresa");
+        QTest::addColumn<int>("idUnidade");
+
+        QTest::newRow("empresa de outros usuários")
+            << QStringLiteral("operador") << QStringLiteral("operador123") << 2 << 201;
+        QTest::newRow("unidade de outra empresa")
+            << QStringLiteral("operador") << QStringLiteral("operador123") << 1 << 201;
+        QTest::newRow("unidade inexistente")
+            << QStringLiteral("admin") << QStringLiteral("admin123") << 1 << 999;
+        QTest::newRow("empresa inexistente")
+            << QStringLiteral("admin") << QStringLiteral("admin123") << 9 << 101;
+    }
+
+    void contextoRecusado()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, senha);
+        QFETCH(int, idEmpresa);
+        QFETCH(int, idUnidade);
+        Entrar(login, senha);
+
+        const auto erro =
+            ErroHTTP([&] { FSessao->SelecionarContextoAcesso(Empresa(idEmpresa), Unidade(idUnidade)); });
+
+        QVERIFY(erro);
+        QCOMPARE(erro->CodigoStatusHTTP(), 403);
+        QCOMPARE(erro->CodigoErro(), QStringLiteral("CONTEXTO_NAO_PERMITIDO"));
+        QVERIFY(!FSessao->PossuiAcessoEContexto());
+        QCOMPARE(FSessao->ListarAcessoEContextos().IdEmpresaAtual, 0);
+    }
+
+    void renovacaoPertoDaExpiracao()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const QString primeiro = FSessao->ObterTokenAcesso();
+
+        Avancar(239); // 61 s left: still fresh
+        QCOMPARE(FSessao->ObterTokenAcesso(), primeiro);
+
+        Avancar(2); // 59 s left: renewed before use
+        const QString renovado = FSessao->ObterTokenAcesso();
+        QVERIFY(renovado != primeiro);
+        QCOMPARE(FSessao->DataHoraExpiracaoTokenAcesso(), Agora().addSecs(300));
+        // The session's refresh time does not stretch with the refresh.
+        QCOMPARE(FSessao->DataHoraExpiracaoTokenRenovacao(), GInicio.addSecs(8 * 3600));
+        // The context survives the refresh.
+        QCOMPARE(FSessao->ListarAcessoEContextos().IdEmpresaAtual, 1);
+
+        Avancar(60); // past the first token's expiry, well within the renewed one's
+        const auto expirado = ErroDaResposta(ListarComToken(primeiro));
+        QVERIFY(expirado);
+        QCOMPARE(expirado->CodigoStatusHTTP(), 401);
+        QCOMPARE(expirado->CodigoErro(), QStringLiteral("TOKEN_EXPIRADO"));
+        QCOMPARE(ListarComToken(renovado).CodigoStatus(), 200);
+    }
+
+    void tokenRenovacaoTrocadoACadaUso()
+    {
+        const std::unique_ptr<THTTP> http = NovoHTTP();
+        TAutenticacaoAcessoRemoto api(http.get());
+        const TAutenticacaoResultado entrada =
+            api.Login(QStringLiteral("operador"), QStringLiteral("operador123"), QStringLiteral("PC-TESTE"));
+
+        Avancar(100);
+        const TAutenticacaoResultado renovada = api.Renovar(entrada.TokenRenovacao);
+        QVERIFY(renovada.TokenAcesso != entrada.TokenAcesso);
+        QVERIFY(renovada.TokenRenovacao != entrada.TokenRenovacao);
+        QCOMPARE(renovada.SegundosParaExpirarAcesso, 300);
+        QCOMPARE(renovada.SegundosParaExpirarRenovacao, 8 * 3600 - 100);
+        QCOMPARE(renovada.IdUsuario, 2);
+        QCOMPARE(renovada.Login, QStringLiteral("operador"));
+
+        const auto reusado = ErroHTTP([&] { api.Renovar(entrada.TokenRenovacao); });
+        QVERIFY(reusado);
+        QCOMPARE(reusado->CodigoStatusHTTP(), 401);
+        QCOMPARE(reusado->CodigoErro(), QStringLiteral("TOKEN_RENOVACAO_INVALIDO"));
+
+        Avancar(8 * 3600 - 100);
+        const auto vencido = ErroHTTP([&] { api.Renovar(renovada.TokenRenovacao); });
+        QVERIFY(vencido);
+        QCOMPARE(vencido->CodigoStatusHTTP(), 401);
+        QCOMPARE(vencido->CodigoErro(), QStringLiteral("TOKEN_RENOVACAO_EXPIRADO"));
+    }
+
+    void reautenticacaoDepoisDaSessaoVencer()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 102);
+        const QString antigo = FSessao->ObterTokenAcesso();
+        int pedidos = 0;
+        FSessao->DefinirOnSolicitarReautenticacao([this, &pedidos] {
+            ++pedidos;
+            FSessao->Reautenticar(QStringLiteral("admin123"));
+            return rrsReautenticado;
+        });
+
+        Avancar(8 * 3600);
+        const QString novo = FSessao->ObterTokenAcesso();
+
+        QCOMPARE(pedidos, 1);
+        QVERIFY(novo != antigo);
+        QCOMPARE(FSessao->IdEmpresa(), 1);
+        QCOMPARE(FSessao->IdUnidadeOper(), 102);
+        QCOMPARE(FSessao->ListarAcessoEContextos().IdUnidadeAtual, 102);
+    }
+
+    void primeiroAcessoTrocaSenha_data()
+    {
+        QTest::addColumn<QString>("novaSenha");
+
+        QTest::newRow("comum") << QStringLiteral("Senha-Nova-9");
+        QTest::newRow("8 letras acentuadas") << QStringLiteral("çãõéíóúâ");
+        QTest::newRow("128 caracteres") << QString(128, QLatin1Char('x'));
+    }
+
+    void primeiroAcessoTrocaSenha()
+    {
+        QFETCH(QString, novaSenha);
+        Entrar(QStringLiteral("novo"), QStringLiteral("novo1234"));
+        QVERIFY(FSessao->PrimeiroAcesso());
+        const QString token = FSessao->ObterTokenAcesso();
+
+        const auto antesDaTroca = ErroHTTP([this] { FSessao->ListarAcessoEContextos(); });
+        QVERIFY(antesDaTroca);
+        QCOMPARE(antesDaTroca->CodigoStatusHTTP(), 403);
+        QCOMPARE(antesDaTroca->CodigoErro(), QStringLiteral("TROCA_SENHA_OBRIGATORIA"));
+
+        FSessao->AlterarSenha(QStringLiteral("novo1234"), novaSenha, novaSenha);
+        QVERIFY(!FSessao->EstaAutenticado());
+        const auto tokenAntigo = ErroDaResposta(ListarComToken(token));
+        QVERIFY(tokenAntigo);
+        QCOMPARE(tokenAntigo->CodigoErro(), QStringLiteral("TOKEN_INVALIDO"));
+        const auto senhaAntiga =
+            ErroHTTP([this] { Entrar(QStringLiteral("novo"), QStringLiteral("novo1234")); });
+        QVERIFY(senhaAntiga);
+        QCOMPARE(senhaAntiga->CodigoErro(), QStringLiteral("CREDENCIAIS_INVALIDAS"));
+
+        Entrar(QStringLiteral("novo"), novaSenha);
+        QVERIFY(!FSessao->PrimeiroAcesso());
+        const TSelecaoEmpresaUnidadeOpcoes opcoes = FSessao->ListarAcessoEContextos();
+        QCOMPARE(opcoes.Empresas.size(), 1);
+        QCOMPARE(opcoes.Empresas.at(0).Units.size(), 1);
+        FSessao->SelecionarContextoAcesso(opcoes.Empresas.at(0), opcoes.Empresas.at(0).Units.at(0));
+        QCOMPARE(FSessao->IdEmpresa(), 2);
+    }
+
+    void trocaSenhaRecusada_data()
+    {
+        QTest::addColumn<bool>("primeiroAcesso");
+        QTest::addColumn<QString>("senhaAtual");
+        QTest::addColumn<QString>("novaSenha");
+        QTest::addColumn<QString>("confirmacao");
+        QTest::addColumn<QString>("codigo");
+
+        const QString boa = QStringLiteral("Senha-Nova-9");
+        QTest::newRow("primeiro acesso, senha atual errada")
+            << true << QStringLiteral("novo12345") << boa << boa << QStringLiteral("SENHA_ATUAL_INVALIDA");
+        QTest::newRow("primeiro acesso, 7 caracteres")
+            << true << QStringLiteral("novo1234") << QStringLiteral("1234567") << QStringLiteral("1234567")
+            << QStringLiteral("NOVA_SENHA_INVALIDA");
+        QTest::newRow("primeiro acesso, 7 letras acentuadas (14 bytes)")
+            << true << QStringLiteral("novo1234") << QStringLiteral("çãõéíóú") << QStringLiteral("çãõéíóú")
+            << QStringLiteral("NOVA_SENHA_INVALIDA");
+        QTest::newRow("primeiro acesso, 129 caracteres")
+            << true << QStringLiteral("novo1234") << QString(129, QLatin1Char('x'))
+            << QString(129, QLatin1Char('x')) << QStringLiteral("NOVA_SENHA_INVALIDA");
+        QTest::newRow("primeiro acesso, confirmação diferente")
+            << true << QStringLiteral("novo1234") << boa << QStringLiteral("senha-nova-9")
+            << QStringLiteral("CONFIRMACAO_SENHA_INVALIDA");
+        QTest::newRow("sessão em uso, senha atual errada")
+            << false << QStringLiteral("Operador123") << boa << QString()
+            << QStringLiteral("SENHA_ATUAL_INVALIDA");
+        QTest::newRow("sessão em uso, 7 caracteres")
+            << false << QStringLiteral("operador123") << QStringLiteral("1234567") << QString()
+            << QStringLiteral("NOVA_SENHA_INVALIDA");
+    }
+
+    void trocaSenhaRecusada()
+    {
+        QFETCH(bool, primeiroAcesso);
+        QFETCH(QString, senhaAtual);
+        QFETCH(QString, novaSenha);
+        QFETCH(QString, confirmacao);
+        QFETCH(QString, codigo);
+        const QString login = primeiroAcesso ? QStringLiteral("novo") : QStringLiteral("operador");
+        const QString senha = primeiroAcesso ? QStringLiteral("novo1234") : QStringLiteral("operador123");
+        Entrar(login, senha);
+
+        const auto erro = ErroHTTP([&] {
+            if (primeiroAcesso)
+                FSessao->AlterarSenha(senhaAtual, novaSenha, confirmacao);
+            else
+                FSessao->AlterarSenhaAtual(senhaAtual, novaSenha);
+        });
+
+        QVERIFY(erro);
+        QCOMPARE(erro->CodigoStatusHTTP(), 422);
+        QCOMPARE(erro->CodigoErro(), codigo);
+        QVERIFY(FSessao->EstaAutenticado());
+        Entrar(login, senha);
+        QCOMPARE(FSessao->PrimeiroAcesso(), primeiroAcesso);
+    }
+
+    void alterarSenhaAtualMantemSessao()
+    {
+        EntrarComContexto(QStringLiteral("operador"), QStringLiteral("operador123"), 1, 101);
+        const QString token = FSessao->ObterTokenAcesso();
+
+        FSessao->AlterarSenhaAtual(QStringLiteral("operador123"), QStringLiteral("outra-senha"));
+
+        QCOMPARE(FSessao->ObterTokenAcesso(), token);
+        QCOMPARE(FSessao->ListarAcessoEContextos().IdUnidadeAtual, 101);
+        FSessao->ValidarSenhaDesbloqueio(QStringLiteral("outra-senha"));
+        const auto senhaAntiga =
+            ErroHTTP([this] { FSessao->ValidarSenhaDesbloqueio(QStringLiteral("operador123")); });
+        QVERIFY(senhaAntiga);
+        QCOMPARE(senhaAntiga->CodigoStatusHTTP(), 401);
+        QCOMPARE(senhaAntiga->CodigoErro(), QStringLiteral("CREDENCIAIS_INVALIDAS"));
+        QVERIFY(FSessao->EstaAutenticado());
+
+        Entrar(QStringLiteral("operador"), QStringLiteral("outra-senha"));
+        QVERIFY(FSessao->EstaAutenticado());
+    }
+
+    void logoutRecusaTokenAntigo()
+    {
+        const std::unique_ptr<THTTP> http = NovoHTTP();
+        TAutenticacaoAcessoRemoto api(http.get());
+        const TAutenticacaoResultado outraSessao =
+            api.Login(QStringLiteral("admin"), QStringLiteral("admin123"), QStringLiteral("PC-2"));
+        Entrar(QStringLiteral("admin"), QStringLiteral("admin123"));
+        const QString token = FSessao->ObterTokenAcesso();
+        QCOMPARE(ListarComToken(token).CodigoStatus(), 200);
+
+        FSessao->EncerrarSessao();
+
+        QVERIFY(!FSessao->EstaAutenticado());
+        const auto erro = ErroDaResposta(ListarComToken(token));
+        QVERIFY(erro);
+        QCOMPARE(erro->CodigoStatusHTTP(), 401);
+        QCOMPARE(erro->CodigoErro(), QStringLiteral("TOKEN_INVALIDO"));
+        QVERIFY(ErroHTTP([&] { api.Logout(token); }));
+        // The same user's other session is not touched.
+        QCOMPARE(ListarComToken(outraSessao.TokenAcesso).CodigoStatus(), 200);
+    }
+
+    void pedidoRecusado_data()
+    {
+        QTest::addColumn<QByteArray>("metodo");
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QString>("corpo");
+        QTest::addColumn<QString>("token"); // "*": a live token of "admin"
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensagem");
+
+        const QString vivo = QStringLiteral("*");
+        QTest::newRow("rota desconhecida")
+            << QByteArray("GET") << QStringLiteral("/rota/desconhecida") << QString() << vivo << 404
+            << QStringLiteral("ROTA_NAO_ENCONTRADA")
+            << QStringLiteral("Rota não encontrada: GET /v1/rota/desconhecida.");
+        QTest::newRow("método que a rota não tem")
+            << QByteArray("DELETE") << QStringLiteral("/auth/login") << QString() << vivo << 404
+            << QStringLiteral("ROTA_NAO_ENCONTRADA")
+            << QStringLiteral("Rota não encontrada: DELETE /v1/auth/login.");
+        QTest::newRow("corpo que não é JSON")
+            << QByteArray("POST") << QStringLiteral("/auth/login") << QStringLiteral("login=admin")
+            << QString() << 400 << QStringLiteral("REQUISICAO_INVALIDA")
+            << QStringLiteral("O corpo da requisição deve ser um objeto JSON.");
+        QTest::newRow("corpo que é uma lista")
+            << QByteArray("POST") << QStringLiteral("/auth/login") << QStringLiteral("[]") << QString() << 400
+            << QStringLiteral("REQUISICAO_INVALIDA")
+            << QStringLiteral("O corpo da requisição deve ser um objeto JSON.");
+        QTest::newRow("membro ausente")
+            << QByteArray("POST") << QStringLiteral("/auth/login")
+            << QStringLiteral("{\"login\":\"admin\",\"identificacao_dispositivo\":\"PC\"}") << QString()
+            << 400 << QStringLiteral("REQUISICAO_INVALIDA")
+            << QStringLiteral("O campo \"senha\" é obrigatório.");
+        QTest::newRow("membro de outro tipo")
+            << QByteArray("PUT") << QStringLiteral("/auth/contexto")
+            << QStringLiteral("{\"id_empresa\":\"1\",\"id_unidade\":101}") << vivo << 400
+            << QStringLiteral("REQUISICAO_INVALIDA")
+            << QStringLiteral("O campo \"id_empresa\" deve ser um número inteiro.");
+        QTest::newRow("sem token") << QByteArray("GET") << QStringLiteral("/auth/contextos") << QString()
+                                   << QString() << 401 << QStringLiteral("NAO_AUTENTICADO")
+                                   << QStringLiteral("Informe o token de acesso.");
+        QTest::newRow("token desconhecido")
+            << QByteArray("GET") << QStringLiteral("/auth/contextos") << QString()
+            << QStringLiteral("qvat_00") << 401 << QStringLiteral("TOKEN_INVALIDO")
+            << QStringLiteral("Token de acesso inválido ou encerrado.");
+        QTest::newRow("logout sem token")
+            << QByteArray("POST") << QStringLiteral("/auth/logout") << QString() << QString() << 401
+            << QStringLiteral("NAO_AUTENTICADO") << QStringLiteral("Informe o token de acesso.");
+    }
+
+    void pedidoRecusado()
+    {
+        QFETCH(QByteArray, metodo);
+        QFETCH(QString, caminho);
+        QFETCH(QString, corpo);
+        QFETCH(QString, token);
+        QFETCH(int, status);
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensagem);
+        const std::unique_ptr<THTTP> http = NovoHTTP();
+        if (token == QStringLiteral("*"))
+            token = TAutenticacaoAcessoRemoto(http.get())
+                        .Login(QStringLiteral("admin"), QStringLiteral("admin123"), QStringLiteral("PC"))
+                        .TokenAcesso;
+
+        THTTPResposta resposta;
+        if (metodo == "GET")
+            resposta = http->GetAutenticado(caminho, token);
+        else if (metodo == "DELETE")
+            resposta = http->DeleteComEmpresaUnidadeOp(caminho, token, 1, 101);
+        else if (metodo == "PUT")
+            resposta = http->PutAutenticado(caminho, corpo, token);
+        else if (token.isEmpty())
+            resposta = http->PostJSON(caminho, corpo);
+        else
+            resposta = http->PostAutenticado(caminho, corpo, token);
+
+        QCOMPARE(resposta.CodigoStatus(), status);
+        QCOMPARE(resposta.Cabecalho("Content-Type"), QByteArray("application/json"));
+        const auto erro = ErroDaResposta(resposta);
+        QVERIFY(erro);
+        QCOMPARE(erro->CodigoErro(), codigo);
+        QVERIFY(GUUID.match(erro->IdRequisicao()).hasMatch());
+        QCOMPARE(erro->Message(),
+                 mensagem + QStringLiteral("\r\nCódigo de suporte: ") + erro->IdRequisicao());
+    }
+
+    void idRequisicaoNovoEmCadaResposta()
+    {
+        const std::unique_ptr<THTTP> http = NovoHTTP();
+        const QString login = QStringLiteral(
+            "{\"login\":\"admin\",\"senha\":\"admin123\",\"identificacao_dispositivo\":\"PC\"}");
+        const THTTPResposta entrada = http->PostJSON(QStringLiteral("/auth/login"), login);
+        const THTTPResposta outra = http->PostJSON(QStringLiteral("/auth/login"), login);
+        const QString token =
+            TAutenticacaoAcessoRemoto(http.get())
+                .Login(QStringLiteral("admin"), QStringLiteral("admin123"), QStringLiteral("PC"))
+                .TokenAcesso;
+        const THTTPResposta saida = http->PostAutenticado(QStringLiteral("/auth/logout"), QString(), token);
+
+        QCOMPARE(entrada.CodigoStatus(), 200);
+        QCOMPARE(entrada.Cabecalho("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(saida.CodigoStatus(), 204);
+        QVERIFY(saida.CorpoBruto().isEmpty());
+        QSet<QString> ids;
+        for (const THTTPResposta *resposta : {&entrada, &outra, &saida}) {
+            const QString id = QString::fromLatin1(resposta->Cabecalho("X-Quelvora-Id-Requisicao"));
+            QVERIFY2(GUUID.match(id).hasMatch(), qPrintable(id));
+            ids.insert(id);
+        }
+        QCOMPARE(ids.size(), 3);
+    }
+
+    // What every business area relies on: the chosen context, the headers naming it, the permission codes.
+    void areasExigemContextoEPermissao()
+    {
+        Entrar(QStringLiteral("operador"), QStringLiteral("operador123"));
+        THTTP &http = *FSessao->ClienteHTTP();
+        const QString token = FSessao->ObterTokenAcesso();
+        const QString caminho = QStringLiteral("/teste/clientes");
+        const auto CodigoDe = [](const THTTPResposta &AResposta) {
+            const auto erro = ErroDaResposta(AResposta);
+            return erro ? QString::number(erro->CodigoStatusHTTP()) + QLatin1Char(' ') + erro->CodigoErro()
+                        : QString();
+        };
+
+        QCOMPARE(CodigoDe(http.GetComEmpresaUnidadeOp(caminho, token, 1, 101)),
+                 QStringLiteral("403 CONTEXTO_NAO_SELECIONADO"));
+        FSessao->SelecionarContextoAcesso(Empresa(1), Unidade(101));
+        QCOMPARE(http.GetComEmpresaUnidadeOp(caminho, token, 1, 101).CodigoStatus(), 200);
+        QCOMPARE(CodigoDe(http.GetComEmpresaUnidadeOp(caminho, token, 1, 102)),
+                 QStringLiteral("403 CONTEXTO_INVALIDO"));
+        QCOMPARE(CodigoDe(http.PostComEmpresaUnidadeOp(caminho, QStringLiteral("{}"), token, 1, 101)),
+                 QStringLiteral("403 PERMISSAO_NEGADA"));
+
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 2, 201);
+        const QString tokenAdmin = FSessao->ObterTokenAcesso();
+        QCOMPARE(FSessao->ClienteHTTP()
+                     ->PostComEmpresaUnidadeOp(caminho, QStringLiteral("{}"), tokenAdmin, 2, 201)
+                     .CodigoStatus(),
+                 200);
+        QCOMPARE(FSimulador->ComEstado(
+                     [](TEstadoSimulador &AEstado) { return AEstado.Area<TChamadasAreaTeste>().Quantidade; }),
+                 2);
+    }
+
+    void portaEmUsoRecusada()
+    {
+        TSimuladorAPI outro;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, outro.Iniciar(FSimulador->Porta()));
+        // The first one still answers on it.
+        QCOMPARE(ListarComToken(QStringLiteral("qvat_00")).CodigoStatus(), 401);
+    }
+
+    void programaAtendeNaPortaQueAnuncia()
+    {
+        QProcess programa;
+        programa.start(QStringLiteral(QUELVORA_API_SIMULADOR), {QStringLiteral("--porta=0")});
+        QVERIFY2(programa.waitForStarted(10000), qPrintable(programa.errorString()));
+        QByteArray saida;
+        QDeadlineTimer prazo(20000);
+        while (!saida.contains("Ctrl+C") && !prazo.hasExpired() && programa.state() == QProcess::Running) {
+            programa.waitForReadyRead(int(prazo.remainingTime()));
+            saida += programa.readAllStandardOutput();
+        }
+        const QString texto = QString::fromUtf8(saida);
+        const QRegularExpressionMatch endereco =
+            QRegularExpression(QStringLiteral("http://127\\.0\\.0\\.1:(\\d+)")).match(texto);
+        QVERIFY2(endereco.hasMatch(), qPrintable(texto));
+        QVERIFY(endereco.captured(1).toInt() > 0);
+        QVERIFY(texto.contains(QStringLiteral("--api-local=") + endereco.captured(0)));
+        QVERIFY(texto.contains(QStringLiteral("admin / admin123")));
+        QVERIFY(texto.contains(QStringLiteral("operador / operador123")));
+        QVERIFY(texto.contains(QStringLiteral("novo / novo1234")));
+
+        {
+            THTTP http(endereco.captured(0), 2000, 5000);
+            const TAutenticacaoResultado resultado = TAutenticacaoAcessoRemoto(&http).Login(
+                QStringLiteral("admin"), QStringLiteral("admin123"), QStringLiteral("PC"));
+            QCOMPARE(resultado.IdUsuario, 1);
+            QVERIFY(resultado.AdministradorSistema);
+        }
+
+        programa.terminate();
+        QVERIFY(programa.waitForFinished(20000));
+        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programa.exitCode(), 0);
+    }
+
+    void programaRecusaArgumento_data()
+    {
+        QTest::addColumn<QString>("argumento");
+        QTest::addColumn<QString>("mensagem");
+
+        QTest::newRow("porta grande")
+            << QStringLiteral("--porta=65536") << QStringLiteral("Porta inválida: 65536");
+        QTest::newRow("porta negativa")
+            << QStringLiteral("--porta=-1") << QStringLiteral("Porta inválida: -1");
+        QTest::newRow("validade zero") << QStringLiteral("--expira-acesso=0")
+                                       << QStringLiteral("Validade do token de acesso inválida: 0.");
+        QTest::newRow("validade com sufixo")
+            << QStringLiteral("--expira-renovacao=60s")
+            << QStringLiteral("Validade do token de renovação inválida: 60s.");
+        QTest::newRow("desconhecido")
+            << QStringLiteral("--port=80") << QStringLiteral("Argumento desconhecido: --port=80.");
+    }
+
+    void programaRecusaArgumento()
+    {
+        QFETCH(QString, argumento);
+        QFETCH(QString, mensagem);
+        QProcess programa;
+        programa.start(QStringLiteral(QUELVORA_API_SIMULADOR), {argumento});
+        QVERIFY(programa.waitForFinished(20000));
+        QCOMPARE(programa.exitCode(), 2);
+        const QString erro = QString::fromUtf8(programa.readAllStandardError());
+        QVERIFY2(erro.startsWith(mensagem), qPrintable(erro));
+    }
+};
+
+QTEST_GUILESS_MAIN(TTesteAPISimulador)
+#include "tst_api_simulador.moc"

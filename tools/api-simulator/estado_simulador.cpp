@@ -1,0 +1,229 @@
+#include "tools/api-simulator/estado_simulador.h"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+std::string MinusculasASCII(std::string_view ATexto)
+{
+    std::string resultado(ATexto);
+    for (char &c : resultado)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return resultado;
+}
+
+std::string_view SemBrancosNasPontas(std::string_view ATexto)
+{
+    while (!ATexto.empty() && static_cast<unsigned char>(ATexto.front()) <= ' ')
+        ATexto.remove_prefix(1);
+    while (!ATexto.empty() && static_cast<unsigned char>(ATexto.back()) <= ' ')
+        ATexto.remove_suffix(1);
+    return ATexto;
+}
+
+std::vector<unsigned char> BytesAleatorios(std::size_t AQuantidade)
+{
+    std::vector<unsigned char> bytes(AQuantidade);
+    if (RAND_bytes(bytes.data(), int(bytes.size())) != 1)
+        throw std::runtime_error("O gerador de números aleatórios do sistema falhou.");
+    return bytes;
+}
+
+std::string Hexadecimal(const std::vector<unsigned char> &ABytes)
+{
+    static const char digitos[] = "0123456789abcdef";
+    std::string texto;
+    texto.reserve(ABytes.size() * 2);
+    for (unsigned char b : ABytes) {
+        texto.push_back(digitos[b >> 4]);
+        texto.push_back(digitos[b & 0x0F]);
+    }
+    return texto;
+}
+
+int SegundosAte(TInstanteSimulador AAgora, TInstanteSimulador AFim)
+{
+    if (AFim <= AAgora)
+        return 0;
+    return int(std::chrono::duration_cast<std::chrono::seconds>(AFim - AAgora).count());
+}
+
+} // namespace
+
+TInstanteSimulador RelogioSistemaSimulador()
+{
+    return std::chrono::system_clock::now();
+}
+
+std::string TextoAleatorioHex(std::size_t ABytes)
+{
+    return Hexadecimal(BytesAleatorios(ABytes));
+}
+
+std::string NovoUUIDSimulador()
+{
+    std::vector<unsigned char> bytes = BytesAleatorios(16);
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
+    const std::string hex = Hexadecimal(bytes);
+    return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) +
+           '-' + hex.substr(20);
+}
+
+TEstadoSimulador::TEstadoSimulador(TRelogioSimulador ARelogio, std::chrono::seconds AExpiracaoAcesso,
+                                   std::chrono::seconds AExpiracaoRenovacao)
+    : FRelogio(std::move(ARelogio))
+    , FExpiracaoAcesso(AExpiracaoAcesso)
+    , FExpiracaoRenovacao(AExpiracaoRenovacao)
+{
+    if (!FRelogio)
+        throw std::invalid_argument("O relógio do simulador deve ser informado.");
+}
+
+TUsuarioSimulado *TEstadoSimulador::UsuarioPorLogin(std::string_view ALogin)
+{
+    const std::string procurado = MinusculasASCII(SemBrancosNasPontas(ALogin));
+    for (TUsuarioSimulado &usuario : Usuarios)
+        if (MinusculasASCII(usuario.Login) == procurado)
+            return &usuario;
+    return nullptr;
+}
+
+TUsuarioSimulado *TEstadoSimulador::UsuarioPorId(int AId)
+{
+    for (TUsuarioSimulado &usuario : Usuarios)
+        if (usuario.Id == AId)
+            return &usuario;
+    return nullptr;
+}
+
+const TEmpresaSimulada *TEstadoSimulador::EmpresaPorId(int AId) const
+{
+    for (const TEmpresaSimulada &empresa : Empresas)
+        if (empresa.Id == AId)
+            return &empresa;
+    return nullptr;
+}
+
+bool TEstadoSimulador::UsuarioPodeUsar(const TUsuarioSimulado &AUsuario, int AIdEmpresa, int AIdUnidade) const
+{
+    if (std::find(AUsuario.IdsEmpresas.begin(), AUsuario.IdsEmpresas.end(), AIdEmpresa) ==
+        AUsuario.IdsEmpresas.end())
+        return false;
+    const TEmpresaSimulada *empresa = EmpresaPorId(AIdEmpresa);
+    return empresa && std::any_of(empresa->Unidades.begin(), empresa->Unidades.end(),
+                                  [AIdUnidade](const TUnidadeSimulada &u) { return u.Id == AIdUnidade; });
+}
+
+bool TEstadoSimulador::UsuarioPossuiPermissao(const TUsuarioSimulado &AUsuario,
+                                              std::string_view ACodigo) const
+{
+    if (AUsuario.AdministradorSistema)
+        return true;
+    const std::string procurado = MinusculasASCII(ACodigo);
+    return std::any_of(AUsuario.Permissoes.begin(), AUsuario.Permissoes.end(),
+                       [&procurado](const std::string &c) { return MinusculasASCII(c) == procurado; });
+}
+
+std::string TEstadoSimulador::EmitirTokenAcesso(const std::string &AIdSessao)
+{
+    std::string token = "qvat_" + TextoAleatorioHex(32);
+    FTokensAcesso[token] = TTokenAcessoSimulado{AIdSessao, Agora() + FExpiracaoAcesso};
+    return token;
+}
+
+void TEstadoSimulador::DescartarSessoesVencidas()
+{
+    const TInstanteSimulador agora = Agora();
+    std::vector<std::string> vencidas;
+    for (const auto &[id, sessao] : FSessoes)
+        if (sessao.ExpiraRenovacao <= agora)
+            vencidas.push_back(id);
+    for (const std::string &id : vencidas)
+        EncerrarSessao(id);
+}
+
+TTokensEmitidos TEstadoSimulador::AbrirSessao(int AIdUsuario)
+{
+    DescartarSessoesVencidas();
+    TSessaoSimulada sessao;
+    sessao.Id = NovoUUIDSimulador();
+    sessao.IdUsuario = AIdUsuario;
+    sessao.TokenRenovacao = "qvrt_" + TextoAleatorioHex(32);
+    sessao.ExpiraRenovacao = Agora() + FExpiracaoRenovacao;
+    FTokensRenovacao[sessao.TokenRenovacao] = sessao.Id;
+    const std::string tokenAcesso = EmitirTokenAcesso(sessao.Id);
+    const TTokensEmitidos emitidos{tokenAcesso, sessao.TokenRenovacao, int(FExpiracaoAcesso.count()),
+                                   int(FExpiracaoRenovacao.count())};
+    FSessoes.emplace(sessao.Id, std::move(sessao));
+    return emitidos;
+}
+
+TTokensEmitidos TEstadoSimulador::RenovarSessao(TSessaoSimulada &ASessao)
+{
+    FTokensRenovacao.erase(ASessao.TokenRenovacao);
+    ASessao.TokenRenovacao = "qvrt_" + TextoAleatorioHex(32);
+    FTokensRenovacao[ASessao.TokenRenovacao] = ASessao.Id;
+    const TInstanteSimulador agora = Agora();
+    return TTokensEmitidos{EmitirTokenAcesso(ASessao.Id), ASessao.TokenRenovacao,
+                           int(FExpiracaoAcesso.count()), SegundosAte(agora, ASessao.ExpiraRenovacao)};
+}
+
+TSessaoSimulada *TEstadoSimulador::SessaoPorTokenAcesso(const std::string &AToken, TSituacaoToken &ASituacao)
+{
+    const auto token = FTokensAcesso.find(AToken);
+    const auto sessao = token == FTokensAcesso.end() ? FSessoes.end() : FSessoes.find(token->second.IdSessao);
+    if (sessao == FSessoes.end()) {
+        ASituacao = TSituacaoToken::Desconhecido;
+        return nullptr;
+    }
+    if (token->second.Expira <= Agora()) {
+        ASituacao = TSituacaoToken::Expirado;
+        return nullptr;
+    }
+    ASituacao = TSituacaoToken::Valido;
+    return &sessao->second;
+}
+
+TSessaoSimulada *TEstadoSimulador::SessaoPorTokenRenovacao(const std::string &AToken,
+                                                           TSituacaoToken &ASituacao)
+{
+    const auto token = FTokensRenovacao.find(AToken);
+    const auto sessao = token == FTokensRenovacao.end() ? FSessoes.end() : FSessoes.find(token->second);
+    if (sessao == FSessoes.end()) {
+        ASituacao = TSituacaoToken::Desconhecido;
+        return nullptr;
+    }
+    if (sessao->second.ExpiraRenovacao <= Agora()) {
+        ASituacao = TSituacaoToken::Expirado;
+        return nullptr;
+    }
+    ASituacao = TSituacaoToken::Valido;
+    return &sessao->second;
+}
+
+void TEstadoSimulador::EncerrarSessao(const std::string &AIdSessao)
+{
+    // A copy: the caller may have passed the id held by the session being erased.
+    const std::string id = AIdSessao;
+    const auto sessao = FSessoes.find(id);
+    if (sessao == FSessoes.end())
+        return;
+    FTokensRenovacao.erase(sessao->second.TokenRenovacao);
+    FSessoes.erase(sessao);
+    std::erase_if(FTokensAcesso, [&id](const auto &par) { return par.second.IdSessao == id; });
+}
+
+void TEstadoSimulador::EncerrarSessoesDoUsuario(int AIdUsuario)
+{
+    std::vector<std::string> ids;
+    for (const auto &[id, sessao] : FSessoes)
+        if (sessao.IdUsuario == AIdUsuario)
+            ids.push_back(id);
+    for (const std::string &id : ids)
+        EncerrarSessao(id);
+}

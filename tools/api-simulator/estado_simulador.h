@@ -1,0 +1,139 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+// "Now" of the simulator. Injectable, so that tests move time instead of waiting for tokens to expire.
+using TInstanteSimulador = std::chrono::system_clock::time_point;
+using TRelogioSimulador = std::function<TInstanteSimulador()>;
+TInstanteSimulador RelogioSistemaSimulador();
+
+// Random text from the system's generator: opaque tokens and request ids.
+std::string TextoAleatorioHex(std::size_t ABytes);
+std::string NovoUUIDSimulador();
+
+struct TUnidadeSimulada
+{
+    int Id = 0;
+    std::string Codigo;
+    std::string Nome;
+    std::string Tipo;
+};
+
+struct TEmpresaSimulada
+{
+    int Id = 0;
+    std::string NomeLegal;
+    std::string NomeExibicao;
+    bool EmpresaPadrao = false;
+    std::vector<TUnidadeSimulada> Unidades;
+};
+
+struct TUsuarioSimulado
+{
+    int Id = 0;
+    std::string Login;
+    std::string Senha;
+    std::string NomeExibicao;
+    bool AdministradorSistema = false;
+    bool PrimeiroAcesso = false;
+    std::vector<int> IdsEmpresas;        // every unit of these companies
+    std::vector<std::string> Permissoes; // the same codes in each of them
+};
+
+// One login. Refreshing rotates its tokens and keeps the company and unit chosen in it; logout ends it.
+struct TSessaoSimulada
+{
+    std::string Id;
+    int IdUsuario = 0;
+    std::string TokenRenovacao;
+    TInstanteSimulador ExpiraRenovacao; // fixed at login: refreshing does not stretch the session
+    int IdEmpresa = 0;                  // 0: no context chosen yet
+    int IdUnidade = 0;
+};
+
+struct TTokensEmitidos
+{
+    std::string TokenAcesso;
+    std::string TokenRenovacao;
+    int SegundosParaExpirarAcesso = 0;
+    int SegundosParaExpirarRenovacao = 0;
+};
+
+enum class TSituacaoToken
+{
+    Valido,
+    Desconhecido, // never issued, revoked, or its session ended
+    Expirado
+};
+
+// Everything the simulated API knows. Not thread-safe by itself: the route table locks Bloqueio() around
+// every handler, and anyone else touching the state (tests, the program) takes the same lock.
+class TEstadoSimulador final
+{
+public:
+    TEstadoSimulador(TRelogioSimulador ARelogio, std::chrono::seconds AExpiracaoAcesso,
+                     std::chrono::seconds AExpiracaoRenovacao);
+
+    TEstadoSimulador(const TEstadoSimulador &) = delete;
+    TEstadoSimulador &operator=(const TEstadoSimulador &) = delete;
+
+    std::mutex &Bloqueio() { return FBloqueio; }
+    TInstanteSimulador Agora() const { return FRelogio(); }
+
+    std::vector<TEmpresaSimulada> Empresas;
+    std::vector<TUsuarioSimulado> Usuarios;
+
+    // Logins are codes: blanks around them and ASCII letter case do not matter.
+    TUsuarioSimulado *UsuarioPorLogin(std::string_view ALogin);
+    TUsuarioSimulado *UsuarioPorId(int AId);
+    const TEmpresaSimulada *EmpresaPorId(int AId) const;
+    bool UsuarioPodeUsar(const TUsuarioSimulado &AUsuario, int AIdEmpresa, int AIdUnidade) const;
+    bool UsuarioPossuiPermissao(const TUsuarioSimulado &AUsuario, std::string_view ACodigo) const;
+
+    TTokensEmitidos AbrirSessao(int AIdUsuario);
+    // New access and refresh tokens; the old refresh token dies, old access tokens live out their time
+    // (a request already on its way with one still goes through).
+    TTokensEmitidos RenovarSessao(TSessaoSimulada &ASessao);
+    TSessaoSimulada *SessaoPorTokenAcesso(const std::string &AToken, TSituacaoToken &ASituacao);
+    TSessaoSimulada *SessaoPorTokenRenovacao(const std::string &AToken, TSituacaoToken &ASituacao);
+    void EncerrarSessao(const std::string &AIdSessao);
+    void EncerrarSessoesDoUsuario(int AIdUsuario);
+
+    // The data of one business area, created empty on first use and kept for the simulator's life. Each
+    // area declares its own struct; the lock above covers it like everything else.
+    template<class T>
+    T &Area()
+    {
+        std::shared_ptr<void> &area = FAreas[std::type_index(typeid(T))];
+        if (!area)
+            area = std::make_shared<T>();
+        return *std::static_pointer_cast<T>(area);
+    }
+
+private:
+    struct TTokenAcessoSimulado
+    {
+        std::string IdSessao;
+        TInstanteSimulador Expira;
+    };
+
+    std::string EmitirTokenAcesso(const std::string &AIdSessao);
+    void DescartarSessoesVencidas();
+
+    std::mutex FBloqueio;
+    TRelogioSimulador FRelogio;
+    std::chrono::seconds FExpiracaoAcesso;
+    std::chrono::seconds FExpiracaoRenovacao;
+    std::map<std::string, TSessaoSimulada> FSessoes;           // by id
+    std::map<std::string, TTokenAcessoSimulado> FTokensAcesso; // by token
+    std::map<std::string, std::string> FTokensRenovacao;       // token -> session id
+    std::map<std::type_index, std::shared_ptr<void>> FAreas;
+};

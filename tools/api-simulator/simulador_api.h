@@ -1,0 +1,131 @@
+#pragma once
+
+#include "tools/api-simulator/estado_simulador.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+
+// Members come out in the order the code writes them, as the real API's answers read.
+using TJSON = nlohmann::ordered_json;
+
+// The API's refusal: answered as {"codigo": ..., "mensagem": ...} with its status. Handlers throw it.
+class ERespostaErro final : public std::runtime_error
+{
+public:
+    ERespostaErro(int AStatus, std::string ACodigo, std::string AMensagem);
+
+    int Status() const { return FStatus; }
+    const std::string &Codigo() const { return FCodigo; }
+    const std::string &Mensagem() const { return FMensagem; }
+
+private:
+    int FStatus;
+    std::string FCodigo;
+    std::string FMensagem;
+};
+
+// Answers. JSON goes out as UTF-8 with "Content-Type: application/json"; 204 carries no body and no type.
+void ResponderJSON(httplib::Response &AResposta, const TJSON &ACorpo, int AStatus = 200);
+void ResponderSemConteudo(httplib::Response &AResposta);
+void ResponderErro(httplib::Response &AResposta, int AStatus, const std::string &ACodigo,
+                   const std::string &AMensagem);
+
+// The request body must be a JSON object, and each member read must be there with its type; anything else
+// is a 400 "REQUISICAO_INVALIDA" naming the member.
+TJSON LerCorpoJSON(const httplib::Request &APedido);
+std::string LerTexto(const TJSON &AObjeto, const char *ANome);
+int LerInteiro(const TJSON &AObjeto, const char *ANome);
+
+// Who is calling. ExigirSessao: a live bearer token (401 otherwise). ExigirContexto: also a company and unit
+// chosen in that session, and the "X-Quelvora-Empresa"/"X-Quelvora-Unidade" headers naming them (403).
+// ExigirPermissao: the user holds the code in that context, or is a system administrator (403).
+TSessaoSimulada &ExigirSessao(TEstadoSimulador &AEstado, const httplib::Request &APedido);
+TSessaoSimulada &ExigirContexto(TEstadoSimulador &AEstado, const httplib::Request &APedido);
+void ExigirPermissao(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, std::string_view ACodigo);
+
+using TManipuladorRota = std::function<void(TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                            httplib::Response &AResposta)>;
+
+// The route table an area writes to. Paths are given below "/v1" ("/auth/login") and are cpp-httplib
+// patterns, so "/clientes/(\\d+)" captures into APedido.matches. Each handler runs holding the state's
+// lock; an ERespostaErro it throws becomes its error answer, any other exception a 500.
+class TRotasSimulador final
+{
+public:
+    TRotasSimulador(httplib::Server &AServidor, TEstadoSimulador &AEstado);
+
+    void Get(const std::string &ACaminho, TManipuladorRota AManipulador);
+    void Post(const std::string &ACaminho, TManipuladorRota AManipulador);
+    void Put(const std::string &ACaminho, TManipuladorRota AManipulador);
+    void Patch(const std::string &ACaminho, TManipuladorRota AManipulador);
+    void Delete(const std::string &ACaminho, TManipuladorRota AManipulador);
+
+    TEstadoSimulador &Estado() { return FEstado; }
+
+private:
+    httplib::Server::Handler Envolver(TManipuladorRota AManipulador);
+
+    httplib::Server &FServidor;
+    TEstadoSimulador &FEstado;
+};
+
+struct TOpcoesSimulador
+{
+    int SegundosExpiraAcesso = 300;
+    int SegundosExpiraRenovacao = 8 * 60 * 60;
+    TRelogioSimulador Relogio = RelogioSistemaSimulador;
+    // One line per answered request ("POST /v1/auth/login 200"), from the serving threads; none when empty.
+    std::function<void(const std::string &ALinha)> Registro;
+};
+
+// Registers one business area's routes. Every area has one such function, in its own file.
+using TRegistroAreaSimulador = std::function<void(TRotasSimulador &ARotas)>;
+
+// The simulated ERP API: the demo data and every area's routes, served on 127.0.0.1 from a thread of its
+// own until Parar (or destruction).
+class TSimuladorAPI final
+{
+public:
+    explicit TSimuladorAPI(TOpcoesSimulador AOpcoes = {});
+    ~TSimuladorAPI();
+
+    TSimuladorAPI(const TSimuladorAPI &) = delete;
+    TSimuladorAPI &operator=(const TSimuladorAPI &) = delete;
+
+    // Only before Iniciar: cpp-httplib's route table is not guarded against a running server.
+    void RegistrarArea(const TRegistroAreaSimulador &ARegistro);
+
+    // Listens on 127.0.0.1:APorta (0: any free port) and answers the port; std::runtime_error when the port
+    // cannot be taken. Returns once connections are accepted. Once per simulator.
+    int Iniciar(int APorta);
+    void Parar();
+
+    int Porta() const { return FPorta; }
+    std::string Origem() const; // "http://127.0.0.1:PORT"
+
+    // Runs AFuncao on the state under the lock the handlers take.
+    template<class F>
+    decltype(auto) ComEstado(F &&AFuncao)
+    {
+        std::lock_guard<std::mutex> bloqueio(FEstado.Bloqueio());
+        return AFuncao(FEstado);
+    }
+
+private:
+    TOpcoesSimulador FOpcoes;
+    TEstadoSimulador FEstado;
+    std::unique_ptr<httplib::Server> FServidor;
+    TRotasSimulador FRotas;
+    std::thread FServico;
+    std::atomic<bool> FServicoTerminou{false};
+    bool FIniciado = false;
+    int FPorta = 0;
+};
