@@ -283,6 +283,11 @@ void DefinirLeitorRecursosIcones(TLeitorRecursoIcone ALeitor)
     LeitorRecursos() = std::move(ALeitor);
 }
 
+QByteArray LerRecursoIcone(const QString &ANome)
+{
+    return LerRecurso(ANome);
+}
+
 void DefinirIconeBotao(QAbstractButton *ABotao, const TListaIcones *ALista, const QString &AImagem)
 {
     if (!ABotao)

@@ -91,6 +91,9 @@ void LiberarIcones();
 // Only tests replace it, to exercise a failing load.
 using TLeitorRecursoIcone = std::function<QByteArray(const QString &ANome)>;
 void DefinirLeitorRecursosIcones(TLeitorRecursoIcone ALeitor);
+// The SVG of the resource ANome through that reader, for other icon lists of the program; the program's own
+// reader raises EResNotFound for a missing resource.
+QByteArray LerRecursoIcone(const QString &ANome);
 
 // Gives ABotao the icon AImagem of ALista at the list's size, and remembers the name (NomeImagemBotao).
 // A nil list or an empty name leaves the button without image. A nil button is ignored.

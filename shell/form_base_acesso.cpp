@@ -1,0 +1,389 @@
+#include "shell/form_base_acesso.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/session/sessao.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/botao_acoes.h"
+#include "framework/ui/edicao_visual.h"
+#include "framework/ui/icones.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/regua.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyleFactory>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LarguraCliente = 560;
+constexpr int AlturaCabecalho = 124;
+constexpr int AlturaRodape = 40;
+constexpr int MargemCartao = 24;
+constexpr int LarguraBotao = 160;
+constexpr int AlturaBotao = 40;
+constexpr int MargemBotao = 16;
+
+// Qt takes the password character from the style; this one answers "*" and leaves everything else to a copy
+// of the application's style.
+class TEstiloSenha final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint AHint, const QStyleOption *AOpcao, const QWidget *AWidget,
+                  QStyleHintReturn *ARetorno) const override
+    {
+        if (AHint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(AHint, AOpcao, AWidget, ARetorno);
+    }
+};
+
+// One for every password field of the process, freed with the application object.
+QStyle *EstiloSenha()
+{
+    static QPointer<TEstiloSenha> Estilo;
+    if (!Estilo) {
+        Estilo = new TEstiloSenha(QStyleFactory::create(QApplication::style()->name()));
+        Estilo->setParent(qApp);
+    }
+    return Estilo;
+}
+
+void DefinirCorTexto(QWidget *AControle, const QColor &ACor)
+{
+    QPalette Paleta = AControle->palette();
+    Paleta.setColor(QPalette::WindowText, ACor);
+    Paleta.setColor(QPalette::Text, ACor);
+    AControle->setPalette(Paleta);
+}
+
+void DefinirFonte(QWidget *AControle, int ATamanho, bool ANegrito)
+{
+    QFont Fonte = AControle->font();
+    Fonte.setPointSize(ATamanho);
+    Fonte.setBold(ANegrito);
+    AControle->setFont(Fonte);
+}
+
+// The VCL height of a laid-out panel: a fixed height as it stands, otherwise what its content asks for.
+int AlturaDoFilho(const QWidget *AFilho)
+{
+    if (AFilho->minimumHeight() == AFilho->maximumHeight())
+        return AFilho->minimumHeight();
+    return qMax(AFilho->minimumHeight(), AFilho->sizeHint().height());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+TImagemSvg::TImagemSvg(QWidget *AOwner)
+    : QWidget(AOwner)
+    , FFigura(new QSvgRenderer(this))
+{
+    connect(FFigura, &QSvgRenderer::repaintNeeded, this, qOverload<>(&QWidget::update));
+}
+
+QRectF TImagemSvg::AreaDesenho() const
+{
+    if (!FFigura->isValid())
+        return {};
+    QSizeF Tamanho = FFigura->viewBoxF().size();
+    if (Tamanho.isEmpty())
+        Tamanho = FFigura->defaultSize();
+    if (Tamanho.isEmpty())
+        return {};
+    Tamanho.scale(size(), Qt::KeepAspectRatio);
+    if (FCentralizada)
+        return QRectF(QPointF((width() - Tamanho.width()) / 2, (height() - Tamanho.height()) / 2), Tamanho);
+    return QRectF(QPointF(0, 0), Tamanho);
+}
+
+void TImagemSvg::DefinirCentralizada(bool AValor)
+{
+    if (FCentralizada == AValor)
+        return;
+    FCentralizada = AValor;
+    update();
+}
+
+void TImagemSvg::paintEvent(QPaintEvent *)
+{
+    const QRectF Area = AreaDesenho();
+    if (Area.isEmpty())
+        return;
+    QPainter Pintor(this);
+    Pintor.setRenderHint(QPainter::Antialiasing);
+    FFigura->render(&Pintor, Area);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+QString TRotuloReticencias::TextoVisivel() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void TRotuloReticencias::paintEvent(QPaintEvent *)
+{
+    QPainter Pintor(this);
+    Pintor.setPen(palette().color(QPalette::WindowText));
+    Pintor.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, TextoVisivel());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TSessaoGerenciador &SessaoDoAcesso()
+{
+    TSessaoGerenciador *Sessao = SessaoGerenciador();
+    if (!Sessao)
+        throw EInvalidOpException(QStringLiteral("Não existe uma sessão autenticada."));
+    return *Sessao;
+}
+
+void ConfigurarCampoSenha(QLineEdit *ACampo)
+{
+    if (!ACampo)
+        return;
+    ACampo->setEchoMode(QLineEdit::Password);
+    ACampo->setStyle(EstiloSenha());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TfrmFormBaseAcesso::TOcupado::TOcupado(QWidget *AForm, const QList<QWidget *> &AControles)
+{
+    for (QWidget *Controle : AControles) {
+        if (!Controle)
+            continue;
+        FEstados.append(qMakePair(QPointer<QWidget>(Controle), Controle->isEnabled()));
+        Controle->setEnabled(false);
+    }
+    if (AForm)
+        AForm->repaint();
+}
+
+TfrmFormBaseAcesso::TOcupado::~TOcupado()
+{
+    for (const auto &Estado : std::as_const(FEstados)) {
+        if (Estado.first)
+            Estado.first->setEnabled(Estado.second);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TfrmFormBaseAcesso::TfrmFormBaseAcesso(QWidget *AOwner)
+    : TfrmFormBase(AOwner)
+{
+    // A fixed dialog frame with only the system menu: no minimise, maximise or help buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Quelvora"));
+}
+
+void TfrmFormBaseAcesso::CriarControles()
+{
+    TfrmFormBase::CriarControles();
+    auto *Leiaute = new QVBoxLayout(this);
+    Leiaute->setContentsMargins(0, 0, 0, 0);
+    Leiaute->setSpacing(0);
+
+    pnlCabecalho = new TPainelSuperficie(this);
+    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
+    pnlCabecalho->setFixedHeight(AlturaCabecalho);
+
+    imgMarca = new TImagemSvg(pnlCabecalho);
+    imgMarca->setObjectName(QStringLiteral("imgMarca"));
+    imgMarca->setGeometry(40, 4, 300, 60);
+    imgMarca->setToolTip(QStringLiteral("Quelvora"));
+
+    lblTitulo = new QLabel(pnlCabecalho);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo->setGeometry(48, 20, 464, 44);
+    lblTitulo->hide();
+
+    lblSubtitulo = new QLabel(pnlCabecalho);
+    lblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
+    lblSubtitulo->setGeometry(48, 68, 464, AlturaCabecalho - 68 - 4);
+    lblSubtitulo->setFixedWidth(464);
+    lblSubtitulo->setWordWrap(true);
+    lblSubtitulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    pnlConteudo = new TPainelSuperficie(this);
+    pnlConteudo->setObjectName(QStringLiteral("pnlConteudo"));
+    pnlConteudo->setContentsMargins(MargemCartao, MargemCartao, MargemCartao, 0);
+    // The status line is the card's only bottom-aligned control; the dialogs place the rest by hand.
+    auto *LeiauteConteudo = new QVBoxLayout(pnlConteudo);
+    LeiauteConteudo->setContentsMargins(24, 0, 24, 16);
+    LeiauteConteudo->setSpacing(0);
+    LeiauteConteudo->addStretch();
+    lblStatus = new QLabel(pnlConteudo);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setFixedHeight(25);
+    lblStatus->setWordWrap(true);
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LeiauteConteudo->addWidget(lblStatus);
+    DefinirAlturaConteudo(200);
+
+    pnlRodape = new TPainelSuperficie(this);
+    pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
+    pnlRodape->setContentsMargins(24, 24, 24, 24);
+    pnlRodape->setFixedHeight(AlturaRodape + 48);
+    auto *LeiauteRodape = new QHBoxLayout(pnlRodape);
+    LeiauteRodape->setContentsMargins(0, 0, 0, 0);
+    // Right-aligned buttons, each with a left margin: the spacing stands between them and drops out with a
+    // hidden one.
+    LeiauteRodape->setSpacing(MargemBotao);
+    LeiauteRodape->addStretch();
+    btnCancelar = new TBotao(pnlRodape);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setText(QStringLiteral("Cancelar"));
+    btnCancelar->setFixedSize(LarguraBotao, AlturaBotao);
+    btnConfirmar = new TBotao(pnlRodape);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnConfirmar->setText(QStringLiteral("Confirmar"));
+    btnConfirmar->setFixedSize(LarguraBotao, AlturaBotao);
+    btnConfirmar->DefinirEstiloVisual(bsPrincipal);
+    btnConfirmar->setDefault(true);
+    LeiauteRodape->addWidget(btnCancelar);
+    LeiauteRodape->addWidget(btnConfirmar);
+
+    Leiaute->addWidget(pnlCabecalho);
+    Leiaute->addWidget(pnlConteudo);
+    Leiaute->addWidget(pnlRodape);
+    Leiaute->addStretch();
+
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        if (FCancelarFechaDialogo)
+            done(QDialog::Rejected);
+    });
+    setFixedWidth(LarguraCliente);
+}
+
+void TfrmFormBaseAcesso::AoCriar()
+{
+    TfrmFormBase::AoCriar();
+    DefinirEnterComoTab(false);
+    CarregarLogomarcaAcesso(*imgMarca->Figura());
+
+    QPalette Paleta = palette();
+    Paleta.setColor(QPalette::Window, CorPaleta(0));
+    setPalette(Paleta);
+    pnlCabecalho->DefinirFundoDoPai(false);
+    pnlCabecalho->DefinirCor(CorPaleta(9));
+    pnlCabecalho->DefinirCorFundo(CorPaleta(9));
+
+    ConfigurarBotaoCrud(btnConfirmar, 10, bsPrincipal, true);
+    ConfigurarBotaoCrud(btnCancelar, 3, bsSecundario, true);
+    AplicarVisualBotao(btnConfirmar, true, false);
+    AplicarVisualBotao(btnCancelar, false, false);
+
+    DefinirFonte(lblTitulo, 24, true);
+    DefinirCorTexto(lblTitulo, CorPaleta(10));
+    DefinirFonte(lblSubtitulo, 12, false);
+    DefinirCorTexto(lblSubtitulo, CorPaleta(10));
+    DefinirFonte(lblStatus, 11, false);
+    DefinirCorTexto(lblStatus, CorPaleta(17));
+
+    pnlConteudo->DefinirFundoDoPai(false);
+    pnlConteudo->DefinirCor(CorPaleta(1));
+    pnlConteudo->DefinirCorFundo(CorPaleta(0));
+    pnlConteudo->DefinirRaio(8);
+    {
+        // The card's text colour, inherited by the labels that do not set their own.
+        QPalette PaletaCartao = pnlConteudo->palette();
+        PaletaCartao.setColor(QPalette::WindowText, CorPaleta(4));
+        pnlConteudo->setPalette(PaletaCartao);
+    }
+    pnlRodape->DefinirFundoDoPai(false);
+    pnlRodape->DefinirCor(CorPaleta(0));
+    pnlRodape->DefinirCorFundo(CorPaleta(0));
+
+    AtualizarVisualCampos(pnlConteudo);
+    // The ruler reads where the controls stand in the card, so the card must have its real width first.
+    layout()->activate();
+    CriarRegua(pnlConteudo);
+    AjustarAlturaAoConteudo();
+}
+
+void TfrmFormBaseAcesso::DefinirAlturaConteudo(int AAltura)
+{
+    const QMargins Margens = pnlConteudo->contentsMargins();
+    pnlConteudo->setFixedHeight(AAltura + Margens.top() + Margens.bottom());
+}
+
+void TfrmFormBaseAcesso::PosicionarNoConteudo(QWidget *AControle, int AEsquerda, int ATopo, int ALargura,
+                                              int AAltura)
+{
+    if (!AControle)
+        return;
+    const QPoint Origem = pnlConteudo->contentsRect().topLeft();
+    AControle->setGeometry(Origem.x() + AEsquerda, Origem.y() + ATopo, ALargura, AAltura);
+}
+
+void TfrmFormBaseAcesso::DefinirStatus(const QString &ATexto)
+{
+    lblStatus->setText(ATexto);
+}
+
+void TfrmFormBaseAcesso::AjustarAlturaAoConteudo()
+{
+    QLayout *Leiaute = layout();
+    if (!Leiaute)
+        return;
+    int Altura = Leiaute->contentsMargins().top() + Leiaute->contentsMargins().bottom();
+    for (int I = 0; I < Leiaute->count(); ++I) {
+        QWidget *Filho = Leiaute->itemAt(I)->widget();
+        if (Filho && !Filho->isHidden())
+            Altura += AlturaDoFilho(Filho);
+    }
+    setFixedHeight(Altura);
+}
+
+void TfrmFormBaseAcesso::showEvent(QShowEvent *AEvento)
+{
+    TfrmFormBase::showEvent(AEvento);
+    // Qt's logical pixels already follow the screen's density, so 160 needs no scaling.
+    for (TBotao *Botao : {btnConfirmar, btnCancelar})
+        Botao->setFixedWidth(qMax(LarguraBotao, Botao->LarguraIdeal()));
+    if (!AEvento->spontaneous())
+        Centralizar();
+}
+
+void TfrmFormBaseAcesso::keyPressEvent(QKeyEvent *AEvento)
+{
+    if (AEvento->key() == Qt::Key_Escape && AEvento->modifiers() == Qt::NoModifier) {
+        // Esc is the Cancel button's key, not a way of its own to close the dialog.
+        if (FCancelarComEsc && btnCancelar->isVisible() && btnCancelar->isEnabled())
+            btnCancelar->click();
+        AEvento->accept();
+        return;
+    }
+    TfrmFormBase::keyPressEvent(AEvento);
+}
+
+void TfrmFormBaseAcesso::Centralizar()
+{
+    QWidget *Dono = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *Tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!Tela)
+        return;
+    QRect Referencia = Tela->availableGeometry();
+    if (FCentralizarNoDono && Dono && Dono->isVisible())
+        Referencia = Dono->frameGeometry();
+    const QSize Tamanho = frameGeometry().size();
+    move(Referencia.left() + (Referencia.width() - Tamanho.width()) / 2,
+         Referencia.top() + (Referencia.height() - Tamanho.height()) / 2);
+}

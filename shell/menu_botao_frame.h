@@ -1,0 +1,119 @@
+#pragma once
+
+#include "shell/menu_flutuante_form.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+class TBotao;
+class TListaIcones;
+class TPainelSuperficie;
+
+// One entry of the side menu: a simple entry the user selects, or a group whose submenu opens inline under
+// it (expanded bar) or in a pop-up to its right (collapsed bar). Child entries are entries too, shown
+// without icon and indented. The entry only reports selections; the host opens pages.
+//
+// Built in builder style: TMenuBotaoFrame::Novo()->CodigoMenu(...)->Descricao(...)->Icone(...).
+class TMenuBotaoFrame final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TMenuBotaoFrame(QWidget *AOwner = nullptr);
+    ~TMenuBotaoFrame() override;
+
+    // A new entry without owner; whoever adds it somewhere takes it.
+    static TMenuBotaoFrame *Novo();
+
+    TMenuBotaoFrame *CodigoMenu(const QString &AValor);
+    // The caption, also the main button's hint.
+    TMenuBotaoFrame *Descricao(const QString &AValor);
+    TMenuBotaoFrame *Icone(const QString &ANome);
+    TMenuBotaoFrame *Icones(const TListaIcones *ALista);
+    TMenuBotaoFrame *Simples();
+    TMenuBotaoFrame *Composto();
+    // Marks the entry as a child (once): no icon, smaller caption, indented.
+    TMenuBotaoFrame *ComoFilho();
+    // Takes ABotao into the submenu, after the children already there; a null entry is ignored.
+    TMenuBotaoFrame *AdicionarSubBotao(TMenuBotaoFrame *ABotao);
+
+    void AbrirSubMenu();
+    void FecharSubMenu();
+    void AlternarSubMenu();
+    void AbrirSubMenuFlutuante();
+    void FecharSubMenuFlutuante();
+    void AplicarAzulDeAcao();
+    // Marks the entry whose key is ACodigoMenu (ignoring case) as selected and every other as not; opens the
+    // inline submenu that holds it. True when this entry or one of its children has the key.
+    bool Selecionar(const QString &ACodigoMenu);
+    // Enables or disables the entry with the key, searching the children depth-first; true when found.
+    bool DefinirHabilitado(const QString &ACodigoMenu, bool AHabilitado);
+
+    QString Codigo() const { return FCodigoMenu; }
+    QString TextoDescricao() const { return FDescricao; }
+    QString NomeIcone() const { return FNomeIcone; }
+    bool Recolhido() const { return FRecolhido; }
+    void DefinirRecolhido(bool AValor);
+    bool Selecionado() const { return FSelecionado; }
+    void DefinirSelecionado(bool AValor);
+
+    bool BotaoComposto() const { return FBotaoComposto; }
+    bool Filho() const { return FFilho; }
+    bool AzulDeAcao() const { return FAzulDeAcao; }
+    bool SubMenuAberto() const { return FSubMenuAberto; }
+    int AlturaBotao() const { return FAlturaBotao; }
+    int AlturaSubMenu() const { return FAlturaSubMenu; }
+    // The open pop-up, or null.
+    TMenuFlutuanteForm *Flutuante() const { return FFlutuante; }
+    QList<TMenuBotaoFrame *> SubBotoes() const { return FSubBotoes; }
+
+    TPainelSuperficie *Cabecalho() const { return pnlCabecalho; }
+    TBotao *BotaoPrincipal() const { return btnPrincipal; }
+    TBotao *BotaoSubMenu() const { return btnSubMenu; }
+    QWidget *PainelSubMenu() const { return pnlSubMenu; }
+
+    static constexpr int AlturaCabecalho = 44;
+    static constexpr int LarguraFlutuante = 260;
+
+signals:
+    // A simple entry was clicked (a child's click arrives through its group).
+    void OnSelecionar(const QString &ACodigoMenu, const QString &ADescricao);
+    void OnSubMenuAlterado(bool AAberto);
+
+private:
+    void btnPrincipalClick();
+    void btnSubMenuClick();
+    void FlutuanteFechado(TMenuFlutuanteForm *AFlutuante);
+    void SubBotaoAlterado();
+    void AtualizarVisual();
+    void AtualizarAltura();
+    void AtualizarIcone();
+
+    TPainelSuperficie *pnlCabecalho = nullptr;
+    TBotao *btnPrincipal = nullptr;
+    TBotao *btnSubMenu = nullptr;
+    QWidget *pnlSubMenu = nullptr;
+    QVBoxLayout *FLayout = nullptr;
+    QVBoxLayout *FLayoutSubMenu = nullptr;
+
+    bool FAzulDeAcao = false;
+    int FAlturaBotao = AlturaCabecalho;
+    int FAlturaSubMenu = 0;
+    bool FBotaoComposto = false;
+    QString FCodigoMenu;
+    std::optional<qint64> FFechadoEm;
+    bool FFilho = false;
+    QPointer<TMenuFlutuanteForm> FFlutuante;
+    QString FDescricao;
+    QString FNomeIcone;
+    const TListaIcones *FIcones = nullptr;
+    bool FRecolhido = false;
+    bool FSelecionado = false;
+    bool FSubMenuAberto = false;
+    QList<TMenuBotaoFrame *> FSubBotoes;
+};

@@ -1,0 +1,22 @@
+#include "framework/ui/aplicacao.h"
+
+#include <QtTest>
+
+int ExecutarTestesMenuItens(int argc, char **argv);
+int ExecutarTestesMenuLateral(int argc, char **argv);
+int ExecutarTestesMenuUsuario(int argc, char **argv);
+
+// The menus run under the program's own application object, as in the program.
+int main(int argc, char **argv)
+{
+    TAplicacao aplicacao(argc, argv);
+    aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
+    aplicacao.setApplicationDisplayName(QStringLiteral("Quelvora ERP"));
+    int falhas = 0;
+    for (const auto executar :
+         {ExecutarTestesMenuItens, ExecutarTestesMenuLateral, ExecutarTestesMenuUsuario}) {
+        if (executar(argc, argv) != 0)
+            ++falhas;
+    }
+    return falhas == 0 ? 0 : 1;
+}
