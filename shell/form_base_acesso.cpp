@@ -130,20 +130,6 @@ void TImagemSvg::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------------------------------------------------
 
-QString TRotuloReticencias::TextoVisivel() const
-{
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-}
-
-void TRotuloReticencias::paintEvent(QPaintEvent *)
-{
-    QPainter Pintor(this);
-    Pintor.setPen(palette().color(QPalette::WindowText));
-    Pintor.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, TextoVisivel());
-}
-
-// ---------------------------------------------------------------------------------------------------------
-
 TSessaoGerenciador &SessaoDoAcesso()
 {
     TSessaoGerenciador *Sessao = SessaoGerenciador();

@@ -4,6 +4,7 @@
 #include "framework/ui/cursor_ampulheta.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/rotulo_reticencias.h"
 
 #include <QLabel>
 #include <QList>
@@ -38,21 +39,6 @@ protected:
 private:
     QSvgRenderer *FFigura = nullptr; // a child
     bool FCentralizada = false;
-};
-
-// A one-line label that ends in an ellipsis when its text does not fit.
-class TRotuloReticencias final : public QLabel
-{
-    Q_OBJECT
-
-public:
-    using QLabel::QLabel;
-
-    // The text as painted at the present width.
-    QString TextoVisivel() const;
-
-protected:
-    void paintEvent(QPaintEvent *AEvento) override;
 };
 
 // The process-wide session every access dialog works through; raises EInvalidOpException "Não existe uma

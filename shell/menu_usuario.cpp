@@ -1,4 +1,5 @@
 #include "shell/menu_usuario.h"
+#include "framework/ui/rotulo_reticencias.h"
 
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
@@ -21,24 +22,6 @@ const char *const PropriedadeTag = "Tag";
 
 const QColor CorSeparador(0xEE, 0xF0, 0xF3);
 const QColor CorAcaoSobMouse(0xF5, 0xF7, 0xF7);
-
-// A one-line label that ends in an ellipsis when its text does not fit.
-class TRotuloReticencias final : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter Pintor(this);
-        const QRect Area = contentsRect();
-        Pintor.setPen(palette().color(QPalette::WindowText));
-        Pintor.setFont(font());
-        Pintor.drawText(Area, static_cast<int>(alignment()),
-                        fontMetrics().elidedText(text(), Qt::ElideRight, Area.width()));
-    }
-};
 
 QFont FonteLinha(int ATamanho, bool ANegrito)
 {

@@ -1,4 +1,5 @@
 #include "framework/ui/estilo_consulta.h"
+#include "framework/ui/rotulo_reticencias.h"
 
 #include "framework/base/formatar.h"
 #include "framework/ui/botao.h"
@@ -39,33 +40,6 @@ QLabel *NovoRotulo(QWidget *APai, const char *ANome)
     rotulo->setObjectName(QString::fromLatin1(ANome));
     return rotulo;
 }
-
-// The end ellipsis of a label that does not auto-size: Qt's label clips, so the text is elided to the width.
-class TRotuloReticencias final : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    void DefinirTextoCompleto(const QString &ATexto)
-    {
-        FTexto = ATexto;
-        Elidir();
-    }
-    QString TextoCompleto() const { return FTexto; }
-
-protected:
-    void resizeEvent(QResizeEvent *AEvento) override
-    {
-        QLabel::resizeEvent(AEvento);
-        Elidir();
-    }
-
-private:
-    void Elidir()
-    {
-        setText(fontMetrics().elidedText(FTexto, Qt::ElideRight, std::max(0, contentsRect().width())));
-    }
-    QString FTexto;
-};
 
 } // namespace
 
@@ -145,7 +119,7 @@ TConsultaVisual::TConsultaVisual(QObject *AOwner, const TConsultaVisualControles
     QPalette paletaTitulo = titulo->palette();
     paletaTitulo.setColor(QPalette::WindowText, CorPaleta(4));
     titulo->setPalette(paletaTitulo);
-    titulo->DefinirTextoCompleto(ATitulo);
+    titulo->setText(ATitulo);
     FTitulo = titulo;
     FContagem = NovoRotulo(FCabecalho, "FContagem");
     DefinirFonteRotulo(FContagem, 12, 5);
@@ -220,7 +194,7 @@ void TConsultaVisual::Posicionar()
 void TConsultaVisual::AtualizarResumo(int AQuantidade, const QString &ASelecao)
 {
     FContagem->setText(Formatar(QStringLiteral("%d %s nesta página"), AQuantidade, FNomeRegistros));
-    static_cast<TRotuloReticencias *>(FSelecao)->DefinirTextoCompleto(ASelecao);
+    FSelecao->setText(ASelecao);
     FSelecao->setToolTip(ASelecao);
 }
 

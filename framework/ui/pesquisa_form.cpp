@@ -1,4 +1,5 @@
 #include "framework/ui/pesquisa_form.h"
+#include "framework/ui/rotulo_reticencias.h"
 
 #include "framework/ui/cursor_ampulheta.h"
 
@@ -60,23 +61,6 @@ void DefinirCorTexto(QLabel *ARotulo, int AEntrada, int ATamanho, bool ASemibold
     fonte.setPointSize(ATamanho);
     ARotulo->setFont(fonte);
 }
-
-// QLabel has no end ellipsis; the footer's long descriptions need one, with the full text in the hint.
-class TRotuloReticencias final : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter pintor(this);
-        const QRect area = contentsRect();
-        pintor.setPen(palette().color(QPalette::WindowText));
-        pintor.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                        fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    }
-};
 
 } // namespace
 
