@@ -1,0 +1,237 @@
+// The whole road a person takes, against the API simulator instead of a scripted server: log in, pick the
+// company and unit, see the menu the permissions allow, open and close tabs, lock and unlock, change the
+// password, log out and log in again as another user.
+#include "framework/domain/plataforma.h"
+#include "framework/session/sessao.h"
+#include "framework/ui/aplicacao.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/form_base.h"
+#include "shell/abas_frame.h"
+#include "shell/alterar_senha_form.h"
+#include "shell/bloqueio_tela_form.h"
+#include "shell/janela_principal_criacao_paginas.h"
+#include "shell/janela_principal_form.h"
+#include "shell/login_form.h"
+#include "shell/menu_botao_frame.h"
+#include "shell/menu_lateral_frame.h"
+#include "shell/selecao_empresa_unidade_form.h"
+#include "tests/support/ambiente_salvo.h"
+#include "tests/support/dialogos_roteirizados.h"
+#include "tools/api-simulator/simulador_api.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The dialog's text fields from top to bottom, as a person sees them.
+QList<QLineEdit *> CamposDeTexto(QDialog *ADialogo)
+{
+    QList<QLineEdit *> campos;
+    for (QLineEdit *campo : ADialogo->findChildren<QLineEdit *>())
+        if (campo->isVisibleTo(ADialogo) && !qobject_cast<QComboBox *>(campo->parentWidget()))
+            campos.append(campo);
+    std::sort(campos.begin(), campos.end(), [ADialogo](QLineEdit *A, QLineEdit *B) {
+        return A->mapTo(ADialogo, QPoint()).y() < B->mapTo(ADialogo, QPoint()).y();
+    });
+    return campos;
+}
+
+TBotao *BotaoComTexto(QDialog *ADialogo, const QString &ATexto)
+{
+    for (TBotao *botao : ADialogo->findChildren<TBotao *>())
+        if (botao->text() == ATexto)
+            return botao;
+    return nullptr;
+}
+
+// Fills the fields in order, presses the button and answers what the dialog decided.
+std::function<int(QDialog *)> Preencher(const QStringList &ATextos, const QString &ABotao)
+{
+    return [ATextos, ABotao](QDialog *ADialogo) {
+        ADialogo->show();
+        const QList<QLineEdit *> campos = CamposDeTexto(ADialogo);
+        if (campos.size() < ATextos.size())
+            return -1;
+        for (qsizetype i = 0; i < ATextos.size(); ++i) {
+            campos.at(i)->setFocus();
+            campos.at(i)->clear();
+            QTest::keyClicks(campos.at(i), ATextos.at(i));
+        }
+        TBotao *botao = BotaoComTexto(ADialogo, ABotao);
+        if (!botao || !botao->isEnabled())
+            return -1;
+        QTest::mouseClick(botao, Qt::LeftButton);
+        return ADialogo->result();
+    };
+}
+
+QStringList ChavesDoMenu(TMenuLateralFrame *AMenu)
+{
+    QStringList chaves;
+    std::function<void(TMenuBotaoFrame *)> visitar = [&](TMenuBotaoFrame *AEntrada) {
+        chaves.append(AEntrada->Codigo());
+        for (TMenuBotaoFrame *filho : AEntrada->SubBotoes())
+            visitar(filho);
+    };
+    for (TMenuBotaoFrame *entrada : AMenu->Entradas())
+        visitar(entrada);
+    return chaves;
+}
+
+// A page the registry opens under a menu key the operator may see.
+class TPaginaClientes final : public TfrmFormBase
+{
+public:
+    using TfrmFormBase::TfrmFormBase;
+};
+
+class TJanelaDeTeste final : public TJanelaPrincipalForm
+{
+public:
+    using TJanelaPrincipalForm::TJanelaPrincipalForm;
+    int ProgramaEncerrado = 0;
+
+protected:
+    void EncerrarPrograma() override { ++ProgramaEncerrado; }
+};
+
+} // namespace
+
+class TTestePontaAPontaSimulador final : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir FPasta;
+    std::unique_ptr<TAmbienteSalvo> FAmbiente;
+    std::unique_ptr<TSimuladorAPI> FSimulador;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        FAmbiente = std::make_unique<TAmbienteSalvo>(
+            std::initializer_list<const char *>{"LOCALAPPDATA", "ProgramData", "QUELVORA_REGISTRO"});
+        qputenv("LOCALAPPDATA", QFile::encodeName(FPasta.filePath(QStringLiteral("local"))));
+        qputenv("ProgramData", QFile::encodeName(FPasta.filePath(QStringLiteral("dados"))));
+        qputenv("QUELVORA_REGISTRO", QFile::encodeName(FPasta.filePath(QStringLiteral("registro.ini"))));
+
+        FSimulador = std::make_unique<TSimuladorAPI>();
+        FSimulador->Iniciar(0);
+
+        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+        RegistrarPaginasShell();
+        TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
+            QStringLiteral("clientes"), QStringLiteral("Clientes"), true,
+            [](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
+                return CriarFormulario<TPaginaClientes>(AContexto.Owner);
+            });
+
+        TConfiguracaoDesktop configuracao = TConfiguracaoDesktop::Carregar(
+            {QStringLiteral("--api-local=") + QString::fromStdString(FSimulador->Origem())});
+        CriarSessaoGerenciador(configuracao,
+                               TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"),
+                                                                      QStringLiteral("0.2.0"), 3));
+    }
+
+    void cleanupTestCase()
+    {
+        LiberarSessaoGerenciador();
+        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+        FSimulador.reset();
+        FAmbiente.reset();
+    }
+
+    void caminhoCompleto()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        TSessaoGerenciador *sessao = SessaoGerenciador();
+
+        // Login as the administrator, then the company and unit (two companies: the dialog is shown with the
+        // default company and its first unit preselected).
+        {
+            std::unique_ptr<TfrmLoginForm> login(CriarFormulario<TfrmLoginForm>());
+            dialogos->ResponderModal(Preencher({QStringLiteral("admin"), QStringLiteral("admin123")},
+                                               QStringLiteral("Entrar")));
+            QCOMPARE(ExecutarModal(login.get()), int(QDialog::Accepted));
+        }
+        QVERIFY(sessao->EstaAutenticado());
+        QVERIFY(sessao->UsuarioEAdministradorSistema());
+        dialogos->ResponderModal(Preencher({}, QStringLiteral("Continuar")));
+        QVERIFY(TSelecaoEmpresaUnidadeForm::SelecionarContextoAcesso());
+        QVERIFY(sessao->PossuiAcessoEContexto());
+        QCOMPARE(sessao->NomeEmpresa().isEmpty(), false);
+
+        std::unique_ptr<TJanelaDeTeste> janela(CriarFormulario<TJanelaDeTeste>());
+        janela->show();
+        QCOMPARE(janela->Workspace()->QuantidadePaginas(), 1);
+        QVERIFY(ChavesDoMenu(janela->MenuLateral()).contains(QStringLiteral("usuarios")));
+
+        // Tabs: a registered page opens once; a key without a page opens nothing; the page closes.
+        janela->AbrirPaginaDoMenu(QStringLiteral("clientes"));
+        janela->AbrirPaginaDoMenu(QStringLiteral("Clientes"));
+        janela->AbrirPaginaDoMenu(QStringLiteral("produtos"));
+        QCOMPARE(janela->Workspace()->QuantidadePaginas(), 2);
+        janela->Workspace()->FecharPagina(QStringLiteral("clientes"));
+        QCOMPARE(janela->Workspace()->QuantidadePaginas(), 1);
+
+        // Lock and unlock with the password; a wrong one keeps the lock up.
+        bool encerrar = false;
+        dialogos->ResponderModal([](QDialog *ADialogo) {
+            const int errada = Preencher({QStringLiteral("errada")}, QStringLiteral("Desbloquear"))(ADialogo);
+            if (errada == QDialog::Accepted || !ADialogo->isVisible())
+                return -1;
+            return Preencher({QStringLiteral("admin123")}, QStringLiteral("Desbloquear"))(ADialogo);
+        });
+        QVERIFY(TBloqueioTelaForm::Executar(encerrar));
+        QVERIFY(!encerrar);
+
+        // Password change keeps the session; the new password unlocks from then on.
+        dialogos->ResponderModal(Preencher(
+            {QStringLiteral("admin123"), QStringLiteral("nova-senha-1"), QStringLiteral("nova-senha-1")},
+            QStringLiteral("Alterar senha")));
+        QVERIFY(TfrmAlterarSenha::AlterarSenhaSessaoAtual(janela.get()));
+        QVERIFY(sessao->EstaAutenticado());
+        dialogos->ResponderModal(Preencher({QStringLiteral("nova-senha-1")}, QStringLiteral("Desbloquear")));
+        QVERIFY(TBloqueioTelaForm::Executar(encerrar));
+
+        // Log out and in again as the operator: one company with two units, a menu cut down to what the
+        // operator may query.
+        dialogos->ResponderModal(Preencher({QStringLiteral("operador"), QStringLiteral("operador123")},
+                                           QStringLiteral("Entrar")));
+        dialogos->ResponderModal(Preencher({}, QStringLiteral("Continuar")));
+        janela->EncerrarSessaoEEntrarNovamente();
+        QCOMPARE(janela->ProgramaEncerrado, 0);
+        QVERIFY(janela->isVisible());
+        QCOMPARE(sessao->LoginUsuario(), QStringLiteral("operador"));
+        QVERIFY(!sessao->UsuarioEAdministradorSistema());
+        const QStringList chaves = ChavesDoMenu(janela->MenuLateral());
+        QVERIFY(chaves.contains(QStringLiteral("clientes")));
+        QVERIFY(!chaves.contains(QStringLiteral("fornecedores")));
+        QVERIFY(!chaves.contains(QStringLiteral("perfis-acesso")));
+        QCOMPARE(janela->Workspace()->QuantidadePaginas(), 1);
+
+        // Logging out and cancelling the new login ends the program.
+        janela->EncerrarSessaoEEntrarNovamente();
+        QCOMPARE(janela->ProgramaEncerrado, 1);
+        QVERIFY(!sessao->EstaAutenticado());
+        for (const TTipoChamadaDialogo tipo :
+             {TTipoChamadaDialogo::tcInformacao, TTipoChamadaDialogo::tcAviso, TTipoChamadaDialogo::tcErro})
+            QCOMPARE(dialogos->ChamadasDoTipo(tipo).size(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TAplicacao aplicacao(argc, argv);
+    TTestePontaAPontaSimulador teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+
+#include "tst_ponta_a_ponta_simulador.moc"
