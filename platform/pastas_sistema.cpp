@@ -25,6 +25,8 @@ QString VariavelAbsoluta(const char *ANome)
     return QDir::cleanPath(valor);
 }
 
+} // namespace
+
 QString PastaPessoal()
 {
     if (const QString home = VariavelAbsoluta("HOME"); !home.isEmpty())
@@ -47,8 +49,6 @@ QString PastaPessoal()
     throw EOSError(QStringLiteral("Não foi possível determinar a pasta pessoal do usuário."),
                    erro != 0 ? erro : ENOENT);
 }
-
-} // namespace
 
 QString PastaDadosAplicativosComum()
 {

@@ -4,6 +4,9 @@
 
 // Linux stand-ins for Windows' special folders.
 
+// The user's home folder: $HOME when absolute, else the account database's; EOSError when neither knows it.
+QString PastaPessoal();
+
 // The common application-data folder (Windows: %ProgramData%): $ProgramData when set and not empty, else
 // /var/lib.
 QString PastaDadosAplicativosComum();

@@ -35,6 +35,7 @@ QUELVORA_DECLARAR_EXCECAO(EInvalidOpException, Exception);
 QUELVORA_DECLARAR_EXCECAO(EInvalidOperation, Exception);
 QUELVORA_DECLARAR_EXCECAO(EConvertError, Exception);
 QUELVORA_DECLARAR_EXCECAO(EJSONParseException, Exception);
+QUELVORA_DECLARAR_EXCECAO(EInOutError, Exception);
 
 // A failed call of the operating system, with the system's error number (errno on Linux).
 class EOSError : public Exception

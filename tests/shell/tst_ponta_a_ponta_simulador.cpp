@@ -157,8 +157,8 @@ private Q_SLOTS:
         // default company and its first unit preselected).
         {
             std::unique_ptr<TfrmLoginForm> login(CriarFormulario<TfrmLoginForm>());
-            dialogos->ResponderModal(Preencher({QStringLiteral("admin"), QStringLiteral("admin123")},
-                                               QStringLiteral("Entrar")));
+            dialogos->ResponderModal(
+                Preencher({QStringLiteral("admin"), QStringLiteral("admin123")}, QStringLiteral("Entrar")));
             QCOMPARE(ExecutarModal(login.get()), int(QDialog::Accepted));
         }
         QVERIFY(sessao->EstaAutenticado());
@@ -203,8 +203,8 @@ private Q_SLOTS:
 
         // Log out and in again as the operator: one company with two units, a menu cut down to what the
         // operator may query.
-        dialogos->ResponderModal(Preencher({QStringLiteral("operador"), QStringLiteral("operador123")},
-                                           QStringLiteral("Entrar")));
+        dialogos->ResponderModal(
+            Preencher({QStringLiteral("operador"), QStringLiteral("operador123")}, QStringLiteral("Entrar")));
         dialogos->ResponderModal(Preencher({}, QStringLiteral("Continuar")));
         janela->EncerrarSessaoEEntrarNovamente();
         QCOMPARE(janela->ProgramaEncerrado, 0);

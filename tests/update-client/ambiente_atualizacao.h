@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tests/support/ambiente_salvo.h"
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Every per-user and per-machine place the update units reach, pointed at a fresh temporary folder for one
+// test: run-once entries, named events, named markers. The variables go back when the object dies, and child
+// processes started meanwhile inherit them.
+class TAmbienteAtualizacao final
+{
+public:
+    TAmbienteAtualizacao()
+        : FSalvo({"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "HOME", "QUELVORA_PASTA_BLOQUEIOS",
+                  "QUELVORA_DUPLO_ESPERA_MS"})
+    {
+        QVERIFY(FRaiz.isValid());
+        for (const char *pasta : {"run", "config", "home", "lock", "programa"})
+            QVERIFY(QDir(FRaiz.path()).mkpath(QLatin1String(pasta)));
+        QVERIFY(QFile::setPermissions(Pasta(QStringLiteral("run")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Pasta(QStringLiteral("run"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Pasta(QStringLiteral("config"))));
+        qputenv("HOME", QFile::encodeName(Pasta(QStringLiteral("home"))));
+        qputenv("QUELVORA_PASTA_BLOQUEIOS", QFile::encodeName(Pasta(QStringLiteral("lock"))));
+        qunsetenv("QUELVORA_DUPLO_ESPERA_MS");
+    }
+
+    QString Raiz() const { return FRaiz.path(); }
+    QString Pasta(const QString &ANome) const { return FRaiz.filePath(ANome); }
+
+private:
+    QTemporaryDir FRaiz;
+    TAmbienteSalvo FSalvo;
+};

@@ -1,0 +1,19 @@
+#include <QCoreApplication>
+
+int ExecutarTestesRegistroOperacao(int argc, char **argv);
+int ExecutarTestesRetomadaNoLogin(int argc, char **argv);
+int ExecutarTestesIntegracaoAplicativo(int argc, char **argv);
+int ExecutarTestesAtualizadorDuplo(int argc, char **argv);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication aplicacao(argc, argv);
+    // Every class runs even after a failure, so one run reports all of them.
+    int falhas = 0;
+    for (const auto executar : {ExecutarTestesRegistroOperacao, ExecutarTestesRetomadaNoLogin,
+                                ExecutarTestesIntegracaoAplicativo, ExecutarTestesAtualizadorDuplo}) {
+        if (executar(argc, argv) != 0)
+            ++falhas;
+    }
+    return falhas == 0 ? 0 : 1;
+}
