@@ -545,7 +545,8 @@ private slots:
             CapturarErroHTTP([&] { http.GetSemSessao(QStringLiteral("ping"), QString()); });
         QCOMPARE(erro.CodigoErro(), QStringLiteral("TRANSPORTE_INDISPONIVEL"));
         QCOMPARE(servidor.QuantidadeRequisicoes(), 0);
-        QVERIFY(servidor.FalhasTLS() >= 1);
+        // The client gives up as soon as the handshake fails; the server thread counts it a moment later.
+        QTRY_VERIFY(servidor.FalhasTLS() >= 1);
     }
 
     void gerarErroDaResposta_data()
