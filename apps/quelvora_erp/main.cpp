@@ -1,3 +1,4 @@
+#include "catalog/paginas_catalogo.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/dialogos.h"
 #include "shell/caminho_inicial.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     try {
         // Every page makes itself openable by its menu key before anything is shown.
         RegistrarPaginasShell();
+        RegistrarPaginasCadastrosSimples();
         return ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());
     } catch (...) {
         // A page registration or the running marker failed: nothing can start.

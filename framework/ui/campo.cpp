@@ -251,7 +251,9 @@ void TCampoMarcacao::paintEvent(QPaintEvent *AEvento)
     }
     QPainter pintor(this);
     const qreal s = EscalaMarcacao(this);
-    pintor.fillRect(rect(), palette().color(backgroundRole()));
+    // The parent's colour (Window), not the button face a check box's own role would give: the box sits on
+    // cards and panels of their own colour.
+    pintor.fillRect(rect(), palette().color(QPalette::Window));
     const QRectF caixa = RetanguloCaixa();
     DesenharCaixaMarcacao(pintor, isChecked(), isEnabled(), hasFocus(), caixa.x(), caixa.y(), s);
 

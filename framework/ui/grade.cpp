@@ -18,6 +18,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -371,15 +372,22 @@ QFont TGradeAjuste::FonteCelula(const TGradeCelulaVisual &AVisual) const
     return fonte;
 }
 
+// Whole pixels, rounded up: QFontMetrics rounds the advance down, and a text given exactly that width is elided
+// ("Sim" drawn as "S…" in a badge).
+static int LarguraTexto(const QFont &AFonte, const QString &ATexto)
+{
+    return int(std::ceil(QFontMetricsF(AFonte).horizontalAdvance(ATexto)));
+}
+
 int TGradeAjuste::LarguraTextoCelula(int AColuna, int ALinha) const
 {
     const QString texto = TextoCelula(AColuna, ALinha);
     if (!FAzulDeAcao) {
         const QFont fonte = ALinha < 0 ? FonteSemiboldDaGrade(FGrade) : FGrade->font();
-        return QFontMetrics(fonte).horizontalAdvance(texto);
+        return LarguraTexto(fonte, texto);
     }
     const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
-    int largura = QFontMetrics(FonteCelula(visual)).horizontalAdvance(texto);
+    int largura = LarguraTexto(FonteCelula(visual), texto);
     if (visual.Selo && !texto.isEmpty())
         largura += 2 * 7;
     return largura;
@@ -486,7 +494,7 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
     const QFontMetrics medidas(fonte);
     if (visual.Selo && !texto.isEmpty()) {
         const int centro = ARect.top() + ARect.height() / 2;
-        const int direita = std::min(retanguloTexto.left() + medidas.horizontalAdvance(texto) + 2 * 7,
+        const int direita = std::min(retanguloTexto.left() + LarguraTexto(fonte, texto) + 2 * 7,
                                      retanguloTexto.right() + 1);
         const QRect selo(QPoint(retanguloTexto.left(), centro - 13), QPoint(direita - 1, centro + 12));
         PreencherRetanguloArredondado(APintor, selo, 5, fundo, visual.CorSelo, true);

@@ -253,6 +253,20 @@ private slots:
         QVERIFY(qAbs(EscalaMarcacao(&marcacao) - 1.0) < 0.001);
     }
 
+    void marcacaoPintaOFundoDoPai()
+    {
+        // On a white card the box must not show the grey of a button face around itself.
+        QWidget cartao;
+        QPalette paleta = cartao.palette();
+        paleta.setColor(QPalette::Window, Qt::white);
+        paleta.setColor(QPalette::Button, QColor(0x80, 0x80, 0x80));
+        cartao.setPalette(paleta);
+        auto *marcacao = new TCampoMarcacao(QStringLiteral("Ativo"), &cartao);
+        marcacao->resize(200, 30);
+        const QImage imagem = marcacao->grab().toImage();
+        QVERIFY(Parecidas(imagem.pixel(marcacao->width() - 2, 1), QColor(Qt::white).rgb()));
+    }
+
     void cliqueNaLegendaMarca()
     {
         QWidget janela;

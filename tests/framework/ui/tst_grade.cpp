@@ -74,6 +74,7 @@ private slots:
     void RotinasSemAjusteFalham();
     void ReguaPosicionaESegueLargura();
     void AlturaListaMarcacao_();
+    void SeloCabeOTextoInteiro();
     void Galeria();
 };
 
@@ -358,6 +359,29 @@ void TTesteGrade::AlturaListaMarcacao_()
     QApplication::processEvents();
     QCOMPARE(lista->viewport()->height(), 5 * lista->sizeHintForRow(0));
     QCOMPARE(painel.height() - lista->height(), 200 - 40);
+}
+
+void TTesteGrade::SeloCabeOTextoInteiro()
+{
+    // Fonts measure in fractions of a pixel; a badge sized by the rounded-down advance elided its own text.
+    auto grade = CriarGrade({80, 200});
+    AdicionarLinha(grade.get(), {QStringLiteral("Sim"), QStringLiteral("Não")});
+    ConfigurarAjusteGrade(grade.get(), 1, {}, {});
+    QFont fonteSelo = grade->font();
+    fonteSelo.setPointSize(11);
+    AplicarAzulDeAcaoGrade(grade.get(), [](int, int, TGradeCelulaVisual &AVisual) {
+        AVisual.Selo = true;
+        AVisual.TamanhoFonte = 11;
+    });
+    const TGradeAjuste *ajuste = AjusteDaGrade(grade.get());
+    QVERIFY(ajuste);
+    for (int coluna : {0, 1}) {
+        const QString texto = grade->item(0, coluna)->text();
+        const qreal exata = QFontMetricsF(fonteSelo).horizontalAdvance(texto);
+        QVERIFY2(ajuste->LarguraTextoCelula(coluna, 0) >= exata + 2 * 7,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(texto).arg(ajuste->LarguraTextoCelula(coluna, 0))
+                                .arg(exata + 2 * 7)));
+    }
 }
 
 void TTesteGrade::Galeria()

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "catalog/form_base_cadastro_simples.h"
+
+class TMarcaProdutoForm final : public TfrmBaseCadastroSimples
+{
+    Q_OBJECT
+
+public:
+    TMarcaProdutoForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+};

@@ -1,0 +1,12 @@
+#include "catalog/motivo_bonificacao_venda_form.h"
+
+#include "catalog/motivo_bonificacao_venda_acesso_remoto.h"
+
+TMotivoBonificacaoVendaForm::TMotivoBonificacaoVendaForm(
+    QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TfrmBaseCadastroSimples(AOwner)
+{
+    Configurar(AHTTP, std::move(AContexto), ConfiguracaoMotivoBonificacaoVenda(),
+               QStringLiteral("Motivos de Bonificação"), QStringLiteral("Motivo de bonificação"),
+               QStringLiteral("Descrição do motivo de bonificação"));
+}

@@ -1,0 +1,13 @@
+#include "catalog/motivo_estorno_financeiro_form.h"
+
+#include "catalog/motivo_estorno_financeiro_acesso_remoto.h"
+
+TMotivoEstornoFinanceiroForm::TMotivoEstornoFinanceiroForm(
+    QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TfrmBaseCadastroSimples(AOwner)
+{
+    Configurar(AHTTP, std::move(AContexto), ConfiguracaoMotivoEstornoFinanceiro(),
+               QStringLiteral("Motivos de Estorno Financeiro"),
+               QStringLiteral("Motivo de estorno financeiro"),
+               QStringLiteral("Descrição do motivo de estorno financeiro"));
+}

@@ -1,0 +1,12 @@
+#include "catalog/motivo_estorno_venda_form.h"
+
+#include "catalog/motivo_estorno_venda_acesso_remoto.h"
+
+TMotivoEstornoVendaForm::TMotivoEstornoVendaForm(QWidget *AOwner, THTTP *AHTTP,
+                                                 std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TfrmBaseCadastroSimples(AOwner)
+{
+    Configurar(AHTTP, std::move(AContexto), ConfiguracaoMotivoEstornoVenda(),
+               QStringLiteral("Motivos de Estorno de Venda"), QStringLiteral("Motivo de estorno de venda"),
+               QStringLiteral("Descrição do motivo de estorno de venda"));
+}

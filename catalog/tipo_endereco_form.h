@@ -1,0 +1,11 @@
+#pragma once
+
+#include "catalog/form_base_cadastro_simples.h"
+
+class TTipoEnderecoForm final : public TfrmBaseCadastroSimples
+{
+    Q_OBJECT
+
+public:
+    TTipoEnderecoForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+};
