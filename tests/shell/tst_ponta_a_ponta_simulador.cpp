@@ -1,7 +1,10 @@
 // The whole road a person takes, against the API simulator instead of a scripted server: log in, pick the
 // company and unit, see the menu the permissions allow, open and close tabs, lock and unlock, change the
 // password, log out and log in again as another user.
+#include "catalog/form_base_cadastro_simples.h"
+#include "catalog/paginas_catalogo.h"
 #include "framework/domain/plataforma.h"
+#include "framework/ui/campo.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
@@ -23,6 +26,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +131,7 @@ private Q_SLOTS:
 
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
         RegistrarPaginasShell();
+        RegistrarPaginasCadastrosSimples();
         TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
             QStringLiteral("clientes"), QStringLiteral("Clientes"), true,
             [](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
@@ -180,6 +185,28 @@ private Q_SLOTS:
         QCOMPARE(janela->Workspace()->QuantidadePaginas(), 2);
         janela->Workspace()->FecharPagina(QStringLiteral("clientes"));
         QCOMPARE(janela->Workspace()->QuantidadePaginas(), 1);
+
+        // A register from the menu: the brands list what the simulator holds, and a new brand is saved.
+        janela->AbrirPaginaDoMenu(QStringLiteral("marcas-produto"));
+        auto *marcas = qobject_cast<TfrmBaseCadastroSimples *>(
+            janela->Workspace()->ConteudoPagina(QStringLiteral("marcas-produto")));
+        QVERIFY(marcas);
+        marcas->btnPesquisarClick();
+        auto *grade = marcas->findChild<QTableWidget *>();
+        QVERIFY(grade);
+        QStringList descricoes;
+        for (int linha = 0; linha < grade->rowCount(); ++linha)
+            if (grade->item(linha, 1))
+                descricoes.append(grade->item(linha, 1)->text());
+        QVERIFY2(descricoes.contains(QStringLiteral("Tramontina")), qPrintable(descricoes.join(u',')));
+        marcas->btnNovoClick();
+        auto *descricao = marcas->findChild<TCampoTexto *>(QStringLiteral("edtDescricao"));
+        QVERIFY(descricao);
+        descricao->setText(QStringLiteral("Marca da Casa"));
+        marcas->btnSalvarClick();
+        QVERIFY(marcas->IdAtual() > 0);
+        QCOMPARE(marcas->EstadoCrud(), ecVisualizando);
+        janela->Workspace()->FecharPagina(QStringLiteral("marcas-produto"));
 
         // Lock and unlock with the password; a wrong one keeps the lock up.
         bool encerrar = false;

@@ -3,10 +3,14 @@
 #include "framework/session/sessao.h"
 #include "tools/api-simulator/simulador_api.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QUrl>
 
 #include <atomic>
 #include <memory>
@@ -82,6 +86,227 @@ void RegistrarAreaTeste(TRotasSimulador &ARotas)
     ARotas.Post("/teste/clientes", Responder("CLIENTE.CRIAR"));
 }
 
+// A simple register as the client sees it, with the demo records each company starts with.
+struct TCadastroSimplesTeste
+{
+    QString Rota;
+    QString CampoId;
+    QString CampoDescricao;
+    QString CampoPadrao; // empty: no default record
+    QString Entidade;
+    QStringList Demonstracao; // in the order the list comes: the default first, then alphabetical (accents and
+                              // case aside)
+    QString Inativo;
+    QString Padrao;
+    QString Pesquisa;        // as a person might type it
+    QStringList Encontrados; // what it finds among active and inactive records
+
+    QString CampoUuid() const { return QStringLiteral("uuid_") + CampoId.mid(3); }
+    bool PossuiPadrao() const { return !CampoPadrao.isEmpty(); }
+};
+
+const QList<TCadastroSimplesTeste> &CadastrosSimples()
+{
+    static const QList<TCadastroSimplesTeste> cadastros = {
+        {QStringLiteral("/tipos-endereco"),
+         QStringLiteral("id_tipo_endereco"),
+         QStringLiteral("descricao_tipo_endereco"),
+         QStringLiteral("tipo_endereco_padrao"),
+         QStringLiteral("TIPO_ENDERECO"),
+         {QStringLiteral("Residencial"), QStringLiteral("Cobrança"), QStringLiteral("Comercial"),
+          QStringLiteral("Entrega")},
+         QStringLiteral("Cobrança"),
+         QStringLiteral("Residencial"),
+         QStringLiteral("COBRANCA"),
+         {QStringLiteral("Cobrança")}},
+        {QStringLiteral("/tipos-contato"),
+         QStringLiteral("id_tipo_contato"),
+         QStringLiteral("descricao_tipo_contato"),
+         QStringLiteral("tipo_contato_padrao"),
+         QStringLiteral("TIPO_CONTATO"),
+         {QStringLiteral("Telefone"), QStringLiteral("Celular"), QStringLiteral("E-mail"),
+          QStringLiteral("Fax"), QStringLiteral("WhatsApp")},
+         QStringLiteral("Fax"),
+         QStringLiteral("Telefone"),
+         QStringLiteral(" A "),
+         {QStringLiteral("Celular"), QStringLiteral("E-mail"), QStringLiteral("Fax"),
+          QStringLiteral("WhatsApp")}},
+        {QStringLiteral("/motivos-bonificacao-venda"),
+         QStringLiteral("id_motivo_bonificacao_venda"),
+         QStringLiteral("descricao_motivo_bonificacao_venda"),
+         QString(),
+         QStringLiteral("MOTIVO_BONIFICACAO_VENDA"),
+         {QStringLiteral("Acordo com o fornecedor"), QStringLiteral("Brinde ao cliente"),
+          QStringLiteral("Campanha de Natal"), QStringLiteral("Degustação na loja"),
+          QStringLiteral("Reposição de mercadoria avariada")},
+         QStringLiteral("Campanha de Natal"),
+         QString(),
+         QStringLiteral("degustacao"),
+         {QStringLiteral("Degustação na loja")}},
+        {QStringLiteral("/motivos-encerramento-pedido-venda"),
+         QStringLiteral("id_motivo_encerramento_pedido_venda"),
+         QStringLiteral("descricao_motivo_encerramento_pedido_venda"),
+         QString(),
+         QStringLiteral("MOTIVO_ENCERRAMENTO_PEDIDO_VENDA"),
+         {QStringLiteral("Cliente desistiu da compra"), QStringLiteral("Crédito não aprovado"),
+          QStringLiteral("Pedido em duplicidade"), QStringLiteral("Prazo de entrega não atendido"),
+          QStringLiteral("Produto sem estoque")},
+         QStringLiteral("Crédito não aprovado"),
+         QString(),
+         QStringLiteral("NÃO"),
+         {QStringLiteral("Crédito não aprovado"), QStringLiteral("Prazo de entrega não atendido")}},
+        {QStringLiteral("/funcoes-operacionais"),
+         QStringLiteral("id_funcao_operacional"),
+         QStringLiteral("descricao_funcao_operacional"),
+         QString(),
+         QStringLiteral("FUNCAO_OPERACIONAL"),
+         {QStringLiteral("Conferente"), QStringLiteral("Empacotador"), QStringLiteral("Entregador"),
+          QStringLiteral("Operador de caixa"), QStringLiteral("Repositor"), QStringLiteral("Vendedor")},
+         QStringLiteral("Empacotador"),
+         QString(),
+         QStringLiteral("dor"),
+         {QStringLiteral("Empacotador"), QStringLiteral("Entregador"), QStringLiteral("Operador de caixa"),
+          QStringLiteral("Vendedor")}},
+        {QStringLiteral("/marcas-produto"),
+         QStringLiteral("id_marca_produto"),
+         QStringLiteral("descricao_marca_produto"),
+         QString(),
+         QStringLiteral("MARCA_PRODUTO"),
+         {QStringLiteral("Genérica"), QStringLiteral("Kolynos"), QStringLiteral("Nestlé"),
+          QStringLiteral("Tramontina"), QStringLiteral("Ypê")},
+         QStringLiteral("Kolynos"),
+         QString(),
+         QStringLiteral("YPE"),
+         {QStringLiteral("Ypê")}},
+        {QStringLiteral("/motivos-estorno-venda"),
+         QStringLiteral("id_motivo_estorno_venda"),
+         QStringLiteral("descricao_motivo_estorno"),
+         QString(),
+         QStringLiteral("MOTIVO_ESTORNO_VENDA"),
+         {QStringLiteral("Desistência do cliente"), QStringLiteral("Erro de registro no caixa"),
+          QStringLiteral("Preço diferente do anunciado"), QStringLiteral("Produto com defeito"),
+          QStringLiteral("Troca por outro produto")},
+         QStringLiteral("Preço diferente do anunciado"),
+         QString(),
+         QStringLiteral("preco"),
+         {QStringLiteral("Preço diferente do anunciado")}},
+        {QStringLiteral("/motivos-estorno-financeiro"),
+         QStringLiteral("id_motivo_estorno_financeiro"),
+         QStringLiteral("descricao_motivo_estorno"),
+         QString(),
+         QStringLiteral("MOTIVO_ESTORNO_FINANCEIRO"),
+         {QStringLiteral("Boleto cancelado"), QStringLiteral("Cheque devolvido"),
+          QStringLiteral("Contestação no cartão"), QStringLiteral("Lançamento indevido"),
+          QStringLiteral("Pagamento em duplicidade")},
+         QStringLiteral("Boleto cancelado"),
+         QString(),
+         QStringLiteral("cartao"),
+         {QStringLiteral("Contestação no cartão")}},
+    };
+    return cadastros;
+}
+
+const TCadastroSimplesTeste &CadastroSimples(const QString &ARota)
+{
+    for (const TCadastroSimplesTeste &cadastro : CadastrosSimples())
+        if (cadastro.Rota == ARota)
+            return cadastro;
+    qFatal("Cadastro desconhecido: %s", qPrintable(ARota));
+}
+
+// One row per register, or only those with a default record.
+void LinhasCadastrosSimples(bool ASomenteComPadrao = false)
+{
+    QTest::addColumn<QString>("rota");
+    for (const TCadastroSimplesTeste &cadastro : CadastrosSimples())
+        if (!ASomenteComPadrao || cadastro.PossuiPadrao())
+            QTest::newRow(qPrintable(cadastro.Rota)) << cadastro.Rota;
+}
+
+// The body the client writes: description, "ativo", the default member where there is one, and "versao"
+// only for a record already read.
+QString GravacaoSimples(const TCadastroSimplesTeste &ACadastro, const QString &ADescricao, bool AAtivo,
+                        bool APadrao, qint64 AVersao = 0)
+{
+    QJsonObject objeto;
+    objeto.insert(ACadastro.CampoDescricao, ADescricao);
+    objeto.insert(QStringLiteral("ativo"), AAtivo);
+    if (ACadastro.PossuiPadrao())
+        objeto.insert(ACadastro.CampoPadrao, APadrao);
+    if (AVersao > 0)
+        objeto.insert(QStringLiteral("versao"), AVersao);
+    return QString::fromUtf8(QJsonDocument(objeto).toJson(QJsonDocument::Compact));
+}
+
+// The same record written back with other values, as the page saves a record it has shown.
+QString RegravacaoSimples(const TCadastroSimplesTeste &ACadastro, const QJsonObject &ARegistro,
+                          const QString &ADescricao, bool AAtivo, bool APadrao)
+{
+    return GravacaoSimples(ACadastro, ADescricao, AAtivo, APadrao,
+                           ARegistro.value(QStringLiteral("versao")).toInteger());
+}
+
+QString StatusECodigo(const THTTPResposta &AResposta)
+{
+    if (AResposta.CodigoStatus() < 400)
+        return QString::number(AResposta.CodigoStatus());
+    const auto erro = ErroDaResposta(AResposta);
+    return QString::number(AResposta.CodigoStatus()) + QLatin1Char(' ') +
+           (erro ? erro->CodigoErro() : QString());
+}
+
+QString MensagemErro(const THTTPResposta &AResposta)
+{
+    return QJsonDocument::fromJson(AResposta.CorpoBruto())
+        .object()
+        .value(QStringLiteral("mensagem"))
+        .toString();
+}
+
+QJsonObject ObjetoDe(const THTTPResposta &AResposta)
+{
+    return QJsonDocument::fromJson(AResposta.CorpoBruto()).object();
+}
+
+QJsonArray DadosDe(const THTTPResposta &AResposta)
+{
+    if (!QTest::qVerify(AResposta.CodigoStatus() == 200, "CodigoStatus() == 200",
+                        qPrintable(AResposta.ConteudoComoTexto()), __FILE__, __LINE__))
+        return {};
+    return ObjetoDe(AResposta).value(QStringLiteral("dados")).toArray();
+}
+
+QStringList DescricoesDe(const TCadastroSimplesTeste &ACadastro, const QJsonArray &ADados)
+{
+    QStringList descricoes;
+    for (const QJsonValue &registro : ADados)
+        descricoes.append(registro.toObject().value(ACadastro.CampoDescricao).toString());
+    return descricoes;
+}
+
+QJsonObject RegistroPorDescricao(const TCadastroSimplesTeste &ACadastro, const QJsonArray &ADados,
+                                 const QString &ADescricao)
+{
+    for (const QJsonValue &registro : ADados)
+        if (registro.toObject().value(ACadastro.CampoDescricao).toString() == ADescricao)
+            return registro.toObject();
+    return {};
+}
+
+int IdDe(const TCadastroSimplesTeste &ACadastro, const QJsonObject &ARegistro)
+{
+    return ARegistro.value(ACadastro.CampoId).toInt();
+}
+
+QStringList Padroes(const TCadastroSimplesTeste &ACadastro, const QJsonArray &ADados)
+{
+    QStringList padroes;
+    for (const QJsonValue &registro : ADados)
+        if (registro.toObject().value(ACadastro.CampoPadrao).toBool())
+            padroes.append(registro.toObject().value(ACadastro.CampoDescricao).toString());
+    return padroes;
+}
+
 } // namespace
 
 class TTesteAPISimulador final : public QObject
@@ -113,6 +338,36 @@ class TTesteAPISimulador final : public QObject
     THTTPResposta ListarComToken(const QString &AToken) const
     {
         return NovoHTTP()->GetAutenticado(QStringLiteral("/auth/contextos"), AToken);
+    }
+
+    // A request of the session's user in the chosen context, sent as the client's register classes send it.
+    THTTPResposta Pedir(const QByteArray &AMetodo, const QString &ACaminho, const QString &ACorpo = QString())
+    {
+        THTTP &http = *FSessao->ClienteHTTP();
+        const QString token = FSessao->ObterTokenAcesso();
+        const int empresa = FSessao->IdEmpresa();
+        const int unidade = FSessao->IdUnidadeOper();
+        if (AMetodo == "POST")
+            return http.PostComEmpresaUnidadeOp(ACaminho, ACorpo, token, empresa, unidade);
+        if (AMetodo == "PUT")
+            return http.PutComEmpresaUnidadeOp(ACaminho, ACorpo, token, empresa, unidade);
+        if (AMetodo == "DELETE")
+            return http.DeleteComEmpresaUnidadeOp(ACaminho, token, empresa, unidade);
+        return http.GetComEmpresaUnidadeOp(ACaminho, token, empresa, unidade);
+    }
+
+    THTTPResposta Listar(const TCadastroSimplesTeste &ACadastro, bool ASomenteAtivos,
+                         const QString &APesquisa = QString())
+    {
+        return Pedir("GET", ACadastro.Rota + QStringLiteral("?somente_ativos=") +
+                                (ASomenteAtivos ? QStringLiteral("true") : QStringLiteral("false")) +
+                                QStringLiteral("&pesquisa=") +
+                                QString::fromLatin1(QUrl::toPercentEncoding(APesquisa)));
+    }
+
+    QString CaminhoRegistro(const TCadastroSimplesTeste &ACadastro, int AId) const
+    {
+        return ACadastro.Rota + QLatin1Char('/') + QString::number(AId);
     }
 
 private slots:
@@ -671,6 +926,385 @@ private slots:
         QCOMPARE(FSimulador->ComEstado(
                      [](TEstadoSimulador &AEstado) { return AEstado.Area<TChamadasAreaTeste>().Quantidade; }),
                  2);
+    }
+
+    void cadastrosSimplesListam_data() { LinhasCadastrosSimples(); }
+
+    void cadastrosSimplesListam()
+    {
+        QFETCH(QString, rota);
+        const TCadastroSimplesTeste &cadastro = CadastroSimples(rota);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+
+        const QJsonArray todos = DadosDe(Listar(cadastro, false));
+        QCOMPARE(DescricoesDe(cadastro, todos), cadastro.Demonstracao);
+        QStringList membros = {cadastro.CampoId, cadastro.CampoUuid(), cadastro.CampoDescricao,
+                               QStringLiteral("ativo"), QStringLiteral("versao")};
+        if (cadastro.PossuiPadrao())
+            membros.append(cadastro.CampoPadrao);
+        membros.sort();
+        QSet<int> ids;
+        QSet<QString> uuids;
+        for (const QJsonValue &valor : todos) {
+            const QJsonObject registro = valor.toObject();
+            const QString descricao = registro.value(cadastro.CampoDescricao).toString();
+            QCOMPARE(registro.keys(), membros);
+            QVERIFY(IdDe(cadastro, registro) > 0);
+            ids.insert(IdDe(cadastro, registro));
+            const QString uuid = registro.value(cadastro.CampoUuid()).toString();
+            QVERIFY2(GUUID.match(uuid).hasMatch(), qPrintable(uuid));
+            uuids.insert(uuid);
+            QCOMPARE(registro.value(QStringLiteral("ativo")), QJsonValue(descricao != cadastro.Inativo));
+            if (cadastro.PossuiPadrao())
+                QCOMPARE(registro.value(cadastro.CampoPadrao), QJsonValue(descricao == cadastro.Padrao));
+            QCOMPARE(registro.value(QStringLiteral("versao")), QJsonValue(1));
+        }
+        QCOMPARE(ids.size(), todos.size());
+        QCOMPARE(uuids.size(), todos.size());
+
+        QStringList ativos = cadastro.Demonstracao;
+        ativos.removeOne(cadastro.Inativo);
+        QCOMPARE(DescricoesDe(cadastro, DadosDe(Listar(cadastro, true))), ativos);
+        QCOMPARE(DescricoesDe(cadastro, DadosDe(Listar(cadastro, false, cadastro.Pesquisa))),
+                 cadastro.Encontrados);
+        QStringList encontradosAtivos = cadastro.Encontrados;
+        encontradosAtivos.removeOne(cadastro.Inativo);
+        QCOMPARE(DescricoesDe(cadastro, DadosDe(Listar(cadastro, true, cadastro.Pesquisa))),
+                 encontradosAtivos);
+        QCOMPARE(DadosDe(Listar(cadastro, false, QStringLiteral("nada parecido"))).size(), 0);
+
+        const QJsonObject primeiro = todos.first().toObject();
+        const THTTPResposta lido = Pedir("GET", CaminhoRegistro(cadastro, IdDe(cadastro, primeiro)));
+        QCOMPARE(lido.CodigoStatus(), 200);
+        QCOMPARE(ObjetoDe(lido), primeiro);
+
+        // The other company has records of its own, and this company's ids are not found there.
+        FSessao->SelecionarContextoAcesso(Empresa(2), Unidade(201));
+        const QJsonArray outraEmpresa = DadosDe(Listar(cadastro, false));
+        QCOMPARE(DescricoesDe(cadastro, outraEmpresa), cadastro.Demonstracao);
+        for (const QJsonValue &registro : outraEmpresa)
+            QVERIFY(!ids.contains(IdDe(cadastro, registro.toObject())));
+        QCOMPARE(StatusECodigo(Pedir("GET", CaminhoRegistro(cadastro, IdDe(cadastro, primeiro)))),
+                 QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
+    }
+
+    void cadastrosSimplesIdaEVolta_data() { LinhasCadastrosSimples(); }
+
+    void cadastrosSimplesIdaEVolta()
+    {
+        QFETCH(QString, rota);
+        const TCadastroSimplesTeste &cadastro = CadastroSimples(rota);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const qsizetype quantidade = DadosDe(Listar(cadastro, false)).size();
+
+        const THTTPResposta criado = Pedir(
+            "POST", rota, GravacaoSimples(cadastro, QStringLiteral("  Registro de teste  "), true, false));
+        QCOMPARE(criado.CodigoStatus(), 201);
+        const QJsonObject novo = ObjetoDe(criado);
+        const int id = IdDe(cadastro, novo);
+        const QString uuid = novo.value(cadastro.CampoUuid()).toString();
+        QVERIFY(id > 0);
+        QVERIFY2(GUUID.match(uuid).hasMatch(), qPrintable(uuid));
+        QCOMPARE(novo.value(cadastro.CampoDescricao).toString(), QStringLiteral("Registro de teste"));
+        QCOMPARE(novo.value(QStringLiteral("ativo")), QJsonValue(true));
+        if (cadastro.PossuiPadrao())
+            QCOMPARE(novo.value(cadastro.CampoPadrao), QJsonValue(false));
+        QCOMPARE(novo.value(QStringLiteral("versao")), QJsonValue(1));
+        const QJsonArray comNovo = DadosDe(Listar(cadastro, true, QStringLiteral("registro de TESTE")));
+        QCOMPARE(comNovo.size(), 1);
+        QCOMPARE(comNovo.first().toObject(), novo);
+
+        const THTTPResposta alterado = Pedir(
+            "PUT", CaminhoRegistro(cadastro, id),
+            RegravacaoSimples(cadastro, novo, QStringLiteral("Registro de teste alterado"), false, false));
+        QCOMPARE(alterado.CodigoStatus(), 200);
+        const QJsonObject registro = ObjetoDe(alterado);
+        QCOMPARE(IdDe(cadastro, registro), id);
+        QCOMPARE(registro.value(cadastro.CampoUuid()).toString(), uuid);
+        QCOMPARE(registro.value(cadastro.CampoDescricao).toString(),
+                 QStringLiteral("Registro de teste alterado"));
+        QCOMPARE(registro.value(QStringLiteral("ativo")), QJsonValue(false));
+        QCOMPARE(registro.value(QStringLiteral("versao")), QJsonValue(2));
+        QCOMPARE(ObjetoDe(Pedir("GET", CaminhoRegistro(cadastro, id))), registro);
+        QCOMPARE(DadosDe(Listar(cadastro, true, QStringLiteral("registro de teste"))).size(), 0);
+        QCOMPARE(DadosDe(Listar(cadastro, false)).size(), quantidade + 1);
+
+        // Someone else's change read at version 1 comes too late, and the stored record stays as it was.
+        const THTTPResposta atrasado = Pedir(
+            "PUT", CaminhoRegistro(cadastro, id),
+            RegravacaoSimples(cadastro, novo, QStringLiteral("Alteração de outra pessoa"), true, false));
+        QCOMPARE(StatusECodigo(atrasado), QStringLiteral("409 VERSAO_DESATUALIZADA"));
+        QVERIFY2(MensagemErro(atrasado).contains(QStringLiteral("alterado por outro usuário")),
+                 qPrintable(MensagemErro(atrasado)));
+        const THTTPResposta semVersao =
+            Pedir("PUT", CaminhoRegistro(cadastro, id),
+                  GravacaoSimples(cadastro, QStringLiteral("Sem versão"), true, false));
+        QCOMPARE(StatusECodigo(semVersao), QStringLiteral("400 REQUISICAO_INVALIDA"));
+        QCOMPARE(MensagemErro(semVersao), QStringLiteral("O campo \"versao\" é obrigatório."));
+        QCOMPARE(ObjetoDe(Pedir("GET", CaminhoRegistro(cadastro, id))), registro);
+
+        // Another company may hold the same description, and does not see this record.
+        FSessao->SelecionarContextoAcesso(Empresa(2), Unidade(201));
+        QCOMPARE(StatusECodigo(Pedir("GET", CaminhoRegistro(cadastro, id))),
+                 QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
+        QCOMPARE(StatusECodigo(Pedir("DELETE", CaminhoRegistro(cadastro, id))),
+                 QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
+        const THTTPResposta outraEmpresa =
+            Pedir("POST", rota,
+                  GravacaoSimples(cadastro, QStringLiteral("Registro de teste alterado"), true, false));
+        QCOMPARE(outraEmpresa.CodigoStatus(), 201);
+        QVERIFY(IdDe(cadastro, ObjetoDe(outraEmpresa)) != id);
+
+        FSessao->SelecionarContextoAcesso(Empresa(1), Unidade(102));
+        const THTTPResposta excluido = Pedir("DELETE", CaminhoRegistro(cadastro, id));
+        QCOMPARE(excluido.CodigoStatus(), 204);
+        QVERIFY(excluido.CorpoBruto().isEmpty());
+        QCOMPARE(StatusECodigo(Pedir("GET", CaminhoRegistro(cadastro, id))),
+                 QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
+        QCOMPARE(StatusECodigo(Pedir("DELETE", CaminhoRegistro(cadastro, id))),
+                 QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
+        QCOMPARE(DescricoesDe(cadastro, DadosDe(Listar(cadastro, false))), cadastro.Demonstracao);
+    }
+
+    void cadastrosSimplesPadraoUnico_data() { LinhasCadastrosSimples(true); }
+
+    void cadastrosSimplesPadraoUnico()
+    {
+        QFETCH(QString, rota);
+        const TCadastroSimplesTeste &cadastro = CadastroSimples(rota);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const QJsonArray inicio = DadosDe(Listar(cadastro, false));
+        const QJsonObject padrao = RegistroPorDescricao(cadastro, inicio, cadastro.Padrao);
+        QStringList ativos = cadastro.Demonstracao;
+        ativos.removeOne(cadastro.Inativo);
+        ativos.removeOne(cadastro.Padrao);
+        const QJsonObject outro = RegistroPorDescricao(cadastro, inicio, ativos.first());
+        const QString caminhoPadrao = CaminhoRegistro(cadastro, IdDe(cadastro, padrao));
+
+        // What the client's page keeps out of reach, refused all the same.
+        const THTTPResposta excluir = Pedir("DELETE", caminhoPadrao);
+        QCOMPARE(StatusECodigo(excluir), QStringLiteral("409 CADASTRO_PADRAO"));
+        QCOMPARE(MensagemErro(excluir),
+                 QStringLiteral("O cadastro padrão não pode ser excluído. Marque outro como padrão antes."));
+        QCOMPARE(StatusECodigo(Pedir("PUT", caminhoPadrao,
+                                     RegravacaoSimples(cadastro, padrao, cadastro.Padrao, true, false))),
+                 QStringLiteral("409 CADASTRO_PADRAO"));
+        QCOMPARE(StatusECodigo(Pedir("PUT", caminhoPadrao,
+                                     RegravacaoSimples(cadastro, padrao, cadastro.Padrao, false, true))),
+                 QStringLiteral("409 CADASTRO_PADRAO"));
+        QCOMPARE(StatusECodigo(
+                     Pedir("POST", rota, GravacaoSimples(cadastro, QStringLiteral("Novo"), false, true))),
+                 QStringLiteral("409 CADASTRO_PADRAO"));
+        QCOMPARE(DadosDe(Listar(cadastro, false)), inicio);
+
+        // Marking another record moves the flag, and the former default's version counts the change.
+        const THTTPResposta marcado = Pedir("PUT", CaminhoRegistro(cadastro, IdDe(cadastro, outro)),
+                                            RegravacaoSimples(cadastro, outro, ativos.first(), true, true));
+        QCOMPARE(marcado.CodigoStatus(), 200);
+        QCOMPARE(ObjetoDe(marcado).value(QStringLiteral("versao")), QJsonValue(2));
+        QJsonArray lista = DadosDe(Listar(cadastro, false));
+        QCOMPARE(Padroes(cadastro, lista), QStringList{ativos.first()});
+        QCOMPARE(RegistroPorDescricao(cadastro, lista, cadastro.Padrao).value(QStringLiteral("versao")),
+                 QJsonValue(2));
+
+        // So does creating a record marked as default.
+        const THTTPResposta criado =
+            Pedir("POST", rota, GravacaoSimples(cadastro, QStringLiteral("Novo padrão"), true, true));
+        QCOMPARE(criado.CodigoStatus(), 201);
+        QCOMPARE(ObjetoDe(criado).value(cadastro.CampoPadrao), QJsonValue(true));
+        lista = DadosDe(Listar(cadastro, false));
+        QCOMPARE(Padroes(cadastro, lista), QStringList{QStringLiteral("Novo padrão")});
+        QCOMPARE(RegistroPorDescricao(cadastro, lista, ativos.first()).value(QStringLiteral("versao")),
+                 QJsonValue(3));
+        QCOMPARE(Pedir("DELETE", caminhoPadrao).CodigoStatus(), 204);
+
+        // The other company keeps its own default.
+        FSessao->SelecionarContextoAcesso(Empresa(2), Unidade(201));
+        QCOMPARE(Padroes(cadastro, DadosDe(Listar(cadastro, false))), QStringList{cadastro.Padrao});
+    }
+
+    void cadastrosSimplesDescricaoConferida_data()
+    {
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<QString>("alterado"); // empty: a new record
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("resultado");
+        QTest::addColumn<QString>("mensagem"); // checked when given
+
+        const QString novo;
+        QTest::newRow("vazia") << QStringLiteral("/tipos-endereco") << novo << QString()
+                               << QStringLiteral("422 DESCRICAO_OBRIGATORIA")
+                               << QStringLiteral("Informe a descrição.");
+        QTest::newRow("só brancos") << QStringLiteral("/marcas-produto") << novo << QStringLiteral(" \t ")
+                                    << QStringLiteral("422 DESCRICAO_OBRIGATORIA") << QString();
+        QTest::newRow("alterada para brancos")
+            << QStringLiteral("/funcoes-operacionais") << QStringLiteral("Vendedor") << QStringLiteral("  ")
+            << QStringLiteral("422 DESCRICAO_OBRIGATORIA") << QString();
+        QTest::newRow("repetida em minúsculas")
+            << QStringLiteral("/tipos-endereco") << novo << QStringLiteral("residencial")
+            << QStringLiteral("409 DESCRICAO_DUPLICADA")
+            << QStringLiteral("Já existe um tipo de endereço com a descrição \"Residencial\".");
+        QTest::newRow("repetida de um inativo, em maiúsculas acentuadas")
+            << QStringLiteral("/tipos-endereco") << novo << QStringLiteral("COBRANÇA")
+            << QStringLiteral("409 DESCRICAO_DUPLICADA") << QString();
+        QTest::newRow("repetida com brancos em volta")
+            << QStringLiteral("/marcas-produto") << novo << QStringLiteral(" Nestlé ")
+            << QStringLiteral("409 DESCRICAO_DUPLICADA")
+            << QStringLiteral("Já existe uma marca com a descrição \"Nestlé\".");
+        QTest::newRow("alterada para a de outro registro")
+            << QStringLiteral("/motivos-estorno-venda") << QStringLiteral("Produto com defeito")
+            << QStringLiteral("troca por outro produto") << QStringLiteral("409 DESCRICAO_DUPLICADA")
+            << QString();
+        QTest::newRow("a própria em outra caixa")
+            << QStringLiteral("/tipos-contato") << QStringLiteral("Celular") << QStringLiteral("CELULAR")
+            << QStringLiteral("200") << QString();
+        QTest::newRow("a de outro cadastro com o mesmo membro")
+            << QStringLiteral("/motivos-estorno-venda") << novo << QStringLiteral("Pagamento em duplicidade")
+            << QStringLiteral("201") << QString();
+    }
+
+    void cadastrosSimplesDescricaoConferida()
+    {
+        QFETCH(QString, rota);
+        QFETCH(QString, alterado);
+        QFETCH(QString, descricao);
+        QFETCH(QString, resultado);
+        QFETCH(QString, mensagem);
+        const TCadastroSimplesTeste &cadastro = CadastroSimples(rota);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const QJsonArray antes = DadosDe(Listar(cadastro, false));
+
+        THTTPResposta resposta;
+        if (alterado.isEmpty()) {
+            resposta = Pedir("POST", rota, GravacaoSimples(cadastro, descricao, true, false));
+        } else {
+            const QJsonObject registro = RegistroPorDescricao(cadastro, antes, alterado);
+            resposta = Pedir("PUT", CaminhoRegistro(cadastro, IdDe(cadastro, registro)),
+                             RegravacaoSimples(cadastro, registro, descricao,
+                                               registro.value(QStringLiteral("ativo")).toBool(),
+                                               registro.value(cadastro.CampoPadrao).toBool()));
+        }
+
+        QCOMPARE(StatusECodigo(resposta), resultado);
+        if (!mensagem.isEmpty())
+            QCOMPARE(MensagemErro(resposta), mensagem);
+        if (resposta.CodigoStatus() >= 400)
+            QCOMPARE(DadosDe(Listar(cadastro, false)), antes);
+        else
+            QCOMPARE(ObjetoDe(resposta).value(cadastro.CampoDescricao).toString(), descricao);
+    }
+
+    void cadastrosSimplesPedidoRecusado_data()
+    {
+        QTest::addColumn<QByteArray>("metodo");
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QString>("corpo");
+        QTest::addColumn<QString>("resultado");
+        QTest::addColumn<QString>("mensagem");
+
+        QTest::newRow("corpo que não é objeto")
+            << QByteArray("POST") << QStringLiteral("/marcas-produto") << QStringLiteral("[]")
+            << QStringLiteral("400 REQUISICAO_INVALIDA")
+            << QStringLiteral("O corpo da requisição deve ser um objeto JSON.");
+        QTest::newRow("ativo como texto")
+            << QByteArray("POST") << QStringLiteral("/marcas-produto")
+            << QStringLiteral("{\"descricao_marca_produto\":\"Sadia\",\"ativo\":\"true\"}")
+            << QStringLiteral("400 REQUISICAO_INVALIDA")
+            << QStringLiteral("O campo \"ativo\" deve ser verdadeiro ou falso.");
+        QTest::newRow("sem ativo") << QByteArray("POST") << QStringLiteral("/marcas-produto")
+                                   << QStringLiteral("{\"descricao_marca_produto\":\"Sadia\"}")
+                                   << QStringLiteral("400 REQUISICAO_INVALIDA")
+                                   << QStringLiteral("O campo \"ativo\" é obrigatório.");
+        QTest::newRow("descrição como número")
+            << QByteArray("POST") << QStringLiteral("/funcoes-operacionais")
+            << QStringLiteral("{\"descricao_funcao_operacional\":5,\"ativo\":true}")
+            << QStringLiteral("400 REQUISICAO_INVALIDA")
+            << QStringLiteral("O campo \"descricao_funcao_operacional\" deve ser um texto.");
+        QTest::newRow("descrição no membro de outro cadastro")
+            << QByteArray("POST") << QStringLiteral("/motivos-estorno-venda")
+            << QStringLiteral("{\"descricao_motivo_bonificacao_venda\":\"Avaria\",\"ativo\":true}")
+            << QStringLiteral("400 REQUISICAO_INVALIDA")
+            << QStringLiteral("O campo \"descricao_motivo_estorno\" é obrigatório.");
+        QTest::newRow("sem o membro do padrão")
+            << QByteArray("POST") << QStringLiteral("/tipos-contato")
+            << QStringLiteral("{\"descricao_tipo_contato\":\"Telegram\",\"ativo\":true}")
+            << QStringLiteral("400 REQUISICAO_INVALIDA")
+            << QStringLiteral("O campo \"tipo_contato_padrao\" é obrigatório.");
+        QTest::newRow("versão como texto")
+            << QByteArray("PUT") << QStringLiteral("/marcas-produto/1")
+            << QStringLiteral("{\"descricao_marca_produto\":\"Genérica\",\"ativo\":true,\"versao\":\"1\"}")
+            << QStringLiteral("400 REQUISICAO_INVALIDA")
+            << QStringLiteral("O campo \"versao\" deve ser um número inteiro.");
+        QTest::newRow("filtro de ativos sem true nem false")
+            << QByteArray("GET") << QStringLiteral("/marcas-produto?somente_ativos=sim&pesquisa=")
+            << QString() << QStringLiteral("400 REQUISICAO_INVALIDA")
+            << QStringLiteral("O parâmetro \"somente_ativos\" deve ser true ou false.");
+        QTest::newRow("código inexistente")
+            << QByteArray("GET") << QStringLiteral("/marcas-produto/999") << QString()
+            << QStringLiteral("404 REGISTRO_NAO_ENCONTRADO") << QStringLiteral("Marca 999 não encontrada.");
+        QTest::newRow("código além de um inteiro")
+            << QByteArray("PUT") << QStringLiteral("/tipos-endereco/99999999999")
+            << QStringLiteral(
+                   "{\"descricao_tipo_endereco\":\"Casa\",\"ativo\":true,\"tipo_endereco_padrao\":false,"
+                   "\"versao\":1}")
+            << QStringLiteral("404 REGISTRO_NAO_ENCONTRADO")
+            << QStringLiteral("Tipo de endereço 99999999999 não encontrado.");
+        QTest::newRow("excluir inexistente")
+            << QByteArray("DELETE") << QStringLiteral("/funcoes-operacionais/999") << QString()
+            << QStringLiteral("404 REGISTRO_NAO_ENCONTRADO")
+            << QStringLiteral("Função operacional 999 não encontrada.");
+    }
+
+    void cadastrosSimplesPedidoRecusado()
+    {
+        QFETCH(QByteArray, metodo);
+        QFETCH(QString, caminho);
+        QFETCH(QString, corpo);
+        QFETCH(QString, resultado);
+        QFETCH(QString, mensagem);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+
+        const THTTPResposta resposta = Pedir(metodo, caminho, corpo);
+
+        QCOMPARE(StatusECodigo(resposta), resultado);
+        QCOMPARE(MensagemErro(resposta), mensagem);
+    }
+
+    void cadastrosSimplesExigemContextoEPermissao_data() { LinhasCadastrosSimples(); }
+
+    void cadastrosSimplesExigemContextoEPermissao()
+    {
+        QFETCH(QString, rota);
+        const TCadastroSimplesTeste &cadastro = CadastroSimples(rota);
+        const QString registro = CaminhoRegistro(cadastro, 1);
+        const QString gravacao = GravacaoSimples(cadastro, QStringLiteral("Do operador"), true, false, 1);
+        Entrar(QStringLiteral("operador"), QStringLiteral("operador123"));
+
+        QCOMPARE(StatusECodigo(Listar(cadastro, false)), QStringLiteral("403 CONTEXTO_NAO_SELECIONADO"));
+        FSessao->SelecionarContextoAcesso(Empresa(1), Unidade(101));
+        QCOMPARE(StatusECodigo(FSessao->ClienteHTTP()->GetComEmpresaUnidadeOp(
+                     rota, FSessao->ObterTokenAcesso(), 1, 102)),
+                 QStringLiteral("403 CONTEXTO_INVALIDO"));
+        const QList<std::pair<THTTPResposta, QString>> recusas = {
+            {Listar(cadastro, true), QStringLiteral(".CONSULTAR")},
+            {Pedir("GET", registro), QStringLiteral(".CONSULTAR")},
+            {Pedir("POST", rota, gravacao), QStringLiteral(".CRIAR")},
+            {Pedir("PUT", registro, gravacao), QStringLiteral(".ALTERAR")},
+            {Pedir("DELETE", registro), QStringLiteral(".EXCLUIR")},
+        };
+        for (const auto &[resposta, acao] : recusas) {
+            QCOMPARE(StatusECodigo(resposta), QStringLiteral("403 PERMISSAO_NEGADA"));
+            QVERIFY2(MensagemErro(resposta).endsWith(QLatin1Char('(') + cadastro.Entidade + acao +
+                                                     QStringLiteral(").")),
+                     qPrintable(MensagemErro(resposta)));
+        }
+
+        // Nothing of it reached the data.
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const QJsonArray lista = DadosDe(Listar(cadastro, false));
+        QCOMPARE(DescricoesDe(cadastro, lista), cadastro.Demonstracao);
+        for (const QJsonValue &valor : lista)
+            QCOMPARE(valor.toObject().value(QStringLiteral("versao")), QJsonValue(1));
     }
 
     void portaEmUsoRecusada()

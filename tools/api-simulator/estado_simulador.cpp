@@ -16,15 +16,6 @@ std::string MinusculasASCII(std::string_view ATexto)
     return resultado;
 }
 
-std::string_view SemBrancosNasPontas(std::string_view ATexto)
-{
-    while (!ATexto.empty() && static_cast<unsigned char>(ATexto.front()) <= ' ')
-        ATexto.remove_prefix(1);
-    while (!ATexto.empty() && static_cast<unsigned char>(ATexto.back()) <= ' ')
-        ATexto.remove_suffix(1);
-    return ATexto;
-}
-
 std::vector<unsigned char> BytesAleatorios(std::size_t AQuantidade)
 {
     std::vector<unsigned char> bytes(AQuantidade);
@@ -53,6 +44,15 @@ int SegundosAte(TInstanteSimulador AAgora, TInstanteSimulador AFim)
 }
 
 } // namespace
+
+std::string_view SemBrancosNasPontas(std::string_view ATexto)
+{
+    while (!ATexto.empty() && static_cast<unsigned char>(ATexto.front()) <= ' ')
+        ATexto.remove_prefix(1);
+    while (!ATexto.empty() && static_cast<unsigned char>(ATexto.back()) <= ' ')
+        ATexto.remove_suffix(1);
+    return ATexto;
+}
 
 TInstanteSimulador RelogioSistemaSimulador()
 {

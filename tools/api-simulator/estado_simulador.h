@@ -18,6 +18,8 @@ TInstanteSimulador RelogioSistemaSimulador();
 // Random text from the system's generator: opaque tokens and request ids.
 std::string TextoAleatorioHex(std::size_t ABytes);
 std::string NovoUUIDSimulador();
+// The text without the blanks and control characters at its ends.
+std::string_view SemBrancosNasPontas(std::string_view ATexto);
 
 struct TUnidadeSimulada
 {

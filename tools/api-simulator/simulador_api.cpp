@@ -2,6 +2,7 @@
 
 #include "tools/api-simulator/dados_demonstracao.h"
 #include "tools/api-simulator/rotas_autenticacao.h"
+#include "tools/api-simulator/rotas_cadastros_simples.h"
 
 #include <sys/socket.h>
 
@@ -258,6 +259,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     }
     // The areas, in a fixed order. A new area adds its registration here.
     RegistrarRotasAutenticacao(FRotas);
+    RegistrarRotasCadastrosSimples(FRotas);
 }
 
 TSimuladorAPI::~TSimuladorAPI()

@@ -1,0 +1,529 @@
+#include "tools/api-simulator/rotas_cadastros_simples.h"
+
+#include "tools/api-simulator/simulador_api.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct TRegistroDemonstracao
+{
+    const char *Descricao;
+    bool Ativo;
+    bool Padrao;
+};
+
+TRegistroDemonstracao RegistroPadrao(const char *ADescricao)
+{
+    return {ADescricao, true, true};
+}
+
+TRegistroDemonstracao RegistroAtivo(const char *ADescricao)
+{
+    return {ADescricao, true, false};
+}
+
+TRegistroDemonstracao RegistroInativo(const char *ADescricao)
+{
+    return {ADescricao, false, false};
+}
+
+// All these registers follow the same rules; one differs from another only in its names, its permission
+// entity and whether it keeps a default record.
+struct TDefinicaoCadastroSimples
+{
+    std::string Rota;
+    std::string CampoId;
+    std::string CampoDescricao;
+    std::string CampoPadrao;  // empty: the register has no default record
+    std::string Entidade;     // permission codes "<Entidade>.CONSULTAR", ".CRIAR", ".ALTERAR", ".EXCLUIR"
+    std::string NomeSingular; // in messages, lower case
+    bool NomeFeminino;        // "uma marca", "um tipo de endereço"
+    std::vector<TRegistroDemonstracao> Demonstracao; // the same for every company
+
+    bool PossuiPadrao() const { return !CampoPadrao.empty(); }
+    // "id_tipo_endereco" -> "uuid_tipo_endereco"
+    std::string CampoUuid() const { return "uuid_" + CampoId.substr(3); }
+};
+
+const std::vector<TDefinicaoCadastroSimples> &Definicoes()
+{
+    static const std::vector<TDefinicaoCadastroSimples> definicoes = {
+        {"/tipos-endereco",
+         "id_tipo_endereco",
+         "descricao_tipo_endereco",
+         "tipo_endereco_padrao",
+         "TIPO_ENDERECO",
+         "tipo de endereço",
+         false,
+         {RegistroPadrao("Residencial"), RegistroAtivo("Comercial"), RegistroAtivo("Entrega"),
+          RegistroInativo("Cobrança")}},
+        {"/tipos-contato",
+         "id_tipo_contato",
+         "descricao_tipo_contato",
+         "tipo_contato_padrao",
+         "TIPO_CONTATO",
+         "tipo de contato",
+         false,
+         {RegistroPadrao("Telefone"), RegistroAtivo("Celular"), RegistroAtivo("E-mail"),
+          RegistroAtivo("WhatsApp"), RegistroInativo("Fax")}},
+        {"/motivos-bonificacao-venda",
+         "id_motivo_bonificacao_venda",
+         "descricao_motivo_bonificacao_venda",
+         "",
+         "MOTIVO_BONIFICACAO_VENDA",
+         "motivo de bonificação",
+         false,
+         {RegistroAtivo("Brinde ao cliente"), RegistroAtivo("Degustação na loja"),
+          RegistroAtivo("Reposição de mercadoria avariada"), RegistroAtivo("Acordo com o fornecedor"),
+          RegistroInativo("Campanha de Natal")}},
+        {"/motivos-encerramento-pedido-venda",
+         "id_motivo_encerramento_pedido_venda",
+         "descricao_motivo_encerramento_pedido_venda",
+         "",
+         "MOTIVO_ENCERRAMENTO_PEDIDO_VENDA",
+         "motivo de encerramento do pedido",
+         false,
+         {RegistroAtivo("Cliente desistiu da compra"), RegistroAtivo("Produto sem estoque"),
+          RegistroAtivo("Prazo de entrega não atendido"), RegistroAtivo("Pedido em duplicidade"),
+          RegistroInativo("Crédito não aprovado")}},
+        {"/funcoes-operacionais",
+         "id_funcao_operacional",
+         "descricao_funcao_operacional",
+         "",
+         "FUNCAO_OPERACIONAL",
+         "função operacional",
+         true,
+         {RegistroAtivo("Operador de caixa"), RegistroAtivo("Repositor"), RegistroAtivo("Vendedor"),
+          RegistroAtivo("Entregador"), RegistroAtivo("Conferente"), RegistroInativo("Empacotador")}},
+        {"/marcas-produto",
+         "id_marca_produto",
+         "descricao_marca_produto",
+         "",
+         "MARCA_PRODUTO",
+         "marca",
+         true,
+         {RegistroAtivo("Genérica"), RegistroAtivo("Nestlé"), RegistroAtivo("Ypê"),
+          RegistroAtivo("Tramontina"), RegistroInativo("Kolynos")}},
+        // The two reversal registers share their description member but not their records.
+        {"/motivos-estorno-venda",
+         "id_motivo_estorno_venda",
+         "descricao_motivo_estorno",
+         "",
+         "MOTIVO_ESTORNO_VENDA",
+         "motivo de estorno de venda",
+         false,
+         {RegistroAtivo("Produto com defeito"), RegistroAtivo("Desistência do cliente"),
+          RegistroAtivo("Erro de registro no caixa"), RegistroAtivo("Troca por outro produto"),
+          RegistroInativo("Preço diferente do anunciado")}},
+        {"/motivos-estorno-financeiro",
+         "id_motivo_estorno_financeiro",
+         "descricao_motivo_estorno",
+         "",
+         "MOTIVO_ESTORNO_FINANCEIRO",
+         "motivo de estorno financeiro",
+         false,
+         {RegistroAtivo("Pagamento em duplicidade"), RegistroAtivo("Lançamento indevido"),
+          RegistroAtivo("Cheque devolvido"), RegistroAtivo("Contestação no cartão"),
+          RegistroInativo("Boleto cancelado")}},
+    };
+    return definicoes;
+}
+
+struct TRegistroSimples
+{
+    int Id = 0;
+    std::string Uuid;
+    std::string Descricao;
+    bool Ativo = true;
+    bool Padrao = false;
+    std::int64_t Versao = 1;
+};
+
+// One register's table. Its ids come from one sequence for all companies, as a database table's would, so
+// the id of another company's record is simply not found.
+struct TTabelaCadastroSimples
+{
+    int UltimoId = 0;
+    std::map<int, std::vector<TRegistroSimples>> PorEmpresa; // by company id, in the order of creation
+};
+
+struct TCadastrosSimplesSimulados
+{
+    std::map<std::string, TTabelaCadastroSimples> Tabelas; // by route
+};
+
+// A Latin-1 letter (U+0000 to U+00FF) in lower case and, when asked, without its accent.
+unsigned DobrarLetra(unsigned ACaractere, bool ASemAcentos)
+{
+    unsigned c = ACaractere;
+    if (c >= 'A' && c <= 'Z')
+        return c + ('a' - 'A');
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) // À to Þ, but not ×
+        c += 0x20;
+    if (!ASemAcentos || c < 0xE0)
+        return c;
+    if (c <= 0xE5)
+        return 'a';
+    if (c == 0xE7)
+        return 'c';
+    if (c >= 0xE8 && c <= 0xEB)
+        return 'e';
+    if (c >= 0xEC && c <= 0xEF)
+        return 'i';
+    if (c == 0xF1)
+        return 'n';
+    if ((c >= 0xF2 && c <= 0xF6) || c == 0xF8)
+        return 'o';
+    if (c >= 0xF9 && c <= 0xFC)
+        return 'u';
+    if (c == 0xFD || c == 0xFF)
+        return 'y';
+    return c;
+}
+
+// The UTF-8 text with its letters folded as DobrarLetra does. Portuguese needs no letter beyond Latin-1, and
+// every Latin-1 letter from U+00C0 on is a two-byte sequence led by 0xC3; any other byte passes unchanged.
+std::string DobrarTexto(std::string_view ATexto, bool ASemAcentos)
+{
+    std::string resultado;
+    resultado.reserve(ATexto.size());
+    for (std::size_t i = 0; i < ATexto.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(ATexto[i]);
+        if (byte < 0x80) {
+            resultado.push_back(char(DobrarLetra(byte, ASemAcentos)));
+            continue;
+        }
+        const bool latino = byte == 0xC3 && i + 1 < ATexto.size() &&
+                            (static_cast<unsigned char>(ATexto[i + 1]) & 0xC0) == 0x80;
+        if (!latino) {
+            resultado.push_back(ATexto[i]);
+            continue;
+        }
+        const unsigned letra =
+            DobrarLetra(0xC0u + (static_cast<unsigned char>(ATexto[i + 1]) & 0x3Fu), ASemAcentos);
+        ++i;
+        if (letra < 0x80) {
+            resultado.push_back(char(letra));
+        } else {
+            resultado.push_back(char(0xC0u | (letra >> 6)));
+            resultado.push_back(char(0x80u | (letra & 0x3Fu)));
+        }
+    }
+    return resultado;
+}
+
+// What a person typing a search expects to be ignored: blanks around it, letter case and accents.
+std::string ChavePesquisa(std::string_view ATexto)
+{
+    return DobrarTexto(SemBrancosNasPontas(ATexto), true);
+}
+
+// Two descriptions are the same record when they differ only in blanks around them and letter case.
+std::string ChaveDescricao(std::string_view ATexto)
+{
+    return DobrarTexto(SemBrancosNasPontas(ATexto), false);
+}
+
+std::string ComMaiuscula(std::string ATexto)
+{
+    if (!ATexto.empty() && ATexto.front() >= 'a' && ATexto.front() <= 'z')
+        ATexto.front() = char(ATexto.front() - 'a' + 'A');
+    return ATexto;
+}
+
+[[noreturn]] void RecusarCampo(const std::string &ANome, const char *AExigencia)
+{
+    throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O campo \"" + ANome + "\" " + AExigencia + ".");
+}
+
+const TJSON &CampoObrigatorio(const TJSON &AObjeto, const std::string &ANome)
+{
+    const auto membro = AObjeto.find(ANome);
+    if (membro == AObjeto.end() || membro->is_null())
+        RecusarCampo(ANome, "é obrigatório");
+    return *membro;
+}
+
+// The shared readers cover texts and integers; flags and 64-bit versions are refused in the same words.
+bool LerLogico(const TJSON &AObjeto, const std::string &ANome)
+{
+    const TJSON &membro = CampoObrigatorio(AObjeto, ANome);
+    if (!membro.is_boolean())
+        RecusarCampo(ANome, "deve ser verdadeiro ou falso");
+    return membro.get<bool>();
+}
+
+// A version above what the simulator ever counts to reads as -1: it matches no stored version either.
+std::int64_t LerVersao(const TJSON &AObjeto)
+{
+    const TJSON &membro = CampoObrigatorio(AObjeto, "versao");
+    if (!membro.is_number_integer())
+        RecusarCampo("versao", "deve ser um número inteiro");
+    if (membro.is_number_unsigned()) {
+        const auto valor = membro.get<std::uint64_t>();
+        return valor <= std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? std::int64_t(valor) : -1;
+    }
+    return membro.get<std::int64_t>();
+}
+
+struct TGravacaoSimples
+{
+    std::string Descricao; // without the blanks around it
+    bool Ativo = false;
+    bool Padrao = false;
+};
+
+TGravacaoSimples LerGravacao(const TDefinicaoCadastroSimples &ADefinicao, const TJSON &ACorpo)
+{
+    TGravacaoSimples gravacao;
+    gravacao.Descricao =
+        std::string(SemBrancosNasPontas(LerTexto(ACorpo, ADefinicao.CampoDescricao.c_str())));
+    gravacao.Ativo = LerLogico(ACorpo, "ativo");
+    gravacao.Padrao = ADefinicao.PossuiPadrao() && LerLogico(ACorpo, ADefinicao.CampoPadrao);
+    return gravacao;
+}
+
+TJSON RegistroJSON(const TDefinicaoCadastroSimples &ADefinicao, const TRegistroSimples &ARegistro)
+{
+    TJSON objeto = TJSON::object();
+    objeto[ADefinicao.CampoId] = ARegistro.Id;
+    objeto[ADefinicao.CampoUuid()] = ARegistro.Uuid;
+    objeto[ADefinicao.CampoDescricao] = ARegistro.Descricao;
+    objeto["ativo"] = ARegistro.Ativo;
+    if (ADefinicao.PossuiPadrao())
+        objeto[ADefinicao.CampoPadrao] = ARegistro.Padrao;
+    objeto["versao"] = ARegistro.Versao;
+    return objeto;
+}
+
+TTabelaCadastroSimples &Tabela(TEstadoSimulador &AEstado, const TDefinicaoCadastroSimples &ADefinicao)
+{
+    return AEstado.Area<TCadastrosSimplesSimulados>().Tabelas[ADefinicao.Rota];
+}
+
+// The caller's company records, once the context and the permission for the action are checked.
+std::vector<TRegistroSimples> &RegistrosPermitidos(TEstadoSimulador &AEstado,
+                                                   const TDefinicaoCadastroSimples &ADefinicao,
+                                                   const httplib::Request &APedido, const char *AAcao)
+{
+    const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
+    ExigirPermissao(AEstado, sessao, ADefinicao.Entidade + "." + AAcao);
+    return Tabela(AEstado, ADefinicao).PorEmpresa[sessao.IdEmpresa];
+}
+
+std::vector<TRegistroSimples>::iterator RegistroDoCaminho(const TDefinicaoCadastroSimples &ADefinicao,
+                                                          std::vector<TRegistroSimples> &ARegistros,
+                                                          const httplib::Request &APedido)
+{
+    const std::string texto = APedido.matches[1];
+    int id = 0;
+    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), id);
+    auto registro = ARegistros.end();
+    if (erro == std::errc() && fim == texto.data() + texto.size())
+        registro = std::find_if(ARegistros.begin(), ARegistros.end(),
+                                [id](const TRegistroSimples &r) { return r.Id == id; });
+    if (registro == ARegistros.end())
+        throw ERespostaErro(404, "REGISTRO_NAO_ENCONTRADO",
+                            ComMaiuscula(ADefinicao.NomeSingular) + " " + texto +
+                                (ADefinicao.NomeFeminino ? " não encontrada." : " não encontrado."));
+    return registro;
+}
+
+// The description rules of a record about to be written; AProprio is the record being changed, if any.
+void ConferirDescricao(const TDefinicaoCadastroSimples &ADefinicao,
+                       const std::vector<TRegistroSimples> &ARegistros, const TGravacaoSimples &AGravacao,
+                       const TRegistroSimples *AProprio)
+{
+    if (AGravacao.Descricao.empty())
+        throw ERespostaErro(422, "DESCRICAO_OBRIGATORIA", "Informe a descrição.");
+    const std::string chave = ChaveDescricao(AGravacao.Descricao);
+    for (const TRegistroSimples &outro : ARegistros)
+        if (&outro != AProprio && ChaveDescricao(outro.Descricao) == chave)
+            throw ERespostaErro(409, "DESCRICAO_DUPLICADA",
+                                std::string(ADefinicao.NomeFeminino ? "Já existe uma " : "Já existe um ") +
+                                    ADefinicao.NomeSingular + " com a descrição \"" + outro.Descricao +
+                                    "\".");
+}
+
+// The default record is always active and always there: it changes only by marking another one. AAtual is
+// the stored record being changed, if any.
+void ConferirPadrao(const TGravacaoSimples &AGravacao, const TRegistroSimples *AAtual)
+{
+    if (AAtual && AAtual->Padrao) {
+        if (!AGravacao.Padrao)
+            throw ERespostaErro(
+                409, "CADASTRO_PADRAO",
+                "Este é o cadastro padrão. Para trocar o padrão, marque outro cadastro como padrão.");
+        if (!AGravacao.Ativo)
+            throw ERespostaErro(409, "CADASTRO_PADRAO", "O cadastro padrão não pode ser inativado.");
+    } else if (AGravacao.Padrao && !AGravacao.Ativo) {
+        throw ERespostaErro(409, "CADASTRO_PADRAO", "Um cadastro inativo não pode ser o padrão.");
+    }
+}
+
+// The former default loses its flag; as its stored record changed, so does its version.
+void DesmarcarPadraoAnterior(std::vector<TRegistroSimples> &ARegistros)
+{
+    for (TRegistroSimples &registro : ARegistros)
+        if (registro.Padrao) {
+            registro.Padrao = false;
+            ++registro.Versao;
+        }
+}
+
+bool LerSomenteAtivos(const httplib::Request &APedido)
+{
+    const std::string valor = APedido.get_param_value("somente_ativos");
+    if (valor == "true")
+        return true;
+    if (valor == "false" || valor.empty())
+        return false;
+    throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O parâmetro \"somente_ativos\" deve ser true ou false.");
+}
+
+// The whole filtered list, in alphabetical order as a person reads it (accents and case aside).
+void Listar(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEstado,
+            const httplib::Request &APedido, httplib::Response &AResposta)
+{
+    const std::vector<TRegistroSimples> &registros =
+        RegistrosPermitidos(AEstado, ADefinicao, APedido, "CONSULTAR");
+    const bool somenteAtivos = LerSomenteAtivos(APedido);
+    const std::string pesquisa = ChavePesquisa(APedido.get_param_value("pesquisa"));
+
+    std::vector<std::pair<std::string, const TRegistroSimples *>> encontrados;
+    for (const TRegistroSimples &registro : registros) {
+        std::string chave = ChavePesquisa(registro.Descricao);
+        if ((!somenteAtivos || registro.Ativo) && chave.find(pesquisa) != std::string::npos)
+            encontrados.emplace_back(std::move(chave), &registro);
+    }
+    // The default record first, as a real list would offer it: screens that start from the first record of a
+    // list of active types then start from the default.
+    std::sort(encontrados.begin(), encontrados.end(), [](const auto &A, const auto &B) {
+        if (A.second->Padrao != B.second->Padrao)
+            return A.second->Padrao;
+        return A.first != B.first ? A.first < B.first : A.second->Id < B.second->Id;
+    });
+
+    TJSON dados = TJSON::array();
+    for (const auto &[chave, registro] : encontrados)
+        dados.push_back(RegistroJSON(ADefinicao, *registro));
+    ResponderJSON(AResposta, TJSON{{"dados", std::move(dados)}});
+}
+
+void Obter(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEstado,
+           const httplib::Request &APedido, httplib::Response &AResposta)
+{
+    std::vector<TRegistroSimples> &registros = RegistrosPermitidos(AEstado, ADefinicao, APedido, "CONSULTAR");
+    ResponderJSON(AResposta, RegistroJSON(ADefinicao, *RegistroDoCaminho(ADefinicao, registros, APedido)));
+}
+
+void Criar(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEstado,
+           const httplib::Request &APedido, httplib::Response &AResposta)
+{
+    std::vector<TRegistroSimples> &registros = RegistrosPermitidos(AEstado, ADefinicao, APedido, "CRIAR");
+    const TGravacaoSimples gravacao = LerGravacao(ADefinicao, LerCorpoJSON(APedido));
+    ConferirDescricao(ADefinicao, registros, gravacao, nullptr);
+    ConferirPadrao(gravacao, nullptr);
+
+    if (gravacao.Padrao)
+        DesmarcarPadraoAnterior(registros);
+    TRegistroSimples registro;
+    registro.Id = ++Tabela(AEstado, ADefinicao).UltimoId;
+    registro.Uuid = NovoUUIDSimulador();
+    registro.Descricao = gravacao.Descricao;
+    registro.Ativo = gravacao.Ativo;
+    registro.Padrao = gravacao.Padrao;
+    registro.Versao = 1;
+    registros.push_back(registro);
+    ResponderJSON(AResposta, RegistroJSON(ADefinicao, registro), 201);
+}
+
+void Atualizar(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEstado,
+               const httplib::Request &APedido, httplib::Response &AResposta)
+{
+    std::vector<TRegistroSimples> &registros = RegistrosPermitidos(AEstado, ADefinicao, APedido, "ALTERAR");
+    TRegistroSimples &registro = *RegistroDoCaminho(ADefinicao, registros, APedido);
+    const TJSON corpo = LerCorpoJSON(APedido);
+    const TGravacaoSimples gravacao = LerGravacao(ADefinicao, corpo);
+    if (LerVersao(corpo) != registro.Versao)
+        throw ERespostaErro(409, "VERSAO_DESATUALIZADA",
+                            "Este cadastro foi alterado por outro usuário depois que você o abriu. Abra-o "
+                            "novamente e refaça a alteração.");
+    ConferirDescricao(ADefinicao, registros, gravacao, &registro);
+    ConferirPadrao(gravacao, &registro);
+
+    if (gravacao.Padrao && !registro.Padrao)
+        DesmarcarPadraoAnterior(registros);
+    registro.Descricao = gravacao.Descricao;
+    registro.Ativo = gravacao.Ativo;
+    registro.Padrao = gravacao.Padrao;
+    ++registro.Versao;
+    ResponderJSON(AResposta, RegistroJSON(ADefinicao, registro));
+}
+
+void Excluir(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEstado,
+             const httplib::Request &APedido, httplib::Response &AResposta)
+{
+    std::vector<TRegistroSimples> &registros = RegistrosPermitidos(AEstado, ADefinicao, APedido, "EXCLUIR");
+    const auto registro = RegistroDoCaminho(ADefinicao, registros, APedido);
+    if (registro->Padrao)
+        throw ERespostaErro(409, "CADASTRO_PADRAO",
+                            "O cadastro padrão não pode ser excluído. Marque outro como padrão antes.");
+    registros.erase(registro);
+    ResponderSemConteudo(AResposta);
+}
+
+void CarregarDemonstracao(TEstadoSimulador &AEstado)
+{
+    for (const TEmpresaSimulada &empresa : AEstado.Empresas)
+        for (const TDefinicaoCadastroSimples &definicao : Definicoes()) {
+            TTabelaCadastroSimples &tabela = Tabela(AEstado, definicao);
+            std::vector<TRegistroSimples> &registros = tabela.PorEmpresa[empresa.Id];
+            for (const TRegistroDemonstracao &demonstracao : definicao.Demonstracao) {
+                TRegistroSimples registro;
+                registro.Id = ++tabela.UltimoId;
+                registro.Uuid = NovoUUIDSimulador();
+                registro.Descricao = demonstracao.Descricao;
+                registro.Ativo = demonstracao.Ativo;
+                registro.Padrao = demonstracao.Padrao && definicao.PossuiPadrao();
+                registros.push_back(std::move(registro));
+            }
+        }
+}
+
+using TManipuladorCadastroSimples = void (*)(const TDefinicaoCadastroSimples &, TEstadoSimulador &,
+                                             const httplib::Request &, httplib::Response &);
+
+TManipuladorRota ParaOCadastro(const TDefinicaoCadastroSimples &ADefinicao,
+                               TManipuladorCadastroSimples AManipulador)
+{
+    // The definitions are static: the reference outlives every server.
+    return [&ADefinicao, AManipulador](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                       httplib::Response &AResposta) {
+        AManipulador(ADefinicao, AEstado, APedido, AResposta);
+    };
+}
+
+} // namespace
+
+void RegistrarRotasCadastrosSimples(TRotasSimulador &ARotas)
+{
+    CarregarDemonstracao(ARotas.Estado());
+    for (const TDefinicaoCadastroSimples &definicao : Definicoes()) {
+        const std::string registro = definicao.Rota + "/(\\d+)";
+        ARotas.Get(definicao.Rota, ParaOCadastro(definicao, Listar));
+        ARotas.Post(definicao.Rota, ParaOCadastro(definicao, Criar));
+        ARotas.Get(registro, ParaOCadastro(definicao, Obter));
+        ARotas.Put(registro, ParaOCadastro(definicao, Atualizar));
+        ARotas.Delete(registro, ParaOCadastro(definicao, Excluir));
+    }
+}
