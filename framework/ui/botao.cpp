@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -156,7 +157,9 @@ QRect TBotao::AreaLegenda() const
 int TBotao::LarguraIdeal() const
 {
     const QString legenda = text();
-    int largura = fontMetrics().horizontalAdvance(RemoverMarcadorAtalho(legenda)) + 2 * MargemLegenda;
+    // Rounded up: the integer advance rounds down, and a caption given exactly that width would be elided.
+    int largura = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(RemoverMarcadorAtalho(legenda)))) +
+                  2 * MargemLegenda;
     if (!legenda.isEmpty() && !icon().isNull() && !iconSize().isEmpty())
         largura +=
             std::max(EspacoMinimoIcone, FMargensImagem.left() + FMargensImagem.right()) + iconSize().width();

@@ -262,6 +262,12 @@ void TTesteCrud::criacao()
     QCOMPARE(pagina->TamanhoPagina(), 3);
     // Nothing is searched until someone asks.
     QVERIFY(pagina->Passos.isEmpty());
+    // Every caption fits its button whatever the machine's font (at least the design's 130 pixels).
+    for (const char *nome : {"btnNovo", "btnEditar", "btnExcluir", "btnSalvar", "btnCancelar", "btnVoltar",
+                             "btnFechar", "btnPesquisar"}) {
+        TBotao *botao = pagina->Botao(nome);
+        QVERIFY2(botao->width() >= std::max(130, botao->LarguraIdeal()), nome);
+    }
     // The spacer stays below the page's sections.
     auto *conteudo = pagina->AreaEdicao();
     auto *espacador = conteudo->findChild<QWidget *>(QStringLiteral("pnlEspacadorRodape"));
