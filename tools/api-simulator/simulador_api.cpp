@@ -233,6 +233,9 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     });
     // An idle kept-alive connection holds a serving thread; a short limit lets Parar return promptly.
     FServidor->set_keep_alive_timeout(2);
+    // An answer goes out as head and body in two writes; with Nagle's algorithm the body waits for the
+    // client's delayed acknowledgement (about 40 ms on Linux), which would be timed as the client's page load.
+    FServidor->set_tcp_nodelay(true);
     FServidor->set_keep_alive_max_count(1000);
     FServidor->set_payload_max_length(32 * 1024 * 1024);
     // Called for every status from 400 up; answers a handler already gave are left as they are.
