@@ -65,13 +65,14 @@ QString ArquivoAtualizador()
 
 int ExecutarCaminhoInicial(const TCaminhoInicialAmbiente &AAmbiente)
 {
-    // A close asked for by the system or the updater is honoured from the first window on.
-    TEncerramentoPorSinal encerramento;
-
-    // Kept for the life of the process on purpose: other programs read it as "the client is running".
+    // Kept for the life of the process on purpose: other programs read it as "the client is running". It
+    // comes before anything else that can fail.
     static std::unique_ptr<TAtualizacaoIntegracaoAplicativoMarcador> Marcador;
     if (!Marcador)
         Marcador = std::make_unique<TAtualizacaoIntegracaoAplicativoMarcador>(ProdutoAplicativo());
+
+    // A close asked for by the system or the updater is honoured from the first window on.
+    TEncerramentoPorSinal encerramento;
 
     TConfiguracaoDesktop configuracao;
     try {
