@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -75,6 +76,14 @@ std::function<int(QDialog *)> Preencher(const QStringList &ATextos, const QStrin
         QTest::mouseClick(botao, Qt::LeftButton);
         return ADialogo->result();
     };
+}
+
+// Pictures of the screens as a person sees them, for a person to look at; nothing is asserted on pixels.
+void SalvarNaGaleria(QWidget *ATela, const QString &ANome)
+{
+    const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/galeria/");
+    QDir().mkpath(pasta);
+    ATela->grab().save(pasta + ANome + QStringLiteral(".png"));
 }
 
 QStringList ChavesDoMenu(TMenuLateralFrame *AMenu)
@@ -162,19 +171,29 @@ private Q_SLOTS:
         // default company and its first unit preselected).
         {
             std::unique_ptr<TfrmLoginForm> login(CriarFormulario<TfrmLoginForm>());
-            dialogos->ResponderModal(
-                Preencher({QStringLiteral("admin"), QStringLiteral("admin123")}, QStringLiteral("Entrar")));
+            dialogos->ResponderModal([](QDialog *ADialogo) {
+                ADialogo->show();
+                SalvarNaGaleria(ADialogo, QStringLiteral("login"));
+                return Preencher({QStringLiteral("admin"), QStringLiteral("admin123")},
+                                 QStringLiteral("Entrar"))(ADialogo);
+            });
             QCOMPARE(ExecutarModal(login.get()), int(QDialog::Accepted));
         }
         QVERIFY(sessao->EstaAutenticado());
         QVERIFY(sessao->UsuarioEAdministradorSistema());
-        dialogos->ResponderModal(Preencher({}, QStringLiteral("Continuar")));
+        dialogos->ResponderModal([](QDialog *ADialogo) {
+            ADialogo->show();
+            SalvarNaGaleria(ADialogo, QStringLiteral("selecao_empresa_unidade"));
+            return Preencher({}, QStringLiteral("Continuar"))(ADialogo);
+        });
         QVERIFY(TSelecaoEmpresaUnidadeForm::SelecionarContextoAcesso());
         QVERIFY(sessao->PossuiAcessoEContexto());
         QCOMPARE(sessao->NomeEmpresa().isEmpty(), false);
 
         std::unique_ptr<TJanelaDeTeste> janela(CriarFormulario<TJanelaDeTeste>());
+        janela->resize(1280, 800);
         janela->show();
+        SalvarNaGaleria(janela.get(), QStringLiteral("janela_principal"));
         QCOMPARE(janela->Workspace()->QuantidadePaginas(), 1);
         QVERIFY(ChavesDoMenu(janela->MenuLateral()).contains(QStringLiteral("usuarios")));
 
@@ -199,12 +218,14 @@ private Q_SLOTS:
             if (grade->item(linha, 1))
                 descricoes.append(grade->item(linha, 1)->text());
         QVERIFY2(descricoes.contains(QStringLiteral("Tramontina")), qPrintable(descricoes.join(u',')));
+        SalvarNaGaleria(janela.get(), QStringLiteral("janela_marcas"));
         marcas->btnNovoClick();
         auto *descricao = marcas->findChild<TCampoTexto *>(QStringLiteral("edtDescricao"));
         QVERIFY(descricao);
         descricao->setText(QStringLiteral("Marca da Casa"));
         marcas->btnSalvarClick();
         QVERIFY(marcas->IdAtual() > 0);
+        SalvarNaGaleria(janela.get(), QStringLiteral("janela_marca_salva"));
         QCOMPARE(marcas->EstadoCrud(), ecVisualizando);
         janela->Workspace()->FecharPagina(QStringLiteral("marcas-produto"));
 
