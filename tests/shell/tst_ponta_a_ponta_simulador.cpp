@@ -273,6 +273,40 @@ private Q_SLOTS:
              {TTipoChamadaDialogo::tcInformacao, TTipoChamadaDialogo::tcAviso, TTipoChamadaDialogo::tcErro})
             QCOMPARE(dialogos->ChamadasDoTipo(tipo).size(), 0);
     }
+
+    // A user on first access chooses a new password inside the login and logs in with it; with one company
+    // holding one unit, the context is chosen without asking.
+    void primeiroAcesso()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        TSessaoGerenciador *sessao = SessaoGerenciador();
+        bool loginSeguiuAberto = false;
+        dialogos->ResponderModal([&loginSeguiuAberto](QDialog *ADialogo) {
+            if (Preencher({QStringLiteral("novo"), QStringLiteral("novo1234")}, QStringLiteral("Entrar"))(
+                    ADialogo) == QDialog::Accepted)
+                return -1;
+            loginSeguiuAberto = ADialogo->isVisible();
+            return Preencher({QStringLiteral("novo"), QStringLiteral("senha-nova-9")}, QStringLiteral("Entrar"))(
+                ADialogo);
+        });
+        dialogos->ResponderModal(Preencher(
+            {QStringLiteral("novo1234"), QStringLiteral("senha-nova-9"), QStringLiteral("senha-nova-9")},
+            QStringLiteral("Alterar senha")));
+        {
+            std::unique_ptr<TfrmLoginForm> login(CriarFormulario<TfrmLoginForm>());
+            QCOMPARE(ExecutarModal(login.get()), int(QDialog::Accepted));
+        }
+        QVERIFY(loginSeguiuAberto);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao).size(), 1);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao).constFirst().Texto,
+                 QStringLiteral("Senha alterada. Entre novamente com a nova senha."));
+        QVERIFY(sessao->EstaAutenticado());
+        QVERIFY(!sessao->PrimeiroAcesso());
+        QVERIFY(TSelecaoEmpresaUnidadeForm::SelecionarContextoAcesso());
+        QVERIFY(sessao->PossuiAcessoEContexto());
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcModal).size(), 2);
+        sessao->EncerrarSessao();
+    }
 };
 
 int main(int argc, char **argv)
