@@ -1,6 +1,6 @@
-// Start-up and page loads, timed against the API simulator on the loopback (the requests are real, the network
-// is not): how long the login dialog and the main window take to build, and how long a register page takes to
-// open and to list two hundred records. Build a Release tree for numbers that mean anything.
+// Start-up and page loads, timed against the API simulator on the loopback (the requests are real, the
+// network is not): how long the login dialog and the main window take to build, and how long a register page
+// takes to open and to list two hundred records. Build a Release tree for numbers that mean anything.
 #include "catalog/form_base_cadastro_simples.h"
 #include "catalog/marca_produto_acesso_remoto.h"
 #include "catalog/paginas_catalogo.h"
@@ -32,8 +32,8 @@ void BM_CriarLogin(benchmark::State &AEstado)
 }
 BENCHMARK(BM_CriarLogin)->Unit(benchmark::kMillisecond);
 
-// What the user waits for between choosing the unit and seeing the work area: the window with its header, side
-// menu and start page.
+// What the user waits for between choosing the unit and seeing the work area: the window with its header,
+// side menu and start page.
 void BM_CriarJanelaPrincipal(benchmark::State &AEstado)
 {
     for (auto _ : AEstado) {
@@ -65,10 +65,9 @@ void BM_PesquisarCadastro(benchmark::State &AEstado)
 {
     TSessaoGerenciador *sessao = SessaoGerenciador();
     TJanelaPrincipalPagina pagina;
-    TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(QStringLiteral("marcas-produto"), nullptr,
-                                                      sessao->ClienteHTTP(), SessaoContextoAutenticado(),
-                                                      sessao->Permissoes(), sessao->UsuarioEAdministradorSistema(),
-                                                      pagina);
+    TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(
+        QStringLiteral("marcas-produto"), nullptr, sessao->ClienteHTTP(), SessaoContextoAutenticado(),
+        sessao->Permissoes(), sessao->UsuarioEAdministradorSistema(), pagina);
     std::unique_ptr<QWidget> formulario(pagina.Formulario);
     auto *cadastro = qobject_cast<TfrmBaseCadastroSimples *>(formulario.get());
     for (auto _ : AEstado)
@@ -83,8 +82,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir pasta;
-    for (const char *nome : {"LOCALAPPDATA", "ProgramData", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME",
-                             "QUELVORA_PASTA_BLOQUEIOS"}) {
+    for (const char *nome :
+         {"LOCALAPPDATA", "ProgramData", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "QUELVORA_PASTA_BLOQUEIOS"}) {
         const QString caminho = pasta.filePath(QString::fromLatin1(nome));
         QDir().mkpath(caminho);
         QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -98,11 +97,10 @@ int main(int argc, char **argv)
     RegistrarPaginasShell();
     RegistrarPaginasCadastrosSimples();
 
-    CriarSessaoGerenciador(
-        TConfiguracaoDesktop::Carregar(
-            {QStringLiteral("--api-local=") + QString::fromStdString(simulador.Origem())}),
-        TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"), QStringLiteral("0.2.0"),
-                                               3));
+    CriarSessaoGerenciador(TConfiguracaoDesktop::Carregar(
+                               {QStringLiteral("--api-local=") + QString::fromStdString(simulador.Origem())}),
+                           TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"),
+                                                                  QStringLiteral("0.2.0"), 3));
     TSessaoGerenciador *sessao = SessaoGerenciador();
     sessao->Autenticar(QStringLiteral("admin"), QStringLiteral("admin123"), QStringLiteral("BANCADA"));
     const TSelecaoEmpresaUnidadeOpcoes opcoes = sessao->ListarAcessoEContextos();

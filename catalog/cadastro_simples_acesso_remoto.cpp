@@ -15,24 +15,6 @@ void ExigirTexto(const QString &AValor, const QString &AMensagem)
         throw EArgumentException(AMensagem);
 }
 
-// Token, company and unit taken one after the other: the token may be renewed on the way, and the order of
-// a call's arguments is not the order C++ evaluates them in.
-struct TCredenciais
-{
-    QString Token;
-    int IdEmpresa = 0;
-    int IdUnidadeOp = 0;
-};
-
-TCredenciais LerCredenciais(ISessaoContextoAutenticado &AContexto)
-{
-    TCredenciais credenciais;
-    credenciais.Token = AContexto.ObterTokenAcesso();
-    credenciais.IdEmpresa = AContexto.ObterIdEmpresa();
-    credenciais.IdUnidadeOp = AContexto.ObterIdUnidadeOper();
-    return credenciais;
-}
-
 QString CaminhoDoRegistro(const TCadastroSimplesConfiguracao &AConfiguracao, int AId)
 {
     return AConfiguracao.Rota() + QLatin1Char('/') + QString::number(AId);
@@ -144,7 +126,7 @@ QList<TCadastroSimplesItem> TCadastroSimplesAcessoRemoto::Listar(const QString &
                                                                  bool ASomenteAtivos)
 {
     ExigirContexto();
-    const TCredenciais credenciais = LerCredenciais(Contexto());
+    const TCredenciaisAcesso credenciais = LerCredenciais();
     const QString caminho =
         Formatar(QStringLiteral("%s?somente_ativos=%s&pesquisa=%s"), FConfiguracao.Rota(),
                  ASomenteAtivos ? QStringLiteral("true") : QStringLiteral("false"), CodificarURL(APesquisa));
@@ -157,7 +139,7 @@ QList<TCadastroSimplesItem> TCadastroSimplesAcessoRemoto::Listar(const QString &
 TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Obter(int AId)
 {
     ExigirContexto();
-    const TCredenciais credenciais = LerCredenciais(Contexto());
+    const TCredenciaisAcesso credenciais = LerCredenciais();
     const THTTPResposta resposta =
         HTTP().GetComEmpresaUnidadeOp(CaminhoDoRegistro(FConfiguracao, AId), credenciais.Token,
                                       credenciais.IdEmpresa, credenciais.IdUnidadeOp);
@@ -168,7 +150,7 @@ TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Obter(int AId)
 TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Criar(const TCadastroSimplesGravacao &ADados)
 {
     ExigirContexto();
-    const TCredenciais credenciais = LerCredenciais(Contexto());
+    const TCredenciaisAcesso credenciais = LerCredenciais();
     const THTTPResposta resposta =
         HTTP().PostComEmpresaUnidadeOp(FConfiguracao.Rota(), EscreverRegistro(FConfiguracao, ADados),
                                        credenciais.Token, credenciais.IdEmpresa, credenciais.IdUnidadeOp);
@@ -179,7 +161,7 @@ TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Criar(const TCadastroSimplesG
 TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Atualizar(int AId, const TCadastroSimplesGravacao &ADados)
 {
     ExigirContexto();
-    const TCredenciais credenciais = LerCredenciais(Contexto());
+    const TCredenciaisAcesso credenciais = LerCredenciais();
     const THTTPResposta resposta = HTTP().PutComEmpresaUnidadeOp(
         CaminhoDoRegistro(FConfiguracao, AId), EscreverRegistro(FConfiguracao, ADados), credenciais.Token,
         credenciais.IdEmpresa, credenciais.IdUnidadeOp);
@@ -190,7 +172,7 @@ TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Atualizar(int AId, const TCad
 void TCadastroSimplesAcessoRemoto::Excluir(int AId)
 {
     ExigirContexto();
-    const TCredenciais credenciais = LerCredenciais(Contexto());
+    const TCredenciaisAcesso credenciais = LerCredenciais();
     ExigirStatus(HTTP().DeleteComEmpresaUnidadeOp(CaminhoDoRegistro(FConfiguracao, AId), credenciais.Token,
                                                   credenciais.IdEmpresa, credenciais.IdUnidadeOp),
                  204);

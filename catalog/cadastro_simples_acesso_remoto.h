@@ -14,8 +14,9 @@ public:
     // EArgumentException when the route does not begin with "/" or a required text is blank; the values are
     // kept as given. ACampoJSONPadrao empty: the register has no default record.
     static TCadastroSimplesConfiguracao Criar(const QString &ARota, const QString &ACampoJSONId,
-                                              const QString &ACampoJSONDescricao, const QString &ANomeSingular,
-                                              const QString &ANomePlural, const QString &ACampoJSONPadrao);
+                                              const QString &ACampoJSONDescricao,
+                                              const QString &ANomeSingular, const QString &ANomePlural,
+                                              const QString &ACampoJSONPadrao);
 
     bool PossuiPadrao() const { return !FCampoJSONPadrao.isEmpty(); }
 
@@ -25,7 +26,8 @@ public:
     const QString &NomePlural() const { return FNomePlural; }
     const QString &NomeSingular() const { return FNomeSingular; }
     const QString &Rota() const { return FRota; }
-    // "uuid_" followed by the id member from its fourth character on ("id_tipo_endereco" → "uuid_tipo_endereco").
+    // "uuid_" followed by the id member from its fourth character on ("id_tipo_endereco" →
+    // "uuid_tipo_endereco").
     QString CampoJSONUuid() const;
 
 private:

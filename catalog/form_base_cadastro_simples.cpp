@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -342,11 +343,7 @@ void TfrmBaseCadastroSimples::ExcluirRegistro()
         return;
     {
         DefinirProcessando(true);
-        struct TFimProcessamento
-        {
-            TfrmBaseCadastroSimples *Form;
-            ~TFimProcessamento() { Form->DefinirProcessando(false); }
-        } fim{this};
+        const auto fim = qScopeGuard([this] { DefinirProcessando(false); });
         API().Excluir(id);
     }
     FIdAtual = 0;

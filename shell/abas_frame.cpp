@@ -30,21 +30,6 @@ const QColor CorTituloAtivo(0x2B, 0x2F, 0x33);
 const QColor CorTituloInativo(0x65, 0x6B, 0x72);
 const QColor CorSublinhado(0x15, 0x9B, 0x64);
 
-void DefinirCorTexto(QWidget *AControle, const QColor &ACor)
-{
-    QPalette paleta = AControle->palette();
-    paleta.setColor(QPalette::WindowText, ACor);
-    AControle->setPalette(paleta);
-}
-
-void DefinirCorFundo(QWidget *AControle, const QColor &ACor)
-{
-    QPalette paleta = AControle->palette();
-    paleta.setColor(QPalette::Window, ACor);
-    AControle->setPalette(paleta);
-    AControle->setAutoFillBackground(true);
-}
-
 } // namespace
 
 int CalcularLarguraAba(int ALarguraTitulo, bool AFechavel)
@@ -152,8 +137,8 @@ TAbasFrame::TAbasFrame(QWidget *AOwner)
     layoutConteudo->setContentsMargins(0, 0, 0, 0);
     layoutContainer->addWidget(FpnlConteudo, 1);
 
-    DefinirCorFundo(this, CorFundoAbas);
-    DefinirCorFundo(FpnlContainer, CorFundoAbas);
+    DefinirCorDeFundo(this, CorFundoAbas);
+    DefinirCorDeFundo(FpnlContainer, CorFundoAbas);
     FpnlConteudo->DefinirCor(CorFundoAbas);
 
     FBotaoAbasEscondidas = new TBotao(FpnlAbas);
@@ -186,8 +171,8 @@ TAbasFrame::~TAbasFrame()
 void TAbasFrame::AplicarAzulDeAcao()
 {
     FAzulDeAcao = true;
-    DefinirCorFundo(this, CorPaleta(0));
-    DefinirCorFundo(FpnlContainer, CorPaleta(0));
+    DefinirCorDeFundo(this, CorPaleta(0));
+    DefinirCorDeFundo(FpnlContainer, CorPaleta(0));
     FpnlConteudo->DefinirCor(CorPaleta(0));
     AtualizarCoresAbas();
 }
@@ -406,7 +391,7 @@ void TAbasFrame::AtualizarCoresAbas()
             corSublinhado = CorSublinhado;
         }
         pagina->FAba->DefinirCor(corAba);
-        DefinirCorTexto(pagina->FRotuloTitulo, corTitulo);
+        DefinirCorDoTexto(pagina->FRotuloTitulo, corTitulo);
         QFont fonte = pagina->FRotuloTitulo->font();
         fonte.setBold(ativa);
         pagina->FRotuloTitulo->setFont(fonte);

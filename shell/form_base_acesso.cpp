@@ -60,30 +60,6 @@ QStyle *EstiloSenha()
     return Estilo;
 }
 
-void DefinirCorTexto(QWidget *AControle, const QColor &ACor)
-{
-    QPalette Paleta = AControle->palette();
-    Paleta.setColor(QPalette::WindowText, ACor);
-    Paleta.setColor(QPalette::Text, ACor);
-    AControle->setPalette(Paleta);
-}
-
-void DefinirFonte(QWidget *AControle, int ATamanho, bool ANegrito)
-{
-    QFont Fonte = AControle->font();
-    Fonte.setPointSize(ATamanho);
-    Fonte.setBold(ANegrito);
-    AControle->setFont(Fonte);
-}
-
-// The VCL height of a laid-out panel: a fixed height as it stands, otherwise what its content asks for.
-int AlturaDoFilho(const QWidget *AFilho)
-{
-    if (AFilho->minimumHeight() == AFilho->maximumHeight())
-        return AFilho->minimumHeight();
-    return qMax(AFilho->minimumHeight(), AFilho->sizeHint().height());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -276,12 +252,17 @@ void TfrmFormBaseAcesso::AoCriar()
     AplicarVisualBotao(btnConfirmar, true, false);
     AplicarVisualBotao(btnCancelar, false, false);
 
-    DefinirFonte(lblTitulo, 24, true);
-    DefinirCorTexto(lblTitulo, CorPaleta(10));
-    DefinirFonte(lblSubtitulo, 12, false);
-    DefinirCorTexto(lblSubtitulo, CorPaleta(10));
-    DefinirFonte(lblStatus, 11, false);
-    DefinirCorTexto(lblStatus, CorPaleta(17));
+    {
+        QFont FonteTitulo = lblTitulo->font();
+        FonteTitulo.setPointSize(24);
+        FonteTitulo.setBold(true);
+        lblTitulo->setFont(FonteTitulo);
+    }
+    DefinirCorDoTexto(lblTitulo, CorPaleta(10));
+    DefinirTamanhoFonte(lblSubtitulo, 12);
+    DefinirCorDoTexto(lblSubtitulo, CorPaleta(10));
+    DefinirTamanhoFonte(lblStatus, 11);
+    DefinirCorDoTexto(lblStatus, CorPaleta(17));
 
     pnlConteudo->DefinirFundoDoPai(false);
     pnlConteudo->DefinirCor(CorPaleta(1));
@@ -306,8 +287,13 @@ void TfrmFormBaseAcesso::AoCriar()
 
 void TfrmFormBaseAcesso::DefinirAlturaConteudo(int AAltura)
 {
-    const QMargins Margens = pnlConteudo->contentsMargins();
-    pnlConteudo->setFixedHeight(AAltura + Margens.top() + Margens.bottom());
+    DefinirAlturaPainel(pnlConteudo, AAltura);
+}
+
+void TfrmFormBaseAcesso::DefinirAlturaPainel(QWidget *APainel, int AAlturaCliente)
+{
+    const QMargins Margens = APainel->contentsMargins();
+    APainel->setFixedHeight(AAlturaCliente + Margens.top() + Margens.bottom());
 }
 
 void TfrmFormBaseAcesso::PosicionarNoConteudo(QWidget *AControle, int AEsquerda, int ATopo, int ALargura,
@@ -326,16 +312,8 @@ void TfrmFormBaseAcesso::DefinirStatus(const QString &ATexto)
 
 void TfrmFormBaseAcesso::AjustarAlturaAoConteudo()
 {
-    QLayout *Leiaute = layout();
-    if (!Leiaute)
-        return;
-    int Altura = Leiaute->contentsMargins().top() + Leiaute->contentsMargins().bottom();
-    for (int I = 0; I < Leiaute->count(); ++I) {
-        QWidget *Filho = Leiaute->itemAt(I)->widget();
-        if (Filho && !Filho->isHidden())
-            Altura += AlturaDoFilho(Filho);
-    }
-    setFixedHeight(Altura);
+    if (const QLayout *Leiaute = layout())
+        setFixedHeight(AlturaDosPaineis(Leiaute));
 }
 
 void TfrmFormBaseAcesso::showEvent(QShowEvent *AEvento)

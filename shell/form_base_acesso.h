@@ -82,6 +82,8 @@ protected:
 
     // The card's own height, as a VCL Height: its margins are added to it.
     void DefinirAlturaConteudo(int AAltura);
+    // The fixed height of a panel laid out by hand: AAlturaCliente plus its top and bottom margins.
+    static void DefinirAlturaPainel(QWidget *APainel, int AAlturaCliente);
     // Places a control of the card at the card's client coordinates (inside its margins).
     void PosicionarNoConteudo(QWidget *AControle, int AEsquerda, int ATopo, int ALargura, int AAltura);
 

@@ -13,7 +13,6 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/selo.h"
-#include "resources/recursos.h"
 #include "shell/abas_frame.h"
 #include "shell/alterar_senha_form.h"
 #include "shell/bloqueio_tela_form.h"
@@ -27,14 +26,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSpacerItem>
-#include <QSvgRenderer>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -80,14 +77,6 @@ TPainelSuperficie *NovoPainel(QWidget *APai, const QString &ANome)
     painel->setObjectName(ANome);
     painel->DefinirFundoDoPai(false);
     return painel;
-}
-
-void DefinirCorJanela(QWidget *AControle, const QColor &ACor)
-{
-    QPalette paleta = AControle->palette();
-    paleta.setColor(QPalette::Window, ACor);
-    AControle->setPalette(paleta);
-    AControle->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -241,8 +230,8 @@ void TJanelaPrincipalForm::AoCriar()
 
 void TJanelaPrincipalForm::AplicarVisual()
 {
-    DefinirCorJanela(this, CorPaleta(0));
-    DefinirCorJanela(FpnlContainer, CorPaleta(0));
+    DefinirCorDeFundo(this, CorPaleta(0));
+    DefinirCorDeFundo(FpnlContainer, CorPaleta(0));
     FpnlConteudo->DefinirCor(CorPaleta(0));
     FpnlSidebar->DefinirCor(CorPaleta(1));
     FpnlCabecalho->DefinirCor(CorPaleta(1));
@@ -256,14 +245,9 @@ void TJanelaPrincipalForm::AplicarVisual()
     fonteProduto.setBold(true);
     fonteProduto.setPixelSize(16);
     FlblProduto->setFont(fonteProduto);
-    QPalette paleta = FlblProduto->palette();
-    paleta.setColor(QPalette::WindowText, QColor(0x23, 0xC9, 0x83));
-    FlblProduto->setPalette(paleta);
+    DefinirCorDoTexto(FlblProduto, QColor(0x23, 0xC9, 0x83));
 
-    InicializarRecursos();
-    QFile logo(QStringLiteral(":/recursos/QUELVORA_LOGOMARCA_ERP"));
-    if (!logo.open(QIODevice::ReadOnly) || !FimgLogomarca->Figura()->load(logo.readAll()))
-        throw EResNotFound(QStringLiteral("Recurso QUELVORA_LOGOMARCA_ERP não encontrado."));
+    CarregarLogomarca(*FimgLogomarca->Figura(), QStringLiteral("QUELVORA_LOGOMARCA_ERP"));
 }
 
 // --- User area ---------------------------------------------------------------------------------------------

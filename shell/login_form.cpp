@@ -51,16 +51,6 @@ const QString IdentificacaoDispositivoPadrao = QStringLiteral("QUELVORA-WINDOWS"
 const QString LembrarNestaConexao = QStringLiteral("Lembrar meu login nesta conexão");
 const QString LembrarNestaExecucao = QStringLiteral("Lembrar login nesta execução");
 
-void DefinirFonteCor(QWidget *AControle, int ATamanho, int AEntradaPaleta)
-{
-    QFont Fonte = AControle->font();
-    Fonte.setPointSize(ATamanho);
-    AControle->setFont(Fonte);
-    QPalette Paleta = AControle->palette();
-    Paleta.setColor(QPalette::WindowText, CorPaleta(AEntradaPaleta));
-    AControle->setPalette(Paleta);
-}
-
 QString MensagemAtual()
 {
     return MensagemDaExcecao(std::current_exception());
@@ -69,13 +59,6 @@ QString MensagemAtual()
 bool MesmoDestino(const TPlataformaVinculoDescobertaDestino &A, const TPlataformaVinculoDescobertaDestino &B)
 {
     return MesmoTextoASCII(A.UUIDAmbiente, B.UUIDAmbiente) && A.URLLogin == B.URLLogin;
-}
-
-// The fixed height of a panel laid by hand, its margins included.
-void DefinirAlturaPainel(QWidget *APainel, int AAlturaCliente)
-{
-    const QMargins Margens = APainel->contentsMargins();
-    APainel->setFixedHeight(AAlturaCliente + Margens.top() + Margens.bottom());
 }
 
 } // namespace
@@ -206,7 +189,8 @@ void TfrmLoginForm::AoCriar()
         Botao->DefinirEstiloVisual(bsSecundario);
         AplicarVisualBotao(Botao, false, false);
     }
-    DefinirFonteCor(lblConfiguracaoAPI, 10, 5);
+    DefinirTamanhoFonte(lblConfiguracaoAPI, 10);
+    DefinirCorDoTexto(lblConfiguracaoAPI, CorPaleta(5));
     MontarRolagem();
     ReorganizarLayout();
 

@@ -68,10 +68,7 @@ TMenuBotaoFrame::TMenuBotaoFrame(QWidget *AOwner)
     FLayout->addWidget(pnlCabecalho);
 
     pnlSubMenu = new QWidget(this);
-    pnlSubMenu->setAutoFillBackground(true);
-    QPalette PaletaSubMenu = pnlSubMenu->palette();
-    PaletaSubMenu.setColor(QPalette::Window, Qt::white);
-    pnlSubMenu->setPalette(PaletaSubMenu);
+    DefinirCorDeFundo(pnlSubMenu, Qt::white);
     FLayoutSubMenu = new QVBoxLayout(pnlSubMenu);
     // Every child keeps 2 pixels under it.
     FLayoutSubMenu->setContentsMargins(0, 0, 0, MargemInferiorSubBotao);

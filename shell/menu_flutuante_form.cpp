@@ -90,10 +90,7 @@ QScreen *TelaMaisProxima(const QPoint &APonto)
 TMenuFlutuanteForm::TMenuFlutuanteForm(QWidget *AOwner, const QString &ATitulo)
     : QWidget(AOwner, Qt::Popup | Qt::FramelessWindowHint)
 {
-    setAutoFillBackground(true);
-    QPalette Paleta = palette();
-    Paleta.setColor(QPalette::Window, Qt::white);
-    setPalette(Paleta);
+    DefinirCorDeFundo(this, Qt::white);
     setFont(FontePadrao());
 
     FLayout = new QVBoxLayout(this);
@@ -111,9 +108,7 @@ TMenuFlutuanteForm::TMenuFlutuanteForm(QWidget *AOwner, const QString &ATitulo)
     QFont FonteTitulo = FontePadrao();
     FonteTitulo.setPointSize(12);
     lblTitulo->setFont(FonteTitulo);
-    QPalette PaletaTitulo = lblTitulo->palette();
-    PaletaTitulo.setColor(QPalette::WindowText, CorTextoCinza());
-    lblTitulo->setPalette(PaletaTitulo);
+    DefinirCorDoTexto(lblTitulo, CorTextoCinza());
     LayoutTitulo->addWidget(lblTitulo);
     FLayout->addWidget(pnlTitulo);
     pnlTitulo->setVisible(!ATitulo.isEmpty());

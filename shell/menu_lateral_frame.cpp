@@ -30,21 +30,6 @@ const char *const PropriedadeTag = "Tag";
 const QString IconeRecolher = QStringLiteral("DESKTOP_ICONE_NAVEGACAO_RECOLHER_SIDEBAR");
 const QString IconeExpandir = QStringLiteral("DESKTOP_ICONE_NAVEGACAO_EXPANDIR_SIDEBAR");
 
-void DefinirCorTextoRotulo(QLabel *ARotulo, const QColor &ACor)
-{
-    QPalette Paleta = ARotulo->palette();
-    Paleta.setColor(QPalette::WindowText, ACor);
-    ARotulo->setPalette(Paleta);
-}
-
-void PintarDeBranco(QWidget *AControle)
-{
-    AControle->setAutoFillBackground(true);
-    QPalette Paleta = AControle->palette();
-    Paleta.setColor(QPalette::Window, Qt::white);
-    AControle->setPalette(Paleta);
-}
-
 } // namespace
 
 TMenuLateralFrame::TMenuLateralFrame(QWidget *AOwner)
@@ -69,7 +54,7 @@ TMenuLateralFrame::TMenuLateralFrame(QWidget *AOwner)
     lblTitulo = new QLabel(pnlControle);
     lblTitulo->setContentsMargins(20, 14, 0, 12);
     lblTitulo->setFont(FonteSemibold(TamanhoFontePadrao));
-    DefinirCorTextoRotulo(lblTitulo, CorTextoCinza());
+    DefinirCorDoTexto(lblTitulo, CorTextoCinza());
     lblTitulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblTitulo->hide();
     LayoutControle->addWidget(lblTitulo, 1);
@@ -88,9 +73,9 @@ TMenuLateralFrame::TMenuLateralFrame(QWidget *AOwner)
     sbxMenu->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sbxMenu->verticalScrollBar()->setTracking(true);
     sbxMenu->setWidgetResizable(false);
-    PintarDeBranco(sbxMenu->viewport());
+    DefinirCorDeFundo(sbxMenu->viewport(), Qt::white);
     pnlConteudoMenu = new QWidget;
-    PintarDeBranco(pnlConteudoMenu);
+    DefinirCorDeFundo(pnlConteudoMenu, Qt::white);
     pnlConteudoMenu->resize(0, 0);
     sbxMenu->setWidget(pnlConteudoMenu);
     LayoutContainer->addWidget(sbxMenu, 1);
@@ -194,7 +179,7 @@ void TMenuLateralFrame::AdicionarTitulo(const QString &ATexto)
     QFont Fonte = FontePadrao();
     Fonte.setPointSize(9);
     Rotulo->setFont(Fonte);
-    DefinirCorTextoRotulo(Rotulo, CorTextoCinza());
+    DefinirCorDoTexto(Rotulo, CorTextoCinza());
     Rotulo->setVisible(!FRecolhida);
     FItensConteudo.append({Rotulo, MargensTituloSecao, true});
 }
@@ -341,7 +326,7 @@ bool TMenuLateralFrame::DefinirItemHabilitado(const QString &ACodigoMenu, bool A
 void TMenuLateralFrame::AplicarAzulDeAcao()
 {
     FAzulDeAcao = true;
-    DefinirCorTextoRotulo(lblTitulo, CorPaleta(5));
+    DefinirCorDoTexto(lblTitulo, CorPaleta(5));
     btnAlternarRecolhida->DefinirCorTexto(CorPaleta(5));
     for (TMenuBotaoFrame *Entrada : Entradas())
         Entrada->AplicarAzulDeAcao();

@@ -1,8 +1,8 @@
 #include "shell/menu_usuario.h"
-#include "framework/ui/rotulo_reticencias.h"
 
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/rotulo_reticencias.h"
 #include "shell/menu_flutuante_form.h"
 
 #include <QCursor>
@@ -29,13 +29,6 @@ QFont FonteLinha(int ATamanho, bool ANegrito)
     Fonte.setPointSize(ATamanho);
     Fonte.setBold(ANegrito);
     return Fonte;
-}
-
-void DefinirCorFundo(QWidget *AControle, const QColor &ACor)
-{
-    QPalette Paleta = AControle->palette();
-    Paleta.setColor(QPalette::Window, ACor);
-    AControle->setPalette(Paleta);
 }
 
 } // namespace
@@ -90,9 +83,7 @@ QWidget *TMenuUsuario::AdicionarTexto(QWidget *AConteudo, int AAltura, const QSt
     Rotulo->setContentsMargins(MargemTexto, 0, MargemTexto, 0);
     Rotulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Rotulo->setFont(FonteLinha(ATamanhoFonte, ANegrito));
-    QPalette Paleta = Rotulo->palette();
-    Paleta.setColor(QPalette::WindowText, ACor);
-    Rotulo->setPalette(Paleta);
+    DefinirCorDoTexto(Rotulo, ACor);
     Rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     static_cast<QVBoxLayout *>(AConteudo->layout())->addWidget(Rotulo);
     FProximoTopo += AAltura;
@@ -105,8 +96,7 @@ void TMenuUsuario::AdicionarSeparador(QWidget *AConteudo)
     auto *Linha = new QWidget(AConteudo);
     Linha->setObjectName(QStringLiteral("SeparadorMenuUsuario"));
     Linha->setFixedHeight(1);
-    Linha->setAutoFillBackground(true);
-    DefinirCorFundo(Linha, CorSeparador);
+    DefinirCorDeFundo(Linha, CorSeparador);
     Layout->addSpacing(MargemSeparador);
     Layout->addWidget(Linha);
     Layout->addSpacing(MargemSeparador);
@@ -129,9 +119,7 @@ void TMenuUsuario::AdicionarAcao(QWidget *AConteudo, TMenuUsuarioAcao AAcao, con
     auto *Rotulo = new TRotuloReticencias(ATexto, Painel);
     Rotulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Rotulo->setFont(FonteLinha(12, false));
-    QPalette Paleta = Rotulo->palette();
-    Paleta.setColor(QPalette::WindowText, ACor);
-    Rotulo->setPalette(Paleta);
+    DefinirCorDoTexto(Rotulo, ACor);
     Rotulo->setProperty(PropriedadeTag, static_cast<int>(AAcao));
     LayoutPainel->addWidget(Rotulo);
     static_cast<QVBoxLayout *>(AConteudo->layout())->addWidget(Painel);

@@ -7,6 +7,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
+#include "framework/ui/padrao_visual.h"
 
 #include <QSignalBlocker>
 
@@ -94,9 +95,7 @@ void TSelecaoEmpresaUnidadeForm::CriarControles()
 void TSelecaoEmpresaUnidadeForm::AoCriar()
 {
     TfrmFormBaseAcesso::AoCriar();
-    QFont Fonte = lblRotuloInstrucoes->font();
-    Fonte.setPointSize(12);
-    lblRotuloInstrucoes->setFont(Fonte);
+    DefinirTamanhoFonte(lblRotuloInstrucoes, 12);
     lblSubtitulo->setText(QStringLiteral("Escolha onde deseja trabalhar"));
     btnConfirmar->setText(QStringLiteral("Continuar"));
 }

@@ -26,3 +26,12 @@ void TAcessoRemotoBase::ExigirContexto() const
 {
     ExigirSessaoComContexto(FContexto);
 }
+
+TCredenciaisAcesso TAcessoRemotoBase::LerCredenciais() const
+{
+    TCredenciaisAcesso credenciais;
+    credenciais.Token = FContexto->ObterTokenAcesso();
+    credenciais.IdEmpresa = FContexto->ObterIdEmpresa();
+    credenciais.IdUnidadeOp = FContexto->ObterIdUnidadeOper();
+    return credenciais;
+}

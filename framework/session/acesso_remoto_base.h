@@ -4,7 +4,18 @@
 
 #include <memory>
 
+#include <QString>
+
 class THTTP;
+
+// What every company-scoped request carries, read from the session in this order: the token first (reading it
+// may renew it), then the company and the unit.
+struct TCredenciaisAcesso
+{
+    QString Token;
+    int IdEmpresa = 0;
+    int IdUnidadeOp = 0;
+};
 
 // Refuses a remote call unless the session is authenticated and has a company and unit.
 void ExigirSessaoComContexto(const std::shared_ptr<ISessaoContextoAutenticado> &AContexto);
@@ -19,6 +30,8 @@ public:
 
 protected:
     void ExigirContexto() const;
+    // Read into one record before the request: the order of a call's arguments is unspecified in C++.
+    TCredenciaisAcesso LerCredenciais() const;
     ISessaoContextoAutenticado &Contexto() const { return *FContexto; }
     THTTP &HTTP() const { return *FHTTP; }
 

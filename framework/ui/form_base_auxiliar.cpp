@@ -20,29 +20,6 @@ QPointer<QWidget> &FormularioPrincipalGuardado()
     return Formulario;
 }
 
-void DefinirCorTextoRotulo(QWidget *AControle, const QColor &ACor)
-{
-    QPalette Paleta = AControle->palette();
-    Paleta.setColor(QPalette::WindowText, ACor);
-    Paleta.setColor(QPalette::Text, ACor);
-    AControle->setPalette(Paleta);
-}
-
-void DefinirTamanhoFonte(QWidget *AControle, int ATamanho)
-{
-    QFont Fonte = AControle->font();
-    Fonte.setPointSize(ATamanho);
-    AControle->setFont(Fonte);
-}
-
-// The VCL height of a laid-out child: a fixed height as it stands, otherwise what its content asks for.
-int AlturaDoFilho(const QWidget *AFilho)
-{
-    if (AFilho->minimumHeight() == AFilho->maximumHeight())
-        return AFilho->minimumHeight();
-    return qMax(AFilho->minimumHeight(), AFilho->sizeHint().height());
-}
-
 } // namespace
 
 QWidget *FormularioPrincipal()
@@ -152,10 +129,10 @@ void TfrmFormBaseAuxiliar::AplicarAzulDeAcao(const QString &ASubtitulo)
 
     FlblTitulo->setText(windowTitle());
     FlblTitulo->setFont(FonteSemibold(16));
-    DefinirCorTextoRotulo(FlblTitulo, CorPaleta(4));
+    DefinirCorDoTexto(FlblTitulo, CorPaleta(4));
     FlblSubtitulo->setText(ASubtitulo);
     DefinirTamanhoFonte(FlblSubtitulo, 12);
-    DefinirCorTextoRotulo(FlblSubtitulo, CorPaleta(5));
+    DefinirCorDoTexto(FlblSubtitulo, CorPaleta(5));
 
     FpnlConteudoPrincipal->DefinirCor(CorPaleta(1));
     FpnlConteudoPrincipal->DefinirCorFundo(CorPaleta(0));
@@ -180,25 +157,17 @@ void TfrmFormBaseAuxiliar::AplicarAzulDeAcao(const QString &ASubtitulo)
 
     for (QLabel *Rotulo : FpnlConteudoPrincipal->findChildren<QLabel *>()) {
         DefinirTamanhoFonte(Rotulo, 12);
-        DefinirCorTextoRotulo(Rotulo, CorPaleta(5));
+        DefinirCorDoTexto(Rotulo, CorPaleta(5));
     }
     for (QCheckBox *Marcacao : FpnlConteudoPrincipal->findChildren<QCheckBox *>())
-        DefinirCorTextoRotulo(Marcacao, CorPaleta(4));
+        DefinirCorDoTexto(Marcacao, CorPaleta(4));
     AtualizarVisualCampos(FpnlConteudoPrincipal);
 }
 
 void TfrmFormBaseAuxiliar::AjustarAlturaAoConteudo()
 {
-    QLayout *Leiaute = layout();
-    if (!Leiaute)
-        return;
-    int Altura = Leiaute->contentsMargins().top() + Leiaute->contentsMargins().bottom();
-    for (int I = 0; I < Leiaute->count(); ++I) {
-        QWidget *Filho = Leiaute->itemAt(I)->widget();
-        if (Filho && !Filho->isHidden())
-            Altura += AlturaDoFilho(Filho);
-    }
-    setFixedSize(width(), Altura);
+    if (const QLayout *Leiaute = layout())
+        setFixedSize(width(), AlturaDosPaineis(Leiaute));
 }
 
 void TfrmFormBaseAuxiliar::Centralizar()

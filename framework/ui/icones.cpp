@@ -251,11 +251,15 @@ void GarantirIconesCriados()
 
 } // namespace
 
+void CarregarLogomarca(QSvgRenderer &AFigura, const QString &ANome)
+{
+    if (!AFigura.load(LerRecursoDoPrograma(ANome)))
+        throw EResNotFound(Formatar(QStringLiteral("Recurso %s não encontrado."), ANome));
+}
+
 void CarregarLogomarcaAcesso(QSvgRenderer &AFigura)
 {
-    const QByteArray Svg = LerRecursoDoPrograma(NomeLogomarcaAcesso);
-    if (!AFigura.load(Svg))
-        throw EResNotFound(Formatar(QStringLiteral("Recurso %s não encontrado."), NomeLogomarcaAcesso));
+    CarregarLogomarca(AFigura, NomeLogomarcaAcesso);
 }
 
 const TListaIcones *ObterListaIcones()

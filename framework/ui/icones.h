@@ -75,7 +75,9 @@ private:
     int FTamanho = 0;
 };
 
-// Loads the access logo ("QUELVORA_LOGOMARCA_ACESSO") into AFigura; raises EResNotFound when it is missing.
+// Loads the SVG resource ANome (a logo) into AFigura; raises EResNotFound when it is missing or unreadable.
+void CarregarLogomarca(QSvgRenderer &AFigura, const QString &ANome);
+// The access logo ("QUELVORA_LOGOMARCA_ACESSO").
 void CarregarLogomarcaAcesso(QSvgRenderer &AFigura);
 
 // The shared 20-pixel and 16-pixel lists. The first call creates the collection and both lists; when that

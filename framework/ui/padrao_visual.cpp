@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QPalette>
 #include <QWidget>
@@ -177,6 +178,52 @@ QFont FonteTituloPadrao()
     QFont fonte = FontePadrao();
     fonte.setWeight(QFont::DemiBold);
     return fonte;
+}
+
+void DefinirTamanhoFonte(QWidget *AControle, int ATamanho)
+{
+    QFont Fonte = AControle->font();
+    Fonte.setPointSize(ATamanho);
+    AControle->setFont(Fonte);
+}
+
+void DefinirCorDoTexto(QWidget *AControle, const QColor &ACor)
+{
+    QPalette Paleta = AControle->palette();
+    Paleta.setColor(QPalette::WindowText, ACor);
+    Paleta.setColor(QPalette::Text, ACor);
+    AControle->setPalette(Paleta);
+}
+
+void DefinirCorDeFundo(QWidget *AControle, const QColor &ACor)
+{
+    QPalette Paleta = AControle->palette();
+    Paleta.setColor(QPalette::Window, ACor);
+    AControle->setPalette(Paleta);
+    AControle->setAutoFillBackground(true);
+}
+
+namespace {
+
+// The VCL height of a laid-out child: a fixed height as it stands, otherwise what its content asks for.
+int AlturaDoFilho(const QWidget *AFilho)
+{
+    if (AFilho->minimumHeight() == AFilho->maximumHeight())
+        return AFilho->minimumHeight();
+    return qMax(AFilho->minimumHeight(), AFilho->sizeHint().height());
+}
+
+} // namespace
+
+int AlturaDosPaineis(const QLayout *ALeiaute)
+{
+    int Altura = ALeiaute->contentsMargins().top() + ALeiaute->contentsMargins().bottom();
+    for (int I = 0; I < ALeiaute->count(); ++I) {
+        const QWidget *Filho = ALeiaute->itemAt(I)->widget();
+        if (Filho && !Filho->isHidden())
+            Altura += AlturaDoFilho(Filho);
+    }
+    return Altura;
 }
 
 void AplicarPadraoVisual(QWidget *AForm, bool AAjustarTamanho)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLayout;
 class QWidget;
 class QMenu;
 
@@ -46,6 +47,18 @@ QStringList FamiliasFontePadrao();
 QFont FontePadrao();
 // Weight stands in for the "Segoe UI Semibold" face name, so the family list still applies.
 QFont FonteTituloPadrao();
+
+// A control's font at ATamanho points, the rest of its font kept.
+void DefinirTamanhoFonte(QWidget *AControle, int ATamanho);
+// A control's text colour: WindowText (labels) and Text (editors), every colour group.
+void DefinirCorDoTexto(QWidget *AControle, const QColor &ACor);
+// A plain widget's own background: the palette's Window role, painted by the widget itself.
+void DefinirCorDeFundo(QWidget *AControle, const QColor &ACor);
+
+// The VCL client height of a form whose top- and bottom-aligned panels are the items of ALeiaute: its top
+// and bottom margins plus, for every visible child widget, its VCL height (margins included): a fixed height
+// as it stands, otherwise what its content asks for.
+int AlturaDosPaineis(const QLayout *ALeiaute);
 
 // The look of a whole form: font families on the form and every widget in it (size 14 when AAjustarTamanho),
 // the form colour #F5F7F7, and the colours a widget sets for itself mapped from the system's to the

@@ -11,6 +11,7 @@
 #include "framework/base/excecoes.h"
 #include "platform/evento_nomeado.h"
 #include "platform/mutex_nomeado.h"
+#include "tests/support/processo_auxiliar.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -21,18 +22,6 @@
 #include <thread>
 
 namespace {
-
-void AvisarPronto(const QByteArray &AExtra = {})
-{
-    std::fputs(AExtra.isEmpty() ? "pronto\n" : ("pronto " + AExtra + '\n').constData(), stdout);
-    std::fflush(stdout);
-}
-
-void EsperarFimEntrada()
-{
-    while (std::fgetc(stdin) != EOF) {
-    }
-}
 
 void Dormir(const QString &AMilissegundos)
 {

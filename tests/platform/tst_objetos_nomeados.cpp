@@ -1,5 +1,6 @@
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
+#include "tests/support/processo_auxiliar.h"
 
 #include "framework/base/excecoes.h"
 #include "platform/evento_nomeado.h"
@@ -10,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,58 +35,8 @@ const QString NomeEvento = QStringLiteral(
 // Long enough for a loaded machine with sanitizers; every wait ends as soon as what it waits for happens.
 constexpr int EsperaLonga = 10000;
 
-// The companion process (auxiliar_objetos.cpp), started and waited on until it says it is ready.
-class TAuxiliar final
-{
-public:
-    explicit TAuxiliar(const QStringList &AArgumentos)
-    {
-        FProcesso.start(QStringLiteral(QUELVORA_AUXILIAR_OBJETOS), AArgumentos);
-    }
-    ~TAuxiliar()
-    {
-        if (FProcesso.state() != QProcess::NotRunning) {
-            FProcesso.kill();
-            FProcesso.waitForFinished();
-        }
-    }
-
-    // The rest of the "pronto" line (empty for most modes), or nullopt when the process failed to get ready.
-    std::optional<QByteArray> EsperarPronto()
-    {
-        QElapsedTimer relogio;
-        relogio.start();
-        while (!FProcesso.canReadLine()) {
-            if (FProcesso.state() == QProcess::NotRunning || relogio.hasExpired(EsperaLonga)) {
-                qWarning("%s", FProcesso.readAllStandardError().constData());
-                return std::nullopt;
-            }
-            FProcesso.waitForReadyRead(100);
-        }
-        const QByteArray linha = FProcesso.readLine().trimmed();
-        if (!linha.startsWith("pronto"))
-            return std::nullopt;
-        return linha.mid(6).trimmed();
-    }
-
-    // SIGKILL: no destructor runs, so only the kernel lets go of what the process held.
-    bool Matar()
-    {
-        FProcesso.kill();
-        return FProcesso.waitForFinished(EsperaLonga) && FProcesso.exitStatus() == QProcess::CrashExit;
-    }
-
-    bool TerminarCom(int ACodigo)
-    {
-        return FProcesso.waitForFinished(EsperaLonga) && FProcesso.exitStatus() == QProcess::NormalExit &&
-               FProcesso.exitCode() == ACodigo;
-    }
-
-    pid_t Pid() const { return pid_t(FProcesso.processId()); }
-
-private:
-    QProcess FProcesso;
-};
+// The companion process (auxiliar_objetos.cpp).
+const QString Auxiliar = QStringLiteral(QUELVORA_AUXILIAR_OBJETOS);
 
 // Ends a process that is not our child (the companion's orphan) however the test ends.
 class TProcessoOrfao final
@@ -267,7 +217,7 @@ private slots:
 
     void mutexEmOutroProcesso()
     {
-        TAuxiliar auxiliar({QStringLiteral("mutex"), NomeMutex});
+        TProcessoAuxiliar auxiliar(Auxiliar, {QStringLiteral("mutex"), NomeMutex});
         QVERIFY(auxiliar.EsperarPronto());
         QVERIFY(TMutexNomeado::PossuiDetentor(NomeMutex));
         {
@@ -332,18 +282,19 @@ private slots:
         if (definidoAntes)
             evento->Definir();
 
-        std::optional<TAuxiliar> outro;
+        std::optional<TProcessoAuxiliar> outro;
         if (auxiliar == QStringLiteral("definir"))
-            outro.emplace(QStringList{QStringLiteral("definir"), NomeEvento, QStringLiteral("100")});
+            outro.emplace(Auxiliar,
+                          QStringList{QStringLiteral("definir"), NomeEvento, QStringLiteral("100")});
         else if (auxiliar == QStringLiteral("encerrar"))
-            outro.emplace(QStringList{QStringLiteral("esperar"), QStringLiteral("100")});
+            outro.emplace(Auxiliar, QStringList{QStringLiteral("esperar"), QStringLiteral("100")});
         else if (auxiliar == QStringLiteral("encerrado"))
-            outro.emplace(QStringList{QStringLiteral("esperar"), QStringLiteral("0")});
+            outro.emplace(Auxiliar, QStringList{QStringLiteral("esperar"), QStringLiteral("0")});
         pid_t pid = processo == 1 ? ::getpid() : 0;
         if (outro) {
             QVERIFY(outro->EsperarPronto());
             if (processo == 2)
-                pid = outro->Pid();
+                pid = pid_t(outro->Pid());
             if (auxiliar == QStringLiteral("encerrado"))
                 QVERIFY(outro->TerminarCom(0));
         }
@@ -408,7 +359,8 @@ private slots:
     {
         const QString arquivo = TEventoNomeado::ArquivoDoNome(NomeEvento);
         {
-            TAuxiliar auxiliar({QStringLiteral("evento"), NomeEvento, QStringLiteral("definir")});
+            TProcessoAuxiliar auxiliar(Auxiliar,
+                                       {QStringLiteral("evento"), NomeEvento, QStringLiteral("definir")});
             QVERIFY(auxiliar.EsperarPronto());
             QVERIFY(auxiliar.Matar());
         }
@@ -452,7 +404,8 @@ private slots:
     void ultimoDetentorEmOutroProcesso()
     {
         const QString arquivo = TEventoNomeado::ArquivoDoNome(NomeEvento);
-        TAuxiliar auxiliar({QStringLiteral("evento"), NomeEvento, QStringLiteral("definir")});
+        TProcessoAuxiliar auxiliar(Auxiliar,
+                                   {QStringLiteral("evento"), NomeEvento, QStringLiteral("definir")});
         QVERIFY(auxiliar.EsperarPronto());
         {
             const auto evento = TEventoNomeado::Abrir(NomeEvento);
@@ -476,8 +429,8 @@ private slots:
     // might have inherited may keep either alive.
     void filhoNaoHerdaDescritores()
     {
-        TAuxiliar auxiliar({QStringLiteral("reter"), NomeMutex, NomeEvento});
-        const std::optional<QByteArray> filho = auxiliar.EsperarPronto();
+        TProcessoAuxiliar auxiliar(Auxiliar, {QStringLiteral("reter"), NomeMutex, NomeEvento});
+        const std::optional<QString> filho = auxiliar.EsperarPronto();
         QVERIFY(filho);
         bool ok = false;
         const pid_t pidFilho = pid_t(filho->toInt(&ok));

@@ -6,6 +6,7 @@
 #include "shell/abas_frame.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/painel_inicial_form.h"
+#include "tests/support/excecao_teste.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -52,17 +53,6 @@ public:
     bool PossuiAcessoEContexto() override { return true; }
     bool EstaAutenticado() override { return true; }
 };
-
-template<class E>
-QString MensagemDe(const std::function<void()> &AAcao)
-{
-    try {
-        AAcao();
-    } catch (const E &erro) {
-        return erro.Message();
-    }
-    return QStringLiteral("<nada levantado>");
-}
 
 QStringList Chaves(const TAbasFrame &AFrame)
 {
@@ -250,7 +240,7 @@ private slots:
         QVERIFY(!pagina.Formulario);
 
         pagina.Titulo = QStringLiteral("resto");
-        QCOMPARE(MensagemDe<EInvalidOpException>([&] {
+        QCOMPARE(MensagemDaFalha<EInvalidOpException>([&] {
                      TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(QStringLiteral("QUEBRA"), nullptr,
                                                                        nullptr, nullptr, {}, false, pagina);
                  }),
@@ -382,7 +372,7 @@ private slots:
         QFETCH(QString, mensagem);
         std::unique_ptr<QWidget> form(comForm ? new QWidget : nullptr);
         QCOMPARE(
-            MensagemDe<EArgumentException>([&] { FFrame->AbrirPagina(chave, titulo, form.get(), true); }),
+            MensagemDaFalha<EArgumentException>([&] { FFrame->AbrirPagina(chave, titulo, form.get(), true); }),
             mensagem);
         QCOMPARE(FFrame->QuantidadePaginas(), 0);
         if (comForm)
@@ -416,7 +406,7 @@ private slots:
         QVERIFY(!FFrame->AtivarPagina(QStringLiteral("fornecedores")));
         QCOMPARE(FFrame->ConteudoPagina(QStringLiteral("PRODUTOS")), b);
         QVERIFY(!FFrame->ConteudoPagina(QStringLiteral("fornecedores")));
-        QCOMPARE(MensagemDe<EArgumentOutOfRangeException>([&] { FFrame->ConteudoPorIndice(2); }),
+        QCOMPARE(MensagemDaFalha<EArgumentOutOfRangeException>([&] { FFrame->ConteudoPorIndice(2); }),
                  QStringLiteral("AIndice"));
     }
 

@@ -5,6 +5,7 @@
 #include "shell/bloqueio_tela_form.h"
 #include "shell/form_base_acesso.h"
 #include "shell/selecao_empresa_unidade_form.h"
+#include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/sessao_teste.h"
 
@@ -17,29 +18,6 @@
 #include <functional>
 
 namespace {
-
-template<typename T>
-T *Controle(QWidget *AJanela, const char *ANome)
-{
-    T *controle = AJanela->findChild<T *>(QString::fromLatin1(ANome));
-    if (!controle)
-        qFatal("controle ausente: %s", ANome);
-    return controle;
-}
-
-QString Texto(QWidget *AJanela, const char *ANome)
-{
-    return Controle<QLabel>(AJanela, ANome)->text();
-}
-
-// Shows the dialog the seam was asked to run, lets the test act on it, and answers what a modal run would:
-// the result once it closed, Rejected while it is still open.
-int Conduzir(QDialog *ADialogo, const std::function<void(QDialog *)> &AAcao)
-{
-    ADialogo->show();
-    AAcao(ADialogo);
-    return ADialogo->isVisible() ? QDialog::Rejected : ADialogo->result();
-}
 
 // What a dialog must look like after a refused or failed step: still open, usable, the hourglass down.
 void VerificarUtilizavel(QDialog *ADialogo, const QList<const char *> &AControles)

@@ -11,6 +11,7 @@
 #include "shell/menu_botao_frame.h"
 #include "shell/menu_lateral_frame.h"
 #include "shell/painel_inicial_form.h"
+#include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/sessao_teste.h"
 
@@ -86,14 +87,6 @@ const QByteArray ContextosDuasUnidades =
 
 const QString PrefixoAvisoLogout = QStringLiteral(
     "Não foi possível avisar a API sobre o logout.\r\nA sessão local foi encerrada mesmo assim.\r\n");
-
-// Shows the dialog the seam was asked to run, lets the test act on it, and answers what a modal run would.
-int Conduzir(QDialog *ADialogo, const std::function<void(QDialog *)> &AAcao)
-{
-    ADialogo->show();
-    AAcao(ADialogo);
-    return ADialogo->isVisible() ? QDialog::Rejected : ADialogo->result();
-}
 
 void Clicar(QDialog *ADialogo, const char *ABotao)
 {

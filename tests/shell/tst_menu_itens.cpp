@@ -2,9 +2,9 @@
 #include "shell/icones_erp.h"
 #include "shell/menu_erp.h"
 #include "shell/menu_itens.h"
+#include "tests/support/telas_teste.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPainter>
 #include <QSet>
 #include <QtTest>
@@ -77,13 +77,6 @@ TMenuItensLista ArvoreRegras()
     Simples->AdicionarFilho(Novo(QStringLiteral("sob-simples"), mitSimples, QStringLiteral("FILHO.VER")));
     Arvore.push_back(std::move(Simples));
     return Arvore;
-}
-
-QString PastaGaleria()
-{
-    const QString Pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/galeria/");
-    QDir().mkpath(Pasta);
-    return Pasta;
 }
 
 } // namespace

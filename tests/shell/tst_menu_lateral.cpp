@@ -7,16 +7,14 @@
 #include "shell/menu_erp.h"
 #include "shell/menu_flutuante_form.h"
 #include "shell/menu_lateral_frame.h"
+#include "tests/support/telas_teste.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSpontaneKeyEvent>
-#include <QWheelEvent>
 #include <QtTest>
 
 #include <algorithm>
@@ -70,16 +68,6 @@ TMenuBotaoFrame *Entrada(const TMenuLateralFrame &ABarra, const QString &ACodigo
                 return Filho;
     }
     return nullptr;
-}
-
-bool GirarRoda(QWidget *AAlvo, int ADelta)
-{
-    const QPointF Local(AAlvo->width() / 2.0, AAlvo->height() / 2.0);
-    QWheelEvent Evento(Local, AAlvo->mapToGlobal(Local), QPoint(), QPoint(0, ADelta), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&Evento);
-    qApp->notify(AAlvo, &Evento);
-    return Evento.isAccepted();
 }
 
 // A bar as the main window holds it: 240 wide, shown, with the ERP menu.
@@ -657,8 +645,7 @@ void TTesteMenuLateral::destruirComFlutuanteAberto()
 // collapsed group's pop-up. Nothing is asserted about pixels.
 void TTesteMenuLateral::galeria()
 {
-    const QString Pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/galeria/");
-    QDir().mkpath(Pasta);
+    const QString Pasta = PastaGaleria();
     TBarra Tela(760);
     Tela.Barra->Configurar(&Tela.Menu, nullptr, {}, true, ObterListaIconesMenu(), nullptr,
                            QStringLiteral("Menu"));

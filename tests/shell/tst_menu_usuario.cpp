@@ -1,10 +1,10 @@
 #include "framework/ui/painel.h"
 #include "shell/menu_flutuante_form.h"
 #include "shell/menu_usuario.h"
+#include "tests/support/telas_teste.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
@@ -384,8 +384,7 @@ void TTesteMenuUsuario::destruirComFlutuanteAberto()
 // For a person to look at; nothing is asserted about pixels.
 void TTesteMenuUsuario::galeria()
 {
-    const QString Pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/galeria/");
-    QDir().mkpath(Pasta);
+    const QString Pasta = PastaGaleria();
     TJanelaUsuario Tela;
     TMenuUsuario Menu;
     Menu.Exibir(Tela.PainelUsuario, QStringLiteral("Maria Aparecida de Souza Albuquerque"),

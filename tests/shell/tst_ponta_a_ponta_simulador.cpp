@@ -20,11 +20,11 @@
 #include "shell/selecao_empresa_unidade_form.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/telas_teste.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -81,9 +81,7 @@ std::function<int(QDialog *)> Preencher(const QStringList &ATextos, const QStrin
 // Pictures of the screens as a person sees them, for a person to look at; nothing is asserted on pixels.
 void SalvarNaGaleria(QWidget *ATela, const QString &ANome)
 {
-    const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/galeria/");
-    QDir().mkpath(pasta);
-    ATela->grab().save(pasta + ANome + QStringLiteral(".png"));
+    ATela->grab().save(PastaGaleria() + ANome + QStringLiteral(".png"));
 }
 
 QStringList ChavesDoMenu(TMenuLateralFrame *AMenu)

@@ -94,8 +94,8 @@ struct TCadastroSimplesTeste
     QString CampoDescricao;
     QString CampoPadrao; // empty: no default record
     QString Entidade;
-    QStringList Demonstracao; // in the order the list comes: the default first, then alphabetical (accents and
-                              // case aside)
+    QStringList Demonstracao; // in the order the list comes: the default first, then alphabetical (accents
+                              // and case aside)
     QString Inativo;
     QString Padrao;
     QString Pesquisa;        // as a person might type it

@@ -1,13 +1,13 @@
 // Companion process of tst_update_client: the other side of a named object, in another process.
 //
 //   auxiliar_integracao evento <name>    creates the event, prints "pronto", holds it until its standard
-//   input
-//                                        closes, then prints "definido" or "nao-definido"
+//                                        input closes, then prints "definido" or "nao-definido"
 //   auxiliar_integracao marcador <name>  prints "detido" when some process holds the marker, else "livre"
 
 #include "framework/base/excecoes.h"
 #include "platform/evento_nomeado.h"
 #include "platform/mutex_nomeado.h"
+#include "tests/support/processo_auxiliar.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -21,10 +21,8 @@ int main(int argc, char **argv)
     try {
         if (argumentos.size() == 3 && argumentos.at(1) == QStringLiteral("evento")) {
             const auto evento = TEventoNomeado::Criar(argumentos.at(2));
-            std::fputs("pronto\n", stdout);
-            std::fflush(stdout);
-            while (std::fgetc(stdin) != EOF) {
-            }
+            AvisarPronto();
+            EsperarFimEntrada();
             std::fputs(evento->EstaDefinido() ? "definido\n" : "nao-definido\n", stdout);
             return 0;
         }

@@ -4,8 +4,9 @@
 #include "platform/execucao_unica.h"
 #include "platform/mutex_nomeado.h"
 #include "tests/support/arquivos_teste.h"
+#include "tests/support/excecao_teste.h"
+#include "tests/support/processo_auxiliar.h"
 #include "tests/update-client/ambiente_atualizacao.h"
-#include "tests/update-client/processo_auxiliar.h"
 #include "update-client/registro_operacao.h"
 #include "update-client/retomada_no_login.h"
 
@@ -26,24 +27,11 @@ const QString ChaveFinalizacao = QStringLiteral("/FINALIZARRETOMADAATUALIZACAO="
 const QString NaoAguarda =
     QStringLiteral("A operação que abriu o aplicativo não está mais aguardando a confirmação.");
 const QString Ausente = QStringLiteral("<ausente>");
-const QString Nada = QStringLiteral("<nada>");
 
 QString Valor()
 {
     QString comando;
     return LerValorExecucaoUnica(NomeValor, comando) ? comando : Ausente;
-}
-
-// The message of whatever the call raised, or "<nada>" when it raised nothing.
-template<typename F>
-QString MensagemDe(F AAcao)
-{
-    try {
-        AAcao();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return Nada;
 }
 
 } // namespace
@@ -135,9 +123,9 @@ private slots:
 
         bool resposta = false;
         QString mensagem =
-            MensagemDe([&] { resposta = ProcessarFinalizacaoRetomada(Produto, Inicio(parametros)); });
-        if (finalizacao == QStringLiteral("false") || mensagem != Nada) {
-            QCOMPARE(mensagem == Nada ? QStringLiteral("false") : mensagem, finalizacao);
+            MensagemDaFalha([&] { resposta = ProcessarFinalizacaoRetomada(Produto, Inicio(parametros)); });
+        if (finalizacao == QStringLiteral("false") || mensagem != SemExcecao()) {
+            QCOMPARE(mensagem == SemExcecao() ? QStringLiteral("false") : mensagem, finalizacao);
             QVERIFY(!resposta);
             QCOMPARE(FRemocoes, QStringList());
         } else {
@@ -147,11 +135,11 @@ private slots:
 
         FRemocoes.clear();
         resposta = false;
-        mensagem = MensagemDe([&] {
+        mensagem = MensagemDaFalha([&] {
             resposta = ConfirmarInicioAplicativo(Produto, QStringList{Atualizador}, Inicio(parametros));
         });
-        if (operacao == QStringLiteral("false") || mensagem != Nada) {
-            QCOMPARE(mensagem == Nada ? QStringLiteral("false") : mensagem, operacao);
+        if (operacao == QStringLiteral("false") || mensagem != SemExcecao()) {
+            QCOMPARE(mensagem == SemExcecao() ? QStringLiteral("false") : mensagem, operacao);
             QVERIFY(!resposta);
             QVERIFY(!evento->EstaDefinido());
             QCOMPARE(FRemocoes, QStringList());
@@ -183,11 +171,12 @@ private slots:
     {
         const QString mensagem = QStringLiteral("O produto do aplicativo em execução é inválido.");
         const auto inicio = Inicio(QStringList{ChaveFinalizacao + IdA, ChaveOperacao + IdA});
-        QCOMPARE(MensagemDe([&] { ProcessarFinalizacaoRetomada(QStringLiteral("Erp"), inicio); }), mensagem);
-        QCOMPARE(MensagemDe([&] { ConfirmarInicioAplicativo(QString(), {}, inicio); }), mensagem);
-        QCOMPARE(
-            MensagemDe([&] { TAtualizacaoIntegracaoAplicativoMarcador marcador(QStringLiteral("a.b")); }),
-            mensagem);
+        QCOMPARE(MensagemDaFalha([&] { ProcessarFinalizacaoRetomada(QStringLiteral("Erp"), inicio); }),
+                 mensagem);
+        QCOMPARE(MensagemDaFalha([&] { ConfirmarInicioAplicativo(QString(), {}, inicio); }), mensagem);
+        QCOMPARE(MensagemDaFalha(
+                     [&] { TAtualizacaoIntegracaoAplicativoMarcador marcador(QStringLiteral("a.b")); }),
+                 mensagem);
         QCOMPARE(FRemocoes, QStringList());
     }
 
@@ -262,11 +251,11 @@ private slots:
         const auto evento = TEventoNomeado::Criar(MontarNomeEventoConfirmado(Produto, IdA));
 
         bool resposta = false;
-        const QString obtida = MensagemDe([&] {
+        const QString obtida = MensagemDaFalha([&] {
             resposta = ConfirmarInicioAplicativo(Produto, arquivos, Inicio(QStringList{ChaveOperacao + IdA}));
         });
         if (mensagem.isEmpty()) {
-            QCOMPARE(obtida, Nada);
+            QCOMPARE(obtida, SemExcecao());
             QVERIFY(resposta);
             QVERIFY(evento->EstaDefinido());
             QCOMPARE(Valor(), Ausente);
@@ -297,7 +286,7 @@ private slots:
             QCOMPARE(detentor.Encerrar(), QStringLiteral("nao-definido"));
         }
 
-        QCOMPARE(MensagemDe([&] {
+        QCOMPARE(MensagemDaFalha([&] {
                      ConfirmarInicioAplicativo(Produto, {Atualizador},
                                                Inicio(QStringList{ChaveOperacao + IdA}));
                  }),
@@ -361,7 +350,7 @@ private slots:
         const QString arquivo = FAmbiente->Pasta(QStringLiteral("lock/arquivo"));
         Criar(arquivo, QByteArrayLiteral("x"));
         qputenv("QUELVORA_PASTA_BLOQUEIOS", QFile::encodeName(arquivo));
-        QCOMPARE(MensagemDe([] { TAtualizacaoIntegracaoAplicativoMarcador marcador(Produto); }),
+        QCOMPARE(MensagemDaFalha([] { TAtualizacaoIntegracaoAplicativoMarcador marcador(Produto); }),
                  QStringLiteral("Não foi possível registrar que o aplicativo está em execução: ") +
                      MensagemErroSistema(ENOTDIR));
     }

@@ -3,12 +3,11 @@
 #include "framework/base/excecoes.h"
 #include "platform/execucao_unica.h"
 #include "tests/support/arquivos_teste.h"
+#include "tests/support/excecao_teste.h"
 #include "tests/update-client/ambiente_atualizacao.h"
 #include "update-client/registro_operacao.h"
 
 #include <QTest>
-
-#include <functional>
 
 namespace {
 
@@ -31,19 +30,6 @@ QString Valor(const QString &ANome = NomeValor)
     if (!LerValorExecucaoUnica(ANome, comando))
         return Ausente;
     return comando;
-}
-
-// Runs AAcao and answers the message of the exception of type E it raised ("<nada>" when none, the test
-// fails on any other type).
-template<typename E>
-QString MensagemDe(const std::function<void()> &AAcao)
-{
-    try {
-        AAcao();
-    } catch (const E &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nada>");
 }
 
 // The table's command with the updater's path in place of "%1".
@@ -114,9 +100,9 @@ private slots:
         GravarValorExecucaoUnica(NomeValor, anterior);
 
         const QString mensagem =
-            MensagemDe<EInOutError>([&] { RegistrarRetomadaNoLogin(Produto, FAtualizador, id); });
+            MensagemDaFalha<EInOutError>([&] { RegistrarRetomadaNoLogin(Produto, FAtualizador, id); });
         if (aceito) {
-            QCOMPARE(mensagem, QStringLiteral("<nada>"));
+            QCOMPARE(mensagem, SemExcecao());
             QCOMPARE(Valor(), Comando(FAtualizador, id));
         } else {
             QCOMPARE(mensagem, QStringLiteral("Já existe uma atualização pendente para este produto."));
@@ -129,7 +115,7 @@ private slots:
         RegistrarRetomadaNoLogin(Produto, FAtualizador, IdA);
         RegistrarRetomadaNoLogin(Produto, FAtualizador, IdA);
         QCOMPARE(Valor(), Comando(FAtualizador, IdA));
-        QCOMPARE(MensagemDe<EInOutError>([&] { RegistrarRetomadaNoLogin(Produto, FAtualizador, IdB); }),
+        QCOMPARE(MensagemDaFalha<EInOutError>([&] { RegistrarRetomadaNoLogin(Produto, FAtualizador, IdB); }),
                  QStringLiteral("Já existe uma atualização pendente para este produto."));
         QCOMPARE(Valor(), Comando(FAtualizador, IdA));
         // Another product has a value of its own.
@@ -170,14 +156,14 @@ private slots:
         else
             caminho = FAmbiente->Raiz() + caminho;
 
-        QCOMPARE(MensagemDe<EArgumentException>([&] { RegistrarRetomadaNoLogin(produto, caminho, id); }),
+        QCOMPARE(MensagemDaFalha<EArgumentException>([&] { RegistrarRetomadaNoLogin(produto, caminho, id); }),
                  mensagem);
         QVERIFY(Itens(FAmbiente->Pasta(QStringLiteral("config/autostart"))).isEmpty());
     }
 
     void IdInvalido()
     {
-        QCOMPARE(MensagemDe<EAtualizacaoOperacaoInvalida>([&] {
+        QCOMPARE(MensagemDaFalha<EAtualizacaoOperacaoInvalida>([&] {
                      RegistrarRetomadaNoLogin(Produto, FAtualizador,
                                               QLatin1Char('{') + IdA + QLatin1Char('}'));
                  }),
@@ -205,9 +191,9 @@ private slots:
         Criar(caminho, QByteArrayLiteral("x"));
 
         const QString mensagem =
-            MensagemDe<EArgumentException>([&] { RegistrarRetomadaNoLogin(Produto, caminho, IdA); });
+            MensagemDaFalha<EArgumentException>([&] { RegistrarRetomadaNoLogin(Produto, caminho, IdA); });
         if (aceito) {
-            QCOMPARE(mensagem, QStringLiteral("<nada>"));
+            QCOMPARE(mensagem, SemExcecao());
             QCOMPARE(Valor().size(), 260);
         } else {
             QCOMPARE(mensagem,
@@ -220,7 +206,7 @@ private slots:
     void FalhaAoGravar()
     {
         Criar(FAmbiente->Pasta(QStringLiteral("config/autostart")), QByteArrayLiteral("não é pasta"));
-        QCOMPARE(MensagemDe<EInOutError>([&] { RegistrarRetomadaNoLogin(Produto, FAtualizador, IdA); }),
+        QCOMPARE(MensagemDaFalha<EInOutError>([&] { RegistrarRetomadaNoLogin(Produto, FAtualizador, IdA); }),
                  QStringLiteral("Não foi possível registrar a continuação da atualização."));
     }
 
@@ -267,9 +253,10 @@ private slots:
 
     void RemoverComEntradasInvalidas()
     {
-        QCOMPARE(MensagemDe<EArgumentException>([&] { RemoverRetomadaNoLogin(QStringLiteral("X"), IdA); }),
-                 QStringLiteral("O produto da continuação da atualização é inválido."));
-        QCOMPARE(MensagemDe<EAtualizacaoOperacaoInvalida>(
+        QCOMPARE(
+            MensagemDaFalha<EArgumentException>([&] { RemoverRetomadaNoLogin(QStringLiteral("X"), IdA); }),
+            QStringLiteral("O produto da continuação da atualização é inválido."));
+        QCOMPARE(MensagemDaFalha<EAtualizacaoOperacaoInvalida>(
                      [&] { RemoverRetomadaNoLogin(Produto, QStringLiteral("x")); }),
                  QStringLiteral("O identificador da operação de atualização é inválido."));
     }

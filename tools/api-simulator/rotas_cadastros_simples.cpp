@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -240,41 +239,6 @@ std::string ComMaiuscula(std::string ATexto)
     return ATexto;
 }
 
-[[noreturn]] void RecusarCampo(const std::string &ANome, const char *AExigencia)
-{
-    throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O campo \"" + ANome + "\" " + AExigencia + ".");
-}
-
-const TJSON &CampoObrigatorio(const TJSON &AObjeto, const std::string &ANome)
-{
-    const auto membro = AObjeto.find(ANome);
-    if (membro == AObjeto.end() || membro->is_null())
-        RecusarCampo(ANome, "é obrigatório");
-    return *membro;
-}
-
-// The shared readers cover texts and integers; flags and 64-bit versions are refused in the same words.
-bool LerLogico(const TJSON &AObjeto, const std::string &ANome)
-{
-    const TJSON &membro = CampoObrigatorio(AObjeto, ANome);
-    if (!membro.is_boolean())
-        RecusarCampo(ANome, "deve ser verdadeiro ou falso");
-    return membro.get<bool>();
-}
-
-// A version above what the simulator ever counts to reads as -1: it matches no stored version either.
-std::int64_t LerVersao(const TJSON &AObjeto)
-{
-    const TJSON &membro = CampoObrigatorio(AObjeto, "versao");
-    if (!membro.is_number_integer())
-        RecusarCampo("versao", "deve ser um número inteiro");
-    if (membro.is_number_unsigned()) {
-        const auto valor = membro.get<std::uint64_t>();
-        return valor <= std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? std::int64_t(valor) : -1;
-    }
-    return membro.get<std::int64_t>();
-}
-
 struct TGravacaoSimples
 {
     std::string Descricao; // without the blanks around it
@@ -288,7 +252,7 @@ TGravacaoSimples LerGravacao(const TDefinicaoCadastroSimples &ADefinicao, const 
     gravacao.Descricao =
         std::string(SemBrancosNasPontas(LerTexto(ACorpo, ADefinicao.CampoDescricao.c_str())));
     gravacao.Ativo = LerLogico(ACorpo, "ativo");
-    gravacao.Padrao = ADefinicao.PossuiPadrao() && LerLogico(ACorpo, ADefinicao.CampoPadrao);
+    gravacao.Padrao = ADefinicao.PossuiPadrao() && LerLogico(ACorpo, ADefinicao.CampoPadrao.c_str());
     return gravacao;
 }
 
@@ -454,7 +418,7 @@ void Atualizar(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AE
     TRegistroSimples &registro = *RegistroDoCaminho(ADefinicao, registros, APedido);
     const TJSON corpo = LerCorpoJSON(APedido);
     const TGravacaoSimples gravacao = LerGravacao(ADefinicao, corpo);
-    if (LerVersao(corpo) != registro.Versao)
+    if (LerInteiro64(corpo, "versao") != registro.Versao)
         throw ERespostaErro(409, "VERSAO_DESATUALIZADA",
                             "Este cadastro foi alterado por outro usuário depois que você o abriu. Abra-o "
                             "novamente e refaça a alteração.");

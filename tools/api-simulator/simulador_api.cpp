@@ -127,6 +127,26 @@ int LerInteiro(const TJSON &AObjeto, const char *ANome)
     RecusarCampo(ANome, "deve ser um número inteiro");
 }
 
+bool LerLogico(const TJSON &AObjeto, const char *ANome)
+{
+    const TJSON &membro = Campo(AObjeto, ANome);
+    if (!membro.is_boolean())
+        RecusarCampo(ANome, "deve ser verdadeiro ou falso");
+    return membro.get<bool>();
+}
+
+std::int64_t LerInteiro64(const TJSON &AObjeto, const char *ANome)
+{
+    const TJSON &membro = Campo(AObjeto, ANome);
+    if (!membro.is_number_integer())
+        RecusarCampo(ANome, "deve ser um número inteiro");
+    if (membro.is_number_unsigned()) {
+        const auto valor = membro.get<std::uint64_t>();
+        return valor <= std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? std::int64_t(valor) : -1;
+    }
+    return membro.get<std::int64_t>();
+}
+
 TSessaoSimulada &ExigirSessao(TEstadoSimulador &AEstado, const httplib::Request &APedido)
 {
     const std::string autorizacao = APedido.get_header_value("Authorization");
@@ -234,7 +254,8 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     // An idle kept-alive connection holds a serving thread; a short limit lets Parar return promptly.
     FServidor->set_keep_alive_timeout(2);
     // An answer goes out as head and body in two writes; with Nagle's algorithm the body waits for the
-    // client's delayed acknowledgement (about 40 ms on Linux), which would be timed as the client's page load.
+    // client's delayed acknowledgement (about 40 ms on Linux), which would be timed as the client's page
+    // load.
     FServidor->set_tcp_nodelay(true);
     FServidor->set_keep_alive_max_count(1000);
     FServidor->set_payload_max_length(32 * 1024 * 1024);

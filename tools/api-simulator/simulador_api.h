@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -43,6 +44,10 @@ void ResponderErro(httplib::Response &AResposta, int AStatus, const std::string 
 TJSON LerCorpoJSON(const httplib::Request &APedido);
 std::string LerTexto(const TJSON &AObjeto, const char *ANome);
 int LerInteiro(const TJSON &AObjeto, const char *ANome);
+bool LerLogico(const TJSON &AObjeto, const char *ANome);
+// A whole number beyond the 64-bit signed range reads as -1: no count the simulator keeps is negative, so it
+// matches none of them.
+std::int64_t LerInteiro64(const TJSON &AObjeto, const char *ANome);
 
 // Who is calling. ExigirSessao: a live bearer token (401 otherwise). ExigirContexto: also a company and unit
 // chosen in that session, and the "X-Quelvora-Empresa"/"X-Quelvora-Unidade" headers naming them (403).

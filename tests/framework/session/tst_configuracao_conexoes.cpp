@@ -7,6 +7,7 @@
 #include "framework/session/central.h"
 #include "framework/session/conexoes.h"
 #include "framework/session/configuracao_desktop.h"
+#include "tests/support/excecao_teste.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QTest>
 
 #include <optional>
-#include <type_traits>
 
 #include <sys/stat.h>
 
@@ -38,20 +38,6 @@ const QString GMensagemRedirecionada = QStringLiteral("A pasta de configuração
 const QString GMensagemPlataforma =
     QStringLiteral("Não foi possível ler plataforma.json. Confira a configuração da central.");
 const QByteArray GBOM = QByteArrayLiteral("\xEF\xBB\xBF");
-
-// The message of the TExcecao that AAcao raises; any other outcome reads differently, so a comparison fails.
-template<typename TExcecao, typename TAcao>
-QString Falha(TAcao &&AAcao)
-{
-    try {
-        AAcao();
-    } catch (const Exception &e) {
-        if (std::is_same_v<TExcecao, Exception> || dynamic_cast<const TExcecao *>(&e) != nullptr)
-            return e.Message();
-        return QStringLiteral("outra classe: ") + e.Message();
-    }
-    return QStringLiteral("nenhuma exceção");
-}
 
 QByteArray Preencher(QByteArray AConteudo, qsizetype ATamanho)
 {
@@ -219,7 +205,7 @@ private slots:
             // The preference has nowhere to go in this mode.
             configuracao.SalvarPreferenciaLogin(true, QStringLiteral("maria"));
         } else {
-            QCOMPARE(Falha<EConfiguracaoDesktopErro>([&] { TConfiguracaoDesktop::Carregar(argumentos); }),
+            QCOMPARE(MensagemDaFalha<EConfiguracaoDesktopErro>([&] { TConfiguracaoDesktop::Carregar(argumentos); }),
                      erro);
         }
         QVERIFY(!QFileInfo::exists(ProgramData()));
@@ -361,7 +347,7 @@ private slots:
 
         Criar(ArquivoIni(), conteudo);
         if (!erro.isEmpty()) {
-            QCOMPARE(Falha<EConfiguracaoDesktopErro>([] { TConfiguracaoDesktop::Carregar(QStringList{}); }),
+            QCOMPARE(MensagemDaFalha<EConfiguracaoDesktopErro>([] { TConfiguracaoDesktop::Carregar(QStringList{}); }),
                      erro);
         } else {
             const TConfiguracaoDesktop configuracao = TConfiguracaoDesktop::Carregar(QStringList{});
@@ -403,7 +389,7 @@ private slots:
             QVERIFY(QDir().mkpath(ArquivoIni()));
 
         const QString mensagem =
-            Falha<EConfiguracaoDesktopErro>([] { TConfiguracaoDesktop::Carregar(QStringList{}); });
+            MensagemDaFalha<EConfiguracaoDesktopErro>([] { TConfiguracaoDesktop::Carregar(QStringList{}); });
         const QString prefixo =
             Formatar(QStringLiteral("Não foi possível carregar a configuração %s: "), ArquivoIni());
         QVERIFY2(mensagem.startsWith(prefixo + causa), qPrintable(mensagem));
@@ -444,7 +430,7 @@ private slots:
 
         // A line break inside the login would plant keys of its own in the file.
         const QByteArray antes = Conteudo(ArquivoIni());
-        const QString mensagem = Falha<EConfiguracaoDesktopErro>([&] {
+        const QString mensagem = MensagemDaFalha<EConfiguracaoDesktopErro>([&] {
             configuracao.SalvarPreferenciaLogin(true, QStringLiteral("maria\r\n[API]\r\nURL=http://x"));
         });
         QVERIFY2(mensagem.startsWith(
@@ -511,8 +497,8 @@ private slots:
             qputenv("QUELVORA_CADASTRO_URL_CENTRAL", variavel.toUtf8());
         const QString pasta = pastaAusente ? Pasta() + QStringLiteral("/ausente") : Pasta();
         QString obtido;
-        const QString falha = Falha<ECentral>([&] { obtido = ObterURLCentral(pasta); });
-        QCOMPARE(falha == QStringLiteral("nenhuma exceção") ? obtido : falha, esperado);
+        const QString falha = MensagemDaFalha<ECentral>([&] { obtido = ObterURLCentral(pasta); });
+        QCOMPARE(falha == SemExcecao() ? obtido : falha, esperado);
     }
 
     void arquivoDecide_data()
@@ -570,7 +556,7 @@ private slots:
         qputenv("QUELVORA_CADASTRO_URL_CENTRAL", "http://não é uma origem");
         Criar(Plataforma(), conteudo);
         if (esperado.isEmpty())
-            QCOMPARE(Falha<ECentral>([&] { ObterURLCentral(Pasta()); }), GMensagemPlataforma);
+            QCOMPARE(MensagemDaFalha<ECentral>([&] { ObterURLCentral(Pasta()); }), GMensagemPlataforma);
         else
             QCOMPARE(ObterURLCentral(Pasta()), esperado);
     }
@@ -579,11 +565,11 @@ private slots:
     {
         // A folder under the file's name exists but cannot be read as one.
         QVERIFY(QDir().mkpath(Plataforma()));
-        QCOMPARE(Falha<ECentral>([&] { ObterURLCentral(Pasta()); }), GMensagemPlataforma);
+        QCOMPARE(MensagemDaFalha<ECentral>([&] { ObterURLCentral(Pasta()); }), GMensagemPlataforma);
 
         // A name the system refuses to look up is neither "found" nor "not found".
         const QString longa = Pasta() + u'/' + QString(300, u'a');
-        QCOMPARE(Falha<ECentral>([&] { ObterURLCentral(longa); }),
+        QCOMPARE(MensagemDaFalha<ECentral>([&] { ObterURLCentral(longa); }),
                  QStringLiteral("Não foi possível consultar plataforma.json."));
     }
 
@@ -614,7 +600,7 @@ private slots:
             pasta = Pasta();
             QVERIFY(QFile::link(real + QStringLiteral("/plataforma.json"), Plataforma()));
         }
-        QCOMPARE(Falha<EConexoes>([&] { ObterURLCentral(pasta); }), GMensagemRedirecionada);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { ObterURLCentral(pasta); }), GMensagemRedirecionada);
     }
 };
 
@@ -686,8 +672,8 @@ private slots:
         if (!registro.isNull())
             Criar(FPasta->filePath(QStringLiteral("registro.ini")), registro);
         if (!erro.isEmpty()) {
-            QCOMPARE(Falha<EConexoes>([&] { ObterDiretorioConexoes(argumento); }), erro);
-            QCOMPARE(Falha<EConexoes>([&] { TConexoes conexoes(argumento); }), erro);
+            QCOMPARE(MensagemDaFalha<EConexoes>([&] { ObterDiretorioConexoes(argumento); }), erro);
+            QCOMPARE(MensagemDaFalha<EConexoes>([&] { TConexoes conexoes(argumento); }), erro);
             return;
         }
         esperado.replace(QStringLiteral("<programa>"), QCoreApplication::applicationDirPath());
@@ -857,11 +843,11 @@ private slots:
         Criar(Arquivo(), conteudo);
         TConexoes conexoes(Pasta());
         QVERIFY(conexoes.Existe());
-        QCOMPARE(Falha<EConexoes>([&] { conexoes.Listar(GCentral); }), GMensagemLeitura);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Listar(GCentral); }), GMensagemLeitura);
         QCOMPARE(
-            Falha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
+            MensagemDaFalha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
             GMensagemLeitura);
-        QCOMPARE(Falha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), GMensagemLeitura);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), GMensagemLeitura);
         ConferirArquivoIntocado(conteudo);
     }
 
@@ -872,7 +858,7 @@ private slots:
         TConexoes conexoes(Pasta());
 
         QCOMPARE(
-            Falha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID1)); }),
+            MensagemDaFalha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID1)); }),
             QStringLiteral("Há conexões demais na configuração."));
         ConferirArquivoIntocado(cem);
 
@@ -913,7 +899,7 @@ private slots:
 
         TConexoes conexoes(Pasta());
         QCOMPARE(conexoes.Listar(GCentral).size(), lista.Itens().size());
-        QCOMPARE(Falha<EConexoes>([&] { conexoes.Salvar(Conexao(nome, GCentral, GUUID1)); }),
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Salvar(Conexao(nome, GCentral, GUUID1)); }),
                  QStringLiteral("Configuração de conexões excede o limite."));
         ConferirArquivoIntocado(conteudo);
     }
@@ -985,17 +971,17 @@ private slots:
             QCOMPARE(lista.at(0).NomeCliente, nome.trimmed());
             return;
         }
-        QCOMPARE(Falha<Exception>([&] { ValidarConexaoLocal(conexao); }), erro);
-        QCOMPARE(Falha<Exception>([&] { conexoes.Salvar(conexao); }), erro);
+        QCOMPARE(MensagemDaFalha<Exception>([&] { ValidarConexaoLocal(conexao); }), erro);
+        QCOMPARE(MensagemDaFalha<Exception>([&] { conexoes.Salvar(conexao); }), erro);
         QVERIFY(!QFileInfo::exists(Pasta()));
     }
 
     void removerValidaAntesDoBloqueio()
     {
         TConexoes conexoes(Pasta());
-        QCOMPARE(Falha<Exception>([&] { conexoes.Remover(GCentral, QStringLiteral("3f2504e0")); }),
+        QCOMPARE(MensagemDaFalha<Exception>([&] { conexoes.Remover(GCentral, QStringLiteral("3f2504e0")); }),
                  QStringLiteral("UUID inválido."));
-        QCOMPARE(Falha<Exception>([&] { conexoes.Remover(QStringLiteral("ftp://central"), GUUID1); }),
+        QCOMPARE(MensagemDaFalha<Exception>([&] { conexoes.Remover(QStringLiteral("ftp://central"), GUUID1); }),
                  QStringLiteral("Informe uma origem HTTPS válida."));
         QVERIFY(!QFileInfo::exists(Pasta()));
     }
@@ -1036,9 +1022,9 @@ private slots:
         QElapsedTimer relogio;
         relogio.start();
         QCOMPARE(
-            Falha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
+            MensagemDaFalha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
             GMensagemPermissao);
-        QCOMPARE(Falha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), GMensagemPermissao);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), GMensagemPermissao);
         QVERIFY2(relogio.elapsed() < 2000, "a writer never waits for the lock");
         ConferirArquivoIntocado(inicial);
         // Readers take no lock.
@@ -1080,20 +1066,20 @@ private slots:
                 QVERIFY(QFile::link(FPasta->path(), FPasta->filePath(QStringLiteral("acima"))));
                 pasta = FPasta->filePath(QStringLiteral("acima/real"));
             }
-            QCOMPARE(Falha<EConexoes>([&] { TConexoes conexoes(pasta); }), GMensagemRedirecionada);
+            QCOMPARE(MensagemDaFalha<EConexoes>([&] { TConexoes conexoes(pasta); }), GMensagemRedirecionada);
             return;
         }
 
         TConexoes conexoes(Pasta());
         QVERIFY(QDir().mkpath(Pasta()));
         QVERIFY(QFile::link(real + QStringLiteral("/conexoes.json"), Arquivo()));
-        QCOMPARE(Falha<EConexoes>([&] { TConexoes outra(Pasta()); }), GMensagemRedirecionada);
-        QCOMPARE(Falha<EConexoes>([&] { conexoes.Existe(); }), GMensagemRedirecionada);
-        QCOMPARE(Falha<EConexoes>([&] { conexoes.Listar(GCentral); }), GMensagemRedirecionada);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { TConexoes outra(Pasta()); }), GMensagemRedirecionada);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Existe(); }), GMensagemRedirecionada);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Listar(GCentral); }), GMensagemRedirecionada);
         QCOMPARE(
-            Falha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
+            MensagemDaFalha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
             GMensagemRedirecionada);
-        QCOMPARE(Falha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), GMensagemRedirecionada);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), GMensagemRedirecionada);
         QCOMPARE(Conteudo(real + QStringLiteral("/conexoes.json")), conteudo);
         QCOMPARE(Itens(Pasta()), QStringList{QStringLiteral("conexoes.json")});
     }
@@ -1107,8 +1093,8 @@ private slots:
         // A name the system refuses to look up is neither.
         TConexoes longa(FPasta->path() + u'/' + QString(300, u'a'));
         const QString consulta = QStringLiteral("Não foi possível consultar a configuração das conexões.");
-        QCOMPARE(Falha<EConexoes>([&] { longa.Existe(); }), consulta);
-        QCOMPARE(Falha<EConexoes>([&] { longa.Listar(GCentral); }), consulta);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { longa.Existe(); }), consulta);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { longa.Listar(GCentral); }), consulta);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "framework/session/acesso_remoto_base.h"
 #include "framework/session/sessao.h"
 #include "tests/support/servidor_http_falso.h"
+#include "tests/support/excecao_teste.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -74,17 +75,6 @@ public:
     using TAcessoRemotoBase::TAcessoRemotoBase;
     void Operar() const { ExigirContexto(); }
 };
-
-template<typename E, typename F>
-QString MensagemDe(F &&AChamada)
-{
-    try {
-        AChamada();
-    } catch (const E &erro) {
-        return erro.Message();
-    }
-    return QStringLiteral("<nenhuma exceção>");
-}
 
 } // namespace
 
@@ -173,7 +163,7 @@ private slots:
 
         TSelecaoEmpresaUnidadeOpcaoUnidade semId = opcoes.Empresas.at(0).Units.at(0);
         semId.Id = 0;
-        QCOMPARE(MensagemDe<EArgumentException>(
+        QCOMPARE(MensagemDaFalha<EArgumentException>(
                      [&] { FSessao->SelecionarContextoAcesso(opcoes.Empresas.at(0), semId); }),
                  QStringLiteral("Empresa e unidade devem ser informadas."));
 
@@ -193,13 +183,13 @@ private slots:
             "POST", "/v1/auth/login",
             TRespostaRoteirizada::Json(
                 401, "{\"codigo\":\"CREDENCIAIS\",\"mensagem\":\"Login ou senha inválidos.\"}"));
-        QCOMPARE(MensagemDe<EHTTPErro>(
+        QCOMPARE(MensagemDaFalha<EHTTPErro>(
                      [&] { FSessao->Autenticar(QStringLiteral("maria"), QStringLiteral("x"), QString()); }),
                  QStringLiteral("Login ou senha inválidos."));
         QVERIFY(!FSessao->EstaAutenticado());
         QVERIFY(!FSessao->ClienteHTTP());
         QCOMPARE(FSessao->URLBase(), FServidor->Origem());
-        QCOMPARE(MensagemDe<EInvalidOpException>([&] { FSessao->ObterTokenAcesso(); }),
+        QCOMPARE(MensagemDaFalha<EInvalidOpException>([&] { FSessao->ObterTokenAcesso(); }),
                  QStringLiteral("Não existe uma sessão autenticada."));
     }
 
@@ -233,7 +223,7 @@ private slots:
         FAgora = GInicio.addSecs(100);
 
         // Without anyone to ask, the session has expired.
-        QCOMPARE(MensagemDe<ESessaoExpirada>([&] { FSessao->ObterTokenAcesso(); }),
+        QCOMPARE(MensagemDaFalha<ESessaoExpirada>([&] { FSessao->ObterTokenAcesso(); }),
                  QStringLiteral("Sua sessão expirou. Entre novamente no Quelvora."));
 
         // The user chose to end the session: a silent abort.
@@ -259,7 +249,7 @@ private slots:
             FSessao->LimparSessao();
             return rrsReautenticado;
         });
-        QCOMPARE(MensagemDe<ESessaoExpirada>([&] { FSessao->ObterTokenAcesso(); }),
+        QCOMPARE(MensagemDaFalha<ESessaoExpirada>([&] { FSessao->ObterTokenAcesso(); }),
                  QStringLiteral("Não foi possível retomar a sessão atual."));
     }
 
@@ -274,7 +264,7 @@ private slots:
             return rrsSessaoEncerrada;
         });
         FAgora = GInicio.addSecs(100);
-        QCOMPARE(MensagemDe<EHTTPErro>([&] { FSessao->ObterTokenAcesso(); }),
+        QCOMPARE(MensagemDaFalha<EHTTPErro>([&] { FSessao->ObterTokenAcesso(); }),
                  QStringLiteral("Falha interna."));
         QVERIFY(!pediu);
         QVERIFY(FSessao->EstaAutenticado());
@@ -316,7 +306,7 @@ private slots:
             FAgora = GInicio.addSecs(100);
         }
         FServidor->Rotear("POST", "/v1/auth/logout", Vazia(statusLogout));
-        QCOMPARE(erro.isEmpty() ? QString() : MensagemDe<EHTTPErro>([&] { FSessao->EncerrarSessao(); }),
+        QCOMPARE(erro.isEmpty() ? QString() : MensagemDaFalha<EHTTPErro>([&] { FSessao->EncerrarSessao(); }),
                  erro);
         if (erro.isEmpty())
             FSessao->EncerrarSessao();
@@ -388,12 +378,12 @@ private slots:
 
     void reautenticarRecusas()
     {
-        QCOMPARE(MensagemDe<ESessaoExpirada>([&] { FSessao->Reautenticar(QStringLiteral("s")); }),
+        QCOMPARE(MensagemDaFalha<ESessaoExpirada>([&] { FSessao->Reautenticar(QStringLiteral("s")); }),
                  QStringLiteral("Sua sessão expirou. Entre novamente no Quelvora."));
         FSessao->Autenticar(QStringLiteral("maria"), QStringLiteral("s3nha"), QString());
-        QCOMPARE(MensagemDe<EArgumentException>([&] { FSessao->Reautenticar(QString()); }),
+        QCOMPARE(MensagemDaFalha<EArgumentException>([&] { FSessao->Reautenticar(QString()); }),
                  QStringLiteral("A senha deve ser informada."));
-        QCOMPARE(MensagemDe<EInvalidOpException>([&] { FSessao->Reautenticar(QStringLiteral("s")); }),
+        QCOMPARE(MensagemDaFalha<EInvalidOpException>([&] { FSessao->Reautenticar(QStringLiteral("s")); }),
                  QStringLiteral("Não existe um contexto de trabalho selecionado."));
     }
 
@@ -418,7 +408,7 @@ private slots:
         EntrarComContexto();
         FServidor->Rotear("PUT", "/v1/auth/senha",
                           TRespostaRoteirizada::Json(422, "{\"mensagem\":\"Senha fraca.\"}"));
-        QCOMPARE(MensagemDe<EHTTPErro>([&] {
+        QCOMPARE(MensagemDaFalha<EHTTPErro>([&] {
                      FSessao->AlterarSenha(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"));
                  }),
                  QStringLiteral("Senha fraca."));
@@ -446,7 +436,7 @@ private slots:
         QElapsedTimer relogio;
         relogio.start();
         const QString mensagem =
-            MensagemDe<EInvalidOpException>([&] { FSessao->AplicarDestinoDescoberto(destino, QString()); });
+            MensagemDaFalha<EInvalidOpException>([&] { FSessao->AplicarDestinoDescoberto(destino, QString()); });
         const qint64 decorrido = relogio.elapsed();
         primeiro.join();
         QCOMPARE(mensagem, QStringLiteral("Já existe uma operação de login em andamento."));
@@ -487,12 +477,12 @@ private slots:
         QVERIFY(!FSessao->LembrarUltimoLogin());
         QVERIFY(FSessao->UltimoLogin().isEmpty());
 
-        QCOMPARE(MensagemDe<EInvalidOpException>([&] { FSessao->ObterDestinoParaLembrar(central); }),
+        QCOMPARE(MensagemDaFalha<EInvalidOpException>([&] { FSessao->ObterDestinoParaLembrar(central); }),
                  QStringLiteral("O cliente só pode ser lembrado depois de um login válido."));
         FSessao->Autenticar(QStringLiteral("maria"), QStringLiteral("s3nha"), QString());
         QCOMPARE(recusa({uuid, QStringLiteral("https://outro.cliente.com.br"), QString()}),
                  QStringLiteral("Encerre a sessão antes de escolher outro cliente."));
-        QCOMPARE(MensagemDe<EInvalidOpException>([&] {
+        QCOMPARE(MensagemDaFalha<EInvalidOpException>([&] {
                      FSessao->ObterDestinoParaLembrar(QStringLiteral("https://outra.central.com.br"));
                  }),
                  QStringLiteral("A entrada central não corresponde ao cliente selecionado."));
@@ -501,14 +491,14 @@ private slots:
         QCOMPARE(lembrado.UUIDAmbiente, uuid.toLower());
         QCOMPARE(lembrado.URLLogin, QStringLiteral("https://erp.cliente.com.br"));
         QVERIFY(lembrado.NomeCliente.isEmpty());
-        QCOMPARE(MensagemDe<EInvalidOpException>([&] { FSessao->RemoverDestinoDescoberto(); }),
+        QCOMPARE(MensagemDaFalha<EInvalidOpException>([&] { FSessao->RemoverDestinoDescoberto(); }),
                  QStringLiteral("Encerre a sessão antes de remover a conexão."));
 
         FSessao->EncerrarSessao();
         QCOMPARE(FSessao->UUIDAmbienteDescoberto(), uuid.toLower()); // survives logouts
         FSessao->RemoverDestinoDescoberto();
         QVERIFY(FSessao->UUIDAmbienteDescoberto().isEmpty());
-        QCOMPARE(MensagemDe<EArgumentException>([&] {
+        QCOMPARE(MensagemDaFalha<EArgumentException>([&] {
                      FSessao->Autenticar(QStringLiteral("maria"), QStringLiteral("s3nha"), QString());
                  }),
                  QStringLiteral("O endereço da API deve ser informado."));
@@ -525,17 +515,17 @@ private slots:
 
     void acessoRemotoExigeSessaoComContexto()
     {
-        QCOMPARE(MensagemDe<EArgumentNilException>([&] { TAcessoDeTeste(nullptr, FSessao); }),
+        QCOMPARE(MensagemDaFalha<EArgumentNilException>([&] { TAcessoDeTeste(nullptr, FSessao); }),
                  QStringLiteral("AHTTP"));
         THTTP http(FServidor->Origem(), 1000, 1000);
-        QCOMPARE(MensagemDe<EArgumentNilException>([&] { TAcessoDeTeste(&http, nullptr); }),
+        QCOMPARE(MensagemDaFalha<EArgumentNilException>([&] { TAcessoDeTeste(&http, nullptr); }),
                  QStringLiteral("AContexto"));
 
         const TAcessoDeTeste acesso(&http, FSessao);
-        QCOMPARE(MensagemDe<EInvalidOpException>([&] { acesso.Operar(); }),
+        QCOMPARE(MensagemDaFalha<EInvalidOpException>([&] { acesso.Operar(); }),
                  QStringLiteral("Não existe uma sessão autenticada."));
         FSessao->Autenticar(QStringLiteral("maria"), QStringLiteral("s3nha"), QString());
-        QCOMPARE(MensagemDe<EInvalidOpException>([&] { acesso.Operar(); }),
+        QCOMPARE(MensagemDaFalha<EInvalidOpException>([&] { acesso.Operar(); }),
                  QStringLiteral("Empresa e unidade de trabalho não foram selecionadas."));
         const TSelecaoEmpresaUnidadeOpcoes opcoes = FSessao->ListarAcessoEContextos();
         FSessao->SelecionarContextoAcesso(opcoes.Empresas.at(1), opcoes.Empresas.at(1).Units.at(0));

@@ -5,10 +5,10 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/rolagem.h"
 #include "framework/ui/selo.h"
+#include "tests/support/telas_teste.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpontaneKeyEvent>
 #include <QSvgRenderer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -39,18 +38,6 @@ bool PixelNaCor(QRgb APixel, const QColor &ACor)
     const QColor Cor = QColor::fromRgba(APixel);
     return qAbs(Cor.red() - ACor.red()) <= 2 && qAbs(Cor.green() - ACor.green()) <= 2 &&
            qAbs(Cor.blue() - ACor.blue()) <= 2;
-}
-
-// A wheel turn as the window system delivers it: spontaneous, so Qt lets it travel up to the parents that
-// want it, as it does for a real mouse.
-bool GirarRoda(QWidget *AAlvo, int ADelta)
-{
-    const QPointF Local(AAlvo->width() / 2.0, AAlvo->height() / 2.0);
-    QWheelEvent Evento(Local, AAlvo->mapToGlobal(Local), QPoint(), QPoint(0, ADelta), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&Evento);
-    qApp->notify(AAlvo, &Evento);
-    return Evento.isAccepted();
 }
 
 // A window with an edit area taller than its viewport, a combo box and a label inside it, and a button
@@ -85,13 +72,6 @@ struct TTelaRolagem
 
     QScrollBar *Barra() const { return Area->verticalScrollBar(); }
 };
-
-QString PastaGaleria()
-{
-    const QString Pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/galeria/");
-    QDir().mkpath(Pasta);
-    return Pasta;
-}
 
 } // namespace
 
@@ -158,6 +138,7 @@ void TTesteIconesPaineis::iconesDoTexto_data()
     QTest::addColumn<int>("indice");
     QTest::addColumn<QColor>("cor");
     const QColor Escuro(0x10, 0x28, 0x2E);
+    // Written out on purpose: the expected names and order, checked against the collection's own list.
     const QStringList Nomes = {
         QStringLiteral("DESKTOP_ICONE_ACAO_ADICIONAR"),
         QStringLiteral("DESKTOP_ICONE_ACAO_SUBIR"),

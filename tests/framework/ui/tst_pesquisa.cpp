@@ -4,6 +4,7 @@
 #include "framework/ui/pesquisa_form.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/pesquisa_tipos.h"
+#include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 
 #include <QLabel>
@@ -100,28 +101,6 @@ TConfiguracaoPesquisa Configuracao(bool APesquisarTextoNoCodigo = false, int ATa
         {TColunaPesquisa::Criar(QStringLiteral("codigo"), QStringLiteral("Código"), 130),
          TColunaPesquisa::Criar(QStringLiteral("descricao"), QStringLiteral("Descrição"), 590)},
         APesquisarTextoNoCodigo, ATamanhoPagina, 800, 560);
-}
-
-template<typename T>
-T *Controle(QWidget *AJanela, const char *ANome)
-{
-    T *controle = AJanela->findChild<T *>(QString::fromLatin1(ANome));
-    if (!controle)
-        qFatal("controle ausente: %s", ANome);
-    return controle;
-}
-
-QString Texto(QWidget *AJanela, const char *ANome)
-{
-    return Controle<QLabel>(AJanela, ANome)->text();
-}
-
-// Shows the dialog without a modal loop and lets AAcao drive it; answers the result it closed with.
-int Conduzir(QDialog *ADialogo, const std::function<void(QDialog *)> &AAcao)
-{
-    ADialogo->show();
-    AAcao(ADialogo);
-    return ADialogo->isVisible() ? QDialog::Rejected : ADialogo->result();
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// Reaching the controls of a window under test by object name, and driving a dialog without a modal loop.
+
+// The child of AJanela named ANome; a missing control stops the test run, as nothing after it could pass.
+template<typename T>
+T *Controle(QWidget *AJanela, const char *ANome)
+{
+    T *controle = AJanela->findChild<T *>(QString::fromLatin1(ANome));
+    if (!controle)
+        qFatal("controle ausente: %s", ANome);
+    return controle;
+}
+
+// The text of the label named ANome.
+inline QString Texto(QWidget *AJanela, const char *ANome)
+{
+    return Controle<QLabel>(AJanela, ANome)->text();
+}
+
+// Shows the dialog (as the seam would run it), lets AAcao drive it, and answers what a modal run would: the
+// result it closed with, Rejected while it is still open.
+inline int Conduzir(QDialog *ADialogo, const std::function<void(QDialog *)> &AAcao)
+{
+    ADialogo->show();
+    AAcao(ADialogo);
+    return ADialogo->isVisible() ? QDialog::Rejected : ADialogo->result();
+}
