@@ -13,6 +13,7 @@
 #include "framework/ui/regua.h"
 #include "framework/ui/secao_recolhivel.h"
 #include "framework/ui/validacao.h"
+#include "framework/ui/form_base.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -50,13 +51,6 @@ QString TextoStatusNavegacao()
 QString SimNao(bool AValor)
 {
     return AValor ? QStringLiteral("Sim") : QStringLiteral("Não");
-}
-
-template<class T>
-T *Nomeado(T *AControle, const char *ANome)
-{
-    AControle->setObjectName(QString::fromLatin1(ANome));
-    return AControle;
 }
 
 void DefinirCorTexto(QWidget *AControle, const QColor &ACor)

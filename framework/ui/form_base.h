@@ -11,6 +11,14 @@ class TValidacao;
 // The base of the program's own forms. It owns the form's validation, applies the visual standard and makes
 // Enter act as Tab.
 //
+// A control with its object name, as a form definition names every control (tests and styling find them so).
+template<class T>
+T *Nomeado(T *AControle, const char *ANome)
+{
+    AControle->setObjectName(QString::fromLatin1(ANome));
+    return AControle;
+}
+
 // Forms are created in two phases: construct, then Inicializar() (CriarFormulario does both). Inicializar
 // runs CriarControles (the form's definition), applies the visual standard to what it built, then AoCriar
 // (what the original did in its constructor after the inherited one). Overrides call the inherited step

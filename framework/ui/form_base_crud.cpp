@@ -13,6 +13,7 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/rolagem.h"
+#include "framework/ui/form_base.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -40,13 +41,6 @@ constexpr int AcaoVoltar = 11;
 
 constexpr int MargemSelo = 8;
 const char *const PropriedadeMargemEsquerda = "MargemEsquerda";
-
-template<class T>
-T *Nomeado(T *AControle, const char *ANome)
-{
-    AControle->setObjectName(QString::fromLatin1(ANome));
-    return AControle;
-}
 
 TPainelSuperficie *NovoPainel(QWidget *APai, const char *ANome)
 {

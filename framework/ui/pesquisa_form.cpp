@@ -18,6 +18,7 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/selo.h"
+#include "framework/ui/form_base.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -35,13 +36,6 @@ namespace {
 bool TeclaEnter(const QKeyEvent *AEvento)
 {
     return AEvento->key() == Qt::Key_Return || AEvento->key() == Qt::Key_Enter;
-}
-
-template<typename T>
-T *Nomeado(T *AControle, const char *ANome)
-{
-    AControle->setObjectName(QString::fromLatin1(ANome));
-    return AControle;
 }
 
 void DefinirCorPainel(QWidget *APainel, const QColor &ACor)

@@ -4,6 +4,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/padrao_visual.h"
+#include "tests/support/telas_teste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,11 +32,6 @@ QIcon IconeEstrela()
     pintor.drawPolygon(pontas, 10);
     pintor.end();
     return QIcon(QPixmap::fromImage(imagem));
-}
-
-QString PastaGaleria()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/galeria/");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
+#include "tests/support/telas_teste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -411,8 +412,7 @@ void TTesteGrade::Galeria()
     });
     grade->selectRow(1);
     grade->viewport()->repaint();
-    const QString pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/galeria/");
-    QDir().mkpath(pasta);
+    const QString pasta = PastaGaleria();
     QVERIFY(grade->grab().save(pasta + QStringLiteral("grade_azul_de_acao.png")));
 
     auto plana = CriarGrade({80, 200});
