@@ -7,13 +7,13 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
+#include "framework/ui/form_base.h"
 #include "framework/ui/grade.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
 #include "framework/ui/secao_recolhivel.h"
 #include "framework/ui/validacao.h"
-#include "framework/ui/form_base.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

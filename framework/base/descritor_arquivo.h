@@ -26,8 +26,8 @@ public:
     // Hands the descriptor over to a longer-lived owner.
     int Liberar() { return std::exchange(FDescritor, -1); }
 
-    // Closes now and reports the error of a close the caller wants to check. Linux releases the descriptor even
-    // when close fails with EINTR, so that case is not a failure.
+    // Closes now and reports the error of a close the caller wants to check. Linux releases the descriptor
+    // even when close fails with EINTR, so that case is not a failure.
     bool Fechar()
     {
         const int descritor = std::exchange(FDescritor, -1);

@@ -149,7 +149,8 @@ QString THTTP::ValidarDestinoHTTPS(const QString &AURL)
 
 void THTTP::GerarErroDaResposta(const THTTPResposta &AResposta)
 {
-    // The body is taken as UTF-8 text first, so a stray invalid byte costs only that character, not the message.
+    // The body is taken as UTF-8 text first, so a stray invalid byte costs only that character, not the
+    // message.
     QByteArray corpo;
     try {
         corpo = AResposta.ConteudoComoTexto().toUtf8();

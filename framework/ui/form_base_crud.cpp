@@ -8,12 +8,12 @@
 #include "framework/ui/botao_acoes.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/estilo_consulta.h"
+#include "framework/ui/form_base.h"
 #include "framework/ui/icones.h"
 #include "framework/ui/modo_leitura.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/rolagem.h"
-#include "framework/ui/form_base.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

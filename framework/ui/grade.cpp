@@ -372,7 +372,8 @@ QFont TGradeAjuste::FonteCelula(const TGradeCelulaVisual &AVisual) const
     return fonte;
 }
 
-// Whole pixels, rounded up: QFontMetrics rounds the advance down, and a text given exactly that width is elided
+// Whole pixels, rounded up: QFontMetrics rounds the advance down, and a text given exactly that width is
+// elided
 // ("Sim" drawn as "S…" in a badge).
 static int LarguraTexto(const QFont &AFonte, const QString &ATexto)
 {
@@ -494,8 +495,8 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
     const QFontMetrics medidas(fonte);
     if (visual.Selo && !texto.isEmpty()) {
         const int centro = ARect.top() + ARect.height() / 2;
-        const int direita = std::min(retanguloTexto.left() + LarguraTexto(fonte, texto) + 2 * 7,
-                                     retanguloTexto.right() + 1);
+        const int direita =
+            std::min(retanguloTexto.left() + LarguraTexto(fonte, texto) + 2 * 7, retanguloTexto.right() + 1);
         const QRect selo(QPoint(retanguloTexto.left(), centro - 13), QPoint(direita - 1, centro + 12));
         PreencherRetanguloArredondado(APintor, selo, 5, fundo, visual.CorSelo, true);
         retanguloTexto = selo.adjusted(7, 0, -7, 0);

@@ -14,11 +14,11 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
+#include "framework/ui/form_base.h"
 #include "framework/ui/icones.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/selo.h"
-#include "framework/ui/form_base.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -371,9 +371,9 @@ private slots:
         QFETCH(bool, comForm);
         QFETCH(QString, mensagem);
         std::unique_ptr<QWidget> form(comForm ? new QWidget : nullptr);
-        QCOMPARE(
-            MensagemDaFalha<EArgumentException>([&] { FFrame->AbrirPagina(chave, titulo, form.get(), true); }),
-            mensagem);
+        QCOMPARE(MensagemDaFalha<EArgumentException>(
+                     [&] { FFrame->AbrirPagina(chave, titulo, form.get(), true); }),
+                 mensagem);
         QCOMPARE(FFrame->QuantidadePaginas(), 0);
         if (comForm)
             QVERIFY(!form->parentWidget()); // untouched: still the caller's

@@ -4,10 +4,10 @@
 #include "catalog/form_base_cadastro_simples.h"
 #include "catalog/paginas_catalogo.h"
 #include "framework/domain/plataforma.h"
-#include "framework/ui/campo.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
 #include "framework/ui/form_base.h"
 #include "shell/abas_frame.h"
 #include "shell/alterar_senha_form.h"
@@ -280,12 +280,12 @@ private Q_SLOTS:
         TSessaoGerenciador *sessao = SessaoGerenciador();
         bool loginSeguiuAberto = false;
         dialogos->ResponderModal([&loginSeguiuAberto](QDialog *ADialogo) {
-            if (Preencher({QStringLiteral("novo"), QStringLiteral("novo1234")}, QStringLiteral("Entrar"))(
-                    ADialogo) == QDialog::Accepted)
+            if (Preencher({QStringLiteral("novo"), QStringLiteral("novo1234")},
+                          QStringLiteral("Entrar"))(ADialogo) == QDialog::Accepted)
                 return -1;
             loginSeguiuAberto = ADialogo->isVisible();
-            return Preencher({QStringLiteral("novo"), QStringLiteral("senha-nova-9")}, QStringLiteral("Entrar"))(
-                ADialogo);
+            return Preencher({QStringLiteral("novo"), QStringLiteral("senha-nova-9")},
+                             QStringLiteral("Entrar"))(ADialogo);
         });
         dialogos->ResponderModal(Preencher(
             {QStringLiteral("novo1234"), QStringLiteral("senha-nova-9"), QStringLiteral("senha-nova-9")},

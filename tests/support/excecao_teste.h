@@ -6,10 +6,10 @@
 
 #include <utility>
 
-// What a test compares when a call must fail: the message of the exception of class TExcecao that AAcao raised.
-// Any other outcome reads differently, so the comparison fails and shows what happened instead: another class
-// of ours ("outra classe: " + its message) or nothing raised (SemExcecao()). Exceptions that are not ours pass
-// on and fail the test themselves.
+// What a test compares when a call must fail: the message of the exception of class TExcecao that AAcao
+// raised. Any other outcome reads differently, so the comparison fails and shows what happened instead:
+// another class of ours ("outra classe: " + its message) or nothing raised (SemExcecao()). Exceptions that
+// are not ours pass on and fail the test themselves.
 inline QString SemExcecao()
 {
     return QStringLiteral("<nenhuma exceção>");

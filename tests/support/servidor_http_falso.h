@@ -16,11 +16,11 @@ using TCabecalhosHTTP = QList<QPair<QByteArray, QByteArray>>;
 struct TRequisicaoGravada
 {
     QByteArray Metodo;
-    QByteArray Alvo; // path and query exactly as on the request line
-    QByteArray Versao; // "HTTP/1.1"
+    QByteArray Alvo;            // path and query exactly as on the request line
+    QByteArray Versao;          // "HTTP/1.1"
     TCabecalhosHTTP Cabecalhos; // in order of arrival, names as sent
-    QByteArray Corpo; // after removing a chunked transfer coding, if any
-    QByteArray Bruta; // the request exactly as received (head and body)
+    QByteArray Corpo;           // after removing a chunked transfer coding, if any
+    QByteArray Bruta;           // the request exactly as received (head and body)
 
     // The first header of that name (case-insensitive), or a null QByteArray.
     QByteArray Cabecalho(const QByteArray &ANome) const;
@@ -29,23 +29,28 @@ struct TRequisicaoGravada
     QList<QByteArray> NomesCabecalhos() const;
 };
 
-enum class TCompressaoResposta { Nenhuma, Gzip, Deflate };
+enum class TCompressaoResposta
+{
+    Nenhuma,
+    Gzip,
+    Deflate
+};
 
 struct TRespostaRoteirizada
 {
     int Status = 200;
-    QByteArray Razao; // empty: the usual reason phrase of the status
+    QByteArray Razao;           // empty: the usual reason phrase of the status
     TCabecalhosHTTP Cabecalhos; // sent as given, after the status line
-    QByteArray Corpo; // before compression
+    QByteArray Corpo;           // before compression
     // Compresses Corpo and adds "Content-Encoding: gzip" or "deflate" (zlib stream).
     TCompressaoResposta Compressao = TCompressaoResposta::Nenhuma;
     // "Content-Length" and "Connection: close" are added unless Cabecalhos already names them.
     bool AdicionarTamanho = true;
-    int AtrasoAntesMs = 0; // silence before the first byte of the response
+    int AtrasoAntesMs = 0;  // silence before the first byte of the response
     int PausaNoCorpoMs = 0; // silence after the head and half of the body (an idle stall mid-transfer)
-    bool FecharSemResponder = false; // read the request, then drop the connection without a byte
+    bool FecharSemResponder = false;  // read the request, then drop the connection without a byte
     bool FecharNoMeioDoCorpo = false; // send the head and half of the body, then drop the connection
-    QByteArray Bruta; // when not empty: sent instead of everything above, exactly as given
+    QByteArray Bruta;                 // when not empty: sent instead of everything above, exactly as given
 
     // Adds one header after those already scripted.
     TRespostaRoteirizada &ComCabecalho(const QByteArray &ANome, const QByteArray &AValor)
@@ -55,7 +60,8 @@ struct TRespostaRoteirizada
     }
 
     static TRespostaRoteirizada Json(int AStatus, const QByteArray &ACorpo);
-    static TRespostaRoteirizada Texto(int AStatus, const QByteArray &ACorpo, const QByteArray &ATipo = "text/plain");
+    static TRespostaRoteirizada Texto(int AStatus, const QByteArray &ACorpo,
+                                      const QByteArray &ATipo = "text/plain");
     static TRespostaRoteirizada Redirecionar(int AStatus, const QByteArray &ALocalizacao);
 };
 
@@ -71,7 +77,7 @@ struct TOpcoesTLSServidorFalso
 class TServidorHTTPFalso final
 {
 public:
-    TServidorHTTPFalso(); // plain HTTP
+    TServidorHTTPFalso();                                                   // plain HTTP
     explicit TServidorHTTPFalso(const TOpcoesTLSServidorFalso &AOpcoesTLS); // HTTPS
     ~TServidorHTTPFalso();
 

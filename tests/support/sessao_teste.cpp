@@ -42,8 +42,9 @@ TSessaoTeste::TSessaoTeste(bool AAPILocal)
     configuracao.TempoLimiteConexaoMs = 2000;
     configuracao.TempoLimiteRespostaMs = 5000;
     LiberarSessaoGerenciador();
-    CriarSessaoGerenciador(configuracao, TPlataformaIdentidadeAplicacao::Create(
-                                             QStringLiteral("quelvora-erp-desktop"), QStringLiteral("0.2.0"), 3));
+    CriarSessaoGerenciador(configuracao,
+                           TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"),
+                                                                  QStringLiteral("0.2.0"), 3));
 }
 
 TSessaoTeste::~TSessaoTeste()

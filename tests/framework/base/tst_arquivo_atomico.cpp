@@ -1,6 +1,6 @@
 #include "framework/base/arquivo_atomico.h"
-#include "tests/support/arquivos_teste.h"
 #include "framework/base/excecoes.h"
+#include "tests/support/arquivos_teste.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 class TTesteArquivoAtomico : public QObject
 {

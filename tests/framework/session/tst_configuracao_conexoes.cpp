@@ -1,5 +1,4 @@
 #include "framework/base/arquivo_atomico.h"
-#include "tests/support/arquivos_teste.h"
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/excecoes.h"
 #include "framework/base/formatar.h"
@@ -7,6 +6,7 @@
 #include "framework/session/central.h"
 #include "framework/session/conexoes.h"
 #include "framework/session/configuracao_desktop.h"
+#include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
 
 #include <QCoreApplication>
@@ -205,7 +205,8 @@ private slots:
             // The preference has nowhere to go in this mode.
             configuracao.SalvarPreferenciaLogin(true, QStringLiteral("maria"));
         } else {
-            QCOMPARE(MensagemDaFalha<EConfiguracaoDesktopErro>([&] { TConfiguracaoDesktop::Carregar(argumentos); }),
+            QCOMPARE(MensagemDaFalha<EConfiguracaoDesktopErro>(
+                         [&] { TConfiguracaoDesktop::Carregar(argumentos); }),
                      erro);
         }
         QVERIFY(!QFileInfo::exists(ProgramData()));
@@ -347,7 +348,8 @@ private slots:
 
         Criar(ArquivoIni(), conteudo);
         if (!erro.isEmpty()) {
-            QCOMPARE(MensagemDaFalha<EConfiguracaoDesktopErro>([] { TConfiguracaoDesktop::Carregar(QStringList{}); }),
+            QCOMPARE(MensagemDaFalha<EConfiguracaoDesktopErro>(
+                         [] { TConfiguracaoDesktop::Carregar(QStringList{}); }),
                      erro);
         } else {
             const TConfiguracaoDesktop configuracao = TConfiguracaoDesktop::Carregar(QStringList{});
@@ -844,9 +846,9 @@ private slots:
         TConexoes conexoes(Pasta());
         QVERIFY(conexoes.Existe());
         QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Listar(GCentral); }), GMensagemLeitura);
-        QCOMPARE(
-            MensagemDaFalha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
-            GMensagemLeitura);
+        QCOMPARE(MensagemDaFalha<EConexoes>(
+                     [&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
+                 GMensagemLeitura);
         QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), GMensagemLeitura);
         ConferirArquivoIntocado(conteudo);
     }
@@ -857,9 +859,9 @@ private slots:
         Criar(Arquivo(), cem);
         TConexoes conexoes(Pasta());
 
-        QCOMPARE(
-            MensagemDaFalha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID1)); }),
-            QStringLiteral("Há conexões demais na configuração."));
+        QCOMPARE(MensagemDaFalha<EConexoes>(
+                     [&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID1)); }),
+                 QStringLiteral("Há conexões demais na configuração."));
         ConferirArquivoIntocado(cem);
 
         // Replacing one of the hundred is not adding a 101st.
@@ -981,8 +983,9 @@ private slots:
         TConexoes conexoes(Pasta());
         QCOMPARE(MensagemDaFalha<Exception>([&] { conexoes.Remover(GCentral, QStringLiteral("3f2504e0")); }),
                  QStringLiteral("UUID inválido."));
-        QCOMPARE(MensagemDaFalha<Exception>([&] { conexoes.Remover(QStringLiteral("ftp://central"), GUUID1); }),
-                 QStringLiteral("Informe uma origem HTTPS válida."));
+        QCOMPARE(
+            MensagemDaFalha<Exception>([&] { conexoes.Remover(QStringLiteral("ftp://central"), GUUID1); }),
+            QStringLiteral("Informe uma origem HTTPS válida."));
         QVERIFY(!QFileInfo::exists(Pasta()));
     }
 
@@ -1021,9 +1024,9 @@ private slots:
 
         QElapsedTimer relogio;
         relogio.start();
-        QCOMPARE(
-            MensagemDaFalha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
-            GMensagemPermissao);
+        QCOMPARE(MensagemDaFalha<EConexoes>(
+                     [&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
+                 GMensagemPermissao);
         QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), GMensagemPermissao);
         QVERIFY2(relogio.elapsed() < 2000, "a writer never waits for the lock");
         ConferirArquivoIntocado(inicial);
@@ -1076,10 +1079,11 @@ private slots:
         QCOMPARE(MensagemDaFalha<EConexoes>([&] { TConexoes outra(Pasta()); }), GMensagemRedirecionada);
         QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Existe(); }), GMensagemRedirecionada);
         QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Listar(GCentral); }), GMensagemRedirecionada);
-        QCOMPARE(
-            MensagemDaFalha<EConexoes>([&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
-            GMensagemRedirecionada);
-        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), GMensagemRedirecionada);
+        QCOMPARE(MensagemDaFalha<EConexoes>(
+                     [&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
+                 GMensagemRedirecionada);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }),
+                 GMensagemRedirecionada);
         QCOMPARE(Conteudo(real + QStringLiteral("/conexoes.json")), conteudo);
         QCOMPARE(Itens(Pasta()), QStringList{QStringLiteral("conexoes.json")});
     }

@@ -1,11 +1,11 @@
 #include "framework/base/arquivo_atomico.h"
-#include "tests/support/arquivos_teste.h"
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/excecoes.h"
 #include "framework/domain/uuid.h"
 #include "framework/session/conexoes_preferencias.h"
 #include "framework/session/destino_local.h"
 #include "framework/session/segredo_windows.h"
+#include "tests/support/arquivos_teste.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
 #include "framework/http/http.h"
 #include "framework/session/acesso_remoto_base.h"
 #include "framework/session/sessao.h"
-#include "tests/support/servidor_http_falso.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/servidor_http_falso.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -435,8 +435,8 @@ private slots:
             QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430c8"), QStringLiteral("https://a.b"), QString()};
         QElapsedTimer relogio;
         relogio.start();
-        const QString mensagem =
-            MensagemDaFalha<EInvalidOpException>([&] { FSessao->AplicarDestinoDescoberto(destino, QString()); });
+        const QString mensagem = MensagemDaFalha<EInvalidOpException>(
+            [&] { FSessao->AplicarDestinoDescoberto(destino, QString()); });
         const qint64 decorrido = relogio.elapsed();
         primeiro.join();
         QCOMPARE(mensagem, QStringLiteral("Já existe uma operação de login em andamento."));

@@ -1,9 +1,9 @@
 #include "framework/base/excecoes.h"
-#include "tests/support/ambiente_salvo.h"
-#include "tests/support/imagem_teste.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/botao_desenho.h"
 #include "framework/ui/padrao_visual.h"
+#include "tests/support/ambiente_salvo.h"
+#include "tests/support/imagem_teste.h"
 
 #include <QImage>
 #include <QPainter>

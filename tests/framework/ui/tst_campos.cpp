@@ -1,9 +1,9 @@
 #include "framework/ui/campo.h"
-#include "tests/support/ambiente_salvo.h"
-#include "tests/support/imagem_teste.h"
 #include "framework/ui/campo_marcacao.h"
 #include "framework/ui/campo_moldura.h"
 #include "framework/ui/padrao_visual.h"
+#include "tests/support/ambiente_salvo.h"
+#include "tests/support/imagem_teste.h"
 
 #include <QApplication>
 #include <QPixmap>

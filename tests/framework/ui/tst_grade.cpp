@@ -380,7 +380,9 @@ void TTesteGrade::SeloCabeOTextoInteiro()
         const QString texto = grade->item(0, coluna)->text();
         const qreal exata = QFontMetricsF(fonteSelo).horizontalAdvance(texto);
         QVERIFY2(ajuste->LarguraTextoCelula(coluna, 0) >= exata + 2 * 7,
-                 qPrintable(QStringLiteral("%1: %2 < %3").arg(texto).arg(ajuste->LarguraTextoCelula(coluna, 0))
+                 qPrintable(QStringLiteral("%1: %2 < %3")
+                                .arg(texto)
+                                .arg(ajuste->LarguraTextoCelula(coluna, 0))
                                 .arg(exata + 2 * 7)));
     }
 }

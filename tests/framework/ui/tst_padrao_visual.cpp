@@ -1,7 +1,7 @@
 #include "framework/base/excecoes.h"
-#include "tests/support/ambiente_salvo.h"
 #include "framework/ui/desenho.h"
 #include "framework/ui/padrao_visual.h"
+#include "tests/support/ambiente_salvo.h"
 
 #include <QApplication>
 #include <QDialog>
