@@ -50,6 +50,8 @@ void TfrmFormBase::Inicializar()
     CriarControles();
     AplicarPadraoVisual(this, true);
     AoCriar();
+    FPronto = true;
+    AoFicarPronto();
 }
 
 bool TfrmFormBase::ValidarCampos()

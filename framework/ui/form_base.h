@@ -36,6 +36,9 @@ public:
 
     // The second phase; runs once, later calls do nothing.
     void Inicializar();
+    // True once every level's AoCriar has run: from then on a form's overrides may rely on all of its own
+    // controls and settings.
+    bool Pronto() const { return FPronto; }
 
     bool EnterComoTab() const { return FEnterComoTab; }
     void DefinirEnterComoTab(bool AValor) { FEnterComoTab = AValor; }
@@ -47,6 +50,10 @@ public:
 protected:
     virtual void CriarControles() {}
     virtual void AoCriar() {}
+    // The one ready point, after the whole creation (every level's AoCriar): where a form applies what
+    // depends on its own settings, so no form keeps flags of its own about how far its creation went.
+    // Overrides call the inherited one first.
+    virtual void AoFicarPronto() {}
     // Registers the form's rules on Validacao(); runs once, before the first validation. Overrides call the
     // inherited one first.
     virtual void ConfigurarValidacao() {}
@@ -68,6 +75,7 @@ private:
     QWidget *ProximoControle(QWidget *AAtual, bool AParaFrente) const;
 
     bool FEnterComoTab = true;
+    bool FPronto = false;
     TValidacao *FValidacao = nullptr; // a child of the form
     bool FValidacaoConfigurada = false;
     bool FInicializado = false;
