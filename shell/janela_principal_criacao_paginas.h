@@ -81,6 +81,8 @@ public:
 
     static bool Registrado(const QString &ACodigoMenu);
     static int Quantidade();
+    // Every registered key, normalised, in order.
+    static QStringList CodigosRegistrados();
 
     // Forgets every registration. The program never calls it; tests start from an empty registry with it.
     static void LimparRegistro();

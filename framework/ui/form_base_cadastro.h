@@ -210,6 +210,8 @@ protected:
         Q_UNUSED(ARegistro);
         return QString();
     }
+    // A new record starts from the record type's own defaults.
+    void LimparEditores() override { MostrarRegistro(T()); }
     // After a record was opened from the list (badges of its situation).
     virtual void AposCarregarRegistro(const T &ARegistro) { Q_UNUSED(ARegistro); }
 
