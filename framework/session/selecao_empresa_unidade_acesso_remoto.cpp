@@ -19,20 +19,11 @@ int InteiroSeNumero(const TJSONValor &AObjeto, QStringView ANome)
 
 // The two lists of the answer: absent or null is the API's fault, told in the caller's words; a member of
 // another type is the JSON reader's own error.
-TMensagensListaAPI MensagensEmpresas()
+TMensagensListaAPI MensagensDaLista(const QString &AAusente, const QString &AItemInvalido)
 {
     TMensagensListaAPI mensagens;
-    mensagens.Ausente = QStringLiteral("A API não retornou as empresas disponíveis.");
-    mensagens.ItemInvalido = QStringLiteral("A API retornou uma empresa inválida.");
-    mensagens.OutroTipoComoAusente = false;
-    return mensagens;
-}
-
-TMensagensListaAPI MensagensUnidades()
-{
-    TMensagensListaAPI mensagens;
-    mensagens.Ausente = QStringLiteral("A API não retornou as unidades da empresa.");
-    mensagens.ItemInvalido = QStringLiteral("A API retornou uma unidade inválida.");
+    mensagens.Ausente = AAusente;
+    mensagens.ItemInvalido = AItemInvalido;
     mensagens.OutroTipoComoAusente = false;
     return mensagens;
 }
@@ -54,7 +45,9 @@ TSelecaoEmpresaUnidadeOpcaoEmpresa LerEmpresa(const THTTPResposta &AResposta, co
     empresa.RazaoSocial = LerTextoJSON(AValor, QStringLiteral("nome_legal"));
     empresa.NomeExibicao = LerTextoJSON(AValor, QStringLiteral("nome_exibicao"));
     empresa.EmpresaPadrao = LerBooleanoJSON(AValor, QStringLiteral("empresa_padrao"));
-    const TMensagensListaAPI mensagens = MensagensUnidades();
+    const TMensagensListaAPI mensagens =
+        MensagensDaLista(QStringLiteral("A API não retornou as unidades da empresa."),
+                         QStringLiteral("A API retornou uma unidade inválida."));
     empresa.Units = LerItensDaResposta<TSelecaoEmpresaUnidadeOpcaoUnidade>(
         AResposta, LerListaDaResposta(AResposta, AValor, QStringLiteral("unidades"), mensagens), mensagens,
         LerUnidade);
@@ -82,7 +75,9 @@ TSelecaoEmpresaUnidadeOpcoes TSelecaoEmpresaUnidadeAcessoRemoto::Listar(const QS
         opcoes.IdEmpresaAtual = InteiroSeNumero(*atual, u"id_empresa");
         opcoes.IdUnidadeAtual = InteiroSeNumero(*atual, u"id_unidade");
     }
-    const TMensagensListaAPI mensagens = MensagensEmpresas();
+    const TMensagensListaAPI mensagens =
+        MensagensDaLista(QStringLiteral("A API não retornou as empresas disponíveis."),
+                         QStringLiteral("A API retornou uma empresa inválida."));
     opcoes.Empresas = LerItensDaResposta<TSelecaoEmpresaUnidadeOpcaoEmpresa>(
         resposta, LerListaDaResposta(resposta, corpo, QStringLiteral("empresas"), mensagens), mensagens,
         [&resposta](const TJSONValor &AItem) { return LerEmpresa(resposta, AItem); });

@@ -12,6 +12,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/menu_erp.h"
 #include "shell/menu_itens.h"
+#include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/sessao_teste.h"
 
@@ -179,10 +180,7 @@ class TTesteCadastroKit final : public QObject
 
     void Tecla(int ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
     {
-        QWidget *alvo = QApplication::focusWidget();
-        if (!alvo || !FPagina->isAncestorOf(alvo))
-            alvo = FPagina->focusWidget() ? FPagina->focusWidget() : FPagina.get();
-        QTest::keyClick(alvo, static_cast<Qt::Key>(ATecla), AModificadores);
+        TeclaNaPagina(FPagina.get(), ATecla, AModificadores);
     }
 
     void Clicar(const char *ABotao)
