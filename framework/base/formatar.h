@@ -34,7 +34,7 @@ private:
     std::variant<QString, qint64, quint64> FValor;
 };
 
-// Delphi's Format for the specifiers the program's messages use: "%s", "%d", "%u", "%x"/"%X" (upper-case
+// The message format, for the specifiers the program's messages use: "%s", "%d", "%u", "%x"/"%X" (upper-case
 // digits either way) with the optional "-", width and ".precision" ("%.8x" is eight hexadecimal digits,
 // zero-padded), and "%%". A specifier that does not match its argument, or a missing argument, raises
 // EConvertError.

@@ -21,8 +21,8 @@ T *Nomeado(T *AControle, const char *ANome)
 
 // Forms are created in two phases: construct, then Inicializar() (CriarFormulario does both). Inicializar
 // runs CriarControles (the form's definition), applies the visual standard to what it built, then AoCriar
-// (what the original did in its constructor after the inherited one). Overrides call the inherited step
-// first.
+// (the form's own settings, which need the controls and the visual standard in place). Overrides call the
+// inherited step first.
 //
 // A form shown inside another window (a page in a tab) is given the Qt::Widget window flag by whoever embeds
 // it.
@@ -58,7 +58,7 @@ protected:
     // inherited one first.
     virtual void ConfigurarValidacao() {}
 
-    // Sees every key pressed in the form before the control that has the focus (the original's key preview).
+    // Sees every key pressed in the form before the control that has the focus (key preview).
     // Accepting the event consumes the key. Overrides call the inherited one first.
     virtual void KeyDown(QKeyEvent *AEvento);
 
