@@ -503,6 +503,8 @@ private slots:
         QCOMPARE(erroSemSessao.CodigoErro(), QStringLiteral("TRANSPORTE_INDISPONIVEL"));
     }
 
+    // The connection limit covers the TLS handshake, which a loaded machine under the sanitizers can take
+    // seconds to finish; the refusal asserted here does not depend on it.
     void tlsComCAdeTeste()
     {
         TOpcoesTLSServidorFalso opcoes;
@@ -514,7 +516,7 @@ private slots:
         THTTP::DefinirSubstituicaoTransporte(TSubstituicaoTransporteHTTP{
             QString(), {QStringLiteral("api.exemplo.com.br:443:127.0.0.1:%1").arg(servidor.Porta())}});
         {
-            THTTP http(QStringLiteral("https://api.exemplo.com.br"), 2000, 5000);
+            THTTP http(QStringLiteral("https://api.exemplo.com.br"), 20000, 20000);
             const EHTTPErro erro =
                 CapturarErroHTTP([&] { http.GetAutenticado(QStringLiteral("ping"), GToken); });
             QCOMPARE(
@@ -525,7 +527,7 @@ private slots:
         THTTP::DefinirSubstituicaoTransporte(TSubstituicaoTransporteHTTP{
             servidor.ArquivoCA(),
             {QStringLiteral("api.exemplo.com.br:443:127.0.0.1:%1").arg(servidor.Porta())}});
-        THTTP http(QStringLiteral("https://api.exemplo.com.br"), 2000, 5000);
+        THTTP http(QStringLiteral("https://api.exemplo.com.br"), 20000, 20000);
         QCOMPARE(http.GetAutenticado(QStringLiteral("ping"), GToken).CodigoStatus(), 200);
         QCOMPARE(http.GetSemSessao(QStringLiteral("ping"), QString()).CodigoStatus(), 200);
         QCOMPARE(servidor.UltimaRequisicao().Cabecalho("Host"), QByteArray("api.exemplo.com.br"));
