@@ -142,7 +142,7 @@ TCategoriaProduto TCategoriaProdutoForm::GravarRegistro(bool AInclusao)
     dados.IdCategoriaPai = LerIdSelecionadoCombo(cmbCategoriaPai);
     dados.Descricao = edtDescricao->text();
     dados.Ativo = chkAtivo->isChecked();
-    dados.Versao = !AInclusao && RegistroAtual() ? RegistroAtual()->Versao : 0;
+    dados.Versao = AInclusao ? 0 : VersaoLida();
     return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
 }
 

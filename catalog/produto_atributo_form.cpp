@@ -222,7 +222,7 @@ TProdutoAtributo TProdutoAtributoForm::GravarRegistro(bool AInclusao)
     dados.Codigo = NormalizarCodigoOpcao(edtCodigo->text());
     dados.Descricao = Trim(edtDescricao->text());
     dados.Ativo = chkAtivo->isChecked();
-    dados.Versao = !AInclusao && RegistroAtual() ? RegistroAtual()->Versao : 0;
+    dados.Versao = AInclusao ? 0 : VersaoLida();
     dados.Opcoes = FOpcoes;
     return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
 }

@@ -102,7 +102,7 @@ TTabelaPreco TTabelaPrecoForm::GravarRegistro(bool AInclusao)
     dados.Descricao = edtDescricao->text();
     dados.TabelaPadrao = chkTabelaPadrao->isChecked();
     dados.Ativo = chkAtivo->isChecked();
-    dados.Versao = !AInclusao && RegistroAtual() ? RegistroAtual()->Versao : 0;
+    dados.Versao = AInclusao ? 0 : VersaoLida();
     return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
 }
 

@@ -132,7 +132,7 @@ TUnidadeMedida TUnidadeMedidaForm::GravarRegistro(bool AInclusao)
     dados.Sigla = edtSigla->text();
     dados.CasasDecimaisQuantidade = cmbCasasDecimais->currentIndex();
     dados.Ativo = chkAtivo->isChecked();
-    dados.Versao = !AInclusao && RegistroAtual() ? RegistroAtual()->Versao : 0;
+    dados.Versao = AInclusao ? 0 : VersaoLida();
     return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
 }
 

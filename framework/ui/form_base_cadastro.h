@@ -223,6 +223,8 @@ public:
     }
     // The record shown in the edit card, as last read or saved.
     const std::optional<T> &RegistroAtual() const { return FRegistroAtual; }
+    // The version of the record shown, as last read (0 when none is shown: a new record).
+    qint64 VersaoLida() const { return FRegistroAtual ? FRegistroAtual->Versao : 0; }
 
 protected:
     // The page's data work.
