@@ -7,6 +7,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/selo.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 
@@ -69,6 +70,13 @@ QStringList TextosCombo(const TCampoLista *ACombo)
     return textos;
 }
 
+// The situation badge of a page's edit card: its text and its hint.
+QStringList Situacao(QWidget *APagina)
+{
+    const TSelo *selo = APagina->findChild<TSelo *>(u"FSeloSituacao"_s);
+    return {selo->Texto(), selo->toolTip()};
+}
+
 template<class F>
 QString MensagemDe(F AFuncao)
 {
@@ -116,6 +124,9 @@ private Q_SLOTS:
         pagina.Tecla(Qt::Key_F4);
         QCOMPARE(pagina->EstadoCrud(), ecEditando);
         QCOMPARE(pagina->TextoIdentificacao(), u"Registro nº 1"_s);
+        QCOMPARE(
+            Situacao(pagina.operator->()),
+            (QStringList{u"Padrão"_s, u"Tabela padrão da empresa: permanece ativa até outra assumir."_s}));
         QVERIFY(!pagina->chkTabelaPadrao->isEnabled());
         QVERIFY(!pagina->chkAtivo->isEnabled());
         QVERIFY(!pagina->edtDescricao->isReadOnly());
@@ -353,6 +364,8 @@ private Q_SLOTS:
         QVERIFY(pagina->chkEmUso->isChecked());
         QVERIFY(!pagina->chkEmUso->isEnabled());
         QCOMPARE(pagina->cmbCasasDecimais->currentText(), u"3"_s);
+        QCOMPARE(Situacao(pagina.operator->()),
+                 (QStringList{u"Em uso"_s, u"Somente a descrição e a situação podem ser alteradas."_s}));
         pagina.Servidor().Rotear(
             "PUT", "/v1/unidades-medida/2",
             TRespostaRoteirizada::Json(200, Unidade(2, "KG", "Quilo", 3, false, true, 7)));
