@@ -24,7 +24,7 @@ class TfrmBaseCadastroSimples : public TfrmCadastro<TCadastroSimplesItem>
 public:
     explicit TfrmBaseCadastroSimples(QWidget *AOwner = nullptr);
 
-    qint64 VersaoAtual() const { return RegistroAtual() ? RegistroAtual()->Versao : 0; }
+    qint64 VersaoAtual() const { return VersaoLida(); }
     bool PadraoAtual() const { return RegistroAtual() && RegistroAtual()->Padrao; }
     bool PossuiPadrao() const { return FConfiguracao && FConfiguracao->PossuiPadrao(); }
 

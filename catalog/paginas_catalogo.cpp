@@ -1,13 +1,17 @@
 #include "catalog/paginas_catalogo.h"
 
+#include "catalog/categoria_produto_form.h"
 #include "catalog/funcao_operacional_form.h"
 #include "catalog/marca_produto_form.h"
 #include "catalog/motivo_bonificacao_venda_form.h"
 #include "catalog/motivo_encerramento_pedido_venda_form.h"
 #include "catalog/motivo_estorno_financeiro_form.h"
 #include "catalog/motivo_estorno_venda_form.h"
+#include "catalog/produto_atributo_form.h"
+#include "catalog/tabela_preco_form.h"
 #include "catalog/tipo_contato_form.h"
 #include "catalog/tipo_endereco_form.h"
+#include "catalog/unidade_medida_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 void RegistrarPaginasCadastrosSimples()
@@ -20,4 +24,12 @@ void RegistrarPaginasCadastrosSimples()
     RegistrarPaginaCrud<TMarcaProdutoForm>();
     RegistrarPaginaCrud<TMotivoEstornoVendaForm>();
     RegistrarPaginaCrud<TMotivoEstornoFinanceiroForm>();
+}
+
+void RegistrarPaginasCatalogoProdutos()
+{
+    RegistrarPaginaCrud<TTabelaPrecoForm>();
+    RegistrarPaginaCrud<TCategoriaProdutoForm>();
+    RegistrarPaginaCrud<TUnidadeMedidaForm>();
+    RegistrarPaginaCrud<TProdutoAtributoForm>();
 }

@@ -3,3 +3,7 @@
 // Makes the eight simple-register pages openable by their menu keys. Called once at start-up, after the
 // shell's own pages.
 void RegistrarPaginasCadastrosSimples();
+
+// Makes the price-table, product-category, unit-of-measure and product-attribute pages openable by their menu
+// keys. Called once at start-up, after the simple registers.
+void RegistrarPaginasCatalogoProdutos();

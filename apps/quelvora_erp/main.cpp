@@ -13,6 +13,7 @@ int main(int argc, char **argv)
         // Every page makes itself openable by its menu key before anything is shown.
         RegistrarPaginasShell();
         RegistrarPaginasCadastrosSimples();
+        RegistrarPaginasCatalogoProdutos();
         return ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());
     } catch (...) {
         // A page registration or the running marker failed: nothing can start.

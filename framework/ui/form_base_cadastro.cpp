@@ -3,6 +3,7 @@
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/grade.h"
@@ -299,4 +300,54 @@ void TfrmBaseCadastro::ExcluirComConfirmacao(int AId, const QString &ANome, cons
     MudarEstado(ecNavegando);
     btnPesquisarClick();
     MostrarInformacao(this, FTextos.Excluido);
+}
+
+const TFiltrosCadastro &TfrmBaseCadastro::CriarFiltrosCadastro(const QString &ARotuloPesquisa,
+                                                               const QString &ATextoStatus,
+                                                               int AMaximoPesquisa)
+{
+    TPainelSuperficie *painel = PainelFiltros();
+    painel->resize(848, 108);
+    FFiltros.lblPesquisa = Nomeado(new QLabel(ARotuloPesquisa, painel), "lblPesquisa");
+    FFiltros.lblPesquisa->setGeometry(24, 16, 400, 20);
+    FFiltros.edtPesquisa = Nomeado(new TCampoTexto(painel), "edtPesquisa");
+    FFiltros.edtPesquisa->setGeometry(24, 41, 525, 40);
+    if (AMaximoPesquisa > 0)
+        FFiltros.edtPesquisa->setMaxLength(AMaximoPesquisa);
+    FFiltros.lblSituacao = Nomeado(new QLabel(QStringLiteral("Situação"), painel), "lblSituacao");
+    FFiltros.lblSituacao->setGeometry(573, 16, 200, 20);
+    FFiltros.cmbSituacao = Nomeado(new TCampoLista(painel), "cmbSituacao");
+    FFiltros.cmbSituacao->addItems(
+        {QStringLiteral("Todas"), QStringLiteral("Ativas"), QStringLiteral("Inativas")});
+    FFiltros.cmbSituacao->setCurrentIndex(0);
+    FFiltros.cmbSituacao->setGeometry(573, 41, 251, 40);
+    FFiltros.lblStatusConsulta = Nomeado(new QLabel(ATextoStatus, painel), "lblStatusConsulta");
+    FFiltros.lblStatusConsulta->setGeometry(24, 86, 800, 20);
+    QPalette paleta = FFiltros.lblStatusConsulta->palette();
+    paleta.setColor(QPalette::WindowText, CorTextoCinza());
+    FFiltros.lblStatusConsulta->setPalette(paleta);
+    return FFiltros;
+}
+
+QString TfrmBaseCadastro::TextoPesquisa() const
+{
+    return FFiltros.edtPesquisa ? FFiltros.edtPesquisa->text() : QString();
+}
+
+bool TfrmBaseCadastro::SomenteAtivosNaConsulta() const
+{
+    return FFiltros.cmbSituacao && FFiltros.cmbSituacao->currentIndex() == 1;
+}
+
+bool TfrmBaseCadastro::SomenteInativosNaConsulta() const
+{
+    return FFiltros.cmbSituacao && FFiltros.cmbSituacao->currentIndex() == 2;
+}
+
+void TfrmBaseCadastro::AtualizarStatusConsulta(int AQuantidade)
+{
+    if (!FFiltros.lblStatusConsulta || FTextos.Carregados.isEmpty())
+        return;
+    FFiltros.lblStatusConsulta->setText(AQuantidade > 0 ? Formatar(FTextos.Carregados, AQuantidade)
+                                                        : FTextos.NenhumEncontrado);
 }

@@ -12,6 +12,8 @@
 #include <optional>
 
 class QLabel;
+class TCampoLista;
+class TCampoTexto;
 class TForma;
 class TPainelSuperficie;
 struct TGradeCelulaVisual;
@@ -52,6 +54,21 @@ struct TTextosCadastro
     QString NovoRegistro = QStringLiteral("Novo registro");
     QString SelecioneRegistro = QStringLiteral("Selecione um registro.");
     QString Excluido = QStringLiteral("Registro excluído com sucesso.");
+    QString NaoEmEdicao = QStringLiteral("O cadastro não está em edição.");
+    // The status line after a search: "%d" takes the number of records; none found has its own words.
+    QString Carregados;
+    QString NenhumEncontrado;
+};
+
+// The filters most registers share: a search text, the situation ("Todas", "Ativas", "Inativas") and the
+// status line under them.
+struct TFiltrosCadastro
+{
+    QLabel *lblPesquisa = nullptr;
+    TCampoTexto *edtPesquisa = nullptr;
+    QLabel *lblSituacao = nullptr;
+    TCampoLista *cmbSituacao = nullptr;
+    QLabel *lblStatusConsulta = nullptr;
 };
 
 // What every register page repeats beyond the CRUD base: the edit sections and their centring, the result
@@ -69,6 +86,8 @@ public:
     int IdAtual() const { return FIdAtual; }
     const QString &TituloSingular() const { return FTextos.TituloSingular; }
     const TTextosCadastro &Textos() const { return FTextos; }
+    // The shared filters, when the page built them.
+    const TFiltrosCadastro &Filtros() const { return FFiltros; }
 
 protected:
     void AoCriar() override;
@@ -85,6 +104,18 @@ protected:
     TSecaoCadastro CriarSecaoEdicao(const QString &ANome, const QString &ATitulo, int AAlturaConteudo,
                                     int ALarguraDesenho = 848);
     const QList<TSecaoCadastro> &Secoes() const { return FSecoes; }
+    // Builds the shared filters in the filter panel (called from CriarControles): the search text under
+    // ARotuloPesquisa (AMaximoPesquisa characters at most, 0 for no limit), the situation list with "Todas"
+    // selected and the status line reading ATextoStatus until a search answers.
+    const TFiltrosCadastro &CriarFiltrosCadastro(const QString &ARotuloPesquisa, const QString &ATextoStatus,
+                                                 int AMaximoPesquisa = 0);
+    QString TextoPesquisa() const;
+    // The list asks the API for active records only with "Ativas"; "Inativas" asks for all of them and keeps
+    // the inactive ones (see ManterSituacao).
+    bool SomenteAtivosNaConsulta() const;
+    bool SomenteInativosNaConsulta() const;
+    // The status line for AQuantidade records found, in the register's words.
+    void AtualizarStatusConsulta(int AQuantidade);
     // The widest the sections grow; they are centred in the edit area with at least 16 pixels each side.
     void DefinirLarguraMaximaSecoes(int ALargura);
     void CentralizarSecoes();
@@ -136,6 +167,7 @@ private:
     int FLarguraMaximaSecoes = 880;
     TTextosCadastro FTextos;
     QWidget *FCampoInicial = nullptr;
+    TFiltrosCadastro FFiltros;
 };
 
 // A grid column of a register page: its look and where its value comes from in the record.
@@ -191,6 +223,8 @@ public:
     }
     // The record shown in the edit card, as last read or saved.
     const std::optional<T> &RegistroAtual() const { return FRegistroAtual; }
+    // The version of the record shown, as last read (0 when none is shown: a new record).
+    qint64 VersaoLida() const { return FRegistroAtual ? FRegistroAtual->Versao : 0; }
 
 protected:
     // The page's data work.
@@ -204,6 +238,8 @@ protected:
     // Puts a record in the editors.
     virtual void MostrarRegistro(const T &ARegistro) = 0;
     virtual QString DescricaoRegistro(const T &ARegistro) const = 0;
+    // The name the delete confirmation shows (blank: "Código <id>").
+    virtual QString NomeParaExclusao(const T &ARegistro) const { return DescricaoRegistro(ARegistro); }
     // A reason to refuse a deletion before any request (a default record, one in use); empty allows it.
     virtual QString MotivoRecusaExclusao(const T &ARegistro) const
     {
@@ -239,6 +275,15 @@ protected:
         FRegistros = ListarRegistros(temProxima);
         PreencherGrade();
         DefinirTemProximaPagina(temProxima);
+        AtualizarStatusConsulta(static_cast<int>(FRegistros.size()));
+    }
+
+    // With "Inativas" selected, only the records whose Ativo is false, in the API's order.
+    QList<T> ManterSituacao(QList<T> ARegistros) const
+    {
+        if (SomenteInativosNaConsulta())
+            ARegistros.removeIf([](const T &ARegistro) { return ARegistro.Ativo; });
+        return ARegistros;
     }
 
     void CarregarRegistro() override
@@ -258,7 +303,7 @@ protected:
     {
         TfrmBaseCadastro::SalvarRegistro();
         if (FEstadoCrud != ecIncluindo && FEstadoCrud != ecEditando)
-            throw EInvalidOpException(QStringLiteral("O cadastro não está em edição."));
+            throw EInvalidOpException(Textos().NaoEmEdicao);
         MostrarRegistroAtual(GravarRegistro(FEstadoCrud == ecIncluindo));
     }
 
@@ -295,7 +340,7 @@ protected:
         const T &alvo = FEstadoCrud == ecVisualizando && FRegistroAtual && FRegistroAtual->Id == id
                             ? *FRegistroAtual
                             : *selecionado;
-        ExcluirComConfirmacao(id, DescricaoRegistro(alvo), MotivoRecusaExclusao(alvo), [this, id] {
+        ExcluirComConfirmacao(id, NomeParaExclusao(alvo), MotivoRecusaExclusao(alvo), [this, id] {
             ExcluirRegistroRemoto(id);
             FRegistroAtual.reset();
         });

@@ -330,6 +330,7 @@ private Q_SLOTS:
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
         RegistrarPaginasShell();
         RegistrarPaginasCadastrosSimples();
+        RegistrarPaginasCatalogoProdutos();
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();

@@ -3,6 +3,7 @@
 // password, log out and log in again as another user.
 #include "catalog/form_base_cadastro_simples.h"
 #include "catalog/paginas_catalogo.h"
+#include "catalog/produto_atributo_form.h"
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
@@ -139,6 +140,7 @@ private Q_SLOTS:
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
         RegistrarPaginasShell();
         RegistrarPaginasCadastrosSimples();
+        RegistrarPaginasCatalogoProdutos();
         TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
             QStringLiteral("clientes"), QStringLiteral("Clientes"), true,
             [](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
@@ -226,6 +228,34 @@ private Q_SLOTS:
         SalvarNaGaleria(janela.get(), QStringLiteral("janela_marca_salva"));
         QCOMPARE(marcas->EstadoCrud(), ecVisualizando);
         janela->Workspace()->FecharPagina(QStringLiteral("marcas-produto"));
+
+        // An attribute from the menu: its second option moved up, its last one deleted, saved in one request.
+        janela->AbrirPaginaDoMenu(QStringLiteral("atributos-produto"));
+        auto *atributos = qobject_cast<TProdutoAtributoForm *>(
+            janela->Workspace()->ConteudoPagina(QStringLiteral("atributos-produto")));
+        QVERIFY(atributos);
+        atributos->btnPesquisarClick();
+        const auto linhaCor =
+            std::find_if(atributos->Registros().begin(), atributos->Registros().end(),
+                         [](const TProdutoAtributo &A) { return A.Codigo == QStringLiteral("COR"); });
+        QVERIFY(linhaCor != atributos->Registros().end());
+        atributos->findChild<QTableWidget *>(QStringLiteral("grdResultados"))
+            ->setCurrentCell(static_cast<int>(linhaCor - atributos->Registros().begin()), 0);
+        atributos->btnEditarClick();
+        QCOMPARE(atributos->EstadoCrud(), ecEditando);
+        atributos->grdOpcoes->setCurrentCell(1, 0);
+        atributos->btnSubirOpcaoClick();
+        atributos->grdOpcoes->setCurrentCell(2, 0);
+        dialogos->ResponderSim();
+        atributos->btnExcluirOpcaoClick();
+        atributos->btnSalvarClick();
+        QCOMPARE(atributos->EstadoCrud(), ecVisualizando);
+        QStringList opcoes;
+        for (const TProdutoAtributoOpcao &opcao : atributos->RegistroAtual()->Opcoes)
+            opcoes.append(opcao.Codigo + QLatin1Char(':') + QString::number(opcao.Ordem));
+        QCOMPARE(opcoes, (QStringList{QStringLiteral("VM:1"), QStringLiteral("AZ:2")}));
+        SalvarNaGaleria(janela.get(), QStringLiteral("janela_atributo_salvo"));
+        janela->Workspace()->FecharPagina(QStringLiteral("atributos-produto"));
 
         // Lock and unlock with the password; a wrong one keeps the lock up.
         bool encerrar = false;

@@ -1,3 +1,7 @@
+#include "catalog/categoria_produto_acesso_remoto.h"
+#include "catalog/produto_atributo_acesso_remoto.h"
+#include "catalog/tabela_preco_acesso_remoto.h"
+#include "catalog/unidade_medida_acesso_remoto.h"
 #include "framework/http/http.h"
 #include "framework/session/autenticacao_acesso_remoto.h"
 #include "framework/session/sessao.h"
@@ -368,6 +372,25 @@ class TTesteAPISimulador final : public QObject
     QString CaminhoRegistro(const TCadastroSimplesTeste &ACadastro, int AId) const
     {
         return ACadastro.Rota + QLatin1Char('/') + QString::number(AId);
+    }
+
+    // The session as the catalogue's clients take it; the test owns the session.
+    std::shared_ptr<ISessaoContextoAutenticado> Contexto() const
+    {
+        return std::shared_ptr<ISessaoContextoAutenticado>(FSessao.get(),
+                                                           [](ISessaoContextoAutenticado *) {});
+    }
+
+    // "status CODIGO" of the API's refusal of AChamada.
+    template<class F>
+    static QString Recusa(F AChamada)
+    {
+        try {
+            AChamada();
+        } catch (const EHTTPErro &E) {
+            return QString::number(E.CodigoStatusHTTP()) + QLatin1Char(' ') + E.CodigoErro();
+        }
+        return QStringLiteral("aceito");
     }
 
 private slots:
@@ -1305,6 +1328,131 @@ private slots:
         QCOMPARE(DescricoesDe(cadastro, lista), cadastro.Demonstracao);
         for (const QJsonValue &valor : lista)
             QCOMPARE(valor.toObject().value(QStringLiteral("versao")), QJsonValue(1));
+    }
+
+    // The demo catalogue shows every state a page handles, read through the client's own classes.
+    void catalogoProdutosDemonstracao()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const TTabelaPrecoAcessoRemoto tabelas(FSessao->ClienteHTTP(), Contexto());
+        const QList<TTabelaPreco> ativas = tabelas.Listar(QString(), true);
+        QCOMPARE(ativas.size(), 2);
+        QVERIFY(ativas.first().TabelaPadrao && ativas.first().Ativo);
+        QCOMPARE(tabelas.Listar(QString(), false).size(), 3);
+
+        const TCategoriaProdutoAcessoRemoto categorias(FSessao->ClienteHTTP(), Contexto());
+        QMap<QString, TCategoriaProduto> porNome;
+        for (const TCategoriaProduto &categoria : categorias.Listar(QString(), false))
+            porNome.insert(categoria.Descricao, categoria);
+        QVERIFY(porNome.value(QStringLiteral("Bebidas")).PossuiFilhas);
+        QVERIFY(porNome.value(QStringLiteral("Refrigerantes")).EmUso);
+        QCOMPARE(porNome.value(QStringLiteral("Refrigerantes")).DescricaoCategoriaPai,
+                 QStringLiteral("Bebidas"));
+        const TCategoriaProduto queijos = porNome.value(QStringLiteral("Queijos"));
+        QCOMPARE(queijos.DescricaoCategoriaPai, QStringLiteral("Laticínios"));
+        QVERIFY(!categorias.Obter(queijos.IdCategoriaPai).Ativo);
+        QCOMPARE(categorias.Listar(QStringLiteral("latic"), true).size(), 1); // found by its parent
+
+        const TUnidadeMedidaAcessoRemoto unidades(FSessao->ClienteHTTP(), Contexto());
+        const QList<TUnidadeMedida> todas = unidades.Listar(QStringLiteral("kg"), false);
+        QCOMPARE(todas.size(), 1);
+        QVERIFY(todas.first().EmUso);
+        QCOMPARE(todas.first().CasasDecimaisQuantidade, 3);
+
+        const TProdutoAtributoAcessoRemoto atributos(FSessao->ClienteHTTP(), Contexto());
+        const QList<TProdutoAtributo> lista = atributos.Listar(QString(), true);
+        QCOMPARE(lista.size(), 2);
+        QVERIFY(lista.first().EmUso);
+        QCOMPARE(lista.first().Opcoes.size(), 4);
+        QVERIFY(lista.first().Opcoes.first().EmUso);
+        QVERIFY(!lista.first().Opcoes.last().Ativo);
+    }
+
+    // What the API refuses of the catalogue: stale versions, the default table's rules, cycles, the children
+    // and uses that block a deletion; and the option list applied by each option's state.
+    void catalogoProdutosRegras()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const TTabelaPrecoAcessoRemoto tabelas(FSessao->ClienteHTTP(), Contexto());
+        const TTabelaPreco varejo = tabelas.Listar(QStringLiteral("varejo"), false).first();
+        const TTabelaPreco nova = tabelas.Criar({QStringLiteral("Tabela Feira"), false, true, 0});
+        QCOMPARE(nova.Versao, 1);
+        QCOMPARE(Recusa([&] {
+                     tabelas.Criar({QStringLiteral("Outra"), false, true, 3});
+                 }),
+                 QStringLiteral("409 VERSAO_DESATUALIZADA"));
+        QCOMPARE(Recusa([&] { tabelas.Excluir(varejo.Id); }), QStringLiteral("409 TABELA_PADRAO"));
+        QCOMPARE(Recusa([&] {
+                     tabelas.Atualizar(varejo.Id, {varejo.Descricao, false, true, varejo.Versao});
+                 }),
+                 QStringLiteral("409 TABELA_PADRAO"));
+        const TTabelaPreco padrao = tabelas.Atualizar(nova.Id, {nova.Descricao, true, true, nova.Versao});
+        QVERIFY(padrao.TabelaPadrao);
+        const TTabelaPreco anterior = tabelas.Obter(varejo.Id);
+        QVERIFY(!anterior.TabelaPadrao);
+        QCOMPARE(Recusa([&] {
+                     tabelas.Atualizar(varejo.Id, {QStringLiteral("X"), false, true, varejo.Versao});
+                 }),
+                 QStringLiteral("409 VERSAO_DESATUALIZADA"));
+        tabelas.Excluir(varejo.Id);
+
+        const TCategoriaProdutoAcessoRemoto categorias(FSessao->ClienteHTTP(), Contexto());
+        QMap<QString, TCategoriaProduto> porNome;
+        for (const TCategoriaProduto &categoria : categorias.Listar(QString(), false))
+            porNome.insert(categoria.Descricao, categoria);
+        const TCategoriaProduto bebidas = porNome.value(QStringLiteral("Bebidas"));
+        const TCategoriaProduto sucos = porNome.value(QStringLiteral("Sucos"));
+        QCOMPARE(Recusa([&] {
+                     categorias.Atualizar(bebidas.Id, {sucos.Id, bebidas.Descricao, true, bebidas.Versao});
+                 }),
+                 QStringLiteral("422 CATEGORIA_PAI_CICLICA"));
+        QCOMPARE(Recusa([&] { categorias.Excluir(bebidas.Id); }), QStringLiteral("409 CATEGORIA_COM_FILHAS"));
+        QCOMPARE(Recusa([&] { categorias.Excluir(porNome.value(QStringLiteral("Alimentos")).Id); }),
+                 QStringLiteral("409 CATEGORIA_EM_USO"));
+        const TCategoriaProduto movida =
+            categorias.Atualizar(sucos.Id, {0, sucos.Descricao, true, sucos.Versao});
+        QCOMPARE(movida.IdCategoriaPai, 0);
+        categorias.Excluir(sucos.Id);
+
+        const TUnidadeMedidaAcessoRemoto unidades(FSessao->ClienteHTTP(), Contexto());
+        const TUnidadeMedida un = unidades.Listar(QStringLiteral("unidade"), false).first();
+        QCOMPARE(Recusa([&] {
+                     unidades.Atualizar(un.Id, {un.Descricao, QStringLiteral("UND"), 0, true, un.Versao});
+                 }),
+                 QStringLiteral("409 UNIDADE_EM_USO"));
+        QCOMPARE(Recusa([&] { unidades.Excluir(un.Id); }), QStringLiteral("409 UNIDADE_EM_USO"));
+        QCOMPARE(
+            unidades.Atualizar(un.Id, {QStringLiteral("Unidades"), un.Sigla, 0, false, un.Versao}).Versao,
+            un.Versao + 1);
+
+        // The size attribute: G deleted, the last two exchanged; an option in use cannot go.
+        const TProdutoAtributoAcessoRemoto atributos(FSessao->ClienteHTTP(), Contexto());
+        const TProdutoAtributo tamanho = atributos.Listar(QStringLiteral("TAM"), false).first();
+        TProdutoAtributoGravacao gravacao{tamanho.Codigo, tamanho.Descricao, true, tamanho.Versao,
+                                          tamanho.Opcoes};
+        gravacao.Opcoes[0].Estado = eopExcluida;
+        QCOMPARE(Recusa([&] { atributos.Atualizar(tamanho.Id, gravacao); }),
+                 QStringLiteral("409 OPCAO_EM_USO"));
+        gravacao.Opcoes = tamanho.Opcoes;
+        gravacao.Opcoes[2].Estado = eopExcluida;
+        gravacao.Opcoes[3].Ordem = 3;
+        gravacao.Opcoes[3].Estado = eopAlterada;
+        TProdutoAtributoOpcao nova4;
+        nova4.Codigo = QStringLiteral("xg");
+        nova4.Descricao = QStringLiteral("Extra");
+        nova4.Ordem = 4;
+        nova4.Ativo = true;
+        nova4.Estado = eopNova;
+        gravacao.Opcoes.append(nova4);
+        const TProdutoAtributo salvo = atributos.Atualizar(tamanho.Id, gravacao);
+        QStringList codigos;
+        for (const TProdutoAtributoOpcao &opcao : salvo.Opcoes)
+            codigos.append(opcao.Codigo + QLatin1Char(':') + QString::number(opcao.Ordem));
+        QCOMPARE(codigos, (QStringList{QStringLiteral("P:1"), QStringLiteral("M:2"), QStringLiteral("GG:3"),
+                                       QStringLiteral("XG:4")}));
+        QCOMPARE(Recusa([&] { atributos.Atualizar(tamanho.Id, gravacao); }),
+                 QStringLiteral("409 VERSAO_DESATUALIZADA"));
+        QCOMPARE(Recusa([&] { atributos.Excluir(tamanho.Id); }), QStringLiteral("409 ATRIBUTO_EM_USO"));
     }
 
     void portaEmUsoRecusada()

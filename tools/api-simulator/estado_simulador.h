@@ -20,6 +20,10 @@ std::string TextoAleatorioHex(std::size_t ABytes);
 std::string NovoUUIDSimulador();
 // The text without the blanks and control characters at its ends.
 std::string_view SemBrancosNasPontas(std::string_view ATexto);
+// What a person typing a search expects to be ignored: blanks around it, letter case and accents.
+std::string ChavePesquisaSimulador(std::string_view ATexto);
+// Two descriptions or codes are the same when they differ only in blanks around them and letter case.
+std::string ChaveDescricaoSimulador(std::string_view ATexto);
 
 struct TUnidadeSimulada
 {

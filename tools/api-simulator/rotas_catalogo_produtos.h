@@ -1,0 +1,12 @@
+#pragma once
+
+class TRotasSimulador;
+
+// The product catalogue's registers: "/tabelas-preco" (one default table per company, always active),
+// "/categorias-produto" (a tree: a parent that is the category itself or one of its descendants is refused;
+// "possui_filhas" and the parent's description are derived), "/unidades-medida" (a unit in use keeps its
+// symbol and decimal places) and "/atributos-produto" (with their options, applied by each option's
+// "estado"), each with list, read, create, change and delete. A change must carry the version last read
+// (409 otherwise). Also fills in their demo records for every company of the state: an inactive parent, a
+// category and units in use, an attribute and options in use.
+void RegistrarRotasCatalogoProdutos(TRotasSimulador &ARotas);
