@@ -5,27 +5,17 @@
 #include "framework/http/http.h"
 #include "framework/json/json.h"
 #include "shell/plataforma_cadastro_leitura_resposta.h"
+#include "shell/plataforma_identificacao_acesso_remoto.h"
 #include "shell/plataforma_identificacao_leitura_resposta.h"
 
 #include <QStringList>
 
 namespace {
 
-const QString UUIDNulo = QStringLiteral("00000000-0000-0000-0000-000000000000");
 const QString Base = QStringLiteral("/plataforma/cadastros");
 
-using TMembros = QList<std::pair<QString, QString>>;
-
-QString Corpo(const TMembros &AMembros)
-{
-    TJSONValor Objeto = TJSONValor::Objeto();
-    for (const auto &[Nome, Valor] : AMembros)
-        Objeto.AdicionarMembro(Nome, TJSONValor::Texto(Valor));
-    return QString::fromLatin1(EscreverJSON(Objeto));
-}
-
 // The common part of the manual road's bodies: the request UUID normalised before anything is sent.
-TMembros ParteComum(const QString &AUUID, const QString &ACredencial)
+TMembrosPlataforma ParteComum(const QString &AUUID, const QString &ACredencial)
 {
     return {{QStringLiteral("uuid_solicitacao"), NormalizarUUID(AUUID)},
             {QStringLiteral("credencial_continuacao"), ACredencial}};
@@ -43,15 +33,6 @@ TPlataformaCadastroResultado LerResultado(const TJSONValor &AValor, const QStrin
     else
         LevantarRespostaCadastroInvalida();
     return Resultado;
-}
-
-bool EhUUIDMinusculo(const QString &ATexto)
-{
-    try {
-        return NormalizarUUID(ATexto) == ATexto && ATexto != UUIDNulo;
-    } catch (const EUUIDInvalido &) {
-        return false;
-    }
 }
 
 } // namespace
@@ -72,17 +53,18 @@ TPlataformaCadastroAcessoRemoto::TPlataformaCadastroAcessoRemoto(THTTP *AHTTP)
 TPlataformaCadastroResultado
 TPlataformaCadastroAcessoRemoto::Criar(const TPlataformaCadastroSolicitacao &ADados)
 {
-    TMembros Membros = ParteComum(ADados.UUIDSolicitacao, ADados.CredencialContinuacao);
+    TMembrosPlataforma Membros = ParteComum(ADados.UUIDSolicitacao, ADados.CredencialContinuacao);
     Membros << std::pair{QStringLiteral("nome_empresa"), ADados.NomeEmpresa}
             << std::pair{QStringLiteral("nome_responsavel"), ADados.NomeResponsavel}
             << std::pair{QStringLiteral("email_responsavel"), ADados.EmailResponsavel};
-    return LerResultado(LerRespostaCadastro(FHTTP->PostJSONSemSessao(Base, Corpo(Membros), QString()), 200),
-                        ADados.UUIDSolicitacao);
+    return LerResultado(
+        LerRespostaCadastro(FHTTP->PostJSONSemSessao(Base, CorpoPlataforma(Membros), QString()), 200),
+        ADados.UUIDSolicitacao);
 }
 
 void TPlataformaCadastroAcessoRemoto::EnviarConfirmacao(const QString &AUUID, const QString &ACredencial)
 {
-    const QString Texto = Corpo(ParteComum(AUUID, ACredencial));
+    const QString Texto = CorpoPlataforma(ParteComum(AUUID, ACredencial));
     ExigirSituacaoCadastro(
         LerRespostaCadastro(
             FHTTP->PostJSONSemSessao(Base + QStringLiteral("/confirmacao/envio"), Texto, QString()), 202),
@@ -93,12 +75,12 @@ TPlataformaCadastroResultado TPlataformaCadastroAcessoRemoto::Confirmar(const QS
                                                                         const QString &ACredencial,
                                                                         const QString &ACodigo)
 {
-    TMembros Membros = ParteComum(AUUID, ACredencial);
+    TMembrosPlataforma Membros = ParteComum(AUUID, ACredencial);
     Membros << std::pair{QStringLiteral("codigo"), ACodigo};
-    return LerResultado(
-        LerRespostaCadastro(
-            FHTTP->PostJSONSemSessao(Base + QStringLiteral("/confirmacao"), Corpo(Membros), QString()), 200),
-        AUUID);
+    return LerResultado(LerRespostaCadastro(FHTTP->PostJSONSemSessao(Base + QStringLiteral("/confirmacao"),
+                                                                     CorpoPlataforma(Membros), QString()),
+                                            200),
+                        AUUID);
 }
 
 TPlataformaCadastroAcompanhamento TPlataformaCadastroAcessoRemoto::Consultar(const QString &AUUID,
@@ -111,7 +93,7 @@ TPlataformaCadastroAcompanhamento TPlataformaCadastroAcessoRemoto::Consultar(con
                                        QStringLiteral("aguardando_administrador"),
                                        QStringLiteral("cadastro_concluido")};
     static const TExpressaoRegular Host(QStringLiteral("\\A[a-z0-9](?:[a-z0-9.-]*[a-z0-9])?\\z"));
-    const QString Texto = Corpo(ParteComum(AUUID, ACredencial));
+    const QString Texto = CorpoPlataforma(ParteComum(AUUID, ACredencial));
     const TJSONValor Valor = LerRespostaCadastro(
         FHTTP->PostJSONSemSessao(Base + QStringLiteral("/acompanhamento"), Texto, QString()), 200);
 
@@ -130,7 +112,7 @@ TPlataformaCadastroAcompanhamento TPlataformaCadastroAcessoRemoto::Consultar(con
             LevantarRespostaCadastroInvalida();
     }
     if (Valor.Membro(u"uuid_ambiente") &&
-        (Resultado.URLPrimeiroLogin.isEmpty() || !EhUUIDMinusculo(Resultado.UUIDAmbiente)))
+        (Resultado.URLPrimeiroLogin.isEmpty() || !EhTextoUUIDCanonico(Resultado.UUIDAmbiente)))
         LevantarRespostaCadastroInvalida();
     if (!Resultado.URLPrimeiroLogin.isEmpty()) {
         try {
@@ -146,14 +128,14 @@ void TPlataformaCadastroAcessoRemoto::Concluir(const QString &AUUID, const QStri
                                                const QString &ACNPJ, const QString &ALoginAdministrador,
                                                const QString &ASenhaAdministrador)
 {
-    TMembros Membros = ParteComum(AUUID, ACredencial);
+    TMembrosPlataforma Membros = ParteComum(AUUID, ACredencial);
     Membros << std::pair{QStringLiteral("cnpj"), ACNPJ}
             << std::pair{QStringLiteral("login_administrador"), ALoginAdministrador}
             << std::pair{QStringLiteral("senha_administrador"), ASenhaAdministrador};
-    ExigirSituacaoCadastro(
-        LerRespostaCadastro(
-            FHTTP->PostJSONSemSessao(Base + QStringLiteral("/conclusao"), Corpo(Membros), QString()), 200),
-        QStringLiteral("cadastro_concluido"));
+    ExigirSituacaoCadastro(LerRespostaCadastro(FHTTP->PostJSONSemSessao(Base + QStringLiteral("/conclusao"),
+                                                                        CorpoPlataforma(Membros), QString()),
+                                               200),
+                           QStringLiteral("cadastro_concluido"));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -169,13 +151,13 @@ TPlataformaCadastroAutomaticoAcessoRemoto::TPlataformaCadastroAutomaticoAcessoRe
 QString TPlataformaCadastroAutomaticoAcessoRemoto::Prever(const QString &AUUID, const QString &ANome,
                                                           const QString &AToken)
 {
-    const TJSONValor Valor =
-        LerRespostaCadastro(FHTTP->PostJSONSemSessao(Base + QStringLiteral("/previsao"),
-                                                     Corpo({{QStringLiteral("uuid_solicitacao"), AUUID},
-                                                            {QStringLiteral("nome_empresa"), ANome},
-                                                            {QStringLiteral("token_identificacao"), AToken}}),
-                                                     QString()),
-                            200);
+    const TJSONValor Valor = LerRespostaCadastro(
+        FHTTP->PostJSONSemSessao(Base + QStringLiteral("/previsao"),
+                                 CorpoPlataforma({{QStringLiteral("uuid_solicitacao"), AUUID},
+                                                  {QStringLiteral("nome_empresa"), ANome},
+                                                  {QStringLiteral("token_identificacao"), AToken}}),
+                                 QString()),
+        200);
     const QString Host = LerTextoCadastro(Valor, QStringLiteral("host_sugerido"));
     ValidarDestinoIdentificacao(QStringLiteral("https://") + Host);
     return Host;
@@ -185,15 +167,15 @@ void TPlataformaCadastroAutomaticoAcessoRemoto::Finalizar(
     const TPlataformaCadastroAutomaticoParametros &AEntrada)
 {
     const QString Texto =
-        Corpo({{QStringLiteral("uuid_solicitacao"), AEntrada.Cadastro.UUIDSolicitacao},
-               {QStringLiteral("credencial_continuacao"), AEntrada.Cadastro.CredencialContinuacao},
-               {QStringLiteral("token_identificacao"), AEntrada.TokenIdentificacao},
-               {QStringLiteral("nome_empresa"), AEntrada.Cadastro.NomeEmpresa},
-               {QStringLiteral("nome_responsavel"), AEntrada.Cadastro.NomeResponsavel},
-               {QStringLiteral("email_responsavel"), AEntrada.Cadastro.EmailResponsavel},
-               {QStringLiteral("cnpj"), AEntrada.CNPJ},
-               {QStringLiteral("login_administrador"), AEntrada.LoginAdministrador},
-               {QStringLiteral("senha_administrador"), AEntrada.SenhaAdministrador}});
+        CorpoPlataforma({{QStringLiteral("uuid_solicitacao"), AEntrada.Cadastro.UUIDSolicitacao},
+                         {QStringLiteral("credencial_continuacao"), AEntrada.Cadastro.CredencialContinuacao},
+                         {QStringLiteral("token_identificacao"), AEntrada.TokenIdentificacao},
+                         {QStringLiteral("nome_empresa"), AEntrada.Cadastro.NomeEmpresa},
+                         {QStringLiteral("nome_responsavel"), AEntrada.Cadastro.NomeResponsavel},
+                         {QStringLiteral("email_responsavel"), AEntrada.Cadastro.EmailResponsavel},
+                         {QStringLiteral("cnpj"), AEntrada.CNPJ},
+                         {QStringLiteral("login_administrador"), AEntrada.LoginAdministrador},
+                         {QStringLiteral("senha_administrador"), AEntrada.SenhaAdministrador}});
     ExigirSituacaoCadastro(
         LerRespostaCadastro(FHTTP->PostJSONSemSessao(Base + QStringLiteral("/finalizacao"), Texto, QString()),
                             202),
@@ -207,8 +189,8 @@ TPlataformaCadastroAutomaticoAcessoRemoto::Consultar(const QString &AUUID, const
                                        QStringLiteral("falha"), QStringLiteral("indisponivel")};
     const TJSONValor Valor = LerRespostaCadastro(
         FHTTP->PostJSONSemSessao(Base + QStringLiteral("/execucao"),
-                                 Corpo({{QStringLiteral("uuid_solicitacao"), AUUID},
-                                        {QStringLiteral("credencial_continuacao"), ACredencial}}),
+                                 CorpoPlataforma({{QStringLiteral("uuid_solicitacao"), AUUID},
+                                                  {QStringLiteral("credencial_continuacao"), ACredencial}}),
                                  QString()),
         200);
     LerUUIDSolicitacaoCadastro(Valor, AUUID);
@@ -234,7 +216,7 @@ TPlataformaCadastroAutomaticoAcessoRemoto::Consultar(const QString &AUUID, const
             LevantarRespostaCadastroInvalida();
         }
         if (URL != QStringLiteral("https://") + Resultado.Host ||
-            Resultado.Destino.UUIDAmbiente == UUIDNulo || Resultado.Etapa != 5)
+            Resultado.Destino.UUIDAmbiente == TextoUUIDNulo() || Resultado.Etapa != 5)
             LevantarRespostaCadastroInvalida();
     } else if (!URL.isEmpty() || !Ambiente.isEmpty()) {
         LevantarRespostaCadastroInvalida();

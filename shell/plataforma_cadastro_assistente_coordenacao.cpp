@@ -1,5 +1,6 @@
 #include "shell/plataforma_cadastro_assistente_coordenacao.h"
 
+#include "framework/base/ocupacao_atomica.h"
 #include "framework/base/texto.h"
 #include "framework/domain/email.h"
 #include "framework/domain/uuid.h"
@@ -10,23 +11,12 @@
 #include "shell/plataforma_identificacao_acesso_remoto.h"
 #include "shell/plataforma_identificacao_coordenacao.h"
 
-class TPlataformaCadastroAssistenteOperacoes::TOcupacao final
-{
-public:
-    explicit TOcupacao(std::atomic<int> &AFlag)
-        : FFlag(AFlag)
-    {
-        int Esperado = 0;
-        if (!FFlag.compare_exchange_strong(Esperado, 1))
-            throw EInvalidOpException(QStringLiteral("Aguarde a operação em andamento."));
-    }
-    ~TOcupacao() { FFlag.exchange(0); }
-    TOcupacao(const TOcupacao &) = delete;
-    TOcupacao &operator=(const TOcupacao &) = delete;
+namespace {
 
-private:
-    std::atomic<int> &FFlag;
-};
+using TOcupacao = TOcupacaoAtomica<EInvalidOpException>;
+const QString MensagemOcupado = QStringLiteral("Aguarde a operação em andamento.");
+
+} // namespace
 
 TPlataformaCadastroAssistenteOperacoes::TPlataformaCadastroAssistenteOperacoes(
     const QString &AURL, const QString &ADiretorio, const QString &AUUID, const TTemposPlataforma &ATempos)
@@ -59,7 +49,7 @@ TPlataformaCadastroAssistenteOperacoes::~TPlataformaCadastroAssistenteOperacoes(
 
 void TPlataformaCadastroAssistenteOperacoes::EnviarCodigo(const QString &AEmail)
 {
-    TOcupacao Ocupacao(FEmOperacao);
+    TOcupacao Ocupacao(FEmOperacao, MensagemOcupado);
     const QString Email = NormalizarEmail(AEmail);
     if (FPersistido && Email != FEmail)
         throw EInvalidOpException(QStringLiteral("O e-mail deste pedido não pode ser substituído."));
@@ -86,7 +76,7 @@ void TPlataformaCadastroAssistenteOperacoes::EnviarCodigo(const QString &AEmail)
 
 void TPlataformaCadastroAssistenteOperacoes::Confirmar(const QString &ACodigo)
 {
-    TOcupacao Ocupacao(FEmOperacao);
+    TOcupacao Ocupacao(FEmOperacao, MensagemOcupado);
     if (FIdentificacao->Estado() == aifConfirmacaoPendente)
         FIdentificacao->RepetirConfirmacao();
     else
@@ -106,7 +96,7 @@ void TPlataformaCadastroAssistenteOperacoes::TratarRecusaDaIdentificacao(const s
 
 QString TPlataformaCadastroAssistenteOperacoes::Prever(const QString &ANomeEmpresa)
 {
-    TOcupacao Ocupacao(FEmOperacao);
+    TOcupacao Ocupacao(FEmOperacao, MensagemOcupado);
     const QString Token = FIdentificacao->TokenConfirmado();
     try {
         return FAPICadastro->Prever(FPedido.UUIDSolicitacao, ANomeEmpresa, Token);
@@ -120,7 +110,7 @@ void TPlataformaCadastroAssistenteOperacoes::Finalizar(const QString &ANomeEmpre
                                                        const QString &ANomeResponsavel, const QString &ACNPJ,
                                                        const QString &ALogin, const QString &ASenha)
 {
-    TOcupacao Ocupacao(FEmOperacao);
+    TOcupacao Ocupacao(FEmOperacao, MensagemOcupado);
     if (FPersistido) {
         if (Trim(ANomeEmpresa) != FPedido.NomeEmpresa || Trim(ANomeResponsavel) != FPedido.NomeResponsavel)
             throw EInvalidOpException(QStringLiteral("Os nomes deste pedido não podem ser substituídos."));
@@ -160,7 +150,7 @@ void TPlataformaCadastroAssistenteOperacoes::Finalizar(const QString &ANomeEmpre
 
 TPlataformaCadastroAutomaticoResultadoConsulta TPlataformaCadastroAssistenteOperacoes::Consultar()
 {
-    TOcupacao Ocupacao(FEmOperacao);
+    TOcupacao Ocupacao(FEmOperacao, MensagemOcupado);
     if (!FPersistido)
         throw EInvalidOpException(QStringLiteral("O cadastro ainda não foi finalizado."));
     try {

@@ -60,7 +60,6 @@ public:
     QString NomeEmpresa() const override { return FPedido.NomeEmpresa; }
 
 private:
-    class TOcupacao;
     void TratarRecusaDaIdentificacao(const std::exception &AErro);
 
     std::unique_ptr<THTTP> FHTTP;

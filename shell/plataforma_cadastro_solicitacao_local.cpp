@@ -10,6 +10,7 @@
 #include "platform/pastas_sistema.h"
 #include "shell/plataforma_cadastro_acesso_remoto.h"
 #include "shell/plataforma_cadastro_protecao_windows.h"
+#include "shell/plataforma_identificacao_acesso_remoto.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString UUIDNulo = QStringLiteral("00000000-0000-0000-0000-000000000000");
 constexpr qint64 LimiteArquivo = 16384;
 
 const QString MensagemOcupado = QStringLiteral("O cadastro local está ocupado ou inacessível.");
@@ -32,21 +32,6 @@ const QString MensagemLeitura =
     QStringLiteral("Não foi possível recuperar o cadastro local. O arquivo foi preservado.");
 const QString MensagemGravacao =
     QStringLiteral("Não foi possível salvar o cadastro local. Nenhuma chamada foi autorizada.");
-
-bool EhUUIDMinusculo(const QString &ATexto)
-{
-    try {
-        return NormalizarUUID(ATexto) == ATexto && ATexto != UUIDNulo;
-    } catch (const EUUIDInvalido &) {
-        return false;
-    }
-}
-
-bool EhCredencialContinuacao(const QString &ATexto)
-{
-    static const TExpressaoRegular Formato(QStringLiteral("\\A[A-Za-z0-9_-]{43}\\z"));
-    return Formato.CorrespondeInteiro(ATexto);
-}
 
 // Wipes the plain and protected bytes however a step ends.
 struct TBytesSecretos
@@ -103,7 +88,7 @@ TPlataformaCadastroSolicitacaoLocal::TPlataformaCadastroSolicitacaoLocal(const Q
             throw EPlataformaCadastroSolicitacaoLocal(
                 QStringLiteral("O identificador do pedido é inválido."));
         }
-        if (FUUIDSolicitacao == UUIDNulo)
+        if (FUUIDSolicitacao == TextoUUIDNulo())
             throw EPlataformaCadastroSolicitacaoLocal(
                 QStringLiteral("O identificador do pedido é inválido."));
         FArquivo += QStringLiteral(".pedidos/") + FUUIDSolicitacao + QStringLiteral(".dpapi");
@@ -152,11 +137,11 @@ TPlataformaCadastroSolicitacao TPlataformaCadastroSolicitacaoLocal::LerArquivo()
             throw EPlataformaCadastroSolicitacaoLocal(MensagemLeitura);
         TPlataformaCadastroSolicitacao Dados;
         Dados.UUIDSolicitacao = Texto(u"uuid_solicitacao");
-        if (!EhUUIDMinusculo(Dados.UUIDSolicitacao) ||
+        if (!EhTextoUUIDCanonico(Dados.UUIDSolicitacao) ||
             (!FUUIDSolicitacao.isEmpty() && Dados.UUIDSolicitacao != FUUIDSolicitacao))
             throw EPlataformaCadastroSolicitacaoLocal(MensagemLeitura);
         Dados.CredencialContinuacao = Texto(u"credencial_continuacao");
-        if (!EhCredencialContinuacao(Dados.CredencialContinuacao))
+        if (!EhCredencialPlataforma(Dados.CredencialContinuacao))
             throw EPlataformaCadastroSolicitacaoLocal(MensagemLeitura);
         Dados.NomeEmpresa = Texto(u"nome_empresa");
         Dados.NomeResponsavel = Texto(u"nome_responsavel");
@@ -263,7 +248,7 @@ TPlataformaCadastroSolicitacao TPlataformaCadastroSolicitacaoLocal::ObterOuCriar
 void TPlataformaCadastroSolicitacaoLocal::Preservar(const TPlataformaCadastroSolicitacao &ADados)
 {
     if (FUUIDSolicitacao.isEmpty() || ADados.UUIDSolicitacao != FUUIDSolicitacao ||
-        !EhCredencialContinuacao(ADados.CredencialContinuacao))
+        !EhCredencialPlataforma(ADados.CredencialContinuacao))
         throw EPlataformaCadastroSolicitacaoLocal(
             QStringLiteral("Os dados não correspondem ao pedido escolhido."));
     const auto Bloqueio = BloquearArquivo();
@@ -320,7 +305,7 @@ QList<TPlataformaCadastroLocalSolicitacao> TPlataformaCadastroSolicitacoesLocais
         QList<TPlataformaCadastroLocalSolicitacao> Pedidos;
         for (const QString &Arquivo : std::as_const(Arquivos)) {
             const QString UUID = Arquivo.chopped(6);
-            if (!EhUUIDMinusculo(UUID))
+            if (!EhTextoUUIDCanonico(UUID))
                 throw EPlataformaCadastroSolicitacaoLocal(QString());
             const TPlataformaCadastroSolicitacao Dados =
                 TPlataformaCadastroSolicitacaoLocal(FURLCentral, FDiretorio, UUID).Carregar();

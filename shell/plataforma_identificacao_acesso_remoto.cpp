@@ -3,6 +3,7 @@
 #include "framework/base/expressao_regular.h"
 #include "framework/domain/email.h"
 #include "framework/domain/uuid.h"
+#include "framework/domain/validacao_entrada.h"
 #include "framework/http/http.h"
 #include "framework/json/json.h"
 #include "shell/plataforma_identificacao_leitura_resposta.h"
@@ -11,38 +12,37 @@
 
 namespace {
 
-const QString UUIDNulo = QStringLiteral("00000000-0000-0000-0000-000000000000");
 const QString Base = QStringLiteral("/plataforma/identificacoes");
 
 // The identification part of a body: the UUID normalised (the nil one refused) and the credential checked.
 QString NormalizarIdentificacao(const QString &AUUID, const QString &ACredencial)
 {
     const QString UUID = NormalizarUUID(AUUID);
-    if (UUID == UUIDNulo)
+    if (UUID == TextoUUIDNulo())
         throw EArgumentException(QStringLiteral("Identificação inválida."));
     ValidarCredencialIdentificacao(ACredencial);
     return UUID;
 }
 
-TJSONValor Objeto(std::initializer_list<std::pair<QString, QString>> AMembros)
-{
-    TJSONValor Corpo = TJSONValor::Objeto();
-    for (const auto &[Nome, Valor] : AMembros)
-        Corpo.AdicionarMembro(Nome, TJSONValor::Texto(Valor));
-    return Corpo;
-}
-
-QString Texto(const TJSONValor &AObjeto)
-{
-    return QString::fromLatin1(EscreverJSON(AObjeto));
-}
-
 } // namespace
+
+QString CorpoPlataforma(const TMembrosPlataforma &AMembros)
+{
+    TJSONValor Objeto = TJSONValor::Objeto();
+    for (const auto &[Nome, Valor] : AMembros)
+        Objeto.AdicionarMembro(Nome, TJSONValor::Texto(Valor));
+    return QString::fromLatin1(EscreverJSON(Objeto));
+}
+
+bool EhCredencialPlataforma(const QString &ATexto)
+{
+    static const TExpressaoRegular Formato(QStringLiteral("\\A[A-Za-z0-9_-]{43}\\z"));
+    return Formato.CorrespondeInteiro(ATexto);
+}
 
 void ValidarCredencialIdentificacao(const QString &ACredencial)
 {
-    static const TExpressaoRegular Formato(QStringLiteral("\\A[A-Za-z0-9_-]{43}\\z"));
-    if (!Formato.CorrespondeInteiro(ACredencial))
+    if (!EhCredencialPlataforma(ACredencial))
         throw EArgumentException(QStringLiteral("Credencial de identificação inválida."));
 }
 
@@ -63,9 +63,10 @@ TPlataformaIdentificacaoAcessoRemoto::Criar(const TPlataformaIdentificacaoSolici
         throw EArgumentException(QStringLiteral("Informe um e-mail válido."));
     const THTTPResposta Resposta = FHTTP->PostJSONSemSessao(
         Base,
-        Texto(Objeto({{QStringLiteral("uuid_identificacao"), UUID},
-                      {QStringLiteral("credencial_identificacao"), ADados.CredencialIdentificacao},
-                      {QStringLiteral("email"), Email}})),
+        CorpoPlataforma(
+            TMembrosPlataforma({{QStringLiteral("uuid_identificacao"), UUID},
+                                {QStringLiteral("credencial_identificacao"), ADados.CredencialIdentificacao},
+                                {QStringLiteral("email"), Email}})),
         QString());
     const TJSONValor Valor = *LerRespostaIdentificacao(Resposta, {200, 201});
     TPlataformaIdentificacaoResultado Resultado;
@@ -79,11 +80,11 @@ TPlataformaIdentificacaoAcessoRemoto::Criar(const TPlataformaIdentificacaoSolici
 void TPlataformaIdentificacaoAcessoRemoto::EnviarConfirmacao(const QString &AUUID, const QString &ACredencial)
 {
     const QString UUID = NormalizarIdentificacao(AUUID, ACredencial);
-    const THTTPResposta Resposta =
-        FHTTP->PostJSONSemSessao(Base + QStringLiteral("/confirmacao/envio"),
-                                 Texto(Objeto({{QStringLiteral("uuid_identificacao"), UUID},
-                                               {QStringLiteral("credencial_identificacao"), ACredencial}})),
-                                 QString());
+    const THTTPResposta Resposta = FHTTP->PostJSONSemSessao(
+        Base + QStringLiteral("/confirmacao/envio"),
+        CorpoPlataforma(TMembrosPlataforma({{QStringLiteral("uuid_identificacao"), UUID},
+                                            {QStringLiteral("credencial_identificacao"), ACredencial}})),
+        QString());
     ExigirSituacaoIdentificacao(*LerRespostaIdentificacao(Resposta, {202}),
                                 QStringLiteral("aceito_pelo_smtp"));
 }
@@ -91,17 +92,17 @@ void TPlataformaIdentificacaoAcessoRemoto::EnviarConfirmacao(const QString &AUUI
 TPlataformaIdentificacaoDescobertaResultado
 TPlataformaIdentificacaoAcessoRemoto::Confirmar(const TPlataformaIdentificacaoConfirmacao &ADados)
 {
-    static const TExpressaoRegular Codigo(QStringLiteral("\\A[0-9]{6}\\z"));
     const QString UUID = NormalizarIdentificacao(ADados.UUIDIdentificacao, ADados.CredencialIdentificacao);
     ValidarCredencialIdentificacao(ADados.TokenDescoberta);
-    if (ADados.TokenDescoberta == ADados.CredencialIdentificacao || !Codigo.CorrespondeInteiro(ADados.Codigo))
+    if (ADados.TokenDescoberta == ADados.CredencialIdentificacao || !EhCodigoConfirmacaoValido(ADados.Codigo))
         throw EArgumentException(QStringLiteral("Confira o código e a credencial de descoberta."));
     const THTTPResposta Resposta = FHTTP->PostJSONSemSessao(
         Base + QStringLiteral("/confirmacao"),
-        Texto(Objeto({{QStringLiteral("uuid_identificacao"), UUID},
-                      {QStringLiteral("credencial_identificacao"), ADados.CredencialIdentificacao},
-                      {QStringLiteral("codigo"), ADados.Codigo},
-                      {QStringLiteral("token_descoberta"), ADados.TokenDescoberta}})),
+        CorpoPlataforma(
+            TMembrosPlataforma({{QStringLiteral("uuid_identificacao"), UUID},
+                                {QStringLiteral("credencial_identificacao"), ADados.CredencialIdentificacao},
+                                {QStringLiteral("codigo"), ADados.Codigo},
+                                {QStringLiteral("token_descoberta"), ADados.TokenDescoberta}})),
         QString());
     const TJSONValor Valor = *LerRespostaIdentificacao(Resposta, {200});
     ExigirSituacaoIdentificacao(Valor, QStringLiteral("identificado"));
@@ -113,7 +114,6 @@ TPlataformaIdentificacaoAcessoRemoto::Confirmar(const TPlataformaIdentificacaoCo
 TPlataformaVinculoDescobertaPagina
 TPlataformaIdentificacaoAcessoRemoto::Listar(const QString &AToken, const QString &ACursor, int ALimite)
 {
-    static const TExpressaoRegular Cursor(QStringLiteral("\\A[A-Za-z0-9_-]{43}\\z"));
     ValidarCredencialIdentificacao(AToken);
     if (ALimite < 1 || ALimite > 50)
         throw EArgumentOutOfRangeException(QStringLiteral("ALimite"));
@@ -150,7 +150,7 @@ TPlataformaIdentificacaoAcessoRemoto::Listar(const QString &AToken, const QStrin
     if (!Proximo)
         LevantarRespostaIdentificacaoInvalida();
     if (!Proximo->EhNulo()) {
-        if (!Proximo->EhTexto() || !Cursor.CorrespondeInteiro(Proximo->ValorTexto()) ||
+        if (!Proximo->EhTexto() || !EhCredencialPlataforma(Proximo->ValorTexto()) ||
             Pagina.Clientes.isEmpty())
             LevantarRespostaIdentificacaoInvalida();
         Pagina.ProximoCursor = Proximo->ValorTexto();
@@ -163,11 +163,12 @@ TPlataformaVinculoDescobertaDestino TPlataformaIdentificacaoAcessoRemoto::Seleci
 {
     ValidarCredencialIdentificacao(AToken);
     const QString Ambiente = NormalizarUUID(AAmbiente);
-    if (Ambiente == UUIDNulo)
+    if (Ambiente == TextoUUIDNulo())
         throw EArgumentException(QStringLiteral("Ambiente inválido."));
     const TJSONValor Valor = *LerRespostaIdentificacao(
-        FHTTP->PostJSONSemSessao(Base + QStringLiteral("/clientes/selecao"),
-                                 Texto(Objeto({{QStringLiteral("uuid_ambiente"), Ambiente}})), AToken),
+        FHTTP->PostJSONSemSessao(
+            Base + QStringLiteral("/clientes/selecao"),
+            CorpoPlataforma(TMembrosPlataforma({{QStringLiteral("uuid_ambiente"), Ambiente}})), AToken),
         {200});
     TPlataformaVinculoDescobertaDestino Destino;
     Destino.UUIDAmbiente = LerUUIDIdentificacao(Valor, QStringLiteral("uuid_ambiente"), Ambiente);

@@ -2,12 +2,22 @@
 
 #include "shell/plataforma_identificacao_tipos.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class THTTP;
 
-// "\A[A-Za-z0-9_-]{43}\z": credentials, discovery tokens and list cursors alike. Raises EArgumentException
-// "Credencial de identificação inválida.".
+// "\A[A-Za-z0-9_-]{43}\z" (32 random bytes in base64url): the platform's credentials, discovery tokens,
+// continuation credentials and list cursors alike.
+bool EhCredencialPlataforma(const QString &ATexto);
+using TMembrosPlataforma = QList<std::pair<QString, QString>>;
+// A request body of the platform: a JSON object of string members in the given order, in plain ASCII (every
+// character below 32 and above 127 as a "\u" escape).
+QString CorpoPlataforma(const TMembrosPlataforma &AMembros);
+
+// EhCredencialPlataforma, else EArgumentException "Credencial de identificação inválida.".
 void ValidarCredencialIdentificacao(const QString &ACredencial);
 
 // The identification API of the central platform (paths under "/plataforma/identificacoes"), over the

@@ -1,33 +1,21 @@
 #include "shell/plataforma_identificacao_coordenacao.h"
 
-#include "framework/base/expressao_regular.h"
+#include "framework/base/ocupacao_atomica.h"
 #include "framework/domain/email.h"
 #include "framework/domain/uuid.h"
+#include "framework/domain/validacao_entrada.h"
 #include "framework/http/http.h"
 #include "framework/session/segredo_windows.h"
 #include "shell/plataforma_identificacao_acesso_remoto.h"
 
 #include <algorithm>
 
-// Holds the busy flag for one operation, however it ends.
-class TPlataformaIdentificacaoFluxo::TOcupacao final
-{
-public:
-    explicit TOcupacao(std::atomic<int> &AFlag)
-        : FFlag(AFlag)
-    {
-        int Esperado = 0;
-        if (!FFlag.compare_exchange_strong(Esperado, 1))
-            throw EPlataformaIdentificacaoFluxo(
-                QStringLiteral("Aguarde a operação de identificação em andamento."));
-    }
-    ~TOcupacao() { FFlag.exchange(0); }
-    TOcupacao(const TOcupacao &) = delete;
-    TOcupacao &operator=(const TOcupacao &) = delete;
+namespace {
 
-private:
-    std::atomic<int> &FFlag;
-};
+using TOcupacao = TOcupacaoAtomica<EPlataformaIdentificacaoFluxo>;
+const QString MensagemOcupado = QStringLiteral("Aguarde a operação de identificação em andamento.");
+
+} // namespace
 
 TPlataformaIdentificacaoFluxo::TPlataformaIdentificacaoFluxo(TPlataformaIdentificacaoAcessoRemoto *AAPI)
     : FAPI(AAPI)
@@ -68,7 +56,7 @@ TPlataformaIdentificacaoResultado TPlataformaIdentificacaoFluxo::Registrar()
 
 TPlataformaIdentificacaoResultado TPlataformaIdentificacaoFluxo::Iniciar(const QString &AEmail)
 {
-    TOcupacao Ocupacao(FEmExecucao);
+    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
     ExigirEstado({aifNaoIniciado, aifEncerrado});
     const QString Email = NormalizarEmail(AEmail);
     if (!EhEmailValido(Email))
@@ -90,14 +78,14 @@ TPlataformaIdentificacaoResultado TPlataformaIdentificacaoFluxo::Iniciar(const Q
 
 TPlataformaIdentificacaoResultado TPlataformaIdentificacaoFluxo::RepetirRegistro()
 {
-    TOcupacao Ocupacao(FEmExecucao);
+    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
     ExigirEstado({aifRegistroPendente});
     return Registrar();
 }
 
 void TPlataformaIdentificacaoFluxo::EnviarCodigo()
 {
-    TOcupacao Ocupacao(FEmExecucao);
+    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
     ExigirEstado({aifAguardandoCodigo});
     FAPI->EnviarConfirmacao(FDados.UUIDIdentificacao, FDados.CredencialIdentificacao);
 }
@@ -125,10 +113,9 @@ TPlataformaIdentificacaoDescobertaResultado TPlataformaIdentificacaoFluxo::Confi
 
 TPlataformaIdentificacaoDescobertaResultado TPlataformaIdentificacaoFluxo::Confirmar(const QString &ACodigo)
 {
-    static const TExpressaoRegular Formato(QStringLiteral("\\A[0-9]{6}\\z"));
-    TOcupacao Ocupacao(FEmExecucao);
+    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
     ExigirEstado({aifAguardandoCodigo});
-    if (!Formato.CorrespondeInteiro(ACodigo))
+    if (!EhCodigoConfirmacaoValido(ACodigo))
         throw EArgumentException(QStringLiteral("Informe o código de seis dígitos."));
     FCodigo = ACodigo;
     FEstado = aifConfirmacaoPendente;
@@ -137,14 +124,14 @@ TPlataformaIdentificacaoDescobertaResultado TPlataformaIdentificacaoFluxo::Confi
 
 TPlataformaIdentificacaoDescobertaResultado TPlataformaIdentificacaoFluxo::RepetirConfirmacao()
 {
-    TOcupacao Ocupacao(FEmExecucao);
+    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
     ExigirEstado({aifConfirmacaoPendente});
     return ConfirmarCodigo();
 }
 
 QString TPlataformaIdentificacaoFluxo::TokenConfirmado()
 {
-    TOcupacao Ocupacao(FEmExecucao);
+    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
     ExigirEstado({aifIdentificado});
     return FToken;
 }
@@ -162,7 +149,7 @@ void TPlataformaIdentificacaoFluxo::MarcarRecusaDaSessao(const std::exception_pt
 
 TPlataformaVinculoDescobertaPagina TPlataformaIdentificacaoFluxo::Listar(const QString &ACursor, int ALimite)
 {
-    TOcupacao Ocupacao(FEmExecucao);
+    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
     ExigirEstado({aifIdentificado});
     try {
         return FAPI->Listar(FToken, ACursor, ALimite);
@@ -174,7 +161,7 @@ TPlataformaVinculoDescobertaPagina TPlataformaIdentificacaoFluxo::Listar(const Q
 
 TPlataformaVinculoDescobertaDestino TPlataformaIdentificacaoFluxo::Selecionar(const QString &AUUIDAmbiente)
 {
-    TOcupacao Ocupacao(FEmExecucao);
+    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
     ExigirEstado({aifIdentificado});
     try {
         return FAPI->Selecionar(FToken, AUUIDAmbiente);
@@ -186,7 +173,7 @@ TPlataformaVinculoDescobertaDestino TPlataformaIdentificacaoFluxo::Selecionar(co
 
 void TPlataformaIdentificacaoFluxo::Encerrar()
 {
-    TOcupacao Ocupacao(FEmExecucao);
+    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
     ExigirEstado({aifIdentificado, aifSessaoRecusada, aifConfirmacaoPendente, aifEncerramentoPendente});
     FEstado = aifEncerramentoPendente;
     FCodigo.clear();
@@ -198,7 +185,7 @@ void TPlataformaIdentificacaoFluxo::Encerrar()
 
 void TPlataformaIdentificacaoFluxo::Descartar()
 {
-    TOcupacao Ocupacao(FEmExecucao);
+    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
     EsquecerTudo();
     FEstado = aifNaoIniciado;
 }

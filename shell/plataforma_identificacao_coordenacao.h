@@ -40,8 +40,6 @@ public:
     void Descartar();
 
 private:
-    class TOcupacao;
-
     void ExigirEstado(std::initializer_list<TPlataformaIdentificacaoFluxoEstado> AEstados) const;
     void EsquecerTudo();
     TPlataformaIdentificacaoResultado Registrar();

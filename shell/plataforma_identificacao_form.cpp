@@ -1,8 +1,8 @@
 #include "shell/plataforma_identificacao_form.h"
 
 #include "framework/base/excecoes.h"
-#include "framework/base/expressao_regular.h"
 #include "framework/domain/email.h"
+#include "framework/domain/validacao_entrada.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
@@ -203,9 +203,8 @@ void TPlataformaIdentificacaoForm::ConfigurarValidacao()
                 [this] { return EhEmailValido(edtEmail->text()); })
         .Quando([this] { return FEstado == aifNaoIniciado || FEstado == aifEncerrado; });
     Validacao()
-        ->Regra(
-            edtCodigo, QStringLiteral("Informe os seis dígitos do código recebido."),
-            [this] { return CorrespondeTextoInteiro(QStringLiteral("\\A[0-9]{6}\\z"), edtCodigo->text()); })
+        ->Regra(edtCodigo, QStringLiteral("Informe os seis dígitos do código recebido."),
+                [this] { return EhCodigoConfirmacaoValido(edtCodigo->text()); })
         .Quando([this] { return FEstado == aifAguardandoCodigo; });
 }
 

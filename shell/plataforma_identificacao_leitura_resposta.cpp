@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString UUIDNulo = QStringLiteral("00000000-0000-0000-0000-000000000000");
-
 void VerificarProfundidade(const TJSONValor &AValor, int AProfundidade)
 {
     if (AProfundidade > ProfundidadeMaximaIdentificacao)
@@ -51,7 +49,8 @@ std::optional<TJSONValor> LerRespostaIdentificacao(const THTTPResposta &ARespost
     // The request id names the answer for support, errors included, so an answer without one is not the
     // platform's.
     try {
-        if (NormalizarUUID(QString::fromUtf8(AResposta.Cabecalho("X-Quelvora-Id-Requisicao"))) == UUIDNulo)
+        if (NormalizarUUID(QString::fromUtf8(AResposta.Cabecalho("X-Quelvora-Id-Requisicao"))) ==
+            TextoUUIDNulo())
             LevantarRespostaIdentificacaoInvalida();
     } catch (const EUUIDInvalido &) {
         LevantarRespostaIdentificacaoInvalida();
@@ -115,7 +114,7 @@ QString LerUUIDIdentificacao(const TJSONValor &AObjeto, const QString &ANome, co
     }
     // An echo is the very text sent (already normalised): one in another case is not the platform's answer
     // to this call.
-    if (UUID == UUIDNulo || (!AEnviado.isEmpty() && Texto != AEnviado))
+    if (UUID == TextoUUIDNulo() || (!AEnviado.isEmpty() && Texto != AEnviado))
         LevantarRespostaIdentificacaoInvalida();
     return UUID;
 }

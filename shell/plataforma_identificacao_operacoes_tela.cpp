@@ -1,5 +1,6 @@
 #include "shell/plataforma_identificacao_operacoes_tela.h"
 
+#include "framework/base/ocupacao_atomica.h"
 #include "framework/http/http.h"
 #include "shell/plataforma_identificacao_acesso_remoto.h"
 #include "shell/plataforma_identificacao_coordenacao.h"
