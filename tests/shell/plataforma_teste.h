@@ -1,10 +1,13 @@
 #pragma once
 
 #include "framework/http/http.h"
+#include "tests/support/ambiente_salvo.h"
 #include "tests/support/servidor_http_falso.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 // Answers of the central platform as the fake server gives them: the request id and "no-store" that the
 // identification's reader demands, and a JSON body.
@@ -65,3 +68,21 @@ inline void ConfigurarIdentidadePlataformaTeste()
     THTTP::ConfigurarIdentidadeAplicacao(TPlataformaIdentidadeAplicacao::Create(
         QStringLiteral("quelvora-erp-desktop"), QStringLiteral("0.2.0"), 3));
 }
+
+// A local data folder of the user's own for one test: the protection keeps its key there and the request
+// store its files. LOCALAPPDATA is put back afterwards.
+class TDadosLocaisTeste final
+{
+public:
+    TDadosLocaisTeste()
+        : FAmbiente({"LOCALAPPDATA"})
+    {
+        qputenv("LOCALAPPDATA", QFile::encodeName(FPasta.path()));
+    }
+    TDadosLocaisTeste(const TDadosLocaisTeste &) = delete;
+    TDadosLocaisTeste &operator=(const TDadosLocaisTeste &) = delete;
+
+private:
+    TAmbienteSalvo FAmbiente;
+    QTemporaryDir FPasta;
+};

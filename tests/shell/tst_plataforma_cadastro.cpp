@@ -58,22 +58,12 @@ class TTestePlataformaCadastro : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TAmbienteSalvo> FAmbiente;
-    std::unique_ptr<QTemporaryDir> FDadosLocais;
+    std::unique_ptr<TDadosLocaisTeste> FDadosLocais;
 
 private slots:
     void initTestCase() { ConfigurarIdentidadePlataformaTeste(); }
-    void init()
-    {
-        FAmbiente = std::make_unique<TAmbienteSalvo>(std::initializer_list<const char *>{"LOCALAPPDATA"});
-        FDadosLocais = std::make_unique<QTemporaryDir>();
-        qputenv("LOCALAPPDATA", QFile::encodeName(FDadosLocais->path()));
-    }
-    void cleanup()
-    {
-        FDadosLocais.reset();
-        FAmbiente.reset();
-    }
+    void init() { FDadosLocais = std::make_unique<TDadosLocaisTeste>(); }
+    void cleanup() { FDadosLocais.reset(); }
 
     // Files of one origin live under the SHA-256 of its normalised text; a request file under its UUID in
     // lower case.

@@ -74,9 +74,7 @@ private slots:
 
     void cadastrarEmpresa()
     {
-        TAmbienteSalvo ambiente({"LOCALAPPDATA"});
-        QTemporaryDir pasta;
-        qputenv("LOCALAPPDATA", QFile::encodeName(pasta.path()));
+        TDadosLocaisTeste dadosLocais;
         TSimuladorAPI simulador;
         simulador.Iniciar(0);
         const QString origem = QString::fromStdString(simulador.Origem());

@@ -41,22 +41,15 @@ class TTestePlataformaTelas : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TAmbienteSalvo> FAmbiente;
-    std::unique_ptr<QTemporaryDir> FDadosLocais;
+    std::unique_ptr<TDadosLocaisTeste> FDadosLocais;
 
 private slots:
     void initTestCase() { ConfigurarIdentidadePlataformaTeste(); }
-    void init()
-    {
-        FAmbiente = std::make_unique<TAmbienteSalvo>(std::initializer_list<const char *>{"LOCALAPPDATA"});
-        FDadosLocais = std::make_unique<QTemporaryDir>();
-        qputenv("LOCALAPPDATA", QFile::encodeName(FDadosLocais->path()));
-    }
+    void init() { FDadosLocais = std::make_unique<TDadosLocaisTeste>(); }
     void cleanup()
     {
         QVERIFY(TOperacaoRemota::AguardarOperacoes(10000));
         FDadosLocais.reset();
-        FAmbiente.reset();
     }
 
     // The road: e-mail, code e-mailed at once, confirmation, first page without a cursor, the next page with
