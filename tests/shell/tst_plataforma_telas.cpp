@@ -307,6 +307,74 @@ private slots:
         QVERIFY(!Controle<QTimer>(form.get(), "tmrAndamento")->isActive());
         QCOMPARE(form->UUIDPedido(), pedido.UUIDSolicitacao);
     }
+    // A confirmation answered with 503 stays pending: "Repetir confirmação" resends the same code although
+    // the field is empty; one answered with 400 asks for a new code.
+    void identificacaoConfirmacaoPendente()
+    {
+        TServidorHTTPFalso servidor;
+        RotearIdentificacaoAceita(servidor);
+        servidor.RotearSequencia("POST", "/v1/plataforma/identificacoes/confirmacao",
+                                 {ErroPlataforma(503, "INDISPONIVEL", "Tente mais tarde."),
+                                  ErroPlataforma(400, "CODIGO_INVALIDO", "Código inválido.")});
+        std::unique_ptr<TPlataformaIdentificacaoForm> form(CriarFormulario<TPlataformaIdentificacaoForm>());
+        form->Configurar(servidor.Origem());
+        Controle<TCampoTexto>(form.get(), "edtEmail")->setText(QStringLiteral("ana@exemplo.com.br"));
+        Clicar(form.get(), "btnRegistrar");
+        QTRY_COMPARE(form->Estado(), aifAguardandoCodigo);
+        QTRY_VERIFY(!form->Processando());
+        Controle<TCampoTexto>(form.get(), "edtCodigo")->setText(QStringLiteral("654321"));
+        Clicar(form.get(), "btnConfirmar");
+        QTRY_COMPARE(form->Estado(), aifConfirmacaoPendente);
+        QTRY_VERIFY(!form->Processando());
+        QVERIFY(Texto(form.get(), "lblStatus")
+                    .endsWith(QStringLiteral(
+                        " Repita a confirmação para consultar o resultado da mesma tentativa.")));
+        QCOMPARE(Controle<TBotao>(form.get(), "btnConfirmar")->text(), QStringLiteral("Repetir confirmação"));
+        QVERIFY(Controle<TCampoTexto>(form.get(), "edtCodigo")->text().isEmpty());
+        Clicar(form.get(), "btnConfirmar");
+        QTRY_COMPARE(form->Estado(), aifAguardandoCodigo);
+        QTRY_VERIFY(!form->Processando());
+        QVERIFY(servidor.UltimaRequisicao().Corpo.contains("\"codigo\":\"654321\""));
+        QCOMPARE(Controle<TBotao>(form.get(), "btnConfirmar")->text(), QStringLiteral("Confirmar e-mail"));
+    }
+
+    // The platform no longer accepts the e-mail confirmation during the preview: back to step 1 for the same
+    // request; another 401 leaves the wizard where it was.
+    void assistenteReconfirmaEmail()
+    {
+        for (const QByteArray &codigo : {QByteArray("IDENTIFICACAO_NAO_AUTORIZADA"), QByteArray("OUTRO")}) {
+            QTemporaryDir pasta;
+            TServidorHTTPFalso servidor;
+            RotearIdentificacaoAceita(servidor);
+            servidor.Rotear("POST", "/v1/plataforma/cadastros/previsao",
+                            ErroPlataforma(401, codigo, "Recusado."));
+            std::unique_ptr<TPlataformaCadastroAssistenteForm> form(
+                CriarFormulario<TPlataformaCadastroAssistenteForm>());
+            form->Configurar(servidor.Origem(), pasta.path(), QString());
+            Controle<TCampoTexto>(form.get(), "edtEmail")->setText(QStringLiteral("ana@exemplo.com.br"));
+            Clicar(form.get(), "btnAvancar");
+            QTRY_VERIFY(!form->Processando());
+            Controle<TCampoTexto>(form.get(), "edtCodigo")->setText(QStringLiteral("123456"));
+            Clicar(form.get(), "btnAvancar");
+            QTRY_COMPARE(form->Etapa(), 3);
+            QTRY_VERIFY(!form->Processando());
+            Controle<TCampoTexto>(form.get(), "edtEmpresa")->setText(QStringLiteral("Padaria"));
+            Controle<TCampoTexto>(form.get(), "edtResponsavel")->setText(QStringLiteral("Ana"));
+            Controle<TCampoTexto>(form.get(), "edtLogin")->setText(QStringLiteral("admin"));
+            Controle<TCampoTexto>(form.get(), "edtSenha")->setText(QStringLiteral("senha-muito-longa"));
+            Controle<TCampoTexto>(form.get(), "edtConfirmarSenha")
+                ->setText(QStringLiteral("senha-muito-longa"));
+            Clicar(form.get(), "btnAvancar");
+            QTRY_VERIFY(!form->Processando());
+            const bool reconfirmar = codigo == "IDENTIFICACAO_NAO_AUTORIZADA";
+            QCOMPARE(form->Etapa(), reconfirmar ? 1 : 3);
+            QCOMPARE(Texto(form.get(), "lblStatus"),
+                     reconfirmar
+                         ? QStringLiteral("Confirme seu e-mail novamente para continuar o mesmo pedido.")
+                         : QStringLiteral("Recusado.\r\nCódigo de suporte: ") +
+                               QString::fromLatin1(IdRequisicaoPlataforma));
+        }
+    }
 };
 
 int main(int argc, char **argv)
