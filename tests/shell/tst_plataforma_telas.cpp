@@ -109,6 +109,22 @@ private slots:
         QTRY_COMPARE(servidor.QuantidadeRequisicoes(), 5);
         QTRY_VERIFY(!form->Processando());
         QCOMPARE(grade->item(0, 1)->text(), QStringLiteral("Disponível"));
+        // Back to the first page with the empty cursor, and forward again with the recorded one.
+        QVERIFY(Controle<TBotao>(form.get(), "btnAnterior")->isEnabled());
+        QVERIFY(!Controle<TBotao>(form.get(), "btnProxima")->isEnabled());
+        Clicar(form.get(), "btnAnterior");
+        QTRY_COMPARE(servidor.QuantidadeRequisicoes(), 6);
+        QTRY_VERIFY(!form->Processando());
+        QCOMPARE(servidor.UltimaRequisicao().Alvo,
+                 QByteArray("/v1/plataforma/identificacoes/clientes?limite=50"));
+        Clicar(form.get(), "btnProxima");
+        QTRY_COMPARE(servidor.QuantidadeRequisicoes(), 7);
+        QTRY_VERIFY(!form->Processando());
+        Clicar(form.get(), "btnAtualizar");
+        QTRY_COMPARE(servidor.QuantidadeRequisicoes(), 8);
+        QTRY_VERIFY(!form->Processando());
+        QCOMPARE(servidor.UltimaRequisicao().Alvo,
+                 "/v1/plataforma/identificacoes/clientes?limite=50&cursor=" + Cursor43.toLatin1());
         grade->setCurrentCell(0, 0);
         QVERIFY(Controle<TBotao>(form.get(), "btnSelecionar")->isEnabled());
         Clicar(form.get(), "btnSelecionar");
@@ -212,6 +228,13 @@ private slots:
         Clicar(form.get(), "btnAvancar");
         QTRY_COMPARE(form->Etapa(), 3);
         QTRY_VERIFY(!form->Processando());
+        // Back from step 3 lands on step 1; the same e-mail goes straight to step 3 without a new code.
+        form->VoltarClick();
+        QCOMPARE(form->Etapa(), 1);
+        const int enviados = servidor.QuantidadeRequisicoes();
+        Clicar(form.get(), "btnAvancar");
+        QCOMPARE(form->Etapa(), 3);
+        QCOMPARE(servidor.QuantidadeRequisicoes(), enviados);
 
         Controle<TCampoTexto>(form.get(), "edtEmpresa")->setText(QStringLiteral(" Padaria "));
         Controle<TCampoTexto>(form.get(), "edtResponsavel")->setText(QStringLiteral("Ana"));
