@@ -18,6 +18,10 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "shell/alterar_senha_form.h"
+#include "shell/plataforma_cadastro_assistente_coordenacao.h"
+#include "shell/plataforma_cadastro_assistente_form.h"
+#include "shell/plataforma_cadastro_retomada.h"
+#include "shell/plataforma_identificacao_form.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -306,20 +310,41 @@ std::unique_ptr<TConexoesPreferencias> TfrmLoginForm::CriarPreferencias()
 bool TfrmLoginForm::IdentificarAcesso(const QString &AURLCentral,
                                       TPlataformaVinculoDescobertaDestino &ADestino)
 {
-    Q_UNUSED(AURLCentral);
-    ADestino = TPlataformaVinculoDescobertaDestino();
-    MostrarInformacao(this,
-                      QStringLiteral("A identificação de acesso ainda não está disponível nesta versão."));
-    return false;
+    auto *Identificacao = CriarFormulario<TPlataformaIdentificacaoForm>(this);
+    const std::unique_ptr<TPlataformaIdentificacaoForm> Dono(Identificacao);
+    Identificacao->Configurar(AURLCentral);
+    if (ExecutarModal(Identificacao) != QDialog::Accepted)
+        return false;
+    ADestino = Identificacao->Destino();
+    return true;
 }
 
 bool TfrmLoginForm::CadastrarEmpresa(const QString &AURLCentral,
                                      TPlataformaVinculoDescobertaDestino &ADestino)
 {
-    Q_UNUSED(AURLCentral);
-    ADestino = TPlataformaVinculoDescobertaDestino();
-    MostrarInformacao(this, QStringLiteral("O cadastro de empresas ainda não está disponível nesta versão."));
-    return false;
+    auto *Assistente = CriarFormulario<TPlataformaCadastroAssistenteForm>(this);
+    const std::unique_ptr<TPlataformaCadastroAssistenteForm> Dono(Assistente);
+    Assistente->Configurar(AURLCentral, QString(), QString());
+    const bool Concluido = ExecutarModal(Assistente) == QDialog::Accepted;
+    if (Concluido)
+        ADestino = Assistente->Destino();
+    const QString Pedido = Assistente->UUIDPedido();
+    if (FPreferencias && !Pedido.isEmpty()) {
+        if (Concluido) {
+            EncerrarAcompanhamento();
+        } else {
+            // Finalised but not ready yet: the request is followed from here, also after a restart.
+            FPreferencias->SalvarPedido(Pedido);
+            FPedidoAcompanhar = Pedido;
+            FDestinoCadastro = TPlataformaVinculoDescobertaDestino();
+            tmrCadastro->start();
+            // The wizard runs inside the busy state, which a query refuses: the first one is queued, so it
+            // runs once that state is over instead of waiting for the timer.
+            QMetaObject::invokeMethod(
+                this, [this] { ConsultarCadastro(); }, Qt::QueuedConnection);
+        }
+    }
+    return Concluido;
 }
 
 void TfrmLoginForm::AvisarConexaoNaoSalva()
@@ -750,16 +775,116 @@ void TfrmLoginForm::btnCadastrarClick()
         QStringLiteral("Não foi possível abrir o cadastro. Confira a entrada central configurada."));
 }
 
-// Following a pending registration and converting earlier registrations need the registration client,
-// which this version does not have: nothing is queried or converted, and the pending line and its button
-// stay hidden rather than show a state nobody checked.
-void TfrmLoginForm::ConsultarCadastro() {}
+void TfrmLoginForm::ConsultarCadastro()
+{
+    if (FConsultandoCadastro || FProcessando || FPedidoAcompanhar.isEmpty() || EstaAutenticado())
+        return;
+    FConsultandoCadastro = true;
+    lblCadastroPendente->show();
+    btnAcompanhar->show();
+    lblCadastroPendente->setText(QStringLiteral("Consultando seu cadastro..."));
+    DefinirTamanhoFonte(lblCadastroPendente, 10);
+    btnAcompanhar->setEnabled(false);
+    ReorganizarLayout();
 
-void TfrmLoginForm::AcompanharClick() {}
+    struct TConsulta
+    {
+        QString NomeEmpresa;
+        TPlataformaCadastroAutomaticoResultadoConsulta Resultado;
+    };
+    auto Consulta = std::make_shared<TConsulta>();
+    const QString Pedido = FPedidoAcompanhar;
+    const QString URLCentral = FURLCentralCadastro;
+    TOperacaoRemota::Executar(
+        FCicloCadastro,
+        [Consulta, Pedido, URLCentral] {
+            TPlataformaCadastroAssistenteOperacoes Operacoes(URLCentral, QString(), Pedido);
+            Consulta->NomeEmpresa = Operacoes.NomeEmpresa();
+            Consulta->Resultado = Operacoes.Consultar();
+        },
+        [this, Consulta, Pedido] {
+            FConsultandoCadastro = false;
+            // The request was finished or replaced meanwhile: this answer is about another one.
+            if (FPedidoAcompanhar != Pedido)
+                return;
+            const QString &Nome = Consulta->NomeEmpresa;
+            const QString &Situacao = Consulta->Resultado.Situacao;
+            if (Situacao == QStringLiteral("pronto")) {
+                tmrCadastro->stop();
+                lblCadastroPendente->setText(QStringLiteral("Cadastro de ") + Nome +
+                                             QStringLiteral(" concluído."));
+                btnAcompanhar->setText(QStringLiteral("Acessar"));
+                FDestinoCadastro = Consulta->Resultado.Destino;
+                FDestinoCadastro.NomeCliente = Nome;
+            } else if (Situacao == QStringLiteral("preparando")) {
+                tmrCadastro->start();
+                lblCadastroPendente->setText(QStringLiteral("Concluindo o cadastro de ") + Nome +
+                                             QStringLiteral("..."));
+                btnAcompanhar->setText(QStringLiteral("Ver cadastro"));
+            } else {
+                tmrCadastro->stop();
+                lblCadastroPendente->setText(QStringLiteral("Cadastro de ") + Nome +
+                                             QStringLiteral(" precisa de atenção. O pedido está salvo."));
+                btnAcompanhar->setText(QStringLiteral("Ver cadastro"));
+            }
+            btnAcompanhar->setEnabled(true);
+            ReorganizarLayout();
+        },
+        [this, Pedido](const QString &AMensagem) {
+            FConsultandoCadastro = false;
+            if (FPedidoAcompanhar != Pedido)
+                return;
+            tmrCadastro->stop();
+            lblCadastroPendente->setText(QStringLiteral(
+                "Não foi possível consultar o cadastro salvo. Abra o acompanhamento para verificar."));
+            DefinirStatus(AMensagem);
+            btnAcompanhar->setText(QStringLiteral("Ver cadastro"));
+            btnAcompanhar->setEnabled(true);
+            ReorganizarLayout();
+        },
+        this);
+}
+
+void TfrmLoginForm::AcompanharClick()
+{
+    if (FProcessando || FConsultandoCadastro || EstaAutenticado())
+        return;
+    if (!FDestinoCadastro.UUIDAmbiente.isEmpty()) {
+        AplicarDestino(FDestinoCadastro);
+        EncerrarAcompanhamento();
+        return;
+    }
+    tmrCadastro->stop();
+    TPlataformaVinculoDescobertaDestino Destino;
+    bool Concluido = false;
+    try {
+        auto *Assistente = CriarFormulario<TPlataformaCadastroAssistenteForm>(this);
+        const std::unique_ptr<TPlataformaCadastroAssistenteForm> Dono(Assistente);
+        Assistente->Configurar(FURLCentralCadastro, QString(), FPedidoAcompanhar);
+        Concluido = ExecutarModal(Assistente) == QDialog::Accepted;
+        Destino = Assistente->Destino();
+    } catch (const std::exception &) {
+        // A stored request that cannot be opened is said here; the follow-up goes on.
+        DefinirStatus(MensagemAtual());
+    }
+    if (Concluido) {
+        AplicarDestino(Destino);
+        EncerrarAcompanhamento();
+    } else {
+        tmrCadastro->start();
+    }
+}
 
 void TfrmLoginForm::EncerrarAcompanhamento()
 {
     tmrCadastro->stop();
+    if (FPreferencias) {
+        try {
+            FPreferencias->SalvarPedido(QString());
+        } catch (const std::exception &) {
+            DefinirStatus(MensagemAtual());
+        }
+    }
     FPedidoAcompanhar.clear();
     FDestinoCadastro = TPlataformaVinculoDescobertaDestino();
     lblCadastroPendente->hide();
@@ -767,7 +892,36 @@ void TfrmLoginForm::EncerrarAcompanhamento()
     ReorganizarLayout();
 }
 
-void TfrmLoginForm::MigrarConexoes() {}
+void TfrmLoginForm::MigrarConexoes()
+{
+    if (FMigracaoIniciada || !FConexoes || QFileInfo::exists(FConexoes->Arquivo()))
+        return;
+    FMigracaoIniciada = true;
+    auto Conexoes = std::make_shared<QList<TConexaoLocal>>();
+    const QString URLCentral = FURLCentralCadastro;
+    TOperacaoRemota::Executar(
+        FCicloCadastro, [Conexoes, URLCentral] { *Conexoes = ListarConexoesConcluidas(URLCentral); },
+        [this, Conexoes] {
+            // Another operator may have saved connections meanwhile: the file then stands as it is.
+            if (Conexoes->isEmpty() || QFileInfo::exists(FConexoes->Arquivo()))
+                return;
+            try {
+                for (const TConexaoLocal &Conexao : std::as_const(*Conexoes))
+                    FConexoes->Salvar(Conexao);
+                CarregarConexoes();
+            } catch (const std::exception &) {
+                DefinirStatus(
+                    QStringLiteral(
+                        "Conexões anteriores preservadas. Não foi possível gravar conexoes.json: ") +
+                    MensagemAtual());
+            }
+        },
+        [this](const QString &) {
+            DefinirStatus(QStringLiteral(
+                "Não foi possível conferir os cadastros anteriores. Use Conectar para acessar um ambiente."));
+        },
+        this);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Busy state and layout

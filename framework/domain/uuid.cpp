@@ -49,3 +49,17 @@ QString NormalizarUUID(const QString &AValor)
     }
     return MinusculasASCII(texto.mid(1, 36));
 }
+
+QString TextoUUIDNulo()
+{
+    return QStringLiteral("00000000-0000-0000-0000-000000000000");
+}
+
+bool EhTextoUUIDCanonico(const QString &ATexto)
+{
+    try {
+        return NormalizarUUID(ATexto) == ATexto && ATexto != TextoUUIDNulo();
+    } catch (const EUUIDInvalido &) {
+        return false;
+    }
+}

@@ -16,3 +16,10 @@ QString NovoUUID();
 
 // The UUID text form of AValor: blanks around it, braces and either case are accepted.
 QString NormalizarUUID(const QString &AValor);
+
+// "00000000-0000-0000-0000-000000000000".
+QString TextoUUIDNulo();
+
+// Already UUID text as NormalizarUUID writes it (lower case, no braces, no blanks) and not the nil UUID: how
+// stored files and echoes must hold a UUID.
+bool EhTextoUUIDCanonico(const QString &ATexto);

@@ -1,5 +1,6 @@
 #include "framework/session/sessao.h"
 
+#include "framework/base/ocupacao_atomica.h"
 #include "framework/base/texto.h"
 #include "framework/domain/uuid.h"
 #include "framework/http/http.h"
@@ -26,16 +27,11 @@ class TSessaoGerenciador::TOperacaoPreLogin final
 {
 public:
     explicit TOperacaoPreLogin(std::atomic<int> &AFlag)
-        : FFlag(AFlag)
-    {
-        int esperado = 0;
-        if (!FFlag.compare_exchange_strong(esperado, 1))
-            throw EInvalidOpException(QStringLiteral("Já existe uma operação de login em andamento."));
-    }
-    ~TOperacaoPreLogin() { FFlag.exchange(0); }
+        : FOcupacao(AFlag, QStringLiteral("Já existe uma operação de login em andamento."))
+    {}
 
 private:
-    std::atomic<int> &FFlag;
+    TOcupacaoAtomica<EInvalidOpException> FOcupacao;
 };
 
 TSessaoGerenciador::TSessaoGerenciador(const TConfiguracaoDesktop &AConfiguracao, TRelogioUTC ARelogio)

@@ -9,8 +9,10 @@
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/operacao_remota.h"
 #include "platform/computador.h"
 #include "shell/login_form.h"
+#include "shell/plataforma_cadastro_solicitacao_local.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
@@ -18,6 +20,7 @@
 #include "tests/support/sessao_teste.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
@@ -338,6 +341,61 @@ public:
 public slots:
     void Abrir(const QUrl &AUrl) { Abertas.append(AUrl); }
 };
+
+// The central platform of GCentral, served by a TLS fake server reached under the central's own host name.
+// The execution query answers, per stored request, what AResposta gives for its company name.
+class TCentralSegura final
+{
+public:
+    TCentralSegura()
+        : FServidor(TOpcoesTLSServidorFalso{{"central.exemplo.com.br"}})
+    {
+        THTTP::DefinirSubstituicaoTransporte(TSubstituicaoTransporteHTTP{
+            FServidor.ArquivoCA(),
+            {QStringLiteral("central.exemplo.com.br:443:127.0.0.1:") + QString::number(FServidor.Porta())}});
+    }
+    ~TCentralSegura() { THTTP::DefinirSubstituicaoTransporte(std::nullopt); }
+    TCentralSegura(const TCentralSegura &) = delete;
+    TCentralSegura &operator=(const TCentralSegura &) = delete;
+
+    TServidorHTTPFalso &Servidor() { return FServidor; }
+
+    // AProntos: the request UUIDs whose environment is ready; the others are preparing.
+    void ResponderExecucao(const QStringList &AProntos, int AAtrasoMs = 0)
+    {
+        TRespostaRoteirizada resposta = TRespostaRoteirizada::Json(200, QByteArray());
+        resposta.AtrasoAntesMs = AAtrasoMs;
+        resposta.CorpoDaRequisicao = [AProntos](const TRequisicaoGravada &ARequisicao) {
+            const QByteArray uuid = ARequisicao.Corpo.mid(21, 36);
+            if (AProntos.contains(QString::fromLatin1(uuid)))
+                return "{\"uuid_solicitacao\":\"" + uuid +
+                       "\",\"situacao\":\"pronto\",\"host_reservado\":\"erp.exemplo.com.br\",\"etapa\":5,"
+                       "\"url_primeiro_login\":\"https://erp.exemplo.com.br\",\"uuid_ambiente\":\"" +
+                       GBoaVista.UUIDAmbiente.toLatin1() + "\"}";
+            return "{\"uuid_solicitacao\":\"" + uuid +
+                   "\",\"situacao\":\"preparando\",\"host_reservado\":\"erp.exemplo.com.br\",\"etapa\":2}";
+        };
+        FServidor.Rotear("POST", "/v1/plataforma/cadastros/execucao", resposta);
+    }
+
+    int Consultas() const
+    {
+        int total = 0;
+        for (const TRequisicaoGravada &requisicao : FServidor.Requisicoes())
+            total += requisicao.Alvo == "/v1/plataforma/cadastros/execucao" ? 1 : 0;
+        return total;
+    }
+
+private:
+    TServidorHTTPFalso FServidor;
+};
+
+QString GuardarPedido(const QString &AEmpresa)
+{
+    return TPlataformaCadastroSolicitacoesLocais(GCentral, QString())
+        .Criar(AEmpresa, QStringLiteral("Ana"), QStringLiteral("ana@exemplo.com.br"))
+        .UUIDSolicitacao;
+}
 
 } // namespace
 
@@ -976,7 +1034,7 @@ private slots:
                 << (cadastro ? QStringLiteral("Não foi possível abrir o cadastro. Confira a entrada central "
                                               "configurada.")
                              : QStringLiteral("Não foi possível selecionar a conexão. Tente novamente."));
-            QTest::newRow(QByteArray(porta + QByteArray("ainda indisponível")).constData())
+            QTest::newRow(QByteArray(porta + QByteArray("janela da plataforma fechada")).constData())
                 << cadastro << QStringLiteral("padrao") << QString();
             QTest::newRow(QByteArray(porta + QByteArray("sessão aberta")).constData())
                 << cadastro << QStringLiteral("autenticado")
@@ -1031,12 +1089,14 @@ private slots:
                                        : status.isEmpty() ? QStringLiteral("mensagem anterior")
                                                           : status;
         QCOMPARE(form->lblStatus->text(), statusEsperado);
-        const QList<TChamadaDialogo> informacoes =
-            cenario.Dialogos().ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao);
-        QCOMPARE(informacoes.size(), resultado == QStringLiteral("padrao") ? 1 : 0);
+        QVERIFY(cenario.Dialogos().ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao).isEmpty());
+        // The default doors open the platform's own window, titled for the user's task.
+        const QList<TChamadaDialogo> janelas =
+            cenario.Dialogos().ChamadasDoTipo(TTipoChamadaDialogo::tcModal);
+        QCOMPARE(janelas.size(), resultado == QStringLiteral("padrao") ? 1 : 0);
         if (resultado == QStringLiteral("padrao"))
-            QVERIFY(
-                informacoes.at(0).Texto.contains(QStringLiteral("ainda não está disponível nesta versão")));
+            QCOMPARE(janelas.at(0).Titulo, cadastro ? QStringLiteral("Cadastrar empresa - Quelvora")
+                                                    : QStringLiteral("Identificar acesso - Quelvora"));
 
         if (resultado == QStringLiteral("destino")) {
             QCOMPARE(cenario.Sessao().UUIDAmbienteDescoberto(), GBoaVista.UUIDAmbiente);
@@ -1051,6 +1111,109 @@ private slots:
         QVERIFY(form->edtLogin->isEnabled());
         QVERIFY(form->btnCancelar->isEnabled());
         QCOMPARE(form->btnEscolherCliente->isEnabled(), !autenticado);
+    }
+
+    // A pending registration is followed: "preparando" keeps the 2000 ms timer, "pronto" turns the button
+    // into "Acessar", whose click applies the new environment and forgets the request.
+    void acompanhamentoDoCadastro()
+    {
+        TCenario cenario(false);
+        cenario.ConfigurarCentral();
+        TCentralSegura central;
+        const QString pedido = GuardarPedido(QStringLiteral("Padaria Nova"));
+        TConexoesPreferencias(GCentral, QString(), QString()).SalvarPedido(pedido);
+        central.ResponderExecucao({});
+        TLoginTeste &form = cenario.CriarDialogo();
+        form.show();
+        QTRY_COMPARE(form.lblCadastroPendente->text(),
+                     QStringLiteral("Concluindo o cadastro de Padaria Nova..."));
+        QVERIFY(form.tmrCadastro->isActive());
+        QCOMPARE(form.tmrCadastro->interval(), 2000);
+        QCOMPARE(form.btnAcompanhar->text(), QStringLiteral("Ver cadastro"));
+        QVERIFY(form.btnAcompanhar->isEnabled());
+        const TRequisicaoGravada consulta = central.Servidor().UltimaRequisicao();
+        QCOMPARE(consulta.Alvo, QByteArray("/v1/plataforma/cadastros/execucao"));
+        QVERIFY(consulta.Corpo.startsWith("{\"uuid_solicitacao\":\"" + pedido.toLatin1() +
+                                          "\",\"credencial_continuacao\":\""));
+
+        central.ResponderExecucao({pedido});
+        form.ConsultarCadastro();
+        QTRY_COMPARE(form.lblCadastroPendente->text(), QStringLiteral("Cadastro de Padaria Nova concluído."));
+        QVERIFY(!form.tmrCadastro->isActive());
+        QCOMPARE(form.btnAcompanhar->text(), QStringLiteral("Acessar"));
+        form.btnAcompanhar->click();
+        QCOMPARE(cenario.Sessao().UUIDAmbienteDescoberto(), GBoaVista.UUIDAmbiente);
+        QVERIFY(form.lblCadastroPendente->isHidden());
+        QVERIFY(TConexoesPreferencias(GCentral, QString(), QString()).Pedido().isEmpty());
+        form.hide();
+    }
+
+    // A follow-up outcome that arrives after the request was replaced changes nothing: the request that the
+    // wizard left is the one followed.
+    void acompanhamentoDescartaResultadoAntigo()
+    {
+        TCenario cenario(false);
+        cenario.ConfigurarCentral();
+        TCentralSegura central;
+        const QString antigo = GuardarPedido(QStringLiteral("Antiga"));
+        const QString novo = GuardarPedido(QStringLiteral("Nova"));
+        TConexoesPreferencias(GCentral, QString(), QString()).SalvarPedido(antigo);
+        // The old request is ready, but its answer comes late.
+        central.ResponderExecucao({antigo}, 400);
+        cenario.Dialogos().ResponderModal([&novo](QDialog *AAssistente) {
+            // The wizard resumes the other stored request and is closed before it is ready.
+            auto *lista = AAssistente->findChild<QComboBox *>(QStringLiteral("cmbPedido"));
+            for (int i = 1; i < lista->count(); ++i)
+                if (lista->itemText(i).endsWith(novo.left(8)))
+                    lista->setCurrentIndex(i);
+            AAssistente->findChild<TBotao *>(QStringLiteral("btnAvancar"))->click();
+            return int(QDialog::Rejected);
+        });
+        TLoginTeste &form = cenario.CriarDialogo();
+        form.show();
+        QTRY_COMPARE(central.Consultas(), 1);
+        form.miNovoCadastro->trigger();
+        QCOMPARE(TConexoesPreferencias(GCentral, QString(), QString()).Pedido(), novo);
+        QTRY_COMPARE(form.lblCadastroPendente->text(), QStringLiteral("Concluindo o cadastro de Nova..."));
+        QCOMPARE(form.btnAcompanhar->text(), QStringLiteral("Ver cadastro"));
+        QVERIFY(form.tmrCadastro->isActive());
+        form.hide();
+    }
+
+    // Finished earlier registrations become saved connections once per dialog, and only while
+    // "conexoes.json" does not exist.
+    void migracaoDeCadastrosConcluidos()
+    {
+        for (const bool comArquivo : {false, true}) {
+            TCenario cenario(false);
+            cenario.ConfigurarCentral();
+            TCentralSegura central;
+            const QString pedido = GuardarPedido(QStringLiteral("Padaria Pronta"));
+            central.ResponderExecucao({pedido});
+            if (comArquivo)
+                cenario.SalvarConexao(GAurora, GNomeAurora);
+            TLoginTeste &form = cenario.CriarDialogo();
+            form.show();
+            if (comArquivo) {
+                QVERIFY(TOperacaoRemota::AguardarOperacoes(10000));
+                QCoreApplication::processEvents();
+                QCOMPARE(central.Consultas(), 0);
+                QCOMPARE(cenario.Conexoes().size(), 1);
+            } else {
+                QTRY_COMPARE(cenario.Conexoes().size(), 1);
+                QCOMPARE(cenario.Conexoes().at(0).NomeCliente, QStringLiteral("Padaria Pronta"));
+                QCOMPARE(cenario.Conexoes().at(0).Destino.UUIDAmbiente, GBoaVista.UUIDAmbiente);
+                QTRY_COMPARE(form.cmbConexoes->itemText(0), QStringLiteral("Padaria Pronta"));
+                // Shown again: not once more.
+                form.hide();
+                form.show();
+                QVERIFY(TOperacaoRemota::AguardarOperacoes(10000));
+                QCoreApplication::processEvents();
+                QCOMPARE(central.Consultas(), 1);
+            }
+            form.hide();
+            QVERIFY(TOperacaoRemota::AguardarOperacoes(10000));
+        }
     }
 
     void leiaute_data()

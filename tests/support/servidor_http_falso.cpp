@@ -702,7 +702,9 @@ struct TServidorHTTPFalso::TImpl
         TRequisicaoGravada LRequisicao;
         if (!LerRequisicao(LConexao, LRequisicao))
             return;
-        const TRespostaRoteirizada LResposta = Escolher(LRequisicao.Metodo, LRequisicao.Alvo);
+        TRespostaRoteirizada LResposta = Escolher(LRequisicao.Metodo, LRequisicao.Alvo);
+        if (LResposta.CorpoDaRequisicao)
+            LResposta.Corpo = LResposta.CorpoDaRequisicao(LRequisicao);
         const bool LSemCorpo = LRequisicao.Metodo == "HEAD";
         {
             std::lock_guard LTrava(FMutex);

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // A loopback HTTP/1.1 server for tests, scripted byte for byte. Each test states the exact response for a
@@ -51,6 +52,8 @@ struct TRespostaRoteirizada
     bool FecharSemResponder = false;  // read the request, then drop the connection without a byte
     bool FecharNoMeioDoCorpo = false; // send the head and half of the body, then drop the connection
     QByteArray Bruta;                 // when not empty: sent instead of everything above, exactly as given
+    // When set, Corpo is made from the request (a server that echoes what the client chose).
+    std::function<QByteArray(const TRequisicaoGravada &)> CorpoDaRequisicao;
 
     // Adds one header after those already scripted.
     TRespostaRoteirizada &ComCabecalho(const QByteArray &ANome, const QByteArray &AValor)

@@ -1,0 +1,409 @@
+#include "framework/ui/aplicacao.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/operacao_remota.h"
+#include "shell/plataforma_cadastro_assistente_form.h"
+#include "shell/plataforma_cadastro_solicitacao_local.h"
+#include "shell/plataforma_identificacao_form.h"
+#include "tests/shell/plataforma_teste.h"
+#include "tests/support/ambiente_salvo.h"
+#include "tests/support/controles_teste.h"
+#include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/excecao_teste.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QByteArray Ambiente1 = "3f2b8c1d-4e5a-4b6c-8d7e-9f0a1b2c3d4e";
+const QByteArray Ambiente2 = "6a7b8c9d-0e1f-4a2b-9c3d-4e5f6a7b8c9d";
+
+QByteArray Cliente(const QByteArray &AUUID, const QByteArray &ANome, bool ADisponivel)
+{
+    return "{\"uuid_ambiente\":\"" + AUUID + "\",\"nome_cliente\":\"" + ANome + "\",\"situacao\":\"" +
+           (ADisponivel ? "disponivel" : "indisponivel") + "\"}";
+}
+
+template<class TForm>
+void Clicar(TForm *AForm, const char *ANome)
+{
+    Controle<TBotao>(AForm, ANome)->click();
+}
+
+} // namespace
+
+class TTestePlataformaTelas : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TDadosLocaisTeste> FDadosLocais;
+
+private slots:
+    void initTestCase() { ConfigurarIdentidadePlataformaTeste(); }
+    void init() { FDadosLocais = std::make_unique<TDadosLocaisTeste>(); }
+    void cleanup()
+    {
+        QVERIFY(TOperacaoRemota::AguardarOperacoes(10000));
+        FDadosLocais.reset();
+    }
+
+    // The road: e-mail, code e-mailed at once, confirmation, first page without a cursor, the next page with
+    // its cursor, an unavailable row cannot connect, an available one closes with its destination.
+    void identificacaoCaminho()
+    {
+        TServidorHTTPFalso servidor;
+        RotearIdentificacaoAceita(servidor);
+        servidor.Rotear("GET", "/v1/plataforma/identificacoes/clientes?limite=50",
+                        RespostaPlataforma(200, "{\"clientes\":[" +
+                                                    Cliente(Ambiente1, "Mercado Central", false) +
+                                                    "],\"proximo_cursor\":\"" + Cursor43.toLatin1() + "\"}"));
+        servidor.Rotear(
+            "GET", "/v1/plataforma/identificacoes/clientes?limite=50&cursor=" + Cursor43.toLatin1(),
+            RespostaPlataforma(200, "{\"clientes\":[" + Cliente(Ambiente2, "Padaria Boa Vista", true) +
+                                        "],\"proximo_cursor\":null}"));
+        servidor.Rotear("POST", "/v1/plataforma/identificacoes/clientes/selecao",
+                        RespostaPlataforma(200, "{\"uuid_ambiente\":\"" + Ambiente2 +
+                                                    "\",\"url_login\":\"https://padaria.exemplo.com.br\"}"));
+        std::unique_ptr<TPlataformaIdentificacaoForm> form(CriarFormulario<TPlataformaIdentificacaoForm>());
+        QVERIFY(!Controle<TBotao>(form.get(), "btnRegistrar")->isEnabled());
+        form->Configurar(servidor.Origem());
+        QCOMPARE(MensagemDaFalha([&] { form->Configurar(servidor.Origem()); }),
+                 QStringLiteral("A identificação já foi configurada."));
+
+        // The screen's own validation sends nothing.
+        Controle<TCampoTexto>(form.get(), "edtEmail")->setText(QStringLiteral("não é e-mail"));
+        Clicar(form.get(), "btnRegistrar");
+        QCOMPARE(servidor.QuantidadeRequisicoes(), 0);
+
+        Controle<TCampoTexto>(form.get(), "edtEmail")->setText(QStringLiteral("Ana@Exemplo.com.br"));
+        Clicar(form.get(), "btnRegistrar");
+        QTRY_COMPARE(servidor.QuantidadeRequisicoes(), 2);
+        QTRY_VERIFY(!form->Processando());
+        QCOMPARE(form->Estado(), aifAguardandoCodigo);
+        QVERIFY(Texto(form.get(), "lblStatus").startsWith(QStringLiteral("Código enviado.")));
+        QVERIFY(Controle<TCampoTexto>(form.get(), "edtEmail")->isReadOnly());
+        QVERIFY(Controle<TBotao>(form.get(), "btnEncerrar")->isHidden());
+
+        Controle<TCampoTexto>(form.get(), "edtCodigo")->setText(QStringLiteral("123456"));
+        Clicar(form.get(), "btnConfirmar");
+        QTRY_COMPARE(servidor.QuantidadeRequisicoes(), 4);
+        QTRY_VERIFY(!form->Processando());
+        QCOMPARE(form->Estado(), aifIdentificado);
+        QCOMPARE(servidor.UltimaRequisicao().Alvo,
+                 QByteArray("/v1/plataforma/identificacoes/clientes?limite=50"));
+        QCOMPARE(servidor.UltimaRequisicao().Cabecalho("Authorization"),
+                 "Bearer " + TokenConfirmadoEnviado(servidor));
+        QVERIFY(Controle<QWidget>(form.get(), "crdConexoes")->isVisibleTo(form.get()));
+        QCOMPARE(Texto(form.get(), "lblTitulo"), QStringLiteral("2 de 2 · Escolha a conexão"));
+
+        auto *grade = Controle<QTableWidget>(form.get(), "grdClientes");
+        grade->setCurrentCell(0, 0);
+        QVERIFY(!Controle<TBotao>(form.get(), "btnSelecionar")->isEnabled());
+        QVERIFY(!Controle<TBotao>(form.get(), "btnAnterior")->isEnabled());
+        Clicar(form.get(), "btnProxima");
+        QTRY_COMPARE(servidor.QuantidadeRequisicoes(), 5);
+        QTRY_VERIFY(!form->Processando());
+        QCOMPARE(grade->item(0, 1)->text(), QStringLiteral("Disponível"));
+        // Back to the first page with the empty cursor, and forward again with the recorded one.
+        QVERIFY(Controle<TBotao>(form.get(), "btnAnterior")->isEnabled());
+        QVERIFY(!Controle<TBotao>(form.get(), "btnProxima")->isEnabled());
+        Clicar(form.get(), "btnAnterior");
+        QTRY_COMPARE(servidor.QuantidadeRequisicoes(), 6);
+        QTRY_VERIFY(!form->Processando());
+        QCOMPARE(servidor.UltimaRequisicao().Alvo,
+                 QByteArray("/v1/plataforma/identificacoes/clientes?limite=50"));
+        Clicar(form.get(), "btnProxima");
+        QTRY_COMPARE(servidor.QuantidadeRequisicoes(), 7);
+        QTRY_VERIFY(!form->Processando());
+        Clicar(form.get(), "btnAtualizar");
+        QTRY_COMPARE(servidor.QuantidadeRequisicoes(), 8);
+        QTRY_VERIFY(!form->Processando());
+        QCOMPARE(servidor.UltimaRequisicao().Alvo,
+                 "/v1/plataforma/identificacoes/clientes?limite=50&cursor=" + Cursor43.toLatin1());
+        grade->setCurrentCell(0, 0);
+        QVERIFY(Controle<TBotao>(form.get(), "btnSelecionar")->isEnabled());
+        Clicar(form.get(), "btnSelecionar");
+        QTRY_COMPARE(form->result(), int(QDialog::Accepted));
+        QCOMPARE(form->Destino().UUIDAmbiente, QString::fromLatin1(Ambiente2));
+        QCOMPARE(form->Destino().URLLogin, QStringLiteral("https://padaria.exemplo.com.br"));
+        QCOMPARE(form->Destino().NomeCliente, QStringLiteral("Padaria Boa Vista"));
+    }
+
+    // A 401 on listing: the list is cleared, the e-mail card is back, only "Trocar e-mail" is offered, and
+    // the status says the refusal is not an empty list.
+    void identificacaoRecusada()
+    {
+        TServidorHTTPFalso servidor;
+        RotearIdentificacaoAceita(servidor);
+        servidor.Rotear("GET", "/v1/plataforma/identificacoes/clientes?limite=50",
+                        ErroPlataforma(401, "IDENTIFICACAO_NAO_AUTORIZADA", "Identificação não autorizada."));
+        std::unique_ptr<TPlataformaIdentificacaoForm> form(CriarFormulario<TPlataformaIdentificacaoForm>());
+        form->Configurar(servidor.Origem());
+        Controle<TCampoTexto>(form.get(), "edtEmail")->setText(QStringLiteral("ana@exemplo.com.br"));
+        Clicar(form.get(), "btnRegistrar");
+        QTRY_COMPARE(form->Estado(), aifAguardandoCodigo);
+        QTRY_VERIFY(!form->Processando());
+        Controle<TCampoTexto>(form.get(), "edtCodigo")->setText(QStringLiteral("123456"));
+        Clicar(form.get(), "btnConfirmar");
+        QTRY_COMPARE(form->Estado(), aifSessaoRecusada);
+        QTRY_VERIFY(!form->Processando());
+        QVERIFY(Texto(form.get(), "lblStatus")
+                    .endsWith(
+                        QStringLiteral(" Identificação recusada; não significa ausência de clientes. Feche e "
+                                       "identifique-se novamente.")));
+        QVERIFY(Controle<QWidget>(form.get(), "crdEmail")->isVisibleTo(form.get()));
+        QVERIFY(Controle<TBotao>(form.get(), "btnEncerrar")->isVisibleTo(form.get()));
+        for (const char *nome : {"btnRegistrar", "btnConfirmar", "btnEnviar"})
+            QVERIFY2(!Controle<TBotao>(form.get(), nome)->isVisibleTo(form.get()), nome);
+    }
+
+    // Closed while an action runs: the late outcome changes nothing (and touches no freed screen).
+    void identificacaoFechadaDuranteAcao()
+    {
+        TServidorHTTPFalso servidor;
+        TRespostaRoteirizada lenta = RegistroEcoado();
+        lenta.AtrasoAntesMs = 300;
+        servidor.Rotear("POST", "/v1/plataforma/identificacoes", lenta);
+        std::unique_ptr<TPlataformaIdentificacaoForm> form(CriarFormulario<TPlataformaIdentificacaoForm>());
+        form->Configurar(servidor.Origem());
+        Controle<TCampoTexto>(form.get(), "edtEmail")->setText(QStringLiteral("ana@exemplo.com.br"));
+        Clicar(form.get(), "btnRegistrar");
+        QVERIFY(form->Processando());
+        form.reset();
+        QVERIFY(TOperacaoRemota::AguardarOperacoes(10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(servidor.QuantidadeRequisicoes(), 1);
+    }
+
+    // A new registration, step by step, up to the first login: the request file exists after a finalisation
+    // that failed, "Voltar" no longer works, the retry sends the same request, the preparation is polled and
+    // "pronto" closes with the destination.
+    void assistenteCaminho()
+    {
+        QTemporaryDir pasta;
+        TServidorHTTPFalso servidor;
+        RotearIdentificacaoAceita(servidor);
+        servidor.Rotear("POST", "/v1/plataforma/cadastros/previsao",
+                        TRespostaRoteirizada::Json(200, "{\"host_sugerido\":\"padaria.exemplo.com.br\"}"));
+        // The finalisation fails and its follow-up query fails too; the second attempt is accepted.
+        servidor.RotearSequencia("POST", "/v1/plataforma/cadastros/finalizacao",
+                                 {ErroPlataforma(503, "INDISPONIVEL", "Tente mais tarde."),
+                                  TRespostaRoteirizada::Json(202, "{\"situacao\":\"cadastro_aceito\"}")});
+        auto execucao = [](const QByteArray &ASituacao, int AEtapa) {
+            TRespostaRoteirizada resposta = TRespostaRoteirizada::Json(200, QByteArray());
+            resposta.CorpoDaRequisicao = [ASituacao, AEtapa](const TRequisicaoGravada &ARequisicao) {
+                QByteArray corpo = "{\"uuid_solicitacao\":\"" + ARequisicao.Corpo.mid(21, 36) +
+                                   "\",\"situacao\":\"" + ASituacao +
+                                   "\",\"host_reservado\":\"padaria.exemplo.com.br\",\"etapa\":" +
+                                   QByteArray::number(AEtapa);
+                if (ASituacao == "pronto")
+                    corpo +=
+                        ",\"url_primeiro_login\":\"https://padaria.exemplo.com.br\",\"uuid_ambiente\":\"" +
+                        Ambiente1 + "\"";
+                return corpo + "}";
+            };
+            return resposta;
+        };
+        servidor.RotearSequencia(
+            "POST", "/v1/plataforma/cadastros/execucao",
+            {ErroPlataforma(404, "NAO_ENCONTRADO"), execucao("preparando", 2), execucao("pronto", 5)});
+
+        std::unique_ptr<TPlataformaCadastroAssistenteForm> form(
+            CriarFormulario<TPlataformaCadastroAssistenteForm>());
+        form->Configurar(servidor.Origem(), pasta.path(), QString());
+        QCOMPARE(Controle<TBotao>(form.get(), "btnAvancar")->text(), QStringLiteral("Enviar código"));
+        QVERIFY(!Controle<QWidget>(form.get(), "cmbPedido")->isVisibleTo(form.get()));
+
+        Controle<TCampoTexto>(form.get(), "edtEmail")->setText(QStringLiteral("ana@exemplo.com.br"));
+        Clicar(form.get(), "btnAvancar");
+        QCOMPARE(form->Etapa(), 2);
+        QTRY_VERIFY(!form->Processando());
+        QCOMPARE(Texto(form.get(), "lblStatus"), QStringLiteral("Informe o código recebido no e-mail."));
+        Controle<TCampoTexto>(form.get(), "edtCodigo")->setText(QStringLiteral("123456"));
+        Clicar(form.get(), "btnAvancar");
+        QTRY_COMPARE(form->Etapa(), 3);
+        QTRY_VERIFY(!form->Processando());
+        // Back from step 3 lands on step 1; the same e-mail goes straight to step 3 without a new code.
+        form->VoltarClick();
+        QCOMPARE(form->Etapa(), 1);
+        const int enviados = servidor.QuantidadeRequisicoes();
+        Clicar(form.get(), "btnAvancar");
+        QCOMPARE(form->Etapa(), 3);
+        QCOMPARE(servidor.QuantidadeRequisicoes(), enviados);
+
+        Controle<TCampoTexto>(form.get(), "edtEmpresa")->setText(QStringLiteral(" Padaria "));
+        Controle<TCampoTexto>(form.get(), "edtResponsavel")->setText(QStringLiteral("Ana"));
+        Controle<TCampoTexto>(form.get(), "edtLogin")->setText(QStringLiteral("admin"));
+        Controle<TCampoTexto>(form.get(), "edtSenha")->setText(QStringLiteral("12345678901"));
+        Controle<TCampoTexto>(form.get(), "edtConfirmarSenha")->setText(QStringLiteral("12345678901"));
+        Clicar(form.get(), "btnAvancar");
+        QCOMPARE(form->Etapa(), 3); // 11 characters
+        Controle<TCampoTexto>(form.get(), "edtSenha")->setText(QStringLiteral("senha-muito-longa"));
+        Controle<TCampoTexto>(form.get(), "edtConfirmarSenha")->setText(QStringLiteral("senha-muito-longa"));
+        Clicar(form.get(), "btnAvancar");
+        QTRY_COMPARE(form->Etapa(), 4);
+        QTRY_VERIFY(!form->Processando());
+        QVERIFY(Texto(form.get(), "lblRevisao")
+                    .contains(QStringLiteral("Endereço sugerido: https://padaria.exemplo.com.br")));
+
+        Clicar(form.get(), "btnAvancar");
+        QTRY_VERIFY(Texto(form.get(), "lblStatus")
+                        .startsWith(QStringLiteral("Não foi possível confirmar o recebimento.")));
+        QCOMPARE(form->Etapa(), 4);
+        QVERIFY(!form->UUIDPedido().isEmpty());
+        const TPlataformaCadastroSolicitacao guardado =
+            TPlataformaCadastroSolicitacaoLocal(servidor.Origem(), pasta.path(), form->UUIDPedido())
+                .Carregar();
+        QCOMPARE(guardado.NomeEmpresa, QStringLiteral("Padaria"));
+        QVERIFY(!Controle<TBotao>(form.get(), "btnVoltar")->isEnabled());
+        form->VoltarClick();
+        QCOMPARE(form->Etapa(), 4);
+
+        Clicar(form.get(), "btnAvancar");
+        QTRY_COMPARE(form->Etapa(), 5);
+        QTRY_VERIFY(!form->Processando());
+        QVERIFY(Texto(form.get(), "lblStatus")
+                    .startsWith(QStringLiteral("Criando a empresa e seu administrador...")));
+        QVERIFY(Controle<QTimer>(form.get(), "tmrAndamento")->isActive());
+        QCOMPARE(Controle<QTimer>(form.get(), "tmrAndamento")->interval(), 5000);
+        int finalizacoes = 0;
+        for (const TRequisicaoGravada &requisicao : servidor.Requisicoes())
+            if (requisicao.Alvo == "/v1/plataforma/cadastros/finalizacao") {
+                ++finalizacoes;
+                QVERIFY(requisicao.Corpo.contains("\"credencial_continuacao\":\"" +
+                                                  guardado.CredencialContinuacao.toLatin1() + "\""));
+            }
+        QCOMPARE(finalizacoes, 2);
+
+        form->AndamentoTimer();
+        QTRY_COMPARE(form->result(), int(QDialog::Accepted));
+        QCOMPARE(form->Destino().UUIDAmbiente, QString::fromLatin1(Ambiente1));
+        QCOMPARE(form->Destino().URLLogin, QStringLiteral("https://padaria.exemplo.com.br"));
+        QCOMPARE(form->Destino().NomeCliente, QStringLiteral("Padaria"));
+        QVERIFY(Controle<TCampoTexto>(form.get(), "edtSenha")->text().isEmpty());
+    }
+
+    // Stored requests are offered at step 1; choosing one resumes it at step 5 without a code.
+    void assistenteRetomada()
+    {
+        QTemporaryDir pasta;
+        TServidorHTTPFalso servidor;
+        const TPlataformaCadastroLocalSolicitacao pedido =
+            TPlataformaCadastroSolicitacoesLocais(servidor.Origem(), pasta.path())
+                .Criar(QStringLiteral("Padaria"), QStringLiteral("Ana"),
+                       QStringLiteral("ana@exemplo.com.br"));
+        TRespostaRoteirizada falha = TRespostaRoteirizada::Json(200, QByteArray());
+        falha.CorpoDaRequisicao = [](const TRequisicaoGravada &ARequisicao) {
+            return "{\"uuid_solicitacao\":\"" + ARequisicao.Corpo.mid(21, 36) +
+                   "\",\"situacao\":\"falha\",\"host_reservado\":\"padaria.exemplo.com.br\",\"etapa\":3}";
+        };
+        servidor.Rotear("POST", "/v1/plataforma/cadastros/execucao", falha);
+        std::unique_ptr<TPlataformaCadastroAssistenteForm> form(
+            CriarFormulario<TPlataformaCadastroAssistenteForm>());
+        form->Configurar(servidor.Origem(), pasta.path(), QString());
+        auto *lista = Controle<QComboBox>(form.get(), "cmbPedido");
+        QVERIFY(lista->isVisibleTo(form.get()));
+        QCOMPARE(lista->count(), 2);
+        QCOMPARE(lista->itemText(1), QStringLiteral("Padaria · ") + pedido.UUIDSolicitacao.left(8));
+        QCOMPARE(lista->currentIndex(), -1);
+        QVERIFY(!Controle<TCampoTexto>(form.get(), "edtEmail")->isEnabled());
+        QCOMPARE(Controle<TBotao>(form.get(), "btnAvancar")->text(), QStringLiteral("Continuar"));
+        Clicar(form.get(), "btnAvancar");
+        QCOMPARE(Texto(form.get(), "lblStatus"),
+                 QStringLiteral("Escolha um cadastro para retomar ou cadastrar outra empresa."));
+        lista->setCurrentIndex(1);
+        QCOMPARE(Controle<TCampoTexto>(form.get(), "edtEmail")->text(), QStringLiteral("ana@exemplo.com.br"));
+        QCOMPARE(Controle<TBotao>(form.get(), "btnAvancar")->text(), QStringLiteral("Retomar cadastro"));
+        Clicar(form.get(), "btnAvancar");
+        QCOMPARE(form->Etapa(), 5);
+        QTRY_VERIFY(!form->Processando());
+        QCOMPARE(servidor.QuantidadeRequisicoes(), 1);
+        QCOMPARE(Texto(form.get(), "lblStatus"),
+                 QStringLiteral(
+                     "Não foi possível concluir a liberação do acesso. O pedido está preservado. Entre em "
+                     "contato com o suporte."));
+        QVERIFY(!Controle<QTimer>(form.get(), "tmrAndamento")->isActive());
+        QCOMPARE(form->UUIDPedido(), pedido.UUIDSolicitacao);
+    }
+    // A confirmation answered with 503 stays pending: "Repetir confirmação" resends the same code although
+    // the field is empty; one answered with 400 asks for a new code.
+    void identificacaoConfirmacaoPendente()
+    {
+        TServidorHTTPFalso servidor;
+        RotearIdentificacaoAceita(servidor);
+        servidor.RotearSequencia("POST", "/v1/plataforma/identificacoes/confirmacao",
+                                 {ErroPlataforma(503, "INDISPONIVEL", "Tente mais tarde."),
+                                  ErroPlataforma(400, "CODIGO_INVALIDO", "Código inválido.")});
+        std::unique_ptr<TPlataformaIdentificacaoForm> form(CriarFormulario<TPlataformaIdentificacaoForm>());
+        form->Configurar(servidor.Origem());
+        Controle<TCampoTexto>(form.get(), "edtEmail")->setText(QStringLiteral("ana@exemplo.com.br"));
+        Clicar(form.get(), "btnRegistrar");
+        QTRY_COMPARE(form->Estado(), aifAguardandoCodigo);
+        QTRY_VERIFY(!form->Processando());
+        Controle<TCampoTexto>(form.get(), "edtCodigo")->setText(QStringLiteral("654321"));
+        Clicar(form.get(), "btnConfirmar");
+        QTRY_COMPARE(form->Estado(), aifConfirmacaoPendente);
+        QTRY_VERIFY(!form->Processando());
+        QVERIFY(Texto(form.get(), "lblStatus")
+                    .endsWith(QStringLiteral(
+                        " Repita a confirmação para consultar o resultado da mesma tentativa.")));
+        QCOMPARE(Controle<TBotao>(form.get(), "btnConfirmar")->text(), QStringLiteral("Repetir confirmação"));
+        QVERIFY(Controle<TCampoTexto>(form.get(), "edtCodigo")->text().isEmpty());
+        Clicar(form.get(), "btnConfirmar");
+        QTRY_COMPARE(form->Estado(), aifAguardandoCodigo);
+        QTRY_VERIFY(!form->Processando());
+        QVERIFY(servidor.UltimaRequisicao().Corpo.contains("\"codigo\":\"654321\""));
+        QCOMPARE(Controle<TBotao>(form.get(), "btnConfirmar")->text(), QStringLiteral("Confirmar e-mail"));
+    }
+
+    // The platform no longer accepts the e-mail confirmation during the preview: back to step 1 for the same
+    // request; another 401 leaves the wizard where it was.
+    void assistenteReconfirmaEmail()
+    {
+        for (const QByteArray &codigo : {QByteArray("IDENTIFICACAO_NAO_AUTORIZADA"), QByteArray("OUTRO")}) {
+            QTemporaryDir pasta;
+            TServidorHTTPFalso servidor;
+            RotearIdentificacaoAceita(servidor);
+            servidor.Rotear("POST", "/v1/plataforma/cadastros/previsao",
+                            ErroPlataforma(401, codigo, "Recusado."));
+            std::unique_ptr<TPlataformaCadastroAssistenteForm> form(
+                CriarFormulario<TPlataformaCadastroAssistenteForm>());
+            form->Configurar(servidor.Origem(), pasta.path(), QString());
+            Controle<TCampoTexto>(form.get(), "edtEmail")->setText(QStringLiteral("ana@exemplo.com.br"));
+            Clicar(form.get(), "btnAvancar");
+            QTRY_VERIFY(!form->Processando());
+            Controle<TCampoTexto>(form.get(), "edtCodigo")->setText(QStringLiteral("123456"));
+            Clicar(form.get(), "btnAvancar");
+            QTRY_COMPARE(form->Etapa(), 3);
+            QTRY_VERIFY(!form->Processando());
+            Controle<TCampoTexto>(form.get(), "edtEmpresa")->setText(QStringLiteral("Padaria"));
+            Controle<TCampoTexto>(form.get(), "edtResponsavel")->setText(QStringLiteral("Ana"));
+            Controle<TCampoTexto>(form.get(), "edtLogin")->setText(QStringLiteral("admin"));
+            Controle<TCampoTexto>(form.get(), "edtSenha")->setText(QStringLiteral("senha-muito-longa"));
+            Controle<TCampoTexto>(form.get(), "edtConfirmarSenha")
+                ->setText(QStringLiteral("senha-muito-longa"));
+            Clicar(form.get(), "btnAvancar");
+            QTRY_VERIFY(!form->Processando());
+            const bool reconfirmar = codigo == "IDENTIFICACAO_NAO_AUTORIZADA";
+            QCOMPARE(form->Etapa(), reconfirmar ? 1 : 3);
+            QCOMPARE(Texto(form.get(), "lblStatus"),
+                     reconfirmar
+                         ? QStringLiteral("Confirme seu e-mail novamente para continuar o mesmo pedido.")
+                         : QStringLiteral("Recusado.\r\nCódigo de suporte: ") +
+                               QString::fromLatin1(IdRequisicaoPlataforma));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TAplicacao aplicacao(argc, argv);
+    TTestePlataformaTelas teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+#include "tst_plataforma_telas.moc"
