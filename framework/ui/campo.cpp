@@ -5,6 +5,7 @@
 #include "framework/ui/desenho.h"
 #include "framework/ui/padrao_visual.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -184,6 +185,9 @@ TCampoData::TCampoData(QWidget *AOwner)
     : QDateEdit(AOwner)
 {
     setCalendarPopup(true);
+    // The drop-down's month and day names are in the program's language, whatever the machine's language;
+    // the field's own date format stays the regional one.
+    calendarWidget()->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     AnexarMoldura(this);
 }
 

@@ -13,7 +13,7 @@ class QMenu;
 // pixels as they stand: Qt scales them per screen, so screen code never scales by hand.
 //
 // Colours are QColor. A colour property that is not set holds the no-colour value: an invalid QColor
-// (clNone, Delphi's $1FFFFFFF); drawing code then uses the style's colour.
+// (the value 0x1FFFFFFF where colours are stored as numbers); drawing code then uses the style's colour.
 
 inline QColor clNone()
 {
@@ -41,9 +41,14 @@ QColor CorFocoPadrao();  // #159B64
 // The standard font: "Segoe UI" 14 pt (falling back to "Noto Sans", then "DejaVu Sans"); titles semibold.
 QString FamiliaFontePadrao();
 constexpr int TamanhoFontePadrao = 14;
-// The family list in fallback order, for QFont::setFamilies: a machine without "Segoe UI" still gets a
-// humanist sans face instead of Qt's default.
+// The family list in fallback order, for QFont::setFamilies: a machine without "Segoe UI" gets the "Noto
+// Sans" the program carries (RegistrarFontePadrao), so every Linux machine draws the screens the same.
 QStringList FamiliasFontePadrao();
+// Registers the regular and bold "Noto Sans" carried in the program's resources with Qt's font database.
+// The application object calls it before the first window; FamiliasFontePadrao calls it too, so nothing
+// that asks for the standard font can miss it. Idempotent; needs the application object (false without one
+// or when a file could not be registered).
+bool RegistrarFontePadrao();
 QFont FontePadrao();
 // Weight stands in for the "Segoe UI Semibold" face name, so the family list still applies.
 QFont FonteTituloPadrao();
@@ -55,8 +60,8 @@ void DefinirCorDoTexto(QWidget *AControle, const QColor &ACor);
 // A plain widget's own background: the palette's Window role, painted by the widget itself.
 void DefinirCorDeFundo(QWidget *AControle, const QColor &ACor);
 
-// The VCL client height of a form whose top- and bottom-aligned panels are the items of ALeiaute: its top
-// and bottom margins plus, for every visible child widget, its VCL height (margins included): a fixed height
+// The client height of a form whose top- and bottom-aligned panels are the items of ALeiaute: its top
+// and bottom margins plus, for every visible child widget, its height (margins included): a fixed height
 // as it stands, otherwise what its content asks for.
 int AlturaDosPaineis(const QLayout *ALeiaute);
 
@@ -70,5 +75,5 @@ void AplicarPadraoVisual(QWidget *AForm, bool AAjustarTamanho);
 void AplicarPadraoVisualMenu(QMenu *AMenu);
 
 // Linux has no system high-contrast mode: it is on only when QUELVORA_ALTO_CONTRASTE is "1". Read on every
-// call, as the original asks the system on every paint.
+// call, so a paint always follows the current setting.
 bool AltoContrasteAtivo();

@@ -411,7 +411,10 @@ private slots:
         botao.setIcon(QIcon());
         botao.setText(QStringLiteral("Salvar"));
         const int soTexto = botao.LarguraIdeal();
-        QCOMPARE(soTexto, botao.fontMetrics().horizontalAdvance(QStringLiteral("Salvar")) + 24);
+        // The caption's exact advance rounded up, so a button given that width never elides it.
+        QCOMPARE(soTexto,
+                 int(std::ceil(QFontMetricsF(botao.font()).horizontalAdvance(QStringLiteral("Salvar")))) +
+                     24);
         botao.setText(QStringLiteral("&Salvar"));
         QCOMPARE(botao.LarguraIdeal(), soTexto);
 
