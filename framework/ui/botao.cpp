@@ -5,6 +5,7 @@
 #include "framework/ui/desenho.h"
 #include "framework/ui/padrao_visual.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +18,7 @@ namespace {
 constexpr int LarguraPadrao = 150;
 constexpr int AlturaPadrao = 40;
 constexpr int LarguraMinimaDivisao = 18;
-// The original sets the native split part to this width; the strip takes the larger of the two.
+// The split part's own width; the strip takes the larger of this and the minimum.
 constexpr int TamanhoDivisaoNativa = 30;
 constexpr int MargemLegenda = 12;
 constexpr int EspacoMinimoIcone = 8;
@@ -60,6 +61,23 @@ TBotao::TBotao(QWidget *AOwner)
 {
     resize(LarguraPadrao, AlturaPadrao);
     setFont(FontePadrao());
+    // Qt makes every push button of a dialog auto-default, so Enter anywhere in the dialog (a check box, a
+    // grid) pressed the first of them. Here only a button made default on purpose answers Enter from
+    // elsewhere, and a focused button answers its own Enter (keyPressEvent).
+    setAutoDefault(false);
+}
+
+void TBotao::keyPressEvent(QKeyEvent *AEvento)
+{
+    const bool enter = AEvento->key() == Qt::Key_Return || AEvento->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modificadores = AEvento->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modificadores == Qt::NoModifier && !AEvento->isAutoRepeat()) {
+        if (isEnabled())
+            click();
+        AEvento->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(AEvento);
 }
 
 void TBotao::DefinirCorFundo(const QColor &AValor)

@@ -144,6 +144,10 @@ TCampoTexto::TCampoTexto(QWidget *AOwner)
 TCampoLista::TCampoLista(QWidget *AOwner)
     : QComboBox(AOwner)
 {
+    // Qt's combo selects its first item when items are added to an empty list, unless it has a placeholder:
+    // a required choice would then pass validation unasked. A blank placeholder keeps the list without a
+    // selection until someone (the user, or a filler such as PreencherComboPorId) chooses.
+    setPlaceholderText(QStringLiteral(" "));
     AnexarMoldura(this);
 }
 
@@ -194,8 +198,10 @@ TCampoData::TCampoData(QWidget *AOwner)
 TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
     : QPlainTextEdit(AOwner)
 {
-    // A 2-pixel frame, the original's client edge: the scroll bars then sit inside the band the frame paints.
+    // A 2-pixel frame, a client edge: the scroll bars then sit inside the band the frame paints.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    // Tab moves to the next field, as in every other field; the text takes no tab character.
+    setTabChangesFocus(true);
     AnexarMoldura(this);
 }
 

@@ -19,6 +19,8 @@ public:
     explicit TCampoTexto(QWidget *AOwner = nullptr);
 };
 
+// A list filled by adding items starts with no item selected, editable or not.
+//
 // A list that does not accept typing is painted flat: the field's colour, the current item and a chevron,
 // instead of the style's button bevel, so it looks like the other fields. An editable one keeps Qt's
 // painting under the frame.
@@ -33,7 +35,7 @@ protected:
     void paintEvent(QPaintEvent *AEvento) override;
 };
 
-// The calendar drop-down is on, as the original's date picker shows it by default.
+// The calendar drop-down is on, as a date picker shows it by default.
 class TCampoData : public QDateEdit
 {
     Q_OBJECT
@@ -42,6 +44,7 @@ public:
     explicit TCampoData(QWidget *AOwner = nullptr);
 };
 
+// Tab leaves the field instead of typing a tab character.
 class TCampoTextoLongo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -58,7 +61,7 @@ public:
     explicit TCampoMarcacao(QWidget *AOwner = nullptr);
     explicit TCampoMarcacao(const QString &ATexto, QWidget *AOwner = nullptr);
 
-    // Qt's check box cannot wrap its caption; this is the original's word-wrap switch.
+    // Qt's check box cannot wrap its caption; this is the word-wrap switch.
     bool QuebraLinha() const { return FQuebraLinha; }
     void DefinirQuebraLinha(bool AValor);
 

@@ -4,6 +4,7 @@
 #include "framework/ui/validacao.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -26,14 +27,50 @@ bool EnterTemSignificadoProprio(const QWidget *AControle, const QWidget *AForm)
     return false;
 }
 
+// A control Tab stops at as a whole: it takes Tab itself, or hands the focus to a part of its own (a date
+// field's editor). Its inner parts keep the order Qt gave them. A scroll area's viewport hands the focus up
+// to the area: it is walked, so the fields inside an edit card are stops of their own.
+bool ParadaTabulacao(const QWidget *AControle)
+{
+    const QWidget *procurador = AControle->focusProxy();
+    return (procurador && AControle->isAncestorOf(procurador)) ||
+           (AControle->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// The tab stops under AContainer, each container's children in their order, depth first.
+void ColetarParadas(QWidget *AContainer, QList<QWidget *> &AParadas)
+{
+    for (QObject *filho : AContainer->children()) {
+        auto *controle = qobject_cast<QWidget *>(filho);
+        if (!controle || controle->isWindow())
+            continue;
+        if (ParadaTabulacao(controle))
+            AParadas.append(controle);
+        else
+            ColetarParadas(controle, AParadas);
+    }
+}
+
 } // namespace
+
+void PrepararTeclado(QWidget *AForm, bool AOrdenarTabulacao)
+{
+    for (QAbstractItemView *grade : AForm->findChildren<QAbstractItemView *>())
+        grade->setTabKeyNavigation(false);
+    if (!AOrdenarTabulacao)
+        return;
+    QList<QWidget *> paradas;
+    ColetarParadas(AForm, paradas);
+    for (qsizetype i = 1; i < paradas.size(); ++i)
+        QWidget::setTabOrder(paradas.at(i - 1), paradas.at(i));
+}
 
 TfrmFormBase::TfrmFormBase(QWidget *AParent)
     : QDialog(AParent)
     , FValidacao(new TValidacao(this))
 {
-    // The original's key preview: the form sees each key before the control that has the focus. Qt delivers
-    // keys to the focused widget first, so the form watches them at the application.
+    // The key preview: the form sees each key before the control that has the focus. Qt delivers keys to the
+    // focused widget first, so the form watches them at the application.
     qApp->installEventFilter(this);
 }
 
@@ -96,7 +133,7 @@ void TfrmFormBase::KeyDown(QKeyEvent *AEvento)
     if (QWidget *proximo = ProximoControle(ativo, paraFrente))
         proximo->setFocus(paraFrente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // One key event carries both the key and its character, so consuming it here also keeps the CR from the
-    // control that now has the focus (the original needed a flag between its two key messages for that).
+    // control that now has the focus.
     AEvento->accept();
 }
 
@@ -141,4 +178,10 @@ void TfrmFormBase::keyPressEvent(QKeyEvent *AEvento)
         return;
     }
     QDialog::keyPressEvent(AEvento);
+}
+
+void TfrmFormBase::showEvent(QShowEvent *AEvento)
+{
+    QDialog::showEvent(AEvento);
+    PrepararTeclado(this, !isWindow());
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 class QKeyEvent;
+class QShowEvent;
 class TValidacao;
 
 // The base of the program's own forms. It owns the form's validation, applies the visual standard and makes
@@ -21,11 +22,15 @@ T *Nomeado(T *AControle, const char *ANome)
 
 // Forms are created in two phases: construct, then Inicializar() (CriarFormulario does both). Inicializar
 // runs CriarControles (the form's definition), applies the visual standard to what it built, then AoCriar
-// (what the original did in its constructor after the inherited one). Overrides call the inherited step
-// first.
+// (the work that follows the definition). Overrides call the inherited step first.
 //
 // A form shown inside another window (a page in a tab) is given the Qt::Widget window flag by whoever embeds
 // it.
+//
+// Keyboard, on every show: grids give Tab back to the form (Qt walks their cells and wraps), and a form shown
+// inside another window takes its tab stops in the order of its containers, so Tab from a page's filter goes
+// through the page's own controls before it leaves the page (Qt's chain is the order of creation, and a page
+// builds its filters after the base's footer).
 class TfrmFormBase : public QDialog
 {
     Q_OBJECT
@@ -51,7 +56,7 @@ protected:
     // inherited one first.
     virtual void ConfigurarValidacao() {}
 
-    // Sees every key pressed in the form before the control that has the focus (the original's key preview).
+    // Sees every key pressed in the form before the control that has the focus (a key preview).
     // Accepting the event consumes the key. Overrides call the inherited one first.
     virtual void KeyDown(QKeyEvent *AEvento);
 
@@ -59,6 +64,7 @@ protected:
 
     bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
     void keyPressEvent(QKeyEvent *AEvento) override;
+    void showEvent(QShowEvent *AEvento) override;
 
 private:
     // The control of this form that has (or, while the window is inactive, last had) the focus.
@@ -81,3 +87,7 @@ TForm *CriarFormulario(TArgs &&...AArgs)
     form->Inicializar();
     return form.release();
 }
+
+// The keyboard every form gets on show: Tab leaves a grid instead of walking its cells; with
+// AOrdenarTabulacao the form's tab stops also follow its containers, each container's children in order.
+void PrepararTeclado(QWidget *AForm, bool AOrdenarTabulacao);

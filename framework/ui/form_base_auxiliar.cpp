@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -83,7 +84,7 @@ void TfrmFormBaseAuxiliar::CriarControles()
     FbtnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     FbtnCancelar->setText(QStringLiteral("Cancelar"));
     FbtnCancelar->setFixedSize(160, 40);
-    // Right-aligned VCL controls stack from the right edge in creation order, each followed by its right
+    // Right-aligned controls stack from the right edge in creation order, each followed by its right
     // margin: Confirmar, 50, Cancelar, 30, edge. The margins are spacers here.
     LeiauteRodape->addWidget(FbtnConfirmar);
     LeiauteRodape->addSpacing(50);
@@ -206,4 +207,13 @@ void TfrmFormBaseAuxiliar::showEvent(QShowEvent *AEvento)
     for (TBotao *Botao : {FbtnConfirmar, FbtnCancelar})
         Botao->setFixedWidth(qMax(160, Botao->LarguraIdeal()));
     Centralizar();
+}
+
+void TfrmFormBaseAuxiliar::keyPressEvent(QKeyEvent *AEvento)
+{
+    if (AEvento->key() == Qt::Key_Escape) {
+        AEvento->accept();
+        return;
+    }
+    TfrmFormBase::keyPressEvent(AEvento);
 }
