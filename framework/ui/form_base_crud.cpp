@@ -91,7 +91,17 @@ public:
     TFocoNaPagina(const TFocoNaPagina &) = delete;
     TFocoNaPagina &operator=(const TFocoNaPagina &) = delete;
 
+    // Runs also while an action's exception passes by; nothing may leave it then.
     ~TFocoNaPagina()
+    {
+        try {
+            Restaurar();
+        } catch (...) {
+        }
+    }
+
+private:
+    void Restaurar()
     {
         if (!FPagina || !FCartoes)
             return;
@@ -113,7 +123,6 @@ public:
         FPagina->setFocus(Qt::OtherFocusReason);
     }
 
-private:
     bool Utilizavel(const QWidget *AControle) const
     {
         return AControle && FPagina->isAncestorOf(AControle) && AControle->isVisible() &&
