@@ -1,6 +1,13 @@
-// Start-up and page loads, timed against the API simulator on the loopback (the requests are real, the
-// network is not): how long the login dialog and the main window take to build, and how long a register page
-// takes to open and to list two hundred records. Build a Release tree for numbers that mean anything.
+// What a person waits for, timed against the API simulator on the loopback (the requests are real, the
+// network is not), each next to a reference measured in the same run: the process start to the login window
+// painted against a minimal Qt program painting one dialog; a menu click to the register page painted and F5
+// to two hundred rows painted against a plain tab and a plain grid; the resident memory after the login with
+// two pages open against the minimal program. The timings that build screens in this process also stand
+// alone. Build a Release tree for numbers that mean anything.
+//
+// The process timings run this program again as a child ("--filho=login <origem>", "--filho=sessao <origem>")
+// and the minimal program bench_dialogo_minimo; each paints its window, prints "pronto <resident kB>" and
+// waits for its standard input to close.
 #include "catalog/form_base_cadastro_simples.h"
 #include "catalog/marca_produto_acesso_remoto.h"
 #include "catalog/paginas_catalogo.h"
@@ -8,20 +15,162 @@
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/form_base.h"
+#include "shell/abas_frame.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
 #include "shell/login_form.h"
 #include "tools/api-simulator/simulador_api.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
+
+QString GOrigem; // the simulator's address, for the children
+
+// Resident memory of this process in kB (VmRSS).
+qint64 MemoriaResidente()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Runs events until AAlvo, or a widget inside it, has been painted after the object was made (or ten seconds
+// passed). A window whose children cover it paints only them, so any of them counts.
+class TEsperaPintura final : public QObject
+{
+public:
+    explicit TEsperaPintura(QWidget *AAlvo)
+        : FAlvo(AAlvo)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TEsperaPintura() override { qApp->removeEventFilter(this); }
+    TEsperaPintura(const TEsperaPintura &) = delete;
+    TEsperaPintura &operator=(const TEsperaPintura &) = delete;
+
+    bool Esperar()
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!FPintado && FAlvo && !relogio.hasExpired(10000))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return FPintado;
+    }
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override
+    {
+        if (AEvento->type() == QEvent::Paint && FAlvo && AObjeto->isWidgetType()) {
+            auto *pintado = static_cast<QWidget *>(AObjeto);
+            if (pintado == FAlvo || FAlvo->isAncestorOf(pintado))
+                FPintado = true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FAlvo;
+    bool FPintado = false;
+};
+
+// A child's way of saying its window is on screen: "pronto" and its resident memory, then it waits for the
+// parent to close its standard input.
+int AvisarProntoEAguardar()
+{
+    std::printf("pronto %lld\n", static_cast<long long>(MemoriaResidente()));
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
+// Starts a child (this program in AModo, or the minimal program) and answers the wall time until it said
+// "pronto" (seconds) and the resident memory it reported.
+bool ExecutarFilho(const QString &AModo, double &ASegundos, qint64 &AMemoriaKB)
+{
+    QProcess filho;
+    QString programa = QCoreApplication::applicationFilePath();
+    QStringList argumentos{QStringLiteral("--filho=") + AModo, GOrigem};
+    if (AModo == QStringLiteral("minimo")) {
+        programa = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_dialogo_minimo");
+        argumentos.clear();
+    }
+    QElapsedTimer relogio;
+    relogio.start();
+    filho.start(programa, argumentos);
+    while (!filho.canReadLine()) {
+        if (!filho.waitForReadyRead(30000))
+            return false;
+    }
+    ASegundos = static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+    const QList<QByteArray> partes = filho.readLine().trimmed().split(' ');
+    AMemoriaKB = partes.value(1).toLongLong();
+    filho.closeWriteChannel();
+    filho.waitForFinished(30000);
+    return partes.value(0) == "pronto";
+}
+
+void ProcessoAtePronto(benchmark::State &AEstado, const QString &AModo)
+{
+    qint64 memoria = 0;
+    for (auto _ : AEstado) {
+        double segundos = 0;
+        if (!ExecutarFilho(AModo, segundos, memoria)) {
+            AEstado.SkipWithError("the child did not paint its window");
+            return;
+        }
+        AEstado.SetIterationTime(segundos);
+    }
+    AEstado.counters["residente_kB"] = static_cast<double>(memoria);
+}
+
+// The process start to the login window painted, with the program's own start: application object (font,
+// translations), page registry, configuration and session manager, the login dialog.
+void BM_InicioAteLoginPintado(benchmark::State &AEstado)
+{
+    ProcessoAtePronto(AEstado, QStringLiteral("login"));
+}
+BENCHMARK(BM_InicioAteLoginPintado)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The reference: a minimal Qt Widgets program (bench_dialogo_minimo) painting one dialog with a label and a
+// button.
+void BM_InicioAteDialogoMinimoPintado(benchmark::State &AEstado)
+{
+    ProcessoAtePronto(AEstado, QStringLiteral("minimo"));
+}
+BENCHMARK(BM_InicioAteDialogoMinimoPintado)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Resident memory after the login, the company and unit chosen, the main window shown at 1366 x 768 with two
+// register pages open and searched (the counter; the time is the whole road).
+void BM_MemoriaSessaoComDuasPaginas(benchmark::State &AEstado)
+{
+    ProcessoAtePronto(AEstado, QStringLiteral("sessao"));
+}
+BENCHMARK(BM_MemoriaSessaoComDuasPaginas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CriarLogin(benchmark::State &AEstado)
 {
@@ -75,12 +224,193 @@ void BM_PesquisarCadastro(benchmark::State &AEstado)
 }
 BENCHMARK(BM_PesquisarCadastro)->Unit(benchmark::kMillisecond);
 
+// The main window as the user sees it after choosing the unit: 1366 x 768, shown, the start page painted.
+std::unique_ptr<TJanelaPrincipalForm> Janela; // freed by main before the session
+
+TJanelaPrincipalForm *JanelaMostrada()
+{
+    if (!Janela) {
+        Janela.reset(CriarFormulario<TJanelaPrincipalForm>());
+        Janela->resize(1366, 768);
+        TEsperaPintura pintura(Janela.get());
+        Janela->show();
+        QApplication::setActiveWindow(Janela.get());
+        pintura.Esperar();
+    }
+    return Janela.get();
+}
+
+// A click on a register's menu entry to the page painted in its tab (the page's construction, its first
+// search of two hundred records and the tab strip), closing the page between clicks.
+void BM_CliqueMenuAtePaginaPintada(benchmark::State &AEstado)
+{
+    TJanelaPrincipalForm *janela = JanelaMostrada();
+    const QString chave = QStringLiteral("marcas-produto");
+    for (auto _ : AEstado) {
+        QElapsedTimer relogio;
+        relogio.start();
+        janela->AbrirPaginaDoMenu(chave);
+        QWidget *pagina = janela->Workspace()->ConteudoPagina(chave);
+        if (!pagina) {
+            AEstado.SkipWithError("the page did not open");
+            return;
+        }
+        {
+            TEsperaPintura pintura(pagina);
+            pintura.Esperar();
+        }
+        AEstado.SetIterationTime(static_cast<double>(relogio.nsecsElapsed()) / 1e9);
+        janela->Workspace()->FecharPagina(chave);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_CliqueMenuAtePaginaPintada)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The reference: a plain tab holding a plain two-column grid of two hundred rows and a button, added and
+// painted.
+void BM_ReferenciaAbaComGradePintada(benchmark::State &AEstado)
+{
+    QTabWidget abas;
+    abas.resize(1100, 680);
+    abas.addTab(new QWidget, QStringLiteral("Início"));
+    {
+        TEsperaPintura inicial(&abas);
+        abas.show();
+        inicial.Esperar();
+    }
+    for (auto _ : AEstado) {
+        QElapsedTimer relogio;
+        relogio.start();
+        auto *pagina = new QWidget;
+        auto *leiaute = new QVBoxLayout(pagina);
+        auto *grade = new QTableWidget(200, 2);
+        for (int i = 0; i < 200; ++i) {
+            grade->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
+            grade->setItem(i, 1, new QTableWidgetItem(QStringLiteral("Marca de bancada %1").arg(i)));
+        }
+        leiaute->addWidget(grade);
+        leiaute->addWidget(new QPushButton(QStringLiteral("Novo")));
+        {
+            TEsperaPintura pintura(pagina);
+            abas.setCurrentIndex(abas.addTab(pagina, QStringLiteral("Marcas")));
+            pintura.Esperar();
+        }
+        AEstado.SetIterationTime(static_cast<double>(relogio.nsecsElapsed()) / 1e9);
+        abas.removeTab(1);
+        delete pagina;
+    }
+}
+BENCHMARK(BM_ReferenciaAbaComGradePintada)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// F5 on an open register page to its two hundred rows painted: the request, the reading and the grid.
+void BM_F5AteLinhasPintadas(benchmark::State &AEstado)
+{
+    TJanelaPrincipalForm *janela = JanelaMostrada();
+    const QString chave = QStringLiteral("marcas-produto");
+    janela->AbrirPaginaDoMenu(chave);
+    auto *pagina = qobject_cast<TfrmBaseCadastroSimples *>(janela->Workspace()->ConteudoPagina(chave));
+    auto *grade = pagina ? pagina->findChild<QTableWidget *>(QStringLiteral("grdResultados")) : nullptr;
+    if (!grade) {
+        AEstado.SkipWithError("the page did not open");
+        return;
+    }
+    QCoreApplication::processEvents();
+    for (auto _ : AEstado) {
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            TEsperaPintura pintura(grade->viewport());
+            QWidget *foco = pagina->focusWidget() ? pagina->focusWidget() : pagina;
+            QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+            QApplication::sendEvent(foco, &f5);
+            pintura.Esperar();
+        }
+        AEstado.SetIterationTime(static_cast<double>(relogio.nsecsElapsed()) / 1e9);
+    }
+    AEstado.counters["linhas"] = grade->rowCount();
+    janela->Workspace()->FecharPagina(chave);
+}
+BENCHMARK(BM_F5AteLinhasPintadas)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The reference: two hundred rows of two columns put into a plain shown grid and painted.
+void BM_ReferenciaLinhasPintadas(benchmark::State &AEstado)
+{
+    QTableWidget grade(0, 2);
+    grade.resize(1100, 600);
+    {
+        TEsperaPintura inicial(grade.viewport());
+        grade.show();
+        inicial.Esperar();
+    }
+    for (auto _ : AEstado) {
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            TEsperaPintura pintura(grade.viewport());
+            grade.setRowCount(0);
+            grade.setRowCount(200);
+            for (int i = 0; i < 200; ++i) {
+                grade.setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
+                grade.setItem(i, 1, new QTableWidgetItem(QStringLiteral("Marca de bancada %1").arg(i)));
+            }
+            pintura.Esperar();
+        }
+        AEstado.SetIterationTime(static_cast<double>(relogio.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_ReferenciaLinhasPintadas)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+// The children: each paints its window, says so and waits.
+static int ExecutarComoFilho(int argc, char **argv, const QString &AModo)
+{
+    TAplicacao aplicacao(argc, argv);
+    DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
+    RegistrarPaginasShell();
+    RegistrarPaginasCadastrosSimples();
+    const QString origem = QCoreApplication::arguments().value(2);
+    CriarSessaoGerenciador(TConfiguracaoDesktop::Carregar({QStringLiteral("--api-local=") + origem}),
+                           TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"),
+                                                                  QStringLiteral("0.2.0"), 3));
+    if (AModo == QStringLiteral("login")) {
+        std::unique_ptr<TfrmLoginForm> login(CriarFormulario<TfrmLoginForm>());
+        TEsperaPintura pintura(login.get());
+        login->show();
+        pintura.Esperar();
+        return AvisarProntoEAguardar();
+    }
+    TSessaoGerenciador *sessao = SessaoGerenciador();
+    sessao->Autenticar(QStringLiteral("admin"), QStringLiteral("admin123"), QStringLiteral("BANCADA"));
+    const TSelecaoEmpresaUnidadeOpcoes opcoes = sessao->ListarAcessoEContextos();
+    sessao->SelecionarContextoAcesso(opcoes.Empresas.at(0), opcoes.Empresas.at(0).Units.at(0));
+    std::unique_ptr<TJanelaPrincipalForm> janela(CriarFormulario<TJanelaPrincipalForm>());
+    janela->resize(1366, 768);
+    {
+        TEsperaPintura pintura(janela.get());
+        janela->show();
+        pintura.Esperar();
+    }
+    for (const QString &chave : {QStringLiteral("marcas-produto"), QStringLiteral("tipo-endereco")}) {
+        janela->AbrirPaginaDoMenu(chave);
+        if (QWidget *pagina = janela->Workspace()->ConteudoPagina(chave)) {
+            TEsperaPintura pintura(pagina);
+            pintura.Esperar();
+        }
+    }
+    const int codigo = AvisarProntoEAguardar();
+    janela.reset();
+    LiberarSessaoGerenciador();
+    return codigo;
+}
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A child runs in the parent's folders (inherited through the environment).
+    if (argc > 1 && QByteArray(argv[1]).startsWith("--filho="))
+        return ExecutarComoFilho(argc, argv, QString::fromLatin1(argv[1] + 8));
     QTemporaryDir pasta;
     for (const char *nome :
          {"LOCALAPPDATA", "ProgramData", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "QUELVORA_PASTA_BLOQUEIOS"}) {
@@ -92,8 +422,10 @@ int main(int argc, char **argv)
     qputenv("QUELVORA_REGISTRO", QFile::encodeName(pasta.filePath(QStringLiteral("registro.ini"))));
 
     TAplicacao aplicacao(argc, argv);
+    DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
     TSimuladorAPI simulador;
     simulador.Iniciar(0);
+    GOrigem = QString::fromStdString(simulador.Origem());
     RegistrarPaginasShell();
     RegistrarPaginasCadastrosSimples();
 
@@ -118,6 +450,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Janela.reset();
     LiberarSessaoGerenciador();
     return 0;
 }

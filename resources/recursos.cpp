@@ -8,6 +8,7 @@ static void RegistrarArquivosRecursos()
     Q_INIT_RESOURCE(icones);
     Q_INIT_RESOURCE(logos);
     Q_INIT_RESOURCE(icones_menu);
+    Q_INIT_RESOURCE(fontes);
 }
 
 void InicializarRecursos()

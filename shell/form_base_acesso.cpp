@@ -32,6 +32,9 @@ constexpr int MargemCartao = 24;
 constexpr int LarguraBotao = 160;
 constexpr int AlturaBotao = 40;
 constexpr int MargemBotao = 16;
+constexpr int AlturaLinhaStatus = 25;
+// The status line's horizontal margins inside the card.
+constexpr int MargemStatus = 24;
 
 // Qt takes the password character from the style; this one answers "*" and leaves everything else to a copy
 // of the application's style.
@@ -188,12 +191,12 @@ void TfrmFormBaseAcesso::CriarControles()
     pnlConteudo->setContentsMargins(MargemCartao, MargemCartao, MargemCartao, 0);
     // The status line is the card's only bottom-aligned control; the dialogs place the rest by hand.
     auto *LeiauteConteudo = new QVBoxLayout(pnlConteudo);
-    LeiauteConteudo->setContentsMargins(24, 0, 24, 16);
+    LeiauteConteudo->setContentsMargins(MargemStatus, 0, MargemStatus, 16);
     LeiauteConteudo->setSpacing(0);
     LeiauteConteudo->addStretch();
     lblStatus = new QLabel(pnlConteudo);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setFixedHeight(25);
+    lblStatus->setFixedHeight(AlturaLinhaStatus);
     lblStatus->setWordWrap(true);
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LeiauteConteudo->addWidget(lblStatus);
@@ -287,7 +290,38 @@ void TfrmFormBaseAcesso::AoCriar()
 
 void TfrmFormBaseAcesso::DefinirAlturaConteudo(int AAltura)
 {
-    DefinirAlturaPainel(pnlConteudo, AAltura);
+    FAlturaConteudo = AAltura;
+    DefinirAlturaPainel(pnlConteudo, AAltura + AcrescimoStatus());
+}
+
+int TfrmFormBaseAcesso::AcrescimoStatus() const
+{
+    const QLayout *LeiauteCartao = pnlConteudo->layout();
+    if (!LeiauteCartao || LeiauteCartao->indexOf(lblStatus) < 0)
+        return 0;
+    return qMax(0, lblStatus->minimumHeight() - AlturaLinhaStatus);
+}
+
+bool TfrmFormBaseAcesso::AjustarAlturaStatus()
+{
+    const QLayout *LeiauteCartao = pnlConteudo->layout();
+    if (!LeiauteCartao || LeiauteCartao->indexOf(lblStatus) < 0)
+        return false;
+    // The line's width is fixed by the frame: the client width less the card's and the line's margins.
+    const int Largura = width() - 2 * MargemCartao - 2 * MargemStatus;
+    const int Altura = lblStatus->text().isEmpty()
+                           ? AlturaLinhaStatus
+                           : qMax(AlturaLinhaStatus, lblStatus->heightForWidth(Largura));
+    if (Altura == lblStatus->minimumHeight())
+        return false;
+    lblStatus->setFixedHeight(Altura);
+    DefinirAlturaConteudo(FAlturaConteudo);
+    return true;
+}
+
+void TfrmFormBaseAcesso::AoMudarAlturaStatus()
+{
+    AjustarAlturaAoConteudo();
 }
 
 void TfrmFormBaseAcesso::DefinirAlturaPainel(QWidget *APainel, int AAlturaCliente)
@@ -308,6 +342,11 @@ void TfrmFormBaseAcesso::PosicionarNoConteudo(QWidget *AControle, int AEsquerda,
 void TfrmFormBaseAcesso::DefinirStatus(const QString &ATexto)
 {
     lblStatus->setText(ATexto);
+    // A line at the card's foot is fitted here; one that a dialog placed by hand is fitted by that dialog.
+    const QLayout *LeiauteCartao = pnlConteudo->layout();
+    const bool NoRodapeDoCartao = LeiauteCartao && LeiauteCartao->indexOf(lblStatus) >= 0;
+    if (!NoRodapeDoCartao || AjustarAlturaStatus())
+        AoMudarAlturaStatus();
 }
 
 void TfrmFormBaseAcesso::AjustarAlturaAoConteudo()

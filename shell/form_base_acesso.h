@@ -71,7 +71,9 @@ public:
     // top and bottom padding.
     void AjustarAlturaAoConteudo();
 
-    // Gives the status line its text (empty clears it).
+    // Gives the status line its text (empty clears it). At the card's foot the line is 25 px, one line of
+    // text; a longer message (a remote error and its "Código de suporte" line) makes the line, the card and
+    // the dialog taller so every line is read whole, and a shorter one gives the room back.
     void DefinirStatus(const QString &ATexto);
 
 protected:
@@ -82,6 +84,9 @@ protected:
 
     // The card's own height, without its margins: they are added to it.
     void DefinirAlturaConteudo(int AAltura);
+    // Runs after the status line at the card's foot changed its height; a dialog that stacks its panels by
+    // hand lays them out again here. Fits the dialog's height by default.
+    virtual void AoMudarAlturaStatus();
     // The fixed height of a panel laid out by hand: AAlturaCliente plus its top and bottom margins.
     static void DefinirAlturaPainel(QWidget *APainel, int AAlturaCliente);
     // Places a control of the card at the card's client coordinates (inside its margins).
@@ -125,6 +130,12 @@ protected:
 
 private:
     void Centralizar();
+    // The status line's height for its text when it stands at the card's foot; true when it changed.
+    bool AjustarAlturaStatus();
+    // What the status line adds to the card beyond its one-line height.
+    int AcrescimoStatus() const;
+
+    int FAlturaConteudo = 0;
 
     bool FCancelarComEsc = true;
     bool FCancelarFechaDialogo = true;

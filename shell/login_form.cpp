@@ -988,8 +988,13 @@ void TfrmLoginForm::ReorganizarLayout()
         // The status line leaves the card's foot for its place under the fields.
         if (QLayout *LeiauteCartao = pnlConteudo->layout())
             LeiauteCartao->removeWidget(lblStatus);
-        lblStatus->setFixedHeight(AlturaStatus);
-        DefinirAlturaConteudo(Base + 216);
+        // Two lines fit the line's height; a longer message (an error and its support code over three lines)
+        // makes the line and the card taller rather than being cut.
+        const int LarguraStatus = FLarguraCliente - 2 * 24 - 48;
+        const int AlturaStatusTexto =
+            lblStatus->text().isEmpty() ? 0 : lblStatus->heightForWidth(qMax(1, LarguraStatus));
+        lblStatus->setFixedHeight(qMax(AlturaStatus, AlturaStatusTexto));
+        DefinirAlturaConteudo(Base + 216 + lblStatus->minimumHeight() - AlturaStatus);
         pnlRodape->setContentsMargins(24, 12, 24, 8);
         DefinirAlturaPainel(pnlRodape, AlturaBotaoRodape);
     }
@@ -1041,7 +1046,7 @@ void TfrmLoginForm::ReorganizarLayout()
         PosicionarNoConteudo(lblRotuloSenha, 24, Base + 64, Largura, AlturaRotulo);
         PosicionarNoConteudo(edtSenha, 24, Base + 88, Largura, AlturaCampo);
         PosicionarNoConteudo(chkLembrarLogin, 24, Base + 132, Largura, AlturaMarcacao);
-        PosicionarNoConteudo(lblStatus, 24, Base + 164, Largura, AlturaStatus);
+        PosicionarNoConteudo(lblStatus, 24, Base + 164, Largura, lblStatus->minimumHeight());
     }
     if (ComAcoesCadastro) {
         // The two buttons share the panel's width, 16 px apart; the follow-up line and its button sit below.

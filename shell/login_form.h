@@ -62,6 +62,8 @@ protected:
     void CriarControles() override;
     void AoCriar() override;
     void showEvent(QShowEvent *AEvento) override;
+    // The panels are stacked by hand here: a taller status line lays them out again.
+    void AoMudarAlturaStatus() override { ReorganizarLayout(); }
 
     // Factories a descendant may replace.
     virtual std::unique_ptr<TConexoes> CriarConexoes();

@@ -7,8 +7,7 @@
 int main(int argc, char **argv)
 {
     TAplicacao aplicacao(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quelvora ERP"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvora ERP"));
+    DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
     try {
         // Every page makes itself openable by its menu key before anything is shown.
         RegistrarPaginasShell();

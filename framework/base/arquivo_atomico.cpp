@@ -104,15 +104,19 @@ int TentarSincronizarArquivo(const QString &ACaminho)
 
 } // namespace
 
-TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho)
+TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, unsigned int AModo)
     : FCaminhoBloqueio(ACaminho + QStringLiteral(".lock"))
 {
     // O_NOFOLLOW: a link planted under the lock's name must not make us create or lock a file elsewhere.
-    TDescritor descritor(
-        ::open(Nativo(FCaminhoBloqueio).constData(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600));
+    TDescritor descritor(::open(Nativo(FCaminhoBloqueio).constData(),
+                                O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(AModo)));
     if (!descritor.Valido())
         LevantarErroSistema(Formatar(QStringLiteral("Não foi possível bloquear o arquivo \"%s\":"), ACaminho),
                             errno);
+    // The umask narrowed the mode of a file just created; only its owner can widen it, and a file someone
+    // else created keeps the mode it has.
+    if (AModo != 0600)
+        (void)::fchmod(descritor.Valor(), static_cast<mode_t>(AModo));
     int resultado;
     do {
         resultado = ::flock(descritor.Valor(), LOCK_EX | LOCK_NB);

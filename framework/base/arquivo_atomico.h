@@ -27,7 +27,10 @@ class TBloqueioArquivo final
 {
 public:
     // Raises EArquivoBloqueado when the lock is held elsewhere, EOSError when the lock file cannot be opened.
-    explicit TBloqueioArquivo(const QString &ACaminho);
+    // AModo is the lock file's permission, whatever the umask: a lock that several users of the machine share
+    // (a file in a common folder) is created readable and writable by all of them, or the first user's file
+    // would refuse every other.
+    explicit TBloqueioArquivo(const QString &ACaminho, unsigned int AModo = 0600);
     ~TBloqueioArquivo();
 
     TBloqueioArquivo(const TBloqueioArquivo &) = delete;

@@ -231,7 +231,8 @@ std::unique_ptr<TBloqueioArquivo> TConexoes::AbrirBloqueio()
     if (!QDir().mkpath(QFileInfo(FArquivo).absolutePath()))
         throw EConexoes(MensagemPermissao());
     try {
-        return std::make_unique<TBloqueioArquivo>(FArquivo);
+        // Every operator of the machine saves connections in this folder, under the same lock.
+        return std::make_unique<TBloqueioArquivo>(FArquivo, 0666);
     } catch (const EOSError &) {
         throw EConexoes(MensagemPermissao());
     }

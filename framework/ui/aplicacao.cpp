@@ -2,13 +2,44 @@
 
 #include "framework/base/excecoes.h"
 #include "framework/ui/dialogos.h"
+#include "framework/ui/padrao_visual.h"
 
+#include <QLibraryInfo>
 #include <QThread>
+#include <QTranslator>
 #include <QWidget>
 
 TAplicacao::TAplicacao(int &argc, char **argv)
     : QApplication(argc, argv)
-{}
+{
+    // Before the first window: every widget, the ones Qt builds on its own (message boxes, context menus)
+    // included, draws in the standard's families, and Qt's own texts read in Portuguese.
+    RegistrarFontePadrao();
+    QFont fonte = font();
+    fonte.setFamilies(FamiliasFontePadrao());
+    setFont(fonte);
+    InstalarTraducoesQt();
+}
+
+void DefinirIdentidadeAplicacao(const QString &ANome)
+{
+    QCoreApplication::setApplicationName(ANome);
+}
+
+bool InstalarTraducoesQt()
+{
+    auto *aplicacao = QCoreApplication::instance();
+    if (!aplicacao)
+        return false;
+    auto *traducao = new QTranslator(aplicacao);
+    if (!traducao->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        // A machine without qt6-translations-l10n shows Qt's texts in English; the program still runs.
+        delete traducao;
+        return false;
+    }
+    QCoreApplication::installTranslator(traducao);
+    return true;
+}
 
 bool TAplicacao::notify(QObject *AReceptor, QEvent *AEvento)
 {

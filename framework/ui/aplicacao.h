@@ -27,6 +27,16 @@ protected:
     virtual void MostrarExcecao(const QString &AMensagem);
 };
 
+// The program's name, the title of the general error box. Only the application name is set: with a display
+// name Qt's window system integration appends " — <display name>" to every window title, and the windows'
+// and message boxes' titles must read exactly as given ("Entrar na Quelvora", "Alterar senha - Quelvora").
+void DefinirIdentidadeAplicacao(const QString &ANome);
+
+// Qt's own texts (the editors' context menus, the date drop-down, the standard buttons) in Brazilian
+// Portuguese: qtbase_pt_BR from Qt's translations folder (Debian's qt6-translations-l10n). The application
+// object installs it; false when the file is missing (Qt's texts then stay in English).
+bool InstalarTraducoesQt();
+
 // The message a screen shows for an exception: Exception's own message, a standard exception's what(), and
 // for anything else a fixed sentence. Also used where an outcome is carried across threads as text.
 QString MensagemDaExcecao(const std::exception_ptr &AExcecao);

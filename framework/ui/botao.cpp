@@ -5,6 +5,7 @@
 #include "framework/ui/desenho.h"
 #include "framework/ui/padrao_visual.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +61,23 @@ TBotao::TBotao(QWidget *AOwner)
 {
     resize(LarguraPadrao, AlturaPadrao);
     setFont(FontePadrao());
+    // Qt makes every push button of a dialog auto-default, so Enter anywhere in the dialog (a check box, a
+    // grid) pressed the first of them. Here only a button made default on purpose answers Enter from
+    // elsewhere, and a focused button answers its own Enter (keyPressEvent).
+    setAutoDefault(false);
+}
+
+void TBotao::keyPressEvent(QKeyEvent *AEvento)
+{
+    const bool enter = AEvento->key() == Qt::Key_Return || AEvento->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modificadores = AEvento->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modificadores == Qt::NoModifier && !AEvento->isAutoRepeat()) {
+        if (isEnabled())
+            click();
+        AEvento->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(AEvento);
 }
 
 void TBotao::DefinirCorFundo(const QColor &AValor)

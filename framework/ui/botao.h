@@ -88,6 +88,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *AEvento) override;
+    void keyPressEvent(QKeyEvent *AEvento) override;
     void mousePressEvent(QMouseEvent *AEvento) override;
     void mouseReleaseEvent(QMouseEvent *AEvento) override;
     void enterEvent(QEnterEvent *AEvento) override;

@@ -5,6 +5,7 @@
 #include "framework/ui/desenho.h"
 #include "framework/ui/padrao_visual.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -143,6 +144,10 @@ TCampoTexto::TCampoTexto(QWidget *AOwner)
 TCampoLista::TCampoLista(QWidget *AOwner)
     : QComboBox(AOwner)
 {
+    // Qt's combo selects its first item when items are added to an empty list, unless it has a placeholder:
+    // a required choice would then pass validation unasked. A blank placeholder keeps the list without a
+    // selection until someone (the user, or a filler such as PreencherComboPorId) chooses.
+    setPlaceholderText(QStringLiteral(" "));
     AnexarMoldura(this);
 }
 
@@ -184,6 +189,9 @@ TCampoData::TCampoData(QWidget *AOwner)
     : QDateEdit(AOwner)
 {
     setCalendarPopup(true);
+    // The drop-down's month and day names are in the program's language, whatever the machine's language;
+    // the field's own date format stays the regional one.
+    calendarWidget()->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     AnexarMoldura(this);
 }
 
@@ -192,6 +200,8 @@ TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
 {
     // A 2-pixel sunken frame (a client edge): the scroll bars then sit inside the band the frame paints.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    // Tab moves to the next field, as in every other field; the text takes no tab character.
+    setTabChangesFocus(true);
     AnexarMoldura(this);
 }
 

@@ -19,6 +19,8 @@ public:
     explicit TCampoTexto(QWidget *AOwner = nullptr);
 };
 
+// A list filled by adding items starts with no item selected, editable or not.
+//
 // A list that does not accept typing is painted flat: the field's colour, the current item and a chevron,
 // instead of the style's button bevel, so it looks like the other fields. An editable one keeps Qt's
 // painting under the frame.
@@ -42,6 +44,7 @@ public:
     explicit TCampoData(QWidget *AOwner = nullptr);
 };
 
+// Tab leaves the field instead of typing a tab character.
 class TCampoTextoLongo : public QPlainTextEdit
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "framework/ui/validacao.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -26,7 +27,43 @@ bool EnterTemSignificadoProprio(const QWidget *AControle, const QWidget *AForm)
     return false;
 }
 
+// A control Tab stops at as a whole: it takes Tab itself, or hands the focus to a part of its own (a date
+// field's editor). Its inner parts keep the order Qt gave them. A scroll area's viewport hands the focus up
+// to the area: it is walked, so the fields inside an edit card are stops of their own.
+bool ParadaTabulacao(const QWidget *AControle)
+{
+    const QWidget *procurador = AControle->focusProxy();
+    return (procurador && AControle->isAncestorOf(procurador)) ||
+           (AControle->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// The tab stops under AContainer, each container's children in their order, depth first.
+void ColetarParadas(QWidget *AContainer, QList<QWidget *> &AParadas)
+{
+    for (QObject *filho : AContainer->children()) {
+        auto *controle = qobject_cast<QWidget *>(filho);
+        if (!controle || controle->isWindow())
+            continue;
+        if (ParadaTabulacao(controle))
+            AParadas.append(controle);
+        else
+            ColetarParadas(controle, AParadas);
+    }
+}
+
 } // namespace
+
+void PrepararTeclado(QWidget *AForm, bool AOrdenarTabulacao)
+{
+    for (QAbstractItemView *grade : AForm->findChildren<QAbstractItemView *>())
+        grade->setTabKeyNavigation(false);
+    if (!AOrdenarTabulacao)
+        return;
+    QList<QWidget *> paradas;
+    ColetarParadas(AForm, paradas);
+    for (qsizetype i = 1; i < paradas.size(); ++i)
+        QWidget::setTabOrder(paradas.at(i - 1), paradas.at(i));
+}
 
 TfrmFormBase::TfrmFormBase(QWidget *AParent)
     : QDialog(AParent)
@@ -143,4 +180,10 @@ void TfrmFormBase::keyPressEvent(QKeyEvent *AEvento)
         return;
     }
     QDialog::keyPressEvent(AEvento);
+}
+
+void TfrmFormBase::showEvent(QShowEvent *AEvento)
+{
+    QDialog::showEvent(AEvento);
+    PrepararTeclado(this, !isWindow());
 }

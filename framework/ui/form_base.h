@@ -6,6 +6,7 @@
 #include <utility>
 
 class QKeyEvent;
+class QShowEvent;
 class TValidacao;
 
 // The base of the program's own forms. It owns the form's validation, applies the visual standard and makes
@@ -26,6 +27,11 @@ T *Nomeado(T *AControle, const char *ANome)
 //
 // A form shown inside another window (a page in a tab) is given the Qt::Widget window flag by whoever embeds
 // it.
+//
+// Keyboard, on every show: grids give Tab back to the form (Qt walks their cells and wraps), and a form shown
+// inside another window takes its tab stops in the order of its containers, so Tab from a page's filter goes
+// through the page's own controls before it leaves the page (Qt's chain is the order of creation, and a page
+// builds its filters after the base's footer).
 class TfrmFormBase : public QDialog
 {
     Q_OBJECT
@@ -66,6 +72,7 @@ protected:
 
     bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
     void keyPressEvent(QKeyEvent *AEvento) override;
+    void showEvent(QShowEvent *AEvento) override;
 
 private:
     // The control of this form that has (or, while the window is inactive, last had) the focus.
@@ -89,3 +96,7 @@ TForm *CriarFormulario(TArgs &&...AArgs)
     form->Inicializar();
     return form.release();
 }
+
+// The keyboard every form gets on show: Tab leaves a grid instead of walking its cells; with
+// AOrdenarTabulacao the form's tab stops also follow its containers, each container's children in order.
+void PrepararTeclado(QWidget *AForm, bool AOrdenarTabulacao);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -206,4 +207,13 @@ void TfrmFormBaseAuxiliar::showEvent(QShowEvent *AEvento)
     for (TBotao *Botao : {FbtnConfirmar, FbtnCancelar})
         Botao->setFixedWidth(qMax(160, Botao->LarguraIdeal()));
     Centralizar();
+}
+
+void TfrmFormBaseAuxiliar::keyPressEvent(QKeyEvent *AEvento)
+{
+    if (AEvento->key() == Qt::Key_Escape) {
+        AEvento->accept();
+        return;
+    }
+    TfrmFormBase::keyPressEvent(AEvento);
 }

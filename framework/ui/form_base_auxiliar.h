@@ -51,6 +51,8 @@ protected:
     virtual void AoMostrar() {}
 
     void showEvent(QShowEvent *AEvento) override;
+    // Esc does not cancel the dialog: only Cancelar does, so a half-filled dialog is never lost by a key.
+    void keyPressEvent(QKeyEvent *AEvento) override;
 
 private:
     void btnConfirmarClick();

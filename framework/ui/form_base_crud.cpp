@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -74,6 +75,64 @@ bool DireitoConcedido(const QStringList &APermissoes, bool AAdministrador, const
             return true;
     return false;
 }
+
+// Hiding or disabling the focused control (a footer button hidden by a state change, any button disabled
+// while the page is busy) makes Qt hand the focus to the next control of the whole window, often outside the
+// page, and the page's keys stop answering. When the action is over the focus is put back inside: where it
+// was, else on the first control of the card shown, else on the page itself.
+class TFocoNaPagina final
+{
+public:
+    TFocoNaPagina(QWidget *APagina, const QStackedWidget *ACartoes)
+        : FPagina(APagina)
+        , FCartoes(ACartoes)
+        , FAnterior(QApplication::focusWidget())
+    {}
+    TFocoNaPagina(const TFocoNaPagina &) = delete;
+    TFocoNaPagina &operator=(const TFocoNaPagina &) = delete;
+
+    // Runs also while an action's exception passes by; nothing may leave it then.
+    ~TFocoNaPagina()
+    {
+        try {
+            Restaurar();
+        } catch (...) {
+        }
+    }
+
+private:
+    void Restaurar()
+    {
+        if (!FPagina || !FCartoes)
+            return;
+        if (Utilizavel(QApplication::focusWidget()))
+            return;
+        if (Utilizavel(FAnterior)) {
+            FAnterior->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (QWidget *cartao = FCartoes->currentWidget()) {
+            for (QWidget *w = cartao->nextInFocusChain(); w && w != cartao; w = w->nextInFocusChain()) {
+                if (cartao->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+                    !w->focusProxy() && Utilizavel(w)) {
+                    w->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+        }
+        FPagina->setFocus(Qt::OtherFocusReason);
+    }
+
+    bool Utilizavel(const QWidget *AControle) const
+    {
+        return AControle && FPagina->isAncestorOf(AControle) && AControle->isVisible() &&
+               AControle->isEnabled();
+    }
+
+    QPointer<QWidget> FPagina;
+    QPointer<const QStackedWidget> FCartoes;
+    QPointer<QWidget> FAnterior;
+};
 
 } // namespace
 
@@ -157,6 +216,8 @@ void TfrmBaseCrud::CriarControles()
     sbxEdicao->setFrameShape(QFrame::NoFrame);
     sbxEdicao->setWidgetResizable(true);
     sbxEdicao->setContentsMargins(3, 10, 3, 0);
+    // A place to scroll, not a control: Tab goes from the last field of a section to the next one.
+    sbxEdicao->setFocusPolicy(Qt::NoFocus);
     auto *conteudoEdicao = Nomeado(new QWidget(sbxEdicao), "sbxEdicaoConteudo");
     FLayoutEdicao = new QVBoxLayout(conteudoEdicao);
     FLayoutEdicao->setContentsMargins(0, 0, 0, 0);
@@ -486,6 +547,7 @@ void TfrmBaseCrud::AtualizarPaginacao()
 
 void TfrmBaseCrud::btnNovoClick()
 {
+    const TFocoNaPagina foco(this, crpCrud);
     if (!FPodeIncluir || AcaoOculta(acNovo))
         return;
     try {
@@ -500,6 +562,7 @@ void TfrmBaseCrud::btnNovoClick()
 
 void TfrmBaseCrud::btnEditarClick()
 {
+    const TFocoNaPagina foco(this, crpCrud);
     if (!FPodeAlterar || AcaoOculta(acEditar))
         return;
     if (FEstadoCrud == ecNavegando)
@@ -518,12 +581,14 @@ void TfrmBaseCrud::btnEditarClick()
 
 void TfrmBaseCrud::btnExcluirClick()
 {
+    const TFocoNaPagina foco(this, crpCrud);
     if (FPodeExcluir && !AcaoOculta(acExcluir))
         ExcluirRegistro();
 }
 
 void TfrmBaseCrud::btnSalvarClick()
 {
+    const TFocoNaPagina foco(this, crpCrud);
     if ((FEstadoCrud == ecIncluindo && !FPodeIncluir) || (FEstadoCrud == ecEditando && !FPodeAlterar))
         return;
     if (!ValidarCampos())
@@ -550,6 +615,7 @@ void TfrmBaseCrud::MostrarAvisoErro(const QString &AMensagem)
 
 void TfrmBaseCrud::btnCancelarClick()
 {
+    const TFocoNaPagina foco(this, crpCrud);
     const TEstadoCrud anterior = FEstadoCrud;
     CancelarEdicao();
     MudarEstado(anterior == ecIncluindo ? ecNavegando : ecVisualizando);
@@ -557,6 +623,7 @@ void TfrmBaseCrud::btnCancelarClick()
 
 void TfrmBaseCrud::btnVoltarClick()
 {
+    const TFocoNaPagina foco(this, crpCrud);
     MudarEstado(ecNavegando);
 }
 
@@ -609,6 +676,7 @@ void TfrmBaseCrud::btnProximaPaginaClick()
 
 void TfrmBaseCrud::ExecutarPesquisa(int APaginaAnterior, bool ATemProximaAnterior)
 {
+    const TFocoNaPagina foco(this, crpCrud);
     try {
         const TProcessamento processamento(*this);
         FTemProximaPagina = false;

@@ -1,8 +1,10 @@
 #include "framework/ui/padrao_visual.h"
 
 #include "framework/base/excecoes.h"
+#include "resources/recursos.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLayout>
 #include <QMenu>
 #include <QPalette>
@@ -160,8 +162,27 @@ QString FamiliaFontePadrao()
     return QStringLiteral("Segoe UI");
 }
 
+bool RegistrarFontePadrao()
+{
+    static bool Registrada = false;
+    static bool Completa = false;
+    if (Registrada)
+        return Completa;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    Registrada = true;
+    InicializarRecursos();
+    Completa = true;
+    for (const char *arquivo : {":/fontes/NotoSans-Regular.ttf", ":/fontes/NotoSans-Bold.ttf"}) {
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(arquivo)) < 0)
+            Completa = false;
+    }
+    return Completa;
+}
+
 QStringList FamiliasFontePadrao()
 {
+    RegistrarFontePadrao();
     return {FamiliaFontePadrao(), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
 }
 

@@ -41,9 +41,14 @@ QColor CorFocoPadrao();  // #159B64
 // The standard font: "Segoe UI" 14 pt (falling back to "Noto Sans", then "DejaVu Sans"); titles semibold.
 QString FamiliaFontePadrao();
 constexpr int TamanhoFontePadrao = 14;
-// The family list in fallback order, for QFont::setFamilies: a machine without "Segoe UI" still gets a
-// humanist sans face instead of Qt's default.
+// The family list in fallback order, for QFont::setFamilies: a machine without "Segoe UI" gets the "Noto
+// Sans" the program carries (RegistrarFontePadrao), so every Linux machine draws the screens the same.
 QStringList FamiliasFontePadrao();
+// Registers the regular and bold "Noto Sans" carried in the program's resources with Qt's font database.
+// The application object calls it before the first window; FamiliasFontePadrao calls it too, so nothing
+// that asks for the standard font can miss it. Idempotent; needs the application object (false without one
+// or when a file could not be registered).
+bool RegistrarFontePadrao();
 QFont FontePadrao();
 // Weight stands in for the "Segoe UI Semibold" face name, so the family list still applies.
 QFont FonteTituloPadrao();

@@ -35,6 +35,30 @@ TRespostaRoteirizada ErroAPI(int AStatus, const QByteArray &ACodigo, const QByte
         .ComCabecalho("X-Quelvora-Id-Requisicao", "0B7F3C4E-8A21-4D5E-9F10-2C3B4A5D6E7F");
 }
 
+// The status line shows its whole message, every line of it: its height holds the wrapped text, it lies
+// inside the card and inside the dialog, and no control of the card covers it.
+void VerificarStatusInteiro(QDialog *ADialogo)
+{
+    auto *status = Controle<QLabel>(ADialogo, "lblStatus");
+    auto *cartao = Controle<QWidget>(ADialogo, "pnlConteudo");
+    QTRY_VERIFY2(status->height() >= status->heightForWidth(status->width()),
+                 qPrintable(QStringLiteral("%1 px for %2 px of text")
+                                .arg(status->height())
+                                .arg(status->heightForWidth(status->width()))));
+    QVERIFY(cartao->rect().contains(status->geometry()));
+    const QRect noDialogo(status->mapTo(ADialogo, QPoint(0, 0)), status->size());
+    QVERIFY(ADialogo->rect().contains(noDialogo));
+    for (QWidget *controle : cartao->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (controle != status && controle->isVisible())
+            QVERIFY2(
+                !controle->geometry().intersects(status->geometry()),
+                qPrintable(
+                    QStringLiteral("%1 %2 %3 over the status line %4")
+                        .arg(QString::fromLatin1(controle->metaObject()->className()), controle->objectName())
+                        .arg(QDebug::toString(controle->geometry()), QDebug::toString(status->geometry()))));
+    }
+}
+
 QString MensagemComSuporte(const QString &AMensagem)
 {
     return AMensagem + QStringLiteral("\r\nCódigo de suporte: 0b7f3c4e-8a21-4d5e-9f10-2c3b4a5d6e7f");
@@ -184,6 +208,22 @@ void TTesteAcesso::molduraMontadaEAjustada()
     d->show();
     QCOMPARE(d->lblStatus->geometry(),
              QRect(QPoint(24 + 24, d->pnlConteudo->height() - 16 - 25), QSize(464, 25)));
+
+    // A message over two lines makes the line, the card and the dialog taller; clearing it gives the room
+    // back.
+    // (This fixture's second field reaches the line's first pixel row; the real dialogs keep clear of it.)
+    const int altura = d->height();
+    const int topoStatus = d->lblStatus->y();
+    d->DefinirStatus(
+        MensagemComSuporte(QStringLiteral("Não foi possível acessar a API: Connection refused")));
+    QTRY_VERIFY(d->lblStatus->height() >= d->lblStatus->heightForWidth(d->lblStatus->width()));
+    QVERIFY(d->lblStatus->height() > 25);
+    QCOMPARE(d->lblStatus->y(), topoStatus);
+    QCOMPARE(d->height(), altura + d->lblStatus->height() - 25);
+    QCOMPARE(d->Outro->geometry(), QRect(origem + QPoint(24, 70), QSize(464, 40)));
+    d->DefinirStatus(QString());
+    QCOMPARE(d->height(), altura);
+    QCOMPARE(d->lblStatus->height(), 25);
 }
 
 void TTesteAcesso::teclasDaMoldura_data()
@@ -417,6 +457,7 @@ void TTesteAcesso::bloqueioFalhaMantemDialogoAberto()
             QCOMPARE(d->focusWidget(), senha);
             if (erroHTTP) {
                 QCOMPARE(Texto(d, "lblStatus"), MensagemComSuporte(QStringLiteral("Senha inválida.")));
+                VerificarStatusInteiro(d);
                 QCOMPARE(senha->selectedText(), QStringLiteral("errada"));
                 // A second try with the right password goes through.
                 senha->setText(QStringLiteral("s3nha"));
@@ -614,6 +655,7 @@ void TTesteAcesso::senhaErroDoServidorEscolheOCampo()
             Controle<TBotao>(d, "btnConfirmar")->click();
 
             QCOMPARE(Texto(d, "lblStatus"), MensagemComSuporte(QStringLiteral("A senha não foi aceita.")));
+            VerificarStatusInteiro(d);
             QCOMPARE(d->focusWidget()->objectName(), campo);
             auto *focado = qobject_cast<QLineEdit *>(d->focusWidget());
             QCOMPARE(focado->selectedText(), focado->text());
@@ -866,6 +908,7 @@ void TTesteAcesso::selecaoConfirmacaoComFalhaMantemDialogo()
     Controle<TBotao>(d.get(), "btnConfirmar")->click();
 
     QCOMPARE(Texto(d.get(), "lblStatus"), MensagemComSuporte(QStringLiteral("Sem acesso à unidade.")));
+    VerificarStatusInteiro(d.get());
     QCOMPARE(d->focusWidget(), Controle<QWidget>(d.get(), "cboUnidadeOperacional"));
     VerificarUtilizavel(d.get(), {"cboEmpresa", "cboUnidadeOperacional", "btnConfirmar", "btnCancelar"});
     QCOMPARE(sessao.Sessao()->IdEmpresa(), 0);

@@ -741,6 +741,32 @@ private slots:
         form.popConexoes->hide();
     }
 
+    // Without a central address the status line stands at the card's foot: a server error and its support
+    // code show whole, below the fields, which keep their places.
+    void erroComCodigoDeSuporteAparecePorInteiro()
+    {
+        TCenario cenario(true);
+        cenario.SessaoTeste().Servidor().Rotear(
+            "POST", "/v1/auth/login",
+            TRespostaRoteirizada::Json(
+                401, "{\"codigo\":\"CREDENCIAIS_INVALIDAS\",\"mensagem\":\"Login ou senha inválidos.\"}")
+                .ComCabecalho("X-Quelvora-Id-Requisicao", "0B7F3C4E-8A21-4D5E-9F10-2C3B4A5D6E7F"));
+        TLoginTeste &form = cenario.CriarDialogo();
+        cenario.Mostrar();
+        const QRect senha = form.edtSenha->geometry();
+        cenario.Entrar(QStringLiteral("maria"), QStringLiteral("errada"));
+        QCOMPARE(form.lblStatus->text(),
+                 QStringLiteral(
+                     "Login ou senha inválidos.\r\nCódigo de suporte: 0b7f3c4e-8a21-4d5e-9f10-2c3b4a5d6e7f"));
+        QTRY_VERIFY(form.lblStatus->height() >= form.lblStatus->heightForWidth(form.lblStatus->width()));
+        QCOMPARE(form.edtSenha->geometry(), senha);
+        QVERIFY(form.lblStatus->geometry().top() > senha.bottom());
+        auto *cartao = form.lblStatus->parentWidget();
+        QVERIFY(cartao->rect().contains(form.lblStatus->geometry()));
+        const QRect naJanela(form.lblStatus->mapTo(&form, QPoint(0, 0)), form.lblStatus->size());
+        QVERIFY(form.rect().contains(naJanela));
+    }
+
     void erroDoServidorMantemODialogo()
     {
         TCenario cenario(true);
@@ -1301,7 +1327,7 @@ int main(int argc, char **argv)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
-    aplicacao.setApplicationDisplayName(QStringLiteral("Quelvora ERP"));
+    DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
     TestLoginForm testes;
     return QTest::qExec(&testes, argc, argv);
 }

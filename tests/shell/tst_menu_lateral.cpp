@@ -10,6 +10,7 @@
 #include "tests/support/telas_teste.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -206,6 +207,7 @@ private slots:
     void azulDeAcao();
     void grupoDentroDeGrupo();
     void destruirComFlutuanteAberto();
+    void legendasInteirasEm1366x768();
     void galeria();
 };
 
@@ -639,6 +641,58 @@ void TTesteMenuLateral::destruirComFlutuanteAberto()
     }
     QVERIFY(!Flutuante);
     QVERIFY(!QApplication::activePopupWidget());
+}
+
+// At 1366 x 768 the bar is 240 wide and about 700 high, expanded with every group open (the scroll bar then
+// takes its share of the width). Every entry and heading draws in the program's own font, never a wider
+// fallback; the headings and the top-level entries whose captions the bar's design holds show whole (the
+// captions the design cannot hold on one line are listed, and each of those shows whole in its tooltip).
+void TTesteMenuLateral::legendasInteirasEm1366x768()
+{
+    QVERIFY(RegistrarFontePadrao());
+    TBarra Tela(700);
+    Tela.Configurar({}, true);
+    for (TMenuBotaoFrame *Grupo : Tela.Barra->Entradas())
+        if (Grupo->BotaoComposto())
+            Grupo->AbrirSubMenu();
+    QApplication::processEvents();
+
+    const auto FonteDoPrograma = [](const QWidget *AControle) {
+        const QString Familia = QFontInfo(AControle->font()).family();
+        return Familia == FamiliaFontePadrao() || Familia == QStringLiteral("Noto Sans");
+    };
+    const QStringList Inteiras = {QStringLiteral("Dashboard"), QStringLiteral("Pessoas"),
+                                  QStringLiteral("Endereços"), QStringLiteral("Estoque"),
+                                  QStringLiteral("Compras"),   QStringLiteral("Vendas")};
+    QStringList Cortadas;
+    QStringList Vistas;
+    std::function<void(TMenuBotaoFrame *)> Conferir = [&](TMenuBotaoFrame *AEntrada) {
+        TBotao *Botao = AEntrada->BotaoPrincipal();
+        QVERIFY2(FonteDoPrograma(Botao), qPrintable(QFontInfo(Botao->font()).family()));
+        QCOMPARE(Botao->toolTip(), AEntrada->TextoDescricao());
+        Vistas.append(AEntrada->TextoDescricao());
+        if (Inteiras.contains(AEntrada->TextoDescricao()) && Botao->LarguraIdeal() > Botao->width())
+            Cortadas.append(QStringLiteral("%1 (%2 > %3)")
+                                .arg(AEntrada->TextoDescricao())
+                                .arg(Botao->LarguraIdeal())
+                                .arg(Botao->width()));
+        for (TMenuBotaoFrame *Filho : AEntrada->SubBotoes())
+            Conferir(Filho);
+    };
+    for (TMenuBotaoFrame *Entrada : Tela.Barra->Entradas())
+        Conferir(Entrada);
+    for (QLabel *Titulo : Tela.Barra->findChildren<QLabel *>()) {
+        if (!Titulo->isVisibleTo(Tela.Barra) || Titulo->text().isEmpty())
+            continue;
+        QVERIFY2(FonteDoPrograma(Titulo), qPrintable(Titulo->text()));
+        if (Titulo->sizeHint().width() > Titulo->width())
+            Cortadas.append(Titulo->text());
+    }
+    for (const QString &Legenda : Inteiras)
+        QVERIFY2(Vistas.contains(Legenda), qPrintable(Legenda));
+    QVERIFY2(Cortadas.isEmpty(), qPrintable(Cortadas.join(QStringLiteral(", "))));
+    QVERIFY(
+        Tela.Barra->grab().save(PastaGaleria() + QStringLiteral("menu_lateral_1366x768_grupos_abertos.png")));
 }
 
 // For a person to look at: the bar expanded with a group open and an entry selected, collapsed, and a

@@ -11,7 +11,7 @@ int main(int argc, char **argv)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
-    aplicacao.setApplicationDisplayName(QStringLiteral("Quelvora ERP"));
+    DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
     int falhas = 0;
     for (const auto executar :
          {ExecutarTestesMenuItens, ExecutarTestesMenuLateral, ExecutarTestesMenuUsuario}) {

@@ -8,6 +8,7 @@
 #include "framework/session/configuracao_desktop.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/processo_auxiliar.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1042,6 +1044,46 @@ private slots:
         conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2));
         QCOMPARE(conexoes.Listar(GCentral).size(), 2);
         QVERIFY(QFileInfo::exists(Arquivo() + QStringLiteral(".lock")));
+    }
+
+    // Two operators of one machine save connections in the installation's shared folder: the lock file the
+    // first one created does not refuse the second, and the lock still excludes across users and processes.
+    // Switching users needs root; where the tests do not run as root, the README's manual check stands in.
+    void outroUsuarioSalvaConexoes()
+    {
+        if (::geteuid() != 0)
+            QSKIP("switching to another user needs root");
+        // The shared folder lets every operator create files in it (the installation prepares it so).
+        QVERIFY(QDir().mkpath(Pasta()));
+        for (const QString &pasta : {FPasta->path(), Pasta()})
+            QCOMPARE(::chmod(QFile::encodeName(pasta).constData(), 0777), 0);
+        const QString auxiliar = QStringLiteral(QUELVORA_AUXILIAR_CONEXOES);
+        const auto salvar = [&](const char *AUid, const QString &ANome, const QString &AUUID) {
+            QProcess processo;
+            processo.start(auxiliar, {QString::fromLatin1(AUid), Pasta(), QStringLiteral("salvar"), ANome,
+                                      GCentral, AUUID, GLogin});
+            if (!processo.waitForFinished(60000))
+                return QStringLiteral("<sem resposta>");
+            return QString::fromUtf8(processo.readAllStandardOutput()).trimmed() +
+                   QString::fromUtf8(processo.readAllStandardError()).trimmed();
+        };
+
+        QCOMPARE(salvar("61001", QStringLiteral("Primeira"), GUUID1), QStringLiteral("salva"));
+        QCOMPARE(salvar("61002", QStringLiteral("Segunda"), GUUID2), QStringLiteral("salva"));
+        QCOMPARE(Nomes(TConexoes(Pasta()).Listar(GCentral)),
+                 (QStringList{QStringLiteral("Primeira"), QStringLiteral("Segunda")}));
+
+        TProcessoAuxiliar dono(auxiliar, {QStringLiteral("61002"), Pasta(), QStringLiteral("bloquear")});
+        QVERIFY(dono.EsperarPronto().has_value());
+        bool recusado = false;
+        try {
+            const TBloqueioArquivo bloqueio(Arquivo(), 0666);
+        } catch (const EOSError &) {
+            recusado = true;
+        }
+        QVERIFY2(recusado, "the lock held by another user's process must exclude this one");
+        QCOMPARE(dono.Encerrar(), QString());
+        const TBloqueioArquivo depois(Arquivo(), 0666);
     }
 
     void pastaRedirecionada_data()

@@ -1,10 +1,19 @@
 #include "framework/base/excecoes.h"
 #include "framework/ui/aplicacao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/padrao_visual.h"
 #include "tests/support/dialogos_roteirizados.h"
 
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include <stdexcept>
@@ -51,6 +60,9 @@ private slots:
     void excecaoNoCliqueChegaACaixaDeErro_data();
     void excecaoNoCliqueChegaACaixaDeErro();
     void excecaoEmChamadaEnfileiradaChegaACaixaDeErro();
+    void titulosSemNomeDeExibicao();
+    void textosDoQtEmPortugues();
+    void fontePadraoEmbutida();
 };
 
 void TestAplicacao::excecaoNoCliqueChegaACaixaDeErro_data()
@@ -112,6 +124,58 @@ void TestAplicacao::excecaoEmChamadaEnfileiradaChegaACaixaDeErro()
         &contexto, [] { throw Exception(QStringLiteral("Falha entregue depois.")); }, Qt::QueuedConnection);
     QTRY_COMPARE(dialogos->Chamadas().size(), 1);
     QCOMPARE(dialogos->Chamadas().constFirst().Texto, QStringLiteral("Falha entregue depois."));
+}
+
+// The program sets only its application name: with a display name Qt's window system integration would append
+// " — <name>" to every title. Without one, the display name follows the application name.
+void TestAplicacao::titulosSemNomeDeExibicao()
+{
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Quelvora ERP"));
+    QCoreApplication::setApplicationName(QStringLiteral("Outro programa"));
+    const QString exibicao = QGuiApplication::applicationDisplayName();
+    DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
+    QCOMPARE(exibicao, QStringLiteral("Outro programa"));
+
+    for (const QString &titulo :
+         {QStringLiteral("Entrar na Quelvora"), QStringLiteral("Quelvora"),
+          QStringLiteral("Alterar senha - Quelvora"), QStringLiteral("Primeiro acesso - Quelvora")}) {
+        QDialog janela;
+        janela.setWindowTitle(titulo);
+        janela.show();
+        QCOMPARE(janela.windowHandle()->title(), titulo);
+    }
+}
+
+// The application object loads Qt's own Brazilian Portuguese texts (the editors' context menus); the date
+// drop-down names months and days in Portuguese.
+void TestAplicacao::textosDoQtEmPortugues()
+{
+    QLineEdit campo(QStringLiteral("texto"));
+    std::unique_ptr<QMenu> menu(campo.createStandardContextMenu());
+    QStringList textos;
+    for (const QAction *acao : menu->actions())
+        textos.append(acao->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
+    QVERIFY2(textos.contains(QStringLiteral("Desfazer")) && textos.contains(QStringLiteral("Colar")),
+             qPrintable(textos.join(u'|')));
+    QVERIFY(!textos.contains(QStringLiteral("Undo")));
+
+    TCampoData data;
+    QCOMPARE(data.calendarWidget()->locale().monthName(3), QStringLiteral("março"));
+}
+
+// The standard's Linux font travels in the program and is registered before any window: the screens draw in
+// it on any machine that lacks the first family of the list.
+void TestAplicacao::fontePadraoEmbutida()
+{
+    for (const char *arquivo : {":/fontes/NotoSans-Regular.ttf", ":/fontes/NotoSans-Bold.ttf"})
+        QVERIFY2(QFile::exists(QString::fromLatin1(arquivo)), arquivo);
+    QVERIFY(RegistrarFontePadrao());
+    QVERIFY(QFontDatabase::families().contains(QStringLiteral("Noto Sans")));
+    QCOMPARE(QApplication::font().families(), FamiliasFontePadrao());
+    if (QFontDatabase::families().contains(FamiliaFontePadrao()))
+        QSKIP("this machine has the first family of the list");
+    QCOMPARE(QFontInfo(FontePadrao()).family(), QStringLiteral("Noto Sans"));
+    QVERIFY(QFontInfo(FonteTituloPadrao()).weight() > QFont::Normal);
 }
 
 int ExecutarTestesAplicacao(int argc, char **argv)
