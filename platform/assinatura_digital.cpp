@@ -1,5 +1,8 @@
 #include "platform/assinatura_digital.h"
 
+#include "platform/executavel_versao.h"
+#include "platform/leitor_bytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -241,43 +244,17 @@ struct TLeiautePE
     quint32 TamanhoCertificados = 0;
 };
 
-bool LerU32(const QByteArray &AImagem, qint64 APosicao, quint32 &AValor)
-{
-    if (APosicao < 0 || APosicao + 4 > AImagem.size())
-        return false;
-    const auto *b = reinterpret_cast<const unsigned char *>(AImagem.constData() + APosicao);
-    AValor = quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24);
-    return true;
-}
-
 bool LerLeiautePE(const QByteArray &AImagem, TLeiautePE &ALeiaute)
 {
-    quint32 posicaoPE = 0;
-    if (!AImagem.startsWith("MZ") || !LerU32(AImagem, 60, posicaoPE) || posicaoPE < 64 ||
-        qint64(posicaoPE) + 24 + 2 > AImagem.size() ||
-        std::memcmp(AImagem.constData() + posicaoPE, "PE\0\0", 4) != 0)
+    TCabecalhosPE cabecalhos;
+    if (!LerCabecalhosPE(AImagem, cabecalhos))
         return false;
-    const qint64 opcional = qint64(posicaoPE) + 24;
-    const auto *b = reinterpret_cast<const unsigned char *>(AImagem.constData());
-    const quint16 magico = quint16(b[opcional] | (b[opcional + 1] << 8));
-    const quint16 tamanhoOpcional = quint16(b[posicaoPE + 20] | (b[posicaoPE + 21] << 8));
-    qint64 quantidadeDiretorios = 0;
-    if (magico == 0x10B) {
-        quantidadeDiretorios = opcional + 92;
-        ALeiaute.PosicaoDiretorioCertificados = opcional + 96 + 4 * 8;
-    } else if (magico == 0x20B) {
-        quantidadeDiretorios = opcional + 108;
-        ALeiaute.PosicaoDiretorioCertificados = opcional + 112 + 4 * 8;
-    } else {
-        return false;
-    }
-    ALeiaute.PosicaoSomaVerificacao = opcional + 64;
-    quint32 quantidade = 0;
-    if (!LerU32(AImagem, quantidadeDiretorios, quantidade) || quantidade < 5 ||
-        ALeiaute.PosicaoDiretorioCertificados + 8 > opcional + tamanhoOpcional)
-        return false;
-    return LerU32(AImagem, ALeiaute.PosicaoDiretorioCertificados, ALeiaute.PosicaoCertificados) &&
-           LerU32(AImagem, ALeiaute.PosicaoDiretorioCertificados + 4, ALeiaute.TamanhoCertificados);
+    const TLeitorBytes leitor(AImagem);
+    ALeiaute.PosicaoSomaVerificacao = cabecalhos.PosicaoSomaVerificacao;
+    ALeiaute.PosicaoDiretorioCertificados = cabecalhos.PosicaoDiretorio(4);
+    return ALeiaute.PosicaoDiretorioCertificados >= 0 &&
+           leitor.U32(ALeiaute.PosicaoDiretorioCertificados, ALeiaute.PosicaoCertificados) &&
+           leitor.U32(ALeiaute.PosicaoDiretorioCertificados + 4, ALeiaute.TamanhoCertificados);
 }
 
 QByteArray ResumoImagem(const QByteArray &AImagem, const TLeiautePE &ALeiaute, const EVP_MD *AAlgoritmo)
@@ -461,8 +438,9 @@ TAssinaturaAuthenticode VerificarAuthenticodeDeImagem(const QByteArray &AImagem)
     }
     quint32 tamanhoEntrada = 0;
     quint32 revisaoETipo = 0;
-    LerU32(AImagem, leiaute.PosicaoCertificados, tamanhoEntrada);
-    LerU32(AImagem, leiaute.PosicaoCertificados + 4, revisaoETipo);
+    const TLeitorBytes leitor(AImagem);
+    leitor.U32(leiaute.PosicaoCertificados, tamanhoEntrada);
+    leitor.U32(leiaute.PosicaoCertificados + 4, revisaoETipo);
     if (tamanhoEntrada < 8 || tamanhoEntrada > leiaute.TamanhoCertificados || (revisaoETipo >> 16) != 2) {
         resultado.Resultado = CAssinaturaAusente;
         return resultado;

@@ -1,5 +1,7 @@
 #include "platform/executavel_versao.h"
 
+#include "platform/leitor_bytes.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -9,48 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Every read is bounds-checked: the images come from downloads and must never make the reader fault.
-class TLeitorBytes final
-{
-public:
-    explicit TLeitorBytes(const QByteArray &ABytes)
-        : FBytes(ABytes)
-    {}
-
-    qint64 Tamanho() const { return FBytes.size(); }
-    bool Cabe(quint64 AInicio, quint64 ATamanho) const
-    {
-        return AInicio <= static_cast<quint64>(FBytes.size()) &&
-               ATamanho <= static_cast<quint64>(FBytes.size()) - AInicio;
-    }
-    bool U16(quint64 AInicio, quint16 &AValor) const { return Ler(AInicio, AValor); }
-    bool U32(quint64 AInicio, quint32 &AValor) const { return Ler(AInicio, AValor); }
-    bool U64(quint64 AInicio, quint64 &AValor) const { return Ler(AInicio, AValor); }
-    QByteArray Trecho(quint64 AInicio, quint64 ATamanho) const
-    {
-        return Cabe(AInicio, ATamanho)
-                   ? FBytes.mid(static_cast<qsizetype>(AInicio), static_cast<qsizetype>(ATamanho))
-                   : QByteArray();
-    }
-    const char *Dados() const { return FBytes.constData(); }
-
-private:
-    const QByteArray &FBytes;
-
-    template<typename T>
-    bool Ler(quint64 AInicio, T &AValor) const
-    {
-        if (!Cabe(AInicio, sizeof(T)))
-            return false;
-        const auto *bytes = reinterpret_cast<const unsigned char *>(FBytes.constData() + AInicio);
-        quint64 valor = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            valor |= static_cast<quint64>(bytes[i]) << (8 * i); // little-endian whatever the host
-        AValor = static_cast<T>(valor);
-        return true;
-    }
-};
 
 bool EhELF(const QByteArray &AImagem)
 {
@@ -78,45 +38,23 @@ struct TImagemPE
     quint32 RecursosTamanho = 0;
 };
 
-bool LerImagemPE(const TLeitorBytes &AImagem, TImagemPE &APE)
+bool LerImagemPE(const QByteArray &AImagem, TImagemPE &APE)
 {
-    quint32 posicaoPE = 0;
-    if (!AImagem.U32(60, posicaoPE) || !AImagem.Cabe(posicaoPE, 24) ||
-        std::memcmp(AImagem.Dados() + posicaoPE, "PE\0\0", 4) != 0)
+    TCabecalhosPE cabecalhos;
+    if (!LerCabecalhosPE(AImagem, cabecalhos))
         return false;
-    quint16 quantidadeSecoes = 0;
-    quint16 tamanhoOpcional = 0;
-    quint16 magico = 0;
-    const quint64 opcional = static_cast<quint64>(posicaoPE) + 24;
-    if (!AImagem.U16(posicaoPE + 6, quantidadeSecoes) || !AImagem.U16(posicaoPE + 20, tamanhoOpcional) ||
-        !AImagem.U16(opcional, magico))
-        return false;
-    quint64 diretorios = 0;
-    quint64 quantidadeDiretorios = 0;
-    if (magico == 0x10B) {
-        diretorios = opcional + 96;
-        quantidadeDiretorios = opcional + 92;
-    } else if (magico == 0x20B) {
-        diretorios = opcional + 112;
-        quantidadeDiretorios = opcional + 108;
-    } else {
-        return false;
-    }
-    quint32 quantidade = 0;
-    if (!AImagem.U32(quantidadeDiretorios, quantidade))
-        return false;
-    if (quantidade > 2 && diretorios + 24 <= opcional + tamanhoOpcional) {
-        if (!AImagem.U32(diretorios + 16, APE.RecursosRVA) ||
-            !AImagem.U32(diretorios + 20, APE.RecursosTamanho))
+    const TLeitorBytes leitor(AImagem);
+    if (const qint64 recursos = cabecalhos.PosicaoDiretorio(2); recursos >= 0) {
+        if (!leitor.U32(recursos, APE.RecursosRVA) || !leitor.U32(recursos + 4, APE.RecursosTamanho))
             return false;
     }
-    const quint64 tabela = opcional + tamanhoOpcional;
-    for (quint16 i = 0; i < quantidadeSecoes; ++i) {
+    const quint64 tabela = cabecalhos.PosicaoOpcional + cabecalhos.TamanhoOpcional;
+    for (quint16 i = 0; i < cabecalhos.QuantidadeSecoes; ++i) {
         TSecaoPE secao;
         const quint64 inicio = tabela + 40ull * i;
-        if (!AImagem.U32(inicio + 8, secao.TamanhoVirtual) ||
-            !AImagem.U32(inicio + 12, secao.EnderecoVirtual) ||
-            !AImagem.U32(inicio + 16, secao.TamanhoBruto) || !AImagem.U32(inicio + 20, secao.PosicaoBruta))
+        if (!leitor.U32(inicio + 8, secao.TamanhoVirtual) ||
+            !leitor.U32(inicio + 12, secao.EnderecoVirtual) || !leitor.U32(inicio + 16, secao.TamanhoBruto) ||
+            !leitor.U32(inicio + 20, secao.PosicaoBruta))
             return false;
         APE.Secoes.append(secao);
     }
@@ -164,7 +102,7 @@ bool EntradaDoDiretorio(const TLeitorBytes &AImagem, quint64 ARaiz, quint64 ADir
 TLeituraBlocoVersao LerBlocoVersaoPE(const TLeitorBytes &AImagem, QByteArray &ABloco)
 {
     TImagemPE pe;
-    if (!LerImagemPE(AImagem, pe) || pe.RecursosRVA == 0)
+    if (!LerImagemPE(AImagem.Bytes(), pe) || pe.RecursosRVA == 0)
         return TLeituraBlocoVersao::SemInformacao;
     quint64 raiz = 0;
     if (!PosicaoDoRVA(pe, pe.RecursosRVA, 16, raiz))
@@ -394,6 +332,37 @@ QString HexadecimalMinusculo(quint32 AValor, int ADigitos)
 }
 
 } // namespace
+
+qint64 TCabecalhosPE::PosicaoDiretorio(int AIndice) const
+{
+    const qint64 posicao = PosicaoDiretorios + 8 * qint64(AIndice);
+    if (AIndice < 0 || quint32(AIndice) >= QuantidadeDiretorios ||
+        posicao + 8 > PosicaoOpcional + TamanhoOpcional)
+        return -1;
+    return posicao;
+}
+
+bool LerCabecalhosPE(const QByteArray &AImagem, TCabecalhosPE &ACabecalhos)
+{
+    const TLeitorBytes leitor(AImagem);
+    quint32 posicaoPE = 0;
+    if (!AImagem.startsWith("MZ") || !leitor.U32(60, posicaoPE) || !leitor.Cabe(posicaoPE, 24) ||
+        std::memcmp(AImagem.constData() + posicaoPE, "PE\0\0", 4) != 0)
+        return false;
+    quint16 magico = 0;
+    ACabecalhos.PosicaoOpcional = qint64(posicaoPE) + 24;
+    if (!leitor.U16(posicaoPE + 6, ACabecalhos.QuantidadeSecoes) ||
+        !leitor.U16(posicaoPE + 20, ACabecalhos.TamanhoOpcional) ||
+        !leitor.U16(ACabecalhos.PosicaoOpcional, magico))
+        return false;
+    // PE32 and PE32+ differ in the width of five fields before the data directories.
+    const qint64 largura = magico == 0x10B ? 0 : magico == 0x20B ? 16 : -1;
+    if (largura < 0)
+        return false;
+    ACabecalhos.PosicaoSomaVerificacao = ACabecalhos.PosicaoOpcional + 64;
+    ACabecalhos.PosicaoDiretorios = ACabecalhos.PosicaoOpcional + 96 + largura;
+    return leitor.U32(ACabecalhos.PosicaoOpcional + 92 + largura, ACabecalhos.QuantidadeDiretorios);
+}
 
 TLeituraBlocoVersao LerBlocoVersaoDeImagem(const QByteArray &AImagem, QByteArray &ABloco)
 {

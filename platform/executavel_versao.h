@@ -44,6 +44,23 @@ struct TDadosBlocoVersao
 };
 QByteArray MontarBlocoVersao(const TDadosBlocoVersao &ADados);
 
+// Where a PE image keeps what the readers need, as file positions: the optional header, its checksum and its
+// data directories. False when the DOS and PE headers do not hold together.
+struct TCabecalhosPE
+{
+    qint64 PosicaoOpcional = 0;
+    quint16 TamanhoOpcional = 0;
+    quint16 QuantidadeSecoes = 0;
+    qint64 PosicaoSomaVerificacao = 0;
+    qint64 PosicaoDiretorios = 0;
+    quint32 QuantidadeDiretorios = 0;
+
+    // The position of data directory AIndice's entry (RVA or file position, then size), or -1 when the image
+    // has no such entry inside its optional header.
+    qint64 PosicaoDiretorio(int AIndice) const;
+};
+bool LerCabecalhosPE(const QByteArray &AImagem, TCabecalhosPE &ACabecalhos);
+
 // The header as the PE loader sees it: PE files are checked literally; ELF files answer Valido with their
 // machine mapped (i386 → 0x014C, x86-64 → 0x8664, anything else 0).
 enum class TCabecalhoExecutavel

@@ -188,15 +188,6 @@ const std::initializer_list<QLatin1StringView> CMembrosRaiz{QLatin1StringView("f
                                                             QLatin1StringView("notas"),
                                                             QLatin1StringView("situacao")};
 
-bool EhHexadecimalMinusculo(const QString &ATexto)
-{
-    for (const QChar c : ATexto) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    }
-    return true;
-}
-
 QString LerURLPacote(const TLeitorObjeto &APacote)
 {
     const QString caminho = APacote.CaminhoDe(u"url"_s);

@@ -46,23 +46,12 @@ QString CaminhoEstado(const QString &ARaiz, const QString &AProduto, TAtualizaca
     }
 }
 
-bool EhSha256(const QString &ATexto)
-{
-    if (ATexto.size() != 64)
-        return false;
-    for (const QChar c : ATexto) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    }
-    return true;
-}
-
 void ConferirRegistro(const TAtualizacaoManifestoAceito &AAceito)
 {
     if (AAceito.Sequencia <= 0)
         throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
             u"A sequência do estado de atualização deve ser positiva."_s);
-    if (!EhSha256(AAceito.Sha256))
+    if (AAceito.Sha256.size() != 64 || !EhHexadecimalMinusculo(AAceito.Sha256))
         throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
             u"O SHA-256 do estado de atualização é inválido."_s);
 }

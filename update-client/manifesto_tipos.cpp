@@ -79,6 +79,15 @@ bool EhCanalValido(TAtualizacaoCanal ACanal)
     return !TextoCanal(ACanal).isEmpty();
 }
 
+bool EhHexadecimalMinusculo(const QString &ATexto)
+{
+    for (const QChar c : ATexto) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
 TAtualizacaoAlvo TAtualizacaoAlvo::Create(const QString &AProduto, TAtualizacaoCanal ACanal,
                                           TAtualizacaoArquitetura AArquitetura, const QString &AVersaoPublica,
                                           int ABuild)

@@ -45,6 +45,9 @@ bool TentarLerSituacao(const QString &ATexto, TAtualizacaoManifestoSituacao &AVa
 // True for the named values only (an enumeration can hold any number cast into it).
 bool EhCanalValido(TAtualizacaoCanal ACanal);
 
+// Only 0-9 and a-f (an empty text answers true): the form of every SHA-256 the update files keep.
+bool EhHexadecimalMinusculo(const QString &ATexto);
+
 struct TAtualizacaoManifestoPacote
 {
     QString URL;
