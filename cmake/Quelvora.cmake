@@ -17,3 +17,17 @@ function(quelvora_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         TIMEOUT 300)
 endfunction()
+
+# Writes the program's version block (ProductName, and version + "." + build as ProductVersion and FileVersion)
+# into its ELF section ".qvversao", which the executable reader reads as it reads a PE file's version resource.
+# Used by both programs: quelvora_bloco_versao(<target> PRODUTO <name> VERSAO <x.y.z> BUILD <n>).
+function(quelvora_bloco_versao target)
+    cmake_parse_arguments(ARG "" "PRODUTO;VERSAO;BUILD" "" ${ARGN})
+    set(fonte "${CMAKE_CURRENT_BINARY_DIR}/${target}_bloco_versao.cpp")
+    add_custom_command(OUTPUT "${fonte}"
+        COMMAND quelvora_bloco_versao "${fonte}" "${ARG_PRODUTO}" "${ARG_VERSAO}" "${ARG_BUILD}"
+        DEPENDS quelvora_bloco_versao
+        COMMENT "Version block of ${target}: ${ARG_PRODUTO} ${ARG_VERSAO}.${ARG_BUILD}"
+        VERBATIM)
+    target_sources(${target} PRIVATE "${fonte}")
+endfunction()

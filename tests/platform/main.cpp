@@ -4,6 +4,7 @@
 
 int ExecutarTestesPastasRegistro(int argc, char **argv);
 int ExecutarTestesProtecaoDados(int argc, char **argv);
+int ExecutarTestesExecutavelVersao(int argc, char **argv);
 
 // The program's folder takes another path before the application object exists; only here can a test see
 // that path.
@@ -15,7 +16,8 @@ int main(int argc, char **argv)
     QCoreApplication aplicacao(argc, argv);
     // Every class runs even after a failure, so one run reports all of them.
     int falhas = 0;
-    for (const auto executar : {ExecutarTestesPastasRegistro, ExecutarTestesProtecaoDados}) {
+    for (const auto executar :
+         {ExecutarTestesPastasRegistro, ExecutarTestesProtecaoDados, ExecutarTestesExecutavelVersao}) {
         if (executar(argc, argv) != 0)
             ++falhas;
     }

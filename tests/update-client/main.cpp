@@ -4,14 +4,20 @@ int ExecutarTestesRegistroOperacao(int argc, char **argv);
 int ExecutarTestesRetomadaNoLogin(int argc, char **argv);
 int ExecutarTestesIntegracaoAplicativo(int argc, char **argv);
 int ExecutarTestesAtualizadorDuplo(int argc, char **argv);
+int ExecutarTestesManifestoJSON(int argc, char **argv);
+int ExecutarTestesManifestoAceitacao(int argc, char **argv);
+int ExecutarTestesExecutavelValidacao(int argc, char **argv);
+int ExecutarTestesAssinaturas(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
     QCoreApplication aplicacao(argc, argv);
     // Every class runs even after a failure, so one run reports all of them.
     int falhas = 0;
-    for (const auto executar : {ExecutarTestesRegistroOperacao, ExecutarTestesRetomadaNoLogin,
-                                ExecutarTestesIntegracaoAplicativo, ExecutarTestesAtualizadorDuplo}) {
+    for (const auto executar :
+         {ExecutarTestesRegistroOperacao, ExecutarTestesRetomadaNoLogin, ExecutarTestesIntegracaoAplicativo,
+          ExecutarTestesAtualizadorDuplo, ExecutarTestesManifestoJSON, ExecutarTestesManifestoAceitacao,
+          ExecutarTestesExecutavelValidacao, ExecutarTestesAssinaturas}) {
         if (executar(argc, argv) != 0)
             ++falhas;
     }

@@ -1,0 +1,117 @@
+#include "update-client/manifesto_aceitacao.h"
+
+#include "framework/domain/plataforma.h"
+#include "update-client/manifesto_json.h"
+#include "update-client/manifesto_registro_aceitacao.h"
+#include "update-client/manifesto_verificacao_assinatura.h"
+#include "update-client/verificacao_assinaturas.h"
+
+#include <QCryptographicHash>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+[[noreturn]] void Recusar(const QString &AMensagem)
+{
+    throw EAtualizacaoManifestoNaoAceito(AMensagem);
+}
+
+int CompararPartes(const QString &A, const QString &B)
+{
+    if (A.size() != B.size())
+        return A.size() < B.size() ? -1 : 1;
+    return A.compare(B, Qt::CaseSensitive) < 0 ? -1 : (A == B ? 0 : 1);
+}
+
+TAtualizacaoManifesto LerPelaModalidade(const QByteArray &AConteudo, const QString &APublicadorEsperado,
+                                        TAtualizacaoModalidade AModalidade)
+{
+    TAtualizacaoManifesto manifesto;
+    switch (AModalidade) {
+    case TAtualizacaoModalidade::amSemAssinatura:
+        if (AConteudo.isEmpty() || AConteudo.size() > CLimiteManifestoAssinado)
+            Recusar(u"O tamanho do manifesto é inválido."_s);
+        LerManifestoAtualizacao(AConteudo, manifesto);
+        return manifesto;
+    case TAtualizacaoModalidade::amAssinada:
+        return LerManifestoAssinado(AConteudo, APublicadorEsperado);
+    }
+    Recusar(u"A modalidade da atualização é inválida."_s);
+}
+
+} // namespace
+
+int CompararVersoes(const QString &A, const QString &B)
+{
+    const QStringList partesA = A.split(u'.');
+    const QStringList partesB = B.split(u'.');
+    for (int i = 0; i < 3; ++i) {
+        const QString parteA = i < partesA.size() ? partesA.at(i) : QString();
+        const QString parteB = i < partesB.size() ? partesB.at(i) : QString();
+        if (const int resultado = CompararPartes(parteA, parteB); resultado != 0)
+            return resultado;
+    }
+    return 0;
+}
+
+void AceitarManifesto(const QByteArray &AConteudo, const QString &APublicadorEsperado,
+                      const TAtualizacaoAlvo &AAlvo, TAtualizacaoManifesto &AManifesto,
+                      TAtualizacaoModalidade AModalidade)
+{
+    AceitarManifesto(AConteudo, APublicadorEsperado, AAlvo, AManifesto, AModalidade,
+                     QDateTime::currentDateTimeUtc());
+}
+
+void AceitarManifesto(const QByteArray &AConteudo, const QString &APublicadorEsperado,
+                      const TAtualizacaoAlvo &AAlvo, TAtualizacaoManifesto &AManifesto,
+                      TAtualizacaoModalidade AModalidade, const QDateTime &AAgoraUtc)
+{
+    const TAtualizacaoManifesto manifesto = LerPelaModalidade(AConteudo, APublicadorEsperado, AModalidade);
+    if (AConteudo.isEmpty())
+        Recusar(u"O conteúdo do manifesto está vazio."_s);
+
+    if (!EhSlugValido(AAlvo.Produto))
+        Recusar(u"O produto esperado para a atualização é inválido."_s);
+    if (!EhVersaoPublicaValida(AAlvo.VersaoPublica))
+        Recusar(u"A versão instalada informada ao atualizador é inválida."_s);
+    if (AAlvo.Build <= 0)
+        Recusar(u"O build instalado informado ao atualizador é inválido."_s);
+
+    if (manifesto.Produto != AAlvo.Produto)
+        Recusar(u"O manifesto pertence a outro produto."_s);
+    if (manifesto.Canal != AAlvo.Canal)
+        Recusar(u"O manifesto pertence a outro canal de atualização."_s);
+    if (manifesto.Sistema != u"windows"_s)
+        Recusar(u"O manifesto não pertence ao Windows."_s);
+    if (manifesto.Arquitetura != AAlvo.Arquitetura)
+        Recusar(u"O manifesto pertence a outra arquitetura."_s);
+
+    if (AAgoraUtc >= manifesto.VenceEmUtc)
+        Recusar(u"O manifesto de atualização está vencido."_s);
+
+    // A suspended manifest withdraws a release; it is read (and then offered to nobody) whatever its version.
+    if (manifesto.Situacao != TAtualizacaoManifestoSituacao::smSuspenso) {
+        if (CompararVersoes(manifesto.VersaoPublica, AAlvo.VersaoPublica) < 0)
+            Recusar(u"O manifesto tenta reduzir a versão instalada."_s);
+        if (manifesto.Build < AAlvo.Build)
+            Recusar(u"O manifesto tenta reduzir o build instalado."_s);
+    }
+
+    const TAtualizacaoManifestoAceito gravado = LerManifestoAceito(AAlvo.Produto, AAlvo.Canal);
+    TAtualizacaoManifestoAceito novo;
+    novo.Sequencia = manifesto.Sequencia;
+    novo.Sha256 =
+        QString::fromLatin1(QCryptographicHash::hash(AConteudo, QCryptographicHash::Sha256).toHex());
+    if (gravado.EstaVazio()) {
+        GravarManifestoAceito(AAlvo.Produto, AAlvo.Canal, novo);
+    } else if (novo.Sequencia < gravado.Sequencia) {
+        Recusar(u"O manifesto é anterior ao último já aceito."_s);
+    } else if (novo.Sequencia == gravado.Sequencia) {
+        if (novo.Sha256 != gravado.Sha256)
+            Recusar(u"A mesma sequência do manifesto apareceu com outro conteúdo."_s);
+    } else {
+        GravarManifestoAceito(AAlvo.Produto, AAlvo.Canal, novo);
+    }
+    AManifesto = manifesto;
+}

@@ -1,0 +1,153 @@
+#include "update-client/manifesto_registro_aceitacao.h"
+
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_ini.h"
+#include "framework/base/formatar.h"
+#include "framework/base/texto.h"
+#include "framework/domain/plataforma.h"
+#include "framework/domain/uuid.h"
+#include "platform/pastas_sistema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The record holds two short keys; anything larger is not a record of ours.
+constexpr qint64 CLimiteEstado = 64 * 1024;
+
+QString RaizPadrao()
+{
+    const QString raiz = PastaDadosAplicativosComum();
+    if (raiz.isEmpty())
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            u"O diretório ProgramData não foi encontrado."_s);
+    return raiz;
+}
+
+const QString CMensagemLeitura = u"Não foi possível ler o estado de atualização %s: %s"_s;
+const QString CMensagemGravacao = u"Não foi possível salvar o estado de atualização %s: %s"_s;
+
+// AMensagem words a folder that leaves the root (a symbolic link on the way) as the read or the write
+// failing.
+QString CaminhoEstado(const QString &ARaiz, const QString &AProduto, TAtualizacaoCanal ACanal,
+                      const QString &AMensagem)
+{
+    try {
+        return PastaEstadoAtualizacao(ARaiz, AProduto, ACanal) + u"/estado.ini"_s;
+    } catch (const ECaminhoForaDaRaiz &e) {
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            Formatar(AMensagem,
+                     QDir(ARaiz).filePath(u"Quelvora/Atualizacao/"_s + AProduto + u'/' + TextoCanal(ACanal)),
+                     e.Message()));
+    }
+}
+
+void ConferirRegistro(const TAtualizacaoManifestoAceito &AAceito)
+{
+    if (AAceito.Sequencia <= 0)
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            u"A sequência do estado de atualização deve ser positiva."_s);
+    if (AAceito.Sha256.size() != 64 || !EhHexadecimalMinusculo(AAceito.Sha256))
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            u"O SHA-256 do estado de atualização é inválido."_s);
+}
+
+// A decimal 64-bit integer: an optional "-" and ASCII digits only (no "+", blanks or other scripts' digits).
+bool TentarLerInteiro64(const QString &ATexto, qint64 &AValor)
+{
+    const qsizetype inicio = ATexto.startsWith(u'-') ? 1 : 0;
+    if (ATexto.size() == inicio)
+        return false;
+    for (qsizetype i = inicio; i < ATexto.size(); ++i) {
+        if (!(ATexto.at(i) >= u'0' && ATexto.at(i) <= u'9'))
+            return false;
+    }
+    bool ok = false;
+    AValor = ATexto.toLongLong(&ok, 10);
+    return ok;
+}
+
+TAtualizacaoManifestoAceito LerArquivo(const QString &ACaminho)
+{
+    TArquivoIni ini;
+    try {
+        ini = TArquivoIni::DeBytes(LerArquivoLimitado(ACaminho, CLimiteEstado));
+    } catch (const Exception &e) {
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            Formatar(CMensagemLeitura, ACaminho, e.Message()));
+    }
+    TAtualizacaoManifestoAceito aceito;
+    const QString sequencia = ini.LerTexto(u"MANIFESTO"_s, u"SEQUENCIA"_s);
+    aceito.Sha256 = MinusculasASCII(Trim(ini.LerTexto(u"MANIFESTO"_s, u"SHA256"_s)));
+    if (!TentarLerInteiro64(sequencia, aceito.Sequencia))
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            u"A sequência gravada no estado de atualização é inválida."_s);
+    ConferirRegistro(aceito);
+    return aceito;
+}
+
+} // namespace
+
+QString PastaEstadoAtualizacao(const QString &ARaiz, const QString &AProduto, TAtualizacaoCanal ACanal)
+{
+    if (TextoVazioOuBranco(ARaiz))
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            u"A raiz do estado de atualização não foi informada."_s);
+    if (!EhSlugValido(AProduto))
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            u"O produto do estado de atualização é inválido."_s);
+    if (!EhCanalValido(ACanal))
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(u"O canal de atualização é inválido."_s);
+    const QString raiz = QFileInfo(ARaiz).absoluteFilePath();
+    const QString relativo = u"Quelvora/Atualizacao/"_s + AProduto + u'/' + TextoCanal(ACanal);
+    return GarantirDentroDaRaiz(raiz, relativo);
+}
+
+TAtualizacaoManifestoAceito LerManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal)
+{
+    return LerManifestoAceito(RaizPadrao(), AProduto, ACanal);
+}
+
+TAtualizacaoManifestoAceito LerManifestoAceito(const QString &ARaiz, const QString &AProduto,
+                                               TAtualizacaoCanal ACanal)
+{
+    const QString caminho = CaminhoEstado(ARaiz, AProduto, ACanal, CMensagemLeitura);
+    // The writers replace the file atomically; the ".bak" copy only answers when the file is missing.
+    if (QFileInfo::exists(caminho))
+        return LerArquivo(caminho);
+    if (QFileInfo::exists(caminho + u".bak"_s))
+        return LerArquivo(caminho + u".bak"_s);
+    return {};
+}
+
+void GravarManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal,
+                           const TAtualizacaoManifestoAceito &AAceito)
+{
+    GravarManifestoAceito(RaizPadrao(), AProduto, ACanal, AAceito);
+}
+
+void GravarManifestoAceito(const QString &ARaiz, const QString &AProduto, TAtualizacaoCanal ACanal,
+                           const TAtualizacaoManifestoAceito &AAceito)
+{
+    ConferirRegistro(AAceito);
+    const QString caminho = CaminhoEstado(ARaiz, AProduto, ACanal, CMensagemGravacao);
+    const QString pasta = QFileInfo(caminho).path();
+    const QString temporario = pasta + u"/estado."_s + NovoUUID() + u".tmp"_s;
+    try {
+        if (!QDir().mkpath(pasta))
+            throw EOSError(u"a pasta não pôde ser criada."_s, 0);
+        TArquivoIni ini;
+        ini.EscreverTexto(u"MANIFESTO"_s, u"SEQUENCIA"_s, QString::number(AAceito.Sequencia));
+        ini.EscreverTexto(u"MANIFESTO"_s, u"SHA256"_s, AAceito.Sha256);
+        EscreverArquivoAtomico(temporario, ini.ParaBytes(), {}, 0644);
+        SubstituirMantendoBackup(temporario, caminho);
+    } catch (const Exception &e) {
+        QFile::remove(temporario);
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            Formatar(CMensagemGravacao, caminho, e.Message()));
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/base/excecoes.h"
+#include "update-client/manifesto_tipos.h"
+
+// The machine-wide record of the last manifest accepted per product and channel ("estado.ini" under
+// <ProgramData>/Quelvora/Atualizacao/<product>/<channel>), shared by the client and the updater. It only
+// moves forward, so a manifest older than one already seen, or the same sequence with other content, is
+// refused.
+
+QUELVORA_DECLARAR_EXCECAO(EAtualizacaoManifestoRegistroAceitacaoInvalido, Exception);
+
+// The folder of the record under ARaiz (made absolute). Raises ECaminhoForaDaRaiz when a component below the
+// root is a symbolic link.
+QString PastaEstadoAtualizacao(const QString &ARaiz, const QString &AProduto, TAtualizacaoCanal ACanal);
+
+// The empty record when neither "estado.ini" nor its ".bak" copy exists. The plain forms use the common
+// application-data folder as the root.
+TAtualizacaoManifestoAceito LerManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal);
+TAtualizacaoManifestoAceito LerManifestoAceito(const QString &ARaiz, const QString &AProduto,
+                                               TAtualizacaoCanal ACanal);
+
+// Writes through "estado.<uuid>.tmp" and an atomic replacement that keeps the old file as ".bak" only while
+// it happens; a failure leaves the previous record in place.
+void GravarManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal,
+                           const TAtualizacaoManifestoAceito &AAceito);
+void GravarManifestoAceito(const QString &ARaiz, const QString &AProduto, TAtualizacaoCanal ACanal,
+                           const TAtualizacaoManifestoAceito &AAceito);
