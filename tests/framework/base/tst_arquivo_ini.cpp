@@ -1,6 +1,7 @@
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/excecoes.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -221,6 +222,63 @@ private slots:
                                           << "x"
                                           << "1"
                                           << "O nome de seção \"A\nB\" é inválido.";
+        // UTF-8 cannot hold half of a surrogate pair: it would be stored as "?" and read back as another
+        // text.
+        const QString substituto =
+            QStringLiteral("O texto contém um caractere inválido (um substituto UTF-16 isolado).");
+        const QChar alto(char16_t(0xD83D));
+        const QChar baixo(char16_t(0xDE00));
+        QTest::newRow("substituto alto no fim do valor") << "A"
+                                                         << "x" << (QStringLiteral("a") + alto) << substituto;
+        QTest::newRow("substituto baixo sozinho no valor")
+            << "A"
+            << "x" << (QString(baixo) + QStringLiteral("a")) << substituto;
+        QTest::newRow("par invertido no valor") << "A"
+                                                << "x" << (QString(baixo) + alto) << substituto;
+        QTest::newRow("substituto na chave") << "A" << (QStringLiteral("x") + alto) << "1" << substituto;
+        QTest::newRow("substituto na seção") << (QStringLiteral("A") + baixo) << "x"
+                                             << "1" << substituto;
+    }
+
+    void parSubstitutoGravado()
+    {
+        TArquivoIni ini;
+        const QString rosto = QString::fromUtf8("\xF0\x9F\x98\x80");
+        ini.EscreverTexto(QStringLiteral("A"), QStringLiteral("x"), rosto);
+        QCOMPARE(ini.ParaBytes(), QByteArray("[A]\r\nx=\xF0\x9F\x98\x80\r\n"));
+        QCOMPARE(TArquivoIni::DeBytes(ini.ParaBytes()).LerTexto(QStringLiteral("A"), QStringLiteral("x")),
+                 rosto);
+    }
+
+    // A file of 1 MB (within what the preference files accept) with tens of thousands of keys reads in linear
+    // time; finding each key by a walk over the ones before it took half a minute. The bound is generous for
+    // a sanitized build on a busy machine; the benchmark measures the real figure.
+    void arquivoGrandeLidoEmTempoLinear()
+    {
+        QByteArray bytes;
+        int chaves = 0;
+        for (int secao = 0; bytes.size() < 1024 * 1024; ++secao) {
+            bytes += "[Secao" + QByteArray::number(secao) + "]\n";
+            for (int i = 0; i < 4000 && bytes.size() < 1024 * 1024; ++i, ++chaves)
+                bytes += "Chave" + QByteArray::number(i) + "=valor " + QByteArray::number(chaves) + "\n";
+        }
+        QElapsedTimer relogio;
+        relogio.start();
+        const TArquivoIni ini = TArquivoIni::DeBytes(bytes);
+        const qint64 decorrido = relogio.elapsed();
+        QCOMPARE(ini.LerTexto(QStringLiteral("secao0"), QStringLiteral("CHAVE3999")),
+                 QStringLiteral("valor 3999"));
+        QCOMPARE(ini.Chaves(QStringLiteral("Secao1")).size(), 4000);
+        QCOMPARE(ini.Secoes().size(), (chaves + 3999) / 4000);
+        QVERIFY2(decorrido < 5000, QByteArray::number(decorrido).constData());
+        TArquivoIni copia = ini;
+        copia.ApagarChave(QStringLiteral("Secao0"), QStringLiteral("Chave0"));
+        copia.ApagarSecao(QStringLiteral("Secao1"));
+        QCOMPARE(copia.LerTexto(QStringLiteral("Secao0"), QStringLiteral("Chave1")),
+                 QStringLiteral("valor 1"));
+        QCOMPARE(copia.LerTexto(QStringLiteral("Secao2"), QStringLiteral("Chave0")),
+                 QStringLiteral("valor 8000"));
+        QVERIFY(!copia.ExisteSecao(QStringLiteral("Secao1")));
     }
 
     void escritaRecusada()
