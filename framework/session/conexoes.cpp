@@ -231,7 +231,10 @@ std::unique_ptr<TBloqueioArquivo> TConexoes::AbrirBloqueio()
     if (!QDir().mkpath(QFileInfo(FArquivo).absolutePath()))
         throw EConexoes(MensagemPermissao());
     try {
-        return std::make_unique<TBloqueioArquivo>(FArquivo);
+        return std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs);
+    } catch (const EArquivoBloqueado &) {
+        throw EConexoes(QStringLiteral(
+            "Não foi possível gravar a configuração: o arquivo de conexões está em uso por outra gravação."));
     } catch (const EOSError &) {
         throw EConexoes(MensagemPermissao());
     }
