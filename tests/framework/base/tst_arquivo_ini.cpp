@@ -4,6 +4,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // One file with every reading rule in it: byte-order mark, all three line ends, comments, blanks, text before
@@ -250,35 +253,48 @@ private slots:
                  rosto);
     }
 
-    // A file of 1 MB (within what the preference files accept) with tens of thousands of keys reads in linear
-    // time; finding each key by a walk over the ones before it took half a minute. The bound is generous for
-    // a sanitized build on a busy machine; the benchmark measures the real figure.
+    // A file of 1 MB (within what the preference files accept) with tens of thousands of keys in one section
+    // reads in linear time; finding each key by a walk over the ones before it took half a minute. Timed
+    // against a file an eighth of its size read the same way, so a busy machine slows both alike: linear
+    // reading takes about 8 times as long, a walk per key about 64 times.
     void arquivoGrandeLidoEmTempoLinear()
     {
-        QByteArray bytes;
-        int chaves = 0;
-        for (int secao = 0; bytes.size() < 1024 * 1024; ++secao) {
-            bytes += "[Secao" + QByteArray::number(secao) + "]\n";
-            for (int i = 0; i < 4000 && bytes.size() < 1024 * 1024; ++i, ++chaves)
-                bytes += "Chave" + QByteArray::number(i) + "=valor " + QByteArray::number(chaves) + "\n";
-        }
-        QElapsedTimer relogio;
-        relogio.start();
-        const TArquivoIni ini = TArquivoIni::DeBytes(bytes);
-        const qint64 decorrido = relogio.elapsed();
-        QCOMPARE(ini.LerTexto(QStringLiteral("secao0"), QStringLiteral("CHAVE3999")),
-                 QStringLiteral("valor 3999"));
-        QCOMPARE(ini.Chaves(QStringLiteral("Secao1")).size(), 4000);
-        QCOMPARE(ini.Secoes().size(), (chaves + 3999) / 4000);
-        QVERIFY2(decorrido < 5000, QByteArray::number(decorrido).constData());
+        const auto Arquivo = [](qsizetype ATamanho) {
+            QByteArray bytes = "[Geral]\n";
+            for (int i = 0; bytes.size() < ATamanho; ++i)
+                bytes += "Chave" + QByteArray::number(i) + "=valor " + QByteArray::number(i) + "\n";
+            return bytes;
+        };
+        const auto MenorTempo = [](const QByteArray &ABytes) {
+            qint64 menor = std::numeric_limits<qint64>::max();
+            for (int vez = 0; vez < 3; ++vez) {
+                QElapsedTimer relogio;
+                relogio.start();
+                const TArquivoIni ini = TArquivoIni::DeBytes(ABytes);
+                menor = std::min(menor, relogio.nsecsElapsed());
+            }
+            return menor;
+        };
+        const QByteArray grande = Arquivo(1024 * 1024);
+        const qint64 tempoPequeno = MenorTempo(Arquivo(128 * 1024));
+        const qint64 tempoGrande = MenorTempo(grande);
+        QVERIFY2(
+            tempoGrande < 24 * tempoPequeno,
+            qPrintable(
+                QStringLiteral("%1 ms contra %2 ms").arg(tempoGrande / 1000000).arg(tempoPequeno / 1000000)));
+
+        const TArquivoIni ini = TArquivoIni::DeBytes(grande);
+        const int chaves = int(ini.Chaves(QStringLiteral("geral")).size());
+        QVERIFY(chaves > 30000);
+        QCOMPARE(ini.LerTexto(QStringLiteral("GERAL"), QStringLiteral("CHAVE%1").arg(chaves - 1)),
+                 QStringLiteral("valor %1").arg(chaves - 1));
         TArquivoIni copia = ini;
-        copia.ApagarChave(QStringLiteral("Secao0"), QStringLiteral("Chave0"));
-        copia.ApagarSecao(QStringLiteral("Secao1"));
-        QCOMPARE(copia.LerTexto(QStringLiteral("Secao0"), QStringLiteral("Chave1")),
+        copia.ApagarChave(QStringLiteral("Geral"), QStringLiteral("Chave0"));
+        QVERIFY(!copia.ExisteChave(QStringLiteral("Geral"), QStringLiteral("Chave0")));
+        QCOMPARE(copia.LerTexto(QStringLiteral("Geral"), QStringLiteral("Chave1")),
                  QStringLiteral("valor 1"));
-        QCOMPARE(copia.LerTexto(QStringLiteral("Secao2"), QStringLiteral("Chave0")),
-                 QStringLiteral("valor 8000"));
-        QVERIFY(!copia.ExisteSecao(QStringLiteral("Secao1")));
+        copia.ApagarSecao(QStringLiteral("geral"));
+        QVERIFY(copia.Secoes().isEmpty());
     }
 
     void escritaRecusada()
