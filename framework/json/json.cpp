@@ -4,6 +4,7 @@
 #include "framework/base/formatar.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
 
@@ -463,9 +464,13 @@ bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumero
     return true;
 }
 
+// The parser's text is valid UTF-8 (checked before parsing). QString::fromUtf8 would drop a leading U+FEFF,
+// which inside a JSON string is a character like any other.
 QString TextoDeUtf8(const std::string &ATexto)
 {
-    return QString::fromUtf8(ATexto.data(), qsizetype(ATexto.size()));
+    QStringDecoder decodificador(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                             QStringConverter::Flag::Stateless);
+    return decodificador(QByteArrayView(ATexto.data(), qsizetype(ATexto.size())));
 }
 
 // Builds the value from the parser's events. Containers are added to their parent when they open, so a

@@ -133,6 +133,9 @@ void TTesteJSON::idaEVolta_data()
     linha("acento em UTF-8", "\"a\xC3\xA7\xC3\xA3o\"", "\"a\\u00E7\\u00E3o\"");
     linha("escape em minúsculas", "\"\\u00e7\\u20ac\"", "\"\\u00E7\\u20AC\"");
     linha("fora do plano básico em UTF-8", "\"\xF0\x9F\x98\x80\"", "\"\\uD83D\\uDE00\"");
+    linha("marca de ordem dentro de textos",
+          "{\"\xEF\xBB\xBFn\":\"\xEF\xBB\xBF\xEF\xBB\xBF\",\"m\":\"\\ufeff\"}",
+          "{\"\\uFEFFn\":\"\\uFEFF\\uFEFF\",\"m\":\"\\uFEFF\"}");
     linha("par substituto escapado", "\"\\ud83d\\ude00\"", "\"\\uD83D\\uDE00\"");
     linha("nome com escape", "{\"n\\u00e3o\":1}", "{\"n\\u00E3o\":1}");
     linha("profundidade no limite", "[[{\"a\":[]}]]", {}, ComProfundidade(4));

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *ADados, std::size_t AT
 {
     const TEntradaFuzz entrada = DividirEntrada(ADados, ATamanho);
     const QString texto = QString::fromUtf8(entrada.Carga);
-    const int casas = entrada.Escolha % 40;
+    const int casas = entrada.Escolha % (TNumeroDecimal::EscalaMaxima + 1);
     const bool comLimite = (entrada.Escolha & 0x40) != 0;
     const bool formatado = (entrada.Escolha & 0x80) != 0;
 

@@ -10,7 +10,7 @@
 
 // The readers of the API's answers. Every answer body, under every content coding and with any request-id
 // header, makes GerarErroDaResposta raise EHTTPErro and LerObjetoDaResposta answer an object or raise the
-// invalid-answer error. A quarter of the inputs also go over the loopback to the business readers of the
+// invalid-answer error. An eighth of the inputs also go over the loopback to the business readers of the
 // login, token renewal and company and unit selection, which may only raise the system's own exceptions.
 
 namespace {
@@ -43,13 +43,14 @@ struct TAmbienteRemoto
 void LerPelaRede(unsigned char AEscolha, const QByteArray &ACorpo)
 {
     static TAmbienteRemoto ambiente;
+    // Bit 2: the expected status or an error status; bits 6 and 7: which reader.
     TRespostaRoteirizada roteiro =
-        TRespostaRoteirizada::Json((AEscolha & 0x40) ? 200 : 400 + AEscolha % 8, ACorpo);
+        TRespostaRoteirizada::Json((AEscolha & 0x04) ? 200 : 400 + AEscolha % 4, ACorpo);
     ambiente.Servidor.LimparRotas();
     for (const QByteArray &metodo : {QByteArray("GET"), QByteArray("POST"), QByteArray("PUT")})
         ambiente.Servidor.Rotear(metodo, "/v1/*", roteiro);
     try {
-        switch (AEscolha % 4) {
+        switch (AEscolha >> 6) {
         case 0:
             TAutenticacaoAcessoRemoto(ambiente.HTTP.get())
                 .Login(QStringLiteral("login"), QStringLiteral("senha"), QStringLiteral("dispositivo"));
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *ADados, std::size_t AT
         EXIGIR_PROPRIEDADE(erro.CodigoErro() == QStringLiteral("RESPOSTA_INVALIDA"));
     }
 
-    if ((entrada.Escolha & 0x30) == 0x30)
-        LerPelaRede(entrada.Escolha >> 6 | (entrada.Escolha & 0x03) << 2, entrada.Carga);
+    if ((entrada.Escolha & 0x38) == 0x38)
+        LerPelaRede(entrada.Escolha, entrada.Carga);
     return 0;
 }
