@@ -45,45 +45,29 @@ TCadastroSimplesItem LerRegistro(const TCadastroSimplesConfiguracao &AConfigurac
     TCadastroSimplesItem item;
     item.Id = LerInteiroJSON(AObjeto, AConfiguracao.CampoJSONId());
     // Older records may carry no uuid: anything but text reads as none.
-    const TJSONValor *uuid = AObjeto.Membro(AConfiguracao.CampoJSONUuid());
-    if (uuid && uuid->EhTexto())
-        item.Uuid = uuid->ValorTexto();
+    if (ConsultarMembroJSON(AObjeto, AConfiguracao.CampoJSONUuid(), TTipoJSON::Texto) ==
+        TMembroOpcionalJSON::Valor)
+        item.Uuid = AObjeto.Membro(AConfiguracao.CampoJSONUuid())->ValorTexto();
     item.Descricao = LerTextoJSON(AObjeto, AConfiguracao.CampoJSONDescricao());
     item.Ativo = LerBooleanoJSON(AObjeto, QStringLiteral("ativo"));
-    if (AConfiguracao.PossuiPadrao()) {
-        // Lenient on purpose: a record the API does not flag as the default is simply not the default.
-        const TJSONValor *padrao = AObjeto.Membro(AConfiguracao.CampoJSONPadrao());
-        item.Padrao = padrao && padrao->EhBooleano() && padrao->ValorBooleano();
-    }
+    // Lenient on purpose: a record the API does not flag as the default is simply not the default.
+    if (AConfiguracao.PossuiPadrao() &&
+        ConsultarMembroJSON(AObjeto, AConfiguracao.CampoJSONPadrao(), TTipoJSON::Booleano) ==
+            TMembroOpcionalJSON::Valor)
+        item.Padrao = AObjeto.Membro(AConfiguracao.CampoJSONPadrao())->ValorBooleano();
     item.Versao = LerInteiro64JSON(AObjeto, QStringLiteral("versao"));
     return item;
 }
 
-TCadastroSimplesItem LerRespostaRegistro(const TCadastroSimplesConfiguracao &AConfiguracao,
-                                         const THTTPResposta &AResposta)
+TMensagensListaAPI MensagensLista(const TCadastroSimplesConfiguracao &AConfiguracao)
 {
-    return LerRegistro(AConfiguracao, LerObjetoDaResposta(AResposta, MensagemDadosInvalidos(AConfiguracao)));
-}
-
-QList<TCadastroSimplesItem> LerRespostaLista(const TCadastroSimplesConfiguracao &AConfiguracao,
-                                             const THTTPResposta &AResposta)
-{
-    const TJSONValor corpo =
-        LerObjetoDaResposta(AResposta, Formatar(QStringLiteral("A API retornou uma lista inválida de %s."),
-                                                AConfiguracao.NomePlural()));
-    const TJSONValor *dados = corpo.Membro(u"dados");
-    if (!dados || !dados->EhLista())
-        LevantarRespostaInvalida(AResposta, Formatar(QStringLiteral("A API não retornou a lista de %s."),
-                                                     AConfiguracao.NomePlural()));
-
-    QList<TCadastroSimplesItem> itens;
-    itens.reserve(dados->Itens().size());
-    for (const TJSONValor &elemento : dados->Itens()) {
-        if (!elemento.EhObjeto())
-            LevantarRespostaInvalida(AResposta, MensagemDadosInvalidos(AConfiguracao));
-        itens.append(LerRegistro(AConfiguracao, elemento));
-    }
-    return itens;
+    TMensagensListaAPI mensagens;
+    mensagens.Invalida =
+        Formatar(QStringLiteral("A API retornou uma lista inválida de %s."), AConfiguracao.NomePlural());
+    mensagens.Ausente =
+        Formatar(QStringLiteral("A API não retornou a lista de %s."), AConfiguracao.NomePlural());
+    mensagens.ItemInvalido = MensagemDadosInvalidos(AConfiguracao);
+    return mensagens;
 }
 
 } // namespace
@@ -125,55 +109,38 @@ TCadastroSimplesAcessoRemoto::TCadastroSimplesAcessoRemoto(
 QList<TCadastroSimplesItem> TCadastroSimplesAcessoRemoto::Listar(const QString &APesquisa,
                                                                  bool ASomenteAtivos)
 {
-    ExigirContexto();
-    const TCredenciaisAcesso credenciais = LerCredenciais();
     const QString caminho =
         Formatar(QStringLiteral("%s?somente_ativos=%s&pesquisa=%s"), FConfiguracao.Rota(),
                  ASomenteAtivos ? QStringLiteral("true") : QStringLiteral("false"), CodificarURL(APesquisa));
-    const THTTPResposta resposta = HTTP().GetComEmpresaUnidadeOp(
-        caminho, credenciais.Token, credenciais.IdEmpresa, credenciais.IdUnidadeOp);
-    ExigirStatus(resposta, 200);
-    return LerRespostaLista(FConfiguracao, resposta);
+    return LerListaEnvelopeDaResposta<TCadastroSimplesItem>(
+        Requisitar(TVerboAPI::Get, caminho, 200), MensagensLista(FConfiguracao),
+        [this](const TJSONValor &AItem) { return LerRegistro(FConfiguracao, AItem); });
 }
 
 TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Obter(int AId)
 {
-    ExigirContexto();
-    const TCredenciaisAcesso credenciais = LerCredenciais();
-    const THTTPResposta resposta =
-        HTTP().GetComEmpresaUnidadeOp(CaminhoDoRegistro(FConfiguracao, AId), credenciais.Token,
-                                      credenciais.IdEmpresa, credenciais.IdUnidadeOp);
-    ExigirStatus(resposta, 200);
-    return LerRespostaRegistro(FConfiguracao, resposta);
+    return LerItem(TVerboAPI::Get, CaminhoDoRegistro(FConfiguracao, AId), 200);
 }
 
 TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Criar(const TCadastroSimplesGravacao &ADados)
 {
-    ExigirContexto();
-    const TCredenciaisAcesso credenciais = LerCredenciais();
-    const THTTPResposta resposta =
-        HTTP().PostComEmpresaUnidadeOp(FConfiguracao.Rota(), EscreverRegistro(FConfiguracao, ADados),
-                                       credenciais.Token, credenciais.IdEmpresa, credenciais.IdUnidadeOp);
-    ExigirStatus(resposta, 201);
-    return LerRespostaRegistro(FConfiguracao, resposta);
+    return LerItem(TVerboAPI::Post, FConfiguracao.Rota(), 201, EscreverRegistro(FConfiguracao, ADados));
 }
 
 TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Atualizar(int AId, const TCadastroSimplesGravacao &ADados)
 {
-    ExigirContexto();
-    const TCredenciaisAcesso credenciais = LerCredenciais();
-    const THTTPResposta resposta = HTTP().PutComEmpresaUnidadeOp(
-        CaminhoDoRegistro(FConfiguracao, AId), EscreverRegistro(FConfiguracao, ADados), credenciais.Token,
-        credenciais.IdEmpresa, credenciais.IdUnidadeOp);
-    ExigirStatus(resposta, 200);
-    return LerRespostaRegistro(FConfiguracao, resposta);
+    return LerItem(TVerboAPI::Put, CaminhoDoRegistro(FConfiguracao, AId), 200,
+                   EscreverRegistro(FConfiguracao, ADados));
 }
 
 void TCadastroSimplesAcessoRemoto::Excluir(int AId)
 {
-    ExigirContexto();
-    const TCredenciaisAcesso credenciais = LerCredenciais();
-    ExigirStatus(HTTP().DeleteComEmpresaUnidadeOp(CaminhoDoRegistro(FConfiguracao, AId), credenciais.Token,
-                                                  credenciais.IdEmpresa, credenciais.IdUnidadeOp),
-                 204);
+    Requisitar(TVerboAPI::Delete, CaminhoDoRegistro(FConfiguracao, AId), 204);
+}
+
+TCadastroSimplesItem TCadastroSimplesAcessoRemoto::LerItem(TVerboAPI AVerbo, const QString &ACaminho,
+                                                           int AStatusEsperado, const QString &AJSON)
+{
+    return LerRegistro(FConfiguracao, RequisitarObjeto(AVerbo, ACaminho, AStatusEsperado,
+                                                       MensagemDadosInvalidos(FConfiguracao), AJSON));
 }

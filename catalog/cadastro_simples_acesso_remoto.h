@@ -56,5 +56,8 @@ public:
     void Excluir(int AId);
 
 private:
+    TCadastroSimplesItem LerItem(TVerboAPI AVerbo, const QString &ACaminho, int AStatusEsperado,
+                                 const QString &AJSON = QString());
+
     TCadastroSimplesConfiguracao FConfiguracao;
 };

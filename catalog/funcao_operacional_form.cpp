@@ -7,6 +7,12 @@ TFuncaoOperacionalForm::TFuncaoOperacionalForm(QWidget *AOwner, THTTP *AHTTP,
     : TfrmBaseCadastroSimples(AOwner)
 {
     Configurar(AHTTP, std::move(AContexto), TFuncaoOperacionalAcessoRemoto::Configuracao(),
-               QStringLiteral("Funções Operacionais"), QStringLiteral("Função operacional"),
+               Descritor().Titulo, QStringLiteral("Função operacional"),
                QStringLiteral("Descrição da função operacional"));
+}
+
+TDescritorPagina TFuncaoOperacionalForm::Descritor()
+{
+    return {QStringLiteral("funcao-operacional"), QStringLiteral("Funções Operacionais"),
+            QStringLiteral("FUNCAO_OPERACIONAL")};
 }

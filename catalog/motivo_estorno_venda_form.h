@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/form_base_cadastro_simples.h"
+#include "shell/janela_principal_criacao_paginas.h"
 
 class TMotivoEstornoVendaForm final : public TfrmBaseCadastroSimples
 {
@@ -9,4 +10,6 @@ class TMotivoEstornoVendaForm final : public TfrmBaseCadastroSimples
 public:
     TMotivoEstornoVendaForm(QWidget *AOwner, THTTP *AHTTP,
                             std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+
+    static TDescritorPagina Descritor();
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/form_base_cadastro_simples.h"
+#include "shell/janela_principal_criacao_paginas.h"
 
 class TTipoEnderecoForm final : public TfrmBaseCadastroSimples
 {
@@ -8,4 +9,6 @@ class TTipoEnderecoForm final : public TfrmBaseCadastroSimples
 
 public:
     TTipoEnderecoForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+
+    static TDescritorPagina Descritor();
 };

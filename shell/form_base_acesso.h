@@ -17,7 +17,7 @@ class QSvgRenderer;
 class TSessaoGerenciador;
 
 // A picture drawn from an SVG, stretched to the control with its proportions kept and anchored at the
-// top-left corner (the original's image with Stretch and Proportional on, Center off).
+// top-left corner unless it is centred.
 class TImagemSvg final : public QWidget
 {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     QSvgRenderer *Figura() const { return FFigura; }
     // Where the picture lands inside the control; empty while nothing is loaded.
     QRectF AreaDesenho() const;
-    // Centred in the control instead of anchored at the top-left corner (the original's Center on).
+    // Centred in the control instead of anchored at the top-left corner.
     bool Centralizada() const { return FCentralizada; }
     void DefinirCentralizada(bool AValor);
 
@@ -80,7 +80,7 @@ protected:
     void showEvent(QShowEvent *AEvento) override;
     void keyPressEvent(QKeyEvent *AEvento) override;
 
-    // The card's own height, as a VCL Height: its margins are added to it.
+    // The card's own height, without its margins: they are added to it.
     void DefinirAlturaConteudo(int AAltura);
     // The fixed height of a panel laid out by hand: AAlturaCliente plus its top and bottom margins.
     static void DefinirAlturaPainel(QWidget *APainel, int AAlturaCliente);

@@ -90,6 +90,14 @@ int TJanelaPrincipalCriacaoPaginas::Quantidade()
     return static_cast<int>(Registro().size());
 }
 
+QStringList TJanelaPrincipalCriacaoPaginas::CodigosRegistrados()
+{
+    QStringList codigos;
+    for (const auto &[codigo, registrado] : Registro())
+        codigos.append(codigo);
+    return codigos;
+}
+
 void TJanelaPrincipalCriacaoPaginas::LimparRegistro()
 {
     Registro().clear();

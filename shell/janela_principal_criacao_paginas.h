@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ui/form_base.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -79,10 +81,42 @@ public:
 
     static bool Registrado(const QString &ACodigoMenu);
     static int Quantidade();
+    // Every registered key, normalised, in order.
+    static QStringList CodigosRegistrados();
 
     // Forgets every registration. The program never calls it; tests start from an empty registry with it.
     static void LimparRegistro();
 };
+
+// What the program knows of a page before it exists, in one place: its menu key, its caption (the tab's title
+// and the page's own), the permission entity of its rights ("<entity>.CRIAR", ".ALTERAR", ".EXCLUIR") and
+// whether its tab closes. A page class gives its own as a static Descritor().
+struct TDescritorPagina
+{
+    QString CodigoMenu;
+    QString Titulo;
+    QString EntidadePermissao;
+    bool Fechavel = true;
+};
+
+// Registers a CRUD page from its class's descriptor: the page is built in both phases with the context's
+// owner, client and session, then given the user's rights over its entity.
+template<class TPagina>
+void RegistrarPaginaCrud()
+{
+    const TDescritorPagina descritor = TPagina::Descritor();
+    TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
+        descritor.CodigoMenu, descritor.Titulo, descritor.Fechavel,
+        [entidade =
+             descritor.EntidadePermissao](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
+            std::unique_ptr<TPagina> pagina(
+                CriarFormulario<TPagina>(AContexto.Owner, AContexto.HTTP, AContexto.ContextoAutenticado));
+            pagina->ConfigurarPermissoesOperacao(
+                AContexto.Permissoes, AContexto.AdministradorSistema, entidade + QStringLiteral(".CRIAR"),
+                entidade + QStringLiteral(".ALTERAR"), entidade + QStringLiteral(".EXCLUIR"));
+            return pagina.release();
+        });
+}
 
 // Registers the shell's own pages (the start page "dashboard"). Called once at start-up, before the
 // business areas register theirs.

@@ -110,14 +110,14 @@ QString FormatarLista(const QString &AFormato, const QList<TArgumentoFormatacao>
         case u'x': {
             quint64 bits = 0;
             if (const qint64 *v = std::get_if<qint64>(&valor)) {
-                // A negative 32-bit integer prints in hexadecimal as its 32-bit pattern.
+                // A negative 32-bit integer prints in hexadecimal as its 32-bit pattern (-1 is FFFFFFFF).
                 bits = (*v < 0 && *v >= INT32_MIN) ? quint64(quint32(qint32(*v))) : quint64(*v);
             } else if (const quint64 *u = std::get_if<quint64>(&valor)) {
                 bits = *u;
             } else {
                 FormatoInvalido(AFormato);
             }
-            // Hexadecimal digits are upper case for "%x" as well as "%X".
+            // Hexadecimal digits are upper case for "%x" as well as "%X": the messages' codes read that way.
             texto = DigitosComPrecisao(QString::number(bits, 16).toUpper(), precisao);
             break;
         }

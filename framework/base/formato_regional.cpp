@@ -18,7 +18,7 @@ TFormatSettings TFormatSettings::DeLocale(const QLocale &ALocale)
     if (formato.ThousandSeparator == formato.DecimalSeparator)
         formato.ThousandSeparator = QChar();
 
-    // Qt writes the month as "M"; Delphi as "m" (and "/" for the locale's separator).
+    // Qt writes the month as "M"; the settings' patterns as "m" (and "/" for the locale's separator).
     const QString padraoQt = ALocale.dateFormat(QLocale::ShortFormat);
     QString padrao;
     QChar separador;

@@ -4,8 +4,8 @@
 #include <QStringView>
 
 // Text helpers with the meanings the program's rules were written against: "blank" is anything up to U+0020
-// (control characters included, as Delphi's Trim sees it), and codes compare case-insensitively only in
-// ASCII, so the result never depends on the user's locale.
+// (control characters included: Trim removes all of them, not only what QString::trimmed calls space), and
+// codes compare case-insensitively only in ASCII, so the result never depends on the user's locale.
 
 QString Trim(const QString &ATexto);
 QString TrimLeft(const QString &ATexto);

@@ -25,7 +25,7 @@ bool EhLetraMaiuscula(QChar AChar)
     return AChar >= QLatin1Char('A') && AChar <= QLatin1Char('Z');
 }
 
-// Every white space Unicode knows (QChar::isSpace is the same set as Delphi's Char.IsWhiteSpace), so a
+// Every white space Unicode knows (QChar::isSpace: tabs, line breaks and every space separator), so a
 // number pasted from a web page with non-breaking spaces still cleans up.
 QString SemEspacos(const QString &ATexto)
 {

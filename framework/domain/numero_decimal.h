@@ -31,7 +31,7 @@ QUELVORA_DECLARAR_EXCECAO(ENumeroDecimalDivisaoPorZero, ENumeroDecimal);
 QUELVORA_DECLARAR_EXCECAO(ENumeroDecimalEscalaExcedida, ENumeroDecimal);
 QUELVORA_DECLARAR_EXCECAO(ENumeroDecimalAusente, ENumeroDecimal);
 
-// Packed BCD as the original platform stores decimals: Precision digits (1 to 64) packed two per byte, high
+// A decimal in packed BCD: Precision digits (1 to 64) packed two per byte, high
 // nibble first, left-aligned in Fraction; SignSpecialPlaces holds the sign (0x80) and the number of decimals
 // (low six bits). A zero-filled record is 0.
 struct TBcd

@@ -25,3 +25,12 @@ TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AM
         LevantarRespostaInvalida(AResposta, AMensagemInvalida);
     return valor;
 }
+
+const TJSONValor &LerListaDaResposta(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
+                                     const QString &ANome, const TMensagensListaAPI &AMensagens)
+{
+    const TJSONValor *membro = ACorpo.Membro(ANome);
+    if (!membro || membro->EhNulo() || (AMensagens.OutroTipoComoAusente && !membro->EhLista()))
+        LevantarRespostaInvalida(AResposta, AMensagens.Ausente);
+    return LerListaJSON(ACorpo, ANome);
+}

@@ -17,3 +17,69 @@ void ExigirStatus(const THTTPResposta &AResposta, int AStatusEsperado);
 
 // The body, read as UTF-8, must be a JSON object; else LevantarRespostaInvalida with AMensagemInvalida.
 TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AMensagemInvalida);
+
+// The messages of one list answer, in the API's own words for that list.
+struct TMensagensListaAPI
+{
+    QString Invalida;     // the body is not a JSON object
+    QString Ausente;      // the list member is missing or null (or of another type, see below)
+    QString ItemInvalido; // an element of the list is not an object
+    // Most lists treat a member of another type as a missing list; where false, that member raises the JSON
+    // reader's own type error instead.
+    bool OutroTipoComoAusente = true;
+};
+
+// The list member ANome of an answer's body, as AMensagens say.
+const TJSONValor &LerListaDaResposta(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
+                                     const QString &ANome, const TMensagensListaAPI &AMensagens);
+
+// Every element of AList, in order, through ALer (an object each, else AMensagens.ItemInvalido).
+template<class T, class FLeitor>
+QList<T> LerItensDaResposta(const THTTPResposta &AResposta, const TJSONValor &ALista,
+                            const TMensagensListaAPI &AMensagens, FLeitor ALer)
+{
+    QList<T> itens;
+    itens.reserve(ALista.Itens().size());
+    for (const TJSONValor &elemento : ALista.Itens()) {
+        if (!elemento.EhObjeto())
+            LevantarRespostaInvalida(AResposta, AMensagens.ItemInvalido);
+        itens.append(ALer(elemento));
+    }
+    return itens;
+}
+
+// The list envelope every list answer shares: an object whose "dados" is the list.
+template<class T, class FLeitor>
+QList<T> LerListaEnvelopeDaResposta(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens,
+                                    FLeitor ALer)
+{
+    const TJSONValor corpo = LerObjetoDaResposta(AResposta, AMensagens.Invalida);
+    return LerItensDaResposta<T>(AResposta,
+                                 LerListaDaResposta(AResposta, corpo, QStringLiteral("dados"), AMensagens),
+                                 AMensagens, ALer);
+}
+
+// One page of a paged list: the rows, whether the server has a next page, and the body for the members
+// some pages add (the page number, a previous page).
+template<class T>
+struct TPaginaAPI
+{
+    QList<T> Dados;
+    bool TemProximaPagina = false;
+    TJSONValor Corpo;
+};
+
+// The paged envelope: "dados" as above and the required boolean "tem_proxima_pagina".
+template<class T, class FLeitor>
+TPaginaAPI<T> LerPaginaDaResposta(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens,
+                                  FLeitor ALer)
+{
+    const TJSONValor corpo = LerObjetoDaResposta(AResposta, AMensagens.Invalida);
+    TPaginaAPI<T> pagina;
+    pagina.Dados = LerItensDaResposta<T>(
+        AResposta, LerListaDaResposta(AResposta, corpo, QStringLiteral("dados"), AMensagens), AMensagens,
+        ALer);
+    pagina.TemProximaPagina = LerBooleanoJSON(corpo, QStringLiteral("tem_proxima_pagina"));
+    pagina.Corpo = corpo;
+    return pagina;
+}

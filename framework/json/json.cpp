@@ -831,3 +831,78 @@ const TJSONValor &LerListaJSON(const TJSONValor &AObjeto, const QString &ANome)
         LevantarTipoMembro(ANome);
     return membro;
 }
+
+// -----------------------------------------------------------------------------------------------------------
+// Optional members
+
+namespace {
+
+const TJSONValor *MembroOpcional(const TJSONValor &AObjeto, QStringView ANome)
+{
+    if (!AObjeto.EhObjeto())
+        throw EJSONParseException(
+            Formatar(QStringLiteral("O membro \"%s\" não pode ser lido porque o JSON não é um objeto."),
+                     ANome.toString()));
+    return AObjeto.Membro(ANome);
+}
+
+// The member when it holds a value of the expected type, nullptr when absent or null; another type raises.
+const TJSONValor *ValorOpcional(const TJSONValor &AObjeto, const QString &ANome, TTipoJSON ATipo)
+{
+    switch (ConsultarMembroJSON(AObjeto, ANome, ATipo)) {
+    case TMembroOpcionalJSON::Ausente:
+    case TMembroOpcionalJSON::Nulo:
+        return nullptr;
+    case TMembroOpcionalJSON::OutroTipo:
+        LevantarTipoMembro(ANome);
+    case TMembroOpcionalJSON::Valor:
+        break;
+    }
+    return AObjeto.Membro(ANome);
+}
+
+} // namespace
+
+TMembroOpcionalJSON ConsultarMembroJSON(const TJSONValor &AObjeto, QStringView ANome, TTipoJSON ATipo)
+{
+    const TJSONValor *membro = MembroOpcional(AObjeto, ANome);
+    if (!membro)
+        return TMembroOpcionalJSON::Ausente;
+    if (membro->EhNulo() && ATipo != TTipoJSON::Nulo)
+        return TMembroOpcionalJSON::Nulo;
+    return membro->Tipo() == ATipo ? TMembroOpcionalJSON::Valor : TMembroOpcionalJSON::OutroTipo;
+}
+
+bool LerInteiroOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qint32 &AValor)
+{
+    if (!ValorOpcional(AObjeto, ANome, TTipoJSON::Numero))
+        return false;
+    AValor = LerInteiroJSON(AObjeto, ANome);
+    return true;
+}
+
+bool LerInteiro64OpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qint64 &AValor)
+{
+    if (!ValorOpcional(AObjeto, ANome, TTipoJSON::Numero))
+        return false;
+    AValor = LerInteiro64JSON(AObjeto, ANome);
+    return true;
+}
+
+bool LerTextoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, QString &AValor)
+{
+    const TJSONValor *membro = ValorOpcional(AObjeto, ANome, TTipoJSON::Texto);
+    if (!membro)
+        return false;
+    AValor = membro->ValorTexto();
+    return true;
+}
+
+bool LerBooleanoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, bool &AValor)
+{
+    const TJSONValor *membro = ValorOpcional(AObjeto, ANome, TTipoJSON::Booleano);
+    if (!membro)
+        return false;
+    AValor = membro->ValorBooleano();
+    return true;
+}

@@ -117,3 +117,25 @@ QString LerTextoJSON(const TJSONValor &AObjeto, const QString &ANome);
 bool LerBooleanoJSON(const TJSONValor &AObjeto, const QString &ANome);
 const TJSONValor &LerObjetoJSON(const TJSONValor &AObjeto, const QString &ANome);
 const TJSONValor &LerListaJSON(const TJSONValor &AObjeto, const QString &ANome);
+
+// What an optional member of an object holds. Readers keep the four apart: an API may leave a member out,
+// send null for "none", or (in older records) send another type that the reader either refuses or treats as
+// "none", each as its own rule says.
+enum class TMembroOpcionalJSON
+{
+    Ausente,
+    Nulo,
+    Valor,    // of the expected type
+    OutroTipo // present, not null, and of another type
+};
+
+// Only the JSON type is compared; a number's range is the typed readers' concern.
+TMembroOpcionalJSON ConsultarMembroJSON(const TJSONValor &AObjeto, QStringView ANome, TTipoJSON ATipo);
+
+// Optional members: absent or null leave AValor as it is and answer false; a member of the expected type is
+// stored in AValor and answers true; a member of another type raises EJSONParseException as the required
+// readers do.
+bool LerInteiroOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qint32 &AValor);
+bool LerInteiro64OpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qint64 &AValor);
+bool LerTextoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, QString &AValor);
+bool LerBooleanoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, bool &AValor);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "framework/http/http.h"
+#include "framework/json/json.h"
 #include "framework/session/sessao_interfaces.h"
 
 #include <memory>
 
 #include <QString>
-
-class THTTP;
 
 // What every company-scoped request carries, read from the session in this order: the token first (reading it
 // may renew it), then the company and the unit.
@@ -15,6 +15,15 @@ struct TCredenciaisAcesso
     QString Token;
     int IdEmpresa = 0;
     int IdUnidadeOp = 0;
+};
+
+// The verbs of a company-scoped call.
+enum class TVerboAPI
+{
+    Get,
+    Post,
+    Put,
+    Delete
 };
 
 // Refuses a remote call unless the session is authenticated and has a company and unit.
@@ -28,7 +37,20 @@ class TAcessoRemotoBase
 public:
     TAcessoRemotoBase(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
 
+    // The paged lists' guards: APagina below 1 raises EArgumentOutOfRangeException "APagina", a page size
+    // outside 1..200 the same with "ATamanhoPagina".
+    static void ExigirPaginacao(int APagina, int ATamanhoPagina);
+
 protected:
+    // One company-scoped call, the steps every operation takes: ExigirContexto, the credentials in order,
+    // the verb with the company and unit headers (AJSON is the body of POST and PUT), and the expected
+    // status, anything else being the response's own error.
+    THTTPResposta Requisitar(TVerboAPI AVerbo, const QString &ACaminho, int AStatusEsperado,
+                             const QString &AJSON = QString()) const;
+    // The same, answered by a JSON object; another body is "RESPOSTA_INVALIDA" with AMensagemInvalida.
+    TJSONValor RequisitarObjeto(TVerboAPI AVerbo, const QString &ACaminho, int AStatusEsperado,
+                                const QString &AMensagemInvalida, const QString &AJSON = QString()) const;
+
     void ExigirContexto() const;
     // Read into one record before the request: the order of a call's arguments is unspecified in C++.
     TCredenciaisAcesso LerCredenciais() const;

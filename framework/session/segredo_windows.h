@@ -19,8 +19,8 @@ QByteArray ProtegerConteudoLocal(const QByteArray &AConteudo, const QString &AEn
 // truncated blob raises ESegredoWindows.
 QByteArray RecuperarConteudoLocal(const QByteArray &AConteudo, const QString &AEntropia);
 
-// Zeroes the whole allocation of ABytes and leaves it empty. Copies that
-// share the buffer see the zeros too, so no copy keeps the secret alive; data the array does not own
+// Zeroes the whole allocation of ABytes and leaves it empty. Copies that share the buffer (QByteArray's
+// implicit sharing) see the zeros too, so no copy keeps the secret alive; data the array does not own
 // (literals, QByteArray::fromRawData) is only let go.
 void DescartarBytes(QByteArray &ABytes);
 

@@ -17,20 +17,19 @@ int InteiroSeNumero(const TJSONValor &AObjeto, QStringView ANome)
     return 0;
 }
 
-// A list member that must be there: absent or null is the API's fault, told in the caller's words.
-const TJSONValor &ListaObrigatoria(const THTTPResposta &AResposta, const TJSONValor &AObjeto,
-                                   const QString &ANome, const QString &AMensagemAusente)
+// The two lists of the answer: absent or null is the API's fault, told in the caller's words; a member of
+// another type is the JSON reader's own error.
+TMensagensListaAPI MensagensDaLista(const QString &AAusente, const QString &AItemInvalido)
 {
-    const TJSONValor *membro = AObjeto.Membro(ANome);
-    if (!membro || membro->EhNulo())
-        LevantarRespostaInvalida(AResposta, AMensagemAusente);
-    return LerListaJSON(AObjeto, ANome);
+    TMensagensListaAPI mensagens;
+    mensagens.Ausente = AAusente;
+    mensagens.ItemInvalido = AItemInvalido;
+    mensagens.OutroTipoComoAusente = false;
+    return mensagens;
 }
 
-TSelecaoEmpresaUnidadeOpcaoUnidade LerUnidade(const THTTPResposta &AResposta, const TJSONValor &AValor)
+TSelecaoEmpresaUnidadeOpcaoUnidade LerUnidade(const TJSONValor &AValor)
 {
-    if (!AValor.EhObjeto())
-        LevantarRespostaInvalida(AResposta, QStringLiteral("A API retornou uma unidade inválida."));
     TSelecaoEmpresaUnidadeOpcaoUnidade unidade;
     unidade.Id = LerInteiroJSON(AValor, QStringLiteral("id"));
     unidade.Codigo = LerTextoJSON(AValor, QStringLiteral("codigo"));
@@ -41,18 +40,17 @@ TSelecaoEmpresaUnidadeOpcaoUnidade LerUnidade(const THTTPResposta &AResposta, co
 
 TSelecaoEmpresaUnidadeOpcaoEmpresa LerEmpresa(const THTTPResposta &AResposta, const TJSONValor &AValor)
 {
-    if (!AValor.EhObjeto())
-        LevantarRespostaInvalida(AResposta, QStringLiteral("A API retornou uma empresa inválida."));
     TSelecaoEmpresaUnidadeOpcaoEmpresa empresa;
     empresa.Id = LerInteiroJSON(AValor, QStringLiteral("id"));
     empresa.RazaoSocial = LerTextoJSON(AValor, QStringLiteral("nome_legal"));
     empresa.NomeExibicao = LerTextoJSON(AValor, QStringLiteral("nome_exibicao"));
     empresa.EmpresaPadrao = LerBooleanoJSON(AValor, QStringLiteral("empresa_padrao"));
-    const TJSONValor &unidades =
-        ListaObrigatoria(AResposta, AValor, QStringLiteral("unidades"),
-                         QStringLiteral("A API não retornou as unidades da empresa."));
-    for (const TJSONValor &item : unidades.Itens())
-        empresa.Units.append(LerUnidade(AResposta, item));
+    const TMensagensListaAPI mensagens =
+        MensagensDaLista(QStringLiteral("A API não retornou as unidades da empresa."),
+                         QStringLiteral("A API retornou uma unidade inválida."));
+    empresa.Units = LerItensDaResposta<TSelecaoEmpresaUnidadeOpcaoUnidade>(
+        AResposta, LerListaDaResposta(AResposta, AValor, QStringLiteral("unidades"), mensagens), mensagens,
+        LerUnidade);
     return empresa;
 }
 
@@ -77,11 +75,12 @@ TSelecaoEmpresaUnidadeOpcoes TSelecaoEmpresaUnidadeAcessoRemoto::Listar(const QS
         opcoes.IdEmpresaAtual = InteiroSeNumero(*atual, u"id_empresa");
         opcoes.IdUnidadeAtual = InteiroSeNumero(*atual, u"id_unidade");
     }
-    const TJSONValor &empresas =
-        ListaObrigatoria(resposta, corpo, QStringLiteral("empresas"),
-                         QStringLiteral("A API não retornou as empresas disponíveis."));
-    for (const TJSONValor &item : empresas.Itens())
-        opcoes.Empresas.append(LerEmpresa(resposta, item));
+    const TMensagensListaAPI mensagens =
+        MensagensDaLista(QStringLiteral("A API não retornou as empresas disponíveis."),
+                         QStringLiteral("A API retornou uma empresa inválida."));
+    opcoes.Empresas = LerItensDaResposta<TSelecaoEmpresaUnidadeOpcaoEmpresa>(
+        resposta, LerListaDaResposta(resposta, corpo, QStringLiteral("empresas"), mensagens), mensagens,
+        [&resposta](const TJSONValor &AItem) { return LerEmpresa(resposta, AItem); });
     return opcoes;
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int LarguraPadrao = 150;
 constexpr int AlturaPadrao = 40;
 constexpr int LarguraMinimaDivisao = 18;
-// The original sets the native split part to this width; the strip takes the larger of the two.
+// The width of a split button's native drop-down part; the strip takes the larger of the two.
 constexpr int TamanhoDivisaoNativa = 30;
 constexpr int MargemLegenda = 12;
 constexpr int EspacoMinimoIcone = 8;

@@ -94,7 +94,7 @@ void DesenharFundo(const TBotao &ABotao, QPainter &APintor, const TBotaoCores &A
 
 QIcon::Mode ModoIcone(const TBotao &ABotao, const TBotaoEstadoInteracao &AEstado)
 {
-    // Qt has four icon modes for the original's five images. Pressed shares the hot image because Qt tints
+    // Qt has four icon modes for the button's five images. Pressed shares the hot image because Qt tints
     // its Selected mode with the highlight colour; focused shows the normal one.
     if (!ABotao.isEnabled())
         return QIcon::Disabled;

@@ -190,7 +190,7 @@ TCampoData::TCampoData(QWidget *AOwner)
 TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
     : QPlainTextEdit(AOwner)
 {
-    // A 2-pixel frame, the original's client edge: the scroll bars then sit inside the band the frame paints.
+    // A 2-pixel sunken frame (a client edge): the scroll bars then sit inside the band the frame paints.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     AnexarMoldura(this);
 }

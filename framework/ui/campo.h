@@ -33,7 +33,7 @@ protected:
     void paintEvent(QPaintEvent *AEvento) override;
 };
 
-// The calendar drop-down is on, as the original's date picker shows it by default.
+// The calendar drop-down is on: a date field always offers its calendar.
 class TCampoData : public QDateEdit
 {
     Q_OBJECT
@@ -58,7 +58,7 @@ public:
     explicit TCampoMarcacao(QWidget *AOwner = nullptr);
     explicit TCampoMarcacao(const QString &ATexto, QWidget *AOwner = nullptr);
 
-    // Qt's check box cannot wrap its caption; this is the original's word-wrap switch.
+    // Qt's check box cannot wrap its caption; this switch lets a long caption wrap onto more lines.
     bool QuebraLinha() const { return FQuebraLinha; }
     void DefinirQuebraLinha(bool AValor);
 

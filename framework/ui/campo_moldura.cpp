@@ -53,8 +53,8 @@ QColor CorDoPai(const QWidget *ACampo)
     return pai->palette().color(pai->backgroundRole());
 }
 
-// The replacement of the original's window-procedure hook: it watches the field through an event filter and
-// is the field's child, so both end together and nothing is left hooked to a freed field.
+// The field's frame: instead of hooking the field's window procedure, it watches the field through an event
+// filter and is the field's child, so both end together and nothing is left hooked to a freed field.
 class TMolduraCampo final : public QWidget
 {
 public:

@@ -27,7 +27,7 @@ void PreencherComboPorId(TCampoLista *ACombo, const QList<TComboSelecaoPorIdItem
     if (!ACombo)
         return;
     {
-        // Restores painting even when adding an item throws (out of memory), as the original's finally does.
+        // Restores painting even when adding an item throws (out of memory), so the combo never stays frozen.
         struct TRestaurarPintura
         {
             TCampoLista *Combo;

@@ -29,9 +29,9 @@ void PreencherRetanguloArredondado(QPainter &APintor, const QRect &ARect, int AR
         APintor.fillRect(ARect, cor);
     } else {
         // The corner boxes end one pixel before the rectangle's exclusive right and bottom edges, with pixel
-        // centres on whole coordinates (the original drawing model). Qt puts pixel centres half a pixel
+        // centres on whole coordinates (the model the sizes are given in). Qt puts pixel centres half a pixel
         // further on, so the path moves by half a pixel: every edge then covers its outer pixel by half,
-        // left and right alike, as the original's anti-aliasing does.
+        // left and right alike, so the anti-aliased shape stays symmetric.
         const qreal esquerda = ARect.left() + 0.5;
         const qreal topo = ARect.top() + 0.5;
         const qreal direita = ARect.left() + ARect.width() + 0.5;

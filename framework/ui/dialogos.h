@@ -49,7 +49,7 @@ std::shared_ptr<IDialogos> Dialogos();
 // Returns the previous one, so a test can put it back.
 std::shared_ptr<IDialogos> DefinirDialogos(std::shared_ptr<IDialogos> ADialogos);
 
-// Titles of the helpers below, as the original's message dialogs word them.
+// Titles of the helpers below, the same on every message box of the program.
 QString TituloInformacao();  // "Informação"
 QString TituloAviso();       // "Aviso"
 QString TituloErro();        // "Erro"

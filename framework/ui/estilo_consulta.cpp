@@ -91,7 +91,7 @@ TConsultaVisual::TConsultaVisual(QObject *AOwner, const TConsultaVisualControles
     QPalette paletaPaginacao = c.Paginacao->palette();
     paletaPaginacao.setColor(QPalette::WindowText, CorPaleta(5));
     c.Paginacao->setPalette(paletaPaginacao);
-    // The pager's controls are placed by hand from here on, like the anchored controls of the original.
+    // The pager's controls are placed by hand from here on, anchored to the pager's edges on every resize.
     delete c.Paginacao->layout();
     DefinirFonteRotulo(c.Pagina, 12, 5);
     c.Pagina->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

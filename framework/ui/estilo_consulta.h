@@ -34,9 +34,9 @@ struct TConsultaVisualControles
 // Restyles a CRUD page's query card (title, record count, selection summary, compact pager) and switches the
 // shared footer between its query look and its design look.
 //
-// The original hooked the card's window procedure to lay its labels out again; here an event filter on the
-// card, the pager and the header (whose sizes Qt's layouts settle after the card's own resize) does it, and
-// is removed when this object dies. Lengths are Qt logical pixels, which Qt already scales per screen, so
+// The card's labels are laid out again whenever the card changes: an event filter on the card, the pager and
+// the header (whose sizes Qt's layouts settle after the card's own resize) does it, and is removed when this
+// object dies. Lengths are Qt logical pixels, which Qt already scales per screen, so
 // the saved design lengths come back unscaled.
 class TConsultaVisual final : public QObject
 {

@@ -32,7 +32,7 @@ TfrmFormBase::TfrmFormBase(QWidget *AParent)
     : QDialog(AParent)
     , FValidacao(new TValidacao(this))
 {
-    // The original's key preview: the form sees each key before the control that has the focus. Qt delivers
+    // Key preview: the form sees each key before the control that has the focus. Qt delivers
     // keys to the focused widget first, so the form watches them at the application.
     qApp->installEventFilter(this);
 }
@@ -50,6 +50,8 @@ void TfrmFormBase::Inicializar()
     CriarControles();
     AplicarPadraoVisual(this, true);
     AoCriar();
+    FPronto = true;
+    AoFicarPronto();
 }
 
 bool TfrmFormBase::ValidarCampos()
@@ -96,7 +98,7 @@ void TfrmFormBase::KeyDown(QKeyEvent *AEvento)
     if (QWidget *proximo = ProximoControle(ativo, paraFrente))
         proximo->setFocus(paraFrente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // One key event carries both the key and its character, so consuming it here also keeps the CR from the
-    // control that now has the focus (the original needed a flag between its two key messages for that).
+    // control that now has the focus, with no flag kept between a key and its character.
     AEvento->accept();
 }
 

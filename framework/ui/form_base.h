@@ -21,8 +21,8 @@ T *Nomeado(T *AControle, const char *ANome)
 
 // Forms are created in two phases: construct, then Inicializar() (CriarFormulario does both). Inicializar
 // runs CriarControles (the form's definition), applies the visual standard to what it built, then AoCriar
-// (what the original did in its constructor after the inherited one). Overrides call the inherited step
-// first.
+// (the form's own settings, which need the controls and the visual standard in place). Overrides call the
+// inherited step first.
 //
 // A form shown inside another window (a page in a tab) is given the Qt::Widget window flag by whoever embeds
 // it.
@@ -36,6 +36,9 @@ public:
 
     // The second phase; runs once, later calls do nothing.
     void Inicializar();
+    // True once every level's AoCriar has run: from then on a form's overrides may rely on all of its own
+    // controls and settings.
+    bool Pronto() const { return FPronto; }
 
     bool EnterComoTab() const { return FEnterComoTab; }
     void DefinirEnterComoTab(bool AValor) { FEnterComoTab = AValor; }
@@ -47,11 +50,15 @@ public:
 protected:
     virtual void CriarControles() {}
     virtual void AoCriar() {}
+    // The one ready point, after the whole creation (every level's AoCriar): where a form applies what
+    // depends on its own settings, so no form keeps flags of its own about how far its creation went.
+    // Overrides call the inherited one first.
+    virtual void AoFicarPronto() {}
     // Registers the form's rules on Validacao(); runs once, before the first validation. Overrides call the
     // inherited one first.
     virtual void ConfigurarValidacao() {}
 
-    // Sees every key pressed in the form before the control that has the focus (the original's key preview).
+    // Sees every key pressed in the form before the control that has the focus (key preview).
     // Accepting the event consumes the key. Overrides call the inherited one first.
     virtual void KeyDown(QKeyEvent *AEvento);
 
@@ -68,6 +75,7 @@ private:
     QWidget *ProximoControle(QWidget *AAtual, bool AParaFrente) const;
 
     bool FEnterComoTab = true;
+    bool FPronto = false;
     TValidacao *FValidacao = nullptr; // a child of the form
     bool FValidacaoConfigurada = false;
     bool FInicializado = false;

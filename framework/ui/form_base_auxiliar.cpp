@@ -83,8 +83,8 @@ void TfrmFormBaseAuxiliar::CriarControles()
     FbtnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     FbtnCancelar->setText(QStringLiteral("Cancelar"));
     FbtnCancelar->setFixedSize(160, 40);
-    // Right-aligned VCL controls stack from the right edge in creation order, each followed by its right
-    // margin: Confirmar, 50, Cancelar, 30, edge. The margins are spacers here.
+    // The footer's right-aligned buttons stack from the right edge in creation order, each followed by its
+    // right margin: Confirmar, 50, Cancelar, 30, edge. The margins are spacers here.
     LeiauteRodape->addWidget(FbtnConfirmar);
     LeiauteRodape->addSpacing(50);
     LeiauteRodape->addWidget(FbtnCancelar);

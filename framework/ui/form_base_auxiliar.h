@@ -12,10 +12,10 @@ class TPainelSuperficie;
 // The base of the modal dialogs that edit one line, instalment or option of a page: header, content card,
 // Confirmar/Cancelar footer, height fitted to the content, centred over the main window.
 //
-// The VCL top- and bottom-aligned panels are the items of the form's vertical layout, in that order; a
-// panel's VCL margins are its contentsMargins (so its height includes them) and the form's padding is the
-// layout's margins. A dialog puts its fields in pnlConteudoPrincipal() and gives that panel the height it
-// needs (a fixed height, or none, and then the panel's size hint counts).
+// The top- and bottom-aligned panels (header, content, footer) are the items of the form's vertical layout,
+// in that order; a panel's outer margins are its contentsMargins (so its height includes them) and the form's
+// padding is the layout's margins. A dialog puts its fields in pnlConteudoPrincipal() and gives that panel
+// the height it needs (a fixed height, or none, and then the panel's size hint counts).
 class TfrmFormBaseAuxiliar : public TfrmFormBase
 {
     Q_OBJECT
@@ -46,7 +46,7 @@ protected:
     virtual void ConfirmarDialogo();
     // Dialogs override it to refuse with an EInvalidOperation whose message the user reads.
     virtual void AntesDeConfirmar() {}
-    // The dialog's own show step (the original's OnShow): after the height is fitted, before the footer
+    // The dialog's own show step, run each time it is shown: after the height is fitted, before the footer
     // buttons are widened and the dialog is centred.
     virtual void AoMostrar() {}
 

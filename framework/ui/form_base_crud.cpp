@@ -277,6 +277,44 @@ void TfrmBaseCrud::AoCriar()
         sbxEdicao, [this] { return crpCrud && crpCrud->currentWidget() == crdEdicao; });
 }
 
+TfrmBaseCrud::TProcessamento::TProcessamento(TfrmBaseCrud &APagina)
+    : FPagina(APagina)
+    , FAnterior(APagina.Processando())
+{
+    FPagina.DefinirProcessando(true);
+}
+
+TfrmBaseCrud::TProcessamento::~TProcessamento()
+{
+    FPagina.DefinirProcessando(FAnterior);
+}
+
+TBotao *TfrmBaseCrud::AdicionarAcaoRodape(const char *ANome, const QString &ALegenda, TBotaoEstilo AEstilo,
+                                          TVisibilidadeAcao AVisivel, bool ADireita,
+                                          std::function<bool()> AHabilitada)
+{
+    if (!AVisivel)
+        throw EArgumentNilException(QStringLiteral("AVisivel"));
+    TBotao *botao = NovoBotao(pnlRodapeCrud, ANome, ALegenda, 130);
+    botao->DefinirEstiloVisual(AEstilo);
+    botao->setFixedWidth(std::max(botao->width(), botao->LarguraIdeal()));
+    auto *layout = static_cast<QBoxLayout *>(pnlRodapeCrud->layout());
+    // The left group ends at the layout's stretch; the right group starts with Voltar.
+    int posicao = layout->indexOf(btnVoltar);
+    if (!ADireita)
+        for (int i = 0; i < layout->count(); ++i)
+            if (layout->itemAt(i)->spacerItem()) {
+                posicao = i;
+                break;
+            }
+    layout->insertWidget(posicao, botao);
+    FAcoesRodape.append({botao, std::move(AVisivel), std::move(AHabilitada)});
+    FRodapeMontado = false;
+    if (Pronto())
+        AtualizarAcoes();
+    return botao;
+}
+
 QWidget *TfrmBaseCrud::AreaEdicao() const
 {
     return sbxEdicao ? sbxEdicao->widget() : nullptr;
@@ -413,6 +451,8 @@ void TfrmBaseCrud::AtualizarAcoes()
     btnCancelar->setEnabled(livre);
     btnVoltar->setEnabled(livre);
     btnFechar->setEnabled(livre);
+    for (const TAcaoRodape &acao : FAcoesRodape)
+        acao.Botao->setEnabled(livre && (!acao.Habilitada || acao.Habilitada()));
     AtualizarPaginacao();
 }
 
@@ -430,6 +470,8 @@ void TfrmBaseCrud::MontarRodape()
     btnCancelar->setHidden(!editando);
     btnVoltar->setHidden(!visualizando);
     btnFechar->setHidden(!(navegando || visualizando));
+    for (const TAcaoRodape &acao : FAcoesRodape)
+        acao.Botao->setHidden(!acao.Visivel(FEstadoCrud));
     pnlRodapeCrud->setUpdatesEnabled(true);
     pnlRodapeCrud->update();
 }
@@ -488,12 +530,7 @@ void TfrmBaseCrud::btnSalvarClick()
         return;
     try {
         {
-            DefinirProcessando(true);
-            struct TFimProcessamento
-            {
-                TfrmBaseCrud *Form;
-                ~TFimProcessamento() { Form->DefinirProcessando(false); }
-            } fim{this};
+            const TProcessamento processamento(*this);
             SalvarRegistro();
         }
         MudarEstado(ecVisualizando);
@@ -573,12 +610,7 @@ void TfrmBaseCrud::btnProximaPaginaClick()
 void TfrmBaseCrud::ExecutarPesquisa(int APaginaAnterior, bool ATemProximaAnterior)
 {
     try {
-        DefinirProcessando(true);
-        struct TFimProcessamento
-        {
-            TfrmBaseCrud *Form;
-            ~TFimProcessamento() { Form->DefinirProcessando(false); }
-        } fim{this};
+        const TProcessamento processamento(*this);
         FTemProximaPagina = false;
         PesquisarPagina();
     } catch (...) {

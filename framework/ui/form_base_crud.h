@@ -1,7 +1,10 @@
 #pragma once
 
+#include "framework/ui/botao.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/selo.h"
+
+#include <functional>
 
 #include <QPointer>
 #include <QString>
@@ -16,7 +19,6 @@ class QTableWidget;
 class QVBoxLayout;
 class QWheelEvent;
 class QWidget;
-class TBotao;
 class TConsultaVisual;
 class TModoLeitura;
 class TPainelSuperficie;
@@ -75,6 +77,32 @@ public:
     QString TextoIdentificacao() const { return FTextoIdentificacao; }
     TConsultaVisual *VisualConsulta() const { return FVisualConsulta; }
     TModoLeitura *ModoLeitura() const { return FModoLeitura; }
+
+    // The busy state of one load, save or delete: on while the guard lives, back to what it was when it ends,
+    // also when the step raises. Every remote step of a page runs under one, so no page pairs the busy state
+    // by hand.
+    class TProcessamento final
+    {
+    public:
+        explicit TProcessamento(TfrmBaseCrud &APagina);
+        ~TProcessamento();
+        TProcessamento(const TProcessamento &) = delete;
+        TProcessamento &operator=(const TProcessamento &) = delete;
+
+    private:
+        TfrmBaseCrud &FPagina;
+        bool FAnterior = false;
+    };
+
+    // Which states show a footer action of the page's own.
+    using TVisibilidadeAcao = std::function<bool(TEstadoCrud AEstado)>;
+
+    // Adds a page's own footer action: a button at the end of the left group or, with ADireita, before Voltar
+    // and Fechar; shown in the states AVisivel accepts and enabled while the page is not busy and AHabilitada
+    // (when given) agrees. The page connects its click.
+    TBotao *AdicionarAcaoRodape(const char *ANome, const QString &ALegenda, TBotaoEstilo AEstilo,
+                                TVisibilidadeAcao AVisivel, bool ADireita = false,
+                                std::function<bool()> AHabilitada = {});
 
     // Where a page puts its filter controls and its edit sections.
     TPainelSuperficie *PainelFiltros() const { return pnlFiltros; }
@@ -190,6 +218,14 @@ private:
     static void DefinirMargemEsquerda(QWidget *AControle, int AMargem);
     void MontarGrupoIdentificacao();
 
+    struct TAcaoRodape
+    {
+        TBotao *Botao = nullptr;
+        TVisibilidadeAcao Visivel;
+        std::function<bool()> Habilitada;
+    };
+
+    QList<TAcaoRodape> FAcoesRodape;
     QVBoxLayout *FLayoutEdicao = nullptr;
     QWidget *FGrupoIdentificacao = nullptr; // the label and both badges, moved as one
     bool FSelosADireita = false;

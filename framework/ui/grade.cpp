@@ -252,7 +252,7 @@ TGradeDesenho::TGradeDesenho(QTableWidget *AGrade)
             const TEstadoCelula estado = EstadoCelula(grade, AOpcao, AIndice);
             // No draw-focus-selected option exists in Qt; row selection is the only exception left.
             const bool linhaInteira = grade->selectionBehavior() == QAbstractItemView::SelectRows;
-            // VCL marks the current cell focused only while the grid has the focus.
+            // The current cell is drawn focused only while the grid has the focus.
             const bool focada = estado.Atual && grade->hasFocus();
             const bool selecionada = estado.Selecionada && !(focada && !linhaInteira);
             const bool moldura = focada && !selecionada;

@@ -205,7 +205,7 @@ void DefinirCorDeFundo(QWidget *AControle, const QColor &ACor)
 
 namespace {
 
-// The VCL height of a laid-out child: a fixed height as it stands, otherwise what its content asks for.
+// The height a laid-out child takes: a fixed height as it stands, otherwise what its content asks for.
 int AlturaDoFilho(const QWidget *AFilho)
 {
     if (AFilho->minimumHeight() == AFilho->maximumHeight())

@@ -13,7 +13,7 @@ class QMenu;
 // pixels as they stand: Qt scales them per screen, so screen code never scales by hand.
 //
 // Colours are QColor. A colour property that is not set holds the no-colour value: an invalid QColor
-// (clNone, Delphi's $1FFFFFFF); drawing code then uses the style's colour.
+// (clNone); drawing code then uses the style's colour.
 
 inline QColor clNone()
 {
@@ -55,8 +55,8 @@ void DefinirCorDoTexto(QWidget *AControle, const QColor &ACor);
 // A plain widget's own background: the palette's Window role, painted by the widget itself.
 void DefinirCorDeFundo(QWidget *AControle, const QColor &ACor);
 
-// The VCL client height of a form whose top- and bottom-aligned panels are the items of ALeiaute: its top
-// and bottom margins plus, for every visible child widget, its VCL height (margins included): a fixed height
+// The client height of a form whose top- and bottom-aligned panels are the items of ALeiaute: its top
+// and bottom margins plus, for every visible child widget, its height (its margins included): a fixed height
 // as it stands, otherwise what its content asks for.
 int AlturaDosPaineis(const QLayout *ALeiaute);
 
@@ -70,5 +70,5 @@ void AplicarPadraoVisual(QWidget *AForm, bool AAjustarTamanho);
 void AplicarPadraoVisualMenu(QMenu *AMenu);
 
 // Linux has no system high-contrast mode: it is on only when QUELVORA_ALTO_CONTRASTE is "1". Read on every
-// call, as the original asks the system on every paint.
+// call, so a change shows at the next paint.
 bool AltoContrasteAtivo();

@@ -10,8 +10,8 @@ class QLabel;
 // it), the surface in the panel's colour. With Raio 0 it paints like a plain panel. Forms use it for every
 // plain panel they build, so every panel can become a card.
 //
-// Qt has no outer margins: the VCL margins of a panel are its contentsMargins here. The panel paints only
-// inside contentsRect(), so what lies under the margins is the parent's, as it is outside a VCL control; the
+// Qt has no outer margins: the outer margins of a panel are its contentsMargins here. The panel paints only
+// inside contentsRect(), so what lies under the margins is the parent's, as if outside the panel; the
 // panel's inner padding is the contents margins of its layout.
 class TPainelSuperficie : public QWidget
 {
@@ -31,7 +31,7 @@ public:
     QColor Cor() const;
     void DefinirCor(const QColor &ACor);
     // A plain panel shows its parent's background instead of its colour while this is on (the default), as
-    // a themed VCL panel does; a rounded panel always paints its colour.
+    // a panel on a themed surface should; a rounded panel always paints its colour.
     bool FundoDoPai() const { return FFundoDoPai; }
     void DefinirFundoDoPai(bool AFundoDoPai);
 

@@ -68,7 +68,7 @@ bool TPesquisaForm::Execute(QWidget *AOwner, std::shared_ptr<IFontePesquisa> AFo
         throw EArgumentException(QStringLiteral("A configuração do lookup não possui colunas."));
     std::unique_ptr<TPesquisaForm> dialogo = std::make_unique<TPesquisaForm>(AOwner);
     dialogo->Preparar(std::move(AFonte), AConfiguracao);
-    // Logical pixels: Qt does the scaling the original did by hand.
+    // Logical pixels: Qt scales them per screen, so nothing is scaled here.
     dialogo->resize(AConfiguracao.LarguraJanela, AConfiguracao.AlturaJanela);
     dialogo->edtPesquisa->setText(APesquisaInicial);
     if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
@@ -173,7 +173,7 @@ void TPesquisaForm::CriarControles()
     grdResultado->verticalHeader()->setDefaultSectionSize(44);
     grdResultado->verticalScrollBar()->setTracking(true);
     layoutLista->addWidget(grdResultado);
-    // Inside the viewport, the empty-result panel starts below the header row as the original places it.
+    // Inside the viewport, the empty-result panel starts below the header row, so the titles stay in view.
     pnlVazio = Nomeado(new QWidget(grdResultado->viewport()), "pnlVazio");
     auto *layoutViewport = new QVBoxLayout(grdResultado->viewport());
     layoutViewport->setContentsMargins(0, 0, 0, 0);
@@ -408,7 +408,7 @@ void TPesquisaForm::ProximaPagina()
 
 void TPesquisaForm::PreencherGrade()
 {
-    // Qt's header is not a row: the original's fixed row and its blank filler row have no counterpart here.
+    // Qt's header is not a row: the first item is row 0, and no fixed row or blank filler row is added.
     const int colunas = grdResultado->columnCount();
     grdResultado->clearContents();
     grdResultado->setRowCount(static_cast<int>(FItens.size()));

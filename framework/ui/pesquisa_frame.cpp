@@ -192,7 +192,7 @@ bool TPesquisaFrame::eventFilter(QObject *AObjeto, QEvent *AEvento)
         }
     } else if (AEvento->type() == QEvent::FocusOut) {
         const auto *foco = static_cast<QFocusEvent *>(AEvento);
-        // Switching to another window (the dialog, a message box) is not leaving the box, as in the VCL.
+        // Switching to another window (the dialog, a message box) is not leaving the box.
         const bool trocaDeJanela =
             foco->reason() == Qt::ActiveWindowFocusReason || foco->reason() == Qt::PopupFocusReason;
         if (!FAtualizando && !trocaDeJanela && QApplication::focusWidget() != btnPesquisar)

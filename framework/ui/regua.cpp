@@ -29,7 +29,7 @@ bool RedimensionaControle(QWidget *AControle, int AColunas)
     return true;
 }
 
-// A VCL-aligned child is, here, a child a layout places.
+// An aligned child is one a layout places, so the ruler leaves it to the layout.
 bool Alinhado(const QWidget *AContainer, QWidget *AControle)
 {
     return AContainer->layout() && AContainer->layout()->indexOf(AControle) >= 0;
@@ -101,7 +101,7 @@ void TRegua::Posicionar()
     const double coluna = LarguraColunaRegua(FUltimaLargura);
     if (coluna > 0)
         for (const TReguaItem &item : std::as_const(FItens)) {
-            // The contents rectangle is the VCL client area, so left positions count from its edge.
+            // The contents rectangle is the client area, so left positions count from its edge.
             const QRect posicao =
                 PosicaoDaColunaRegua(item, coluna).translated(FContainer->contentsRect().left(), 0);
             if (item.Redimensiona)

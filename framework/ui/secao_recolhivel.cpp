@@ -61,7 +61,7 @@ int TSecaoRecolhivel::PixelsPorPolegada() const
 
 bool TSecaoRecolhivel::eventFilter(QObject *AObjeto, QEvent *AEvento)
 {
-    // The VCL OnClick of a panel or label fires on the left button's release over the control.
+    // A click on the header's panel or label counts on the left button's release over the control.
     if (AEvento->type() == QEvent::MouseButtonRelease) {
         auto *Evento = static_cast<QMouseEvent *>(AEvento);
         auto *Controle = qobject_cast<QWidget *>(AObjeto);

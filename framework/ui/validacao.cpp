@@ -53,7 +53,7 @@ void TValidacaoIndicadorErro::Atualizar(const QString &AMensagem)
 {
     setToolTip(AMensagem);
     Posicionar();
-    // Without a parent the icon would become a window of its own; the original's has nowhere to appear.
+    // Without a parent the icon would become a window of its own, so it stays hidden.
     if (!parentWidget())
         return;
     show();

@@ -62,7 +62,7 @@ private:
 
 // The error icon beside a control: 16 x 16, 4 pixels right of the control, centred on its height. It lives on
 // the control's parent (a control without a parent gets an indicator that is never shown) and follows the
-// control when a layout moves or resizes it, as the original's anchors keep it beside the control.
+// control when a layout moves or resizes it, so it stays beside the control.
 class TValidacaoIndicadorErro final : public QWidget
 {
     Q_OBJECT

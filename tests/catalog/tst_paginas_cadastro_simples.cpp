@@ -13,6 +13,7 @@
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "shell/janela_principal_criacao_paginas.h"
+#include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/sessao_teste.h"
 
@@ -115,10 +116,7 @@ class TTestePaginasCadastroSimples final : public QObject
 
     void Tecla(int ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
     {
-        QWidget *alvo = QApplication::focusWidget();
-        if (!alvo || !FPagina->isAncestorOf(alvo))
-            alvo = FPagina->focusWidget() ? FPagina->focusWidget() : FPagina.get();
-        QTest::keyClick(alvo, static_cast<Qt::Key>(ATecla), AModificadores);
+        TeclaNaPagina(FPagina.get(), ATecla, AModificadores);
     }
 
     void Clicar(const char *ABotao)

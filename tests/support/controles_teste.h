@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -32,4 +34,14 @@ inline int Conduzir(QDialog *ADialogo, const std::function<void(QDialog *)> &AAc
     ADialogo->show();
     AAcao(ADialogo);
     return ADialogo->isVisible() ? QDialog::Rejected : ADialogo->result();
+}
+
+// Delivers a key where the keyboard would: to APagina's control with the focus (the page itself when none of
+// its controls has it).
+inline void TeclaNaPagina(QWidget *APagina, int ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
+{
+    QWidget *alvo = QApplication::focusWidget();
+    if (!alvo || !APagina->isAncestorOf(alvo))
+        alvo = APagina->focusWidget() ? APagina->focusWidget() : APagina;
+    QTest::keyClick(alvo, static_cast<Qt::Key>(ATecla), AModificadores);
 }

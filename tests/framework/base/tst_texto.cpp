@@ -18,7 +18,7 @@ private slots:
         QTest::newRow("vazio") << QString() << QString() << QString() << QString() << true;
         QTest::newRow("espaços") << QStringLiteral("  a b  ") << QStringLiteral("a b")
                                  << QStringLiteral("a b  ") << QStringLiteral("  a b") << false;
-        // Delphi's Trim removes every control character, not only what QString::trimmed calls space.
+        // Trim removes every character up to U+0020, not only what QString::trimmed calls space.
         QTest::newRow("controles") << QStringLiteral("\t\r\n\x01x\x1f\x20") << QStringLiteral("x")
                                    << QStringLiteral("x\x1f\x20") << QStringLiteral("\t\r\n\x01x") << false;
         QTest::newRow("só controles")

@@ -263,7 +263,7 @@ private slots:
         QTest::newRow("ano 0") << QStringLiteral("0000") << false << QString();
         QTest::newRow("ano de 3 dígitos") << QStringLiteral("202") << false << QString();
         QTest::newRow("ano de 5 dígitos") << QStringLiteral("20245") << false << QString();
-        // Delphi's StrToInt reads these four characters as 202 and 2024.
+        // A general integer conversion would read these four characters as 202 and 2024.
         QTest::newRow("ano com sinal") << QStringLiteral("+202") << false << QString();
         QTest::newRow("ano hexadecimal") << QStringLiteral("$7E8") << false << QString();
         QTest::newRow("dígitos de largura total")
@@ -332,7 +332,7 @@ private slots:
             << br << barra << QStringLiteral("1/3/2024") << true << QStringLiteral("2024-03-01");
         QTest::newRow("dia com ano curto")
             << br << barra << QStringLiteral("15/03/24") << true << QStringLiteral("2024-03-15");
-        // Without a year Delphi would take the current one; a lot's date is never guessed.
+        // Without a year a general date reader would take the current one; a lot's date is never guessed.
         QTest::newRow("dia e mês sem ano") << br << barra << QStringLiteral("15/03") << false << QString();
         QTest::newRow("31 de fevereiro") << br << barra << QStringLiteral("31/02/2024") << false << QString();
         QTest::newRow("30 de fevereiro invariante")

@@ -410,6 +410,29 @@ void TTesteJSON::leitoresDeMembro_data()
     linha("lista nula", "{\"n\":null}", "Lista", {}, tipo);
     linha("fora de objeto", "[{\"n\":1}]", "Texto", {},
           QStringLiteral("O membro \"n\" não pode ser lido porque o JSON não é um objeto."));
+
+    // Optional members: absent and null read as none (the value is left as it was), another type is refused.
+    const QString nenhum = QStringLiteral("(nenhum)");
+    linha("opcional inteiro", "{\"n\":-5}", "InteiroOpcional", QStringLiteral("-5"));
+    linha("opcional inteiro ausente", "{\"N\":1}", "InteiroOpcional", nenhum);
+    linha("opcional inteiro nulo", "{\"n\":null}", "InteiroOpcional", nenhum);
+    linha("opcional inteiro em texto", "{\"n\":\"1\"}", "InteiroOpcional", {}, tipo);
+    linha("opcional inteiro além de 32 bits", "{\"n\":2147483648}", "InteiroOpcional", {}, tipo);
+    linha("opcional inteiro 64", "{\"n\":2147483648}", "Inteiro64Opcional", QStringLiteral("2147483648"));
+    linha("opcional inteiro 64 com fração", "{\"n\":1.5}", "Inteiro64Opcional", {}, tipo);
+    linha("opcional texto", "{\"n\":\"\"}", "TextoOpcional", QString());
+    linha("opcional texto nulo", "{\"n\":null}", "TextoOpcional", nenhum);
+    linha("opcional texto de número", "{\"n\":1}", "TextoOpcional", {}, tipo);
+    linha("opcional booleano", "{\"n\":true}", "BooleanoOpcional", QStringLiteral("true"));
+    linha("opcional booleano ausente", "{}", "BooleanoOpcional", nenhum);
+    linha("opcional booleano em texto", "{\"n\":\"true\"}", "BooleanoOpcional", {}, tipo);
+    linha("opcional fora de objeto", "[]", "TextoOpcional", {},
+          QStringLiteral("O membro \"n\" não pode ser lido porque o JSON não é um objeto."));
+    // The four states a lenient reader tells apart, for a text member.
+    linha("consulta ausente", "{}", "ConsultaTexto", QStringLiteral("Ausente"));
+    linha("consulta nulo", "{\"n\":null}", "ConsultaTexto", QStringLiteral("Nulo"));
+    linha("consulta valor", "{\"n\":\"x\"}", "ConsultaTexto", QStringLiteral("Valor"));
+    linha("consulta outro tipo", "{\"n\":false}", "ConsultaTexto", QStringLiteral("OutroTipo"));
 }
 
 void TTesteJSON::leitoresDeMembro()
@@ -434,6 +457,44 @@ void TTesteJSON::leitoresDeMembro()
          [&n](const TJSONValor &o) { return QString::fromLatin1(EscreverJSON(LerObjetoJSON(o, n))); }},
         {QStringLiteral("Lista"),
          [&n](const TJSONValor &o) { return QString::fromLatin1(EscreverJSON(LerListaJSON(o, n))); }},
+        {QStringLiteral("InteiroOpcional"),
+         [&n](const TJSONValor &o) {
+             qint32 valor = 0;
+             return LerInteiroOpcionalJSON(o, n, valor) ? QString::number(valor) : QStringLiteral("(nenhum)");
+         }},
+        {QStringLiteral("Inteiro64Opcional"),
+         [&n](const TJSONValor &o) {
+             qint64 valor = 0;
+             return LerInteiro64OpcionalJSON(o, n, valor) ? QString::number(valor)
+                                                          : QStringLiteral("(nenhum)");
+         }},
+        {QStringLiteral("TextoOpcional"),
+         [&n](const TJSONValor &o) {
+             QString valor = QStringLiteral("(nenhum)");
+             LerTextoOpcionalJSON(o, n, valor);
+             return valor;
+         }},
+        {QStringLiteral("BooleanoOpcional"),
+         [&n](const TJSONValor &o) {
+             bool valor = false;
+             if (!LerBooleanoOpcionalJSON(o, n, valor))
+                 return QStringLiteral("(nenhum)");
+             return valor ? QStringLiteral("true") : QStringLiteral("false");
+         }},
+        {QStringLiteral("ConsultaTexto"),
+         [&n](const TJSONValor &o) {
+             switch (ConsultarMembroJSON(o, n, TTipoJSON::Texto)) {
+             case TMembroOpcionalJSON::Ausente:
+                 return QStringLiteral("Ausente");
+             case TMembroOpcionalJSON::Nulo:
+                 return QStringLiteral("Nulo");
+             case TMembroOpcionalJSON::Valor:
+                 return QStringLiteral("Valor");
+             case TMembroOpcionalJSON::OutroTipo:
+                 break;
+             }
+             return QStringLiteral("OutroTipo");
+         }},
     };
 
     const TJSONValor objeto = LerJSON(json);

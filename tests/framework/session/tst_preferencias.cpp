@@ -313,7 +313,7 @@ private slots:
     {
         QByteArray segredo = QByteArrayLiteral("credencial-muito-secreta");
         segredo.detach();
-        const QByteArray copia = segredo; // shares the buffer, as the original's arrays do
+        const QByteArray copia = segredo; // shares the buffer (implicit sharing)
         DescartarBytes(segredo);
         QVERIFY(segredo.isEmpty());
         QCOMPARE(copia, QByteArray(24, '\0'));

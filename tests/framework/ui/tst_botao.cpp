@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 QColor Rgb(QRgb AValor)
@@ -411,7 +413,10 @@ private slots:
         botao.setIcon(QIcon());
         botao.setText(QStringLiteral("Salvar"));
         const int soTexto = botao.LarguraIdeal();
-        QCOMPARE(soTexto, botao.fontMetrics().horizontalAdvance(QStringLiteral("Salvar")) + 24);
+        // The caption's width in fractions of a pixel, rounded up, whatever font the machine gives.
+        QCOMPARE(soTexto,
+                 int(std::ceil(QFontMetricsF(botao.font()).horizontalAdvance(QStringLiteral("Salvar")))) +
+                     24);
         botao.setText(QStringLiteral("&Salvar"));
         QCOMPARE(botao.LarguraIdeal(), soTexto);
 

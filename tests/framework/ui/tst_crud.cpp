@@ -32,6 +32,7 @@ QUELVORA_DECLARAR_EXCECAO(ERecusaDerivada, EInvalidOpException);
 class TPaginaTeste final : public TfrmBaseCrud
 {
 public:
+    using TfrmBaseCrud::AdicionarAcaoRodape;
     using TfrmBaseCrud::AplicarAzulDeAcao;
     using TfrmBaseCrud::AtualizarResumoConsulta;
     using TfrmBaseCrud::ConfigurarVisualConsulta;
@@ -238,6 +239,8 @@ private Q_SLOTS:
     void salvarFiltraExcecoes();
     void salvarRecusadoPelaValidacao();
     void processando();
+    void guardaDeProcessamento();
+    void acoesDoRodape();
     void identificacaoESelos();
     void visualConsulta();
 };
@@ -729,6 +732,73 @@ void TTesteCrud::processando()
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(BotoesHabilitados(*pagina),
              QStringLiteral("Pesquisar,Novo,Editar,Excluir,Cancelar,Voltar,Fechar,ProximaPagina"));
+}
+
+// The busy guard puts back what it found, also when the step raises and when guards nest.
+void TTesteCrud::guardaDeProcessamento()
+{
+    auto pagina = NovaPagina();
+    {
+        const TfrmBaseCrud::TProcessamento externa(*pagina);
+        QVERIFY(pagina->Processando());
+        {
+            const TfrmBaseCrud::TProcessamento interna(*pagina);
+            QVERIFY(pagina->Processando());
+        }
+        QVERIFY(pagina->Processando());
+        QCOMPARE(BotoesHabilitados(*pagina), QString());
+    }
+    QVERIFY(!pagina->Processando());
+    QVERIFY(!QApplication::overrideCursor());
+    try {
+        const TfrmBaseCrud::TProcessamento processamento(*pagina);
+        throw EInvalidOpException(QStringLiteral("falhou"));
+    } catch (const EInvalidOpException &) {
+    }
+    QVERIFY(!pagina->Processando());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// A page's own footer actions: in their group, shown in the states they name, off while busy.
+void TTesteCrud::acoesDoRodape()
+{
+    auto pagina = NovaPagina();
+    bool permitida = true;
+    TBotao *finalizar = pagina->AdicionarAcaoRodape(
+        "btnFinalizar", QStringLiteral("Finalizar"), bsSucesso,
+        [](TEstadoCrud AEstado) { return AEstado == ecVisualizando; }, false,
+        [&permitida] { return permitida; });
+    TBotao *mais = pagina->AdicionarAcaoRodape(
+        "btnMaisAcoes", QStringLiteral("Mais ações"), bsSecundario,
+        [](TEstadoCrud AEstado) { return AEstado != ecIncluindo; }, true);
+    QCOMPARE(pagina->findChild<TBotao *>(QStringLiteral("btnFinalizar")), finalizar);
+    auto *layout = static_cast<QBoxLayout *>(finalizar->parentWidget()->layout());
+    // Left group: after the base's buttons, before the stretch; right group: before Voltar.
+    QCOMPARE(layout->indexOf(finalizar), layout->indexOf(pagina->Botao("btnCancelar")) + 1);
+    QVERIFY(layout->itemAt(layout->indexOf(finalizar) + 1)->spacerItem());
+    QCOMPARE(layout->indexOf(mais) + 1, layout->indexOf(pagina->Botao("btnVoltar")));
+    QVERIFY(finalizar->width() >= finalizar->LarguraIdeal());
+
+    const QList<QPair<TEstadoCrud, QPair<bool, bool>>> casos = {{ecNavegando, {false, true}},
+                                                                {ecVisualizando, {true, true}},
+                                                                {ecIncluindo, {false, false}},
+                                                                {ecEditando, {false, true}}};
+    for (const auto &[estado, visiveis] : casos) {
+        pagina->MudarEstado(estado);
+        QCOMPARE(!finalizar->isHidden(), visiveis.first);
+        QCOMPARE(!mais->isHidden(), visiveis.second);
+    }
+    pagina->MudarEstado(ecVisualizando);
+    QVERIFY(finalizar->isEnabled());
+    permitida = false;
+    pagina->DefinirProcessando(true);
+    pagina->DefinirProcessando(false);
+    QVERIFY(!finalizar->isEnabled());
+    permitida = true;
+    pagina->DefinirProcessando(true);
+    QVERIFY(!finalizar->isEnabled() && !mais->isEnabled());
+    pagina->DefinirProcessando(false);
+    QVERIFY(finalizar->isEnabled() && mais->isEnabled());
 }
 
 void TTesteCrud::identificacaoESelos()

@@ -8,6 +8,7 @@
 #include "framework/ui/dialogos.h"
 #include "framework/ui/form_base_crud.h"
 #include "framework/ui/painel.h"
+#include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/servidor_http_falso.h"
 
@@ -239,13 +240,9 @@ class TTesteCrudPontaAPonta final : public QObject
     std::unique_ptr<TMarcasAcessoRemoto> FAcesso;
     std::unique_ptr<TPaginaMarcas> FPagina;
 
-    // Delivers the key where the keyboard would: to the page's control with the focus.
     void Tecla(int ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
     {
-        QWidget *alvo = QApplication::focusWidget();
-        if (!alvo || !FPagina->isAncestorOf(alvo))
-            alvo = FPagina->focusWidget() ? FPagina->focusWidget() : FPagina.get();
-        QTest::keyClick(alvo, static_cast<Qt::Key>(ATecla), AModificadores);
+        TeclaNaPagina(FPagina.get(), ATecla, AModificadores);
     }
 
     void Clicar(const char *ABotao)

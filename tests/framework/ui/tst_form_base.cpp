@@ -96,7 +96,13 @@ protected:
     void AoCriar() override
     {
         TfrmFormBase::AoCriar();
-        Passos.append(QStringLiteral("AoCriar"));
+        Passos.append(Pronto() ? QStringLiteral("AoCriar já pronto") : QStringLiteral("AoCriar"));
+    }
+
+    void AoFicarPronto() override
+    {
+        TfrmFormBase::AoFicarPronto();
+        Passos.append(Pronto() ? QStringLiteral("AoFicarPronto") : QStringLiteral("AoFicarPronto antes"));
     }
 
     void ConfigurarValidacao() override
@@ -210,11 +216,14 @@ void TestFormBase::enterComoTabDesligado()
 void TestFormBase::criacaoEmDuasFases()
 {
     std::unique_ptr<TFormRegistro> form(CriarFormulario<TFormRegistro>());
-    QCOMPARE(form->Passos, (QStringList{QStringLiteral("CriarControles"), QStringLiteral("AoCriar")}));
+    // The ready point comes once, after the whole creation, and only then is the form ready.
+    QCOMPARE(form->Passos, (QStringList{QStringLiteral("CriarControles"), QStringLiteral("AoCriar"),
+                                        QStringLiteral("AoFicarPronto")}));
+    QVERIFY(form->Pronto());
     // The visual standard reached the controls built in the first step.
     QCOMPARE(form->edtNome->font().pointSize(), TamanhoFontePadrao);
     form->Inicializar();
-    QCOMPARE(form->Passos.size(), 2);
+    QCOMPARE(form->Passos.size(), 3);
 }
 
 void TestFormBase::regrasRegistradasUmaVezAntesDaPrimeiraValidacao()

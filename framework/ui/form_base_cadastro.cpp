@@ -1,0 +1,302 @@
+#include "framework/ui/form_base_cadastro.h"
+
+#include "framework/base/formatar.h"
+#include "framework/base/texto.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/dialogos.h"
+#include "framework/ui/edicao_visual.h"
+#include "framework/ui/grade.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/secao_recolhivel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int MargemAreaEdicao = 16;
+
+} // namespace
+
+TfrmBaseCadastro::TfrmBaseCadastro(QWidget *AOwner)
+    : TfrmBaseCrud(AOwner)
+{}
+
+TfrmBaseCadastro::~TfrmBaseCadastro()
+{
+    if (sbxEdicao && sbxEdicao->viewport())
+        sbxEdicao->viewport()->removeEventFilter(this);
+}
+
+TSecaoCadastro TfrmBaseCadastro::CriarSecaoEdicao(const QString &ANome, const QString &ATitulo,
+                                                  int AAlturaConteudo, int ALarguraDesenho)
+{
+    const auto nomear = [&ANome](QWidget *AControle, const char *APrefixo, const char *ASufixo) {
+        AControle->setObjectName(QLatin1String(APrefixo) + ANome + QLatin1String(ASufixo));
+    };
+    TSecaoCadastro secao;
+    secao.Secao = new TPainelSuperficie(AreaEdicao());
+    nomear(secao.Secao, "pnl", "");
+    // Its width is set by the centring, not by what it contains.
+    secao.Secao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *layoutSecao = new QVBoxLayout(secao.Secao);
+    layoutSecao->setContentsMargins(0, 0, 0, 0);
+    layoutSecao->setSpacing(0);
+
+    secao.Cabecalho = new TPainelSuperficie(secao.Secao);
+    nomear(secao.Cabecalho, "pnl", "Cabecalho");
+    secao.Cabecalho->setFixedHeight(40);
+    auto *layoutCabecalho = new QHBoxLayout(secao.Cabecalho);
+    layoutCabecalho->setContentsMargins(8, 0, 8, 0);
+    layoutCabecalho->setSpacing(0);
+    secao.Titulo = new QLabel(ATitulo, secao.Cabecalho);
+    nomear(secao.Titulo, "lbl", "Titulo");
+    layoutCabecalho->addWidget(secao.Titulo);
+    layoutCabecalho->addStretch(1);
+
+    secao.Linha = new TForma(secao.Secao);
+    nomear(secao.Linha, "shp", "Linha");
+    secao.Linha->setFixedHeight(1);
+    secao.Conteudo = new TPainelSuperficie(secao.Secao);
+    nomear(secao.Conteudo, "pnl", "Conteudo");
+    secao.Conteudo->setFixedHeight(AAlturaConteudo);
+    secao.Conteudo->resize(ALarguraDesenho, AAlturaConteudo);
+    layoutSecao->addWidget(secao.Cabecalho);
+    layoutSecao->addWidget(secao.Linha);
+    layoutSecao->addWidget(secao.Conteudo);
+    AdicionarSecaoEdicao(secao.Secao);
+    FSecoes.append(secao);
+    return secao;
+}
+
+void TfrmBaseCadastro::AoCriar()
+{
+    TfrmBaseCrud::AoCriar();
+    LimparEditores();
+    DefinirSomenteLeitura(true);
+    QList<TPainelSuperficie *> paineis;
+    for (const TSecaoCadastro &secao : std::as_const(FSecoes)) {
+        paineis.append(secao.Secao);
+        AplicarVisualTituloSecao(secao.Titulo, secao.Linha);
+    }
+    AplicarVisualSecoes(sbxEdicao, paineis);
+    if (!FSecoes.isEmpty())
+        PosicionarIdentificacao(FSecoes.first().Cabecalho);
+    sbxEdicao->viewport()->installEventFilter(this);
+}
+
+void TfrmBaseCadastro::AoFicarPronto()
+{
+    TfrmBaseCrud::AoFicarPronto();
+    ConfigurarVisualConsulta(windowTitle(), windowTitle().toLower());
+    AplicarAzulDeAcaoGrade(grdResultados, [this](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
+        ConfigurarCelula(AColuna, ALinha, AVisual);
+    });
+    QList<int> centralizadas;
+    for (int coluna = 0; coluna < FColunas.size(); ++coluna)
+        if (FColunas.at(coluna).Tipo == TTipoColunaCadastro::Selo)
+            centralizadas.append(coluna);
+    ConfigurarAjusteGrade(grdResultados, FColunaPrincipal, {}, centralizadas);
+    connect(grdResultados, &QTableWidget::currentCellChanged, this,
+            [this](int ALinha, int, int, int) { SelecionarLinha(ALinha); });
+    QList<TPainelSuperficie *> paineis;
+    QList<QLabel *> titulos;
+    QList<TForma *> linhas;
+    for (const TSecaoCadastro &secao : std::as_const(FSecoes)) {
+        paineis.append(secao.Secao);
+        titulos.append(secao.Titulo);
+        linhas.append(secao.Linha);
+    }
+    AplicarVisualAreaEdicao(sbxEdicao, paineis, titulos, linhas);
+    pnlEspacadorRodape->DefinirCor(CorPaleta(0));
+    AplicarAzulDeAcao();
+    CentralizarSecoes();
+    AtualizarAcoes();
+}
+
+bool TfrmBaseCadastro::eventFilter(QObject *AObjeto, QEvent *AEvento)
+{
+    if (AEvento->type() == QEvent::Resize && sbxEdicao && AObjeto == sbxEdicao->viewport())
+        CentralizarSecoes();
+    return TfrmBaseCrud::eventFilter(AObjeto, AEvento);
+}
+
+void TfrmBaseCadastro::DefinirLarguraMaximaSecoes(int ALargura)
+{
+    FLarguraMaximaSecoes = ALargura;
+    CentralizarSecoes();
+}
+
+void TfrmBaseCadastro::CentralizarSecoes()
+{
+    if (!Pronto() || !sbxEdicao)
+        return;
+    const int cliente = sbxEdicao->viewport()->width();
+    const int conteudo = std::max(0, std::min(FLarguraMaximaSecoes, cliente - 2 * MargemAreaEdicao));
+    const int esquerda = (cliente - conteudo) / 2;
+    for (const TSecaoCadastro &secao : std::as_const(FSecoes)) {
+        QMargins margens = secao.Secao->contentsMargins();
+        margens.setLeft(esquerda);
+        margens.setRight(cliente - conteudo - esquerda);
+        if (margens != secao.Secao->contentsMargins())
+            secao.Secao->setContentsMargins(margens);
+    }
+}
+
+void TfrmBaseCadastro::DefinirColunasGrade(const QList<TColunaGradeCadastro> &AColunas, int AColunaPrincipal)
+{
+    FColunas = AColunas;
+    FColunaPrincipal = AColunaPrincipal;
+    if (grdResultados)
+        ConfigurarGrade();
+}
+
+void TfrmBaseCadastro::DefinirTextos(const TTextosCadastro &ATextos)
+{
+    FTextos = ATextos;
+    AtualizarIdentificacao();
+}
+
+void TfrmBaseCadastro::ConfigurarGrade()
+{
+    TfrmBaseCrud::ConfigurarGrade();
+    grdResultados->setColumnCount(static_cast<int>(FColunas.size()));
+    QStringList titulos;
+    for (const TColunaGradeCadastro &coluna : std::as_const(FColunas))
+        titulos.append(coluna.Titulo);
+    grdResultados->setHorizontalHeaderLabels(titulos);
+    for (int coluna = 0; coluna < FColunas.size(); ++coluna)
+        grdResultados->setColumnWidth(coluna, FColunas.at(coluna).Largura);
+    ConfigurarAjusteGrade(grdResultados, FColunaPrincipal, {}, {});
+}
+
+void TfrmBaseCadastro::ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual &AVisual) const
+{
+    if (AColuna < 0 || AColuna >= FColunas.size())
+        return;
+    switch (FColunas.at(AColuna).Tipo) {
+    case TTipoColunaCadastro::Codigo:
+        AVisual.CorTexto = CorPaleta(11);
+        break;
+    case TTipoColunaCadastro::Selo:
+        if (LinhaValida(ALinha)) {
+            const bool marcado = MarcacaoDaCelula(AColuna, ALinha);
+            AVisual.Selo = true;
+            AVisual.TamanhoFonte = 11;
+            AVisual.CorTexto = CorPaleta(marcado ? 13 : 5);
+            AVisual.CorSelo = CorPaleta(marcado ? 14 : 2);
+        }
+        break;
+    case TTipoColunaCadastro::Texto:
+    case TTipoColunaCadastro::SimNao:
+        break;
+    }
+}
+
+void TfrmBaseCadastro::FocarCampoInicial()
+{
+    if (FCampoInicial && FCampoInicial->isVisible() && FCampoInicial->isEnabled() &&
+        FCampoInicial->focusPolicy() != Qt::NoFocus)
+        FCampoInicial->setFocus();
+}
+
+void TfrmBaseCadastro::AtualizarAcoes()
+{
+    SelecionarLinha(grdResultados->currentRow());
+}
+
+void TfrmBaseCadastro::SelecionarLinha(int ALinha)
+{
+    TfrmBaseCrud::AtualizarAcoes();
+    if (!Pronto() || FEstadoCrud != ecNavegando)
+        return;
+    const bool valida = LinhaValida(ALinha);
+    AtualizarResumoConsulta(QuantidadeRegistros(),
+                            valida ? TextoSelecao(ALinha) : QStringLiteral("Nenhum registro selecionado"));
+    if (!valida) {
+        btnEditar->setEnabled(false);
+        btnExcluir->setEnabled(false);
+    }
+}
+
+QString TfrmBaseCadastro::TextoSelecao(int ALinha) const
+{
+    return QStringLiteral("Selecionado: ") + DescricaoDaLinha(ALinha);
+}
+
+QString TfrmBaseCadastro::IdentificacaoDoRegistro() const
+{
+    return Formatar(QStringLiteral("%s nº %d"), FTextos.TituloSingular, FIdAtual);
+}
+
+void TfrmBaseCadastro::AtualizarIdentificacao()
+{
+    if (!Pronto())
+        return;
+    if (FEstadoCrud == ecIncluindo)
+        DefinirIdentificacao(FTextos.NovoRegistro);
+    else if (FIdAtual > 0)
+        DefinirIdentificacao(IdentificacaoDoRegistro());
+}
+
+void TfrmBaseCadastro::AposMudarEstado()
+{
+    TfrmBaseCrud::AposMudarEstado();
+    if (!Pronto() || FEstadoCrud == ecNavegando)
+        return;
+    // The footer is restyled with its layout held still, so the buttons do not jump while it changes.
+    QLayout *layoutRodape = pnlRodapeCrud->layout();
+    if (layoutRodape)
+        layoutRodape->setEnabled(false);
+    const bool editando = FEstadoCrud == ecIncluindo || FEstadoCrud == ecEditando;
+    AplicarVisualBarraAcoes(pnlRodapeCrud, editando ? btnSalvar : nullptr, {btnExcluir});
+    if (layoutRodape) {
+        layoutRodape->setEnabled(true);
+        layoutRodape->activate();
+    }
+    AtualizarIdentificacao();
+    AtualizarVisualCampos(AreaEdicao());
+    CentralizarSecoes();
+}
+
+void TfrmBaseCadastro::AplicarSomenteLeitura(bool ASomenteLeitura)
+{
+    TfrmBaseCrud::AplicarSomenteLeitura(ASomenteLeitura);
+    if (Pronto())
+        AtualizarVisualCampos(AreaEdicao());
+}
+
+int TfrmBaseCadastro::IdAlvo() const
+{
+    if (FEstadoCrud == ecVisualizando && FIdAtual > 0)
+        return FIdAtual;
+    const int linha = grdResultados->currentRow();
+    if (!LinhaValida(linha))
+        throw EInvalidOpException(FTextos.SelecioneRegistro);
+    return IdDaLinha(linha);
+}
+
+void TfrmBaseCadastro::ExcluirComConfirmacao(int AId, const QString &ANome, const QString &AMotivoRecusa,
+                                             const std::function<void()> &AExcluir)
+{
+    if (!AMotivoRecusa.isEmpty()) {
+        MostrarAviso(this, AMotivoRecusa);
+        return;
+    }
+    const QString nome = Trim(ANome).isEmpty() ? QStringLiteral("Código ") + QString::number(AId) : ANome;
+    if (!Confirmar(this, Formatar(QStringLiteral("Deseja realmente excluir \"%s\"?"), nome)))
+        return;
+    {
+        const TProcessamento processamento(*this);
+        AExcluir();
+    }
+    FIdAtual = 0;
+    MudarEstado(ecNavegando);
+    btnPesquisarClick();
+    MostrarInformacao(this, FTextos.Excluido);
+}

@@ -1,0 +1,331 @@
+#pragma once
+
+#include "framework/base/excecoes.h"
+#include "framework/ui/form_base_crud.h"
+
+#include <QList>
+#include <QString>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class TForma;
+class TPainelSuperficie;
+struct TGradeCelulaVisual;
+
+// One edit section as the kit builds it: a header (its title, then the record's identification and badges
+// when it is the first section), a line, and the body where the page places its fields.
+struct TSecaoCadastro
+{
+    TPainelSuperficie *Secao = nullptr;
+    TPainelSuperficie *Cabecalho = nullptr;
+    QLabel *Titulo = nullptr;
+    TForma *Linha = nullptr;
+    TPainelSuperficie *Conteudo = nullptr;
+};
+
+// How a grid column shows its value: plain text, the record's code (in the code colour), "Sim"/"Não", or
+// "Sim"/"Não" as a badge in the success or muted tone (centred).
+enum class TTipoColunaCadastro
+{
+    Texto,
+    Codigo,
+    SimNao,
+    Selo
+};
+
+// A grid column's caption, design width and kind.
+struct TColunaGradeCadastro
+{
+    QString Titulo;
+    int Largura = 100;
+    TTipoColunaCadastro Tipo = TTipoColunaCadastro::Texto;
+};
+
+// The words in which a register speaks of its records.
+struct TTextosCadastro
+{
+    QString TituloSingular = QStringLiteral("Registro");
+    QString NovoRegistro = QStringLiteral("Novo registro");
+    QString SelecioneRegistro = QStringLiteral("Selecione um registro.");
+    QString Excluido = QStringLiteral("Registro excluído com sucesso.");
+};
+
+// What every register page repeats beyond the CRUD base: the edit sections and their centring, the result
+// grid laid out from a column table, the record shown, the selection summary, the identification, the
+// footer's look and the delete flow. A page supplies its fields, its columns and its client through
+// TfrmCadastro<T> below; this class holds the part that does not depend on the record type.
+class TfrmBaseCadastro : public TfrmBaseCrud
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmBaseCadastro(QWidget *AOwner = nullptr);
+    ~TfrmBaseCadastro() override;
+
+    int IdAtual() const { return FIdAtual; }
+    const QString &TituloSingular() const { return FTextos.TituloSingular; }
+    const TTextosCadastro &Textos() const { return FTextos; }
+
+protected:
+    void AoCriar() override;
+    void AoFicarPronto() override;
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
+    void AtualizarAcoes() override;
+    void AposMudarEstado() override;
+    void AplicarSomenteLeitura(bool ASomenteLeitura) override;
+    void ConfigurarGrade() override;
+
+    // Builds a section at the bottom of the edit area: "pnl" + AName, its header "pnl" + AName + "Cabecalho"
+    // with the title "lbl" + AName + "Titulo", the line "shp" + AName + "Linha" and the body "pnl" + AName +
+    // "Conteudo", AAlturaConteudo high and laid out at ALarguraDesenho. Called from CriarControles.
+    TSecaoCadastro CriarSecaoEdicao(const QString &ANome, const QString &ATitulo, int AAlturaConteudo,
+                                    int ALarguraDesenho = 848);
+    const QList<TSecaoCadastro> &Secoes() const { return FSecoes; }
+    // The widest the sections grow; they are centred in the edit area with at least 16 pixels each side.
+    void DefinirLarguraMaximaSecoes(int ALargura);
+    void CentralizarSecoes();
+
+    // Set from the page's constructor (the grid is laid out during creation); AColunaPrincipal takes the
+    // spare width.
+    void DefinirColunasGrade(const QList<TColunaGradeCadastro> &AColunas, int AColunaPrincipal);
+    const QList<TColunaGradeCadastro> &ColunasGrade() const { return FColunas; }
+    void DefinirTextos(const TTextosCadastro &ATextos);
+    // The field that takes the focus when a record is opened for editing or a new one begins.
+    void DefinirCampoInicial(QWidget *ACampo) { FCampoInicial = ACampo; }
+    void FocarCampoInicial();
+
+    // The selection step: the inherited actions, then, once the page is ready and while the list shows, the
+    // summary for ALinha, with Editar and Excluir disabled when it is no record.
+    void SelecionarLinha(int ALinha);
+    bool LinhaValida(int ALinha) const { return ALinha >= 0 && ALinha < QuantidadeRegistros(); }
+    void AtualizarIdentificacao();
+    // "<singular> nº <id>" for the record shown.
+    virtual QString IdentificacaoDoRegistro() const;
+    // "Selecionado: " and the row's description.
+    virtual QString TextoSelecao(int ALinha) const;
+
+    // The record list, as the typed part keeps it.
+    virtual int QuantidadeRegistros() const = 0;
+    virtual int IdDaLinha(int ALinha) const = 0;
+    virtual QString DescricaoDaLinha(int ALinha) const = 0;
+    virtual bool MarcacaoDaCelula(int AColuna, int ALinha) const = 0;
+    // The page empties its editors (a new record, and once at creation).
+    virtual void LimparEditores() = 0;
+
+    // The id the next step works on: the record shown while viewing, else the grid's current row (none:
+    // EInvalidOpException with the register's "select" text).
+    int IdAlvo() const;
+    // Asks and deletes: AMotivoRecusa not empty is a warning and nothing more; a blank name becomes "Código
+    // <id>"; on Yes ADelete runs under the busy state, then the list is searched again and the register's
+    // "deleted" text shown.
+    void ExcluirComConfirmacao(int AId, const QString &ANome, const QString &AMotivoRecusa,
+                               const std::function<void()> &AExcluir);
+
+    int FIdAtual = 0;
+
+private:
+    void ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual &AVisual) const;
+
+    QList<TSecaoCadastro> FSecoes;
+    QList<TColunaGradeCadastro> FColunas;
+    int FColunaPrincipal = 1;
+    int FLarguraMaximaSecoes = 880;
+    TTextosCadastro FTextos;
+    QWidget *FCampoInicial = nullptr;
+};
+
+// A grid column of a register page: its look and where its value comes from in the record.
+template<class T>
+struct TColunaCadastro
+{
+    TColunaGradeCadastro Grade;
+    std::function<QString(const T &)> Texto;
+    std::function<bool(const T &)> Marcacao; // SimNao and Selo
+
+    static TColunaCadastro Codigo(const QString &ATitulo, int ALargura)
+    {
+        return {{ATitulo, ALargura, TTipoColunaCadastro::Codigo},
+                [](const T &ARegistro) { return QString::number(ARegistro.Id); },
+                {}};
+    }
+    static TColunaCadastro TextoDe(const QString &ATitulo, int ALargura, QString T::*AMembro)
+    {
+        return {{ATitulo, ALargura, TTipoColunaCadastro::Texto},
+                [AMembro](const T &ARegistro) { return ARegistro.*AMembro; },
+                {}};
+    }
+    static TColunaCadastro SimNaoDe(const QString &ATitulo, int ALargura, bool T::*AMembro,
+                                    TTipoColunaCadastro ATipo = TTipoColunaCadastro::SimNao)
+    {
+        return {{ATitulo, ALargura, ATipo},
+                [AMembro](const T &ARegistro) {
+                    return ARegistro.*AMembro ? QStringLiteral("Sim") : QStringLiteral("Não");
+                },
+                [AMembro](const T &ARegistro) { return ARegistro.*AMembro; }};
+    }
+    static TColunaCadastro SeloDe(const QString &ATitulo, int ALargura, bool T::*AMembro)
+    {
+        return SimNaoDe(ATitulo, ALargura, AMembro, TTipoColunaCadastro::Selo);
+    }
+};
+
+// A register page over records of type T (with an int Id): the grid holds the records the last search
+// answered, the edit card the record last read or saved. The page supplies the data work below and its
+// editors; the base decides when each step runs and keeps the busy state around every remote step.
+template<class T>
+class TfrmCadastro : public TfrmBaseCadastro
+{
+public:
+    using TfrmBaseCadastro::TfrmBaseCadastro;
+
+    const QList<T> &Registros() const { return FRegistros; }
+    // The grid's current record, or none.
+    const T *RegistroSelecionado() const
+    {
+        const int linha = grdResultados ? grdResultados->currentRow() : -1;
+        return LinhaValida(linha) ? &FRegistros.at(linha) : nullptr;
+    }
+    // The record shown in the edit card, as last read or saved.
+    const std::optional<T> &RegistroAtual() const { return FRegistroAtual; }
+
+protected:
+    // The page's data work.
+    // One page of records with the page's filters (PaginaAtual(), TamanhoPagina()); ATemProximaPagina is
+    // the server's answer (false for registers listed whole).
+    virtual QList<T> ListarRegistros(bool &ATemProximaPagina) = 0;
+    virtual T ObterRegistro(int AId) = 0;
+    // Sends the editors' values (a new record when AInclusao) and answers the record as saved.
+    virtual T GravarRegistro(bool AInclusao) = 0;
+    virtual void ExcluirRegistroRemoto(int AId) = 0;
+    // Puts a record in the editors.
+    virtual void MostrarRegistro(const T &ARegistro) = 0;
+    virtual QString DescricaoRegistro(const T &ARegistro) const = 0;
+    // A reason to refuse a deletion before any request (a default record, one in use); empty allows it.
+    virtual QString MotivoRecusaExclusao(const T &ARegistro) const
+    {
+        Q_UNUSED(ARegistro);
+        return QString();
+    }
+    // A new record starts from the record type's own defaults.
+    void LimparEditores() override { MostrarRegistro(T()); }
+    // After a record was opened from the list (badges of its situation).
+    virtual void AposCarregarRegistro(const T &ARegistro) { Q_UNUSED(ARegistro); }
+
+    void DefinirColunas(const QList<TColunaCadastro<T>> &AColunas, int AColunaPrincipal)
+    {
+        FColunasCadastro = AColunas;
+        QList<TColunaGradeCadastro> grade;
+        for (const TColunaCadastro<T> &coluna : AColunas)
+            grade.append(coluna.Grade);
+        DefinirColunasGrade(grade, AColunaPrincipal);
+    }
+
+    // Shows a record in the edit card and keeps it as the current one.
+    void MostrarRegistroAtual(const T &ARegistro)
+    {
+        FRegistroAtual = ARegistro;
+        FIdAtual = ARegistro.Id;
+        MostrarRegistro(ARegistro);
+        AtualizarIdentificacao();
+    }
+
+    void PesquisarPagina() override
+    {
+        bool temProxima = false;
+        FRegistros = ListarRegistros(temProxima);
+        PreencherGrade();
+        DefinirTemProximaPagina(temProxima);
+    }
+
+    void CarregarRegistro() override
+    {
+        const int id = IdAlvo();
+        T registro;
+        {
+            const TProcessamento processamento(*this);
+            registro = ObterRegistro(id);
+        }
+        MostrarRegistroAtual(registro);
+        TfrmBaseCadastro::CarregarRegistro();
+        AposCarregarRegistro(registro);
+    }
+
+    void SalvarRegistro() override
+    {
+        TfrmBaseCadastro::SalvarRegistro();
+        if (FEstadoCrud != ecIncluindo && FEstadoCrud != ecEditando)
+            throw EInvalidOpException(QStringLiteral("O cadastro não está em edição."));
+        MostrarRegistroAtual(GravarRegistro(FEstadoCrud == ecIncluindo));
+    }
+
+    void CancelarEdicao() override
+    {
+        if (FEstadoCrud == ecEditando && FIdAtual > 0) {
+            const TProcessamento processamento(*this);
+            MostrarRegistroAtual(ObterRegistro(FIdAtual));
+        }
+        TfrmBaseCadastro::CancelarEdicao();
+    }
+
+    void PrepararNovo() override
+    {
+        TfrmBaseCadastro::PrepararNovo();
+        FIdAtual = 0;
+        FRegistroAtual.reset();
+        LimparEditores();
+        DefinirSomenteLeitura(false);
+        FocarCampoInicial();
+    }
+
+    void PrepararEdicao() override
+    {
+        TfrmBaseCadastro::PrepararEdicao();
+        DefinirSomenteLeitura(false);
+        FocarCampoInicial();
+    }
+
+    void ExcluirRegistro() override
+    {
+        const int id = IdAlvo();
+        const T *selecionado = RegistroSelecionado();
+        const T &alvo = FEstadoCrud == ecVisualizando && FRegistroAtual && FRegistroAtual->Id == id
+                            ? *FRegistroAtual
+                            : *selecionado;
+        ExcluirComConfirmacao(id, DescricaoRegistro(alvo), MotivoRecusaExclusao(alvo), [this, id] {
+            ExcluirRegistroRemoto(id);
+            FRegistroAtual.reset();
+        });
+    }
+
+    int QuantidadeRegistros() const override { return static_cast<int>(FRegistros.size()); }
+    int IdDaLinha(int ALinha) const override { return FRegistros.at(ALinha).Id; }
+    QString DescricaoDaLinha(int ALinha) const override { return DescricaoRegistro(FRegistros.at(ALinha)); }
+    bool MarcacaoDaCelula(int AColuna, int ALinha) const override
+    {
+        const auto &marcacao = FColunasCadastro.at(AColuna).Marcacao;
+        return marcacao && marcacao(FRegistros.at(ALinha));
+    }
+
+private:
+    // One row per record (one empty row for none), the first row selected.
+    void PreencherGrade()
+    {
+        grdResultados->clearContents();
+        grdResultados->setRowCount(std::max(1, static_cast<int>(FRegistros.size())));
+        for (int linha = 0; linha < FRegistros.size(); ++linha)
+            for (int coluna = 0; coluna < FColunasCadastro.size(); ++coluna)
+                grdResultados->setItem(
+                    linha, coluna,
+                    new QTableWidgetItem(FColunasCadastro.at(coluna).Texto(FRegistros.at(linha))));
+        grdResultados->setCurrentCell(0, 0);
+        SelecionarLinha(0);
+    }
+
+    QList<TColunaCadastro<T>> FColunasCadastro;
+    QList<T> FRegistros;
+    std::optional<T> FRegistroAtual;
+};
