@@ -4,14 +4,18 @@
 #include "framework/base/formatar.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <limits>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -102,9 +106,38 @@ int TentarSincronizarArquivo(const QString &ACaminho)
     return 0;
 }
 
+// Removes the temporary files a writer of ACaminho left when it died mid-write. Only regular files of the
+// writers' own name form go: a link or anything else under such a name is not ours to delete.
+void RemoverTemporariosAbandonados(const QString &ACaminho)
+{
+    const QFileInfo arquivo(ACaminho);
+    const QString prefixo = arquivo.fileName() + QLatin1Char('.');
+    const QString sufixo = QStringLiteral(".tmp");
+    const QDir pasta = arquivo.absoluteDir();
+    const QStringList candidatos = pasta.entryList(
+        {prefixo + QLatin1Char('*') + sufixo}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &nome : candidatos) {
+        const QString meio = nome.mid(prefixo.size(), nome.size() - prefixo.size() - sufixo.size());
+        const bool hexadecimal = meio.size() == 32 && std::all_of(meio.cbegin(), meio.cend(), [](QChar c) {
+                                     return isxdigit(c.unicode() < 128 ? c.unicode() : 0);
+                                 });
+        const bool uuid = meio.size() == 36 && std::all_of(meio.cbegin(), meio.cend(), [](QChar c) {
+                              return c == QLatin1Char('-') || isxdigit(c.unicode() < 128 ? c.unicode() : 0);
+                          });
+        if (!hexadecimal && !uuid)
+            continue;
+        struct stat dados
+        {
+        };
+        const QByteArray caminho = Nativo(pasta.filePath(nome));
+        if (::lstat(caminho.constData(), &dados) == 0 && S_ISREG(dados.st_mode))
+            ::unlink(caminho.constData()); // one that cannot go now goes with the next writer
+    }
+}
+
 } // namespace
 
-TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, unsigned int AModo)
+TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo)
     : FCaminhoBloqueio(ACaminho + QStringLiteral(".lock"))
 {
     // O_NOFOLLOW: a link planted under the lock's name must not make us create or lock a file elsewhere.
@@ -117,10 +150,20 @@ TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, unsigned int AModo)
     // else created keeps the mode it has.
     if (AModo != 0600)
         (void)::fchmod(descritor.Valor(), static_cast<mode_t>(AModo));
+    // Another writer holds it for the few milliseconds of its write: try again shortly, within the bound.
+    QElapsedTimer espera;
+    espera.start();
     int resultado;
-    do {
+    for (;;) {
         resultado = ::flock(descritor.Valor(), LOCK_EX | LOCK_NB);
-    } while (resultado != 0 && errno == EINTR);
+        if (resultado == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || espera.elapsed() >= AEsperaMaximaMs)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     if (resultado != 0) {
         const int erro = errno;
         if (erro == EWOULDBLOCK)
@@ -132,6 +175,7 @@ TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, unsigned int AModo)
                             erro);
     }
     FDescritor = descritor.Liberar();
+    RemoverTemporariosAbandonados(ACaminho);
 }
 
 TBloqueioArquivo::~TBloqueioArquivo()

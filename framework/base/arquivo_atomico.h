@@ -19,18 +19,27 @@ QUELVORA_DECLARAR_EXCECAO(ECaminhoForaDaRaiz, Exception);
 // A file larger than its reader accepts (error code EFBIG).
 QUELVORA_DECLARAR_EXCECAO(EArquivoGrandeDemais, EOSError);
 
+// How long a writer waits for another writer of the same file to finish before giving up: every write under
+// a lock takes milliseconds, so a lock held longer than this belongs to something stuck.
+constexpr int EsperaBloqueioGravacaoMs = 1000;
+
 // Exclusive lock on "<ACaminho>.lock" for the life of the object. flock locks belong to the open file
 // description, so a second lock on the same path is refused within one process as well as across processes.
 // The lock file is left in place: removing it would let a third party lock a new file while the second still
 // holds the removed one.
+//
+// Whoever writes ACaminho under this lock writes its temporary file as "<ACaminho>.<32 hexadecimal digits or
+// a UUID>.tmp", so a temporary file of that form found once the lock is taken was left by a writer that died
+// mid-write, and is removed.
 class TBloqueioArquivo final
 {
 public:
-    // Raises EArquivoBloqueado when the lock is held elsewhere, EOSError when the lock file cannot be opened.
-    // AModo is the lock file's permission, whatever the umask: a lock that several users of the machine share
-    // (a file in a common folder) is created readable and writable by all of them, or the first user's file
-    // would refuse every other.
-    explicit TBloqueioArquivo(const QString &ACaminho, unsigned int AModo = 0600);
+    // Tries for up to AEsperaMaximaMs while another holder has the lock. Raises EArquivoBloqueado when the
+    // lock is still held after that, EOSError when the lock file cannot be opened. AModo is the lock file's
+    // permission, whatever the umask: a lock that several users of the machine share (a file in a common
+    // folder) is created readable and writable by all of them, or the first user's file would refuse every
+    // other.
+    explicit TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs = 0, unsigned int AModo = 0600);
     ~TBloqueioArquivo();
 
     TBloqueioArquivo(const TBloqueioArquivo &) = delete;

@@ -32,6 +32,18 @@ void ValidarNomeChave(const QString &AChave)
         throw EArgumentException(Formatar(QStringLiteral("O nome de chave \"%s\" é inválido."), AChave));
 }
 
+bool PossuiSubstitutoIsolado(QStringView ATexto)
+{
+    for (qsizetype i = 0; i < ATexto.size(); ++i) {
+        const QChar c = ATexto.at(i);
+        if (c.isHighSurrogate() && i + 1 < ATexto.size() && ATexto.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 QString DecodificarUtf8(const QByteArray &ABytes)
 {
     static const QByteArray MarcaOrdem("\xEF\xBB\xBF");
@@ -69,10 +81,8 @@ TArquivoIni TArquivoIni::DeBytes(const QByteArray &ABytes)
         if (linha.startsWith(QLatin1Char('[')) && linha.endsWith(QLatin1Char(']'))) {
             const QString nome = Trim(linha.mid(1, linha.size() - 2));
             secaoAtual = ini.IndiceSecao(nome);
-            if (secaoAtual < 0) {
-                ini.FSecoes.append(TSecao{nome, {}});
-                secaoAtual = ini.FSecoes.size() - 1;
-            }
+            if (secaoAtual < 0)
+                secaoAtual = ini.AcrescentarSecao(nome);
             continue;
         }
         const qsizetype igual = linha.indexOf(QLatin1Char('='));
@@ -81,7 +91,7 @@ TArquivoIni TArquivoIni::DeBytes(const QByteArray &ABytes)
         TSecao &secao = ini.FSecoes[secaoAtual];
         const QString chave = Trim(linha.left(igual));
         if (!chave.isEmpty() && IndiceChave(secao, chave) < 0)
-            secao.Entradas.append(TEntrada{chave, Trim(linha.mid(igual + 1))});
+            AcrescentarEntrada(secao, chave, Trim(linha.mid(igual + 1)));
     }
     return ini;
 }
@@ -146,16 +156,18 @@ void TArquivoIni::EscreverTexto(const QString &ASecao, const QString &AChave, co
     ValidarNomeChave(AChave);
     if (TemQuebraDeLinha(AValor))
         throw EArgumentException(QStringLiteral("O valor não pode conter quebras de linha."));
+    // Written as UTF-8 it would become "?" and read back as another text.
+    if (PossuiSubstitutoIsolado(ASecao) || PossuiSubstitutoIsolado(AChave) || PossuiSubstitutoIsolado(AValor))
+        throw EArgumentException(
+            QStringLiteral("O texto contém um caractere inválido (um substituto UTF-16 isolado)."));
 
     qsizetype indiceSecao = IndiceSecao(ASecao);
-    if (indiceSecao < 0) {
-        FSecoes.append(TSecao{ASecao, {}});
-        indiceSecao = FSecoes.size() - 1;
-    }
+    if (indiceSecao < 0)
+        indiceSecao = AcrescentarSecao(ASecao);
     TSecao &secao = FSecoes[indiceSecao];
     const qsizetype indiceChave = IndiceChave(secao, AChave);
     if (indiceChave < 0)
-        secao.Entradas.append(TEntrada{AChave, AValor});
+        AcrescentarEntrada(secao, AChave, AValor);
     else
         secao.Entradas[indiceChave].Valor = AValor;
 }
@@ -167,31 +179,44 @@ void TArquivoIni::ApagarChave(const QString &ASecao, const QString &AChave)
         return;
     TSecao &secao = FSecoes[indiceSecao];
     const qsizetype indiceChave = IndiceChave(secao, AChave);
-    if (indiceChave >= 0)
-        secao.Entradas.removeAt(indiceChave);
+    if (indiceChave < 0)
+        return;
+    secao.Entradas.removeAt(indiceChave);
+    secao.Indice.clear();
+    for (qsizetype i = 0; i < secao.Entradas.size(); ++i)
+        secao.Indice.insert(MinusculasASCII(secao.Entradas.at(i).Chave), i);
 }
 
 void TArquivoIni::ApagarSecao(const QString &ASecao)
 {
     const qsizetype indiceSecao = IndiceSecao(ASecao);
-    if (indiceSecao >= 0)
-        FSecoes.removeAt(indiceSecao);
+    if (indiceSecao < 0)
+        return;
+    FSecoes.removeAt(indiceSecao);
+    FIndiceSecoes.clear();
+    for (qsizetype i = 0; i < FSecoes.size(); ++i)
+        FIndiceSecoes.insert(MinusculasASCII(FSecoes.at(i).Nome), i);
 }
 
 qsizetype TArquivoIni::IndiceSecao(const QString &ASecao) const
 {
-    for (qsizetype i = 0; i < FSecoes.size(); ++i) {
-        if (MesmoTextoASCII(FSecoes.at(i).Nome, ASecao))
-            return i;
-    }
-    return -1;
+    return FIndiceSecoes.value(MinusculasASCII(ASecao), -1);
 }
 
 qsizetype TArquivoIni::IndiceChave(const TSecao &ASecao, const QString &AChave)
 {
-    for (qsizetype i = 0; i < ASecao.Entradas.size(); ++i) {
-        if (MesmoTextoASCII(ASecao.Entradas.at(i).Chave, AChave))
-            return i;
-    }
-    return -1;
+    return ASecao.Indice.value(MinusculasASCII(AChave), -1);
+}
+
+qsizetype TArquivoIni::AcrescentarSecao(const QString &ANome)
+{
+    FSecoes.append(TSecao{ANome, {}, {}});
+    FIndiceSecoes.insert(MinusculasASCII(ANome), FSecoes.size() - 1);
+    return FSecoes.size() - 1;
+}
+
+void TArquivoIni::AcrescentarEntrada(TSecao &ASecao, const QString &AChave, const QString &AValor)
+{
+    ASecao.Entradas.append(TEntrada{AChave, AValor});
+    ASecao.Indice.insert(MinusculasASCII(AChave), ASecao.Entradas.size() - 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,10 +34,10 @@ public:
     QStringList Secoes() const;
     QStringList Chaves(const QString &ASecao) const; // empty when the section does not exist
 
-    // Raises EArgumentException for a value with a line break, and for a section or key name that would read
+    // Raises EArgumentException for a value with a line break, for a section or key name that would read
     // back as something else (empty, blank at either end, a line break, or for keys "=" or a leading ";", "#"
-    // or "["). Blanks at either end of the value are kept in memory but, as in every INI file, lost on
-    // reading the bytes back.
+    // or "["), and for any of the three holding a lone UTF-16 surrogate (UTF-8 cannot store it). Blanks at
+    // either end of the value are kept in memory but, as in every INI file, lost on reading the bytes back.
     void EscreverTexto(const QString &ASecao, const QString &AChave, const QString &AValor);
     void ApagarChave(const QString &ASecao, const QString &AChave); // nothing happens when it does not exist
     void ApagarSecao(const QString &ASecao);                        // nothing happens when it does not exist
@@ -47,14 +48,19 @@ private:
         QString Chave;
         QString Valor;
     };
+    // Names are found through hashes of their ASCII lower-case form, so a large file reads in linear time.
     struct TSecao
     {
         QString Nome;
         QList<TEntrada> Entradas;
+        QHash<QString, qsizetype> Indice;
     };
 
     QList<TSecao> FSecoes;
+    QHash<QString, qsizetype> FIndiceSecoes;
 
     qsizetype IndiceSecao(const QString &ASecao) const;
     static qsizetype IndiceChave(const TSecao &ASecao, const QString &AChave);
+    qsizetype AcrescentarSecao(const QString &ANome);
+    static void AcrescentarEntrada(TSecao &ASecao, const QString &AChave, const QString &AValor);
 };

@@ -10,6 +10,24 @@ namespace {
         QStringLiteral("O formato \"%1\" é inválido ou incompatível com o argumento.").arg(AFormato));
 }
 
+// No message pads to more than this; a larger width or precision is a mistake in the format, and reading it
+// unchecked would overflow.
+constexpr int LimiteLarguraOuPrecisao = 1024;
+
+// Reads the digits at AIndice into AValor; false when they pass the limit.
+bool LerNumeroDoFormato(const QString &AFormato, qsizetype &AIndice, int &AValor)
+{
+    AValor = 0;
+    while (AIndice < AFormato.size() && AFormato.at(AIndice).unicode() >= '0' &&
+           AFormato.at(AIndice).unicode() <= '9') {
+        AValor = AValor * 10 + (AFormato.at(AIndice).unicode() - '0');
+        if (AValor > LimiteLarguraOuPrecisao)
+            return false;
+        ++AIndice;
+    }
+    return true;
+}
+
 QString Alinhar(QString ATexto, int ALargura, bool AEsquerda)
 {
     if (ATexto.size() >= ALargura)
@@ -52,18 +70,13 @@ QString FormatarLista(const QString &AFormato, const QList<TArgumentoFormatacao>
             ++i;
         }
         int largura = 0;
-        while (i < n && AFormato.at(i).isDigit() && AFormato.at(i).unicode() < 128) {
-            largura = largura * 10 + (AFormato.at(i).unicode() - '0');
-            ++i;
-        }
+        if (!LerNumeroDoFormato(AFormato, i, largura))
+            FormatoInvalido(AFormato);
         int precisao = -1;
         if (i < n && AFormato.at(i) == QLatin1Char('.')) {
             ++i;
-            precisao = 0;
-            while (i < n && AFormato.at(i).isDigit() && AFormato.at(i).unicode() < 128) {
-                precisao = precisao * 10 + (AFormato.at(i).unicode() - '0');
-                ++i;
-            }
+            if (!LerNumeroDoFormato(AFormato, i, precisao))
+                FormatoInvalido(AFormato);
         }
         if (i >= n || proximoArgumento >= AArgumentos.size())
             FormatoInvalido(AFormato);

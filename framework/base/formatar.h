@@ -36,8 +36,8 @@ private:
 
 // The message format, for the specifiers the program's messages use: "%s", "%d", "%u", "%x"/"%X" (upper-case
 // digits either way) with the optional "-", width and ".precision" ("%.8x" is eight hexadecimal digits,
-// zero-padded), and "%%". A specifier that does not match its argument, or a missing argument, raises
-// EConvertError.
+// zero-padded), and "%%". A specifier that does not match its argument, a missing argument, and a width or
+// precision above 1024 raise EConvertError.
 QString FormatarLista(const QString &AFormato, const QList<TArgumentoFormatacao> &AArgumentos);
 
 template<typename... Args>

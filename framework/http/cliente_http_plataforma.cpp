@@ -2,17 +2,16 @@
 
 #include <QElapsedTimer>
 #include <QIODevice>
+#include <QScopeGuard>
 
 #include <curl/curl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <mutex>
+#include <new>
 
 namespace {
-
-// A decompressed body larger than this is treated as corrupt: nothing the API sends comes near it, and a
-// tiny compressed body must not be able to exhaust memory.
-constexpr qsizetype LimiteCorpoDescomprimido = qsizetype(512) * 1024 * 1024;
 
 void IniciarCurlUmaVez()
 {
@@ -20,7 +19,8 @@ void IniciarCurlUmaVez()
     std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool Inflar(const QByteArray &AEntrada, int ABitsJanela, QByteArray &ASaida)
+// A tiny compressed body must not be able to exhaust memory: the output stops at ALimite.
+bool Inflar(const QByteArray &AEntrada, int ABitsJanela, qint64 ALimite, QByteArray &ASaida)
 {
     z_stream fluxo{};
     if (inflateInit2(&fluxo, ABitsJanela) != Z_OK)
@@ -37,7 +37,7 @@ bool Inflar(const QByteArray &AEntrada, int ABitsJanela, QByteArray &ASaida)
         if (estado != Z_OK && estado != Z_STREAM_END)
             break;
         ASaida.append(bloco, qsizetype(sizeof bloco - fluxo.avail_out));
-        if (ASaida.size() > LimiteCorpoDescomprimido) {
+        if (ASaida.size() > ALimite) {
             estado = Z_MEM_ERROR;
             break;
         }
@@ -88,6 +88,40 @@ QString CausaDoErroCurl(CURLcode ACodigo, const char *ADetalhe)
     return QStringLiteral("falha de comunicação (%1).").arg(detalhe);
 }
 
+bool EhRedirecionamento(int AStatus)
+{
+    return AStatus == 301 || AStatus == 302 || AStatus == 303 || AStatus == 307 || AStatus == 308;
+}
+
+struct TOrigemURL
+{
+    QByteArray Esquema;
+    QByteArray Host;
+    QByteArray Porta;
+
+    bool operator==(const TOrigemURL &) const = default;
+};
+
+bool TentarLerOrigem(const QString &AURL, TOrigemURL &AOrigem)
+{
+    CURLU *url = curl_url();
+    if (!url)
+        return false;
+    const auto liberar = qScopeGuard([url] { curl_url_cleanup(url); });
+    if (curl_url_set(url, CURLUPART_URL, AURL.toUtf8().constData(), 0) != CURLUE_OK)
+        return false;
+    const auto Parte = [url](CURLUPart AParte, unsigned int AOpcoes, QByteArray &AValor) {
+        char *texto = nullptr;
+        if (curl_url_get(url, AParte, &texto, AOpcoes) != CURLUE_OK)
+            return false;
+        AValor = QByteArray(texto).toLower();
+        curl_free(texto);
+        return true;
+    };
+    return Parte(CURLUPART_SCHEME, 0, AOrigem.Esquema) && Parte(CURLUPART_HOST, 0, AOrigem.Host) &&
+           Parte(CURLUPART_PORT, CURLU_DEFAULT_PORT, AOrigem.Porta);
+}
+
 } // namespace
 
 QByteArray THTTPResposta::Cabecalho(const QByteArray &ANome) const
@@ -101,19 +135,24 @@ QByteArray THTTPResposta::Cabecalho(const QByteArray &ANome) const
 
 QByteArray THTTPResposta::ConteudoDescomprimido() const
 {
+    if (FCorpoExcedeuLimite)
+        throw ETransporteHTTP(QStringLiteral("a resposta do servidor excede o tamanho máximo aceito."));
     const QByteArray codificacao = Cabecalho("Content-Encoding").toLower();
     if (codificacao.isEmpty() || codificacao == "identity" || FCorpo.isEmpty())
         return FCorpo;
-    QByteArray saida;
-    if (codificacao == "gzip" || codificacao == "x-gzip") {
-        if (Inflar(FCorpo, 15 + 16, saida))
-            return saida;
-    } else if (codificacao == "deflate") {
-        // "deflate" should be a zlib stream, but some servers send raw deflate data.
-        if (Inflar(FCorpo, 15, saida) || Inflar(FCorpo, -15, saida))
-            return saida;
-    } else {
+    QList<int> bitsJanela;
+    if (codificacao == "gzip" || codificacao == "x-gzip")
+        bitsJanela = {15 + 16};
+    else if (codificacao == "deflate")
+        bitsJanela = {15, -15}; // should be a zlib stream, but some servers send raw deflate data
+    else
         return FCorpo; // nothing was asked for; an unknown coding is left to the reader
+    QByteArray saida;
+    for (const int bits : std::as_const(bitsJanela)) {
+        if (Inflar(FCorpo, bits, FLimiteCorpo, saida))
+            return saida;
+        if (saida.size() > FLimiteCorpo)
+            throw ETransporteHTTP(QStringLiteral("a resposta do servidor excede o tamanho máximo aceito."));
     }
     throw ETransporteHTTP(QStringLiteral("a resposta comprimida do servidor está corrompida."));
 }
@@ -144,43 +183,78 @@ struct TClienteHTTPPlataforma::TImpl
     // State of the transfer under way, read by the callbacks.
     THTTPResposta *Resposta = nullptr;
     QIODevice *DestinoCorpo = nullptr;
+    bool SeguirRedirecionamentos = false;
+    qint64 LimiteCorpo = 0;
     QElapsedTimer UltimaAtividade;
+    QElapsedTimer InicioEnvio;
+    QElapsedTimer InicioResposta;
     curl_off_t UltimoRecebido = 0;
     curl_off_t UltimoEnviado = 0;
     bool Conectado = false;
     bool EsgotouTempoResposta = false;
+    bool EsgotouPrazoResposta = false;
     bool EsgotouTempoEnvio = false;
+    bool FaltouMemoria = false;
+    bool FalhouDestino = false;
     int TempoLimiteRespostaMs = 0;
     int TempoLimiteEnvioMs = 0;
+
+    // libcurl is C: nothing may unwind through it. A failure inside a callback is noted and the callback
+    // answers with the value that makes libcurl stop the transfer cleanly.
+    template<typename F>
+    static size_t Protegido(TImpl *AImpl, F &&AAcao)
+    {
+        try {
+            return AAcao();
+        } catch (const std::bad_alloc &) {
+            AImpl->FaltouMemoria = true;
+        } catch (...) {
+            AImpl->FalhouDestino = true;
+        }
+        return 0;
+    }
 
     static size_t AoReceberCabecalho(char *ADados, size_t ATamanho, size_t AQuantidade, void *AContexto)
     {
         auto *impl = static_cast<TImpl *>(AContexto);
         const size_t total = ATamanho * AQuantidade;
-        QByteArray linha(ADados, qsizetype(total));
-        while (linha.endsWith('\n') || linha.endsWith('\r'))
-            linha.chop(1);
-        if (linha.startsWith("HTTP/")) {
-            // A new response begins: an interim 1xx, or the next hop of a redirect.
-            impl->Resposta->ReiniciarCabecalhos();
-            if (!impl->DestinoCorpo)
-                *impl->Resposta = THTTPResposta();
-            const QList<QByteArray> partes = linha.split(' ');
-            impl->Resposta->DefinirCodigoStatus(partes.size() > 1 ? partes.at(1).toInt() : 0);
-        } else if (const qsizetype dois = linha.indexOf(':'); dois > 0) {
-            impl->Resposta->AdicionarCabecalho(linha.left(dois).trimmed(), linha.mid(dois + 1).trimmed());
-        }
-        return total;
+        return Protegido(impl, [&] {
+            QByteArray linha(ADados, qsizetype(total));
+            while (linha.endsWith('\n') || linha.endsWith('\r'))
+                linha.chop(1);
+            if (linha.startsWith("HTTP/")) {
+                // A new response begins: an interim 1xx, or the next hop of a redirect.
+                impl->Resposta->ReiniciarCabecalhos();
+                if (!impl->DestinoCorpo) {
+                    *impl->Resposta = THTTPResposta();
+                    impl->Resposta->DefinirLimiteCorpo(impl->LimiteCorpo);
+                }
+                const QList<QByteArray> partes = linha.split(' ');
+                impl->Resposta->DefinirCodigoStatus(partes.size() > 1 ? partes.at(1).toInt() : 0);
+            } else if (const qsizetype dois = linha.indexOf(':'); dois > 0) {
+                impl->Resposta->AdicionarCabecalho(linha.left(dois).trimmed(), linha.mid(dois + 1).trimmed());
+            }
+            return total;
+        });
     }
 
     static size_t AoReceberCorpo(char *ADados, size_t ATamanho, size_t AQuantidade, void *AContexto)
     {
         auto *impl = static_cast<TImpl *>(AContexto);
         const size_t total = ATamanho * AQuantidade;
-        if (impl->DestinoCorpo)
-            return impl->DestinoCorpo->write(ADados, qint64(total)) == qint64(total) ? total : 0;
-        impl->Resposta->AdicionarAoCorpo(ADados, qsizetype(total));
-        return total;
+        return Protegido(impl, [&]() -> size_t {
+            // The body of a redirect that may be followed is not the answer the caller's device waits for.
+            const bool redirecionamento =
+                impl->SeguirRedirecionamentos && EhRedirecionamento(impl->Resposta->CodigoStatus());
+            if (impl->DestinoCorpo && !redirecionamento)
+                return impl->DestinoCorpo->write(ADados, qint64(total)) == qint64(total) ? total : 0;
+            if (impl->Resposta->CorpoBruto().size() + qint64(total) > impl->LimiteCorpo) {
+                impl->Resposta->MarcarCorpoExcedido();
+                return 0; // stops the transfer here
+            }
+            impl->Resposta->AdicionarAoCorpo(ADados, qsizetype(total));
+            return total;
+        });
     }
 
     static int AntesDaRequisicao(void *AContexto, char *, char *, int, int)
@@ -196,17 +270,27 @@ struct TClienteHTTPPlataforma::TImpl
                            curl_off_t AEnviado)
     {
         auto *impl = static_cast<TImpl *>(AContexto);
-        if (!impl->Conectado || ARecebido != impl->UltimoRecebido || AEnviado != impl->UltimoEnviado) {
-            impl->UltimoRecebido = ARecebido;
-            impl->UltimoEnviado = AEnviado;
-            impl->UltimaAtividade.restart();
+        if (!impl->Conectado) {
+            impl->UltimaAtividade.restart(); // the connection time-out is libcurl's
             return 0;
         }
         const bool enviando = AEnviarTotal > 0 && AEnviado < AEnviarTotal;
         const int limite = enviando ? impl->TempoLimiteEnvioMs : impl->TempoLimiteRespostaMs;
-        if (impl->UltimaAtividade.elapsed() >= limite) {
+        QElapsedTimer &inicioFase = enviando ? impl->InicioEnvio : impl->InicioResposta;
+        if (!inicioFase.isValid())
+            inicioFase.start();
+        if (ARecebido != impl->UltimoRecebido || AEnviado != impl->UltimoEnviado) {
+            impl->UltimoRecebido = ARecebido;
+            impl->UltimoEnviado = AEnviado;
+            impl->UltimaAtividade.restart();
+        } else if (impl->UltimaAtividade.elapsed() >= limite) {
             (enviando ? impl->EsgotouTempoEnvio : impl->EsgotouTempoResposta) = true;
             return 1; // aborts the transfer
+        }
+        // However busy the line, the phase as a whole has the same bound.
+        if (inicioFase.elapsed() >= limite) {
+            (enviando ? impl->EsgotouTempoEnvio : impl->EsgotouPrazoResposta) = true;
+            return 1;
         }
         return 0;
     }
@@ -227,12 +311,11 @@ TClienteHTTPPlataforma::TClienteHTTPPlataforma(const TConfiguracaoClienteHTTP &A
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FImpl->DetalheErro);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(FConfiguracao.TempoLimiteConexaoMs));
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, FConfiguracao.SeguirRedirecionamentos ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(FConfiguracao.MaximoRedirecionamentos));
+    // Redirects are followed here, hop by hop, so each target is judged before anything is sent to it.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     if (FConfiguracao.ManterCookies)
         curl_easy_setopt(curl, CURLOPT_COOKIEFILE, ""); // in memory, for the life of the handle
     if (FConfiguracao.SomenteTLS12Ou13)
@@ -268,13 +351,73 @@ TClienteHTTPPlataforma::~TClienteHTTPPlataforma()
 
 THTTPResposta TClienteHTTPPlataforma::Executar(const TRequisicaoHTTP &ARequisicao)
 {
+    TRequisicaoHTTP atual = ARequisicao;
+    for (int saltos = 0;; ++saltos) {
+        THTTPResposta resposta = ExecutarUmaVez(atual);
+        if (!FConfiguracao.SeguirRedirecionamentos || !EhRedirecionamento(resposta.CodigoStatus()))
+            return resposta;
+        char *destino = nullptr;
+        if (curl_easy_getinfo(FImpl->Curl, CURLINFO_REDIRECT_URL, &destino) != CURLE_OK || !destino)
+            return resposta;
+        const QString proximo = QString::fromUtf8(destino);
+        if (!PodeSeguir(atual, proximo))
+            return resposta;
+        if (saltos >= FConfiguracao.MaximoRedirecionamentos)
+            throw ETransporteHTTP(CausaDoErroCurl(CURLE_TOO_MANY_REDIRECTS, nullptr));
+        atual.URL = proximo;
+        // 303 always, and 301 and 302 after a POST, continue as a GET without the body (as browsers do);
+        // 307 and 308 repeat the request as it was.
+        const int status = resposta.CodigoStatus();
+        if (status == 303 || (status != 307 && status != 308 && atual.Metodo == "POST")) {
+            atual.Metodo = "GET";
+            atual.PossuiCorpo = false;
+            atual.Corpo.clear();
+            atual.Multipart = nullptr;
+            atual.Cabecalhos.removeIf([](const QPair<QByteArray, QByteArray> &ACabecalho) {
+                return ACabecalho.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+            });
+        }
+    }
+}
+
+bool TClienteHTTPPlataforma::PodeSeguir(const TRequisicaoHTTP &ARequisicao, const QString &ADestino) const
+{
+    TOrigemURL origem;
+    TOrigemURL destino;
+    if (!TentarLerOrigem(ARequisicao.URL, origem) || !TentarLerOrigem(ADestino, destino))
+        return false;
+    if (destino.Esquema != "https" && destino.Esquema != "http")
+        return false;
+    if (origem.Esquema == "https" && destino.Esquema != "https")
+        return false;
+    if (origem == destino)
+        return true;
+    const bool possuiCredenciais =
+        FConfiguracao.ManterCookies ||
+        std::any_of(ARequisicao.Cabecalhos.cbegin(), ARequisicao.Cabecalhos.cend(),
+                    [](const auto &ACabecalho) {
+                        return ACabecalho.first.compare("Authorization", Qt::CaseInsensitive) == 0;
+                    });
+    return !possuiCredenciais && !ARequisicao.PossuiCorpo && !ARequisicao.Multipart;
+}
+
+THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &ARequisicao)
+{
     CURL *curl = FImpl->Curl;
     THTTPResposta resposta;
+    resposta.DefinirLimiteCorpo(FConfiguracao.LimiteCorpoBytes);
     FImpl->Resposta = &resposta;
     FImpl->DestinoCorpo = ARequisicao.DestinoCorpo;
+    FImpl->SeguirRedirecionamentos = FConfiguracao.SeguirRedirecionamentos;
+    FImpl->LimiteCorpo = FConfiguracao.LimiteCorpoBytes;
     FImpl->Conectado = false;
     FImpl->EsgotouTempoResposta = false;
+    FImpl->EsgotouPrazoResposta = false;
     FImpl->EsgotouTempoEnvio = false;
+    FImpl->FaltouMemoria = false;
+    FImpl->FalhouDestino = false;
+    FImpl->InicioEnvio.invalidate();
+    FImpl->InicioResposta.invalidate();
     FImpl->UltimoRecebido = 0;
     FImpl->UltimoEnviado = 0;
     FImpl->TempoLimiteRespostaMs = FConfiguracao.TempoLimiteRespostaMs;
@@ -342,10 +485,17 @@ THTTPResposta TClienteHTTPPlataforma::Executar(const TRequisicaoHTTP &ARequisica
     const CURLcode resultado = curl_easy_perform(curl);
     FImpl->Resposta = nullptr;
     FImpl->DestinoCorpo = nullptr;
+    if (FImpl->FaltouMemoria)
+        throw ETransporteHTTP(QStringLiteral("não há memória suficiente para receber a resposta."));
     if (resultado == CURLE_ABORTED_BY_CALLBACK && FImpl->EsgotouTempoResposta)
         throw ETransporteHTTP(QStringLiteral("o servidor não respondeu dentro do tempo limite."));
+    if (resultado == CURLE_ABORTED_BY_CALLBACK && FImpl->EsgotouPrazoResposta)
+        throw ETransporteHTTP(QStringLiteral("o servidor não concluiu a resposta dentro do tempo limite."));
     if (resultado == CURLE_ABORTED_BY_CALLBACK && FImpl->EsgotouTempoEnvio)
         throw ETransporteHTTP(QStringLiteral("o envio da requisição excedeu o tempo limite."));
+    // A body past the limit is the server's answer, cut short: the readers refuse it as an invalid answer.
+    if (resultado == CURLE_WRITE_ERROR && resposta.CorpoExcedeuLimite())
+        return resposta;
     if (resultado != CURLE_OK)
         throw ETransporteHTTP(CausaDoErroCurl(resultado, FImpl->DetalheErro));
     return resposta;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/base/excecoes.h"
+#include "framework/json/json.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,15 +34,22 @@ struct TSubstituicaoTransporteHTTP
 struct TConfiguracaoClienteHTTP
 {
     int TempoLimiteConexaoMs = 30000;
-    // Idle limit while waiting for and receiving the response: no byte for that long ends the transfer.
-    // A slow answer that keeps moving is never cut.
+    // Limit while waiting for and receiving the response, in two ways: no byte for that long ends the
+    // transfer, and so does the whole answer (from the end of the request to its last byte) taking longer,
+    // so a server that trickles a byte at a time cannot hold a call for ever.
     int TempoLimiteRespostaMs = 30000;
-    // Idle limit while sending the request body.
+    // The same two limits while sending the request body.
     int TempoLimiteEnvioMs = 60000;
+    // Redirects are followed within one origin (scheme, host and port). One to another origin is followed
+    // only by a request that carries no body, no "Authorization" header and no cookie jar; one from https to
+    // http never. A redirect that is not followed is the answer of the call, as it came.
     bool SeguirRedirecionamentos = true;
     int MaximoRedirecionamentos = 5;
     bool ManterCookies = true;
     bool SomenteTLS12Ou13 = false; // else the system's defaults
+    // Largest body kept in memory, and largest body after decompression: more stops the transfer at once
+    // and the response says so (CorpoExcedeuLimite). A body written to the caller's device is not bounded.
+    qint64 LimiteCorpoBytes = LimitePadraoBytesJSON;
     TSubstituicaoTransporteHTTP Transporte;
 };
 
@@ -54,8 +62,10 @@ public:
     // The first header of that name (case-insensitive), without the blanks around its value.
     QByteArray Cabecalho(const QByteArray &ANome) const;
     const QByteArray &CorpoBruto() const { return FCorpo; }
-    // The body with its "gzip" or "deflate" Content-Encoding removed; a corrupt compressed body raises
-    // ETransporteHTTP.
+    // The body passed the client's limit: the transfer was stopped there and the bytes were dropped.
+    bool CorpoExcedeuLimite() const { return FCorpoExcedeuLimite; }
+    // The body with its "gzip" or "deflate" Content-Encoding removed; a corrupt compressed body, one that
+    // decompresses beyond the limit, and a body that exceeded it on arrival raise ETransporteHTTP.
     QByteArray ConteudoDescomprimido() const;
     // ConteudoDescomprimido decoded as UTF-8.
     QString ConteudoComoTexto() const;
@@ -67,11 +77,20 @@ public:
         FCabecalhos.append({ANome, AValor});
     }
     void AdicionarAoCorpo(const char *ADados, qsizetype ATamanho) { FCorpo.append(ADados, ATamanho); }
+    void DefinirLimiteCorpo(qint64 ALimite) { FLimiteCorpo = ALimite; }
+    qint64 LimiteCorpo() const { return FLimiteCorpo; }
+    void MarcarCorpoExcedido()
+    {
+        FCorpoExcedeuLimite = true;
+        FCorpo = QByteArray();
+    }
 
 private:
     int FCodigoStatus = 0;
     TCabecalhosRequisicaoHTTP FCabecalhos;
     QByteArray FCorpo;
+    qint64 FLimiteCorpo = LimitePadraoBytesJSON;
+    bool FCorpoExcedeuLimite = false;
 };
 
 // Multipart form data of an upload; the transport writes its own boundary and Content-Type.
@@ -117,11 +136,15 @@ public:
 
     const TConfiguracaoClienteHTTP &Configuracao() const { return FConfiguracao; }
 
-    // Performs one request; raises ETransporteHTTP when no complete response was obtained.
+    // Performs one request, following redirects as configured; raises ETransporteHTTP when no complete
+    // response was obtained. Nothing thrown inside a transfer crosses libcurl: an allocation failure there
+    // ends that request with its own message and leaves the client usable.
     THTTPResposta Executar(const TRequisicaoHTTP &ARequisicao);
 
 private:
     struct TImpl;
+    THTTPResposta ExecutarUmaVez(const TRequisicaoHTTP &ARequisicao);
+    bool PodeSeguir(const TRequisicaoHTTP &ARequisicao, const QString &ADestino) const;
     TConfiguracaoClienteHTTP FConfiguracao;
     std::unique_ptr<TImpl> FImpl;
 };

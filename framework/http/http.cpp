@@ -6,6 +6,8 @@
 #include "framework/domain/uuid.h"
 #include "framework/json/json.h"
 
+#include <new>
+
 namespace {
 
 TPlataformaIdentidadeAplicacao GIdentidade;
@@ -258,7 +260,9 @@ THTTPResposta THTTP::Executar(TCliente ACliente, const QByteArray &AMetodo, cons
                             QStringLiteral("TRANSPORTE_INDISPONIVEL"), QString());
         }
         const auto *nossa = dynamic_cast<const Exception *>(&erro);
-        const QString causa = nossa ? nossa->Message() : QString::fromLocal8Bit(erro.what());
+        QString causa = nossa ? nossa->Message() : QString::fromLocal8Bit(erro.what());
+        if (dynamic_cast<const std::bad_alloc *>(&erro))
+            causa = QStringLiteral("não há memória suficiente para concluir a requisição.");
         throw EHTTPErro(GPrefixoFalhaTransporte + causa, 0, QString(), QString());
     }
 }

@@ -4,9 +4,11 @@
 #include "framework/base/formatar.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -332,15 +334,81 @@ qsizetype ComprimentoSequenciaUtf8(const uchar *ABytes, qsizetype AInicio, qsize
     return comprimento;
 }
 
+// A number token whose text the parser would not hand over as written: its ordinal among all number tokens
+// and its text.
+struct TNumeroRestaurado
+{
+    qint64 Ordinal = 0;
+    QString Texto;
+};
+
+// Whether AToken (the bytes of one token) is a JSON number that a double may not hold: the parser refuses
+// those, while numbers are kept here as text. Its decimal magnitude decides; a borderline case costs nothing,
+// since the text kept is the same either way.
+bool EhNumeroForaDoDouble(const uchar *AToken, qsizetype ATamanho)
+{
+    qsizetype i = 0;
+    if (i < ATamanho && AToken[i] == '-')
+        ++i;
+    if (i >= ATamanho || AToken[i] < '0' || AToken[i] > '9' ||
+        (AToken[i] == '0' && i + 1 < ATamanho && AToken[i + 1] >= '0' && AToken[i + 1] <= '9'))
+        return false;
+    // Decimal exponent of the leading significant digit; a number made of zeros has none.
+    bool significativo = false;
+    qint64 magnitude = 0;
+    const qsizetype inicioInteiro = i;
+    while (i < ATamanho && AToken[i] >= '0' && AToken[i] <= '9')
+        ++i;
+    for (qsizetype d = inicioInteiro; d < i && !significativo; ++d) {
+        if (AToken[d] != '0') {
+            significativo = true;
+            magnitude = i - d - 1;
+        }
+    }
+    if (i < ATamanho && AToken[i] == '.') {
+        ++i;
+        const qsizetype inicioFracao = i;
+        while (i < ATamanho && AToken[i] >= '0' && AToken[i] <= '9') {
+            if (!significativo && AToken[i] != '0') {
+                significativo = true;
+                magnitude = -(i - inicioFracao + 1);
+            }
+            ++i;
+        }
+        if (i == inicioFracao)
+            return false;
+    }
+    qint64 expoente = 0;
+    if (i < ATamanho && (AToken[i] == 'e' || AToken[i] == 'E')) {
+        ++i;
+        bool negativo = false;
+        if (i < ATamanho && (AToken[i] == '+' || AToken[i] == '-'))
+            negativo = AToken[i++] == '-';
+        const qsizetype inicioExpoente = i;
+        while (i < ATamanho && AToken[i] >= '0' && AToken[i] <= '9') {
+            expoente = std::min<qint64>(expoente * 10 + (AToken[i] - '0'), qint64(1) << 40);
+            ++i;
+        }
+        if (i == inicioExpoente)
+            return false;
+        if (negativo)
+            expoente = -expoente;
+    }
+    return i == ATamanho && significativo && magnitude + expoente >= 308;
+}
+
 // One pass over the input before the parser sees it, for what the parser would get wrong or word badly:
 // invalid UTF-8 is refused with its own message; a NUL byte is refused because the parser takes it for the
-// end of the input (so "{}\0garbage" would pass); and the parser reports the integer "-0" as a plain 0, so
-// the ordinals (among all number tokens) of the "-0" tokens are kept to restore their text. Outside strings
-// of a valid document every '-' or digit starts a number token, so the ordinals match the parser's callbacks;
-// on an invalid document they may not, but then the parse fails and nothing built from them is kept.
-bool VerificarBytes(const QByteArray &ABytes, qsizetype AInicio, std::vector<qint64> &AZerosNegativos,
+// end of the input (so "{}\0garbage" would pass); the parser reports the integer "-0" as a plain 0 and
+// refuses a number beyond a double's range, so such tokens are noted by ordinal (among all number tokens)
+// with their text, and the second kind is overwritten in AEntrada by a "0" padded with blanks (same length,
+// so positions in messages stay true). Outside strings of a valid document every '-' or digit starts a
+// number token, so the ordinals match the parser's callbacks; on an invalid document they may not, but then
+// the parse fails and nothing built from them is kept.
+bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumeroRestaurado> &ARestaurados,
                     QString &AErro)
 {
+    const QByteArray &ABytes = AEntrada;
     const auto *bytes = reinterpret_cast<const uchar *>(ABytes.constData());
     const qsizetype tamanho = ABytes.size();
     bool dentroTexto = false;
@@ -379,8 +447,15 @@ bool VerificarBytes(const QByteArray &ABytes, qsizetype AInicio, std::vector<qin
             while (i < tamanho && (bytes[i] == '-' || bytes[i] == '+' || bytes[i] == '.' || bytes[i] == 'e' ||
                                    bytes[i] == 'E' || (bytes[i] >= '0' && bytes[i] <= '9')))
                 ++i;
-            if (i - inicioNumero == 2 && c == '-' && bytes[inicioNumero + 1] == '0')
-                AZerosNegativos.push_back(ordinalNumero);
+            if (i - inicioNumero == 2 && c == '-' && bytes[inicioNumero + 1] == '0') {
+                ARestaurados.push_back({ordinalNumero, QStringLiteral("-0")});
+            } else if (EhNumeroForaDoDouble(bytes + inicioNumero, i - inicioNumero)) {
+                ARestaurados.push_back({ordinalNumero, QString::fromLatin1(ABytes.constData() + inicioNumero,
+                                                                           i - inicioNumero)});
+                const qsizetype tamanhoToken = i - inicioNumero;
+                AEntrada.replace(inicioNumero, tamanhoToken, "0" + QByteArray(tamanhoToken - 1, ' '));
+                bytes = reinterpret_cast<const uchar *>(ABytes.constData()); // the copy may have moved
+            }
             ++ordinalNumero;
             continue;
         }
@@ -389,9 +464,13 @@ bool VerificarBytes(const QByteArray &ABytes, qsizetype AInicio, std::vector<qin
     return true;
 }
 
+// The parser's text is valid UTF-8 (checked before parsing). QString::fromUtf8 would drop a leading U+FEFF,
+// which inside a JSON string is a character like any other.
 QString TextoDeUtf8(const std::string &ATexto)
 {
-    return QString::fromUtf8(ATexto.data(), qsizetype(ATexto.size()));
+    QStringDecoder decodificador(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                             QStringConverter::Flag::Stateless);
+    return decodificador(QByteArrayView(ATexto.data(), qsizetype(ATexto.size())));
 }
 
 // Builds the value from the parser's events. Containers are added to their parent when they open, so a
@@ -405,10 +484,10 @@ public:
     // ADeslocamento: bytes before the parser's input (a skipped byte-order mark), so positions count from the
     // start of the caller's bytes.
     TLeitorSAXJSON(const TOpcoesLeituraJSON &AOpcoes, qsizetype ADeslocamento,
-                   std::vector<qint64> AZerosNegativos)
+                   std::vector<TNumeroRestaurado> ARestaurados)
         : FOpcoes(AOpcoes)
         , FDeslocamento(ADeslocamento)
-        , FZerosNegativos(std::move(AZerosNegativos))
+        , FRestaurados(std::move(ARestaurados))
     {}
 
     TJSONValor &Raiz() { return FRaiz; }
@@ -419,20 +498,20 @@ public:
 
     bool number_integer(json::number_integer_t AValor)
     {
-        const bool zeroNegativo = EhZeroNegativo() && AValor == 0;
-        return AdicionarNumero(zeroNegativo ? QStringLiteral("-0") : QString::number(AValor));
+        const QString *restaurado = TextoRestaurado();
+        return AdicionarNumero(restaurado && AValor == 0 ? *restaurado : QString::number(AValor));
     }
 
     bool number_unsigned(json::number_unsigned_t AValor)
     {
-        EhZeroNegativo();
-        return AdicionarNumero(QString::number(AValor));
+        const QString *restaurado = TextoRestaurado();
+        return AdicionarNumero(restaurado && AValor == 0 ? *restaurado : QString::number(AValor));
     }
 
     // Also receives whole numbers beyond 64 bits; ATexto is the token as written either way.
     bool number_float(json::number_float_t, const json::string_t &ATexto)
     {
-        EhZeroNegativo();
+        TextoRestaurado();
         return AdicionarNumero(TextoDeUtf8(ATexto));
     }
 
@@ -478,13 +557,15 @@ private:
         QString Chave; // of the member whose value comes next, in an object
     };
 
-    // Counts one number token and answers whether it is one of the "-0" tokens seen before parsing.
-    bool EhZeroNegativo()
+    // Counts one number token and answers its text when it is one of the tokens noted before parsing.
+    const QString *TextoRestaurado()
     {
         const qint64 ordinal = FOrdinalNumero++;
-        while (FProximoZero < FZerosNegativos.size() && FZerosNegativos[FProximoZero] < ordinal)
-            ++FProximoZero;
-        return FProximoZero < FZerosNegativos.size() && FZerosNegativos[FProximoZero] == ordinal;
+        while (FProximoRestaurado < FRestaurados.size() && FRestaurados[FProximoRestaurado].Ordinal < ordinal)
+            ++FProximoRestaurado;
+        if (FProximoRestaurado < FRestaurados.size() && FRestaurados[FProximoRestaurado].Ordinal == ordinal)
+            return &FRestaurados[FProximoRestaurado].Texto;
+        return nullptr;
     }
 
     bool AdicionarNumero(const QString &ATexto)
@@ -532,8 +613,8 @@ private:
 
     const TOpcoesLeituraJSON &FOpcoes;
     qsizetype FDeslocamento = 0;
-    std::vector<qint64> FZerosNegativos;
-    std::size_t FProximoZero = 0;
+    std::vector<TNumeroRestaurado> FRestaurados;
+    std::size_t FProximoRestaurado = 0;
     qint64 FOrdinalNumero = 0;
     TJSONValor FRaiz;
     std::vector<TNivel> FPilha;
@@ -555,8 +636,9 @@ bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor
         }
         inicio = 3;
     }
-    std::vector<qint64> zerosNegativos;
-    if (!VerificarBytes(ABytes, inicio, zerosNegativos, AErro))
+    QByteArray entrada = ABytes; // shared until a number has to be overwritten
+    std::vector<TNumeroRestaurado> restaurados;
+    if (!VerificarBytes(entrada, inicio, restaurados, AErro))
         return false;
     // A second mark right after the accepted one would also be skipped by the parser.
     if (inicio > 0 && ABytes.size() > inicio && uchar(ABytes.at(inicio)) == 0xEF) {
@@ -564,9 +646,9 @@ bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor
         return false;
     }
 
-    TLeitorSAXJSON leitor(AOpcoes, inicio, std::move(zerosNegativos));
-    const char *primeiro = ABytes.constData() + inicio;
-    const char *ultimo = ABytes.constData() + ABytes.size();
+    TLeitorSAXJSON leitor(AOpcoes, inicio, std::move(restaurados));
+    const char *primeiro = entrada.constData() + inicio;
+    const char *ultimo = entrada.constData() + entrada.size();
     if (!nlohmann::json::sax_parse(primeiro, ultimo, &leitor, nlohmann::json::input_format_t::json, true)) {
         AErro = leitor.Erro().isEmpty() ? MensagemPosicaoInvalida(inicio + 1) : leitor.Erro();
         return false;
@@ -610,7 +692,7 @@ void EscreverTexto(const QString &ATexto, QByteArray &ASaida)
         if (u == u'"' || u == u'\\') {
             ASaida.append('\\');
             ASaida.append(char(u));
-        } else if (u < 0x20 || u > 0x7F) {
+        } else if (u < 0x20 || u >= 0x7F) {
             const char escape[] = {
                 '\\', 'u', Hexa[(u >> 12) & 0xF], Hexa[(u >> 8) & 0xF], Hexa[(u >> 4) & 0xF], Hexa[u & 0xF]};
             ASaida.append(escape, sizeof escape);

@@ -81,9 +81,13 @@ enum class TNomesRepetidosJSON
     RecusarEmTodoNivel // refused in every object at any depth
 };
 
+// The largest JSON text read by default; the REST client bounds an answer's body by the same figure, since a
+// larger body could not be read anyway.
+constexpr qint64 LimitePadraoBytesJSON = 16 * 1024 * 1024;
+
 struct TOpcoesLeituraJSON
 {
-    qint64 LimiteBytes = 16 * 1024 * 1024;
+    qint64 LimiteBytes = LimitePadraoBytesJSON;
     int ProfundidadeMaxima = 64;
     TNomesRepetidosJSON NomesRepetidos = TNomesRepetidosJSON::Permitir;
     bool AceitarBOM = false; // a UTF-8 byte-order mark before the value
@@ -92,14 +96,16 @@ struct TOpcoesLeituraJSON
 // The strict reader: exactly one JSON value (RFC 8259) in UTF-8, surrounded only by JSON white space.
 // Refuses, with EJSONParseException and a Portuguese message: more bytes than the limit, invalid UTF-8
 // anywhere, a lone surrogate escape, deeper nesting than the limit, repeated names as the options say,
-// trailing content, and a byte-order mark unless accepted.
+// trailing content, and a byte-order mark unless accepted. A number is kept as written, also one beyond a
+// double's range.
 TJSONValor LerJSON(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes = {});
 // The same without raising; AValor is left untouched on failure.
 bool TentarLerJSON(const QByteArray &ABytes, TJSONValor &AValor, const TOpcoesLeituraJSON &AOpcoes = {});
 
-// The compact writer: no white space, members in the order added, every character below U+0020 and
-// above U+007F written as "\u" and four upper-case hexadecimal digits (UTF-16 code units, so characters
-// beyond U+FFFF become surrogate pairs); '"' and '\' escaped with a backslash. The result is pure ASCII.
+// The compact writer: no white space, members in the order added, every character outside printable ASCII
+// (below U+0020, and U+007F and above) written as "\u" and four upper-case hexadecimal digits (UTF-16 code
+// units, so characters beyond U+FFFF become surrogate pairs); '"' and '\' escaped with a backslash. The
+// result is pure ASCII.
 QByteArray EscreverJSON(const TJSONValor &AValor);
 
 // Required members of an object, as every business reader reads them. A missing member or one of another

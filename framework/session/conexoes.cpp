@@ -232,7 +232,10 @@ std::unique_ptr<TBloqueioArquivo> TConexoes::AbrirBloqueio()
         throw EConexoes(MensagemPermissao());
     try {
         // Every operator of the machine saves connections in this folder, under the same lock.
-        return std::make_unique<TBloqueioArquivo>(FArquivo, 0666);
+        return std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs, 0666);
+    } catch (const EArquivoBloqueado &) {
+        throw EConexoes(QStringLiteral(
+            "Não foi possível gravar a configuração: o arquivo de conexões está em uso por outra gravação."));
     } catch (const EOSError &) {
         throw EConexoes(MensagemPermissao());
     }

@@ -25,8 +25,8 @@ void VerificarPastaNaoRedirecionada(const QString &ACaminho);
 TConexaoLocal ValidarConexaoLocal(const TConexaoLocal &AConexao);
 
 // The connections saved in this installation ("conexoes.json"). Keeps nothing but the path: every call reads
-// the file afresh, and writers in any process exclude each other through "conexoes.json.lock" without
-// waiting.
+// the file afresh, and writers in any process exclude each other through "conexoes.json.lock", each waiting
+// a short bounded time for the other.
 class TConexoes final
 {
 public:

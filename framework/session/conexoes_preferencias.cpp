@@ -117,7 +117,11 @@ void TConexoesPreferencias::GravarValor(const QString &ASecao, const QString &AC
         FalharGravacao();
     std::unique_ptr<TBloqueioArquivo> bloqueio;
     try {
-        bloqueio = std::make_unique<TBloqueioArquivo>(FArquivo);
+        bloqueio = std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs);
+    } catch (const EArquivoBloqueado &) {
+        throw EInvalidOpException(
+            QStringLiteral("Não foi possível salvar a preferência deste usuário Windows: "
+                           "o arquivo está em uso por outra gravação."));
     } catch (const EOSError &) {
         FalharGravacao();
     }

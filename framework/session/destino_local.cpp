@@ -146,7 +146,9 @@ std::unique_ptr<TBloqueioArquivo> TDestinoLocal::Bloquear() const
     if (!QDir().mkpath(QFileInfo(FArquivo).absolutePath()))
         throw EDestinoLocal(QStringLiteral("Não foi possível acessar o destino local."));
     try {
-        return std::make_unique<TBloqueioArquivo>(FArquivo);
+        return std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs);
+    } catch (const EArquivoBloqueado &) {
+        throw EDestinoLocal(QStringLiteral("O destino local está em uso por outra gravação."));
     } catch (const EOSError &) {
         throw EDestinoLocal(QStringLiteral("O destino local está ocupado ou inacessível."));
     }

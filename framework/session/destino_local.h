@@ -13,8 +13,9 @@ QUELVORA_DECLARAR_EXCECAO(EDestinoLocal, Exception);
 
 // The remembered destination of one central origin: the environment the user last logged in to through that
 // central service, kept as JSON protected for the current user (bound to the origin, so a file copied under
-// another origin's name does not recover). Reads and writes both hold "<file>.lock" and fail at once when
-// another holder has it. A file that cannot be read is reported and kept as it is: it is never replaced.
+// another origin's name does not recover). Reads and writes both hold "<file>.lock", waiting a short bounded
+// time while another holder has it. A file that cannot be read is reported and kept as it is: it is never
+// replaced.
 class TDestinoLocal final
 {
 public:

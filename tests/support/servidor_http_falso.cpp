@@ -543,6 +543,7 @@ struct TServidorHTTPFalso::TImpl
     QList<TRota> FRotas;
     QList<TRequisicaoGravada> FRequisicoes;
     std::atomic<int> FFalhasTLS{0};
+    std::atomic<qint64> FBytesCorpoEnviados{0};
 
     std::thread FLinhaAceite;
     std::list<TTrabalhador> FTrabalhadores; // only the accept thread touches it while running
@@ -744,6 +745,24 @@ struct TServidorHTTPFalso::TImpl
         return LResposta;
     }
 
+    bool EscreverCorpoRepetido(TConexao &AConexao, const QByteArray &APadrao, qint64 ATamanho)
+    {
+        constexpr qsizetype LBloco = 256 * 1024;
+        QByteArray LBuffer;
+        LBuffer.reserve(LBloco + APadrao.size());
+        while (LBuffer.size() < LBloco)
+            LBuffer += APadrao;
+        qint64 LRestante = ATamanho;
+        while (LRestante > 0) {
+            const QByteArray LParte = LBuffer.left(qsizetype(std::min<qint64>(LRestante, LBuffer.size())));
+            if (!AConexao.Escrever(LParte))
+                return false;
+            FBytesCorpoEnviados += LParte.size();
+            LRestante -= LParte.size();
+        }
+        return true;
+    }
+
     // False when the connection must be left without an orderly close (stop requested).
     bool Responder(TConexao &AConexao, const TRespostaRoteirizada &AResposta, bool ASemCorpo)
     {
@@ -768,17 +787,33 @@ struct TServidorHTTPFalso::TImpl
             LCabeca += AResposta.Compressao == TCompressaoResposta::Gzip ? "Content-Encoding: gzip\r\n"
                                                                          : "Content-Encoding: deflate\r\n";
         // A scripted Transfer-Encoding means the body is already framed; a length beside it would be invalid.
+        const qint64 LTamanhoCorpo = std::max<qint64>(LCorpo.size(), AResposta.TamanhoCorpoRepetido);
         if (AResposta.AdicionarTamanho && !Nomeia(AResposta.Cabecalhos, "Content-Length") &&
             !Nomeia(AResposta.Cabecalhos, "Transfer-Encoding"))
-            LCabeca += "Content-Length: " + QByteArray::number(LCorpo.size()) + "\r\n";
+            LCabeca += "Content-Length: " + QByteArray::number(LTamanhoCorpo) + "\r\n";
         if (!Nomeia(AResposta.Cabecalhos, "Connection"))
             LCabeca += "Connection: close\r\n";
         LCabeca += "\r\n";
 
         if (ASemCorpo)
             return AConexao.Escrever(LCabeca);
-        if (AResposta.PausaNoCorpoMs <= 0 && !AResposta.FecharNoMeioDoCorpo)
+        if (LTamanhoCorpo > LCorpo.size() && !LCorpo.isEmpty())
+            return AConexao.Escrever(LCabeca) && EscreverCorpoRepetido(AConexao, LCorpo, LTamanhoCorpo);
+        if (AResposta.GotejarMs > 0) {
+            if (!AConexao.Escrever(LCabeca))
+                return false;
+            for (const char LByte : LCorpo) {
+                if (Aguardar(-1, 0, FFdParada, AResposta.GotejarMs) != TEspera::Esgotado ||
+                    !AConexao.Escrever(QByteArray(1, LByte)))
+                    return false;
+                ++FBytesCorpoEnviados;
+            }
+            return true;
+        }
+        if (AResposta.PausaNoCorpoMs <= 0 && !AResposta.FecharNoMeioDoCorpo) {
+            FBytesCorpoEnviados += LCorpo.size();
             return AConexao.Escrever(LCabeca + LCorpo);
+        }
 
         const qsizetype LMetade = LCorpo.size() / 2;
         if (!AConexao.Escrever(LCabeca + LCorpo.left(LMetade)))
@@ -878,6 +913,11 @@ int TServidorHTTPFalso::QuantidadeRequisicoes() const
 {
     std::lock_guard LTrava(FImpl->FMutex);
     return static_cast<int>(FImpl->FRequisicoes.size());
+}
+
+qint64 TServidorHTTPFalso::BytesCorpoEnviados() const
+{
+    return FImpl->FBytesCorpoEnviados;
 }
 
 int TServidorHTTPFalso::FalhasTLS() const

@@ -51,7 +51,11 @@ struct TRespostaRoteirizada
     int PausaNoCorpoMs = 0; // silence after the head and half of the body (an idle stall mid-transfer)
     bool FecharSemResponder = false;  // read the request, then drop the connection without a byte
     bool FecharNoMeioDoCorpo = false; // send the head and half of the body, then drop the connection
-    QByteArray Bruta;                 // when not empty: sent instead of everything above, exactly as given
+    // When above Corpo's size: the body is Corpo repeated up to this many bytes, produced block by block as
+    // it is sent (so a huge body costs the test no memory), announced by its Content-Length.
+    qint64 TamanhoCorpoRepetido = 0;
+    int GotejarMs = 0; // the body is sent one byte at a time, with this much silence before each byte
+    QByteArray Bruta;  // when not empty: sent instead of everything above, exactly as given
     // When set, Corpo is made from the request (a server that echoes what the client chose).
     std::function<QByteArray(const TRequisicaoGravada &)> CorpoDaRequisicao;
 
@@ -106,6 +110,8 @@ public:
     QList<TRequisicaoGravada> Requisicoes() const;
     TRequisicaoGravada UltimaRequisicao() const; // fails the running test when none arrived
     int QuantidadeRequisicoes() const;
+    // Body bytes written to the sockets so far, over all responses (a client that stops reading caps it).
+    qint64 BytesCorpoEnviados() const;
     // Number of TLS handshakes that failed (for protocol-version tests).
     int FalhasTLS() const;
 

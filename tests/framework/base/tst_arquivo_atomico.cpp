@@ -3,12 +3,15 @@
 #include "tests/support/arquivos_teste.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +147,59 @@ private slots:
         const TBloqueioArquivo depois(alvo);
         // Left in place: removing it would race with a holder that opened it just before.
         QVERIFY(QFile::exists(alvo + QStringLiteral(".lock")));
+    }
+
+    // A writer waits a bounded time for the holder: it gets the lock once the holder lets go within the
+    // wait, and gives up with the lock message when the holder keeps it.
+    void bloqueioEsperaLimitada()
+    {
+        const QString alvo = Caminho(QStringLiteral("dados.json"));
+        std::optional<TBloqueioArquivo> primeiro(std::in_place, alvo);
+        std::thread liberar([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            primeiro.reset();
+        });
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            const TBloqueioArquivo segundo(alvo, 30000);
+            QVERIFY(relogio.elapsed() >= 100);
+        }
+        liberar.join();
+
+        const TBloqueioArquivo preso(alvo);
+        relogio.restart();
+        QVERIFY_THROWS_EXCEPTION(EArquivoBloqueado, TBloqueioArquivo(alvo, 300));
+        QVERIFY(relogio.elapsed() >= 300);
+    }
+
+    // The writers under a lock name their temporary files "<file>.<32 hexadecimal digits or a UUID>.tmp";
+    // the next writer removes those a killed writer left, and nothing else.
+    void bloqueioRemoveTemporariosAbandonados()
+    {
+        const QString alvo = Caminho(QStringLiteral("dados.json"));
+        const QStringList abandonados = {
+            QStringLiteral("dados.json.0123456789abcdef0123456789ABCDEF.tmp"),
+            QStringLiteral("dados.json.0f8e2c1a-5b3d-4e6f-8a9b-0c1d2e3f4a5b.tmp")};
+        const QStringList mantidos = {QStringLiteral("dados.json"), QStringLiteral("dados.json.meu.tmp"),
+                                      QStringLiteral("dados.json.0123456789abcdef0123456789abcdeg.tmp"),
+                                      QStringLiteral("outro.json.0123456789abcdef0123456789abcdef.tmp"),
+                                      QStringLiteral("dados.json.bak")};
+        for (const QString &nome : abandonados + mantidos)
+            Criar(Caminho(nome), "x");
+        QDir(FPasta->path()).mkdir(QStringLiteral("dados.json.ffffffffffffffffffffffffffffffff.tmp"));
+        QVERIFY(QFile::link(Caminho(QStringLiteral("outro.json.0123456789abcdef0123456789abcdef.tmp")),
+                            Caminho(QStringLiteral("dados.json.eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee.tmp"))));
+
+        const TBloqueioArquivo bloqueio(alvo);
+        QStringList esperados = mantidos;
+        esperados << QStringLiteral("dados.json.lock")
+                  << QStringLiteral("dados.json.ffffffffffffffffffffffffffffffff.tmp")
+                  << QStringLiteral("dados.json.eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee.tmp");
+        esperados.sort();
+        QStringList itens = Itens(FPasta->path());
+        itens.sort();
+        QCOMPARE(itens, esperados);
     }
 
     void bloqueioEmPastaAusente()

@@ -1,7 +1,11 @@
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/excecoes.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -221,6 +225,76 @@ private slots:
                                           << "x"
                                           << "1"
                                           << "O nome de seção \"A\nB\" é inválido.";
+        // UTF-8 cannot hold half of a surrogate pair: it would be stored as "?" and read back as another
+        // text.
+        const QString substituto =
+            QStringLiteral("O texto contém um caractere inválido (um substituto UTF-16 isolado).");
+        const QChar alto(char16_t(0xD83D));
+        const QChar baixo(char16_t(0xDE00));
+        QTest::newRow("substituto alto no fim do valor") << "A"
+                                                         << "x" << (QStringLiteral("a") + alto) << substituto;
+        QTest::newRow("substituto baixo sozinho no valor")
+            << "A"
+            << "x" << (QString(baixo) + QStringLiteral("a")) << substituto;
+        QTest::newRow("par invertido no valor") << "A"
+                                                << "x" << (QString(baixo) + alto) << substituto;
+        QTest::newRow("substituto na chave") << "A" << (QStringLiteral("x") + alto) << "1" << substituto;
+        QTest::newRow("substituto na seção") << (QStringLiteral("A") + baixo) << "x"
+                                             << "1" << substituto;
+    }
+
+    void parSubstitutoGravado()
+    {
+        TArquivoIni ini;
+        const QString rosto = QString::fromUtf8("\xF0\x9F\x98\x80");
+        ini.EscreverTexto(QStringLiteral("A"), QStringLiteral("x"), rosto);
+        QCOMPARE(ini.ParaBytes(), QByteArray("[A]\r\nx=\xF0\x9F\x98\x80\r\n"));
+        QCOMPARE(TArquivoIni::DeBytes(ini.ParaBytes()).LerTexto(QStringLiteral("A"), QStringLiteral("x")),
+                 rosto);
+    }
+
+    // A file of 1 MB (within what the preference files accept) with tens of thousands of keys in one section
+    // reads in linear time; finding each key by a walk over the ones before it took half a minute. Timed
+    // against a file an eighth of its size read the same way, so a busy machine slows both alike: linear
+    // reading takes about 8 times as long, a walk per key about 64 times.
+    void arquivoGrandeLidoEmTempoLinear()
+    {
+        const auto Arquivo = [](qsizetype ATamanho) {
+            QByteArray bytes = "[Geral]\n";
+            for (int i = 0; bytes.size() < ATamanho; ++i)
+                bytes += "Chave" + QByteArray::number(i) + "=valor " + QByteArray::number(i) + "\n";
+            return bytes;
+        };
+        const auto MenorTempo = [](const QByteArray &ABytes) {
+            qint64 menor = std::numeric_limits<qint64>::max();
+            for (int vez = 0; vez < 3; ++vez) {
+                QElapsedTimer relogio;
+                relogio.start();
+                const TArquivoIni ini = TArquivoIni::DeBytes(ABytes);
+                menor = std::min(menor, relogio.nsecsElapsed());
+            }
+            return menor;
+        };
+        const QByteArray grande = Arquivo(1024 * 1024);
+        const qint64 tempoPequeno = MenorTempo(Arquivo(128 * 1024));
+        const qint64 tempoGrande = MenorTempo(grande);
+        QVERIFY2(
+            tempoGrande < 24 * tempoPequeno,
+            qPrintable(
+                QStringLiteral("%1 ms contra %2 ms").arg(tempoGrande / 1000000).arg(tempoPequeno / 1000000)));
+
+        const TArquivoIni ini = TArquivoIni::DeBytes(grande);
+        const int chaves = int(ini.Chaves(QStringLiteral("geral")).size());
+        QVERIFY(chaves > 30000);
+        QCOMPARE(ini.LerTexto(QStringLiteral("GERAL"), QStringLiteral("CHAVE%1").arg(chaves - 1)),
+                 QStringLiteral("valor %1").arg(chaves - 1));
+        TArquivoIni copia = ini;
+        copia.ApagarChave(QStringLiteral("Geral"), QStringLiteral("Chave0"));
+        QVERIFY(!copia.ExisteChave(QStringLiteral("Geral"), QStringLiteral("Chave0")));
+        QCOMPARE(copia.LerTexto(QStringLiteral("Geral"), QStringLiteral("Chave1")),
+                 QStringLiteral("valor 1"));
+        copia.ApagarSecao(QStringLiteral("geral"));
+        QVERIFY(copia.Secoes().isEmpty());
     }
 
     void escritaRecusada()

@@ -46,6 +46,9 @@ const QList<TCasoFormatar> &CasosFormatar()
          QStringLiteral("ab   |")},
         {"negativo com precisão", [] { return Formatar(QStringLiteral("%.4d"), -5); },
          QStringLiteral("-0005")},
+        {"largura e precisão no limite",
+         [] { return QString::number(Formatar(QStringLiteral("%1024.1024x"), 255).size()); },
+         QString::number(1024)},
         {"mensagem com vários argumentos",
          [] {
              return Formatar(QStringLiteral("Erro %s ao ler %d bytes de \"%s\"."), QStringLiteral("EIO"), 512,
@@ -72,6 +75,10 @@ const QList<TCasoErro> &CasosErro()
         {"%s com número", [] { Formatar(QStringLiteral("%s"), 12); }},
         {"% no fim", [] { Formatar(QStringLiteral("100%"), 1); }},
         {"conversão desconhecida", [] { Formatar(QStringLiteral("%q"), 1); }},
+        // Read unchecked, these widths overflow an int (and once asked for gigabytes of blanks).
+        {"largura acima do limite", [] { Formatar(QStringLiteral("%1025d"), 1); }},
+        {"largura que estoura um int", [] { Formatar(QStringLiteral("%4294967297s"), QStringLiteral("a")); }},
+        {"precisão que estoura um int", [] { Formatar(QStringLiteral("%.99999999999d"), 1); }},
     };
     return Casos;
 }

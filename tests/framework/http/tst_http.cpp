@@ -1,4 +1,5 @@
 #include "framework/http/http.h"
+#include "framework/http/resposta_api.h"
 #include "tests/support/servidor_http_falso.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -90,6 +92,7 @@ THTTPResposta RespostaManual(int AStatus, const QByteArray &ACorpo, const TCabec
 
 using TChamadaVerbo = std::function<THTTPResposta(THTTP &)>;
 Q_DECLARE_METATYPE(TChamadaVerbo)
+Q_DECLARE_METATYPE(TRespostaRoteirizada)
 
 class TTesteHTTP final : public QObject
 {
@@ -473,34 +476,213 @@ private slots:
         QVERIFY(!servidor.UltimaRequisicao().PossuiCabecalho("Cookie"));
     }
 
-    // The response limit is an idle limit: silence longer than it fails, a slow answer that keeps moving
-    // does not, however long it takes in all.
-    void tempoLimiteDeRespostaEhOcioso()
+    // The response limit bounds silence and the whole answer alike: a slow answer within it passes, a silent
+    // server fails at the idle limit, and one that trickles a byte at a time fails at the deadline although
+    // it never falls silent for long.
+    void tempoLimiteDeResposta()
     {
         TServidorHTTPFalso servidor;
         TRespostaRoteirizada lenta = TRespostaRoteirizada::Texto(200, QByteArray(1000, 'a'));
-        lenta.AtrasoAntesMs = 700;
-        lenta.PausaNoCorpoMs = 700;
+        lenta.AtrasoAntesMs = 500;
+        lenta.PausaNoCorpoMs = 500;
         servidor.Rotear("GET", "/v1/lenta", lenta);
         TRespostaRoteirizada parada = TRespostaRoteirizada::Texto(200, "x");
         parada.AtrasoAntesMs = 8000;
         servidor.Rotear("GET", "/v1/parada", parada);
+        TRespostaRoteirizada gotejada = TRespostaRoteirizada::Texto(200, QByteArray(200, 'g'));
+        gotejada.GotejarMs = 50; // ten seconds in all, never silent for long
+        servidor.Rotear("GET", "/v1/gotejada", gotejada);
 
-        THTTP http(servidor.Origem(), 2000, 1200);
+        THTTP http(servidor.Origem(), 2000, 2000);
         QCOMPARE(http.GetAutenticado(QStringLiteral("lenta"), GToken).CorpoBruto(), QByteArray(1000, 'a'));
 
-        QElapsedTimer relogio;
-        relogio.start();
-        const EHTTPErro erro =
-            CapturarErroHTTP([&] { http.GetAutenticado(QStringLiteral("parada"), GToken); });
-        QVERIFY2(relogio.elapsed() < 6000, "the idle limit did not end the transfer");
-        QCOMPARE(erro.Message(),
-                 QStringLiteral(
-                     "Não foi possível acessar a API: o servidor não respondeu dentro do tempo limite."));
+        struct TCaso
+        {
+            const char *Caminho;
+            QString Causa;
+        };
+        const TCaso casos[] = {
+            {"parada", QStringLiteral("o servidor não respondeu dentro do tempo limite.")},
+            {"gotejada", QStringLiteral("o servidor não concluiu a resposta dentro do tempo limite.")},
+        };
+        for (const TCaso &caso : casos) {
+            QElapsedTimer relogio;
+            relogio.start();
+            const QString caminho = QString::fromLatin1(caso.Caminho);
+            const EHTTPErro erro = CapturarErroHTTP([&] { http.GetAutenticado(caminho, GToken); });
+            QVERIFY2(relogio.elapsed() < 7000, caso.Caminho);
+            QCOMPARE(erro.Message(), QStringLiteral("Não foi possível acessar a API: ") + caso.Causa);
 
-        const EHTTPErro erroSemSessao =
-            CapturarErroHTTP([&] { http.GetSemSessao(QStringLiteral("parada"), QString()); });
-        QCOMPARE(erroSemSessao.CodigoErro(), QStringLiteral("TRANSPORTE_INDISPONIVEL"));
+            const EHTTPErro erroSemSessao = CapturarErroHTTP([&] { http.GetSemSessao(caminho, QString()); });
+            QCOMPARE(erroSemSessao.CodigoErro(), QStringLiteral("TRANSPORTE_INDISPONIVEL"));
+        }
+    }
+
+    // A body past the limit stops the transfer there, whatever the server announced, and is refused by the
+    // readers as an invalid answer; a compressed body is bounded by the same figure once decompressed.
+    void respostaGrandeDemais_data()
+    {
+        QTest::addColumn<TRespostaRoteirizada>("roteiro");
+
+        TRespostaRoteirizada gigante = TRespostaRoteirizada::Json(200, QByteArray(64 * 1024, ' '));
+        gigante.TamanhoCorpoRepetido = qint64(1) << 30;
+        QTest::newRow("1 GB anunciado") << gigante;
+        TRespostaRoteirizada semTamanho = gigante;
+        semTamanho.AdicionarTamanho = false; // read until the connection closes
+        QTest::newRow("1 GB sem tamanho") << semTamanho;
+        TRespostaRoteirizada bomba =
+            TRespostaRoteirizada::Json(200, QByteArray(LimitePadraoBytesJSON + 1, ' '));
+        bomba.Compressao = TCompressaoResposta::Gzip;
+        QTest::newRow("gzip que descomprime alem do limite") << bomba;
+    }
+
+    void respostaGrandeDemais()
+    {
+        QFETCH(TRespostaRoteirizada, roteiro);
+        TServidorHTTPFalso servidor;
+        servidor.Rotear("GET", "/v1/grande", roteiro);
+        TRespostaRoteirizada erro500 = roteiro;
+        erro500.Status = 500;
+        servidor.Rotear("GET", "/v1/grande-com-erro", erro500);
+        servidor.Rotear("GET", "/v1/normal", TRespostaRoteirizada::Json(200, "{\"ok\":true}"));
+        THTTP http(servidor.Origem(), 2000, 20000);
+
+        const THTTPResposta resposta = http.GetComEmpresaUnidadeOp(QStringLiteral("grande"), GToken, 1, 2);
+        QCOMPARE(resposta.CodigoStatus(), 200);
+        QVERIFY(resposta.CorpoBruto().size() <= LimitePadraoBytesJSON);
+        const QString mensagem = QStringLiteral("A resposta do servidor é inválida.");
+        const EHTTPErro invalida = CapturarErroHTTP([&] { LerObjetoDaResposta(resposta, mensagem); });
+        QCOMPARE(invalida.Message(), mensagem);
+        QCOMPARE(invalida.CodigoErro(), QStringLiteral("RESPOSTA_INVALIDA"));
+        // The server could push no more than the limit and what the sockets hold in between.
+        QVERIFY2(servidor.BytesCorpoEnviados() < 64 * 1024 * 1024,
+                 QByteArray::number(servidor.BytesCorpoEnviados()).constData());
+
+        const THTTPResposta comErro =
+            http.GetComEmpresaUnidadeOp(QStringLiteral("grande-com-erro"), GToken, 1, 2);
+        const EHTTPErro erro = CapturarErroHTTP([&] { THTTP::GerarErroDaResposta(comErro); });
+        QCOMPARE(erro.Message(), QStringLiteral("A API respondeu com HTTP 500."));
+
+        const THTTPResposta normal = http.GetComEmpresaUnidadeOp(QStringLiteral("normal"), GToken, 1, 2);
+        QCOMPARE(LerObjetoDaResposta(normal, mensagem).Membro(u"ok")->ValorBooleano(), true);
+    }
+
+    // Running out of memory while the answer arrives (here the caller's device growing) ends that request
+    // in Portuguese, and the next request on the same client works.
+    void faltaDeMemoriaNaTransferencia()
+    {
+        class TDestinoSemMemoria final : public QIODevice
+        {
+        protected:
+            qint64 readData(char *, qint64) override { return -1; }
+            qint64 writeData(const char *, qint64) override { throw std::bad_alloc(); }
+        };
+
+        TServidorHTTPFalso servidor;
+        servidor.Rotear("GET", "/v1/relatorio", TRespostaRoteirizada::Texto(200, QByteArray(70000, 'r')));
+        servidor.Rotear("GET", "/v1/normal", TRespostaRoteirizada::Json(200, "{}"));
+        THTTP http(servidor.Origem(), 2000, 5000);
+        TDestinoSemMemoria destino;
+        destino.open(QIODevice::WriteOnly);
+
+        for (int vez = 0; vez < 2; ++vez) {
+            const EHTTPErro erro = CapturarErroHTTP([&] {
+                http.GetComEmpresaUnidadeOpFluxo(QStringLiteral("relatorio"), GToken, 1, 2, &destino);
+            });
+            QCOMPARE(erro.Message(),
+                     QStringLiteral("Não foi possível acessar a API: não há memória suficiente "
+                                    "para receber a resposta."));
+            QCOMPARE(http.GetAutenticado(QStringLiteral("normal"), GToken).CodigoStatus(), 200);
+        }
+    }
+
+    // Redirects go on within the origin; a body or credentials never follow one elsewhere: the redirect is
+    // the answer and the other server receives nothing.
+    void redirecionamentoParaOutraOrigem_data()
+    {
+        QTest::addColumn<TChamadaVerbo>("chamada");
+        QTest::addColumn<QByteArray>("metodo");
+        QTest::addColumn<int>("status");
+
+        const QString senha = QStringLiteral("{\"senha\":\"segredo\"}");
+        QTest::newRow("login 307") << TChamadaVerbo([=](THTTP &h) {
+            return h.PostJSON(QStringLiteral("auth/login"), senha);
+        }) << QByteArray("POST") << 307;
+        QTest::newRow("login 308") << TChamadaVerbo([=](THTTP &h) {
+            return h.PostJSON(QStringLiteral("auth/login"), senha);
+        }) << QByteArray("POST") << 308;
+        QTest::newRow("troca de senha 307") << TChamadaVerbo([=](THTTP &h) {
+            return h.PutAutenticado(QStringLiteral("auth/login"), senha, GToken);
+        }) << QByteArray("PUT") << 307;
+        QTest::newRow("leitura autenticada 302")
+            << TChamadaVerbo([=](THTTP &h) { return h.GetAutenticado(QStringLiteral("auth/login"), GToken); })
+            << QByteArray("GET") << 302;
+    }
+
+    void redirecionamentoParaOutraOrigem()
+    {
+        QFETCH(TChamadaVerbo, chamada);
+        QFETCH(QByteArray, metodo);
+        QFETCH(int, status);
+
+        TServidorHTTPFalso servidor;
+        TServidorHTTPFalso outro;
+        outro.Rotear(metodo, "/v1/auth/login", TRespostaRoteirizada::Json(200, "{}"));
+        THTTP http(servidor.Origem(), 2000, 5000);
+
+        // Another port, then another host name for the same machine: both are other origins.
+        const QList<QByteArray> destinos = {outro.Origem().toUtf8() + "/v1/auth/login",
+                                            "http://localhost:" + QByteArray::number(servidor.Porta()) +
+                                                "/v1/auth/login"};
+        for (const QByteArray &destino : destinos) {
+            servidor.Rotear(metodo, "/v1/auth/login", TRespostaRoteirizada::Redirecionar(status, destino));
+            const THTTPResposta resposta = chamada(http);
+            QCOMPARE(resposta.CodigoStatus(), status);
+            QCOMPARE(resposta.Cabecalho("Location"), destino);
+            QCOMPARE(outro.QuantidadeRequisicoes(), 0);
+            QCOMPARE(servidor.QuantidadeRequisicoes(), destinos.indexOf(destino) + 1);
+        }
+
+        // Within the origin the request is repeated as it was, body and credentials included.
+        servidor.LimparRotas();
+        servidor.Rotear(metodo, "/v1/auth/login",
+                        TRespostaRoteirizada::Redirecionar(status, "/v1/auth/novo"));
+        servidor.Rotear(metodo, "/v1/auth/novo", TRespostaRoteirizada::Json(200, "{}"));
+        servidor.Rotear("GET", "/v1/auth/novo", TRespostaRoteirizada::Json(200, "{}"));
+        QCOMPARE(chamada(http).CodigoStatus(), 200);
+        const TRequisicaoGravada seguida = servidor.UltimaRequisicao();
+        QCOMPARE(seguida.Alvo, QByteArray("/v1/auth/novo"));
+        QCOMPARE(seguida.Metodo, metodo);
+        if (metodo != "GET")
+            QCOMPARE(seguida.Corpo, QByteArray("{\"senha\":\"segredo\"}"));
+    }
+
+    // Below THTTP, where a request may carry nothing secret: such a request follows a redirect to another
+    // origin, but never from https to http.
+    void redirecionamentoSemCredenciais()
+    {
+        TServidorHTTPFalso seguro{TOpcoesTLSServidorFalso{}};
+        TServidorHTTPFalso simples;
+        TServidorHTTPFalso outro;
+        simples.Rotear("GET", "/a", TRespostaRoteirizada::Redirecionar(302, outro.Origem().toUtf8() + "/b"));
+        outro.Rotear("GET", "/b", TRespostaRoteirizada::Json(200, "{}"));
+        seguro.Rotear("GET", "/a", TRespostaRoteirizada::Redirecionar(301, outro.Origem().toUtf8() + "/b"));
+
+        TConfiguracaoClienteHTTP configuracao;
+        configuracao.ManterCookies = false;
+        configuracao.Transporte.ArquivoCA = seguro.ArquivoCA();
+        TClienteHTTPPlataforma cliente(configuracao);
+        TRequisicaoHTTP requisicao;
+        requisicao.Metodo = "GET";
+
+        requisicao.URL = simples.Origem() + QStringLiteral("/a");
+        QCOMPARE(cliente.Executar(requisicao).CodigoStatus(), 200);
+        QCOMPARE(outro.QuantidadeRequisicoes(), 1);
+
+        requisicao.URL = seguro.Origem() + QStringLiteral("/a");
+        const THTTPResposta recusada = cliente.Executar(requisicao);
+        QCOMPARE(recusada.CodigoStatus(), 301);
+        QCOMPARE(outro.QuantidadeRequisicoes(), 1);
     }
 
     // The connection limit covers the TLS handshake, which a loaded machine under the sanitizers can take

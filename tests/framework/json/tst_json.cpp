@@ -119,15 +119,23 @@ void TTesteJSON::idaEVolta_data()
     linha("negativo maior que 64 bits", "-12345678901234567890123");
     linha("limites de 64 bits", "[9223372036854775807,-9223372036854775808,18446744073709551615]");
     linha("menor que o menor double", "1e-400");
+    // Numbers are kept as text, so one beyond a double's range is no different from any other.
+    linha("além do double", "[1e400,-1.5E+309,0.2e310,0.0001e312,1e99999999999999999999,-0e400]");
+    linha("inteiro além do double",
+          "{\"n\":" + QByteArray(400, '9') + ",\"m\":-1" + QByteArray(309, '0') + "}");
+    linha("além do double perto de textos", "[\"1e400\",1e400,{\"1e400\":-1e400}]");
     linha("espaços removidos", " \t\r\n{ \"a\" : [ 1 , 2 ] ,\"b\":{ } }\n", "{\"a\":[1,2],\"b\":{}}");
     linha("ordem dos membros mantida", "{\"z\":1,\"a\":{\"y\":[true,null,{}],\"b\":[]},\"m\":\"\"}");
     linha("aspas e barra invertida", "\"a\\\"b\\\\c\\/d\"", "\"a\\\"b\\\\c/d\"");
     linha("controles como \\u", "\"\\n\\t\\b\\f\\r\\u0001\\u0000\"",
           "\"\\u000A\\u0009\\u0008\\u000C\\u000D\\u0001\\u0000\"");
-    linha("del escrito cru", "\"\x7F\"");
+    linha("del escapado como todo caractere fora do ASCII imprimível", "\"\x7F\"", "\"\\u007F\"");
     linha("acento em UTF-8", "\"a\xC3\xA7\xC3\xA3o\"", "\"a\\u00E7\\u00E3o\"");
     linha("escape em minúsculas", "\"\\u00e7\\u20ac\"", "\"\\u00E7\\u20AC\"");
     linha("fora do plano básico em UTF-8", "\"\xF0\x9F\x98\x80\"", "\"\\uD83D\\uDE00\"");
+    linha("marca de ordem dentro de textos",
+          "{\"\xEF\xBB\xBFn\":\"\xEF\xBB\xBF\xEF\xBB\xBF\",\"m\":\"\\ufeff\"}",
+          "{\"\\uFEFFn\":\"\\uFEFF\\uFEFF\",\"m\":\"\\uFEFF\"}");
     linha("par substituto escapado", "\"\\ud83d\\ude00\"", "\"\\uD83D\\uDE00\"");
     linha("nome com escape", "{\"n\\u00e3o\":1}", "{\"n\\u00E3o\":1}");
     linha("profundidade no limite", "[[{\"a\":[]}]]", {}, ComProfundidade(4));
@@ -186,7 +194,8 @@ void TTesteJSON::recusas_data()
     linha("NUL depois do valor", QByteArray("{}\0x", 4), Posicao(3));
     linha("NUL no fim", QByteArray("[1]\0", 4), Posicao(4));
     linha("NUL em texto", QByteArray("\"a\0\"", 4), Posicao(3));
-    linha("número além do double", "1e400", Posicao(5));
+    linha("número além do double seguido de outro", "[1e400 1]", Posicao(8));
+    linha("número além do double mal formado", "[01e400]", Posicao(7));
 
     linha("BOM recusado por padrão", "\xEF\xBB\xBF{}",
           QStringLiteral("O JSON começa com uma marca de ordem de bytes (BOM), que não é aceita."));
@@ -298,7 +307,7 @@ void TTesteJSON::escreverValorMontado()
     lista.AdicionarItem(TJSONValor::Objeto()).AdicionarMembro(QStringLiteral("\u00E9"), TJSONValor());
     raiz.AdicionarMembro(QStringLiteral("a"), TJSONValor::Booleano(false));
 
-    const QByteArray esperado = "{\"texto\":\"l1\\u000A\\\"a\\\"\\\\/\x7F\\u00E7\\uD83D\\uDE00\\u0001\","
+    const QByteArray esperado = "{\"texto\":\"l1\\u000A\\\"a\\\"\\\\/\\u007F\\u00E7\\uD83D\\uDE00\\u0001\","
                                 "\"inteiro\":-9223372036854775808,\"decimal\":10.50,"
                                 "\"lista\":[true,null,{\"\\u00E9\":null}],\"a\":false}";
     QCOMPARE(EscreverJSON(raiz), esperado);

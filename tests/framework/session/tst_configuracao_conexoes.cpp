@@ -20,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1024,13 +1026,18 @@ private slots:
             bloqueio.emplace(Arquivo());
         }
 
+        // A writer waits a bounded time for the other one, then says the file is in use (not that the folder
+        // has the wrong permissions).
+        const QString emUso = QStringLiteral(
+            "Não foi possível gravar a configuração: o arquivo de conexões está em uso por outra gravação.");
         QElapsedTimer relogio;
         relogio.start();
         QCOMPARE(MensagemDaFalha<EConexoes>(
                      [&] { conexoes.Salvar(Conexao(QStringLiteral("Nova"), GCentral, GUUID2)); }),
-                 GMensagemPermissao);
-        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), GMensagemPermissao);
-        QVERIFY2(relogio.elapsed() < 2000, "a writer never waits for the lock");
+                 emUso);
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { conexoes.Remover(GCentral, GUUID1); }), emUso);
+        QVERIFY2(relogio.elapsed() >= 2 * EsperaBloqueioGravacaoMs, "a writer waits for the lock");
+        QVERIFY2(relogio.elapsed() < 2 * EsperaBloqueioGravacaoMs + 10000, "the wait is bounded");
         ConferirArquivoIntocado(inicial);
         // Readers take no lock.
         QCOMPARE(conexoes.Listar(GCentral).size(), 1);
@@ -1077,13 +1084,40 @@ private slots:
         QVERIFY(dono.EsperarPronto().has_value());
         bool recusado = false;
         try {
-            const TBloqueioArquivo bloqueio(Arquivo(), 0666);
+            const TBloqueioArquivo bloqueio(Arquivo(), 0, 0666);
         } catch (const EOSError &) {
             recusado = true;
         }
         QVERIFY2(recusado, "the lock held by another user's process must exclude this one");
         QCOMPARE(dono.Encerrar(), QString());
-        const TBloqueioArquivo depois(Arquivo(), 0666);
+        const TBloqueioArquivo depois(Arquivo(), 0, 0666);
+    }
+
+    // Two writers saving at the same time both succeed: each waits for the other's lock.
+    void escritoresSimultaneos()
+    {
+        constexpr int Rodadas = 15;
+        const auto Escrever = [this](int AEscritor) {
+            TConexoes conexoes(Pasta());
+            for (int i = 0; i < Rodadas; ++i) {
+                const QString uuid = QStringLiteral("00000000-0000-4000-8000-%1")
+                                         .arg(AEscritor * 100 + i, 12, 10, QLatin1Char('0'));
+                conexoes.Salvar(Conexao(QStringLiteral("Loja %1").arg(i), GCentral, uuid));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1)); // as programs do between saves
+            }
+        };
+        QString falha;
+        std::thread outro([&] {
+            try {
+                Escrever(1);
+            } catch (const Exception &e) {
+                falha = e.Message();
+            }
+        });
+        Escrever(2);
+        outro.join();
+        QCOMPARE(falha, QString());
+        QCOMPARE(TConexoes(Pasta()).Listar(GCentral).size(), 2 * Rodadas);
     }
 
     void pastaRedirecionada_data()

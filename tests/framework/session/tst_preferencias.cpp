@@ -22,9 +22,11 @@
 #include <QTest>
 #include <QThread>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -38,9 +40,6 @@ const QString PrefixoEntropiaDestino = QStringLiteral("KelbrumTosh.Vargeni.q9:")
 const QString MensagemConteudoInvalido = QStringLiteral("O conteúdo protegido é inválido.");
 const QString MensagemProtecaoFalhou =
     QStringLiteral("Não foi possível proteger ou recuperar o conteúdo local.");
-const QString MensagemPreferenciaNaoSalva =
-    QStringLiteral("Não foi possível salvar a preferência deste usuário Windows.");
-const QString MensagemDestinoOcupado = QStringLiteral("O destino local está ocupado ou inacessível.");
 const QString MensagemDestinoNaoRecuperado =
     QStringLiteral("Não foi possível recuperar o cliente lembrado. O arquivo foi preservado.");
 const QString MensagemDestinoNaoLembrado =
@@ -558,12 +557,16 @@ private slots:
 
         TAuxiliar auxiliar({QStringLiteral("bloquear"), preferencias.Arquivo()});
         QVERIFY(auxiliar.EsperarPronto());
-        const QString falhou = Esperada(QStringLiteral("EInvalidOpException"), MensagemPreferenciaNaoSalva);
+        const QString falhou = Esperada(
+            QStringLiteral("EInvalidOpException"),
+            QStringLiteral("Não foi possível salvar a preferência deste usuário Windows: o arquivo está "
+                           "em uso por outra gravação."));
         QElapsedTimer relogio;
         relogio.start();
         QCOMPARE(Falha([&] { preferencias.SalvarLogin(Ambiente, QStringLiteral("joao"), true); }), falhou);
         QCOMPARE(Falha([&] { preferencias.SalvarPedido(Ambiente); }), falhou);
-        QVERIFY2(relogio.elapsed() < 2000, "the lock must be refused at once, not waited for");
+        QVERIFY2(relogio.elapsed() >= 2 * EsperaBloqueioGravacaoMs, "a writer waits for the lock");
+        QVERIFY2(relogio.elapsed() < 2 * EsperaBloqueioGravacaoMs + 10000, "the wait is bounded");
         // Reads take no lock.
         QCOMPARE(preferencias.Login(Ambiente), QStringLiteral("maria"));
         QCOMPARE(LerBytes(preferencias.Arquivo()), antes);
@@ -618,6 +621,37 @@ private slots:
         }
         preferencias.SalvarLogin(Ambiente, QStringLiteral("depois"), true);
         QCOMPARE(preferencias.Login(Ambiente), QStringLiteral("depois"));
+        // The next writer removed what the killed ones left.
+        QCOMPARE(Itens(Pasta()).size(), 2);
+    }
+
+    // Two writers saving at the same time both succeed: each waits for the other's lock. Each pauses briefly
+    // between its saves, as programs do, so the other finds the lock free within its wait.
+    void escritoresSimultaneos()
+    {
+        constexpr int Rodadas = 20;
+        const auto Escrever = [this](const QString &AAmbiente) {
+            TConexoesPreferencias preferencias = Preferencias();
+            for (int i = 0; i < Rodadas; ++i) {
+                preferencias.SalvarLogin(AAmbiente, QStringLiteral("usuario%1").arg(i), true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+        const QString outroAmbiente = QStringLiteral("00000000-0000-4000-8000-000000000077");
+        QString falha;
+        std::thread outro([&] {
+            try {
+                Escrever(outroAmbiente);
+            } catch (const Exception &e) {
+                falha = e.Message();
+            }
+        });
+        Escrever(Ambiente);
+        outro.join();
+        QCOMPARE(falha, QString());
+        const TConexoesPreferencias preferencias = Preferencias();
+        QCOMPARE(preferencias.Login(Ambiente), QStringLiteral("usuario%1").arg(Rodadas - 1));
+        QCOMPARE(preferencias.Login(outroAmbiente), QStringLiteral("usuario%1").arg(Rodadas - 1));
     }
 };
 
@@ -904,7 +938,8 @@ private slots:
 
         TAuxiliar auxiliar({QStringLiteral("bloquear"), destinoLocal.Arquivo()});
         QVERIFY(auxiliar.EsperarPronto());
-        const QString ocupado = Esperada(QStringLiteral("EDestinoLocal"), MensagemDestinoOcupado);
+        const QString ocupado = Esperada(QStringLiteral("EDestinoLocal"),
+                                         QStringLiteral("O destino local está em uso por outra gravação."));
         TPlataformaVinculoDescobertaDestino lido = FDestino;
         QElapsedTimer relogio;
         relogio.start();
@@ -913,7 +948,8 @@ private slots:
                  }),
                  ocupado);
         QCOMPARE(Falha([&] { destinoLocal.TentarCarregar(lido); }), ocupado);
-        QVERIFY2(relogio.elapsed() < 2000, "the lock must be refused at once, not waited for");
+        QVERIFY2(relogio.elapsed() >= 2 * EsperaBloqueioGravacaoMs, "a writer waits for the lock");
+        QVERIFY2(relogio.elapsed() < 2 * EsperaBloqueioGravacaoMs + 10000, "the wait is bounded");
         QCOMPARE(lido.UUIDAmbiente, QString());
         QCOMPARE(LerBytes(destinoLocal.Arquivo()), antes);
 
@@ -973,6 +1009,7 @@ private slots:
         TPlataformaVinculoDescobertaDestino lido;
         QVERIFY(destinoLocal.TentarCarregar(lido));
         QCOMPARE(lido.URLLogin, FDestino.URLLogin);
+        QCOMPARE(Itens(Pasta()).size(), 2); // the next writer removed what the killed ones left
     }
 };
 
