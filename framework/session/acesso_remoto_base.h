@@ -17,6 +17,9 @@ struct TCredenciaisAcesso
     int IdUnidadeOp = 0;
 };
 
+// The credentials of the next request, read from the session in the order above.
+TCredenciaisAcesso LerCredenciaisAcesso(ISessaoContextoAutenticado &AContexto);
+
 // The verbs of a company-scoped call.
 enum class TVerboAPI
 {
@@ -25,6 +28,13 @@ enum class TVerboAPI
     Put,
     Delete
 };
+
+// One company-scoped call with credentials already read: the verb (AJSON is the body of POST and PUT) with
+// the token, company and unit headers, and the expected status, anything else being the response's own error.
+// Clients that receive the credentials from their caller use it directly; TAcessoRemotoBase reads them first.
+THTTPResposta RequisitarComEmpresaUnidade(THTTP &AHTTP, TVerboAPI AVerbo, const QString &ACaminho,
+                                          const TCredenciaisAcesso &ACredenciais, int AStatusEsperado,
+                                          const QString &AJSON = QString());
 
 // Refuses a remote call unless the session is authenticated and has a company and unit.
 void ExigirSessaoComContexto(const std::shared_ptr<ISessaoContextoAutenticado> &AContexto);
