@@ -227,3 +227,73 @@ void TEstadoSimulador::EncerrarSessoesDoUsuario(int AIdUsuario)
     for (const std::string &id : ids)
         EncerrarSessao(id);
 }
+
+namespace {
+
+// A Latin-1 letter (U+0000 to U+00FF) in lower case and, when asked, without its accent.
+unsigned DobrarLetra(unsigned ACaractere, bool ASemAcentos)
+{
+    unsigned c = ACaractere;
+    if (c >= 'A' && c <= 'Z')
+        return c + ('a' - 'A');
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) // À to Þ, but not ×
+        c += 0x20;
+    if (!ASemAcentos || c < 0xE0)
+        return c;
+    if (c <= 0xE5)
+        return 'a';
+    if (c == 0xE7)
+        return 'c';
+    if (c >= 0xE8 && c <= 0xEB)
+        return 'e';
+    if (c >= 0xEC && c <= 0xEF)
+        return 'i';
+    if (c == 0xF1)
+        return 'n';
+    if ((c >= 0xF2 && c <= 0xF6) || c == 0xF8)
+        return 'o';
+    if (c >= 0xF9 && c <= 0xFC)
+        return 'u';
+    if (c == 0xFD || c == 0xFF)
+        return 'y';
+    return c;
+}
+
+// The UTF-8 text with its letters folded as DobrarLetra does. Portuguese needs no letter beyond Latin-1, and
+// every Latin-1 letter from U+00C0 on is a two-byte sequence led by 0xC3; any other byte passes unchanged.
+} // namespace
+
+std::string DobrarTextoSimulador(std::string_view ATexto, bool ASemAcentos)
+{
+    std::string resultado;
+    resultado.reserve(ATexto.size());
+    for (std::size_t i = 0; i < ATexto.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(ATexto[i]);
+        if (byte < 0x80) {
+            resultado.push_back(char(DobrarLetra(byte, ASemAcentos)));
+            continue;
+        }
+        const bool latino = byte == 0xC3 && i + 1 < ATexto.size() &&
+                            (static_cast<unsigned char>(ATexto[i + 1]) & 0xC0) == 0x80;
+        if (!latino) {
+            resultado.push_back(ATexto[i]);
+            continue;
+        }
+        const unsigned letra =
+            DobrarLetra(0xC0u + (static_cast<unsigned char>(ATexto[i + 1]) & 0x3Fu), ASemAcentos);
+        ++i;
+        if (letra < 0x80) {
+            resultado.push_back(char(letra));
+        } else {
+            resultado.push_back(char(0xC0u | (letra >> 6)));
+            resultado.push_back(char(0x80u | (letra & 0x3Fu)));
+        }
+    }
+    return resultado;
+}
+
+// What a person typing a search expects to be ignored: blanks around it, letter case and accents.
+std::string ChavePesquisaSimulador(std::string_view ATexto)
+{
+    return DobrarTextoSimulador(SemBrancosNasPontas(ATexto), true);
+}

@@ -21,6 +21,11 @@ std::string NovoUUIDSimulador();
 // The text without the blanks and control characters at its ends.
 std::string_view SemBrancosNasPontas(std::string_view ATexto);
 
+// The UTF-8 text with A-Z and the Latin-1 letters in lower case and, when asked, without their accents.
+std::string DobrarTextoSimulador(std::string_view ATexto, bool ASemAcentos);
+// What a person typing a search expects to be ignored: blanks around it, letter case and accents.
+std::string ChavePesquisaSimulador(std::string_view ATexto);
+
 struct TUnidadeSimulada
 {
     int Id = 0;

@@ -3,6 +3,7 @@
 #include "tools/api-simulator/dados_demonstracao.h"
 #include "tools/api-simulator/rotas_autenticacao.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
+#include "tools/api-simulator/rotas_pessoas.h"
 
 #include <sys/socket.h>
 
@@ -284,6 +285,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     // The areas, in a fixed order. A new area adds its registration here.
     RegistrarRotasAutenticacao(FRotas);
     RegistrarRotasCadastrosSimples(FRotas);
+    RegistrarRotasPessoas(FRotas);
 }
 
 TSimuladorAPI::~TSimuladorAPI()
