@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/http/http.h"
+#include "framework/http/resposta_api.h"
 #include "framework/json/json.h"
 #include "framework/session/sessao_interfaces.h"
 
@@ -60,6 +61,17 @@ protected:
     // The same, answered by a JSON object; another body is "RESPOSTA_INVALIDA" with AMensagemInvalida.
     TJSONValor RequisitarObjeto(TVerboAPI AVerbo, const QString &ACaminho, int AStatusEsperado,
                                 const QString &AMensagemInvalida, const QString &AJSON = QString()) const;
+
+    // A paged list with the paged lists' guards: ExigirContexto, then ExigirPaginacao, then GET ACaminho
+    // (expected 200) read by LerPaginaDaResposta.
+    template<class T, class FLeitor>
+    TPaginaAPI<T> RequisitarPagina(const QString &ACaminho, int APagina, int ATamanhoPagina,
+                                   const TMensagensListaAPI &AMensagens, FLeitor ALer) const
+    {
+        ExigirContexto();
+        ExigirPaginacao(APagina, ATamanhoPagina);
+        return LerPaginaDaResposta<T>(Requisitar(TVerboAPI::Get, ACaminho, 200), AMensagens, ALer);
+    }
 
     void ExigirContexto() const;
     // Read into one record before the request: the order of a call's arguments is unspecified in C++.

@@ -17,10 +17,13 @@ QString CaminhoDoRegistro(const QString &ARota, int AId)
     return ARota + QLatin1Char('/') + QString::number(AId);
 }
 
-QString CaminhoDaLista(const QString &ARota, int APagina, int ATamanhoPagina, const QString &APesquisa)
+// The register lists' query; a situation filter, when given, goes last.
+QString CaminhoDaLista(const QString &ARota, int APagina, int ATamanhoPagina, const QString &APesquisa,
+                       const QString &ASituacao = QString())
 {
-    return Formatar(QStringLiteral("%s?pagina=%d&tamanho_pagina=%d&pesquisa=%s"), ARota, APagina,
-                    ATamanhoPagina, CodificarURL(APesquisa));
+    const QString caminho = Formatar(QStringLiteral("%s?pagina=%d&tamanho_pagina=%d&pesquisa=%s"), ARota,
+                                     APagina, ATamanhoPagina, CodificarURL(APesquisa));
+    return ASituacao.isEmpty() ? caminho : caminho + QStringLiteral("&situacao=") + ASituacao;
 }
 
 QString TextoSituacao(int AIndice)
@@ -213,12 +216,9 @@ TPais TPaisAcessoRemoto::Obter(int AId)
 TPaisPagina TPaisAcessoRemoto::Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
                                       TPaisFiltroSituacao ASituacao)
 {
-    ExigirContexto();
-    ExigirPaginacao(APagina, ATamanhoPagina);
-    const QString caminho = CaminhoDaLista(GRotaPaises, APagina, ATamanhoPagina, APesquisa) +
-                            QStringLiteral("&situacao=") + TextoFiltroSituacao(ASituacao);
-    const TPaginaAPI<TPais> lida =
-        LerPaginaDaResposta<TPais>(Requisitar(TVerboAPI::Get, caminho, 200), MensagensPaises(), LerPais);
+    const TPaginaAPI<TPais> lida = RequisitarPagina<TPais>(
+        CaminhoDaLista(GRotaPaises, APagina, ATamanhoPagina, APesquisa, TextoFiltroSituacao(ASituacao)),
+        APagina, ATamanhoPagina, MensagensPaises(), LerPais);
     return {lida.Dados, lida.TemProximaPagina};
 }
 
@@ -261,12 +261,9 @@ TEstado TEstadoAcessoRemoto::Obter(int AId)
 TEstadoPagina TEstadoAcessoRemoto::Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
                                           TEstadoFiltroSituacao ASituacao)
 {
-    ExigirContexto();
-    ExigirPaginacao(APagina, ATamanhoPagina);
-    const QString caminho = CaminhoDaLista(GRotaEstados, APagina, ATamanhoPagina, APesquisa) +
-                            QStringLiteral("&situacao=") + TextoFiltroSituacao(ASituacao);
-    const TPaginaAPI<TEstado> lida =
-        LerPaginaDaResposta<TEstado>(Requisitar(TVerboAPI::Get, caminho, 200), MensagensEstados(), LerEstado);
+    const TPaginaAPI<TEstado> lida = RequisitarPagina<TEstado>(
+        CaminhoDaLista(GRotaEstados, APagina, ATamanhoPagina, APesquisa, TextoFiltroSituacao(ASituacao)),
+        APagina, ATamanhoPagina, MensagensEstados(), LerEstado);
     return {lida.Dados, lida.TemProximaPagina};
 }
 
@@ -318,22 +315,17 @@ TCidade TCidadeAcessoRemoto::ObterCadastro(int AIdCidade)
 
 TCidadePagina TCidadeAcessoRemoto::Listar(int APagina, int ATamanhoPagina, const QString &APesquisa)
 {
-    ExigirContexto();
-    ExigirPaginacao(APagina, ATamanhoPagina);
-    const TPaginaAPI<TCidade> lida = LerPaginaDaResposta<TCidade>(
-        Requisitar(TVerboAPI::Get, CaminhoDaLista(GRotaCidades, APagina, ATamanhoPagina, APesquisa), 200),
-        MensagensCidades(), LerCidade);
+    const TPaginaAPI<TCidade> lida =
+        RequisitarPagina<TCidade>(CaminhoDaLista(GRotaCidades, APagina, ATamanhoPagina, APesquisa), APagina,
+                                  ATamanhoPagina, MensagensCidades(), LerCidade);
     return {lida.Dados, lida.TemProximaPagina};
 }
 
 TCidadePagina TCidadeAcessoRemoto::ListarCadastro(int APagina, int ATamanhoPagina, const QString &APesquisa,
                                                   TCidadeFiltroSituacao ASituacao)
 {
-    ExigirContexto();
-    ExigirPaginacao(APagina, ATamanhoPagina);
-    const QString caminho = CaminhoDaLista(GRotaCidades, APagina, ATamanhoPagina, APesquisa) +
-                            QStringLiteral("&situacao=") + TextoFiltroSituacao(ASituacao);
-    const TPaginaAPI<TCidade> lida =
-        LerPaginaDaResposta<TCidade>(Requisitar(TVerboAPI::Get, caminho, 200), MensagensCidades(), LerCidade);
+    const TPaginaAPI<TCidade> lida = RequisitarPagina<TCidade>(
+        CaminhoDaLista(GRotaCidades, APagina, ATamanhoPagina, APesquisa, TextoFiltroSituacao(ASituacao)),
+        APagina, ATamanhoPagina, MensagensCidades(), LerCidade);
     return {lida.Dados, lida.TemProximaPagina};
 }
