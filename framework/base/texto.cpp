@@ -1,5 +1,7 @@
 #include "framework/base/texto.h"
 
+#include <limits>
+
 #include <QByteArray>
 
 namespace {
@@ -110,4 +112,28 @@ QString CodificarURL(const QString &ATexto)
         }
     }
     return resultado;
+}
+
+bool TentarLerInteiroDecimal(const QString &ATexto, int &AValor)
+{
+    qsizetype inicio = 0;
+    if (!ATexto.isEmpty() && (ATexto.front() == QLatin1Char('-') || ATexto.front() == QLatin1Char('+')))
+        inicio = 1;
+    if (inicio == ATexto.size())
+        return false;
+    qint64 valor = 0;
+    for (qsizetype i = inicio; i < ATexto.size(); ++i) {
+        const QChar c = ATexto.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        valor = valor * 10 + (c.unicode() - u'0');
+        if (valor > qint64(std::numeric_limits<int>::max()) + 1)
+            return false;
+    }
+    if (ATexto.front() == QLatin1Char('-'))
+        valor = -valor;
+    if (valor > std::numeric_limits<int>::max() || valor < std::numeric_limits<int>::min())
+        return false;
+    AValor = int(valor);
+    return true;
 }

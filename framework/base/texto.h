@@ -24,3 +24,7 @@ bool TextoVazioOuBranco(QStringView ATexto);
 // becomes "%XX" in upper case (a space is "%20", never "+"). A lone surrogate has no UTF-8 form and is sent
 // as the encoding of "?", as Qt converts it.
 QString CodificarURL(const QString &ATexto);
+
+// A whole decimal number that fits a 32-bit signed integer: an optional "-" or "+" and the digits "0" to "9",
+// nothing else (no blanks, no hexadecimal). A number beyond the range answers false, never a wrapped value.
+bool TentarLerInteiroDecimal(const QString &ATexto, int &AValor);

@@ -18,6 +18,21 @@ void ExigirStatus(const THTTPResposta &AResposta, int AStatusEsperado);
 // The body, read as UTF-8, must be a JSON object; else LevantarRespostaInvalida with AMensagemInvalida.
 TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AMensagemInvalida);
 
+// A lookup by id: runs ALer and answers true; an EHTTPErro with the HTTP status 404 answers false (the record
+// does not exist); every other failure, other statuses included, propagates.
+template<class FLeitura>
+bool LerSeEncontrado(FLeitura &&ALer)
+{
+    try {
+        ALer();
+    } catch (const EHTTPErro &erro) {
+        if (erro.CodigoStatusHTTP() != 404)
+            throw;
+        return false;
+    }
+    return true;
+}
+
 // The messages of one list answer, in the API's own words for that list.
 struct TMensagensListaAPI
 {
@@ -46,6 +61,20 @@ QList<T> LerItensDaResposta(const THTTPResposta &AResposta, const TJSONValor &AL
         itens.append(ALer(elemento));
     }
     return itens;
+}
+
+// A required list member in which JSON null means "none": missing, or of another type, raises the JSON
+// reader's own error; every element must be an object (else AItemInvalido) and is read through ALer.
+template<class T, class FLeitor>
+QList<T> LerListaOuNuloDaResposta(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
+                                  const QString &ANome, const QString &AItemInvalido, FLeitor ALer)
+{
+    const TJSONValor *membro = ACorpo.Membro(ANome);
+    if (membro && membro->EhNulo())
+        return {};
+    TMensagensListaAPI mensagens;
+    mensagens.ItemInvalido = AItemInvalido;
+    return LerItensDaResposta<T>(AResposta, LerListaJSON(ACorpo, ANome), mensagens, ALer);
 }
 
 // The list envelope every list answer shares: an object whose "dados" is the list.

@@ -906,3 +906,30 @@ bool LerBooleanoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, bo
     AValor = membro->ValorBooleano();
     return true;
 }
+
+qint32 LerInteiroSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    if (ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Numero) != TMembroOpcionalJSON::Valor)
+        return 0;
+    return LerInteiroJSON(AObjeto, ANome);
+}
+
+qint64 LerInteiro64SeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    if (ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Numero) != TMembroOpcionalJSON::Valor)
+        return 0;
+    return LerInteiro64JSON(AObjeto, ANome);
+}
+
+QString LerTextoSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    if (ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Texto) != TMembroOpcionalJSON::Valor)
+        return QString();
+    return AObjeto.Membro(ANome)->ValorTexto();
+}
+
+bool LerBooleanoSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    return ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Booleano) == TMembroOpcionalJSON::Valor &&
+           AObjeto.Membro(ANome)->ValorBooleano();
+}

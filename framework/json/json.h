@@ -139,3 +139,12 @@ bool LerInteiroOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qin
 bool LerInteiro64OpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qint64 &AValor);
 bool LerTextoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, QString &AValor);
 bool LerBooleanoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, bool &AValor);
+
+// Members read only when they have the expected JSON type: absent, null and any other type give the empty
+// value (0, empty text, false) without an error, for readers whose rule ignores what they do not expect. A
+// number that is not a whole number in the field's range still raises as a required member does: a value
+// is never wrapped or cut.
+qint32 LerInteiroSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome);
+qint64 LerInteiro64SeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome);
+QString LerTextoSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome);
+bool LerBooleanoSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome);

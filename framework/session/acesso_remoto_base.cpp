@@ -28,13 +28,18 @@ void TAcessoRemotoBase::ExigirContexto() const
     ExigirSessaoComContexto(FContexto);
 }
 
-TCredenciaisAcesso TAcessoRemotoBase::LerCredenciais() const
+TCredenciaisAcesso LerCredenciaisAcesso(ISessaoContextoAutenticado &AContexto)
 {
     TCredenciaisAcesso credenciais;
-    credenciais.Token = FContexto->ObterTokenAcesso();
-    credenciais.IdEmpresa = FContexto->ObterIdEmpresa();
-    credenciais.IdUnidadeOp = FContexto->ObterIdUnidadeOper();
+    credenciais.Token = AContexto.ObterTokenAcesso();
+    credenciais.IdEmpresa = AContexto.ObterIdEmpresa();
+    credenciais.IdUnidadeOp = AContexto.ObterIdUnidadeOper();
     return credenciais;
+}
+
+TCredenciaisAcesso TAcessoRemotoBase::LerCredenciais() const
+{
+    return LerCredenciaisAcesso(*FContexto);
 }
 
 void TAcessoRemotoBase::ExigirPaginacao(int APagina, int ATamanhoPagina)
@@ -45,32 +50,38 @@ void TAcessoRemotoBase::ExigirPaginacao(int APagina, int ATamanhoPagina)
         throw EArgumentOutOfRangeException(QStringLiteral("ATamanhoPagina"));
 }
 
-THTTPResposta TAcessoRemotoBase::Requisitar(TVerboAPI AVerbo, const QString &ACaminho, int AStatusEsperado,
-                                            const QString &AJSON) const
+THTTPResposta RequisitarComEmpresaUnidade(THTTP &AHTTP, TVerboAPI AVerbo, const QString &ACaminho,
+                                          const TCredenciaisAcesso &ACredenciais, int AStatusEsperado,
+                                          const QString &AJSON)
 {
-    ExigirContexto();
-    const TCredenciaisAcesso credenciais = LerCredenciais();
     THTTPResposta resposta;
     switch (AVerbo) {
     case TVerboAPI::Get:
-        resposta = FHTTP->GetComEmpresaUnidadeOp(ACaminho, credenciais.Token, credenciais.IdEmpresa,
-                                                 credenciais.IdUnidadeOp);
+        resposta = AHTTP.GetComEmpresaUnidadeOp(ACaminho, ACredenciais.Token, ACredenciais.IdEmpresa,
+                                                ACredenciais.IdUnidadeOp);
         break;
     case TVerboAPI::Post:
-        resposta = FHTTP->PostComEmpresaUnidadeOp(ACaminho, AJSON, credenciais.Token, credenciais.IdEmpresa,
-                                                  credenciais.IdUnidadeOp);
+        resposta = AHTTP.PostComEmpresaUnidadeOp(ACaminho, AJSON, ACredenciais.Token, ACredenciais.IdEmpresa,
+                                                 ACredenciais.IdUnidadeOp);
         break;
     case TVerboAPI::Put:
-        resposta = FHTTP->PutComEmpresaUnidadeOp(ACaminho, AJSON, credenciais.Token, credenciais.IdEmpresa,
-                                                 credenciais.IdUnidadeOp);
+        resposta = AHTTP.PutComEmpresaUnidadeOp(ACaminho, AJSON, ACredenciais.Token, ACredenciais.IdEmpresa,
+                                                ACredenciais.IdUnidadeOp);
         break;
     case TVerboAPI::Delete:
-        resposta = FHTTP->DeleteComEmpresaUnidadeOp(ACaminho, credenciais.Token, credenciais.IdEmpresa,
-                                                    credenciais.IdUnidadeOp);
+        resposta = AHTTP.DeleteComEmpresaUnidadeOp(ACaminho, ACredenciais.Token, ACredenciais.IdEmpresa,
+                                                   ACredenciais.IdUnidadeOp);
         break;
     }
     ExigirStatus(resposta, AStatusEsperado);
     return resposta;
+}
+
+THTTPResposta TAcessoRemotoBase::Requisitar(TVerboAPI AVerbo, const QString &ACaminho, int AStatusEsperado,
+                                            const QString &AJSON) const
+{
+    ExigirContexto();
+    return RequisitarComEmpresaUnidade(*FHTTP, AVerbo, ACaminho, LerCredenciais(), AStatusEsperado, AJSON);
 }
 
 TJSONValor TAcessoRemotoBase::RequisitarObjeto(TVerboAPI AVerbo, const QString &ACaminho, int AStatusEsperado,

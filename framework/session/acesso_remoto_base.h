@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/http/http.h"
+#include "framework/http/resposta_api.h"
 #include "framework/json/json.h"
 #include "framework/session/sessao_interfaces.h"
 
@@ -17,6 +18,9 @@ struct TCredenciaisAcesso
     int IdUnidadeOp = 0;
 };
 
+// The credentials of the next request, read from the session in the order above.
+TCredenciaisAcesso LerCredenciaisAcesso(ISessaoContextoAutenticado &AContexto);
+
 // The verbs of a company-scoped call.
 enum class TVerboAPI
 {
@@ -25,6 +29,13 @@ enum class TVerboAPI
     Put,
     Delete
 };
+
+// One company-scoped call with credentials already read: the verb (AJSON is the body of POST and PUT) with
+// the token, company and unit headers, and the expected status, anything else being the response's own error.
+// Clients that receive the credentials from their caller use it directly; TAcessoRemotoBase reads them first.
+THTTPResposta RequisitarComEmpresaUnidade(THTTP &AHTTP, TVerboAPI AVerbo, const QString &ACaminho,
+                                          const TCredenciaisAcesso &ACredenciais, int AStatusEsperado,
+                                          const QString &AJSON = QString());
 
 // Refuses a remote call unless the session is authenticated and has a company and unit.
 void ExigirSessaoComContexto(const std::shared_ptr<ISessaoContextoAutenticado> &AContexto);
@@ -50,6 +61,17 @@ protected:
     // The same, answered by a JSON object; another body is "RESPOSTA_INVALIDA" with AMensagemInvalida.
     TJSONValor RequisitarObjeto(TVerboAPI AVerbo, const QString &ACaminho, int AStatusEsperado,
                                 const QString &AMensagemInvalida, const QString &AJSON = QString()) const;
+
+    // A paged list with the paged lists' guards: ExigirContexto, then ExigirPaginacao, then GET ACaminho
+    // (expected 200) read by LerPaginaDaResposta.
+    template<class T, class FLeitor>
+    TPaginaAPI<T> RequisitarPagina(const QString &ACaminho, int APagina, int ATamanhoPagina,
+                                   const TMensagensListaAPI &AMensagens, FLeitor ALer) const
+    {
+        ExigirContexto();
+        ExigirPaginacao(APagina, ATamanhoPagina);
+        return LerPaginaDaResposta<T>(Requisitar(TVerboAPI::Get, ACaminho, 200), AMensagens, ALer);
+    }
 
     void ExigirContexto() const;
     // Read into one record before the request: the order of a call's arguments is unspecified in C++.

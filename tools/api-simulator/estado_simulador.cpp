@@ -261,7 +261,9 @@ unsigned DobrarLetra(unsigned ACaractere, bool ASemAcentos)
 
 // The UTF-8 text with its letters folded as DobrarLetra does. Portuguese needs no letter beyond Latin-1, and
 // every Latin-1 letter from U+00C0 on is a two-byte sequence led by 0xC3; any other byte passes unchanged.
-std::string DobrarTexto(std::string_view ATexto, bool ASemAcentos)
+} // namespace
+
+std::string DobrarTextoSimulador(std::string_view ATexto, bool ASemAcentos)
 {
     std::string resultado;
     resultado.reserve(ATexto.size());
@@ -290,16 +292,14 @@ std::string DobrarTexto(std::string_view ATexto, bool ASemAcentos)
     return resultado;
 }
 
-} // namespace
-
 // What a person typing a search expects to be ignored: blanks around it, letter case and accents.
 std::string ChavePesquisaSimulador(std::string_view ATexto)
 {
-    return DobrarTexto(SemBrancosNasPontas(ATexto), true);
+    return DobrarTextoSimulador(SemBrancosNasPontas(ATexto), true);
 }
 
 // Two descriptions are the same record when they differ only in blanks around them and letter case.
 std::string ChaveDescricaoSimulador(std::string_view ATexto)
 {
-    return DobrarTexto(SemBrancosNasPontas(ATexto), false);
+    return DobrarTextoSimulador(SemBrancosNasPontas(ATexto), false);
 }

@@ -25,6 +25,9 @@ std::string ChavePesquisaSimulador(std::string_view ATexto);
 // Two descriptions or codes are the same when they differ only in blanks around them and letter case.
 std::string ChaveDescricaoSimulador(std::string_view ATexto);
 
+// The UTF-8 text with A-Z and the Latin-1 letters in lower case and, when asked, without their accents.
+std::string DobrarTextoSimulador(std::string_view ATexto, bool ASemAcentos);
+
 struct TUnidadeSimulada
 {
     int Id = 0;

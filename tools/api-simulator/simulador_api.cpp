@@ -4,6 +4,7 @@
 #include "tools/api-simulator/rotas_autenticacao.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
+#include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
 
 #include <sys/socket.h>
@@ -288,6 +289,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasCadastrosSimples(FRotas);
     RegistrarRotasCatalogoProdutos(FRotas);
     RegistrarRotasPlataforma(FRotas);
+    RegistrarRotasPessoas(FRotas);
 }
 
 TSimuladorAPI::~TSimuladorAPI()

@@ -122,6 +122,39 @@ private slots:
 
         QCOMPARE(CodificarURL(texto), codificado);
     }
+
+    void lerInteiroDecimal_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("lido");
+        QTest::addColumn<int>("valor");
+
+        QTest::newRow("dígitos") << QStringLiteral("01058") << true << 1058;
+        QTest::newRow("sinal de menos") << QStringLiteral("-12") << true << -12;
+        QTest::newRow("sinal de mais") << QStringLiteral("+12") << true << 12;
+        QTest::newRow("máximo") << QStringLiteral("2147483647") << true << 2147483647;
+        QTest::newRow("mínimo") << QStringLiteral("-2147483648") << true << int(-2147483647 - 1);
+        QTest::newRow("além do máximo") << QStringLiteral("2147483648") << false << 7;
+        QTest::newRow("além de 32 bits, não dá a volta") << QStringLiteral("4294967308") << false << 7;
+        QTest::newRow("muitos dígitos") << QStringLiteral("99999999999999999999999") << false << 7;
+        QTest::newRow("vazio") << QString() << false << 7;
+        QTest::newRow("só o sinal") << QStringLiteral("-") << false << 7;
+        QTest::newRow("brancos") << QStringLiteral(" 12") << false << 7;
+        QTest::newRow("hexadecimal") << QStringLiteral("0x1F") << false << 7;
+        QTest::newRow("dígitos de outra escrita") << QStringLiteral("\u0661\u0662") << false << 7;
+    }
+
+    // Codes typed in a lookup field: digits and a sign only, 32 bits, never wrapped; a refusal keeps the
+    // value.
+    void lerInteiroDecimal()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, lido);
+        QFETCH(int, valor);
+        int obtido = 7;
+        QCOMPARE(TentarLerInteiroDecimal(texto, obtido), lido);
+        QCOMPARE(obtido, valor);
+    }
 };
 
 int ExecutarTestesTexto(int argc, char **argv)

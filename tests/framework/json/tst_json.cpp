@@ -433,6 +433,20 @@ void TTesteJSON::leitoresDeMembro_data()
     linha("consulta nulo", "{\"n\":null}", "ConsultaTexto", QStringLiteral("Nulo"));
     linha("consulta valor", "{\"n\":\"x\"}", "ConsultaTexto", QStringLiteral("Valor"));
     linha("consulta outro tipo", "{\"n\":false}", "ConsultaTexto", QStringLiteral("OutroTipo"));
+    // Typed if present: absent, null and another type give the empty value; a number out of range still
+    // fails.
+    linha("se tipado inteiro", "{\"n\":-7}", "InteiroSeTipado", QStringLiteral("-7"));
+    linha("se tipado inteiro ausente", "{}", "InteiroSeTipado", QStringLiteral("0"));
+    linha("se tipado inteiro nulo", "{\"n\":null}", "InteiroSeTipado", QStringLiteral("0"));
+    linha("se tipado inteiro em texto", "{\"n\":\"12\"}", "InteiroSeTipado", QStringLiteral("0"));
+    linha("se tipado inteiro além de 32 bits", "{\"n\":4294967308}", "InteiroSeTipado", {}, tipo);
+    linha("se tipado inteiro com fração", "{\"n\":1.5}", "InteiroSeTipado", {}, tipo);
+    linha("se tipado inteiro 64", "{\"n\":4294967308}", "Inteiro64SeTipado", QStringLiteral("4294967308"));
+    linha("se tipado inteiro 64 booleano", "{\"n\":true}", "Inteiro64SeTipado", QStringLiteral("0"));
+    linha("se tipado texto", "{\"n\":\"x\"}", "TextoSeTipado", QStringLiteral("x"));
+    linha("se tipado texto de número", "{\"n\":3}", "TextoSeTipado", QString());
+    linha("se tipado booleano", "{\"n\":true}", "BooleanoSeTipado", QStringLiteral("true"));
+    linha("se tipado booleano em texto", "{\"n\":\"true\"}", "BooleanoSeTipado", QStringLiteral("false"));
 }
 
 void TTesteJSON::leitoresDeMembro()
@@ -480,6 +494,15 @@ void TTesteJSON::leitoresDeMembro()
              if (!LerBooleanoOpcionalJSON(o, n, valor))
                  return QStringLiteral("(nenhum)");
              return valor ? QStringLiteral("true") : QStringLiteral("false");
+         }},
+        {QStringLiteral("InteiroSeTipado"),
+         [&n](const TJSONValor &o) { return QString::number(LerInteiroSeTipadoJSON(o, n)); }},
+        {QStringLiteral("Inteiro64SeTipado"),
+         [&n](const TJSONValor &o) { return QString::number(LerInteiro64SeTipadoJSON(o, n)); }},
+        {QStringLiteral("TextoSeTipado"), [&n](const TJSONValor &o) { return LerTextoSeTipadoJSON(o, n); }},
+        {QStringLiteral("BooleanoSeTipado"),
+         [&n](const TJSONValor &o) {
+             return LerBooleanoSeTipadoJSON(o, n) ? QStringLiteral("true") : QStringLiteral("false");
          }},
         {QStringLiteral("ConsultaTexto"),
          [&n](const TJSONValor &o) {

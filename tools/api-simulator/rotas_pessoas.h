@@ -1,0 +1,10 @@
+#pragma once
+
+class TRotasSimulador;
+
+// People, places and access: the persons of each company under the three role routes "/clientes",
+// "/fornecedores" and "/colaboradores" (one store: a person may hold several roles; documents are unique per
+// company), the employees a user may stand for ("/usuarios/opcoes-colaboradores"), the postal codes
+// ("/ceps/"), countries, states and cities ("/paises", "/estados", "/cidades"), users ("/usuarios") and
+// access profiles ("/perfis-acesso"). Also fills in their demo records.
+void RegistrarRotasPessoas(TRotasSimulador &ARotas);
