@@ -824,3 +824,17 @@ bool LerBooleanoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, bo
     AValor = membro->ValorBooleano();
     return true;
 }
+
+QString LerTextoSeHouverJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    return ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Texto) == TMembroOpcionalJSON::Valor
+               ? LerTextoJSON(AObjeto, ANome)
+               : QString();
+}
+
+qint32 LerInteiroSeHouverJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    return ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Numero) == TMembroOpcionalJSON::Valor
+               ? LerInteiroJSON(AObjeto, ANome)
+               : 0;
+}

@@ -133,3 +133,8 @@ bool LerInteiroOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qin
 bool LerInteiro64OpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qint64 &AValor);
 bool LerTextoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, QString &AValor);
 bool LerBooleanoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, bool &AValor);
+
+// Lenient optional members: the value only when the member holds the expected type; absent, null or of
+// another type reads as empty text or 0 (a whole number out of range still raises).
+QString LerTextoSeHouverJSON(const TJSONValor &AObjeto, const QString &ANome);
+qint32 LerInteiroSeHouverJSON(const TJSONValor &AObjeto, const QString &ANome);

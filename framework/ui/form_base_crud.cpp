@@ -500,7 +500,7 @@ void TfrmBaseCrud::btnNovoClick()
 
 void TfrmBaseCrud::btnEditarClick()
 {
-    if (!FPodeAlterar || AcaoOculta(acEditar))
+    if (!FPodeAlterar || AcaoOculta(acEditar) || !EdicaoPermitida())
         return;
     if (FEstadoCrud == ecNavegando)
         CarregarRegistro();
