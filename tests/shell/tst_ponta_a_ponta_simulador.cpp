@@ -141,6 +141,7 @@ private Q_SLOTS:
         RegistrarPaginasShell();
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
+        RegistrarPaginasCadastrosComerciais();
         TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
             QStringLiteral("clientes"), QStringLiteral("Clientes"), true,
             [](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
