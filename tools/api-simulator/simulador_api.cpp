@@ -2,6 +2,7 @@
 
 #include "tools/api-simulator/dados_demonstracao.h"
 #include "tools/api-simulator/rotas_autenticacao.h"
+#include "tools/api-simulator/rotas_cadastros_comerciais.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 
@@ -286,6 +287,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasAutenticacao(FRotas);
     RegistrarRotasCadastrosSimples(FRotas);
     RegistrarRotasCatalogoProdutos(FRotas);
+    RegistrarRotasCadastrosComerciais(FRotas);
 }
 
 TSimuladorAPI::~TSimuladorAPI()
