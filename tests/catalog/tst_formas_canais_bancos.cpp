@@ -384,6 +384,26 @@ private Q_SLOTS:
             QCOMPARE(pagina.QuantidadeRequisicoes(), antes);
         }
 
+        // Opened for viewing, a central-bank bank says where it comes from and F4 still leaves it as it is.
+        const QByteArray brasil = Banco(1, "001", "Banco do Brasil", "B", false, 1);
+        pagina.Servidor().Rotear("GET", "/v1/instituicoes-financeiras/1",
+                                 TRespostaRoteirizada::Json(200, brasil));
+        const QPoint linha0 = pagina.Grade()->visualItemRect(pagina.Grade()->item(0, 1)).center();
+        QTest::mouseClick(pagina.Grade()->viewport(), Qt::LeftButton, {}, linha0);
+        QTest::mouseDClick(pagina.Grade()->viewport(), Qt::LeftButton, {}, linha0);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        const TSelo *selo = pagina->findChild<TSelo *>(u"FSeloSituacao"_s);
+        QCOMPARE((QStringList{selo->Texto(), selo->toolTip()}),
+                 (QStringList{u"Banco Central"_s,
+                              u"Veio da lista do Banco Central e só muda pela atualização do sistema."_s}));
+        QVERIFY(!editar->isEnabled());
+        QVERIFY(!excluir->isEnabled());
+        pagina.Tecla(Qt::Key_F4);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QVERIFY(pagina->edtNomeReduzido->isReadOnly());
+        pagina.Tecla(Qt::Key_Escape);
+        QCOMPARE(pagina->EstadoCrud(), ecNavegando);
+
         // The company's bank in use: editable, not deletable.
         pagina.Grade()->setCurrentCell(1, 1);
         QVERIFY(editar->isEnabled());
@@ -401,7 +421,6 @@ private Q_SLOTS:
 
         pagina.Tecla(Qt::Key_F4);
         QCOMPARE(pagina->EstadoCrud(), ecEditando);
-        const TSelo *selo = pagina->findChild<TSelo *>(u"FSeloSituacao"_s);
         QCOMPARE(selo->Texto(), u"Cadastrado pela empresa"_s);
         // Cancelled, it is shown again: still editable, still not deletable.
         pagina.Tecla(Qt::Key_Escape);
