@@ -1,6 +1,7 @@
 #include "catalog/canal_venda_form.h"
 
 #include "framework/base/texto.h"
+#include "framework/http/http.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
 #include "framework/ui/combo_selecao_por_id.h"
@@ -173,10 +174,10 @@ void TCanalVendaForm::CarregarTabelas()
         FTabelasDisponiveis = FAPITabelaPreco.Listar(QString(), true);
     }
     FListasCarregadas = true;
-    PreencherListaTabelas(0);
+    PreencherListaTabelas(0, QString());
 }
 
-void TCanalVendaForm::PreencherListaTabelas(int AIdTabela)
+void TCanalVendaForm::PreencherListaTabelas(int AIdTabela, const QString &ADescricaoTabela)
 {
     QList<TComboSelecaoPorIdItem> itens{{0, QStringLiteral("(sem tabela própria)")}};
     bool listada = AIdTabela <= 0;
@@ -186,9 +187,18 @@ void TCanalVendaForm::PreencherListaTabelas(int AIdTabela)
     }
     if (!listada) {
         TTabelaPreco tabela;
-        {
+        try {
             const TProcessamento processamento(*this);
             tabela = FAPITabelaPreco.Obter(AIdTabela);
+        } catch (const EHTTPErro &E) {
+            // A table the API no longer finds still names the channel's reference as the channel read it; a
+            // save then gets the API's own answer instead of dropping the reference unseen.
+            if (E.CodigoStatusHTTP() != 404)
+                throw;
+            tabela.Id = AIdTabela;
+            tabela.Descricao = ADescricaoTabela.isEmpty()
+                                   ? QStringLiteral("Tabela ") + QString::number(AIdTabela)
+                                   : ADescricaoTabela;
         }
         itens.append(
             {tabela.Id, tabela.Ativo ? tabela.Descricao : tabela.Descricao + QStringLiteral(" (inativa)")});
@@ -255,7 +265,7 @@ void TCanalVendaForm::MostrarRegistro(const TCanalVenda &ACanal)
     edtCNPJIntermediador->setText(ACanal.CNPJIntermediador);
     edtIdentificacaoIntermediador->setText(ACanal.IdentificacaoIntermediador);
     if (FListasCarregadas)
-        PreencherListaTabelas(ACanal.IdTabelaPreco);
+        PreencherListaTabelas(ACanal.IdTabelaPreco, ACanal.DescricaoTabelaPreco);
     chkExigeIdExterno->setChecked(ACanal.ExigeIdExterno);
     chkCanalPadrao->setChecked(ACanal.CanalPadrao);
     chkAtivo->setChecked(ACanal.Ativo);
@@ -269,7 +279,7 @@ void TCanalVendaForm::LimparEditores()
     edtCNPJIntermediador->clear();
     edtIdentificacaoIntermediador->clear();
     if (FListasCarregadas)
-        PreencherListaTabelas(0);
+        PreencherListaTabelas(0, QString());
     chkExigeIdExterno->setChecked(false);
     chkCanalPadrao->setChecked(false);
     chkAtivo->setChecked(true);

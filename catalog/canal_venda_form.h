@@ -62,9 +62,9 @@ private:
     // The active price tables, asked once; a failure leaves them to the next attempt.
     void CarregarTabelas();
     // "(sem tabela própria)" and the active tables, then the channel's own table when it is not among them
-    // (fetched on its own and marked " (inativa)" when inactive), so a channel keeps its table when saved;
-    // AIdTabela is selected.
-    void PreencherListaTabelas(int AIdTabela);
+    // (fetched on its own and marked " (inativa)" when inactive; ADescricaoTabela, as the channel read it,
+    // when the API no longer finds it), so a channel keeps its table when saved; AIdTabela is selected.
+    void PreencherListaTabelas(int AIdTabela, const QString &ADescricaoTabela);
     // Unticking the marketplace box while editing empties its two fields; both are editable only while it is
     // ticked.
     void AplicarIntermediado();

@@ -294,6 +294,28 @@ private Q_SLOTS:
         QCOMPARE(pagina.Sessao().Requisicoes("GET", GTabelasAtivas).size(), 1);
     }
 
+    // A table the API no longer finds keeps the channel's reference, under the name the channel read.
+    void canalComTabelaNaoEncontrada()
+    {
+        TPaginaCadastroTeste<TCanalVendaForm> pagina;
+        const QByteArray feira = Canal(5, "Feira", nullptr, 8, "Feira antiga", false, 2);
+        pagina.Servidor().Rotear("GET", GListaCanais, TRespostaRoteirizada::Json(200, Lista({feira})));
+        pagina.Servidor().Rotear("GET", "/v1/canais-venda/5", TRespostaRoteirizada::Json(200, feira));
+        pagina.Servidor().Rotear("GET", GTabelasAtivas,
+                                 TRespostaRoteirizada::Json(200, Lista({Tabela(1, "Varejo", true)})));
+        pagina.Servidor().Rotear(
+            "GET", "/v1/tabelas-preco/8",
+            TRespostaRoteirizada::Json(404,
+                                       "{\"codigo\":\"REGISTRO_NAO_ENCONTRADO\",\"mensagem\":\"N\u00e3o\"}"));
+        pagina.Abrir();
+        pagina.Tecla(Qt::Key_F5);
+        pagina.Tecla(Qt::Key_F4);
+        QCOMPARE(pagina->EstadoCrud(), ecEditando);
+        QCOMPARE(TextosCombo(pagina->cmbTabelaPreco),
+                 (QStringList{u"(sem tabela própria)"_s, u"Varejo"_s, u"Feira antiga (inativa)"_s}));
+        QCOMPARE(pagina->cmbTabelaPreco->currentIndex(), 2);
+    }
+
     // The marketplace fields: editable only while the box is ticked, emptied when it is unticked and then
     // sent as ""; ticked again, both are required.
     void canalMarketplace()
