@@ -1,7 +1,10 @@
 #include "catalog/paginas_catalogo.h"
 
+#include "catalog/canal_venda_form.h"
 #include "catalog/categoria_produto_form.h"
+#include "catalog/forma_pagamento_form.h"
 #include "catalog/funcao_operacional_form.h"
+#include "catalog/instituicao_financeira_form.h"
 #include "catalog/marca_produto_form.h"
 #include "catalog/motivo_bonificacao_venda_form.h"
 #include "catalog/motivo_encerramento_pedido_venda_form.h"
@@ -32,4 +35,11 @@ void RegistrarPaginasCatalogoProdutos()
     RegistrarPaginaCrud<TCategoriaProdutoForm>();
     RegistrarPaginaCrud<TUnidadeMedidaForm>();
     RegistrarPaginaCrud<TProdutoAtributoForm>();
+}
+
+void RegistrarPaginasCadastrosComerciais()
+{
+    RegistrarPaginaCrud<TFormaPagamentoForm>();
+    RegistrarPaginaCrud<TCanalVendaForm>();
+    RegistrarPaginaCrud<TInstituicaoFinanceiraForm>();
 }

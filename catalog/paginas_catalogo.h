@@ -7,3 +7,7 @@ void RegistrarPaginasCadastrosSimples();
 // Makes the price-table, product-category, unit-of-measure and product-attribute pages openable by their menu
 // keys. Called once at start-up, after the simple registers.
 void RegistrarPaginasCatalogoProdutos();
+
+// Makes the payment-method, sales-channel and bank pages openable by their menu keys. Called once at
+// start-up, after the product catalogue.
+void RegistrarPaginasCadastrosComerciais();

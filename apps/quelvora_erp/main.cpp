@@ -13,6 +13,7 @@ int main(int argc, char **argv)
         RegistrarPaginasShell();
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
+        RegistrarPaginasCadastrosComerciais();
         return ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());
     } catch (...) {
         // A page registration or the running marker failed: nothing can start.

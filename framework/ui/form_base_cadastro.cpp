@@ -189,8 +189,8 @@ void TfrmBaseCadastro::ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVis
             const bool marcado = MarcacaoDaCelula(AColuna, ALinha);
             AVisual.Selo = true;
             AVisual.TamanhoFonte = 11;
-            AVisual.CorTexto = CorPaleta(marcado ? 13 : 5);
-            AVisual.CorSelo = CorPaleta(marcado ? 14 : 2);
+            AVisual.CorTexto = CorPaleta(marcado ? FColunas.at(AColuna).PaletaTextoMarcado : 5);
+            AVisual.CorSelo = CorPaleta(marcado ? FColunas.at(AColuna).PaletaSeloMarcado : 2);
         }
         break;
     case TTipoColunaCadastro::Texto:
@@ -214,7 +214,13 @@ void TfrmBaseCadastro::AtualizarAcoes()
 void TfrmBaseCadastro::SelecionarLinha(int ALinha)
 {
     TfrmBaseCrud::AtualizarAcoes();
-    if (!Pronto() || FEstadoCrud != ecNavegando)
+    if (!Pronto())
+        return;
+    if (FEstadoCrud == ecNavegando || FEstadoCrud == ecVisualizando) {
+        btnEditar->setEnabled(btnEditar->isEnabled() && AlvoPermiteEditar());
+        btnExcluir->setEnabled(btnExcluir->isEnabled() && AlvoPermiteExcluir());
+    }
+    if (FEstadoCrud != ecNavegando)
         return;
     const bool valida = LinhaValida(ALinha);
     AtualizarResumoConsulta(QuantidadeRegistros(),
@@ -332,6 +338,16 @@ const TFiltrosCadastro &TfrmBaseCadastro::CriarFiltrosCadastro(const QString &AR
 QString TfrmBaseCadastro::TextoPesquisa() const
 {
     return FFiltros.edtPesquisa ? FFiltros.edtPesquisa->text() : QString();
+}
+
+QLabel *TfrmBaseCadastro::CriarTextoAjuda(QWidget *APai, const char *ANome, const QString &ATexto)
+{
+    QLabel *rotulo = Nomeado(new QLabel(ATexto, APai), ANome);
+    rotulo->setWordWrap(true);
+    QPalette paleta = rotulo->palette();
+    paleta.setColor(QPalette::WindowText, CorTextoCinza());
+    rotulo->setPalette(paleta);
+    return rotulo;
 }
 
 bool TfrmBaseCadastro::SomenteAtivosNaConsulta() const

@@ -45,6 +45,9 @@ struct TColunaGradeCadastro
     QString Titulo;
     int Largura = 100;
     TTipoColunaCadastro Tipo = TTipoColunaCadastro::Texto;
+    // A badge's text and fill (palette entries) when its flag is set; unset it is always muted.
+    int PaletaTextoMarcado = 13;
+    int PaletaSeloMarcado = 14;
 };
 
 // The words in which a register speaks of its records.
@@ -109,6 +112,8 @@ protected:
     // selected and the status line reading ATextoStatus until a search answers.
     const TFiltrosCadastro &CriarFiltrosCadastro(const QString &ARotuloPesquisa, const QString &ATextoStatus,
                                                  int AMaximoPesquisa = 0);
+    // A grey help text named AName under the editors, wrapped to its width.
+    QLabel *CriarTextoAjuda(QWidget *APai, const char *ANome, const QString &ATexto);
     QString TextoPesquisa() const;
     // The list asks the API for active records only with "Ativas"; "Inativas" asks for all of them and keeps
     // the inactive ones (see ManterSituacao).
@@ -138,6 +143,12 @@ protected:
     virtual QString IdentificacaoDoRegistro() const;
     // "Selecionado: " and the row's description.
     virtual QString TextoSelecao(int ALinha) const;
+
+    // Whether the record Editar and Excluir would act on (the one shown while viewing, else the grid's
+    // current row) may be changed or deleted; the buttons follow it and F4 leaves such a record as it is.
+    virtual bool AlvoPermiteEditar() const { return true; }
+    virtual bool AlvoPermiteExcluir() const { return true; }
+    bool EdicaoPermitida() const override { return AlvoPermiteEditar(); }
 
     // The record list, as the typed part keeps it.
     virtual int QuantidadeRegistros() const = 0;
@@ -203,6 +214,16 @@ struct TColunaCadastro
     {
         return SimNaoDe(ATitulo, ALargura, AMembro, TTipoColunaCadastro::Selo);
     }
+    // A badge with its own text, in the palette entries given while AMarcacao holds.
+    static TColunaCadastro Selo(const QString &ATitulo, int ALargura,
+                                std::function<QString(const T &)> ATexto,
+                                std::function<bool(const T &)> AMarcacao, int APaletaTexto = 13,
+                                int APaletaSelo = 14)
+    {
+        return {{ATitulo, ALargura, TTipoColunaCadastro::Selo, APaletaTexto, APaletaSelo},
+                std::move(ATexto),
+                std::move(AMarcacao)};
+    }
 };
 
 // A register page over records of type T (with an int Id): the grid holds the records the last search
@@ -250,6 +271,34 @@ protected:
     void LimparEditores() override { MostrarRegistro(T()); }
     // After a record was opened from the list (badges of its situation).
     virtual void AposCarregarRegistro(const T &ARegistro) { Q_UNUSED(ARegistro); }
+    // Whether a record may be changed or deleted at all (a record the system maintains may not).
+    virtual bool PermiteEditar(const T &ARegistro) const
+    {
+        Q_UNUSED(ARegistro);
+        return true;
+    }
+    virtual bool PermiteExcluir(const T &ARegistro) const
+    {
+        Q_UNUSED(ARegistro);
+        return true;
+    }
+    // The record Editar and Excluir act on: the one shown while viewing, else the grid's current row.
+    const T *RegistroAlvo() const
+    {
+        if (FEstadoCrud == ecVisualizando && FRegistroAtual && FRegistroAtual->Id > 0)
+            return &*FRegistroAtual;
+        return FEstadoCrud == ecNavegando ? RegistroSelecionado() : nullptr;
+    }
+    bool AlvoPermiteEditar() const override
+    {
+        const T *alvo = RegistroAlvo();
+        return !alvo || PermiteEditar(*alvo);
+    }
+    bool AlvoPermiteExcluir() const override
+    {
+        const T *alvo = RegistroAlvo();
+        return !alvo || PermiteExcluir(*alvo);
+    }
 
     void DefinirColunas(const QList<TColunaCadastro<T>> &AColunas, int AColunaPrincipal)
     {

@@ -563,7 +563,7 @@ void TfrmBaseCrud::btnNovoClick()
 void TfrmBaseCrud::btnEditarClick()
 {
     const TFocoNaPagina foco(this, crpCrud);
-    if (!FPodeAlterar || AcaoOculta(acEditar))
+    if (!FPodeAlterar || AcaoOculta(acEditar) || !EdicaoPermitida())
         return;
     if (FEstadoCrud == ecNavegando)
         CarregarRegistro();

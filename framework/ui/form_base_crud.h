@@ -132,6 +132,9 @@ protected:
     // The page's steps; see the class comment for who runs them.
     virtual void AtualizarAcoes();
     virtual void AposMudarEstado() {}
+    // Whether Editar may open the record it would act on; no (a record the system maintains) leaves the page
+    // as it is, also for F4, which does not look at the button.
+    virtual bool EdicaoPermitida() const { return true; }
     virtual void AplicarSomenteLeitura(bool ASomenteLeitura) { Q_UNUSED(ASomenteLeitura); }
     virtual void CancelarEdicao() {}
     virtual void ExcluirRegistro() {}

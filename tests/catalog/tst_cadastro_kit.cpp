@@ -331,6 +331,7 @@ private Q_SLOTS:
         RegistrarPaginasShell();
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
+        RegistrarPaginasCadastrosComerciais();
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();

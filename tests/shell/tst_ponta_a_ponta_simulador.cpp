@@ -1,7 +1,9 @@
 // The whole road a person takes, against the API simulator instead of a scripted server: log in, pick the
 // company and unit, see the menu the permissions allow, open and close tabs, lock and unlock, change the
 // password, log out and log in again as another user.
+#include "catalog/canal_venda_form.h"
 #include "catalog/form_base_cadastro_simples.h"
+#include "catalog/instituicao_financeira_form.h"
 #include "catalog/paginas_catalogo.h"
 #include "catalog/produto_atributo_form.h"
 #include "framework/domain/plataforma.h"
@@ -20,6 +22,7 @@
 #include "shell/menu_lateral_frame.h"
 #include "shell/selecao_empresa_unidade_form.h"
 #include "tests/support/ambiente_salvo.h"
+#include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/telas_teste.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -141,6 +144,7 @@ private Q_SLOTS:
         RegistrarPaginasShell();
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
+        RegistrarPaginasCadastrosComerciais();
         TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
             QStringLiteral("clientes"), QStringLiteral("Clientes"), true,
             [](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
@@ -256,6 +260,43 @@ private Q_SLOTS:
         QCOMPARE(opcoes, (QStringList{QStringLiteral("VM:1"), QStringLiteral("AZ:2")}));
         SalvarNaGaleria(janela.get(), QStringLiteral("janela_atributo_salvo"));
         janela->Workspace()->FecharPagina(QStringLiteral("atributos-produto"));
+
+        // A channel whose price table became inactive, edited with the keyboard and saved: it keeps the
+        // table.
+        janela->AbrirPaginaDoMenu(QStringLiteral("canais-venda"));
+        auto *canais = qobject_cast<TCanalVendaForm *>(
+            janela->Workspace()->ConteudoPagina(QStringLiteral("canais-venda")));
+        QVERIFY(canais);
+        TeclaNaPagina(canais, Qt::Key_F5);
+        const auto feira =
+            std::find_if(canais->Registros().begin(), canais->Registros().end(), [](const TCanalVenda &C) {
+                return C.Descricao == QStringLiteral("Feira de verão");
+            });
+        QVERIFY(feira != canais->Registros().end());
+        const int tabelaFeira = feira->IdTabelaPreco;
+        canais->findChild<QTableWidget *>(QStringLiteral("grdResultados"))
+            ->setCurrentCell(static_cast<int>(feira - canais->Registros().begin()), 0);
+        TeclaNaPagina(canais, Qt::Key_F4);
+        QCOMPARE(canais->EstadoCrud(), ecEditando);
+        QCOMPARE(canais->cmbTabelaPreco->currentText(), QStringLiteral("Promoção de Verão (inativa)"));
+        TeclaNaPagina(canais, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(canais->EstadoCrud(), ecVisualizando);
+        QCOMPARE(canais->RegistroAtual()->IdTabelaPreco, tabelaFeira);
+        SalvarNaGaleria(janela.get(), QStringLiteral("janela_canal_salvo"));
+        janela->Workspace()->FecharPagina(QStringLiteral("canais-venda"));
+
+        // The banks: the central bank's first bank is not opened for editing by F4.
+        janela->AbrirPaginaDoMenu(QStringLiteral("bancos"));
+        auto *bancos = qobject_cast<TInstituicaoFinanceiraForm *>(
+            janela->Workspace()->ConteudoPagina(QStringLiteral("bancos")));
+        QVERIFY(bancos);
+        TeclaNaPagina(bancos, Qt::Key_F5);
+        QVERIFY(!bancos->Registros().isEmpty());
+        QVERIFY(!bancos->Registros().first().DaEmpresa());
+        TeclaNaPagina(bancos, Qt::Key_F4);
+        QCOMPARE(bancos->EstadoCrud(), ecNavegando);
+        SalvarNaGaleria(janela.get(), QStringLiteral("janela_bancos"));
+        janela->Workspace()->FecharPagina(QStringLiteral("bancos"));
 
         // Lock and unlock with the password; a wrong one keeps the lock up.
         bool encerrar = false;

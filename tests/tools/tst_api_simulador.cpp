@@ -1,4 +1,7 @@
+#include "catalog/canal_venda_acesso_remoto.h"
 #include "catalog/categoria_produto_acesso_remoto.h"
+#include "catalog/forma_pagamento_acesso_remoto.h"
+#include "catalog/instituicao_financeira_acesso_remoto.h"
 #include "catalog/produto_atributo_acesso_remoto.h"
 #include "catalog/tabela_preco_acesso_remoto.h"
 #include "catalog/unidade_medida_acesso_remoto.h"
@@ -1453,6 +1456,95 @@ private slots:
         QCOMPARE(Recusa([&] { atributos.Atualizar(tamanho.Id, gravacao); }),
                  QStringLiteral("409 VERSAO_DESATUALIZADA"));
         QCOMPARE(Recusa([&] { atributos.Excluir(tamanho.Id); }), QStringLiteral("409 ATRIBUTO_EM_USO"));
+    }
+
+    // The commercial registers through the client's own classes: the demo states (a channel on an inactive
+    // table, a company bank in use), the banks' pages and origin rules, the channel keeping its inactive
+    // table but never getting another one, and a method that takes money neither in nor out refused.
+    void cadastrosComerciais()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const TInstituicaoFinanceiraAcessoRemoto bancos(FSessao->ClienteHTTP(), Contexto());
+        const TInstituicaoFinanceiraPagina primeira = bancos.Listar(1, 3, QString(), ifsAtivas);
+        QCOMPARE(primeira.Instituicoes.size(), 3);
+        QVERIFY(primeira.TemProximaPagina);
+        QCOMPARE(bancos.Listar(1, 200, QString(), ifsInativas).Instituicoes.size(), 1);
+        QCOMPARE(bancos.Listar(1, 200, QStringLiteral("18236120"), ifsTodas)
+                     .Instituicoes.first()
+                     .CodigoCompensacao,
+                 QStringLiteral("260"));
+        const TInstituicaoFinanceira central = primeira.Instituicoes.first();
+        QVERIFY(!central.DaEmpresa());
+        QCOMPARE(Recusa([&] {
+                     bancos.Atualizar(central.Id,
+                                      {central.ISPB, central.CodigoCompensacao, QStringLiteral("X"),
+                                       central.NomeInstituicao, true, central.Versao});
+                 }),
+                 QStringLiteral("409 BANCO_DO_BANCO_CENTRAL"));
+        QCOMPARE(Recusa([&] { bancos.Excluir(central.Id); }), QStringLiteral("409 BANCO_DO_BANCO_CENTRAL"));
+        const TInstituicaoFinanceira cooperativa =
+            bancos.Listar(1, 50, QStringLiteral("cooperativa regional"), ifsTodas).Instituicoes.first();
+        QVERIFY(cooperativa.DaEmpresa() && cooperativa.EmUso);
+        QCOMPARE(Recusa([&] { bancos.Excluir(cooperativa.Id); }), QStringLiteral("409 BANCO_EM_USO"));
+        const TInstituicaoFinanceira novo =
+            bancos.Criar({QString(), QStringLiteral("999"), QStringLiteral("Banco Novo"),
+                          QStringLiteral("Banco Novo S.A."), true, 0});
+        QCOMPARE(novo.OrigemCadastro, QStringLiteral("U"));
+        QVERIFY(novo.ISPB.isEmpty());
+        QCOMPARE(Recusa([&] {
+                     bancos.Criar({QString(), QStringLiteral("999"), QStringLiteral("Outro"),
+                                   QStringLiteral("Outro"), true, 0});
+                 }),
+                 QStringLiteral("409 CODIGO_DUPLICADO"));
+        bancos.Excluir(novo.Id);
+
+        const TCanalVendaAcessoRemoto canais(FSessao->ClienteHTTP(), Contexto());
+        const TTabelaPrecoAcessoRemoto tabelas(FSessao->ClienteHTTP(), Contexto());
+        TCanalVenda feira;
+        TCanalVenda loja;
+        for (const TCanalVenda &canal : canais.Listar(QString(), false)) {
+            if (canal.Descricao == QStringLiteral("Feira de verão"))
+                feira = canal;
+            if (canal.CanalPadrao)
+                loja = canal;
+        }
+        QVERIFY(feira.IdTabelaPreco > 0);
+        QVERIFY(!tabelas.Obter(feira.IdTabelaPreco).Ativo);
+        QCOMPARE(loja.Descricao, QStringLiteral("Loja física"));
+        const auto gravacao = [](const TCanalVenda &ACanal, int AIdTabela) {
+            return TCanalVendaGravacao{ACanal.Descricao,
+                                       ACanal.IndicadorPresencaNFe,
+                                       ACanal.Intermediado,
+                                       ACanal.CNPJIntermediador,
+                                       ACanal.IdentificacaoIntermediador,
+                                       AIdTabela,
+                                       ACanal.ExigeIdExterno,
+                                       ACanal.CanalPadrao,
+                                       ACanal.Ativo,
+                                       ACanal.Versao};
+        };
+        const TCanalVenda salva = canais.Atualizar(feira.Id, gravacao(feira, feira.IdTabelaPreco));
+        QCOMPARE(salva.IdTabelaPreco, feira.IdTabelaPreco);
+        QCOMPARE(salva.DescricaoTabelaPreco, QStringLiteral("Promoção de Verão"));
+        QCOMPARE(Recusa([&] { canais.Atualizar(loja.Id, gravacao(loja, feira.IdTabelaPreco)); }),
+                 QStringLiteral("422 TABELA_PRECO_INATIVA"));
+        TCanalVendaGravacao marketplace = gravacao(loja, 0);
+        marketplace.Intermediado = true;
+        QCOMPARE(Recusa([&] { canais.Atualizar(loja.Id, marketplace); }),
+                 QStringLiteral("422 CAMPO_OBRIGATORIO"));
+
+        const TFormaPagamentoAcessoRemoto formas(FSessao->ClienteHTTP(), Contexto());
+        QCOMPARE(formas.Listar(QString(), true).size(), 5);
+        QCOMPARE(Recusa([&] {
+                     formas.Criar({QStringLiteral("Vale"), QStringLiteral("C"), QStringLiteral("12"), false,
+                                   false, false, true, 0});
+                 }),
+                 QStringLiteral("422 SENTIDO_OBRIGATORIO"));
+        QCOMPARE(formas
+                     .Criar({QStringLiteral("Vale"), QStringLiteral("C"), QStringLiteral("12"), false, true,
+                             false, true, 0})
+                     .Versao,
+                 1);
     }
 
     void portaEmUsoRecusada()

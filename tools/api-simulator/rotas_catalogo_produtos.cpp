@@ -1,9 +1,9 @@
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 
+#include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -101,59 +101,6 @@ TCatalogoEmpresa &EmpresaPermitida(TEstadoSimulador &AEstado, const httplib::Req
     const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
     ExigirPermissao(AEstado, sessao, AEntidade + "." + AAcao);
     return Catalogo(AEstado).PorEmpresa[sessao.IdEmpresa];
-}
-
-int IdDoCaminho(const httplib::Request &APedido)
-{
-    const std::string texto = APedido.matches[1];
-    int id = 0;
-    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), id);
-    return erro == std::errc() && fim == texto.data() + texto.size() ? id : 0;
-}
-
-template<class T>
-T &RegistroDoCaminho(std::vector<T> &ARegistros, const httplib::Request &APedido,
-                     const std::string &ANaoEncontrado)
-{
-    const int id = IdDoCaminho(APedido);
-    const auto registro = std::find_if(ARegistros.begin(), ARegistros.end(),
-                                       [id](const T &ARegistro) { return ARegistro.Id == id; });
-    if (id <= 0 || registro == ARegistros.end())
-        throw ERespostaErro(404, "REGISTRO_NAO_ENCONTRADO", ANaoEncontrado);
-    return *registro;
-}
-
-bool LerFiltroAtivos(const httplib::Request &APedido, const char *ANome)
-{
-    const std::string valor = APedido.get_param_value(ANome);
-    if (valor == "true")
-        return true;
-    if (valor == "false" || valor.empty())
-        return false;
-    throw ERespostaErro(400, "REQUISICAO_INVALIDA",
-                        std::string("O parâmetro \"") + ANome + "\" deve ser true ou false.");
-}
-
-bool Contem(std::string_view ATexto, const std::string &APesquisa)
-{
-    return ChavePesquisaSimulador(ATexto).find(APesquisa) != std::string::npos;
-}
-
-std::string TextoObrigatorio(const TJSON &ACorpo, const char *ANome, const char *AMensagem)
-{
-    std::string texto(SemBrancosNasPontas(LerTexto(ACorpo, ANome)));
-    if (texto.empty())
-        throw ERespostaErro(422, "CAMPO_OBRIGATORIO", AMensagem);
-    return texto;
-}
-
-// A change must carry the version the client read: anything else means someone saved in between.
-void ConferirVersao(const TJSON &ACorpo, std::int64_t AVersaoAtual)
-{
-    if (LerInteiro64(ACorpo, "versao") != AVersaoAtual)
-        throw ERespostaErro(409, "VERSAO_DESATUALIZADA",
-                            "Este cadastro foi alterado por outro usuário depois que você o abriu. Abra-o "
-                            "novamente e refaça a alteração.");
 }
 
 std::string MaiusculasASCII(std::string ATexto)
@@ -749,4 +696,12 @@ void RegistrarRotasCatalogoProdutos(TRotasSimulador &ARotas)
     RegistrarCategorias(ARotas);
     RegistrarUnidades(ARotas);
     RegistrarAtributos(ARotas);
+}
+
+std::vector<TTabelaPrecoReferenciaSimulada> TabelasPrecoSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa)
+{
+    std::vector<TTabelaPrecoReferenciaSimulada> tabelas;
+    for (const TTabelaPrecoSimulada &tabela : Catalogo(AEstado).PorEmpresa[AIdEmpresa].Tabelas)
+        tabelas.push_back({tabela.Id, tabela.Descricao, tabela.Ativo});
+    return tabelas;
 }

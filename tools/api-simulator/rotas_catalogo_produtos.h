@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+class TEstadoSimulador;
 class TRotasSimulador;
 
 // The product catalogue's registers: "/tabelas-preco" (one default table per company, always active),
@@ -10,3 +14,12 @@ class TRotasSimulador;
 // (409 otherwise). Also fills in their demo records for every company of the state: an inactive parent, a
 // category and units in use, an attribute and options in use.
 void RegistrarRotasCatalogoProdutos(TRotasSimulador &ARotas);
+
+// A price table of one company as other registers refer to it.
+struct TTabelaPrecoReferenciaSimulada
+{
+    int Id = 0;
+    std::string Descricao;
+    bool Ativo = false;
+};
+std::vector<TTabelaPrecoReferenciaSimulada> TabelasPrecoSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa);

@@ -2,6 +2,7 @@
 
 #include "tools/api-simulator/dados_demonstracao.h"
 #include "tools/api-simulator/rotas_autenticacao.h"
+#include "tools/api-simulator/rotas_cadastros_comerciais.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/rotas_pessoas.h"
@@ -290,6 +291,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasCatalogoProdutos(FRotas);
     RegistrarRotasPlataforma(FRotas);
     RegistrarRotasPessoas(FRotas);
+    RegistrarRotasCadastrosComerciais(FRotas);
 }
 
 TSimuladorAPI::~TSimuladorAPI()
