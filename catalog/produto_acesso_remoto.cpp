@@ -53,15 +53,15 @@ bool MembroNuloOuAusente(const TJSONValor &AObjeto, const QString &ANome)
     return !membro || membro->EhNulo();
 }
 
-// Every element of an optional list, each an object, else EInvalidOpException AMensagem.
-template<class T, class FLeitor>
+// Every element of an optional list, each an object, else TExcecao AMensagem.
+template<class TExcecao, class T, class FLeitor>
 QList<T> LerElementos(const TJSONValor &AObjeto, const QString &ANome, const QString &AMensagem, FLeitor ALer)
 {
     QList<T> itens;
     if (const TJSONValor *lista = ListaOpcional(AObjeto, ANome)) {
         for (const TJSONValor &elemento : lista->Itens()) {
             if (!elemento.EhObjeto())
-                throw EInvalidOpException(AMensagem);
+                throw TExcecao(AMensagem);
             itens.append(ALer(elemento));
         }
     }
@@ -119,16 +119,8 @@ TProdutoModeloOpcao LerModeloOpcao(const TJSONValor &AObjeto)
 template<class T, class FLeitor>
 QList<T> LerObjetosModelo(const TJSONValor &AObjeto, const QString &ANome, FLeitor ALer)
 {
-    QList<T> itens;
-    if (const TJSONValor *lista = ListaOpcional(AObjeto, ANome)) {
-        for (const TJSONValor &elemento : lista->Itens()) {
-            if (!elemento.EhObjeto())
-                throw EJSONParseException(
-                    QStringLiteral("O membro \"%1\" do JSON não é do tipo esperado.").arg(ANome));
-            itens.append(ALer(elemento));
-        }
-    }
-    return itens;
+    return LerElementos<EJSONParseException, T>(
+        AObjeto, ANome, QStringLiteral("O membro \"%1\" do JSON não é do tipo esperado.").arg(ANome), ALer);
 }
 
 TProdutoModeloAtributo LerModeloAtributo(const TJSONValor &AObjeto)
@@ -334,12 +326,12 @@ TProdutoApresentacao LerProdutoApresentacaoJSON(const TJSONValor &AObjeto)
     apresentacao.CodigoInterno = LerTextoJSON(AObjeto, QStringLiteral("codigo_interno"));
     apresentacao.Ativo = LerBooleanoJSON(AObjeto, QStringLiteral("ativo"));
     apresentacao.Versao = LerInteiro64JSON(AObjeto, QStringLiteral("versao"));
-    apresentacao.Codigos = LerElementos<TProdutoCodigo>(
+    apresentacao.Codigos = LerElementos<EInvalidOpException, TProdutoCodigo>(
         AObjeto, QStringLiteral("codigos"), QStringLiteral("A API retornou um código de produto inválido."),
         LerCodigo);
-    apresentacao.Precos =
-        LerElementos<TProdutoPreco>(AObjeto, QStringLiteral("precos"),
-                                    QStringLiteral("A API retornou um preço de produto inválido."), LerPreco);
+    apresentacao.Precos = LerElementos<EInvalidOpException, TProdutoPreco>(
+        AObjeto, QStringLiteral("precos"), QStringLiteral("A API retornou um preço de produto inválido."),
+        LerPreco);
     return apresentacao;
 }
 
@@ -382,14 +374,13 @@ TProduto LerProdutoJSON(const TJSONValor &AObjeto)
         LerDecimal(custo, QStringLiteral("custo_referencia_base"), CasasCustoProduto);
     produto.Custo.Versao = LerInteiro64JSON(custo, QStringLiteral("versao"));
 
-    if (const TJSONValor *apresentacoes = ListaOpcional(AObjeto, QStringLiteral("apresentacoes"))) {
-        for (const TJSONValor &elemento : apresentacoes->Itens()) {
-            if (!elemento.EhObjeto())
-                throw EInvalidOpException(QStringLiteral("A API retornou uma apresentação inválida."));
-            produto.Apresentacoes.append(LerProdutoApresentacaoJSON(elemento));
-            if (produto.Apresentacoes.constLast().ApresentacaoBase)
-                produto.ApresentacaoBase = produto.Apresentacoes.constLast();
-        }
+    if (ListaOpcional(AObjeto, QStringLiteral("apresentacoes"))) {
+        produto.Apresentacoes = LerElementos<EInvalidOpException, TProdutoApresentacao>(
+            AObjeto, QStringLiteral("apresentacoes"),
+            QStringLiteral("A API retornou uma apresentação inválida."), LerProdutoApresentacaoJSON);
+        for (const TProdutoApresentacao &apresentacao : std::as_const(produto.Apresentacoes))
+            if (apresentacao.ApresentacaoBase)
+                produto.ApresentacaoBase = apresentacao; // the last one wins
     } else {
         produto.ApresentacaoBase =
             LerProdutoApresentacaoJSON(LerObjetoJSON(AObjeto, QStringLiteral("apresentacao_base")));
