@@ -11,6 +11,7 @@
 #include "catalog/form_base_cadastro_simples.h"
 #include "catalog/marca_produto_acesso_remoto.h"
 #include "catalog/paginas_catalogo.h"
+#include "catalog/produto_variacoes_form.h"
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
@@ -29,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -359,6 +361,61 @@ void BM_ReferenciaLinhasPintadas(benchmark::State &AEstado)
     }
 }
 BENCHMARK(BM_ReferenciaLinhasPintadas)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Five attributes of 10, 10, 5, 2 and 2 options: exactly 2,000 variations.
+QList<TProdutoAtributo> AtributosDaGrade()
+{
+    QList<TProdutoAtributo> atributos;
+    int id = 0;
+    for (int quantidade : {10, 10, 5, 2, 2}) {
+        TProdutoAtributo atributo;
+        atributo.Id = ++id;
+        atributo.Codigo = QStringLiteral("A%1").arg(id);
+        atributo.Descricao = QStringLiteral("Atributo %1").arg(id);
+        atributo.Ativo = true;
+        for (int i = 1; i <= quantidade; ++i)
+            atributo.Opcoes.append(
+                {id * 100 + i, QString(), QString::number(i), QStringLiteral("Opção %1").arg(i), i, true, 1});
+        atributos.append(atributo);
+    }
+    return atributos;
+}
+
+// The variations dialog with five attributes: built, the attributes added, the 2,000 combinations generated
+// and the matrix with its three filters drawn and shown.
+void BM_VariacoesMatrizCincoAtributos(benchmark::State &AEstado)
+{
+    const QList<TProdutoAtributo> atributos = AtributosDaGrade();
+    for (auto _ : AEstado) {
+        std::unique_ptr<TProdutoVariacoesForm> dialogo(CriarFormulario<TProdutoVariacoesForm>(nullptr));
+        dialogo->MostrarModelo(QStringLiteral("Camiseta"), atributos, TProdutoModeloGravacao{});
+        for (int i = 0; i < atributos.size(); ++i) {
+            dialogo->lstAtributos->setCurrentRow(i);
+            dialogo->AdicionarAtributo();
+        }
+        dialogo->GerarCombinacoes();
+        dialogo->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(dialogo->grdMatriz->item(9, 10));
+    }
+}
+BENCHMARK(BM_VariacoesMatrizCincoAtributos)->Unit(benchmark::kMillisecond);
+
+// The reference for the one above: a plain QTableWidget filled with the same 10 × 11 cells and shown.
+void BM_TabelaSimplesMesmasCelulas(benchmark::State &AEstado)
+{
+    for (auto _ : AEstado) {
+        QTableWidget tabela(10, 11);
+        for (int linha = 0; linha < 10; ++linha)
+            for (int coluna = 0; coluna < 11; ++coluna)
+                tabela.setItem(linha, coluna,
+                               new QTableWidgetItem(coluna == 0 ? QStringLiteral("Opção %1").arg(linha + 1)
+                                                                : QString(QChar(0x2713))));
+        tabela.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(tabela.item(9, 10));
+    }
+}
+BENCHMARK(BM_TabelaSimplesMesmasCelulas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

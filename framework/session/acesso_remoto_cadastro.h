@@ -58,6 +58,9 @@ protected:
         , FDefinicao(std::move(ADefinicao))
     {}
 
+    // A register listed by pages declares its own Listar with the definition's list messages.
+    const TDefinicaoAcessoRemotoCadastro<T, TGravacao> &Definicao() const { return FDefinicao; }
+
 private:
     QString CaminhoDoRegistro(int AId) const
     {

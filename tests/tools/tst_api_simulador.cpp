@@ -2,7 +2,9 @@
 #include "catalog/categoria_produto_acesso_remoto.h"
 #include "catalog/forma_pagamento_acesso_remoto.h"
 #include "catalog/instituicao_financeira_acesso_remoto.h"
+#include "catalog/produto_acesso_remoto.h"
 #include "catalog/produto_atributo_acesso_remoto.h"
+#include "catalog/produto_variacoes_form.h"
 #include "catalog/tabela_preco_acesso_remoto.h"
 #include "catalog/unidade_medida_acesso_remoto.h"
 #include "framework/http/http.h"
@@ -1369,6 +1371,105 @@ private slots:
         QCOMPARE(lista.first().Opcoes.size(), 4);
         QVERIFY(lista.first().Opcoes.first().EmUso);
         QVERIFY(!lista.first().Opcoes.last().Ativo);
+    }
+
+    // A product read, changed in its nested items and saved whole: each item applied by its state, the new
+    // presentation and the new combinations given internal codes, the search's filters, a stale version.
+    void produtosIdaEVolta()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const TProdutoAcessoRemoto produtos(FSessao->ClienteHTTP(), Contexto());
+        TProdutoPagina pagina = produtos.Listar(1, 50, QStringLiteral("CAFE"), 0, 0, -1);
+        QCOMPARE(pagina.Produtos.size(), 1);
+        QCOMPARE(pagina.TemProximaPagina, false);
+        const TProdutoItemListagem linha = pagina.Produtos.first();
+        QCOMPARE(linha.SiglaUnidadeBase, QStringLiteral("UN"));
+        QCOMPARE(linha.DescricaoCategoria, QStringLiteral("Alimentos"));
+        QVERIFY(linha.CodigoInterno.startsWith(QStringLiteral("SKU")));
+        QVERIFY(linha.Ativo);
+        QCOMPARE(produtos.Listar(1, 50, QString(), 0, 0, 0).Produtos.size(), 0);
+        QCOMPARE(produtos.Listar(1, 50, QString(), 0, 9999, -1).Produtos.size(), 0);
+
+        const TProduto lido = produtos.Obter(linha.Id);
+        QCOMPARE(lido.Apresentacoes.size(), 2);
+        QCOMPARE(lido.ApresentacaoBase.CodigoInterno, linha.CodigoInterno);
+        QCOMPARE(lido.ApresentacaoBase.Codigos.size(), 1);
+        QCOMPARE(lido.ApresentacaoBase.Codigos.first().TipoCodigo, TipoCodigoInterno);
+        QCOMPARE(lido.Apresentacoes.at(1).QuantidadeUnidadeBase, TNumeroDecimal::DeInteiro(12));
+        QCOMPARE(lido.Custo.CustoReferenciaBase, TNumeroDecimal::DeInteiro(10));
+
+        TProdutoGravacao gravacao;
+        gravacao.IdCategoria = lido.IdCategoria;
+        gravacao.Descricao = lido.Descricao;
+        gravacao.Versao = lido.Versao;
+        gravacao.Empresa = lido.Empresa;
+        gravacao.Custo = lido.Custo;
+        gravacao.Apresentacoes = lido.Apresentacoes;
+        TProdutoApresentacao &base = gravacao.Apresentacoes[0];
+        base.Codigos.append(
+            {0, QString(), TipoCodigoGTIN, QStringLiteral("7891234567895"), false, true, 0, ecrNovo});
+        base.Precos[0].PrecoVenda = TNumeroDecimal::DeTextoInvariante(QStringLiteral("11.9"));
+        base.Precos[0].DescontoMaximo = TNumeroDecimalOpcional::DeValor(TNumeroDecimal::DeInteiro(5));
+        base.Precos[0].Estado = eprAlterado;
+        gravacao.Apresentacoes[1].Estado = earExcluida;
+        TProdutoApresentacao fardo = lido.Apresentacoes.at(1);
+        fardo.Id = 0;
+        fardo.Descricao = QStringLiteral("Fardo com 6");
+        fardo.QuantidadeUnidadeBase = TNumeroDecimal::DeInteiro(6);
+        fardo.Codigos.clear();
+        fardo.Precos.clear();
+        fardo.Versao = 0;
+        fardo.Estado = earNova;
+        gravacao.Apresentacoes.append(fardo);
+
+        const TProdutoAtributoAcessoRemoto atributos(FSessao->ClienteHTTP(), Contexto());
+        const QList<TProdutoAtributo> lista = atributos.Listar(QString(), true);
+        for (const TProdutoAtributo &atributo : lista.mid(0, 2)) {
+            TProdutoModeloAtributo usado{atributo.Id,
+                                         atributo.Codigo,
+                                         atributo.Descricao,
+                                         int(gravacao.Modelo.Atributos.size()) + 1,
+                                         {}};
+            for (const TProdutoAtributoOpcao &opcao : atributo.Opcoes.mid(0, 2))
+                usado.Opcoes.append({opcao.Id, opcao.Codigo, opcao.Descricao});
+            gravacao.Modelo.Atributos.append(usado);
+        }
+        gravacao.Modelo.Combinacoes = GerarCombinacoesModelo(gravacao.Modelo.Atributos, lido.Descricao);
+        gravacao.Modelo.Configurar = true;
+        gravacao.Modelo.TrabalhaVariacoes = true;
+
+        const TProduto salvo = produtos.Atualizar(lido.Id, gravacao);
+        QCOMPARE(salvo.Versao, lido.Versao + 1);
+        QCOMPARE(salvo.Apresentacoes.size(), 2);
+        QCOMPARE(salvo.Apresentacoes.at(0).Codigos.size(), 2);
+        QCOMPARE(salvo.Apresentacoes.at(0).Codigos.at(1).Codigo, QStringLiteral("7891234567895"));
+        QCOMPARE(salvo.Apresentacoes.at(0).Precos.at(0).PrecoVenda,
+                 TNumeroDecimal::DeTextoInvariante(QStringLiteral("11.9")));
+        QCOMPARE(salvo.Apresentacoes.at(0).Precos.at(0).DescontoMaximo.Valor(), TNumeroDecimal::DeInteiro(5));
+        QCOMPARE(salvo.Apresentacoes.at(0).Precos.at(0).Versao, qint64(2));
+        const TProdutoApresentacao &novo = salvo.Apresentacoes.at(1);
+        QVERIFY(novo.Id > 0);
+        QCOMPARE(novo.Descricao, QStringLiteral("Fardo com 6"));
+        QVERIFY(novo.CodigoInterno.startsWith(QStringLiteral("SKU")));
+        QCOMPARE(novo.Codigos.size(), 1);
+        QCOMPARE(novo.Codigos.first().Codigo, novo.CodigoInterno);
+        QVERIFY(novo.Codigos.first().Principal);
+        QVERIFY(salvo.IdModelo > 0);
+        QCOMPARE(salvo.Modelo.Combinacoes.size(), 4);
+        QCOMPARE(salvo.Modelo.Combinacoes.first().Chave, QStringLiteral("P.AZ"));
+        QVERIFY(salvo.Modelo.Combinacoes.first().IdProduto > 0);
+        QVERIFY(!salvo.Modelo.Combinacoes.first().CodigoInterno.isEmpty());
+
+        // The same save again comes with the old version.
+        QCOMPARE(Recusa([&] { produtos.Atualizar(lido.Id, gravacao); }),
+                 QStringLiteral("409 VERSAO_DESATUALIZADA"));
+        // A product without a base presentation is refused, and nothing is stored.
+        TProdutoGravacao semBase;
+        semBase.Descricao = QStringLiteral("Sem base");
+        QCOMPARE(Recusa([&] { produtos.Criar(semBase); }), QStringLiteral("422 APRESENTACAO_BASE"));
+        QCOMPARE(produtos.Listar(1, 50, QStringLiteral("sem base"), 0, 0, -1).Produtos.size(), 0);
+        produtos.Excluir(lido.Id);
+        QCOMPARE(Recusa([&] { produtos.Obter(lido.Id); }), QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
     }
 
     // What the API refuses of the catalogue: stale versions, the default table's rules, cycles, the children

@@ -419,3 +419,13 @@ void RegistrarRotasCadastrosSimples(TRotasSimulador &ARotas)
         ARotas.Delete(registro, ParaOCadastro(definicao, Excluir));
     }
 }
+
+std::optional<std::string> DescricaoCadastroSimples(TEstadoSimulador &AEstado, const std::string &ARota,
+                                                    int AIdEmpresa, int AId)
+{
+    TTabelaCadastroSimples &tabela = AEstado.Area<TCadastrosSimplesSimulados>().Tabelas[ARota];
+    for (const TRegistroSimples &registro : tabela.PorEmpresa[AIdEmpresa])
+        if (registro.Id == AId)
+            return registro.Descricao;
+    return std::nullopt;
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+class TEstadoSimulador;
 class TRotasSimulador;
 
 // The small company registers made of a description, an active flag and, for address and contact types, a
@@ -8,3 +12,8 @@ class TRotasSimulador;
 // and "/motivos-estorno-financeiro", each with list, read, create, change and delete. Also fills in their
 // demo records for every company of the state.
 void RegistrarRotasCadastrosSimples(TRotasSimulador &ARotas);
+
+// The description of record AId of the register at ARota ("/marcas-produto") in company AIdEmpresa, for
+// the areas whose records name one; none when the company has no such record.
+std::optional<std::string> DescricaoCadastroSimples(TEstadoSimulador &AEstado, const std::string &ARota,
+                                                    int AIdEmpresa, int AId);

@@ -1,6 +1,7 @@
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 
 #include "tools/api-simulator/registros_simulador.h"
+#include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <algorithm>
@@ -70,6 +71,26 @@ struct TAtributoSimulado
     std::vector<TOpcaoSimulada> Opcoes; // by "ordem"
 };
 
+// A product with its nested items kept as the API answers them: each presentation with its codes and
+// prices, the model with its attributes and combinations (null when the product has none).
+struct TProdutoSimulado
+{
+    int Id = 0;
+    std::string Uuid;
+    int IdModelo = 0;
+    int IdCategoria = 0; // 0: none
+    int IdMarca = 0;     // 0: none
+    std::string Descricao;
+    std::string DescricaoReduzida;
+    std::string DescricaoAplicacao;
+    std::string Observacao;
+    std::int64_t Versao = 1;
+    TJSON Empresa;
+    TJSON Custo;
+    TJSON Apresentacoes = TJSON::array();
+    TJSON Modelo; // null without variations
+};
+
 // One company's records. Ids come from one sequence per register for all companies, as a database's would.
 struct TCatalogoEmpresa
 {
@@ -77,6 +98,7 @@ struct TCatalogoEmpresa
     std::vector<TCategoriaSimulada> Categorias;
     std::vector<TUnidadeSimuladaMedida> Unidades;
     std::vector<TAtributoSimulado> Atributos;
+    std::vector<TProdutoSimulado> Produtos;
 };
 
 struct TCatalogoProdutosSimulado
@@ -86,6 +108,10 @@ struct TCatalogoProdutosSimulado
     int UltimoIdUnidade = 0;
     int UltimoIdAtributo = 0;
     int UltimoIdOpcao = 0;
+    int UltimoIdProduto = 0;
+    int UltimoIdModelo = 0;
+    int UltimoIdItemProduto = 0; // presentations, codes and prices share one sequence
+    int UltimoCodigoInterno = 0;
     std::map<int, TCatalogoEmpresa> PorEmpresa;
 };
 
@@ -625,6 +651,512 @@ void RegistrarAtributos(TRotasSimulador &ARotas)
     });
 }
 
+// --- Products
+
+const std::string GEntidadeProduto = "PRODUTO";
+
+// The next internal code (type 1), the same sequence for presentations and variations.
+std::string NovoCodigoInterno(TCatalogoProdutosSimulado &ACatalogo)
+{
+    std::string numero = std::to_string(++ACatalogo.UltimoCodigoInterno);
+    return "SKU" + std::string(numero.size() < 6 ? 6 - numero.size() : 0, '0') + numero;
+}
+
+// A decimal member as the client sends it: a string of digits with at most one "." and at most ACasas
+// decimals (422 otherwise), kept as written.
+std::string Decimal(const TJSON &AObjeto, const char *ANome, std::size_t ACasas)
+{
+    const std::string texto = LerTexto(AObjeto, ANome);
+    const std::size_t ponto = texto.find('.');
+    const std::string inteira = texto.substr(0, ponto);
+    const std::string fracao = ponto == std::string::npos ? std::string() : texto.substr(ponto + 1);
+    const auto digitos = [](const std::string &AParte) {
+        return std::all_of(AParte.begin(), AParte.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string semSinal = !inteira.empty() && inteira.front() == '-' ? inteira.substr(1) : inteira;
+    if (semSinal.empty() || !digitos(semSinal) || !digitos(fracao) || fracao.size() > ACasas ||
+        (ponto != std::string::npos && fracao.empty()))
+        throw ERespostaErro(422, "CAMPO_INVALIDO", std::string("Campo inválido: ") + ANome + ".");
+    return texto;
+}
+
+bool Positivo(const std::string &ADecimal)
+{
+    return ADecimal.front() != '-' &&
+           std::any_of(ADecimal.begin(), ADecimal.end(), [](char c) { return c >= '1' && c <= '9'; });
+}
+
+int IdDoItem(const TJSON &AItem, const char *ANome)
+{
+    return AItem.contains(ANome) && AItem[ANome].is_number_integer() ? AItem[ANome].get<int>() : 0;
+}
+
+const TJSON &ListaDoCorpo(const TJSON &AObjeto, const char *ANome)
+{
+    if (!AObjeto.contains(ANome) || !AObjeto[ANome].is_array())
+        throw ERespostaErro(400, "REQUISICAO_INVALIDA",
+                            std::string("O membro \"") + ANome + "\" deve ser uma lista.");
+    return AObjeto[ANome];
+}
+
+// Applies one nested list as the client marked it: "novo" creates (through ACriar), "alterado" changes
+// (through AAlterar, with the version read), "excluido" removes, "sem_alteracao" keeps (through AManter,
+// for the lists nested further). Items the list leaves out stay.
+template<class FCriar, class FAlterar, class FManter, class FExcluir>
+void AplicarItens(TJSON &AAtuais, const TJSON &AEnviados, const char *ACampoId, const std::string &ANome,
+                  FCriar ACriar, FAlterar AAlterar, FManter AManter, FExcluir AExcluir)
+{
+    for (const TJSON &item : AEnviados) {
+        if (!item.is_object())
+            throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Cada " + ANome + " deve ser um objeto.");
+        const std::string estado = LerTexto(item, "estado");
+        if (estado == "novo") {
+            AAtuais.push_back(ACriar(item));
+            continue;
+        }
+        const int id = IdDoItem(item, ACampoId);
+        const TJSON::iterator atual = std::find_if(AAtuais.begin(), AAtuais.end(), [&](const TJSON &AAtual) {
+            return AAtual[ACampoId].get<int>() == id;
+        });
+        if (atual == AAtuais.end())
+            throw ERespostaErro(404, "REGISTRO_NAO_ENCONTRADO",
+                                "Item de produto (" + ANome + ") não encontrado.");
+        if (estado == "excluido") {
+            AExcluir(*atual);
+            AAtuais.erase(atual);
+        } else if (estado == "alterado") {
+            if (item.contains("versao") &&
+                LerInteiro64(item, "versao") != (*atual)["versao"].get<std::int64_t>())
+                throw ERespostaErro(409, "VERSAO_DESATUALIZADA",
+                                    "Um item do produto (" + ANome + ") foi alterado por outro usuário.");
+            AAlterar(*atual, item);
+            (*atual)["versao"] = (*atual)["versao"].get<std::int64_t>() + 1;
+        } else if (estado == "sem_alteracao") {
+            AManter(*atual, item);
+        } else {
+            throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Estado desconhecido: \"" + estado + "\".");
+        }
+    }
+}
+
+void GravarCodigo(TJSON &ACodigo, const TJSON &AItem)
+{
+    const int tipo = LerInteiro(AItem, "tipo_codigo");
+    if (tipo == 1 || tipo == 4 || (tipo != 2 && tipo != 3))
+        throw ERespostaErro(422, "TIPO_CODIGO_INVALIDO", "O tipo deste código não pode ser informado.");
+    ACodigo["tipo_codigo"] = tipo;
+    ACodigo["codigo"] = TextoObrigatorio(AItem, "codigo", "Informe o código.");
+    ACodigo["principal"] = false;
+    ACodigo["ativo"] = LerLogico(AItem, "ativo");
+}
+
+void GravarPreco(const TCatalogoEmpresa &AEmpresa, TJSON &APreco, const TJSON &AItem)
+{
+    const int idTabela = LerInteiro(AItem, "id_tabela_preco");
+    const auto tabela = std::find_if(AEmpresa.Tabelas.begin(), AEmpresa.Tabelas.end(),
+                                     [idTabela](const TTabelaPrecoSimulada &T) { return T.Id == idTabela; });
+    if (tabela == AEmpresa.Tabelas.end())
+        throw ERespostaErro(422, "TABELA_INVALIDA", "Tabela de preço não encontrada.");
+    const std::string preco = Decimal(AItem, "preco_venda", 4);
+    if (!Positivo(preco))
+        throw ERespostaErro(422, "PRECO_INVALIDO", "Informe um preço de venda maior que zero.");
+    APreco["id_tabela_preco"] = tabela->Id;
+    APreco["descricao_tabela_preco"] = tabela->Descricao;
+    APreco["tabela_padrao"] = tabela->Padrao;
+    APreco["preco_venda"] = preco;
+    APreco["tipo_formacao"] = LerInteiro(AItem, "tipo_formacao");
+    APreco["percentual_formacao"] = Decimal(AItem, "percentual_formacao", 4);
+    APreco["custo_apresentacao_formacao"] = Decimal(AItem, "custo_apresentacao_formacao", 8);
+    APreco["desconto_maximo"] = AItem.contains("desconto_maximo") && !AItem["desconto_maximo"].is_null()
+                                    ? TJSON(Decimal(AItem, "desconto_maximo", 4))
+                                    : TJSON();
+}
+
+void GravarApresentacao(const TCatalogoEmpresa &AEmpresa, TJSON &AApresentacao, const TJSON &AItem)
+{
+    const int idUnidade = LerInteiro(AItem, "id_unidade_medida");
+    const auto unidade =
+        std::find_if(AEmpresa.Unidades.begin(), AEmpresa.Unidades.end(),
+                     [idUnidade](const TUnidadeSimuladaMedida &U) { return U.Id == idUnidade; });
+    if (unidade == AEmpresa.Unidades.end())
+        throw ERespostaErro(422, "UNIDADE_INVALIDA", "Unidade de medida não encontrada.");
+    const std::string quantidade = Decimal(AItem, "quantidade_unidade_base", 6);
+    if (!Positivo(quantidade))
+        throw ERespostaErro(422, "QUANTIDADE_INVALIDA", "Informe uma quantidade maior que zero.");
+    AApresentacao["id_unidade_medida"] = unidade->Id;
+    AApresentacao["descricao_unidade_medida"] = unidade->Descricao;
+    AApresentacao["sigla_unidade_medida"] = unidade->Sigla;
+    AApresentacao["descricao_apresentacao"] =
+        TextoObrigatorio(AItem, "descricao_apresentacao", "Informe a descrição da apresentação.");
+    AApresentacao["quantidade_unidade_base"] = quantidade;
+    AApresentacao["apresentacao_base"] = LerLogico(AItem, "apresentacao_base");
+    AApresentacao["ativo"] = LerLogico(AItem, "ativo");
+}
+
+// The codes and prices of one presentation, as the client marked them.
+void AplicarItensDaApresentacao(TCatalogoProdutosSimulado &ACatalogo, const TCatalogoEmpresa &AEmpresa,
+                                TJSON &AApresentacao, const TJSON &AItem)
+{
+    const auto nada = [](TJSON &, const TJSON &) {};
+    AplicarItens(
+        AApresentacao["codigos"], ListaDoCorpo(AItem, "codigos"), "id_produto_codigo", "código",
+        [&](const TJSON &ACodigo) {
+            TJSON novo{{"id_produto_codigo", ++ACatalogo.UltimoIdItemProduto},
+                       {"uuid_produto_codigo", NovoUUIDSimulador()}};
+            GravarCodigo(novo, ACodigo);
+            novo["versao"] = 1;
+            return novo;
+        },
+        GravarCodigo, nada,
+        [](const TJSON &ACodigo) {
+            if (ACodigo["tipo_codigo"].get<int>() == 1)
+                throw ERespostaErro(409, "CODIGO_INTERNO", "O código interno não pode ser excluído.");
+        });
+    AplicarItens(
+        AApresentacao["precos"], ListaDoCorpo(AItem, "precos"), "id_produto_apresentacao_preco", "preço",
+        [&](const TJSON &APreco) {
+            TJSON novo{{"id_produto_apresentacao_preco", ++ACatalogo.UltimoIdItemProduto},
+                       {"uuid_produto_apresentacao_preco", NovoUUIDSimulador()}};
+            GravarPreco(AEmpresa, novo, APreco);
+            novo["versao"] = 1;
+            return novo;
+        },
+        [&](TJSON &AAtual, const TJSON &APreco) { GravarPreco(AEmpresa, AAtual, APreco); }, nada,
+        [](const TJSON &) {});
+    std::vector<int> tabelas;
+    for (const TJSON &preco : AApresentacao["precos"]) {
+        const int tabela = preco["id_tabela_preco"].get<int>();
+        if (std::find(tabelas.begin(), tabelas.end(), tabela) != tabelas.end())
+            throw ERespostaErro(409, "PRECO_DUPLICADO", "A apresentação já tem preço nesta tabela.");
+        tabelas.push_back(tabela);
+    }
+}
+
+void AplicarApresentacoes(TCatalogoProdutosSimulado &ACatalogo, const TCatalogoEmpresa &AEmpresa,
+                          TProdutoSimulado &AProduto, const TJSON &ACorpo)
+{
+    AplicarItens(
+        AProduto.Apresentacoes, ListaDoCorpo(ACorpo, "apresentacoes"), "id_produto_apresentacao",
+        "apresentação",
+        [&](const TJSON &AItem) {
+            const std::string codigoInterno = NovoCodigoInterno(ACatalogo);
+            TJSON nova{{"id_produto_apresentacao", ++ACatalogo.UltimoIdItemProduto},
+                       {"uuid_produto_apresentacao", NovoUUIDSimulador()}};
+            GravarApresentacao(AEmpresa, nova, AItem);
+            nova["codigo_interno"] = codigoInterno;
+            nova["versao"] = 1;
+            // Every presentation has its internal code as its main code.
+            nova["codigos"] = TJSON::array({TJSON{{"id_produto_codigo", ++ACatalogo.UltimoIdItemProduto},
+                                                  {"uuid_produto_codigo", NovoUUIDSimulador()},
+                                                  {"tipo_codigo", 1},
+                                                  {"codigo", codigoInterno},
+                                                  {"principal", true},
+                                                  {"ativo", true},
+                                                  {"versao", 1}}});
+            nova["precos"] = TJSON::array();
+            AplicarItensDaApresentacao(ACatalogo, AEmpresa, nova, AItem);
+            return nova;
+        },
+        [&](TJSON &AAtual, const TJSON &AItem) {
+            GravarApresentacao(AEmpresa, AAtual, AItem);
+            AplicarItensDaApresentacao(ACatalogo, AEmpresa, AAtual, AItem);
+        },
+        [&](TJSON &AAtual, const TJSON &AItem) {
+            AplicarItensDaApresentacao(ACatalogo, AEmpresa, AAtual, AItem);
+        },
+        [](const TJSON &AAtual) {
+            if (AAtual["apresentacao_base"].get<bool>())
+                throw ERespostaErro(409, "APRESENTACAO_BASE",
+                                    "A apresentação principal não pode ser excluída.");
+        });
+    const auto bases = std::count_if(AProduto.Apresentacoes.begin(), AProduto.Apresentacoes.end(),
+                                     [](const TJSON &A) { return A["apresentacao_base"].get<bool>(); });
+    if (bases != 1)
+        throw ERespostaErro(422, "APRESENTACAO_BASE",
+                            "O produto deve ter exatamente uma apresentação principal.");
+    for (const TJSON &apresentacao : AProduto.Apresentacoes)
+        if (apresentacao["apresentacao_base"].get<bool>() && apresentacao["quantidade_unidade_base"] != "1" &&
+            apresentacao["quantidade_unidade_base"] != "1.000000")
+            throw ERespostaErro(422, "APRESENTACAO_BASE",
+                                "A apresentação principal sempre representa uma unidade.");
+}
+
+// The variation model: attributes and options named by id (codes and descriptions taken from the
+// attribute register), combinations by key; a combination already stored keeps its product and code, a
+// new one gets both.
+void AplicarModelo(TCatalogoProdutosSimulado &ACatalogo, TCatalogoEmpresa &AEmpresa,
+                   TProdutoSimulado &AProduto, const TJSON &AModelo)
+{
+    if (!AModelo.is_object())
+        throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O membro \"modelo\" deve ser um objeto.");
+    TJSON anterior = AProduto.Modelo.is_object() ? AProduto.Modelo : TJSON{{"combinacoes", TJSON::array()}};
+    TJSON atributos = TJSON::array();
+    std::map<int, std::pair<std::string, std::string>> opcoesUsadas; // id: code, description
+    for (const TJSON &item : ListaDoCorpo(AModelo, "atributos")) {
+        const int id = LerInteiro(item, "id_produto_atributo");
+        const auto atributo = std::find_if(AEmpresa.Atributos.begin(), AEmpresa.Atributos.end(),
+                                           [id](const TAtributoSimulado &A) { return A.Id == id; });
+        if (atributo == AEmpresa.Atributos.end())
+            throw ERespostaErro(422, "ATRIBUTO_INVALIDO", "Atributo de produto não encontrado.");
+        atributo->EmUso = true;
+        TJSON opcoes = TJSON::array();
+        for (const TJSON &opcaoEnviada : ListaDoCorpo(item, "opcoes")) {
+            const int idOpcao = LerInteiro(opcaoEnviada, "id_produto_atributo_opcao");
+            const auto opcao = std::find_if(atributo->Opcoes.begin(), atributo->Opcoes.end(),
+                                            [idOpcao](const TOpcaoSimulada &O) { return O.Id == idOpcao; });
+            if (opcao == atributo->Opcoes.end())
+                throw ERespostaErro(422, "OPCAO_INVALIDA", "Opção de atributo não encontrada.");
+            opcao->EmUso = true;
+            opcoesUsadas[opcao->Id] = {opcao->Codigo, opcao->Descricao};
+            opcoes.push_back(TJSON{{"id_produto_atributo_opcao", opcao->Id},
+                                   {"codigo", opcao->Codigo},
+                                   {"descricao_opcao", opcao->Descricao}});
+        }
+        atributos.push_back(TJSON{{"id_produto_atributo", atributo->Id},
+                                  {"codigo", atributo->Codigo},
+                                  {"descricao_atributo", atributo->Descricao},
+                                  {"ordem", LerInteiro(item, "ordem")},
+                                  {"opcoes", opcoes}});
+    }
+    TJSON combinacoes = TJSON::array();
+    for (const TJSON &item : ListaDoCorpo(AModelo, "combinacoes")) {
+        const std::string chave = TextoObrigatorio(item, "chave_variacao", "Informe a chave da variação.");
+        TJSON ids = TJSON::array();
+        for (const TJSON &id : ListaDoCorpo(item, "ids_opcoes")) {
+            if (!id.is_number_integer() || !opcoesUsadas.contains(id.get<int>()))
+                throw ERespostaErro(422, "OPCAO_INVALIDA",
+                                    "A combinação \"" + chave + "\" usa uma opção fora do modelo.");
+            ids.push_back(id.get<int>());
+        }
+        int idProduto = 0;
+        std::string codigo;
+        for (const TJSON &existente : anterior["combinacoes"])
+            if (existente["chave_variacao"] == chave) {
+                idProduto = existente["id_produto"].get<int>();
+                codigo = existente["codigo_interno"].get<std::string>();
+            }
+        if (idProduto == 0) {
+            idProduto = ++ACatalogo.UltimoIdProduto;
+            codigo = NovoCodigoInterno(ACatalogo);
+        }
+        combinacoes.push_back(TJSON{{"id_produto", idProduto},
+                                    {"descricao_produto", LerTexto(item, "descricao_produto")},
+                                    {"codigo_interno", codigo},
+                                    {"chave_variacao", chave},
+                                    {"ids_opcoes", ids}});
+    }
+    if (AProduto.IdModelo == 0)
+        AProduto.IdModelo = ++ACatalogo.UltimoIdModelo;
+    const std::int64_t versao =
+        AProduto.Modelo.is_object() ? AProduto.Modelo["versao"].get<std::int64_t>() + 1 : 1;
+    AProduto.Modelo =
+        TJSON{{"id_produto_modelo", AProduto.IdModelo},
+              {"uuid_produto_modelo", AProduto.Modelo.is_object()
+                                          ? AProduto.Modelo["uuid_produto_modelo"].get<std::string>()
+                                          : NovoUUIDSimulador()},
+              {"descricao_modelo", AProduto.Descricao},
+              {"versao", versao},
+              {"trabalha_variacoes", LerLogico(AModelo, "trabalha_variacoes")},
+              {"tem_historico", false},
+              {"atributos", atributos},
+              {"combinacoes", combinacoes}};
+}
+
+std::string DescricaoCategoria(const TCatalogoEmpresa &AEmpresa, int AId)
+{
+    for (const TCategoriaSimulada &categoria : AEmpresa.Categorias)
+        if (categoria.Id == AId)
+            return categoria.Descricao;
+    return std::string();
+}
+
+const TJSON *ApresentacaoBase(const TProdutoSimulado &AProduto)
+{
+    for (const TJSON &apresentacao : AProduto.Apresentacoes)
+        if (apresentacao["apresentacao_base"].get<bool>())
+            return &apresentacao;
+    return nullptr;
+}
+
+TJSON ProdutoJSON(TEstadoSimulador &AEstado, int AIdEmpresa, const TCatalogoEmpresa &AEmpresa,
+                  const TProdutoSimulado &AProduto)
+{
+    TJSON objeto{{"id_produto", AProduto.Id},
+                 {"uuid_produto", AProduto.Uuid},
+                 {"id_produto_modelo", AProduto.IdModelo}};
+    if (AProduto.IdCategoria > 0) {
+        objeto["id_categoria_produto"] = AProduto.IdCategoria;
+        objeto["descricao_categoria_produto"] = DescricaoCategoria(AEmpresa, AProduto.IdCategoria);
+    } else {
+        objeto["id_categoria_produto"] = nullptr;
+    }
+    if (AProduto.IdMarca > 0) {
+        objeto["id_marca_produto"] = AProduto.IdMarca;
+        objeto["descricao_marca_produto"] =
+            DescricaoCadastroSimples(AEstado, "/marcas-produto", AIdEmpresa, AProduto.IdMarca).value_or("");
+    } else {
+        objeto["id_marca_produto"] = nullptr;
+    }
+    objeto["descricao_produto"] = AProduto.Descricao;
+    objeto["descricao_reduzida"] = AProduto.DescricaoReduzida;
+    objeto["descricao_aplicacao"] = AProduto.DescricaoAplicacao;
+    objeto["observacao"] = AProduto.Observacao;
+    objeto["versao"] = AProduto.Versao;
+    objeto["modelo"] = AProduto.Modelo;
+    objeto["empresa"] = AProduto.Empresa;
+    objeto["custo"] = AProduto.Custo;
+    objeto["apresentacoes"] = AProduto.Apresentacoes;
+    return objeto;
+}
+
+// The product's own members, company settings and cost as sent (the versions are checked by the caller).
+void GravarProduto(TEstadoSimulador &AEstado, int AIdEmpresa, TCatalogoEmpresa &AEmpresa,
+                   TProdutoSimulado &AProduto, const TJSON &ACorpo)
+{
+    TCatalogoProdutosSimulado &catalogo = Catalogo(AEstado);
+    const auto idOpcional = [&](const char *ANome) {
+        return ACorpo.contains(ANome) && !ACorpo[ANome].is_null() ? LerInteiro(ACorpo, ANome) : 0;
+    };
+    AProduto.IdCategoria = idOpcional("id_categoria_produto");
+    if (AProduto.IdCategoria > 0 && DescricaoCategoria(AEmpresa, AProduto.IdCategoria).empty())
+        throw ERespostaErro(422, "CATEGORIA_INVALIDA", "Categoria de produto não encontrada.");
+    AProduto.IdMarca = idOpcional("id_marca_produto");
+    if (AProduto.IdMarca > 0 &&
+        !DescricaoCadastroSimples(AEstado, "/marcas-produto", AIdEmpresa, AProduto.IdMarca))
+        throw ERespostaErro(422, "MARCA_INVALIDA", "Marca de produto não encontrada.");
+    AProduto.Descricao = TextoObrigatorio(ACorpo, "descricao_produto", "Informe a descrição do produto.");
+    AProduto.DescricaoReduzida = LerTexto(ACorpo, "descricao_reduzida");
+    AProduto.DescricaoAplicacao = LerTexto(ACorpo, "descricao_aplicacao");
+    AProduto.Observacao = LerTexto(ACorpo, "observacao");
+    if (!ACorpo.contains("empresa") || !ACorpo["empresa"].is_object() || !ACorpo.contains("custo") ||
+        !ACorpo["custo"].is_object())
+        throw ERespostaErro(400, "REQUISICAO_INVALIDA",
+                            "Os membros \"empresa\" e \"custo\" são obrigatórios.");
+    const TJSON &empresa = ACorpo["empresa"];
+    const std::int64_t versaoEmpresa =
+        AProduto.Empresa.is_object() ? AProduto.Empresa["versao"].get<std::int64_t>() : 0;
+    AProduto.Empresa = TJSON::object();
+    for (const char *nome : {"ativo", "permite_compra", "permite_venda", "controla_estoque", "controla_lote",
+                             "controla_validade", "controla_numero_serie"})
+        AProduto.Empresa[nome] = LerLogico(empresa, nome);
+    AProduto.Empresa["versao"] = versaoEmpresa + 1;
+    const std::int64_t versaoCusto =
+        AProduto.Custo.is_object() ? AProduto.Custo["versao"].get<std::int64_t>() : 0;
+    AProduto.Custo = TJSON{{"custo_referencia_base", Decimal(ACorpo["custo"], "custo_referencia_base", 8)},
+                           {"versao", versaoCusto + 1}};
+    AplicarApresentacoes(catalogo, AEmpresa, AProduto, ACorpo);
+    if (ACorpo.contains("modelo"))
+        AplicarModelo(catalogo, AEmpresa, AProduto, ACorpo["modelo"]);
+}
+
+TProdutoSimulado &ProdutoDoCaminho(TCatalogoEmpresa &AEmpresa, const httplib::Request &APedido)
+{
+    return RegistroDoCaminho(AEmpresa.Produtos, APedido,
+                             "Produto " + APedido.matches[1].str() + " não encontrado.");
+}
+
+int ParametroInteiro(const httplib::Request &APedido, const char *ANome, int APadrao)
+{
+    if (!APedido.has_param(ANome))
+        return APadrao;
+    const std::string texto = APedido.get_param_value(ANome);
+    int valor = 0;
+    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (texto.empty() || erro != std::errc() || fim != texto.data() + texto.size())
+        throw ERespostaErro(400, "REQUISICAO_INVALIDA",
+                            std::string("O parâmetro \"") + ANome + "\" deve ser um número.");
+    return valor;
+}
+
+void RegistrarProdutos(TRotasSimulador &ARotas)
+{
+    ARotas.Get("/produtos", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                               httplib::Response &AResposta) {
+        const TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeProduto, "CONSULTAR");
+        const int idEmpresa = ExigirContexto(AEstado, APedido).IdEmpresa;
+        const int pagina = ParametroInteiro(APedido, "pagina", 1);
+        const int tamanho = ParametroInteiro(APedido, "tamanho_pagina", 50);
+        if (pagina < 1 || tamanho < 1 || tamanho > 200)
+            throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Página ou tamanho de página inválido.");
+        const int idMarca = ParametroInteiro(APedido, "id_marca", 0);
+        const int idCategoria = ParametroInteiro(APedido, "id_categoria", 0);
+        const int situacao = ParametroInteiro(APedido, "situacao", -1); // -1 all, 1 active, 0 inactive
+        const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
+        std::vector<const TProdutoSimulado *> encontrados;
+        for (const TProdutoSimulado &produto : empresa.Produtos) {
+            const TJSON *base = ApresentacaoBase(produto);
+            const std::string codigo = base ? (*base)["codigo_interno"].get<std::string>() : std::string();
+            const bool ativo = produto.Empresa["ativo"].get<bool>();
+            if ((idMarca <= 0 || produto.IdMarca == idMarca) &&
+                (idCategoria <= 0 || produto.IdCategoria == idCategoria) &&
+                (situacao < 0 || ativo == (situacao == 1)) &&
+                (Contem(produto.Descricao, pesquisa) || Contem(codigo, pesquisa)))
+                encontrados.push_back(&produto);
+        }
+        TJSON dados = TJSON::array();
+        const std::size_t inicio = std::size_t(pagina - 1) * std::size_t(tamanho);
+        for (std::size_t i = inicio; i < encontrados.size() && i < inicio + std::size_t(tamanho); ++i) {
+            const TProdutoSimulado &produto = *encontrados[i];
+            const TJSON *base = ApresentacaoBase(produto);
+            dados.push_back(
+                TJSON{{"id_produto", produto.Id},
+                      {"codigo_interno", base ? (*base)["codigo_interno"] : TJSON("")},
+                      {"descricao_produto", produto.Descricao},
+                      {"descricao_aplicacao", produto.DescricaoAplicacao},
+                      {"descricao_marca_produto",
+                       produto.IdMarca > 0
+                           ? DescricaoCadastroSimples(AEstado, "/marcas-produto", idEmpresa, produto.IdMarca)
+                                 .value_or("")
+                           : std::string()},
+                      {"descricao_categoria_produto", DescricaoCategoria(empresa, produto.IdCategoria)},
+                      {"sigla_unidade_base", base ? (*base)["sigla_unidade_medida"] : TJSON("")},
+                      {"ativo", produto.Empresa["ativo"]}});
+        }
+        ResponderJSON(AResposta,
+                      TJSON{{"dados", dados},
+                            {"pagina", pagina},
+                            {"tem_proxima_pagina", encontrados.size() > inicio + std::size_t(tamanho)}});
+    });
+    ARotas.Get("/produtos/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                      httplib::Response &AResposta) {
+        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeProduto, "CONSULTAR");
+        ResponderJSON(AResposta, ProdutoJSON(AEstado, ExigirContexto(AEstado, APedido).IdEmpresa, empresa,
+                                             ProdutoDoCaminho(empresa, APedido)));
+    });
+    ARotas.Post("/produtos",
+                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
+                    TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeProduto, "CRIAR");
+                    const int idEmpresa = ExigirContexto(AEstado, APedido).IdEmpresa;
+                    TProdutoSimulado produto;
+                    GravarProduto(AEstado, idEmpresa, empresa, produto, LerCorpoJSON(APedido));
+                    produto.Id = ++Catalogo(AEstado).UltimoIdProduto;
+                    produto.Uuid = NovoUUIDSimulador();
+                    empresa.Produtos.push_back(produto);
+                    ResponderJSON(AResposta, ProdutoJSON(AEstado, idEmpresa, empresa, produto), 201);
+                });
+    ARotas.Put("/produtos/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                      httplib::Response &AResposta) {
+        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeProduto, "ALTERAR");
+        const int idEmpresa = ExigirContexto(AEstado, APedido).IdEmpresa;
+        TProdutoSimulado &produto = ProdutoDoCaminho(empresa, APedido);
+        const TJSON corpo = LerCorpoJSON(APedido);
+        ConferirVersao(corpo, produto.Versao);
+        // All or nothing: a refused item leaves the stored product as it was.
+        TProdutoSimulado copia = produto;
+        GravarProduto(AEstado, idEmpresa, empresa, copia, corpo);
+        ++copia.Versao;
+        produto = std::move(copia);
+        ResponderJSON(AResposta, ProdutoJSON(AEstado, idEmpresa, empresa, produto));
+    });
+    ARotas.Delete("/produtos/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                         httplib::Response &AResposta) {
+        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeProduto, "EXCLUIR");
+        const int id = ProdutoDoCaminho(empresa, APedido).Id;
+        std::erase_if(empresa.Produtos, [id](const TProdutoSimulado &AOutro) { return AOutro.Id == id; });
+        ResponderSemConteudo(AResposta);
+    });
+}
+
 // --- Demo data
 
 void CarregarDemonstracao(TEstadoSimulador &AEstado)
@@ -684,6 +1216,64 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
             {{"AZ", "Azul", true, false}, {"VM", "Vermelho", true, false}, {"PT", "Preto", true, false}});
         atributo("VOLT", "Voltagem", false, false,
                  {{"110", "110 V", true, false}, {"220", "220 V", true, false}});
+
+        // A product sold by the unit and by the box of 12, priced in the default table.
+        const auto item = [&] { return ++catalogo.UltimoIdItemProduto; };
+        const auto &un = empresa.Unidades.at(0);
+        const auto &cx = empresa.Unidades.at(3);
+        const auto apresentacao = [&](const TUnidadeSimuladaMedida &AUnidade, const char *ADescricao,
+                                      const char *AQuantidade, bool ABase, const char *APreco) {
+            const std::string codigo = NovoCodigoInterno(catalogo);
+            return TJSON{
+                {"id_produto_apresentacao", item()},
+                {"uuid_produto_apresentacao", NovoUUIDSimulador()},
+                {"id_unidade_medida", AUnidade.Id},
+                {"descricao_unidade_medida", AUnidade.Descricao},
+                {"sigla_unidade_medida", AUnidade.Sigla},
+                {"descricao_apresentacao", ADescricao},
+                {"quantidade_unidade_base", AQuantidade},
+                {"apresentacao_base", ABase},
+                {"codigo_interno", codigo},
+                {"ativo", true},
+                {"versao", 1},
+                {"codigos", TJSON::array({TJSON{{"id_produto_codigo", item()},
+                                                {"uuid_produto_codigo", NovoUUIDSimulador()},
+                                                {"tipo_codigo", 1},
+                                                {"codigo", codigo},
+                                                {"principal", true},
+                                                {"ativo", true},
+                                                {"versao", 1}}})},
+                {"precos", TJSON::array({TJSON{{"id_produto_apresentacao_preco", item()},
+                                               {"uuid_produto_apresentacao_preco", NovoUUIDSimulador()},
+                                               {"id_tabela_preco", empresa.Tabelas.at(0).Id},
+                                               {"descricao_tabela_preco", empresa.Tabelas.at(0).Descricao},
+                                               {"tabela_padrao", true},
+                                               {"preco_venda", APreco},
+                                               {"tipo_formacao", 2},
+                                               {"percentual_formacao", "25.0000"},
+                                               {"custo_apresentacao_formacao", "8.00000000"},
+                                               {"desconto_maximo", nullptr},
+                                               {"versao", 1}}})}};
+        };
+        TProdutoSimulado cafe;
+        cafe.Id = ++catalogo.UltimoIdProduto;
+        cafe.Uuid = NovoUUIDSimulador();
+        cafe.IdCategoria = empresa.Categorias.at(0).Id;
+        cafe.Descricao = "Café torrado e moído 500 g";
+        cafe.DescricaoReduzida = "Café 500 g";
+        cafe.DescricaoAplicacao = "Bebida quente";
+        cafe.Empresa = TJSON{{"ativo", true},
+                             {"permite_compra", true},
+                             {"permite_venda", true},
+                             {"controla_estoque", true},
+                             {"controla_lote", true},
+                             {"controla_validade", true},
+                             {"controla_numero_serie", false},
+                             {"versao", 1}};
+        cafe.Custo = TJSON{{"custo_referencia_base", "10.00000000"}, {"versao", 1}};
+        cafe.Apresentacoes = TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "10.0000"),
+                                           apresentacao(cx, "Caixa com 12", "12.000000", false, "120.0000")});
+        empresa.Produtos.push_back(std::move(cafe));
     }
 }
 
@@ -696,6 +1286,7 @@ void RegistrarRotasCatalogoProdutos(TRotasSimulador &ARotas)
     RegistrarCategorias(ARotas);
     RegistrarUnidades(ARotas);
     RegistrarAtributos(ARotas);
+    RegistrarProdutos(ARotas);
 }
 
 std::vector<TTabelaPrecoReferenciaSimulada> TabelasPrecoSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa)

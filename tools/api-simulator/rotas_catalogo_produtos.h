@@ -11,8 +11,12 @@ class TRotasSimulador;
 // "possui_filhas" and the parent's description are derived), "/unidades-medida" (a unit in use keeps its
 // symbol and decimal places) and "/atributos-produto" (with their options, applied by each option's
 // "estado"), each with list, read, create, change and delete. A change must carry the version last read
-// (409 otherwise). Also fills in their demo records for every company of the state: an inactive parent, a
-// category and units in use, an attribute and options in use.
+// (409 otherwise). "/produtos" answers a paged search (pesquisa, id_marca, id_categoria, situacao -1 all,
+// 1 active, 0 inactive) and takes a whole product, its presentations, codes and prices applied by each
+// item's "estado"; each new presentation gets an internal code, also kept as its main code of type 1, and
+// each new combination of the variation model a product id and an internal code. Also fills in their demo
+// records for every company of the state: an inactive parent, a category and units in use, an attribute and
+// options in use.
 void RegistrarRotasCatalogoProdutos(TRotasSimulador &ARotas);
 
 // A price table of one company as other registers refer to it.

@@ -1,0 +1,68 @@
+#include "catalog/produto_regras.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/base/formato_regional.h"
+
+namespace {
+
+const TNumeroDecimal &Cem()
+{
+    static const TNumeroDecimal cem = TNumeroDecimal::DeInteiro(100);
+    return cem;
+}
+
+} // namespace
+
+bool GTINValido(const QString &ACodigo)
+{
+    const qsizetype tamanho = ACodigo.size();
+    if (tamanho != 8 && tamanho != 12 && tamanho != 13 && tamanho != 14)
+        return false;
+    for (QChar caractere : ACodigo)
+        if (caractere < QLatin1Char('0') || caractere > QLatin1Char('9'))
+            return false;
+    int soma = 0;
+    int peso = 3; // the digit next to the check digit weighs 3
+    for (qsizetype i = tamanho - 2; i >= 0; --i) {
+        soma += (ACodigo.at(i).unicode() - u'0') * peso;
+        peso = peso == 3 ? 1 : 3;
+    }
+    return (10 - soma % 10) % 10 == ACodigo.at(tamanho - 1).unicode() - u'0';
+}
+
+TNumeroDecimal PrecoDaFormacao(int ATipoFormacao, const TNumeroDecimal &APercentual,
+                               const TNumeroDecimal &ACusto)
+{
+    switch (ATipoFormacao) {
+    case TipoFormacaoAcrescimo:
+        return (ACusto * (Cem() + APercentual)).Dividir(Cem(), CasasPrecoProduto, maMeioParaPar);
+    case TipoFormacaoMargem:
+        if (APercentual >= Cem())
+            throw EInvalidOperation(QStringLiteral("A margem deve ser menor que 100%."));
+        return (ACusto * Cem()).Dividir(Cem() - APercentual, CasasPrecoProduto, maMeioParaPar);
+    default:
+        return TNumeroDecimal::Zero();
+    }
+}
+
+TNumeroDecimal AcrescimoDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal &ACusto)
+{
+    return ((APreco - ACusto) * Cem()).Dividir(ACusto, CasasPrecoProduto, maMeioParaPar);
+}
+
+TNumeroDecimal MargemDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal &ACusto)
+{
+    return ((APreco - ACusto) * Cem()).Dividir(APreco, CasasPrecoProduto, maMeioParaPar);
+}
+
+bool LerDecimalDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
+                        TNumeroDecimal &AValor)
+{
+    if (TNumeroDecimal::TentarDeTextoFormatado(ATexto, AFormato, ACasas, AValor))
+        return true;
+    const QChar decimal = AFormato.DecimalSeparator;
+    const QChar outro = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    QString texto = ATexto;
+    texto.replace(outro, decimal);
+    return TNumeroDecimal::TentarDeTextoFormatado(texto, AFormato, ACasas, AValor);
+}

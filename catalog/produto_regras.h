@@ -1,0 +1,35 @@
+#pragma once
+
+#include "catalog/produto_tipos.h"
+
+#include <QString>
+
+struct TFormatSettings;
+
+// The arithmetic and checks the product dialogs share, apart from any widget.
+
+// The GS1 modulo-10 rule: 8, 12, 13 or 14 digits 0 to 9 whose last is the check digit of the others.
+bool GTINValido(const QString &ACodigo);
+
+// The price a formation gives on ACusto, 4 decimals half to even: mark-up ACusto × (100 + p) / 100, margin
+// ACusto × 100 / (100 − p) (p of 100 or more raises EInvalidOperation "A margem deve ser menor que 100%."),
+// any other type 0.
+TNumeroDecimal PrecoDaFormacao(int ATipoFormacao, const TNumeroDecimal &APercentual,
+                               const TNumeroDecimal &ACusto);
+// (P − C) × 100 / C and (P − C) × 100 / P, 4 decimals half to even; ACusto and APreco above zero.
+TNumeroDecimal AcrescimoDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal &ACusto);
+TNumeroDecimal MargemDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal &ACusto);
+
+// What a person types under AFormato with at most ACasas decimals; when that fails, once more with the other
+// separator ("." or ",") read as the format's decimal separator, so "2.5" and "2,5" both read.
+bool LerDecimalDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
+                        TNumeroDecimal &AValor);
+
+// The state an edited item gets: new when the caller says so; else changed, unless it still is new.
+template<class TEstado>
+TEstado EstadoAposEdicao(TEstado AAtual, bool ANovo, TEstado ANovoValor, TEstado AAlterado)
+{
+    if (ANovo)
+        return ANovoValor;
+    return AAtual == ANovoValor ? AAtual : AAlterado;
+}
