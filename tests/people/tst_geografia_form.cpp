@@ -1,3 +1,5 @@
+#include "framework/http/http.h"
+#include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
@@ -6,8 +8,10 @@
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "people/pages/geografia_form.h"
+#include "people/places/geografia_fonte_pesquisa.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tools/api-simulator/simulador_api.h"
 
 #include <QtTest>
 
@@ -83,6 +87,24 @@ TItemPesquisa Item(int AId, const QString &ACodigo, const QString &AComplemento)
     item.Descricao = u"Lugar"_s;
     item.Complemento = AComplemento;
     return item;
+}
+
+// A page of the program opened from its menu key over a session of the API simulator, shown and active.
+template<class TPagina>
+std::unique_ptr<TPagina> AbrirNoSimulador(TSessaoGerenciador &ASessao)
+{
+    TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+    RegistrarPaginaCrud<TPagina>();
+    TJanelaPrincipalPagina criada;
+    const std::shared_ptr<ISessaoContextoAutenticado> contexto(&ASessao, [](ISessaoContextoAutenticado *) {});
+    if (!TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(TPagina::Descritor().CodigoMenu, nullptr,
+                                                           ASessao.ClienteHTTP(), contexto, {}, true, criada))
+        return nullptr;
+    std::unique_ptr<TPagina> pagina(static_cast<TPagina *>(criada.Formulario));
+    pagina->resize(1200, 800);
+    pagina->show();
+    QApplication::setActiveWindow(pagina.get());
+    return pagina;
 }
 
 const QByteArray GListaPaises = "/v1/paises?pagina=1&tamanho_pagina=50&pesquisa=&situacao=ativos";
@@ -329,6 +351,72 @@ private Q_SLOTS:
                         : QStringList{u"Informe o código IBGE com 7 dígitos. Somente cidades do Brasil têm "
                                       u"código IBGE."_s});
         QCOMPARE(pagina.Sessao().Requisicoes("POST", "/v1/cidades").size(), valida ? 1 : 0);
+    }
+
+    // Against the API simulator: a state of Brazil typed in, then a city of it found by the state's
+    // abbreviation, and Brazil opened with its codes locked (it has states).
+    void lugaresNoSimulador()
+    {
+        THTTP::ConfigurarIdentidadeAplicacao(
+            TPlataformaIdentidadeAplicacao::Create(u"quelvora-erp-desktop"_s, u"0.2.0"_s, 3));
+        TSimuladorAPI simulador;
+        QVERIFY(simulador.Iniciar(0) > 0);
+        TConfiguracaoDesktop configuracao;
+        configuracao.URLAPI = QString::fromStdString(simulador.Origem());
+        configuracao.APILocal = true;
+        TSessaoGerenciador sessao(configuracao, [] { return QDateTime::currentDateTimeUtc(); });
+        sessao.Autenticar(u"admin"_s, u"admin123"_s, u"PC-TESTE"_s);
+        const TSelecaoEmpresaUnidadeOpcoes opcoes = sessao.ListarAcessoEContextos();
+        sessao.SelecionarContextoAcesso(opcoes.Empresas.first(), opcoes.Empresas.first().Units.first());
+        TDialogosRoteirizadosInstalados dialogos;
+
+        {
+            std::unique_ptr<TEstadoForm> estados = AbrirNoSimulador<TEstadoForm>(sessao);
+            QVERIFY(estados);
+            TeclaNaPagina(estados.get(), Qt::Key_F2);
+            QTest::keyClicks(estados->fraPais->CampoCodigo(), u"1058"_s);
+            QTest::keyClick(estados->fraPais->CampoCodigo(), Qt::Key_Tab);
+            estados->edtNome->setText(u"Estado Novo"_s);
+            QTest::keyClicks(estados->edtSigla, u"zq"_s);
+            QTest::keyClicks(estados->edtCodigoIBGE, u"98"_s);
+            TeclaNaPagina(estados.get(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(estados->EstadoCrud(), ecVisualizando);
+            QVERIFY(estados->IdAtual() > 0);
+        }
+        {
+            std::unique_ptr<TCidadeForm> cidades = AbrirNoSimulador<TCidadeForm>(sessao);
+            QVERIFY(cidades);
+            TeclaNaPagina(cidades.get(), Qt::Key_F2);
+            // The state as the lookup's source finds it by its abbreviation.
+            TEstadoFontePesquisa fonte(
+                sessao.ClienteHTTP(),
+                std::shared_ptr<ISessaoContextoAutenticado>(&sessao, [](ISessaoContextoAutenticado *) {}));
+            TItemPesquisa estado;
+            QVERIFY(fonte.ObterPorCodigo(u"zq"_s, estado));
+            cidades->fraEstado->DefinirItem(estado);
+            QVERIFY(cidades->EstadoDoBrasil());
+            cidades->edtNome->setText(u"Cidade Nova"_s);
+            QTest::keyClicks(cidades->edtCodigoIBGE, u"9800001"_s);
+            TeclaNaPagina(cidades.get(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(cidades->EstadoCrud(), ecVisualizando);
+            QCOMPARE(cidades->RegistroAtual()->SiglaEstado, u"ZQ"_s);
+            TeclaNaPagina(cidades.get(), Qt::Key_Escape);
+            cidades->Filtros().edtPesquisa->setText(u"Cidade Nova"_s);
+            TeclaNaPagina(cidades.get(), Qt::Key_F5);
+            QCOMPARE(cidades->Registros().size(), 1);
+        }
+        {
+            std::unique_ptr<TPaisForm> paises = AbrirNoSimulador<TPaisForm>(sessao);
+            QVERIFY(paises);
+            paises->Filtros().edtPesquisa->setText(u"Brasil"_s);
+            TeclaNaPagina(paises.get(), Qt::Key_F5);
+            QCOMPARE(paises->Registros().size(), 1);
+            TeclaNaPagina(paises.get(), Qt::Key_F4);
+            QCOMPARE(paises->EstadoCrud(), ecEditando);
+            QVERIFY(paises->edtCodigoBACEN->isReadOnly() && !paises->edtNome->isReadOnly());
+        }
+        QVERIFY(dialogos->Chamadas().isEmpty());
+        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
     }
 
     // The city register: "Todas" asks for every city, a city in use opens (through the register's view) with
