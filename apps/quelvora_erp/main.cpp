@@ -1,6 +1,7 @@
 #include "catalog/paginas_catalogo.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/dialogos.h"
+#include "people/pages/paginas_pessoas.h"
 #include "shell/caminho_inicial.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
         RegistrarPaginasCadastrosComerciais();
+        RegistrarPaginasPessoasLugares();
         return ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());
     } catch (...) {
         // A page registration or the running marker failed: nothing can start.

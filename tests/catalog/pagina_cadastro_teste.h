@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/form_base_cadastro.h"
+#include "framework/ui/validacao.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/sessao_teste.h"
@@ -10,6 +11,16 @@
 #include <QtTest>
 
 #include <memory>
+
+// The messages the validation shows beside a page's controls.
+inline QStringList MensagensValidacao(QWidget *APagina)
+{
+    QStringList mensagens;
+    for (const TValidacaoIndicadorErro *indicador : APagina->findChildren<TValidacaoIndicadorErro *>())
+        if (!indicador->isHidden())
+            mensagens.append(indicador->toolTip());
+    return mensagens;
+}
 
 // A register page opened as the menu opens it (registered, created from its key with every right), shown and
 // active, over a logged-in test session.

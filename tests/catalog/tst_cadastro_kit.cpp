@@ -9,6 +9,7 @@
 #include "framework/ui/estilo_consulta.h"
 #include "framework/ui/form_base_cadastro.h"
 #include "framework/ui/painel.h"
+#include "people/pages/paginas_pessoas.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/menu_erp.h"
 #include "shell/menu_itens.h"
@@ -332,6 +333,7 @@ private Q_SLOTS:
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
         RegistrarPaginasCadastrosComerciais();
+        RegistrarPaginasPessoasLugares();
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();

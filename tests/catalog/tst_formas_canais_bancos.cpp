@@ -87,16 +87,6 @@ QStringList TextosCombo(const TCampoLista *ACombo)
     return textos;
 }
 
-// The messages the validation shows beside the page's controls.
-QStringList MensagensValidacao(QWidget *APagina)
-{
-    QStringList mensagens;
-    for (const TValidacaoIndicadorErro *indicador : APagina->findChildren<TValidacaoIndicadorErro *>())
-        if (!indicador->isHidden())
-            mensagens.append(indicador->toolTip());
-    return mensagens;
-}
-
 TBotao *Botao(QWidget *APagina, const QString &ANome)
 {
     return APagina->findChild<TBotao *>(ANome);

@@ -1,0 +1,11 @@
+#include "people/pages/paginas_pessoas.h"
+
+#include "people/pages/geografia_form.h"
+#include "shell/janela_principal_criacao_paginas.h"
+
+void RegistrarPaginasPessoasLugares()
+{
+    RegistrarPaginaCrud<TPaisForm>();
+    RegistrarPaginaCrud<TEstadoForm>();
+    RegistrarPaginaCrud<TCidadeForm>();
+}
