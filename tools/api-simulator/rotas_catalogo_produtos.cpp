@@ -5,6 +5,7 @@
 #include "tools/api-simulator/simulador_api.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <string>
