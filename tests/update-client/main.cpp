@@ -9,6 +9,7 @@ int ExecutarTestesManifestoAceitacao(int argc, char **argv);
 int ExecutarTestesExecutavelValidacao(int argc, char **argv);
 int ExecutarTestesAssinaturas(int argc, char **argv);
 int ExecutarTestesOperacaoAtualizacao(int argc, char **argv);
+int ExecutarTestesConsultaManifesto(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
@@ -18,7 +19,8 @@ int main(int argc, char **argv)
     for (const auto executar :
          {ExecutarTestesRegistroOperacao, ExecutarTestesRetomadaNoLogin, ExecutarTestesIntegracaoAplicativo,
           ExecutarTestesAtualizadorDuplo, ExecutarTestesManifestoJSON, ExecutarTestesManifestoAceitacao,
-          ExecutarTestesExecutavelValidacao, ExecutarTestesAssinaturas, ExecutarTestesOperacaoAtualizacao}) {
+          ExecutarTestesExecutavelValidacao, ExecutarTestesAssinaturas, ExecutarTestesOperacaoAtualizacao,
+          ExecutarTestesConsultaManifesto}) {
         if (executar(argc, argv) != 0)
             ++falhas;
     }
