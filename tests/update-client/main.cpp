@@ -10,6 +10,7 @@ int ExecutarTestesExecutavelValidacao(int argc, char **argv);
 int ExecutarTestesAssinaturas(int argc, char **argv);
 int ExecutarTestesOperacaoAtualizacao(int argc, char **argv);
 int ExecutarTestesConsultaManifesto(int argc, char **argv);
+int ExecutarTestesDownloadPacote(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
@@ -20,7 +21,7 @@ int main(int argc, char **argv)
          {ExecutarTestesRegistroOperacao, ExecutarTestesRetomadaNoLogin, ExecutarTestesIntegracaoAplicativo,
           ExecutarTestesAtualizadorDuplo, ExecutarTestesManifestoJSON, ExecutarTestesManifestoAceitacao,
           ExecutarTestesExecutavelValidacao, ExecutarTestesAssinaturas, ExecutarTestesOperacaoAtualizacao,
-          ExecutarTestesConsultaManifesto}) {
+          ExecutarTestesConsultaManifesto, ExecutarTestesDownloadPacote}) {
         if (executar(argc, argv) != 0)
             ++falhas;
     }
