@@ -1,6 +1,6 @@
-#include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/update-client/ambiente_atualizacao.h"
 #include "update-client/pacote_download.h"
 
 #include <QTemporaryDir>
@@ -29,23 +29,12 @@ class TTesteDownloadPacote : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TAmbienteSalvo> FAmbiente;
-    std::unique_ptr<QTemporaryDir> FRaiz;
+    std::unique_ptr<TRaizDadosComuns> FRaiz;
 
 private slots:
-    void init()
-    {
-        FAmbiente = std::make_unique<TAmbienteSalvo>(std::initializer_list<const char *>{"ProgramData"});
-        FRaiz = std::make_unique<QTemporaryDir>();
-        QVERIFY(FRaiz->isValid());
-        qputenv("ProgramData", QFile::encodeName(FRaiz->path()));
-    }
+    void init() { FRaiz = std::make_unique<TRaizDadosComuns>(); }
 
-    void cleanup()
-    {
-        FRaiz.reset();
-        FAmbiente.reset();
-    }
+    void cleanup() { FRaiz.reset(); }
 
     void ConfiguracaoConferida()
     {
@@ -99,17 +88,16 @@ private slots:
     {
         const auto configuracao = TAtualizacaoPacoteDownloadConfiguracao::Create({COrigem}, 1, 1, 1, 1);
         QCOMPARE(PastaPacotesDownload(configuracao, u"quelvora-erp-desktop"_s, TAtualizacaoCanal::caPiloto),
-                 FRaiz->path() + u"/Quelvora/Atualizacao/quelvora-erp-desktop/piloto/pacotes"_s);
+                 FRaiz->Raiz() + u"/Quelvora/Atualizacao/quelvora-erp-desktop/piloto/pacotes"_s);
         QCOMPARE(MensagemDaFalha(
                      [&] { PastaPacotesDownload(configuracao, u"../x"_s, TAtualizacaoCanal::caPiloto); }),
                  u"O produto do pacote de atualização é inválido."_s);
         QCOMPARE(MensagemDaFalha(
                      [&] { PastaPacotesDownload(configuracao, u"x"_s, static_cast<TAtualizacaoCanal>(3)); }),
                  u"O canal do pacote de atualização é inválido."_s);
-        QVERIFY(QDir().mkpath(FRaiz->filePath(u"fora"_s)));
-        QVERIFY(QDir().mkpath(FRaiz->filePath(u"Quelvora/Atualizacao/x"_s)));
-        QVERIFY(
-            QFile::link(FRaiz->filePath(u"fora"_s), FRaiz->filePath(u"Quelvora/Atualizacao/x/estavel"_s)));
+        QVERIFY(QDir().mkpath(FRaiz->Caminho(u"fora"_s)));
+        QVERIFY(QDir().mkpath(FRaiz->Caminho(u"Quelvora/Atualizacao/x"_s)));
+        QVERIFY(QFile::link(FRaiz->Caminho(u"fora"_s), FRaiz->Caminho(u"Quelvora/Atualizacao/x/estavel"_s)));
         QCOMPARE(MensagemDaFalha(
                      [&] { PastaPacotesDownload(configuracao, u"x"_s, TAtualizacaoCanal::caEstavel); }),
                  u"A pasta do pacote saiu da raiz permitida."_s);
@@ -130,7 +118,7 @@ private slots:
 
     void ArquivoLimitado()
     {
-        const QString caminho = FRaiz->filePath(u"pacote.part"_s);
+        const QString caminho = FRaiz->Caminho(u"pacote.part"_s);
         {
             TAtualizacaoPacoteArquivoLimitado arquivo(caminho, 10);
             QCOMPARE(arquivo.write("123456"), qint64(6));

@@ -1,6 +1,6 @@
-#include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/update-client/ambiente_atualizacao.h"
 #include "tests/update-client/manifesto_teste.h"
 #include "update-client/configuracao_canal.h"
 #include "update-client/manifesto_aceitacao.h"
@@ -41,13 +41,12 @@ class TTesteOperacaoAtualizacao : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TAmbienteSalvo> FAmbiente;
-    std::unique_ptr<QTemporaryDir> FRaiz;
+    std::unique_ptr<TRaizDadosComuns> FRaiz;
     TAtualizacaoRegistroOperacaoConfiguracao FConfiguracao;
 
     QString PastaCanal(const QString &ACanal) const
     {
-        return FRaiz->filePath(u"Quelvora/Atualizacao/quelvora-erp-desktop/"_s + ACanal);
+        return FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/"_s + ACanal);
     }
     QString PastaOperacoes() const { return PastaCanal(u"estavel"_s) + u"/operacoes"_s; }
 
@@ -62,7 +61,7 @@ private:
                          argumentos.Manifesto, TAtualizacaoModalidade::amSemAssinatura, CAgora);
         argumentos.Pacote = PastaCanal(u"estavel"_s) + u"/pacotes/"_s + CNomePacote;
         Criar(argumentos.Pacote, "instalador");
-        argumentos.Instalacao = FRaiz->filePath(u"instalacao"_s);
+        argumentos.Instalacao = FRaiz->Caminho(u"instalacao"_s);
         QDir().mkpath(argumentos.Instalacao);
         return argumentos;
     }
@@ -81,10 +80,7 @@ private:
 private slots:
     void init()
     {
-        FAmbiente = std::make_unique<TAmbienteSalvo>(std::initializer_list<const char *>{"ProgramData"});
-        FRaiz = std::make_unique<QTemporaryDir>();
-        QVERIFY(FRaiz->isValid());
-        qputenv("ProgramData", QFile::encodeName(FRaiz->path()));
+        FRaiz = std::make_unique<TRaizDadosComuns>();
         FConfiguracao = TAtualizacaoRegistroOperacaoConfiguracao::Create(
             CProduto, u"Quelvora.ERP.exe"_s,
             TAtualizacaoPacoteIdentidade::Create(u"Quelvora ERP"_s, {},
@@ -93,15 +89,11 @@ private slots:
         FConfiguracao.AgoraUtc = CAgora;
     }
 
-    void cleanup()
-    {
-        FRaiz.reset();
-        FAmbiente.reset();
-    }
+    void cleanup() { FRaiz.reset(); }
 
     void ConfiguracaoConferida()
     {
-        QCOMPARE(FConfiguracao.RaizArmazenamento, FRaiz->path());
+        QCOMPARE(FConfiguracao.RaizArmazenamento, FRaiz->Raiz());
         QCOMPARE(FConfiguracao.ValidarSemRevogacao, false);
         const struct
         {
@@ -216,7 +208,7 @@ private slots:
         Criar(QString(validos.Pacote).replace(u"/pacotes/"_s, u"/pacotes/sub/"_s), "instalador");
         for (const auto &caso : casos) {
             TArgumentosCriacao argumentos = validos;
-            caso.Mudar(argumentos, FRaiz->path());
+            caso.Mudar(argumentos, FRaiz->Raiz());
             QCOMPARE(MensagemDaFalha<EAtualizacaoOperacaoInvalida>([&] { CriarCom(argumentos); }) + u" / "_s +
                          QLatin1String(caso.Nome),
                      caso.Mensagem + u" / "_s + QLatin1String(caso.Nome));
@@ -359,7 +351,7 @@ private slots:
         QFETCH(QByteArray, conteudo);
         QFETCH(QString, esperado);
         if (conteudo != "<ausente>")
-            Criar(FRaiz->filePath(u"Quelvora/Atualizacao/quelvora-erp-desktop/politica.ini"_s), conteudo);
+            Criar(FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/politica.ini"_s), conteudo);
         QString obtido;
         const QString falha = MensagemDaFalha<EAtualizacaoConfiguracaoCanalErro>(
             [&] { obtido = TextoCanal(LerCanalPolitica(CProduto)); });
