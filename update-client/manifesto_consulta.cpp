@@ -73,3 +73,16 @@ QString MontarEnderecoManifesto(const TAtualizacaoManifestoConsultaConfiguracao 
            (AConfiguracao.Modalidade == TAtualizacaoModalidade::amAssinada ? u"/manifesto.p7"_s
                                                                            : u"/manifesto.json"_s);
 }
+
+TAtualizacaoManifestoFluxoLimitado::TAtualizacaoManifestoFluxoLimitado(qint64 ALimite)
+    : FLimite(ALimite)
+{
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 TAtualizacaoManifestoFluxoLimitado::writeData(const char *ADados, qint64 ATamanho)
+{
+    if (ATamanho < 0 || ATamanho > FLimite - pos())
+        throw EAtualizacaoManifestoTamanhoExcedido(u"O conteúdo recebido excedeu o limite permitido."_s);
+    return QBuffer::writeData(ADados, ATamanho);
+}

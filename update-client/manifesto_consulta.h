@@ -3,11 +3,17 @@
 #include "framework/base/excecoes.h"
 #include "update-client/manifesto_tipos.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 
 // Where the client asks the download server for the manifest of its product, channel and architecture.
 
 QUELVORA_DECLARAR_EXCECAO(EAtualizacaoManifestoConsultaErro, Exception);
+QUELVORA_DECLARAR_EXCECAO(EAtualizacaoManifestoTamanhoExcedido, Exception);
+
+// The largest manifest the client receives.
+constexpr qint64 LimiteManifestoBytes = 262144;
 
 // The origin both update transfers use unless told otherwise.
 QString EnderecoPadraoAtualizacoes();
@@ -34,3 +40,17 @@ struct TAtualizacaoManifestoConsultaConfiguracao
 QString MontarEnderecoManifesto(const TAtualizacaoManifestoConsultaConfiguracao &AConfiguracao,
                                 const QString &AProduto, TAtualizacaoCanal ACanal,
                                 TAtualizacaoArquitetura AArquitetura);
+
+// Memory that refuses to grow past its limit: a write that would, or a negative count, raises
+// EAtualizacaoManifestoTamanhoExcedido and writes nothing. Opened for writing on creation.
+class TAtualizacaoManifestoFluxoLimitado final : public QBuffer
+{
+public:
+    explicit TAtualizacaoManifestoFluxoLimitado(qint64 ALimite);
+
+protected:
+    qint64 writeData(const char *ADados, qint64 ATamanho) override;
+
+private:
+    qint64 FLimite;
+};

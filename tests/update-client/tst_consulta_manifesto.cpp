@@ -98,6 +98,19 @@ private slots:
         QCOMPARE(falha(u"x"_s, TAtualizacaoCanal::caEstavel, static_cast<TAtualizacaoArquitetura>(5)),
                  u"A arquitetura da consulta de atualização é inválida."_s);
     }
+
+    void FluxoLimitado()
+    {
+        TAtualizacaoManifestoFluxoLimitado fluxo(LimiteManifestoBytes);
+        QCOMPARE(fluxo.write(QByteArray(LimiteManifestoBytes - 1, 'a')), LimiteManifestoBytes - 1);
+        QCOMPARE(MensagemDaFalha<EAtualizacaoManifestoTamanhoExcedido>([&] { fluxo.write("bc"); }),
+                 u"O conteúdo recebido excedeu o limite permitido."_s);
+        QCOMPARE(fluxo.write("b"), qint64(1));
+        QCOMPARE(MensagemDaFalha<EAtualizacaoManifestoTamanhoExcedido>([&] { fluxo.write("c"); }),
+                 u"O conteúdo recebido excedeu o limite permitido."_s);
+        QCOMPARE(fluxo.data().size(), LimiteManifestoBytes);
+        QVERIFY(fluxo.data().endsWith("ab"));
+    }
 };
 
 int ExecutarTestesConsultaManifesto(int argc, char **argv)
