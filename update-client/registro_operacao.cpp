@@ -1,8 +1,21 @@
 #include "update-client/registro_operacao.h"
 
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_ini.h"
 #include "framework/base/texto.h"
 #include "framework/domain/plataforma.h"
 #include "framework/domain/uuid.h"
+#include "platform/pastas_sistema.h"
+#include "update-client/manifesto_aceitacao.h"
+#include "update-client/manifesto_registro_aceitacao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -17,6 +30,41 @@ QString MontarNomeEvento(const QString &AProduto, const QString &AIdOperacao, QL
         throw EAtualizacaoOperacaoInvalida(QStringLiteral("O produto do sinal de atualização é inválido."));
     return QStringLiteral("Local\\Quelvora.Atualizacao.") + AProduto + QLatin1Char('.') +
            NormalizarIdOperacao(AIdOperacao) + ASufixo;
+}
+
+[[noreturn]] void Recusar(const QString &AMensagem)
+{
+    throw EAtualizacaoOperacaoInvalida(AMensagem);
+}
+
+const QString CSecao = u"OPERACAO"_s;
+const QString CArquivoOperacao = u"operacao.ini"_s;
+// "operacao.ini" holds nine short keys; anything larger is not a record of ours.
+constexpr qint64 CLimiteOperacao = 64 * 1024;
+// The largest manifest the client ever fetches.
+constexpr qint64 CLimiteManifesto = 256 * 1024;
+
+QString NomeArquivoManifesto(TAtualizacaoModalidade AModalidade)
+{
+    return AModalidade == TAtualizacaoModalidade::amAssinada ? u"manifesto.p7"_s : u"manifesto.json"_s;
+}
+
+const TAtualizacaoCanal CCanais[] = {TAtualizacaoCanal::caDesenvolvimento, TAtualizacaoCanal::caPiloto,
+                                     TAtualizacaoCanal::caEstavel};
+
+// A file name alone: no folder part in either separator, and not a name that stands for a folder.
+bool EhNomeArquivoSimples(const QString &ANome)
+{
+    return !TextoVazioOuBranco(ANome) && !ANome.contains(u'/') && !ANome.contains(u'\\') && ANome != u"."_s &&
+           ANome != u".."_s;
+}
+
+// A decimal number as Windows' profile reader takes it: anything else is the default.
+qint64 LerInteiro(const TArquivoIni &AIni, const QString &AChave)
+{
+    bool ok = false;
+    const qint64 valor = Trim(AIni.LerTexto(CSecao, AChave)).toLongLong(&ok, 10);
+    return ok ? valor : 0;
 }
 
 } // namespace
@@ -44,4 +92,217 @@ QString MontarNomeEventoPreparado(const QString &AProduto, const QString &AIdOpe
 QString MontarNomeEventoConfirmado(const QString &AProduto, const QString &AIdOperacao)
 {
     return MontarNomeEvento(AProduto, AIdOperacao, QLatin1StringView(".Confirmado"));
+}
+
+TAtualizacaoRegistroOperacaoConfiguracao
+TAtualizacaoRegistroOperacaoConfiguracao::Create(const QString &AProduto, const QString &ANomeExecutavel,
+                                                 const TAtualizacaoPacoteIdentidade &AIdentidade,
+                                                 TAtualizacaoArquitetura AArquitetura)
+{
+    TAtualizacaoRegistroOperacaoConfiguracao configuracao;
+    configuracao.RaizArmazenamento = Trim(PastaDadosAplicativosComum());
+    if (configuracao.RaizArmazenamento.isEmpty())
+        Recusar(u"O diretório ProgramData não foi encontrado."_s);
+    configuracao.RaizArmazenamento = QFileInfo(configuracao.RaizArmazenamento).absoluteFilePath();
+    configuracao.AgoraUtc = QDateTime::currentDateTimeUtc();
+    configuracao.Produto = AProduto;
+    configuracao.NomeExecutavel = ANomeExecutavel;
+    configuracao.Identidade = AIdentidade;
+    configuracao.Arquitetura = AArquitetura;
+    configuracao.Conferir();
+    return configuracao;
+}
+
+void TAtualizacaoRegistroOperacaoConfiguracao::Conferir() const
+{
+    if (TextoVazioOuBranco(RaizArmazenamento))
+        Recusar(u"A raiz das operações de atualização não foi informada."_s);
+    if (!EhSlugValido(Produto))
+        Recusar(u"O produto das operações de atualização é inválido."_s);
+    if (!EhNomeArquivoSimples(NomeExecutavel))
+        Recusar(u"O nome do executável do produto é inválido."_s);
+    if (TextoVazioOuBranco(Identidade.NomeProdutoWindows) ||
+        (Identidade.Modalidade == TAtualizacaoModalidade::amAssinada &&
+         TextoVazioOuBranco(Identidade.PublicadorEsperado)))
+        Recusar(u"A identidade do produto não foi informada."_s);
+}
+
+QString PastaCanalOperacoes(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                            TAtualizacaoCanal ACanal)
+{
+    AConfiguracao.Conferir();
+    try {
+        return PastaEstadoAtualizacao(AConfiguracao.RaizArmazenamento, AConfiguracao.Produto, ACanal);
+    } catch (const ECaminhoForaDaRaiz &) {
+        Recusar(u"A pasta da operação saiu da raiz permitida."_s);
+    } catch (const EAtualizacaoManifestoRegistroAceitacaoInvalido &) {
+        Recusar(u"O canal da operação de atualização é inválido."_s);
+    }
+}
+
+QString PastaPacotesOperacoes(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                              TAtualizacaoCanal ACanal)
+{
+    const QString canal = PastaCanalOperacoes(AConfiguracao, ACanal);
+    try {
+        return GarantirDentroDaRaiz(canal, u"pacotes"_s);
+    } catch (const ECaminhoForaDaRaiz &) {
+        Recusar(u"A pasta da operação saiu da raiz permitida."_s);
+    }
+}
+
+QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao, TAtualizacaoCanal ACanal,
+                      quint32 AAplicativoPid, const QString &AArquivoPacote,
+                      const TAtualizacaoManifesto &AManifesto, const QByteArray &AManifestoBytes,
+                      const QString &AVersaoAtual, int ABuildAtual, const QString &ADiretorioInstalacao)
+{
+    AConfiguracao.Conferir();
+    if (!EhCanalValido(ACanal))
+        Recusar(u"O canal da operação de atualização é inválido."_s);
+    if (AAplicativoPid == 0)
+        Recusar(u"O processo do aplicativo não foi informado."_s);
+    const QString instalacao = TextoVazioOuBranco(ADiretorioInstalacao)
+                                   ? QString()
+                                   : QFileInfo(ADiretorioInstalacao).absoluteFilePath();
+    if (instalacao.isEmpty() || !QFileInfo(instalacao).isDir())
+        Recusar(u"A pasta de instalação do aplicativo não existe."_s);
+    if (!EhVersaoPublicaValida(AVersaoAtual) || ABuildAtual <= 0)
+        Recusar(u"A versão atual do aplicativo é inválida."_s);
+    if (AManifestoBytes.isEmpty())
+        Recusar(u"O manifesto da operação está vazio."_s);
+    if (AManifesto.Produto != AConfiguracao.Produto || AManifesto.Canal != ACanal ||
+        AManifesto.Arquitetura != AConfiguracao.Arquitetura)
+        Recusar(u"O manifesto não pertence à operação solicitada."_s);
+
+    // The record keeps the package's bare name under "pacotes", so the package must sit right there: one in
+    // a folder below would be recorded under a name that finds nothing.
+    const QString pacotes = PastaPacotesOperacoes(AConfiguracao, ACanal);
+    const QFileInfo pacote(TextoVazioOuBranco(AArquivoPacote)
+                               ? QString()
+                               : QDir::cleanPath(QFileInfo(AArquivoPacote).absoluteFilePath()));
+    if (pacote.filePath().isEmpty() || pacote.absolutePath() != pacotes)
+        Recusar(u"O pacote não está na pasta validada deste produto e canal."_s);
+    if (!EhNomeArquivoSimples(pacote.fileName()) || !pacote.isFile())
+        Recusar(u"O pacote validado da operação não foi encontrado."_s);
+
+    const QString id = NormalizarIdOperacao(NovoUUID());
+    QString pasta;
+    try {
+        pasta = GarantirDentroDaRaiz(PastaCanalOperacoes(AConfiguracao, ACanal), u"operacoes/"_s + id);
+    } catch (const ECaminhoForaDaRaiz &) {
+        Recusar(u"A pasta da operação saiu da raiz permitida."_s);
+    }
+    if (!QDir().mkpath(pasta))
+        throw EOSError(u"Não foi possível criar a pasta da operação de atualização "_s + pasta + u'.', 0);
+    try {
+        const QString manifesto = NomeArquivoManifesto(AConfiguracao.Identidade.Modalidade);
+        TArquivoIni ini;
+        ini.EscreverTexto(CSecao, u"VERSAO_FORMATO"_s, u"1"_s);
+        ini.EscreverTexto(CSecao, u"PRODUTO"_s, AConfiguracao.Produto);
+        ini.EscreverTexto(CSecao, u"CANAL"_s, TextoCanal(ACanal));
+        ini.EscreverTexto(CSecao, u"APLICATIVO_PID"_s, QString::number(AAplicativoPid));
+        ini.EscreverTexto(CSecao, u"DIRETORIO_INSTALACAO"_s, instalacao);
+        ini.EscreverTexto(CSecao, u"VERSAO_ATUAL"_s, AVersaoAtual);
+        ini.EscreverTexto(CSecao, u"BUILD_ATUAL"_s, QString::number(ABuildAtual));
+        ini.EscreverTexto(CSecao, u"PACOTE"_s, pacote.fileName());
+        ini.EscreverTexto(CSecao, u"MANIFESTO"_s, manifesto);
+        // Both programs read these files: the client as the user, the updater elevated.
+        const QString destinoManifesto = pasta + u'/' + manifesto;
+        const QString destinoOperacao = pasta + u'/' + CArquivoOperacao;
+        EscreverArquivoAtomico(destinoManifesto, AManifestoBytes, destinoManifesto + u".tmp"_s, 0644);
+        EscreverArquivoAtomico(destinoOperacao, ini.ParaBytes(), destinoOperacao + u".tmp"_s, 0644);
+    } catch (...) {
+        QDir(pasta).removeRecursively();
+        throw;
+    }
+    return id;
+}
+
+TAtualizacaoOperacao CarregarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                                      const QString &AId)
+{
+    AConfiguracao.Conferir();
+    TAtualizacaoOperacao operacao;
+    operacao.Id = NormalizarIdOperacao(AId);
+
+    int encontradas = 0;
+    for (const TAtualizacaoCanal canal : CCanais) {
+        const QString pasta = PastaCanalOperacoes(AConfiguracao, canal) + u"/operacoes/"_s + operacao.Id;
+        if (QFileInfo(pasta + u'/' + CArquivoOperacao).isFile()) {
+            ++encontradas;
+            operacao.Canal = canal;
+            operacao.Diretorio = pasta;
+        }
+    }
+    if (encontradas > 1)
+        Recusar(u"A operação aparece em mais de um canal de atualização."_s);
+    if (encontradas == 0)
+        Recusar(u"A operação de atualização não foi encontrada."_s);
+    try {
+        // The folder was found through the channel folder; a link below it must not lead elsewhere.
+        GarantirDentroDaRaiz(PastaCanalOperacoes(AConfiguracao, operacao.Canal),
+                             operacao.Diretorio + u'/' + CArquivoOperacao);
+    } catch (const ECaminhoForaDaRaiz &) {
+        Recusar(u"A pasta da operação saiu da raiz permitida."_s);
+    }
+
+    TArquivoIni ini;
+    try {
+        ini = TArquivoIni::DeBytes(
+            LerArquivoLimitado(operacao.Diretorio + u'/' + CArquivoOperacao, CLimiteOperacao));
+    } catch (const Exception &e) {
+        Recusar(u"A operação de atualização não pôde ser lida: "_s + e.Message());
+    }
+    const qint64 formato = LerInteiro(ini, u"VERSAO_FORMATO"_s);
+    const QString manifesto = ini.LerTexto(CSecao, u"MANIFESTO"_s, u"manifesto.p7"_s);
+    if (manifesto != NomeArquivoManifesto(AConfiguracao.Identidade.Modalidade))
+        Recusar(u"A modalidade registrada não corresponde ao atualizador."_s);
+    const QString produto = ini.LerTexto(CSecao, u"PRODUTO"_s);
+    TAtualizacaoCanal canalRegistrado = TAtualizacaoCanal::caDesenvolvimento;
+    if (!TentarLerCanal(ini.LerTexto(CSecao, u"CANAL"_s), canalRegistrado))
+        Recusar(u"O canal registrado na operação é inválido."_s);
+    const qint64 pid = LerInteiro(ini, u"APLICATIVO_PID"_s);
+    const QString instalacao = ini.LerTexto(CSecao, u"DIRETORIO_INSTALACAO"_s);
+    operacao.VersaoAtual = ini.LerTexto(CSecao, u"VERSAO_ATUAL"_s);
+    const qint64 build = LerInteiro(ini, u"BUILD_ATUAL"_s);
+    const QString nomePacote = ini.LerTexto(CSecao, u"PACOTE"_s);
+
+    if (formato != 1)
+        Recusar(u"A versão do arquivo da operação não é reconhecida."_s);
+    if (produto != AConfiguracao.Produto)
+        Recusar(u"A operação pertence a outro produto."_s);
+    if (canalRegistrado != operacao.Canal)
+        Recusar(u"O canal registrado não corresponde à pasta da operação."_s);
+    if (pid <= 0 || pid > std::numeric_limits<quint32>::max())
+        Recusar(u"O processo registrado na operação é inválido."_s);
+    operacao.AplicativoPid = static_cast<quint32>(pid);
+    operacao.DiretorioInstalacao =
+        TextoVazioOuBranco(instalacao) ? QString() : QFileInfo(instalacao).absoluteFilePath();
+    if (operacao.DiretorioInstalacao.isEmpty() || !QFileInfo(operacao.DiretorioInstalacao).isDir() ||
+        !EhVersaoPublicaValida(operacao.VersaoAtual) || build <= 0 || build > std::numeric_limits<int>::max())
+        Recusar(u"A instalação atual registrada na operação é inválida."_s);
+    operacao.BuildAtual = static_cast<int>(build);
+
+    if (!EhNomeArquivoSimples(nomePacote))
+        Recusar(u"O nome do pacote registrado na operação é inválido."_s);
+    operacao.ExecutavelInstalado = QDir(operacao.DiretorioInstalacao).filePath(AConfiguracao.NomeExecutavel);
+    const QString pacotes = PastaPacotesOperacoes(AConfiguracao, operacao.Canal);
+    operacao.ArquivoPacote = pacotes + u'/' + nomePacote;
+    if (!QFileInfo(operacao.ArquivoPacote).isFile())
+        Recusar(u"O pacote registrado na operação não foi encontrado."_s);
+
+    const QString arquivoManifesto = operacao.Diretorio + u'/' + manifesto;
+    if (!QFileInfo(arquivoManifesto).isFile())
+        Recusar(u"O manifesto da operação não foi encontrado."_s);
+    try {
+        operacao.ManifestoAssinado = LerArquivoLimitado(arquivoManifesto, CLimiteManifesto);
+    } catch (const Exception &e) {
+        Recusar(u"O manifesto da operação não pôde ser lido: "_s + e.Message());
+    }
+    AceitarManifesto(operacao.ManifestoAssinado, AConfiguracao.Identidade.PublicadorEsperado,
+                     TAtualizacaoAlvo::Create(AConfiguracao.Produto, operacao.Canal,
+                                              AConfiguracao.Arquitetura, operacao.VersaoAtual,
+                                              operacao.BuildAtual),
+                     operacao.Manifesto, AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
+    return operacao;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "framework/base/excecoes.h"
+#include "update-client/manifesto_tipos.h"
+#include "update-client/pacote_validacao.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 // The vocabulary every side of an update operation shares: the client's start-up switches, the operation
@@ -18,3 +22,60 @@ QString NormalizarIdOperacao(const QString &ATexto);
 QString MontarNomeEventoPreparado(const QString &AProduto, const QString &AIdOperacao);
 // "Local\Quelvora.Atualizacao.<product>.<id>.Confirmado": the new client version has started.
 QString MontarNomeEventoConfirmado(const QString &AProduto, const QString &AIdOperacao);
+
+// Where and for what an operation is written and read: the machine-wide storage root, the product and its
+// executable, what its installers must say about themselves and the architecture of this installation.
+struct TAtualizacaoRegistroOperacaoConfiguracao
+{
+    QString RaizArmazenamento;
+    bool ValidarSemRevogacao = false;
+    QDateTime AgoraUtc;
+    QString Produto;        // slug
+    QString NomeExecutavel; // bare file name of the application
+    TAtualizacaoPacoteIdentidade Identidade;
+    TAtualizacaoArquitetura Arquitetura = TAtualizacaoArquitetura::aaWin32;
+
+    // The root is the common application-data folder and "now" the current UTC time; the result is checked.
+    static TAtualizacaoRegistroOperacaoConfiguracao Create(const QString &AProduto,
+                                                           const QString &ANomeExecutavel,
+                                                           const TAtualizacaoPacoteIdentidade &AIdentidade,
+                                                           TAtualizacaoArquitetura AArquitetura);
+    // Raises EAtualizacaoOperacaoInvalida with the first rule the values break.
+    void Conferir() const;
+};
+
+struct TAtualizacaoOperacao
+{
+    QString Id;
+    TAtualizacaoCanal Canal = TAtualizacaoCanal::caDesenvolvimento;
+    quint32 AplicativoPid = 0;
+    QString DiretorioInstalacao; // absolute
+    QString ExecutavelInstalado;
+    QString VersaoAtual;
+    int BuildAtual = 0;
+    QString ArquivoPacote;        // in the channel's "pacotes" folder
+    QByteArray ManifestoAssinado; // the manifest file's bytes, signed or not
+    TAtualizacaoManifesto Manifesto;
+    QString Diretorio; // the operation's folder
+};
+
+// <root>/Quelvora/Atualizacao/<product>/<channel>, made absolute; raises EAtualizacaoOperacaoInvalida when it
+// leaves the root (a symbolic link on the way).
+QString PastaCanalOperacoes(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                            TAtualizacaoCanal ACanal);
+// The channel folder's "pacotes": where validated installers are kept.
+QString PastaPacotesOperacoes(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                              TAtualizacaoCanal ACanal);
+
+// Writes a new operation folder under the channel's "operacoes" and answers its id. The manifest copy is
+// written first and "operacao.ini" last, each through a temporary name, so a folder without "operacao.ini" is
+// no operation; on failure the folder is removed. Raises EAtualizacaoOperacaoInvalida, or the write error.
+QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao, TAtualizacaoCanal ACanal,
+                      quint32 AAplicativoPid, const QString &AArquivoPacote,
+                      const TAtualizacaoManifesto &AManifesto, const QByteArray &AManifestoBytes,
+                      const QString &AVersaoAtual, int ABuildAtual, const QString &ADiretorioInstalacao);
+
+// Finds the operation in whichever channel holds it, checks what it records and accepts its manifest again at
+// AConfiguracao.AgoraUtc. Raises EAtualizacaoOperacaoInvalida, or EAtualizacaoManifestoNaoAceito.
+TAtualizacaoOperacao CarregarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                                      const QString &AId);

@@ -38,3 +38,23 @@ private:
     QTemporaryDir FRaiz;
     TAmbienteSalvo FSalvo;
 };
+
+// The common application-data folder ("ProgramData": the update storage root) pointed at a fresh temporary
+// folder for one test; the variable goes back when the object dies.
+class TRaizDadosComuns final
+{
+public:
+    TRaizDadosComuns()
+        : FSalvo({"ProgramData"})
+    {
+        QVERIFY(FRaiz.isValid());
+        qputenv("ProgramData", QFile::encodeName(FRaiz.path()));
+    }
+
+    QString Raiz() const { return FRaiz.path(); }
+    QString Caminho(const QString &ARelativo) const { return FRaiz.filePath(ARelativo); }
+
+private:
+    TAmbienteSalvo FSalvo;
+    QTemporaryDir FRaiz;
+};

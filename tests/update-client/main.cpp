@@ -8,6 +8,9 @@ int ExecutarTestesManifestoJSON(int argc, char **argv);
 int ExecutarTestesManifestoAceitacao(int argc, char **argv);
 int ExecutarTestesExecutavelValidacao(int argc, char **argv);
 int ExecutarTestesAssinaturas(int argc, char **argv);
+int ExecutarTestesOperacaoAtualizacao(int argc, char **argv);
+int ExecutarTestesConsultaManifesto(int argc, char **argv);
+int ExecutarTestesDownloadPacote(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
@@ -17,7 +20,8 @@ int main(int argc, char **argv)
     for (const auto executar :
          {ExecutarTestesRegistroOperacao, ExecutarTestesRetomadaNoLogin, ExecutarTestesIntegracaoAplicativo,
           ExecutarTestesAtualizadorDuplo, ExecutarTestesManifestoJSON, ExecutarTestesManifestoAceitacao,
-          ExecutarTestesExecutavelValidacao, ExecutarTestesAssinaturas}) {
+          ExecutarTestesExecutavelValidacao, ExecutarTestesAssinaturas, ExecutarTestesOperacaoAtualizacao,
+          ExecutarTestesConsultaManifesto, ExecutarTestesDownloadPacote}) {
         if (executar(argc, argv) != 0)
             ++falhas;
     }

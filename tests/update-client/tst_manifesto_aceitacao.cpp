@@ -1,6 +1,6 @@
-#include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/update-client/ambiente_atualizacao.h"
 #include "tests/update-client/manifesto_teste.h"
 #include "update-client/disponibilidade.h"
 #include "update-client/manifesto_aceitacao.h"
@@ -53,29 +53,18 @@ class TTesteManifestoAceitacao : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> FRaiz;
-    std::unique_ptr<TAmbienteSalvo> FAmbiente;
+    std::unique_ptr<TRaizDadosComuns> FRaiz;
 
     QString PastaEstado() const
     {
-        return FRaiz->filePath(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel"_s);
+        return FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel"_s);
     }
     QString ArquivoEstado() const { return PastaEstado() + u"/estado.ini"_s; }
 
 private slots:
-    void init()
-    {
-        FAmbiente = std::make_unique<TAmbienteSalvo>(std::initializer_list<const char *>{"ProgramData"});
-        FRaiz = std::make_unique<QTemporaryDir>();
-        QVERIFY(FRaiz->isValid());
-        qputenv("ProgramData", QFile::encodeName(FRaiz->path()));
-    }
+    void init() { FRaiz = std::make_unique<TRaizDadosComuns>(); }
 
-    void cleanup()
-    {
-        FRaiz.reset();
-        FAmbiente.reset();
-    }
+    void cleanup() { FRaiz.reset(); }
 
     void PrimeiroManifestoCriaOEstadoEORepeteSemGravar()
     {
@@ -248,8 +237,8 @@ private slots:
     void PastaPorLinkSimbolicoRecusada()
     {
         QTemporaryDir fora;
-        QVERIFY(QDir().mkpath(FRaiz->filePath(u"Quelvora"_s)));
-        QVERIFY(QFile::link(fora.path(), FRaiz->filePath(u"Quelvora/Atualizacao"_s)));
+        QVERIFY(QDir().mkpath(FRaiz->Caminho(u"Quelvora"_s)));
+        QVERIFY(QFile::link(fora.path(), FRaiz->Caminho(u"Quelvora/Atualizacao"_s)));
         TAtualizacaoManifestoAceito aceito{5, QString(64, u'c')};
         const QString falha = MensagemDaFalha<EAtualizacaoManifestoRegistroAceitacaoInvalido>(
             [&] { GravarManifestoAceito(CProduto, TAtualizacaoCanal::caEstavel, aceito); });

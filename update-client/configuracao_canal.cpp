@@ -1,0 +1,60 @@
+#include "update-client/configuracao_canal.h"
+
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_ini.h"
+#include "framework/base/texto.h"
+#include "framework/domain/plataforma.h"
+#include "platform/pastas_sistema.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The policy holds one short key; anything larger is not a policy of ours.
+constexpr qint64 CLimitePolitica = 64 * 1024;
+
+[[noreturn]] void Recusar(const QString &AMensagem)
+{
+    throw EAtualizacaoConfiguracaoCanalErro(AMensagem);
+}
+
+const QString CMensagemLeitura = u"A política de atualização não pôde ser lida: "_s;
+
+} // namespace
+
+TAtualizacaoCanal LerCanalPolitica(const QString &AProduto)
+{
+    const QString raiz = Trim(PastaDadosAplicativosComum());
+    if (raiz.isEmpty())
+        Recusar(u"O diretório ProgramData não foi encontrado."_s);
+    return LerCanalPolitica(raiz, AProduto);
+}
+
+TAtualizacaoCanal LerCanalPolitica(const QString &ARaiz, const QString &AProduto)
+{
+    if (TextoVazioOuBranco(ARaiz))
+        Recusar(u"O diretório ProgramData não foi encontrado."_s);
+    if (!EhSlugValido(AProduto))
+        Recusar(u"O produto da política de atualização é inválido."_s);
+    QString caminho;
+    try {
+        caminho = GarantirDentroDaRaiz(QFileInfo(ARaiz).absoluteFilePath(),
+                                       u"Quelvora/Atualizacao/"_s + AProduto + u"/politica.ini"_s);
+    } catch (const ECaminhoForaDaRaiz &e) {
+        Recusar(CMensagemLeitura + e.Message());
+    }
+    if (!QFileInfo::exists(caminho))
+        Recusar(u"A política de atualização deste produto não foi encontrada."_s);
+    TArquivoIni ini;
+    try {
+        ini = TArquivoIni::DeBytes(LerArquivoLimitado(caminho, CLimitePolitica));
+    } catch (const Exception &e) {
+        Recusar(CMensagemLeitura + e.Message());
+    }
+    TAtualizacaoCanal canal = TAtualizacaoCanal::caDesenvolvimento;
+    if (!TentarLerCanal(MinusculasASCII(Trim(ini.LerTexto(u"ATUALIZACAO"_s, u"CANAL"_s))), canal))
+        Recusar(u"O canal da política de atualização é inválido."_s);
+    return canal;
+}

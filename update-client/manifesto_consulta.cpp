@@ -1,0 +1,88 @@
+#include "update-client/manifesto_consulta.h"
+
+#include "framework/base/texto.h"
+#include "framework/domain/plataforma.h"
+
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+[[noreturn]] void Recusar(const QString &AMensagem)
+{
+    throw EAtualizacaoManifestoConsultaErro(AMensagem);
+}
+
+} // namespace
+
+QString EnderecoPadraoAtualizacoes()
+{
+    return u"https://downloads.quelvora.com.br"_s;
+}
+
+TAtualizacaoManifestoConsultaConfiguracao
+TAtualizacaoManifestoConsultaConfiguracao::Create(const QString &AEnderecoBase, int AConexaoTimeoutMs,
+                                                  int ARespostaTimeoutMs, int ATotalTimeoutMs,
+                                                  TAtualizacaoModalidade AModalidade)
+{
+    TAtualizacaoManifestoConsultaConfiguracao configuracao;
+    configuracao.EnderecoBase = AEnderecoBase;
+    while (configuracao.EnderecoBase.endsWith(u'/'))
+        configuracao.EnderecoBase.chop(1);
+    configuracao.Modalidade = AModalidade;
+    configuracao.ConexaoTimeoutMs = AConexaoTimeoutMs;
+    configuracao.RespostaTimeoutMs = ARespostaTimeoutMs;
+    configuracao.TotalTimeoutMs = ATotalTimeoutMs;
+    configuracao.Conferir();
+    return configuracao;
+}
+
+void TAtualizacaoManifestoConsultaConfiguracao::Conferir() const
+{
+    if (Modalidade != TAtualizacaoModalidade::amAssinada &&
+        Modalidade != TAtualizacaoModalidade::amSemAssinatura)
+        Recusar(u"A modalidade da atualização é inválida."_s);
+    const QUrl endereco(EnderecoBase, QUrl::StrictMode);
+    if (TextoVazioOuBranco(EnderecoBase) || Trim(EnderecoBase) != EnderecoBase || !endereco.isValid())
+        Recusar(u"O endereço oficial das atualizações é inválido."_s);
+    if (endereco.scheme() != u"https"_s || endereco.host().isEmpty() || !endereco.userInfo().isEmpty() ||
+        endereco.hasQuery() || endereco.hasFragment())
+        Recusar(u"A consulta exige um endereço HTTPS absoluto, sem credenciais, parâmetros ou fragmento."_s);
+    if (ConexaoTimeoutMs <= 0)
+        Recusar(u"O prazo de conexão da consulta deve ser maior que zero."_s);
+    if (RespostaTimeoutMs <= 0)
+        Recusar(u"O prazo entre respostas da consulta deve ser maior que zero."_s);
+    if (TotalTimeoutMs <= 0)
+        Recusar(u"O prazo total da consulta deve ser maior que zero."_s);
+}
+
+QString MontarEnderecoManifesto(const TAtualizacaoManifestoConsultaConfiguracao &AConfiguracao,
+                                const QString &AProduto, TAtualizacaoCanal ACanal,
+                                TAtualizacaoArquitetura AArquitetura)
+{
+    AConfiguracao.Conferir();
+    if (!EhSlugValido(AProduto))
+        Recusar(u"O produto da consulta de atualização é inválido."_s);
+    if (!EhCanalValido(ACanal))
+        Recusar(u"O canal da consulta de atualização é inválido."_s);
+    if (AArquitetura != TAtualizacaoArquitetura::aaWin32 && AArquitetura != TAtualizacaoArquitetura::aaWin64)
+        Recusar(u"A arquitetura da consulta de atualização é inválida."_s);
+    return AConfiguracao.EnderecoBase + u"/manifestos/v1/"_s + AProduto + u'/' + TextoCanal(ACanal) +
+           u"/windows/"_s + TextoArquitetura(AArquitetura) +
+           (AConfiguracao.Modalidade == TAtualizacaoModalidade::amAssinada ? u"/manifesto.p7"_s
+                                                                           : u"/manifesto.json"_s);
+}
+
+TAtualizacaoManifestoFluxoLimitado::TAtualizacaoManifestoFluxoLimitado(qint64 ALimite)
+    : FLimite(ALimite)
+{
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 TAtualizacaoManifestoFluxoLimitado::writeData(const char *ADados, qint64 ATamanho)
+{
+    if (ATamanho < 0 || ATamanho > FLimite - pos())
+        throw EAtualizacaoManifestoTamanhoExcedido(u"O conteúdo recebido excedeu o limite permitido."_s);
+    return QBuffer::writeData(ADados, ATamanho);
+}
