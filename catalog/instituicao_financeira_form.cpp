@@ -2,6 +2,7 @@
 
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/digitacao.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
 #include "framework/ui/selo.h"
@@ -9,7 +10,6 @@
 
 #include <QLabel>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -87,20 +87,16 @@ void TInstituicaoFinanceiraForm::CriarControles()
 
     FSecaoDados = CriarSecaoEdicao(QStringLiteral("SecaoDados"), QStringLiteral("Dados do banco"), 152);
     TPainelSuperficie *conteudo = FSecaoDados.Conteudo;
-    // Digits and the blanks a paste may bring; the rules below decide what is saved.
-    static const QRegularExpression digitos(QStringLiteral("^[0-9 ]*$"));
     lblCodigoCompensacao = Nomeado(new QLabel(QStringLiteral("Código"), conteudo), "lblCodigoCompensacao");
     lblCodigoCompensacao->setGeometry(24, 8, 120, 20);
     edtCodigoCompensacao = Nomeado(new TCampoTexto(conteudo), "edtCodigoCompensacao");
     edtCodigoCompensacao->setGeometry(24, 32, 120, 36);
-    edtCodigoCompensacao->setMaxLength(3);
-    edtCodigoCompensacao->setValidator(new QRegularExpressionValidator(digitos, edtCodigoCompensacao));
+    SomenteDigitosAoDigitar(edtCodigoCompensacao, 3, true);
     lblISPB = Nomeado(new QLabel(QStringLiteral("ISPB"), conteudo), "lblISPB");
     lblISPB->setGeometry(168, 8, 160, 20);
     edtISPB = Nomeado(new TCampoTexto(conteudo), "edtISPB");
     edtISPB->setGeometry(168, 32, 160, 36);
-    edtISPB->setMaxLength(8);
-    edtISPB->setValidator(new QRegularExpressionValidator(digitos, edtISPB));
+    SomenteDigitosAoDigitar(edtISPB, 8, true);
     lblNomeReduzido = Nomeado(new QLabel(QStringLiteral("Nome reduzido"), conteudo), "lblNomeReduzido");
     lblNomeReduzido->setGeometry(352, 8, 300, 20);
     edtNomeReduzido = Nomeado(new TCampoTexto(conteudo), "edtNomeReduzido");

@@ -2,6 +2,7 @@
 
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/digitacao.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
 #include "framework/ui/selo.h"
@@ -67,16 +68,7 @@ void TUnidadeMedidaForm::CriarControles()
     lblSigla->setGeometry(24, 76, 200, 20);
     edtSigla = Nomeado(new TCampoTexto(conteudo), "edtSigla");
     edtSigla->setGeometry(24, 100, 250, 36);
-    edtSigla->setMaxLength(20);
-    // What is typed goes in upper case, where the cursor was.
-    connect(edtSigla, &QLineEdit::textEdited, edtSigla, [this](const QString &ATexto) {
-        const QString maiusculas = ATexto.toUpper();
-        if (maiusculas == ATexto)
-            return;
-        const int cursor = edtSigla->cursorPosition();
-        edtSigla->setText(maiusculas.left(edtSigla->maxLength()));
-        edtSigla->setCursorPosition(std::min(cursor, static_cast<int>(edtSigla->text().size())));
-    });
+    MaiusculasAoDigitar(edtSigla, 20);
     lblCasasDecimais =
         Nomeado(new QLabel(QStringLiteral("Casas decimais da quantidade"), conteudo), "lblCasasDecimais");
     lblCasasDecimais->setGeometry(298, 76, 251, 20);

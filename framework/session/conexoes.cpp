@@ -23,8 +23,6 @@ constexpr qint64 LimiteBytesArquivo = 131072;
 constexpr int LimiteConexoes = 100;
 constexpr int LimiteNomeCliente = 200;
 
-const QString UUIDNulo = QStringLiteral("00000000-0000-0000-0000-000000000000");
-
 QString MensagemLeitura()
 {
     return QStringLiteral(
@@ -139,7 +137,7 @@ TConexaoLocal ValidarConexaoLocal(const TConexaoLocal &AConexao)
     TConexaoLocal conexao = AConexao;
     conexao.URLCentral = THTTP::NormalizarOrigem(AConexao.URLCentral, true);
     conexao.Destino.UUIDAmbiente = NormalizarUUID(AConexao.Destino.UUIDAmbiente);
-    if (conexao.Destino.UUIDAmbiente == UUIDNulo)
+    if (conexao.Destino.UUIDAmbiente == TextoUUIDNulo())
         throw EConexoes(QStringLiteral("O cliente configurado é inválido."));
     conexao.Destino.URLLogin = THTTP::ValidarDestinoHTTPS(AConexao.Destino.URLLogin);
     conexao.NomeCliente = Trim(AConexao.NomeCliente);

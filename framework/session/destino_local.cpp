@@ -21,12 +21,10 @@ namespace {
 
 constexpr qint64 LimiteArquivoDestino = 16384;
 
-const QString UUIDNulo = QStringLiteral("00000000-0000-0000-0000-000000000000");
-
 bool EhUUIDLembravel(const QString &AUUID)
 {
     try {
-        return NormalizarUUID(AUUID) == AUUID && AUUID != UUIDNulo;
+        return NormalizarUUID(AUUID) == AUUID && AUUID != TextoUUIDNulo();
     } catch (const EUUIDInvalido &) {
         return false;
     }

@@ -8,7 +8,6 @@
 namespace {
 
 const QString GMensagemSessaoExpirada = QStringLiteral("Sua sessão expirou. Entre novamente no Quelvora.");
-const QString GUUIDNulo = QStringLiteral("00000000-0000-0000-0000-000000000000");
 // The access token is renewed this long before it expires, so no request leaves with a token about to die.
 constexpr qint64 GAntecedenciaRenovacaoMs = 60000;
 
@@ -318,7 +317,7 @@ void TSessaoGerenciador::AplicarDestinoDescoberto(const TPlataformaVinculoDescob
     if (EstaAutenticado())
         throw EInvalidOpException(QStringLiteral("Encerre a sessão antes de escolher outro cliente."));
     const QString uuid = NormalizarUUID(ADestino.UUIDAmbiente);
-    if (uuid == GUUIDNulo)
+    if (uuid == TextoUUIDNulo())
         throw EArgumentException(QStringLiteral("O ambiente selecionado é inválido."));
     THTTP::ValidarDestinoHTTPS(ADestino.URLLogin);
     const QString origem = AURLCentral.isEmpty() ? QString() : THTTP::NormalizarOrigem(AURLCentral, true);

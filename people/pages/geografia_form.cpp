@@ -3,6 +3,7 @@
 #include "framework/base/texto.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/digitacao.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/regua.h"
@@ -12,7 +13,6 @@
 
 #include <QLabel>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -35,28 +35,6 @@ bool LetrasMaiusculas(const TCampoTexto *ACampo, int ALetras)
     static const QRegularExpression letras(QStringLiteral("^[A-Z]+$"));
     const QString texto = ACampo->text().trimmed();
     return texto.size() == ALetras && letras.match(texto).hasMatch();
-}
-
-// A code box: at most AMaximo characters, digits only.
-void SomenteDigitos(TCampoTexto *ACampo, int AMaximo)
-{
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]*$"));
-    ACampo->setMaxLength(AMaximo);
-    ACampo->setValidator(new QRegularExpressionValidator(digitos, ACampo));
-}
-
-// A code box whose letters go in upper case as they are typed, where the cursor was.
-void EmMaiusculas(TCampoTexto *ACampo, int AMaximo)
-{
-    ACampo->setMaxLength(AMaximo);
-    QObject::connect(ACampo, &QLineEdit::textEdited, ACampo, [ACampo](const QString &ATexto) {
-        const QString maiusculas = ATexto.toUpper();
-        if (maiusculas == ATexto)
-            return;
-        const int cursor = ACampo->cursorPosition();
-        ACampo->setText(maiusculas.left(ACampo->maxLength()));
-        ACampo->setCursorPosition(std::min(cursor, static_cast<int>(ACampo->text().size())));
-    });
 }
 
 // An IBGE code as the editor shows it: none (0 or less) is empty.
@@ -188,11 +166,11 @@ void TPaisForm::CriarControles()
     edtNome = CriarEditor(conteudo, "edtNome", QStringLiteral("Nome"), 24, 8, 560);
     edtNome->setMaxLength(100);
     edtCodigoBACEN = CriarEditor(conteudo, "edtCodigoBACEN", QStringLiteral("Código BACEN"), 24, 76, 160);
-    SomenteDigitos(edtCodigoBACEN, 4);
+    SomenteDigitosAoDigitar(edtCodigoBACEN, 4);
     edtCodigoISO2 = CriarEditor(conteudo, "edtCodigoISO2", QStringLiteral("Código ISO 2"), 208, 76, 160);
-    EmMaiusculas(edtCodigoISO2, 2);
+    MaiusculasAoDigitar(edtCodigoISO2, 2);
     edtCodigoISO3 = CriarEditor(conteudo, "edtCodigoISO3", QStringLiteral("Código ISO 3"), 392, 76, 160);
-    EmMaiusculas(edtCodigoISO3, 3);
+    MaiusculasAoDigitar(edtCodigoISO3, 3);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(608, 38, 100, 24);
     DefinirCampoInicial(edtNome);
@@ -335,9 +313,9 @@ void TEstadoForm::CriarControles()
     edtNome = CriarEditor(conteudo, "edtNome", QStringLiteral("Nome"), 24, 76, 560);
     edtNome->setMaxLength(100);
     edtSigla = CriarEditor(conteudo, "edtSigla", QStringLiteral("Sigla"), 24, 144, 160);
-    EmMaiusculas(edtSigla, 2);
+    MaiusculasAoDigitar(edtSigla, 2);
     edtCodigoIBGE = CriarEditor(conteudo, "edtCodigoIBGE", QStringLiteral("Código IBGE"), 208, 144, 160);
-    SomenteDigitos(edtCodigoIBGE, 2);
+    SomenteDigitosAoDigitar(edtCodigoIBGE, 2);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(608, 106, 100, 24);
     DefinirCampoInicial(fraPais->CampoCodigo());
@@ -505,7 +483,7 @@ void TCidadeForm::CriarControles()
     edtNome = CriarEditor(conteudo, "edtNome", QStringLiteral("Nome"), 24, 76, 380);
     edtNome->setMaxLength(100);
     edtCodigoIBGE = CriarEditor(conteudo, "edtCodigoIBGE", QStringLiteral("Código IBGE"), 428, 76, 156);
-    SomenteDigitos(edtCodigoIBGE, 7);
+    SomenteDigitosAoDigitar(edtCodigoIBGE, 7);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(608, 106, 100, 24);
     DefinirCampoInicial(fraEstado->CampoCodigo());
