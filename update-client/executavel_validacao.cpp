@@ -105,3 +105,37 @@ void ValidarExecutavel(const QString &ACaminho, const QString &ANomeProdutoWindo
     if (maquina != maquinaEsperada)
         Recusar(u"A arquitetura do executável é diferente da esperada."_s);
 }
+
+void LerVersaoAtualizadorInstalado(const QString &ACaminho, QString &AVersao, int &ABuild)
+{
+    const QString ilegivel = u"Não foi possível conferir o atualizador instalado."_s;
+    QByteArray bloco;
+    if (!QFileInfo(ACaminho).isFile())
+        throw EInvalidOpException(u"O atualizador instalado não informa sua versão."_s);
+    switch (LerBlocoVersaoExecutavel(ACaminho, bloco)) {
+    case TLeituraBlocoVersao::SemInformacao:
+        throw EInvalidOpException(u"O atualizador instalado não informa sua versão."_s);
+    case TLeituraBlocoVersao::FalhaLeitura:
+        throw EInvalidOpException(ilegivel);
+    case TLeituraBlocoVersao::Lido:
+        break;
+    }
+    QString tabela;
+    QString versaoArquivo;
+    if (!TentarTabelaTextos(bloco, tabela) ||
+        !ConsultarTextoVersao(bloco, tabela + u"FileVersion"_s, versaoArquivo))
+        throw EInvalidOpException(ilegivel);
+    const QStringList partes = Trim(versaoArquivo).split(u'.');
+    QList<int> numeros;
+    for (const QString &parte : partes) {
+        bool ok = false;
+        const int numero = parte.toInt(&ok);
+        if (!ok || numero < 0 || numero > 65535 || parte.isEmpty() || !parte.at(0).isDigit())
+            throw EInvalidOpException(ilegivel);
+        numeros.append(numero);
+    }
+    if (numeros.size() != 4)
+        throw EInvalidOpException(ilegivel);
+    AVersao = u"%1.%2.%3"_s.arg(numeros.at(0)).arg(numeros.at(1)).arg(numeros.at(2));
+    ABuild = numeros.at(3);
+}

@@ -2,6 +2,8 @@
 
 #include "framework/base/texto.h"
 #include "framework/domain/plataforma.h"
+#include "update-client/manifesto_aceitacao.h"
+#include "update-client/transferencia_atualizacao.h"
 
 #include <QUrl>
 
@@ -72,6 +74,58 @@ QString MontarEnderecoManifesto(const TAtualizacaoManifestoConsultaConfiguracao 
            u"/windows/"_s + TextoArquitetura(AArquitetura) +
            (AConfiguracao.Modalidade == TAtualizacaoModalidade::amAssinada ? u"/manifesto.p7"_s
                                                                            : u"/manifesto.json"_s);
+}
+
+QByteArray BaixarManifesto(const TAtualizacaoManifestoConsultaConfiguracao &AConfiguracao,
+                           const QString &AEndereco)
+{
+    AConfiguracao.Conferir();
+    const QString excedeu = u"O manifesto excede o limite de 256 KiB."_s;
+    TAtualizacaoManifestoFluxoLimitado conteudo(LimiteManifestoBytes);
+    TTransferenciaAtualizacao transferencia;
+    transferencia.URL = AEndereco;
+    transferencia.Aceitar = AConfiguracao.Modalidade == TAtualizacaoModalidade::amAssinada
+                                ? "application/pkcs7-mime, application/octet-stream"
+                                : "application/json";
+    transferencia.ConexaoTimeoutMs = AConfiguracao.ConexaoTimeoutMs;
+    transferencia.RespostaTimeoutMs = AConfiguracao.RespostaTimeoutMs;
+    transferencia.TotalTimeoutMs = AConfiguracao.TotalTimeoutMs;
+    transferencia.Destino = &conteudo;
+    // A length announced above the limit is refused when the head arrives, before any of the body.
+    transferencia.AoReceberCabecalhos = [&excedeu](const THTTPResposta &AResposta) {
+        if (AResposta.CodigoStatus() == 200 && TamanhoDeclarado(AResposta) > LimiteManifestoBytes)
+            throw EAtualizacaoManifestoTamanhoExcedido(excedeu);
+    };
+    THTTPResposta resposta;
+    try {
+        resposta = ExecutarTransferenciaAtualizacao(transferencia);
+    } catch (const EPrazoTotalHTTP &) {
+        Recusar(u"A consulta do manifesto excedeu o prazo total permitido."_s);
+    } catch (const EAtualizacaoManifestoTamanhoExcedido &) {
+        Recusar(excedeu);
+    } catch (const ETransporteHTTP &e) {
+        Recusar(u"Não foi possível consultar o manifesto por HTTPS: "_s + e.Message());
+    }
+    if (resposta.CodigoStatus() != 200)
+        Recusar(u"A consulta do manifesto respondeu com HTTP %1."_s.arg(resposta.CodigoStatus()));
+    if (TamanhoDeclarado(resposta) > LimiteManifestoBytes)
+        Recusar(excedeu);
+    if (conteudo.data().isEmpty())
+        Recusar(u"A consulta do manifesto devolveu um arquivo vazio."_s);
+    return conteudo.data();
+}
+
+void ConsultarManifesto(const TAtualizacaoManifestoConsultaConfiguracao &AConfiguracao,
+                        const QString &APublicadorEsperado, const TAtualizacaoAlvo &AAlvo,
+                        TAtualizacaoManifesto &AManifesto, QByteArray &ABytes)
+{
+    const QString endereco =
+        MontarEnderecoManifesto(AConfiguracao, AAlvo.Produto, AAlvo.Canal, AAlvo.Arquitetura);
+    const QByteArray bytes = BaixarManifesto(AConfiguracao, endereco);
+    TAtualizacaoManifesto manifesto;
+    AceitarManifesto(bytes, APublicadorEsperado, AAlvo, manifesto, AConfiguracao.Modalidade);
+    AManifesto = manifesto;
+    ABytes = bytes;
 }
 
 TAtualizacaoManifestoFluxoLimitado::TAtualizacaoManifestoFluxoLimitado(qint64 ALimite)

@@ -41,6 +41,17 @@ QString MontarEnderecoManifesto(const TAtualizacaoManifestoConsultaConfiguracao 
                                 const QString &AProduto, TAtualizacaoCanal ACanal,
                                 TAtualizacaoArquitetura AArquitetura);
 
+// Fetches the manifest of AAlvo's product and channel (architecture from the target) from the configured
+// server and accepts it in the configuration's modality: AManifesto holds it and ABytes the bytes as
+// received. Transfer failures raise EAtualizacaoManifestoConsultaErro; the acceptance rules raise their own
+// errors.
+void ConsultarManifesto(const TAtualizacaoManifestoConsultaConfiguracao &AConfiguracao,
+                        const QString &APublicadorEsperado, const TAtualizacaoAlvo &AAlvo,
+                        TAtualizacaoManifesto &AManifesto, QByteArray &ABytes);
+// Only the transfer: the bytes at AEndereco, at most LimiteManifestoBytes, not empty.
+QByteArray BaixarManifesto(const TAtualizacaoManifestoConsultaConfiguracao &AConfiguracao,
+                           const QString &AEndereco);
+
 // Memory that refuses to grow past its limit: a write that would, or a negative count, raises
 // EAtualizacaoManifestoTamanhoExcedido and writes nothing. Opened for writing on creation.
 class TAtualizacaoManifestoFluxoLimitado final : public QBuffer

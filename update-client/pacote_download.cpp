@@ -4,9 +4,13 @@
 #include "framework/base/texto.h"
 #include "framework/domain/plataforma.h"
 #include "platform/pastas_sistema.h"
+#include "update-client/transferencia_atualizacao.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
+#include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -102,6 +106,99 @@ QString NomeArquivoPacote(const TAtualizacaoManifestoPacote &APacote)
     if (APacote.TamanhoBytes <= 0 || APacote.Sha256.size() != 64 || !EhHexadecimalMinusculo(APacote.Sha256))
         Recusar(u"A identificação do pacote de atualização é inválida."_s);
     return u"pacote-"_s + QString::number(APacote.TamanhoBytes) + u'-' + APacote.Sha256.left(12) + u".exe"_s;
+}
+
+namespace {
+
+// Downloads AManifesto's installer into AArquivo (created here), at most its announced size.
+void BaixarPara(const TAtualizacaoPacoteDownloadConfiguracao &AConfiguracao,
+                const TAtualizacaoManifesto &AManifesto, const QString &AArquivo)
+{
+    const qint64 tamanho = AManifesto.Pacote.TamanhoBytes;
+    const QString anunciadoDiferente = u"O tamanho anunciado pelo servidor é diferente do manifesto."_s;
+    TAtualizacaoPacoteArquivoLimitado arquivo(AArquivo, tamanho);
+    TTransferenciaAtualizacao transferencia;
+    transferencia.URL = AManifesto.Pacote.URL;
+    transferencia.Aceitar = "application/octet-stream";
+    transferencia.ConexaoTimeoutMs = AConfiguracao.ConexaoTimeoutMs;
+    transferencia.RespostaTimeoutMs = AConfiguracao.RespostaTimeoutMs;
+    transferencia.TotalTimeoutMs = AConfiguracao.TotalTimeoutMs;
+    transferencia.Destino = &arquivo;
+    // A length announced wrong is refused as soon as the head arrives, not after the body was received.
+    transferencia.AoReceberCabecalhos = [&](const THTTPResposta &AResposta) {
+        const qint64 declarado = TamanhoDeclarado(AResposta);
+        if (AResposta.CodigoStatus() == 200 && declarado >= 0 && declarado != tamanho)
+            Recusar(anunciadoDiferente);
+    };
+    THTTPResposta resposta;
+    try {
+        resposta = ExecutarTransferenciaAtualizacao(transferencia);
+    } catch (const EPrazoTotalHTTP &) {
+        Recusar(u"O download do instalador excedeu o prazo total permitido."_s);
+    } catch (const EAtualizacaoPacoteTamanhoExcedido &) {
+        Recusar(u"O instalador recebido excedeu o tamanho informado."_s);
+    } catch (const ETransporteHTTP &e) {
+        Recusar(u"Não foi possível baixar o instalador por HTTPS: "_s + e.Message());
+    }
+    if (resposta.CodigoStatus() != 200)
+        Recusar(u"O download do instalador respondeu com HTTP %1."_s.arg(resposta.CodigoStatus()));
+    const qint64 declarado = TamanhoDeclarado(resposta);
+    if (declarado >= 0 && declarado != tamanho)
+        Recusar(anunciadoDiferente);
+    if (arquivo.size() != tamanho)
+        Recusar(u"O instalador recebido está incompleto."_s);
+    if (!arquivo.flush())
+        Recusar(u"Não foi possível gravar o instalador baixado: "_s + arquivo.errorString());
+    arquivo.close();
+}
+
+} // namespace
+
+TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfiguracao &AConfiguracao,
+                                        const TAtualizacaoManifesto &AManifesto,
+                                        const TAtualizacaoPacoteIdentidade &AIdentidade)
+{
+    AConfiguracao.Conferir();
+    if (AManifesto.Situacao == TAtualizacaoManifestoSituacao::smSuspenso)
+        Recusar(u"Uma publicação suspensa não possui pacote para download."_s);
+    if (AManifesto.Pacote.TamanhoBytes <= 0 || AManifesto.Pacote.TamanhoBytes > AConfiguracao.LimiteBytes)
+        Recusar(u"O tamanho do instalador está fora do limite permitido."_s);
+    if (!EhEnderecoOficial(AConfiguracao, AManifesto.Pacote.URL))
+        Recusar(u"O endereço do instalador não pertence a uma origem oficial."_s);
+    const QString pasta = PastaPacotesDownload(AConfiguracao, AManifesto.Produto, AManifesto.Canal);
+    if (!QDir().mkpath(pasta))
+        Recusar(u"Não foi possível criar a pasta dos pacotes de atualização "_s +
+                QDir::toNativeSeparators(pasta) + u'.');
+    const QString final = QDir(pasta).filePath(NomeArquivoPacote(AManifesto.Pacote));
+
+    if (QFileInfo::exists(final)) {
+        try {
+            return ValidarPacote(AManifesto, AIdentidade, final);
+        } catch (const EAtualizacaoPacoteInvalido &) {
+            if (!QFile::remove(final))
+                Recusar(u"Não foi possível apagar o pacote inválido "_s + QDir::toNativeSeparators(final) +
+                        u'.');
+        }
+    }
+
+    const QString parcial =
+        QDir(pasta).filePath(u"pacote."_s + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".part"_s);
+    const auto apagarParcial = qScopeGuard([&parcial] {
+        if (QFileInfo::exists(parcial))
+            QFile::remove(parcial);
+    });
+    BaixarPara(AConfiguracao, AManifesto, parcial);
+    TAtualizacaoPacoteValidado validado;
+    try {
+        validado = ValidarPacote(AManifesto, AIdentidade, parcial);
+    } catch (const EAtualizacaoPacoteInvalido &e) {
+        Recusar(e.Message());
+    }
+    if (!QFile::rename(parcial, final))
+        Recusar(u"Não foi possível guardar o instalador baixado em "_s + QDir::toNativeSeparators(final) +
+                u'.');
+    validado.Caminho = final;
+    return validado;
 }
 
 TAtualizacaoPacoteArquivoLimitado::TAtualizacaoPacoteArquivoLimitado(const QString &AArquivo, qint64 ALimite)

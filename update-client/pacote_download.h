@@ -2,6 +2,7 @@
 
 #include "framework/base/excecoes.h"
 #include "update-client/manifesto_tipos.h"
+#include "update-client/pacote_validacao.h"
 
 #include <QFile>
 #include <QString>
@@ -44,6 +45,15 @@ QString PastaPacotesDownload(const TAtualizacaoPacoteDownloadConfiguracao &AConf
                              const QString &AProduto, TAtualizacaoCanal ACanal);
 // "pacote-<size>-<first 12 digits of the SHA-256>.exe"; raises EAtualizacaoPacoteDownloadErro.
 QString NomeArquivoPacote(const TAtualizacaoManifestoPacote &APacote);
+
+// Makes a validated installer of AManifesto's release available in the package folder and answers its
+// validation: a package already there under the release's name is validated again and reused; otherwise (or
+// when it fails) the installer is downloaded into a ".part" file beside it, bounded by the manifest's size
+// and the total time limit, validated, and only then given its name. The ".part" file never stays behind.
+// Raises EAtualizacaoPacoteDownloadErro.
+TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfiguracao &AConfiguracao,
+                                        const TAtualizacaoManifesto &AManifesto,
+                                        const TAtualizacaoPacoteIdentidade &AIdentidade);
 
 // A new file (never an existing one) that refuses to grow past its limit: a write that would, or a negative
 // count, raises EAtualizacaoPacoteTamanhoExcedido and writes nothing.

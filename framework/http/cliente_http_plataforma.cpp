@@ -8,8 +8,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -195,12 +197,15 @@ struct TClienteHTTPPlataforma::TImpl
     bool EsgotouPrazoResposta = false;
     bool EsgotouTempoEnvio = false;
     bool FaltouMemoria = false;
-    bool FalhouDestino = false;
+    std::exception_ptr FalhaDoChamador;
+    std::function<void(const THTTPResposta &)> AoReceberCabecalhos;
     int TempoLimiteRespostaMs = 0;
     int TempoLimiteEnvioMs = 0;
+    int PrazoTotalMs = 0;
 
     // libcurl is C: nothing may unwind through it. A failure inside a callback is noted and the callback
-    // answers with the value that makes libcurl stop the transfer cleanly.
+    // answers with the value that makes libcurl stop the transfer cleanly; the caller's own exception is
+    // raised again after curl_easy_perform returns.
     template<typename F>
     static size_t Protegido(TImpl *AImpl, F &&AAcao)
     {
@@ -209,7 +214,7 @@ struct TClienteHTTPPlataforma::TImpl
         } catch (const std::bad_alloc &) {
             AImpl->FaltouMemoria = true;
         } catch (...) {
-            AImpl->FalhouDestino = true;
+            AImpl->FalhaDoChamador = std::current_exception();
         }
         return 0;
     }
@@ -233,6 +238,9 @@ struct TClienteHTTPPlataforma::TImpl
                 impl->Resposta->DefinirCodigoStatus(partes.size() > 1 ? partes.at(1).toInt() : 0);
             } else if (const qsizetype dois = linha.indexOf(':'); dois > 0) {
                 impl->Resposta->AdicionarCabecalho(linha.left(dois).trimmed(), linha.mid(dois + 1).trimmed());
+            } else if (linha.isEmpty() && impl->AoReceberCabecalhos &&
+                       impl->Resposta->CodigoStatus() >= 200) {
+                impl->AoReceberCabecalhos(*impl->Resposta);
             }
             return total;
         });
@@ -287,8 +295,9 @@ struct TClienteHTTPPlataforma::TImpl
             (enviando ? impl->EsgotouTempoEnvio : impl->EsgotouTempoResposta) = true;
             return 1; // aborts the transfer
         }
-        // However busy the line, the phase as a whole has the same bound.
-        if (inicioFase.elapsed() >= limite) {
+        // However busy the line, the phase as a whole has the same bound, unless the request has a total
+        // limit of its own (libcurl's, see ExecutarUmaVez).
+        if ((impl->PrazoTotalMs <= 0 || enviando) && inicioFase.elapsed() >= limite) {
             (enviando ? impl->EsgotouTempoEnvio : impl->EsgotouPrazoResposta) = true;
             return 1;
         }
@@ -415,7 +424,9 @@ THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &AReq
     FImpl->EsgotouPrazoResposta = false;
     FImpl->EsgotouTempoEnvio = false;
     FImpl->FaltouMemoria = false;
-    FImpl->FalhouDestino = false;
+    FImpl->FalhaDoChamador = nullptr;
+    FImpl->AoReceberCabecalhos = ARequisicao.AoReceberCabecalhos;
+    FImpl->PrazoTotalMs = FConfiguracao.PrazoTotalMs;
     FImpl->InicioEnvio.invalidate();
     FImpl->InicioResposta.invalidate();
     FImpl->UltimoRecebido = 0;
@@ -482,9 +493,20 @@ THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &AReq
     if (ARequisicao.Metodo != (ARequisicao.Multipart || ARequisicao.PossuiCorpo ? "POST" : "GET"))
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, ARequisicao.Metodo.constData());
 
+    // libcurl keeps the clock of the whole request, the connection included; it answers with the same code
+    // as for a connection time-out, so the elapsed time tells them apart.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(FConfiguracao.PrazoTotalMs, 0)));
+    QElapsedTimer inicio;
+    inicio.start();
     const CURLcode resultado = curl_easy_perform(curl);
     FImpl->Resposta = nullptr;
     FImpl->DestinoCorpo = nullptr;
+    FImpl->AoReceberCabecalhos = nullptr;
+    if (FImpl->FalhaDoChamador)
+        std::rethrow_exception(std::exchange(FImpl->FalhaDoChamador, nullptr));
+    if (resultado == CURLE_OPERATION_TIMEDOUT && FConfiguracao.PrazoTotalMs > 0 &&
+        inicio.elapsed() >= FConfiguracao.PrazoTotalMs)
+        throw EPrazoTotalHTTP(QStringLiteral("a requisição não terminou dentro do prazo total permitido."));
     if (FImpl->FaltouMemoria)
         throw ETransporteHTTP(QStringLiteral("não há memória suficiente para receber a resposta."));
     if (resultado == CURLE_ABORTED_BY_CALLBACK && FImpl->EsgotouTempoResposta)

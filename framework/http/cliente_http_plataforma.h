@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -22,6 +23,9 @@ using TCabecalhosRequisicaoHTTP = QList<QPair<QByteArray, QByteArray>>;
 // A transport failure: no complete response was obtained. The message is a Portuguese clause, in lower case,
 // meant to follow "Não foi possível acessar a API: ".
 QUELVORA_DECLARAR_EXCECAO(ETransporteHTTP, Exception);
+// The request did not end within the client's PrazoTotalMs (a failure of its own, apart from a connection
+// that could not be made or a server that went silent).
+QUELVORA_DECLARAR_EXCECAO(EPrazoTotalHTTP, ETransporteHTTP);
 
 // Where tests point the transport: their own CA file, and "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT"
 // mappings. Only code sets it; no switch or environment variable reaches it.
@@ -40,6 +44,10 @@ struct TConfiguracaoClienteHTTP
     int TempoLimiteRespostaMs = 30000;
     // The same two limits while sending the request body.
     int TempoLimiteEnvioMs = 60000;
+    // When above 0: the whole request, from the start of the connection to the last byte, ends within this
+    // limit or fails with EPrazoTotalHTTP; it replaces the bound on the answer as a whole (the idle limits
+    // stay), so a long download that keeps arriving is judged by this limit only.
+    int PrazoTotalMs = 0;
     // Redirects are followed within one origin (scheme, host and port). One to another origin is followed
     // only by a request that carries no body, no "Authorization" header and no cookie jar; one from https to
     // http never. A redirect that is not followed is the answer of the call, as it came.
@@ -123,6 +131,9 @@ struct TRequisicaoHTTP
     bool PossuiCorpo = false; // POST and PUT send a body (possibly empty); GET and DELETE none
     const TDadosFormularioMultipart *Multipart = nullptr; // instead of Corpo
     QIODevice *DestinoCorpo = nullptr; // when set, the body is written there instead of into the response
+    // Called once the head of each final response (status 200 and above) has arrived, before its body; it may
+    // raise to refuse the answer (the transfer stops and the exception reaches the caller of Executar).
+    std::function<void(const THTTPResposta &)> AoReceberCabecalhos;
 };
 
 class TClienteHTTPPlataforma final
@@ -138,7 +149,9 @@ public:
 
     // Performs one request, following redirects as configured; raises ETransporteHTTP when no complete
     // response was obtained. Nothing thrown inside a transfer crosses libcurl: an allocation failure there
-    // ends that request with its own message and leaves the client usable.
+    // ends that request with its own message and leaves the client usable; anything else thrown by the
+    // caller's device or AoReceberCabecalhos stops the transfer and is raised again, unchanged, once libcurl
+    // has returned.
     THTTPResposta Executar(const TRequisicaoHTTP &ARequisicao);
 
 private:

@@ -125,6 +125,11 @@ void THTTP::DefinirSubstituicaoTransporte(const std::optional<TSubstituicaoTrans
     GSubstituicaoTransporte = ASubstituicao;
 }
 
+std::optional<TSubstituicaoTransporteHTTP> THTTP::SubstituicaoTransporte()
+{
+    return GSubstituicaoTransporte;
+}
+
 QString THTTP::NormalizarOrigem(const QString &AURL, bool APermitirHTTPLoopback)
 {
     static const TExpressaoRegular somenteHTTPS(QStringLiteral("\\Ahttps://[a-z0-9.-]+(?::[0-9]+)?\\z"));

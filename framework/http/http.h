@@ -52,6 +52,8 @@ public:
     // Points every THTTP created afterwards at a test CA and loopback addresses. Code only (tests).
     static void
     DefinirSubstituicaoTransporte(const std::optional<TSubstituicaoTransporteHTTP> &ASubstituicao);
+    // The override in force (none outside tests), for the other clients of the program's own transfers.
+    static std::optional<TSubstituicaoTransporteHTTP> SubstituicaoTransporte();
 
     static QString NormalizarOrigem(const QString &AURL, bool APermitirHTTPLoopback);
     static QString ValidarDestinoHTTPS(const QString &AURL);

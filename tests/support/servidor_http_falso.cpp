@@ -754,7 +754,9 @@ struct TServidorHTTPFalso::TImpl
             LBuffer += APadrao;
         qint64 LRestante = ATamanho;
         while (LRestante > 0) {
-            const QByteArray LParte = LBuffer.left(qsizetype(std::min<qint64>(LRestante, LBuffer.size())));
+            // A view of the block, not a copy: a body of any size costs one block of memory in all.
+            const QByteArray LParte = QByteArray::fromRawData(
+                LBuffer.constData(), qsizetype(std::min<qint64>(LRestante, LBuffer.size())));
             if (!AConexao.Escrever(LParte))
                 return false;
             FBytesCorpoEnviados += LParte.size();

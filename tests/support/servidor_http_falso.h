@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 
@@ -71,6 +72,9 @@ struct TRespostaRoteirizada
                                       const QByteArray &ATipo = "text/plain");
     static TRespostaRoteirizada Redirecionar(int AStatus, const QByteArray &ALocalizacao);
 };
+
+// Data-driven tests put scripted responses in their tables.
+Q_DECLARE_METATYPE(TRespostaRoteirizada)
 
 // TLS settings of the secure variant. The certificate is issued at test time by a throw-away CA whose
 // certificate is written to a temporary file (ArquivoCA) for the client's transport override.

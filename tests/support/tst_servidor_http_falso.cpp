@@ -13,8 +13,6 @@
 #include <memory>
 #include <thread>
 
-Q_DECLARE_METATYPE(TRespostaRoteirizada)
-
 namespace {
 
 struct TResultadoCurl

@@ -17,7 +17,7 @@ class TAmbienteAtualizacao final
 public:
     TAmbienteAtualizacao()
         : FSalvo({"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "HOME", "QUELVORA_PASTA_BLOQUEIOS",
-                  "QUELVORA_DUPLO_ESPERA_MS"})
+                  "QUELVORA_DUPLO_ESPERA_MS", "QUELVORA_DUPLO_RESULTADO"})
     {
         QVERIFY(FRaiz.isValid());
         for (const char *pasta : {"run", "config", "home", "lock", "programa"})
@@ -29,6 +29,7 @@ public:
         qputenv("HOME", QFile::encodeName(Pasta(QStringLiteral("home"))));
         qputenv("QUELVORA_PASTA_BLOQUEIOS", QFile::encodeName(Pasta(QStringLiteral("lock"))));
         qunsetenv("QUELVORA_DUPLO_ESPERA_MS");
+        qunsetenv("QUELVORA_DUPLO_RESULTADO");
     }
 
     QString Raiz() const { return FRaiz.path(); }

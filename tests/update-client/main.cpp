@@ -11,6 +11,8 @@ int ExecutarTestesAssinaturas(int argc, char **argv);
 int ExecutarTestesOperacaoAtualizacao(int argc, char **argv);
 int ExecutarTestesConsultaManifesto(int argc, char **argv);
 int ExecutarTestesDownloadPacote(int argc, char **argv);
+int ExecutarTestesTransferenciasAtualizacao(int argc, char **argv);
+int ExecutarTestesCoordenacaoAtualizacao(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
@@ -21,7 +23,8 @@ int main(int argc, char **argv)
          {ExecutarTestesRegistroOperacao, ExecutarTestesRetomadaNoLogin, ExecutarTestesIntegracaoAplicativo,
           ExecutarTestesAtualizadorDuplo, ExecutarTestesManifestoJSON, ExecutarTestesManifestoAceitacao,
           ExecutarTestesExecutavelValidacao, ExecutarTestesAssinaturas, ExecutarTestesOperacaoAtualizacao,
-          ExecutarTestesConsultaManifesto, ExecutarTestesDownloadPacote}) {
+          ExecutarTestesConsultaManifesto, ExecutarTestesDownloadPacote,
+          ExecutarTestesTransferenciasAtualizacao, ExecutarTestesCoordenacaoAtualizacao}) {
         if (executar(argc, argv) != 0)
             ++falhas;
     }

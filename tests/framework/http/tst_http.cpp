@@ -92,7 +92,6 @@ THTTPResposta RespostaManual(int AStatus, const QByteArray &ACorpo, const TCabec
 
 using TChamadaVerbo = std::function<THTTPResposta(THTTP &)>;
 Q_DECLARE_METATYPE(TChamadaVerbo)
-Q_DECLARE_METATYPE(TRespostaRoteirizada)
 
 class TTesteHTTP final : public QObject
 {

@@ -1,0 +1,390 @@
+#include "tests/support/arquivos_teste.h"
+#include "tests/support/excecao_teste.h"
+#include "tests/update-client/ambiente_atualizacao.h"
+#include "tests/update-client/servidor_atualizacoes_teste.h"
+#include "update-client/manifesto_consulta.h"
+#include "update-client/pacote_download.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <atomic>
+#include <limits>
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void *, size_t),
+                                                         void (*)(const volatile void *));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void *);
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+TAtualizacaoAlvo Alvo()
+{
+    return TAtualizacaoAlvo::Create(u"quelvora-erp-desktop"_s, TAtualizacaoCanal::caEstavel,
+                                    TAtualizacaoArquitetura::aaWin32, u"0.2.0"_s, 3);
+}
+
+TAtualizacaoPacoteIdentidade Identidade()
+{
+    return TAtualizacaoPacoteIdentidade::Create(u"Quelvora ERP"_s, {},
+                                                TAtualizacaoModalidade::amSemAssinatura);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer freed blocks stay in its quarantine, so the resident set grows with every block
+// a library allocates and frees (OpenSSL does so for each record it reads); the live heap is what counts.
+std::atomic<bool> GMedindo{false};
+std::atomic<qint64> GVivo{0};
+std::atomic<qint64> GPico{0};
+
+void AoAlocar(const volatile void *, size_t ATamanho)
+{
+    if (!GMedindo)
+        return;
+    const qint64 vivo = GVivo += qint64(ATamanho);
+    qint64 pico = GPico;
+    while (vivo > pico && !GPico.compare_exchange_weak(pico, vivo)) {
+    }
+}
+
+void AoLiberar(const volatile void *APonteiro)
+{
+    if (GMedindo)
+        GVivo -= qint64(__sanitizer_get_allocated_size(APonteiro));
+}
+
+// The growth of the live heap from Iniciar to Crescimento.
+class TPicoMemoria final
+{
+public:
+    TPicoMemoria()
+    {
+        static const int instalados = __sanitizer_install_malloc_and_free_hooks(AoAlocar, AoLiberar);
+        Q_UNUSED(instalados);
+        GVivo = 0;
+        GPico = 0;
+        GMedindo = true;
+    }
+    ~TPicoMemoria() { GMedindo = false; }
+    qint64 Crescimento() const { return GPico; }
+};
+#else
+// The growth of the peak resident set (Linux's VmHWM, reset through clear_refs) from construction on.
+class TPicoMemoria final
+{
+public:
+    TPicoMemoria()
+    {
+        // Without the reset the peak since the start stands: a weaker check, never a false failure.
+        QFile limpar(u"/proc/self/clear_refs"_s);
+        if (limpar.open(QIODevice::WriteOnly))
+            limpar.write("5");
+        limpar.close();
+        FAntes = Pico();
+    }
+    qint64 Crescimento() const { return Pico() - FAntes; }
+
+private:
+    static qint64 Pico()
+    {
+        QFile status(u"/proc/self/status"_s);
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &linha : status.readAll().split('\n')) {
+            if (linha.startsWith("VmHWM:"))
+                return linha.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+        return -1;
+    }
+    qint64 FAntes = 0;
+};
+#endif
+
+TRespostaRoteirizada CorpoSemFim()
+{
+    TRespostaRoteirizada resposta = TRespostaRoteirizada::Texto(200, QByteArray(4096, 'x'));
+    resposta.TamanhoCorpoRepetido = std::numeric_limits<qint64>::max();
+    resposta.AdicionarTamanho = false;
+    return resposta;
+}
+
+TRespostaRoteirizada Gotejando(const QByteArray &ACorpo)
+{
+    TRespostaRoteirizada resposta = TRespostaRoteirizada::Texto(200, ACorpo);
+    resposta.GotejarMs = 40;
+    return resposta;
+}
+
+} // namespace
+
+class TTesteTransferenciasAtualizacao : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TRaizDadosComuns> FRaiz;
+    std::unique_ptr<TServidorAtualizacoesTeste> FServidor;
+
+    TAtualizacaoManifestoConsultaConfiguracao ConfiguracaoConsulta(const QString &AOrigem = {},
+                                                                   int ATotalMs = 30000) const
+    {
+        return TAtualizacaoManifestoConsultaConfiguracao::Create(
+            AOrigem.isEmpty() ? FServidor->Origem() : AOrigem, 5000, 15000, ATotalMs,
+            TAtualizacaoModalidade::amSemAssinatura);
+    }
+
+    TAtualizacaoPacoteDownloadConfiguracao ConfiguracaoDownload(const QString &AOrigem = {},
+                                                                int ATotalMs = 1800000) const
+    {
+        return TAtualizacaoPacoteDownloadConfiguracao::Create(
+            {AOrigem.isEmpty() ? FServidor->Origem() : AOrigem}, LimiteMaximoPacoteBytes, 10000, 30000,
+            ATotalMs);
+    }
+
+    QString PastaPacotes() const
+    {
+        return FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel/pacotes"_s);
+    }
+
+    QStringList ArquivosDaPasta() const
+    {
+        return QDir(PastaPacotes()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    // The manifest of AInstalador as read by the client (the package download starts from it).
+    TAtualizacaoManifesto ManifestoAceito(const QByteArray &AInstalador, qint64 ATamanho = -1)
+    {
+        FServidor->Servidor().Rotear(
+            "GET", TServidorAtualizacoesTeste::CaminhoManifesto(),
+            TRespostaRoteirizada::Texto(200, FServidor->Manifesto(AInstalador, ATamanho).Json()));
+        TAtualizacaoManifesto manifesto;
+        QByteArray bytes;
+        ConsultarManifesto(ConfiguracaoConsulta(), {}, Alvo(), manifesto, bytes);
+        return manifesto;
+    }
+
+private slots:
+    void init()
+    {
+        FRaiz = std::make_unique<TRaizDadosComuns>();
+        FServidor = std::make_unique<TServidorAtualizacoesTeste>();
+    }
+
+    void cleanup()
+    {
+        FServidor.reset();
+        FRaiz.reset();
+    }
+
+    void ManifestoConsultado()
+    {
+        const QByteArray instalador = TServidorAtualizacoesTeste::Instalador();
+        const QByteArray json = FServidor->Manifesto(instalador).Json();
+        FServidor->Publicar(FServidor->Manifesto(instalador), instalador);
+
+        TAtualizacaoManifesto manifesto;
+        QByteArray bytes;
+        ConsultarManifesto(ConfiguracaoConsulta(FServidor->Origem() + u'/'), {}, Alvo(), manifesto, bytes);
+        QCOMPARE(bytes, json);
+        QCOMPARE(manifesto.VersaoPublica, u"0.3.0"_s);
+        QCOMPARE(manifesto.Build, 4);
+
+        const TRequisicaoGravada pedido = FServidor->Servidor().UltimaRequisicao();
+        QCOMPARE(pedido.Alvo, TServidorAtualizacoesTeste::CaminhoManifesto());
+        QCOMPARE(pedido.Cabecalho("Accept"), "application/json"_ba);
+        QCOMPARE(pedido.Cabecalho("Cache-Control"), "no-cache"_ba);
+        QCOMPARE(pedido.Cabecalho("User-Agent"), "Quelvora-Atualizador"_ba);
+        QVERIFY(!pedido.PossuiCabecalho("Accept-Encoding"));
+        QVERIFY(!pedido.PossuiCabecalho("Cookie"));
+        QVERIFY(!pedido.PossuiCabecalho("Authorization"));
+    }
+
+    void ManifestoRecusado_data()
+    {
+        QTest::addColumn<TRespostaRoteirizada>("resposta");
+        QTest::addColumn<int>("totalMs");
+        QTest::addColumn<QString>("mensagem");
+
+        const QString excede = u"O manifesto excede o limite de 256 KiB."_s;
+        QTest::newRow("redirecionamento") << TRespostaRoteirizada::Redirecionar(302, "/outro/manifesto.json")
+                                          << 30000 << u"A consulta do manifesto respondeu com HTTP 302."_s;
+        QTest::newRow("não encontrado") << TRespostaRoteirizada::Texto(404, "{}") << 30000
+                                        << u"A consulta do manifesto respondeu com HTTP 404."_s;
+        TRespostaRoteirizada umAMais =
+            TRespostaRoteirizada::Texto(200, QByteArray(LimiteManifestoBytes + 1, ' '));
+        umAMais.AdicionarTamanho = false;
+        QTest::newRow("262145 bytes sem tamanho") << umAMais << 30000 << excede;
+        QTest::newRow("tamanho anunciado acima")
+            << TRespostaRoteirizada::Texto(200, "{}").ComCabecalho("Content-Length", "262145") << 30000
+            << excede;
+        QTest::newRow("corpo sem fim") << CorpoSemFim() << 30000 << excede;
+        QTest::newRow("vazio") << TRespostaRoteirizada::Texto(200, {}) << 30000
+                               << u"A consulta do manifesto devolveu um arquivo vazio."_s;
+        QTest::newRow("prazo total") << Gotejando(QByteArray(200, ' ')) << 300
+                                     << u"A consulta do manifesto excedeu o prazo total permitido."_s;
+        TRespostaRoteirizada cortada = TRespostaRoteirizada::Texto(200, QByteArray(100, ' '));
+        cortada.FecharNoMeioDoCorpo = true;
+        QTest::newRow("conexão cortada") << cortada << 30000
+                                         << u"Não foi possível consultar o manifesto por HTTPS: a conexão "
+                                            u"foi encerrada antes de a resposta "
+                                            u"chegar completa."_s;
+    }
+
+    void ManifestoRecusado()
+    {
+        QFETCH(TRespostaRoteirizada, resposta);
+        QFETCH(int, totalMs);
+        QFETCH(QString, mensagem);
+        FServidor->Servidor().Rotear("GET", TServidorAtualizacoesTeste::CaminhoManifesto(), resposta);
+        TAtualizacaoManifesto manifesto;
+        QByteArray bytes;
+        QCOMPARE(MensagemDaFalha<EAtualizacaoManifestoConsultaErro>([&] {
+                     ConsultarManifesto(ConfiguracaoConsulta({}, totalMs), {}, Alvo(), manifesto, bytes);
+                 }),
+                 mensagem);
+        QVERIFY(bytes.isEmpty());
+        // Nothing followed a redirect, and an endless body was stopped near the limit.
+        QCOMPARE(FServidor->Servidor().QuantidadeRequisicoes(), 1);
+        QVERIFY(FServidor->Servidor().BytesCorpoEnviados() < 16 * 1024 * 1024);
+    }
+
+    void PrazoTotalDistintoDaFalhaDeConexao()
+    {
+        TAtualizacaoManifesto manifesto;
+        QByteArray bytes;
+        const QString semServidor = TServidorAtualizacoesTeste::OrigemSemServidor();
+        QCOMPARE(
+            MensagemDaFalha<EAtualizacaoManifestoConsultaErro>([&] {
+                ConsultarManifesto(ConfiguracaoConsulta(semServidor, 300), {}, Alvo(), manifesto, bytes);
+            }),
+            u"Não foi possível consultar o manifesto por HTTPS: não foi possível conectar ao servidor."_s);
+
+        TAtualizacaoManifesto pacote;
+        pacote.Produto = u"quelvora-erp-desktop"_s;
+        pacote.Canal = TAtualizacaoCanal::caEstavel;
+        pacote.Pacote.URL = semServidor + u"/setup.exe"_s;
+        pacote.Pacote.TamanhoBytes = 10;
+        pacote.Pacote.Sha256 = QString(64, u'a');
+        QCOMPARE(MensagemDaFalha<EAtualizacaoPacoteDownloadErro>(
+                     [&] { BaixarPacote(ConfiguracaoDownload(semServidor, 300), pacote, Identidade()); }),
+                 u"Não foi possível baixar o instalador por HTTPS: não foi possível conectar ao servidor."_s);
+    }
+
+    void PacoteBaixadoEReaproveitado()
+    {
+        const QByteArray instalador = TServidorAtualizacoesTeste::Instalador();
+        const TAtualizacaoManifesto manifesto = ManifestoAceito(instalador);
+        FServidor->Servidor().Rotear(
+            "GET", TServidorAtualizacoesTeste::CaminhoInstalador(),
+            TRespostaRoteirizada::Texto(200, instalador, "application/octet-stream"));
+        const QString nome = NomeArquivoPacote(manifesto.Pacote);
+
+        TAtualizacaoPacoteValidado validado = BaixarPacote(ConfiguracaoDownload(), manifesto, Identidade());
+        QCOMPARE(validado.Caminho, QDir(PastaPacotes()).filePath(nome));
+        QCOMPARE(validado.TamanhoBytes, instalador.size());
+        QCOMPARE(Conteudo(validado.Caminho), instalador);
+        QCOMPARE(ArquivosDaPasta(), QStringList{nome});
+        const TRequisicaoGravada pedido = FServidor->Servidor().UltimaRequisicao();
+        QCOMPARE(pedido.Alvo, TServidorAtualizacoesTeste::CaminhoInstalador());
+        QCOMPARE(pedido.Cabecalho("Accept"), "application/octet-stream"_ba);
+        QCOMPARE(pedido.Cabecalho("Cache-Control"), "no-cache"_ba);
+        QCOMPARE(pedido.Cabecalho("User-Agent"), "Quelvora-Atualizador"_ba);
+
+        // A valid package already there is used as it is.
+        const int pedidos = FServidor->Servidor().QuantidadeRequisicoes();
+        validado = BaixarPacote(ConfiguracaoDownload(), manifesto, Identidade());
+        QCOMPARE(validado.Caminho, QDir(PastaPacotes()).filePath(nome));
+        QCOMPARE(FServidor->Servidor().QuantidadeRequisicoes(), pedidos);
+
+        // One with the right name and the wrong content is replaced by a new download.
+        QFile adulterado(validado.Caminho);
+        QVERIFY(adulterado.open(QIODevice::ReadWrite));
+        QVERIFY(adulterado.seek(adulterado.size() - 1));
+        QCOMPARE(adulterado.write("!"), qint64(1));
+        adulterado.close();
+        validado = BaixarPacote(ConfiguracaoDownload(), manifesto, Identidade());
+        QCOMPARE(FServidor->Servidor().QuantidadeRequisicoes(), pedidos + 1);
+        QCOMPARE(Conteudo(validado.Caminho), instalador);
+        QCOMPARE(ArquivosDaPasta(), QStringList{nome});
+    }
+
+    void PacoteRecusado_data()
+    {
+        QTest::addColumn<TRespostaRoteirizada>("resposta");
+        QTest::addColumn<int>("totalMs");
+        QTest::addColumn<QString>("mensagem");
+
+        const QByteArray instalador = TServidorAtualizacoesTeste::Instalador();
+        QTest::newRow("redirecionamento") << TRespostaRoteirizada::Redirecionar(302, "/outro/setup.exe")
+                                          << 1800000 << u"O download do instalador respondeu com HTTP 302."_s;
+        QTest::newRow("erro do servidor") << TRespostaRoteirizada::Texto(503, "") << 1800000
+                                          << u"O download do instalador respondeu com HTTP 503."_s;
+        QTest::newRow("tamanho anunciado menor")
+            << TRespostaRoteirizada::Texto(200, instalador.chopped(1)) << 1800000
+            << u"O tamanho anunciado pelo servidor é diferente do manifesto."_s;
+        QTest::newRow("tamanho anunciado maior")
+            << TRespostaRoteirizada::Texto(200, instalador + 'x') << 1800000
+            << u"O tamanho anunciado pelo servidor é diferente do manifesto."_s;
+        TRespostaRoteirizada incompleto = TRespostaRoteirizada::Texto(200, instalador.chopped(10));
+        incompleto.AdicionarTamanho = false;
+        QTest::newRow("menos bytes sem tamanho")
+            << incompleto << 1800000 << u"O instalador recebido está incompleto."_s;
+        QTest::newRow("corpo sem fim")
+            << CorpoSemFim() << 1800000 << u"O instalador recebido excedeu o tamanho informado."_s;
+        QTest::newRow("prazo total") << Gotejando(instalador) << 300
+                                     << u"O download do instalador excedeu o prazo total permitido."_s;
+        QByteArray outro = instalador;
+        outro[outro.size() - 1] = '!';
+        QTest::newRow("conteúdo diferente") << TRespostaRoteirizada::Texto(200, outro) << 1800000
+                                            << u"O SHA-256 do instalador é diferente do manifesto."_s;
+    }
+
+    void PacoteRecusado()
+    {
+        QFETCH(TRespostaRoteirizada, resposta);
+        QFETCH(int, totalMs);
+        QFETCH(QString, mensagem);
+        const TAtualizacaoManifesto manifesto = ManifestoAceito(TServidorAtualizacoesTeste::Instalador());
+        FServidor->Servidor().Rotear("GET", TServidorAtualizacoesTeste::CaminhoInstalador(), resposta);
+        QCOMPARE(MensagemDaFalha<EAtualizacaoPacoteDownloadErro>(
+                     [&] { BaixarPacote(ConfiguracaoDownload({}, totalMs), manifesto, Identidade()); }),
+                 mensagem);
+        // Neither the ".part" file nor anything under the release's name stays behind.
+        QCOMPARE(ArquivosDaPasta(), QStringList());
+        QVERIFY(FServidor->Servidor().BytesCorpoEnviados() < 16 * 1024 * 1024);
+    }
+
+    void CorpoSemFimComMemoriaLimitada()
+    {
+        // A release of 64 MiB whose server never stops sending: the download ends at the announced size,
+        // and the memory it took does not grow with what arrived.
+        constexpr qint64 tamanho = 64 * 1024 * 1024;
+        const TAtualizacaoManifesto manifesto = ManifestoAceito(QByteArray(4096, 'x'), tamanho);
+        FServidor->Servidor().Rotear("GET", TServidorAtualizacoesTeste::CaminhoInstalador(), CorpoSemFim());
+        qint64 crescimento = 0;
+        {
+            const TPicoMemoria pico;
+            QCOMPARE(MensagemDaFalha<EAtualizacaoPacoteDownloadErro>(
+                         [&] { BaixarPacote(ConfiguracaoDownload(), manifesto, Identidade()); }),
+                     u"O instalador recebido excedeu o tamanho informado."_s);
+            crescimento = pico.Crescimento();
+        }
+        QVERIFY2(crescimento < 8 * 1024 * 1024, qPrintable(QString::number(crescimento)));
+        QVERIFY(FServidor->Servidor().BytesCorpoEnviados() >= tamanho);
+        QVERIFY(FServidor->Servidor().BytesCorpoEnviados() < tamanho + 16 * 1024 * 1024);
+        QCOMPARE(ArquivosDaPasta(), QStringList());
+    }
+};
+
+int ExecutarTestesTransferenciasAtualizacao(int argc, char **argv)
+{
+    TTesteTransferenciasAtualizacao teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+
+#include "tst_transferencias_atualizacao.moc"

@@ -1,0 +1,158 @@
+#include "update-client/coordenacao.h"
+
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_ini.h"
+#include "framework/base/texto.h"
+#include "platform/evento_nomeado.h"
+#include "platform/pastas_sistema.h"
+#include "platform/processo.h"
+#include "update-client/retomada_no_login.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// "resultado.ini" holds two short sentences.
+constexpr qint64 CLimiteResultado = 64 * 1024;
+
+[[noreturn]] void Recusar(const QString &AMensagem)
+{
+    throw EAtualizacaoCoordenacaoErro(AMensagem);
+}
+
+bool EhNomeSimples(const QString &ANome)
+{
+    return QFileInfo(ANome).fileName() == ANome && !ANome.contains(u'\\') && ANome != u"."_s &&
+           ANome != u".."_s;
+}
+
+} // namespace
+
+TAtualizacaoCoordenacaoConfiguracao TAtualizacaoCoordenacaoConfiguracao::Create(
+    const QString &AProduto, const QString &ANomeExecutavel, const QString &ANomeAtualizador,
+    const TAtualizacaoPacoteIdentidade &AIdentidade, TAtualizacaoArquitetura AArquitetura,
+    quint32 AConfirmacaoTimeoutMs)
+{
+    TAtualizacaoCoordenacaoConfiguracao configuracao;
+    configuracao.RaizArmazenamento = Trim(PastaDadosAplicativosComum());
+    if (configuracao.RaizArmazenamento.isEmpty())
+        Recusar(u"O diretório ProgramData não foi encontrado."_s);
+    configuracao.AgoraUtc = QDateTime::currentDateTimeUtc();
+    configuracao.Produto = AProduto;
+    configuracao.NomeExecutavel = ANomeExecutavel;
+    configuracao.NomeAtualizador = ANomeAtualizador;
+    configuracao.Identidade = AIdentidade;
+    configuracao.Arquitetura = AArquitetura;
+    configuracao.ConfirmacaoTimeoutMs = AConfirmacaoTimeoutMs;
+    configuracao.Operacao = TAtualizacaoRegistroOperacaoConfiguracao::Create(AProduto, ANomeExecutavel,
+                                                                             AIdentidade, AArquitetura);
+    configuracao.PastaAplicativo = QCoreApplication::applicationDirPath();
+    ValidarConfiguracaoCoordenacao(configuracao);
+    return configuracao;
+}
+
+void ValidarConfiguracaoCoordenacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao)
+{
+    if (TextoVazioOuBranco(AConfiguracao.Produto) || TextoVazioOuBranco(AConfiguracao.NomeExecutavel) ||
+        TextoVazioOuBranco(AConfiguracao.NomeAtualizador))
+        Recusar(u"A identificação do atualizador não foi informada."_s);
+    if (!EhNomeSimples(AConfiguracao.NomeExecutavel) || !EhNomeSimples(AConfiguracao.NomeAtualizador))
+        Recusar(u"O nome de um executável do atualizador é inválido."_s);
+    if (AConfiguracao.ConfirmacaoTimeoutMs == 0)
+        Recusar(u"O prazo de confirmação da atualização é inválido."_s);
+    if (AConfiguracao.PreparoTimeoutMs <= 0)
+        Recusar(u"O prazo de preparo do atualizador é inválido."_s);
+    if (TextoVazioOuBranco(AConfiguracao.PastaAplicativo))
+        Recusar(u"A pasta do aplicativo não foi encontrada."_s);
+}
+
+QString MontarLinhaComando(const QString &AExecutavel, const QString &AArgumentos)
+{
+    if (AExecutavel.contains(u'"') || AArgumentos.contains(QChar(0)))
+        throw EAtualizacaoWindowsProcessoErro(u"Os dados para iniciar o processo são inválidos."_s);
+    const QString linha = u'"' + AExecutavel + u'"';
+    return AArgumentos.isEmpty() ? linha : linha + u' ' + AArgumentos;
+}
+
+QString CaminhoResultadoOperacao(const TAtualizacaoOperacao &AOperacao)
+{
+    return AOperacao.Diretorio + u"/resultado.ini"_s;
+}
+
+bool LerResultadoOperacao(const TAtualizacaoOperacao &AOperacao, QString &AEstado, QString &AMensagem)
+{
+    AEstado.clear();
+    AMensagem.clear();
+    const QString caminho = CaminhoResultadoOperacao(AOperacao);
+    if (!QFileInfo::exists(caminho))
+        return false;
+    const TArquivoIni resultado = TArquivoIni::DeBytes(LerArquivoLimitado(caminho, CLimiteResultado));
+    AEstado = resultado.LerTexto(u"RESULTADO"_s, u"ESTADO"_s);
+    AMensagem = resultado.LerTexto(u"RESULTADO"_s, u"MENSAGEM"_s);
+    return true;
+}
+
+void RemoverRetomadaDaOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AId)
+{
+    RemoverRetomadaNoLogin(AConfiguracao.Produto, AId);
+}
+
+TAtualizacaoCoordenacaoInicioResultado
+IniciarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, TAtualizacaoCanal ACanal,
+                   const QString &AVersaoAtual, int ABuildAtual, const QString &APacote,
+                   const TAtualizacaoManifesto &AManifesto, const QByteArray &AManifestoBytes)
+{
+    TAtualizacaoCoordenacaoInicioResultado resultado;
+    ValidarConfiguracaoCoordenacao(AConfiguracao);
+
+    const QString pastaAplicativo = QFileInfo(AConfiguracao.PastaAplicativo).absoluteFilePath();
+    const QString atualizador = QDir(pastaAplicativo).filePath(AConfiguracao.NomeAtualizador);
+    if (!QFileInfo(atualizador).isFile())
+        Recusar(u"O atualizador instalado não foi encontrado."_s);
+    // The command line is judged before anything is written, so a path the updater could not be started
+    // with leaves no operation behind.
+    const QString argumentos = u"/OPERACAOATUALIZACAO="_s;
+    MontarLinhaComando(atualizador, argumentos);
+
+    resultado.OperacaoId =
+        CriarOperacao(AConfiguracao.Operacao, ACanal, quint32(QCoreApplication::applicationPid()), APacote,
+                      AManifesto, AManifestoBytes, AVersaoAtual, ABuildAtual, pastaAplicativo);
+    const QString &id = resultado.OperacaoId;
+    const TAtualizacaoOperacao operacao = CarregarOperacao(AConfiguracao.Operacao, id);
+    RegistrarRetomadaNoLogin(AConfiguracao.Produto, atualizador, id);
+
+    // Both events live until this routine returns, whichever way: the updater's elevated copy opens and holds
+    // "Confirmado" while this program ends.
+    const auto preparado = TEventoNomeado::Criar(MontarNomeEventoPreparado(AConfiguracao.Produto, id));
+    const auto confirmado = TEventoNomeado::Criar(MontarNomeEventoConfirmado(AConfiguracao.Produto, id));
+
+    MontarLinhaComando(atualizador, argumentos + id);
+    const TProcessoInicio inicio = IniciarProcesso(atualizador, {argumentos + id}, pastaAplicativo);
+    if (!inicio.Iniciado) {
+        RemoverRetomadaDaOperacao(AConfiguracao, id);
+        resultado.Mensagem = u"O atualizador não iniciou. "_s + inicio.Erro;
+        return resultado;
+    }
+
+    if (preparado->Aguardar(AConfiguracao.PreparoTimeoutMs) != TEventoNomeado::TResultadoEspera::Definido) {
+        // The run-once value stays: the updater may still be waiting for the user's elevation.
+        resultado.Mensagem = u"O atualizador não ficou pronto dentro do prazo permitido."_s;
+        return resultado;
+    }
+    QString estado;
+    QString mensagem;
+    if (!LerResultadoOperacao(operacao, estado, mensagem)) {
+        resultado.Mensagem = u"O atualizador não registrou o resultado inicial."_s;
+        return resultado;
+    }
+    resultado.Cancelada = estado == u"cancelado"_s;
+    resultado.Iniciada = estado == u"preparado"_s;
+    resultado.Mensagem = mensagem;
+    if (estado == u"cancelado"_s || estado == u"falhou"_s)
+        RemoverRetomadaDaOperacao(AConfiguracao, id);
+    return resultado;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "framework/base/excecoes.h"
+#include "update-client/manifesto_tipos.h"
+#include "update-client/pacote_validacao.h"
+#include "update-client/registro_operacao.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The client's side of the hand-off to the updater program: the operation is written and read back exactly as
+// the updater will read it, the resume-at-log-on value is registered, the operation's two named events are
+// created, the updater is started as an ordinary process and its first answer ("resultado.ini" once its
+// "Preparado" event is set) is awaited for a bounded time. The two programs share only files, events, the
+// run-once value and command lines.
+
+QUELVORA_DECLARAR_EXCECAO(EAtualizacaoCoordenacaoErro, Exception);
+QUELVORA_DECLARAR_EXCECAO(EAtualizacaoWindowsProcessoErro, Exception);
+
+// How long the client waits for the updater to be ready unless told otherwise.
+constexpr int PrazoPadraoPreparoAtualizadorMs = 60000;
+
+struct TAtualizacaoCoordenacaoConfiguracao
+{
+    QString RaizArmazenamento;
+    bool UsarConfiguracaoTeste = false;
+    bool ElevarExecutor = true;
+    bool AbrirAplicativoComoUsuarioDesktop = true;
+    QDateTime AgoraUtc;
+    QString Produto;
+    QString NomeExecutavel;  // bare file name
+    QString NomeAtualizador; // bare file name
+    TAtualizacaoPacoteIdentidade Identidade;
+    TAtualizacaoArquitetura Arquitetura = TAtualizacaoArquitetura::aaWin32;
+    quint32 ConfirmacaoTimeoutMs = 0; // read by the updater
+    TAtualizacaoRegistroOperacaoConfiguracao Operacao;
+    // The running program's folder, where the updater is installed beside it.
+    QString PastaAplicativo;
+    // How long IniciarAtualizacao waits for the updater's "Preparado" event.
+    int PreparoTimeoutMs = PrazoPadraoPreparoAtualizadorMs;
+
+    // The root is the common application-data folder, the program folder the running program's; the result
+    // is checked.
+    static TAtualizacaoCoordenacaoConfiguracao Create(const QString &AProduto, const QString &ANomeExecutavel,
+                                                      const QString &ANomeAtualizador,
+                                                      const TAtualizacaoPacoteIdentidade &AIdentidade,
+                                                      TAtualizacaoArquitetura AArquitetura,
+                                                      quint32 AConfirmacaoTimeoutMs);
+};
+
+// Raises EAtualizacaoCoordenacaoErro with the first rule the configuration breaks.
+void ValidarConfiguracaoCoordenacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao);
+
+// The path in double quotes, then one blank and the arguments when there are any. A path with a double quote
+// or arguments with a NUL character raise EAtualizacaoWindowsProcessoErro.
+QString MontarLinhaComando(const QString &AExecutavel, const QString &AArgumentos);
+
+struct TAtualizacaoCoordenacaoInicioResultado
+{
+    bool Iniciada = false;  // the updater is ready: the client must end now
+    bool Cancelada = false; // the user refused the updater
+    QString OperacaoId;
+    QString Mensagem;
+};
+
+// <operation folder>/resultado.ini, written by the updater.
+QString CaminhoResultadoOperacao(const TAtualizacaoOperacao &AOperacao);
+// False (both texts empty) when the updater wrote no result; otherwise ESTADO and MENSAGEM of [RESULTADO].
+bool LerResultadoOperacao(const TAtualizacaoOperacao &AOperacao, QString &AEstado, QString &AMensagem);
+void RemoverRetomadaDaOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AId);
+
+// Hands the validated package over to the updater. Errors before the updater starts (configuration, a missing
+// updater, the operation, the run-once value, the events) are raised; afterwards the outcome is the result.
+TAtualizacaoCoordenacaoInicioResultado
+IniciarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, TAtualizacaoCanal ACanal,
+                   const QString &AVersaoAtual, int ABuildAtual, const QString &APacote,
+                   const TAtualizacaoManifesto &AManifesto, const QByteArray &AManifestoBytes);
