@@ -58,6 +58,11 @@ int BuildAplicativo()
     return 3;
 }
 
+QString ArquivoAplicativo()
+{
+    return QStringLiteral("Quelvora.ERP");
+}
+
 QString ArquivoAtualizador()
 {
     return QStringLiteral("Quelvora.ERP.Atualizador");

@@ -17,6 +17,8 @@ struct TCaminhoInicialAmbiente
 QString ProdutoAplicativo();       // "quelvora-erp-desktop"
 QString VersaoPublicaAplicativo(); // "0.2.0"
 int BuildAplicativo();             // 3
+// The client's own file, named in every update operation.
+QString ArquivoAplicativo(); // "Quelvora.ERP" (no ".exe" on Linux)
 // The updater's file, which a new version must have brought along to confirm its start.
 QString ArquivoAtualizador(); // "Quelvora.ERP.Atualizador" (no ".exe" on Linux)
 

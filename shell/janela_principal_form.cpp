@@ -15,7 +15,9 @@
 #include "framework/ui/selo.h"
 #include "shell/abas_frame.h"
 #include "shell/alterar_senha_form.h"
+#include "shell/atualizacao_form.h"
 #include "shell/bloqueio_tela_form.h"
+#include "shell/caminho_inicial.h"
 #include "shell/form_base_acesso.h"
 #include "shell/icones_erp.h"
 #include "shell/janela_principal_criacao_paginas.h"
@@ -457,8 +459,18 @@ void TJanelaPrincipalForm::AbrirPaginaDoMenu(const QString &AChave)
 
 void TJanelaPrincipalForm::ExecutarVerificacaoAtualizacoes()
 {
-    MostrarInformacao(
-        this, QStringLiteral("A verificação de atualizações ainda não está disponível nesta versão."));
+    // An update ends the program: every open page is asked first, and a page that refuses keeps everything
+    // as it was.
+    if (!CloseQuery())
+        return;
+    if (!TAtualizacaoForm::Executar(this, ProdutoAplicativo(), QStringLiteral("Quelvora ERP"),
+                                    ArquivoAplicativo(), ArquivoAtualizador(), VersaoPublicaAplicativo(),
+                                    QStringLiteral("v1"), BuildAplicativo()))
+        return;
+    // The updater waits for this process to end before it installs.
+    FFecharSemPerguntar = true;
+    close();
+    EncerrarPrograma();
 }
 
 void TJanelaPrincipalForm::ReiniciarAreaTrabalho()

@@ -333,14 +333,51 @@ private slots:
         QCOMPARE(abas->PaginaAtiva(), clientes);
         QVERIFY(dialogos->Chamadas().isEmpty());
 
-        // The update command is not a page.
+        // The update command is not a page: it opens the update dialog.
+        dialogos->ResponderModal(QDialog::Rejected);
         janela->AbrirPaginaDoMenu(QStringLiteral("verificar-atualizacoes"));
         QCOMPARE(abas->QuantidadePaginas(), 2);
-        const auto informacoes = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao);
-        QCOMPARE(informacoes.size(), 1);
-        QCOMPARE(informacoes.first().Texto,
-                 QStringLiteral("A verificação de atualizações ainda não está disponível nesta versão."));
-        QCOMPARE(informacoes.first().Pai.data(), janela.get());
+        QCOMPARE(ClassesModais(*dialogos), QStringList{QStringLiteral("TAtualizacaoForm")});
+    }
+
+    void verificarAtualizacoesDepoisQueAsPaginasAceitamFechar()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        FSessao->Entrar();
+        std::unique_ptr<TJanelaTeste> janela = CriarJanela();
+        janela->AbrirPaginaDoMenu(QStringLiteral("clientes"));
+        auto *clientes =
+            static_cast<TPaginaTeste *>(janela->Workspace()->ConteudoPagina(QStringLiteral("clientes")));
+        janela->Workspace()->AtivarPagina(QStringLiteral("dashboard"));
+
+        // A page that refuses keeps the window as it was and becomes the active page; no dialog opens.
+        clientes->Aceitar = false;
+        janela->AbrirPaginaDoMenu(QStringLiteral("verificar-atualizacoes"));
+        QCOMPARE(clientes->Perguntas, 1);
+        QCOMPARE(janela->Workspace()->PaginaAtiva(), clientes);
+        QVERIFY(ClassesModais(*dialogos).isEmpty());
+        QVERIFY(janela->isVisible());
+
+        // Every page agrees: the dialog opens as the running program describes itself; closed without an
+        // update, the window stays.
+        clientes->Aceitar = true;
+        QString versao;
+        dialogos->ResponderModal([&versao](QDialog *ADialogo) {
+            if (auto *rotulo = ADialogo->findChild<QLabel *>(QStringLiteral("lblVersao")))
+                versao = rotulo->text();
+            return int(QDialog::Rejected);
+        });
+        janela->AbrirPaginaDoMenu(QStringLiteral("verificar-atualizacoes"));
+        QCOMPARE(versao, QStringLiteral("Quelvora ERP · versão 0.2.0 · build 3"));
+        QVERIFY(janela->isVisible());
+        QCOMPARE(janela->ProgramaEncerrado, 0);
+
+        // The hand-off prepared: the window closes without asking again and the program ends.
+        dialogos->ResponderModal(QDialog::Accepted);
+        janela->AbrirPaginaDoMenu(QStringLiteral("verificar-atualizacoes"));
+        QVERIFY(!janela->isVisible());
+        QCOMPARE(janela->ProgramaEncerrado, 1);
+        QCOMPARE(ClassesModais(*dialogos).size(), 2);
     }
 
     void falhaAoAbrirPaginaChegaAoChamador()
