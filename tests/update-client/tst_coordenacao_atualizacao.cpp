@@ -195,6 +195,23 @@ private slots:
         QVERIFY(!RetomadaRegistrada());
     }
 
+    void AtualizadorQueNaoIniciaRemoveARetomada()
+    {
+        // Present but not executable: the start fails with the system's reason.
+        const QString pasta = FAmbiente->Pasta(u"programa"_s);
+        QVERIFY(
+            QFile::copy(QStringLiteral(QUELVORA_ATUALIZADOR_DUPLO), pasta + u"/Quelvora.ERP.Atualizador"_s));
+        QVERIFY(QFile::setPermissions(pasta + u"/Quelvora.ERP.Atualizador"_s,
+                                      QFile::ReadOwner | QFile::WriteOwner));
+        FConfiguracao.PastaAplicativo = pasta;
+        const TAtualizacaoCoordenacaoInicioResultado resultado = Iniciar();
+        QVERIFY2(resultado.Mensagem.startsWith(u"O atualizador não iniciou. "_s),
+                 qPrintable(resultado.Mensagem));
+        QVERIFY(resultado.Mensagem.size() > u"O atualizador não iniciou. "_s.size());
+        QVERIFY(!resultado.Iniciada && !resultado.Cancelada);
+        QVERIFY(!RetomadaRegistrada());
+    }
+
     void CaminhoComAspasRecusadoAntesDeIniciar()
     {
         const QString pasta = FAmbiente->Pasta(u"programa \"novo\""_s);
