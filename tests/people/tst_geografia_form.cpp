@@ -4,6 +4,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/grade.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
@@ -89,24 +90,6 @@ TItemPesquisa Item(int AId, const QString &ACodigo, const QString &AComplemento)
     return item;
 }
 
-// A page of the program opened from its menu key over a session of the API simulator, shown and active.
-template<class TPagina>
-std::unique_ptr<TPagina> AbrirNoSimulador(TSessaoGerenciador &ASessao)
-{
-    TJanelaPrincipalCriacaoPaginas::LimparRegistro();
-    RegistrarPaginaCrud<TPagina>();
-    TJanelaPrincipalPagina criada;
-    const std::shared_ptr<ISessaoContextoAutenticado> contexto(&ASessao, [](ISessaoContextoAutenticado *) {});
-    if (!TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(TPagina::Descritor().CodigoMenu, nullptr,
-                                                           ASessao.ClienteHTTP(), contexto, {}, true, criada))
-        return nullptr;
-    std::unique_ptr<TPagina> pagina(static_cast<TPagina *>(criada.Formulario));
-    pagina->resize(1200, 800);
-    pagina->show();
-    QApplication::setActiveWindow(pagina.get());
-    return pagina;
-}
-
 const QByteArray GListaPaises = "/v1/paises?pagina=1&tamanho_pagina=50&pesquisa=&situacao=ativos";
 
 } // namespace
@@ -137,6 +120,9 @@ private Q_SLOTS:
                  (QStringList{u"1"_s, u"Brasil"_s, u"1058"_s, u"BR"_s, u"BRA"_s, u"Sim"_s, u"Sim"_s}));
         QCOMPARE(Linha(pagina, 1),
                  (QStringList{u"5"_s, u"Chile"_s, u"158"_s, u"CL"_s, u"CHL"_s, u"Sim"_s, u"Não"_s}));
+        // The BACEN code is a number: right-aligned; the badges centred.
+        QCOMPARE(AjusteDaGrade(pagina.Grade())->ColunasADireita(), QList<int>{2});
+        QCOMPARE(AjusteDaGrade(pagina.Grade())->ColunasCentralizadas(), (QList<int>{5, 6}));
         QVERIFY(!ExcluirHabilitado(pagina));
         pagina.Grade()->setCurrentCell(1, 1);
         QVERIFY(ExcluirHabilitado(pagina));
@@ -438,6 +424,7 @@ private Q_SLOTS:
         pagina->Filtros().edtPesquisa->setText(u" camp"_s);
         pagina.Tecla(Qt::Key_F5);
         QCOMPARE(pagina->Filtros().lblStatusConsulta->text(), u"2 cidade(s) nesta página."_s);
+        QCOMPARE(AjusteDaGrade(pagina.Grade())->ColunasADireita(), QList<int>{4});
         QCOMPARE((QStringList{pagina.Celula(1, 1), pagina.Celula(1, 2), pagina.Celula(1, 3),
                               pagina.Celula(1, 4), pagina.Celula(1, 6)}),
                  (QStringList{u"Vinhedo"_s, u"SP"_s, u"São Paulo"_s, QString(), u"Não"_s}));
