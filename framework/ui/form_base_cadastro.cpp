@@ -369,10 +369,14 @@ bool TfrmBaseCadastro::SomenteInativosNaConsulta() const
 
 void TfrmBaseCadastro::AtualizarStatusConsulta(int AQuantidade)
 {
-    if (!FFiltros.lblStatusConsulta || FTextos.Carregados.isEmpty())
+    if (!FFiltros.lblStatusConsulta || (FTextos.Carregados.isEmpty() && FTextos.CarregadosNaPagina.isEmpty()))
         return;
-    FFiltros.lblStatusConsulta->setText(AQuantidade > 0 ? Formatar(FTextos.Carregados, AQuantidade)
-                                                        : FTextos.NenhumEncontrado);
+    if (AQuantidade <= 0)
+        FFiltros.lblStatusConsulta->setText(FTextos.NenhumEncontrado);
+    else if (!FTextos.CarregadosNaPagina.isEmpty())
+        FFiltros.lblStatusConsulta->setText(Formatar(FTextos.CarregadosNaPagina, AQuantidade, PaginaAtual()));
+    else
+        FFiltros.lblStatusConsulta->setText(Formatar(FTextos.Carregados, AQuantidade));
 }
 
 void TfrmBaseCadastro::CriarFiltroSituacao(TPainelSuperficie *APainel)

@@ -66,6 +66,8 @@ struct TTextosCadastro
     QString NaoEmEdicao = QStringLiteral("O cadastro não está em edição.");
     // The status line after a search: "%d" takes the number of records; none found has its own words.
     QString Carregados;
+    // Instead of Carregados, for paged lists: the number of records, then the page ("%d ... na página %d.").
+    QString CarregadosNaPagina;
     QString NenhumEncontrado;
 };
 

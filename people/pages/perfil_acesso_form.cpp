@@ -118,6 +118,8 @@ TPerfilAcessoForm::TPerfilAcessoForm(QWidget *AOwner, THTTP *AHTTP,
     textos.SelecioneParaAbrir = QStringLiteral("Selecione um perfil para abrir.");
     textos.ConfirmarExclusao = QStringLiteral("Deseja realmente excluir o perfil \"%s\"?");
     textos.Excluido = QStringLiteral("Perfil excluído com sucesso.");
+    textos.CarregadosNaPagina = QStringLiteral("%d perfil(is) carregado(s) na página %d.");
+    textos.NenhumEncontrado = QStringLiteral("Nenhum perfil encontrado.");
     DefinirTextos(textos);
     using C = TColunaCadastro<TPerfilAcesso>;
     DefinirColunas({C::Codigo(QStringLiteral("ID"), 80),
@@ -348,16 +350,6 @@ void TPerfilAcessoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
     // The matrix is browsed while viewing; its marks change only while including or editing.
     grdPermissao->setEnabled(true);
     TfrmCadastro::AplicarSomenteLeitura(ASomenteLeitura);
-}
-
-void TPerfilAcessoForm::PesquisarPagina()
-{
-    TfrmCadastro::PesquisarPagina();
-    const int quantidade = QuantidadeRegistros();
-    Filtros().lblStatusConsulta->setText(
-        quantidade > 0
-            ? Formatar(QStringLiteral("%d perfil(is) carregado(s) na página %d."), quantidade, PaginaAtual())
-            : QStringLiteral("Nenhum perfil encontrado."));
 }
 
 QList<TPerfilAcesso> TPerfilAcessoForm::ListarRegistros(bool &ATemProximaPagina)

@@ -52,7 +52,6 @@ protected:
     void AoCriar() override;
     bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
-    void PesquisarPagina() override;
     void CancelarEdicao() override;
     void PrepararNovo() override;
 

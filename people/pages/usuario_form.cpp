@@ -4,6 +4,7 @@
 #include "framework/base/texto.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/combo_selecao_por_id.h"
+#include "framework/ui/edicao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/regua.h"
@@ -66,6 +67,8 @@ TUsuarioForm::TUsuarioForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NovoRegistro = QStringLiteral("Novo usuário");
     textos.SelecioneRegistro = QStringLiteral("Selecione um usuário.");
     textos.SelecioneParaAbrir = QStringLiteral("Selecione um usuário para abrir.");
+    textos.CarregadosNaPagina = QStringLiteral("%d usuário(s) carregado(s) na página %d.");
+    textos.NenhumEncontrado = QStringLiteral("Nenhum usuário encontrado.");
     DefinirTextos(textos);
     using C = TColunaCadastro<TUsuario>;
     DefinirColunas(
@@ -171,6 +174,7 @@ void TUsuarioForm::AoCriar()
     CriarRegua(PainelFiltros());
     CriarRegua(FSecaoDados.Conteudo);
     CriarRegua(FSecaoAcesso.Conteudo);
+    AplicarVisualBotao(fraColaborador->BotaoPesquisar(), false, false);
 }
 
 int TUsuarioForm::EmpresaSelecionada() const
@@ -355,16 +359,6 @@ void TUsuarioForm::cmbCanalVendaChange()
     if (FAtualizandoAcessos || !EmpresaValida(empresa))
         return;
     FAcessos.DefinirCanalVenda(FOpcoesAcesso.at(empresa).IdEmpresa, LerIdSelecionadoCombo(cmbCanalVenda));
-}
-
-void TUsuarioForm::PesquisarPagina()
-{
-    TfrmCadastro::PesquisarPagina();
-    const int quantidade = QuantidadeRegistros();
-    Filtros().lblStatusConsulta->setText(
-        quantidade > 0
-            ? Formatar(QStringLiteral("%d usuário(s) carregado(s) na página %d."), quantidade, PaginaAtual())
-            : QStringLiteral("Nenhum usuário encontrado."));
 }
 
 QList<TUsuario> TUsuarioForm::ListarRegistros(bool &ATemProximaPagina)

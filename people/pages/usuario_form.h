@@ -55,7 +55,6 @@ protected:
     void CriarControles() override;
     void AoCriar() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
-    void PesquisarPagina() override;
     void CancelarEdicao() override;
     void PrepararNovo() override;
 

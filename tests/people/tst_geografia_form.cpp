@@ -11,6 +11,7 @@
 #include "people/pages/geografia_form.h"
 #include "people/places/geografia_fonte_pesquisa.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
+#include "tests/people/sessao_simulador_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -343,17 +344,10 @@ private Q_SLOTS:
     // abbreviation, and Brazil opened with its codes locked (it has states).
     void lugaresNoSimulador()
     {
-        THTTP::ConfigurarIdentidadeAplicacao(
-            TPlataformaIdentidadeAplicacao::Create(u"quelvora-erp-desktop"_s, u"0.2.0"_s, 3));
-        TSimuladorAPI simulador;
-        QVERIFY(simulador.Iniciar(0) > 0);
-        TConfiguracaoDesktop configuracao;
-        configuracao.URLAPI = QString::fromStdString(simulador.Origem());
-        configuracao.APILocal = true;
-        TSessaoGerenciador sessao(configuracao, [] { return QDateTime::currentDateTimeUtc(); });
-        sessao.Autenticar(u"admin"_s, u"admin123"_s, u"PC-TESTE"_s);
-        const TSelecaoEmpresaUnidadeOpcoes opcoes = sessao.ListarAcessoEContextos();
-        sessao.SelecionarContextoAcesso(opcoes.Empresas.first(), opcoes.Empresas.first().Units.first());
+        TSessaoSimuladorTeste simulador;
+        QVERIFY(simulador.Iniciado());
+        simulador.Entrar(u"admin"_s, u"admin123"_s);
+        TSessaoGerenciador &sessao = simulador.Sessao();
         TDialogosRoteirizadosInstalados dialogos;
 
         {

@@ -12,6 +12,7 @@
 #include "people/pages/usuario_form.h"
 #include "shell/menu_erp.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
+#include "tests/people/sessao_simulador_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -583,17 +584,10 @@ private Q_SLOTS:
     // holding it; the user then logs in and the menu offers what the profile allows.
     void usuarioCriadoEntraComOMenuDoPerfil()
     {
-        THTTP::ConfigurarIdentidadeAplicacao(
-            TPlataformaIdentidadeAplicacao::Create(u"quelvora-erp-desktop"_s, u"0.2.0"_s, 3));
-        TSimuladorAPI simulador;
-        QVERIFY(simulador.Iniciar(0) > 0);
-        TConfiguracaoDesktop configuracao;
-        configuracao.URLAPI = QString::fromStdString(simulador.Origem());
-        configuracao.APILocal = true;
-        TSessaoGerenciador sessao(configuracao, [] { return QDateTime::currentDateTimeUtc(); });
-        sessao.Autenticar(u"admin"_s, u"admin123"_s, u"PC-TESTE"_s);
-        TSelecaoEmpresaUnidadeOpcoes opcoes = sessao.ListarAcessoEContextos();
-        sessao.SelecionarContextoAcesso(opcoes.Empresas.first(), opcoes.Empresas.first().Units.first());
+        TSessaoSimuladorTeste simulador;
+        QVERIFY(simulador.Iniciado());
+        simulador.Entrar(u"admin"_s, u"admin123"_s);
+        TSessaoGerenciador &sessao = simulador.Sessao();
         TDialogosRoteirizadosInstalados dialogos;
         {
             std::unique_ptr<TPerfilAcessoForm> perfis = AbrirNoSimulador<TPerfilAcessoForm>(sessao);
@@ -620,27 +614,40 @@ private Q_SLOTS:
             QTest::keyClicks(usuarios->edtNomeExibicao, u"Atendente"_s);
             QTest::keyClicks(usuarios->edtSenhaInicial, u"atende123"_s);
             usuarios->chkPrimeiroAcesso->click();
+            // The first company: only its second unit, with the new profile; the second: every unit, with the
+            // demo profile that looks at everything.
             ClicarItem(usuarios->clbEmpresa, 0);
+            ClicarItem(usuarios->clbUnidade, 1);
+            ClicarItem(usuarios->clbPerfil, Textos(usuarios->clbPerfil).indexOf(u"Atendimento"_s));
+            ClicarItem(usuarios->clbEmpresa, 1);
             usuarios->chkAcessoTodasUnidades->click();
-            const int perfil = Textos(usuarios->clbPerfil).indexOf(u"Atendimento"_s);
-            QVERIFY(perfil >= 0);
-            ClicarItem(usuarios->clbPerfil, perfil);
+            ClicarItem(usuarios->clbPerfil, Textos(usuarios->clbPerfil).indexOf(u"Consulta"_s));
             TeclaNaPagina(usuarios.get(), Qt::Key_S, Qt::ControlModifier);
             QCOMPARE(usuarios->EstadoCrud(), ecVisualizando);
         }
         QVERIFY(dialogos->Chamadas().isEmpty());
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
 
-        sessao.Autenticar(u"atendente"_s, u"atende123"_s, u"PC-TESTE"_s);
-        opcoes = sessao.ListarAcessoEContextos();
-        sessao.SelecionarContextoAcesso(opcoes.Empresas.first(), opcoes.Empresas.first().Units.first());
-        QCOMPARE(sessao.Permissoes(), QStringList{u"CLIENTE.CONSULTAR"_s});
+        const TSelecaoEmpresaUnidadeOpcoes opcoes = simulador.Entrar(u"atendente"_s, u"atende123"_s);
+        QCOMPARE(opcoes.Empresas.size(), 2);
+        QCOMPARE(opcoes.Empresas.at(0).Units.size(), 1);
+        QCOMPARE(opcoes.Empresas.at(0).Units.first().Nome, u"Depósito Central"_s);
         const TMenuItensLista menu = CriarMenuERP();
-        const TMenuItensLista permitido =
-            FiltrarMenuPorPermissoes(&menu, sessao.Permissoes(), sessao.UsuarioEAdministradorSistema());
-        QStringList chaves;
-        ColetarFolhas(permitido, chaves);
-        QCOMPARE(chaves, (QStringList{u"dashboard"_s, u"clientes"_s, u"verificar-atualizacoes"_s}));
+        const auto folhas = [&sessao, &menu] {
+            const TMenuItensLista permitido =
+                FiltrarMenuPorPermissoes(&menu, sessao.Permissoes(), sessao.UsuarioEAdministradorSistema());
+            QStringList chaves;
+            ColetarFolhas(permitido, chaves);
+            return chaves;
+        };
+        sessao.SelecionarContextoAcesso(opcoes.Empresas.at(0), opcoes.Empresas.at(0).Units.first());
+        QCOMPARE(sessao.Permissoes(), QStringList{u"CLIENTE.CONSULTAR"_s});
+        QCOMPARE(folhas(), (QStringList{u"dashboard"_s, u"clientes"_s, u"verificar-atualizacoes"_s}));
+        // Profiles are per company: in the second one the demo profile shows every register.
+        sessao.SelecionarContextoAcesso(opcoes.Empresas.at(1), opcoes.Empresas.at(1).Units.first());
+        QVERIFY(sessao.Permissoes().contains(u"USUARIO.CONSULTAR"_s));
+        QVERIFY(!sessao.Permissoes().contains(u"CLIENTE.CRIAR"_s));
+        QVERIFY(folhas().contains(u"usuarios"_s) && folhas().contains(u"paises"_s));
     }
 };
 
