@@ -121,6 +121,8 @@ TPerfilAcessoForm::TPerfilAcessoForm(QWidget *AOwner, THTTP *AHTTP,
     textos.CarregadosNaPagina = QStringLiteral("%d perfil(is) carregado(s) na página %d.");
     textos.NenhumEncontrado = QStringLiteral("Nenhum perfil encontrado.");
     DefinirTextos(textos);
+    // The matrix wants the width: its five action columns and the side list beside the screens' names.
+    DefinirLarguraMaximaSecoes(1160);
     using C = TColunaCadastro<TPerfilAcesso>;
     DefinirColunas({C::Codigo(QStringLiteral("ID"), 80),
                     C::TextoDe(QStringLiteral("Nome"), 260, &TPerfilAcesso::Nome),
@@ -171,7 +173,12 @@ void TPerfilAcessoForm::CriarControles()
     grdPermissao->verticalHeader()->setDefaultSectionSize(44);
     grdPermissao->horizontalHeader()->setFixedHeight(40);
     grdPermissao->horizontalHeader()->setFont(FontePermissao(12));
+    // The header row: secondary text on the muted fill, no borders.
+    grdPermissao->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; color: %2; border: none; }")
+            .arg(CorPaleta(2).name(), CorPaleta(5).name()));
     grdPermissao->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdPermissao->horizontalHeader()->setHighlightSections(false);
     grdPermissao->setShowGrid(false);
     grdPermissao->setFrameShape(QFrame::NoFrame);
     grdPermissao->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -123,16 +123,16 @@ void TUsuarioForm::CriarControles()
     edtEmail = CriarEditor(dados, "edtEmail", QStringLiteral("E-mail"), 24, 144, 400);
     edtSenhaInicial = CriarEditor(dados, "edtSenhaInicial", QStringLiteral("Senha inicial"), 448, 144, 376);
     edtSenhaInicial->setEchoMode(QLineEdit::Password);
-    const auto criarMarcacao = [dados](const char *ANome, const QString &ATexto, int AX) {
+    const auto criarMarcacao = [dados](const char *ANome, const QString &ATexto, int AX, int ALargura) {
         auto *marcacao = Nomeado(new TCampoMarcacao(ATexto, dados), ANome);
-        marcacao->setGeometry(AX, 216, 190, 24);
+        marcacao->setGeometry(AX, 216, ALargura, 24);
         return marcacao;
     };
-    chkAtivo = criarMarcacao("chkAtivo", QStringLiteral("Usuário ativo"), 24);
-    chkBloqueado = criarMarcacao("chkBloqueado", QStringLiteral("Bloqueado"), 224);
-    chkPrimeiroAcesso = criarMarcacao("chkPrimeiroAcesso", QStringLiteral("Primeiro acesso"), 424);
+    chkAtivo = criarMarcacao("chkAtivo", QStringLiteral("Usuário ativo"), 24, 170);
+    chkBloqueado = criarMarcacao("chkBloqueado", QStringLiteral("Bloqueado"), 210, 140);
+    chkPrimeiroAcesso = criarMarcacao("chkPrimeiroAcesso", QStringLiteral("Primeiro acesso"), 366, 180);
     chkAdministradorSistema =
-        criarMarcacao("chkAdministradorSistema", QStringLiteral("Administrador do sistema"), 624);
+        criarMarcacao("chkAdministradorSistema", QStringLiteral("Administrador do sistema"), 562, 262);
 
     FSecaoAcesso = CriarSecaoEdicao(QStringLiteral("Acesso"),
                                     QStringLiteral("Empresas, unidades e perfis de acesso"), 372);
@@ -145,7 +145,7 @@ void TUsuarioForm::CriarControles()
     chkEmpresaPadrao->setGeometry(24, 248, 200, 24);
     chkAcessoTodasUnidades = Nomeado(new TCampoMarcacao(QStringLiteral("Acesso a todas as unidades"), acesso),
                                      "chkAcessoTodasUnidades");
-    chkAcessoTodasUnidades->setGeometry(296, 248, 260, 24);
+    chkAcessoTodasUnidades->setGeometry(296, 248, 360, 24);
     CriarRotuloEditor(acesso, "cmbCanalVenda", QStringLiteral("Canal de venda"), 24, 284, 360);
     cmbCanalVenda = Nomeado(new TCampoLista(acesso), "cmbCanalVenda");
     cmbCanalVenda->setGeometry(24, 308, 360, 36);
