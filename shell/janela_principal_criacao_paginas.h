@@ -97,6 +97,8 @@ struct TDescritorPagina
     QString Titulo;
     QString EntidadePermissao;
     bool Fechavel = true;
+    // A page that deletes nothing (it hides the action) asks no delete right: a blank code grants it.
+    bool SemExclusao = false;
 };
 
 // Registers a CRUD page from its class's descriptor: the page is built in both phases with the context's
@@ -107,13 +109,14 @@ void RegistrarPaginaCrud()
     const TDescritorPagina descritor = TPagina::Descritor();
     TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
         descritor.CodigoMenu, descritor.Titulo, descritor.Fechavel,
-        [entidade =
-             descritor.EntidadePermissao](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
+        [entidade = descritor.EntidadePermissao,
+         semExclusao = descritor.SemExclusao](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
             std::unique_ptr<TPagina> pagina(
                 CriarFormulario<TPagina>(AContexto.Owner, AContexto.HTTP, AContexto.ContextoAutenticado));
             pagina->ConfigurarPermissoesOperacao(
                 AContexto.Permissoes, AContexto.AdministradorSistema, entidade + QStringLiteral(".CRIAR"),
-                entidade + QStringLiteral(".ALTERAR"), entidade + QStringLiteral(".EXCLUIR"));
+                entidade + QStringLiteral(".ALTERAR"),
+                semExclusao ? QString() : entidade + QStringLiteral(".EXCLUIR"));
             return pagina.release();
         });
 }

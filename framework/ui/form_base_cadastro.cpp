@@ -98,11 +98,7 @@ void TfrmBaseCadastro::AoFicarPronto()
     AplicarAzulDeAcaoGrade(grdResultados, [this](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
         ConfigurarCelula(AColuna, ALinha, AVisual);
     });
-    QList<int> centralizadas;
-    for (int coluna = 0; coluna < FColunas.size(); ++coluna)
-        if (FColunas.at(coluna).Tipo == TTipoColunaCadastro::Selo)
-            centralizadas.append(coluna);
-    ConfigurarAjusteGrade(grdResultados, FColunaPrincipal, {}, centralizadas);
+    AjustarGrade();
     connect(grdResultados, &QTableWidget::currentCellChanged, this,
             [this](int ALinha, int, int, int) { SelecionarLinha(ALinha); });
     QList<TPainelSuperficie *> paineis;
@@ -173,7 +169,21 @@ void TfrmBaseCadastro::ConfigurarGrade()
     grdResultados->setHorizontalHeaderLabels(titulos);
     for (int coluna = 0; coluna < FColunas.size(); ++coluna)
         grdResultados->setColumnWidth(coluna, FColunas.at(coluna).Largura);
-    ConfigurarAjusteGrade(grdResultados, FColunaPrincipal, {}, {});
+    AjustarGrade();
+}
+
+void TfrmBaseCadastro::AjustarGrade()
+{
+    QList<int> aDireita;
+    QList<int> centralizadas;
+    for (int coluna = 0; coluna < FColunas.size(); ++coluna) {
+        const TColunaGradeCadastro &definicao = FColunas.at(coluna);
+        if (definicao.Tipo == TTipoColunaCadastro::Selo || definicao.Alinhamento == Qt::AlignHCenter)
+            centralizadas.append(coluna);
+        else if (definicao.Alinhamento == Qt::AlignRight)
+            aDireita.append(coluna);
+    }
+    ConfigurarAjusteGrade(grdResultados, FColunaPrincipal, aDireita, centralizadas);
 }
 
 void TfrmBaseCadastro::ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual &AVisual) const
@@ -278,13 +288,15 @@ void TfrmBaseCadastro::AplicarSomenteLeitura(bool ASomenteLeitura)
         AtualizarVisualCampos(AreaEdicao());
 }
 
-int TfrmBaseCadastro::IdAlvo() const
+int TfrmBaseCadastro::IdAlvo(bool AAbrir) const
 {
     if (FEstadoCrud == ecVisualizando && FIdAtual > 0)
         return FIdAtual;
     const int linha = grdResultados->currentRow();
     if (!LinhaValida(linha))
-        throw EInvalidOpException(FTextos.SelecioneRegistro);
+        throw EInvalidOpException(AAbrir && !FTextos.SelecioneParaAbrir.isEmpty()
+                                      ? FTextos.SelecioneParaAbrir
+                                      : FTextos.SelecioneRegistro);
     return IdDaLinha(linha);
 }
 
@@ -296,7 +308,7 @@ void TfrmBaseCadastro::ExcluirComConfirmacao(int AId, const QString &ANome, cons
         return;
     }
     const QString nome = Trim(ANome).isEmpty() ? QStringLiteral("Código ") + QString::number(AId) : ANome;
-    if (!Confirmar(this, Formatar(QStringLiteral("Deseja realmente excluir \"%s\"?"), nome)))
+    if (!Confirmar(this, Formatar(FTextos.ConfirmarExclusao, nome)))
         return;
     {
         const TProcessamento processamento(*this);
@@ -310,23 +322,18 @@ void TfrmBaseCadastro::ExcluirComConfirmacao(int AId, const QString &ANome, cons
 
 const TFiltrosCadastro &TfrmBaseCadastro::CriarFiltrosCadastro(const QString &ARotuloPesquisa,
                                                                const QString &ATextoStatus,
-                                                               int AMaximoPesquisa)
+                                                               int AMaximoPesquisa, bool ASituacao)
 {
     TPainelSuperficie *painel = PainelFiltros();
     painel->resize(848, 108);
     FFiltros.lblPesquisa = Nomeado(new QLabel(ARotuloPesquisa, painel), "lblPesquisa");
     FFiltros.lblPesquisa->setGeometry(24, 16, 400, 20);
     FFiltros.edtPesquisa = Nomeado(new TCampoTexto(painel), "edtPesquisa");
-    FFiltros.edtPesquisa->setGeometry(24, 41, 525, 40);
+    FFiltros.edtPesquisa->setGeometry(24, 41, ASituacao ? 525 : 800, 40);
     if (AMaximoPesquisa > 0)
         FFiltros.edtPesquisa->setMaxLength(AMaximoPesquisa);
-    FFiltros.lblSituacao = Nomeado(new QLabel(QStringLiteral("Situação"), painel), "lblSituacao");
-    FFiltros.lblSituacao->setGeometry(573, 16, 200, 20);
-    FFiltros.cmbSituacao = Nomeado(new TCampoLista(painel), "cmbSituacao");
-    FFiltros.cmbSituacao->addItems(
-        {QStringLiteral("Todas"), QStringLiteral("Ativas"), QStringLiteral("Inativas")});
-    FFiltros.cmbSituacao->setCurrentIndex(0);
-    FFiltros.cmbSituacao->setGeometry(573, 41, 251, 40);
+    if (ASituacao)
+        CriarFiltroSituacao(painel);
     FFiltros.lblStatusConsulta = Nomeado(new QLabel(ATextoStatus, painel), "lblStatusConsulta");
     FFiltros.lblStatusConsulta->setGeometry(24, 86, 800, 20);
     QPalette paleta = FFiltros.lblStatusConsulta->palette();
@@ -362,8 +369,23 @@ bool TfrmBaseCadastro::SomenteInativosNaConsulta() const
 
 void TfrmBaseCadastro::AtualizarStatusConsulta(int AQuantidade)
 {
-    if (!FFiltros.lblStatusConsulta || FTextos.Carregados.isEmpty())
+    if (!FFiltros.lblStatusConsulta || (FTextos.Carregados.isEmpty() && FTextos.CarregadosNaPagina.isEmpty()))
         return;
-    FFiltros.lblStatusConsulta->setText(AQuantidade > 0 ? Formatar(FTextos.Carregados, AQuantidade)
-                                                        : FTextos.NenhumEncontrado);
+    if (AQuantidade <= 0)
+        FFiltros.lblStatusConsulta->setText(FTextos.NenhumEncontrado);
+    else if (!FTextos.CarregadosNaPagina.isEmpty())
+        FFiltros.lblStatusConsulta->setText(Formatar(FTextos.CarregadosNaPagina, AQuantidade, PaginaAtual()));
+    else
+        FFiltros.lblStatusConsulta->setText(Formatar(FTextos.Carregados, AQuantidade));
+}
+
+void TfrmBaseCadastro::CriarFiltroSituacao(TPainelSuperficie *APainel)
+{
+    FFiltros.lblSituacao = Nomeado(new QLabel(QStringLiteral("Situação"), APainel), "lblSituacao");
+    FFiltros.lblSituacao->setGeometry(573, 16, 200, 20);
+    FFiltros.cmbSituacao = Nomeado(new TCampoLista(APainel), "cmbSituacao");
+    FFiltros.cmbSituacao->addItems(
+        {QStringLiteral("Todas"), QStringLiteral("Ativas"), QStringLiteral("Inativas")});
+    FFiltros.cmbSituacao->setCurrentIndex(0);
+    FFiltros.cmbSituacao->setGeometry(573, 41, 251, 40);
 }

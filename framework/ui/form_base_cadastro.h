@@ -39,7 +39,7 @@ enum class TTipoColunaCadastro
     Selo
 };
 
-// A grid column's caption, design width and kind.
+// A grid column's caption, design width, kind and alignment.
 struct TColunaGradeCadastro
 {
     QString Titulo;
@@ -48,6 +48,8 @@ struct TColunaGradeCadastro
     // A badge's text and fill (palette entries) when its flag is set; unset it is always muted.
     int PaletaTextoMarcado = 13;
     int PaletaSeloMarcado = 14;
+    // Qt::AlignLeft, Qt::AlignRight (numbers) or Qt::AlignHCenter; a badge is always centred.
+    Qt::AlignmentFlag Alinhamento = Qt::AlignLeft;
 };
 
 // The words in which a register speaks of its records.
@@ -56,10 +58,16 @@ struct TTextosCadastro
     QString TituloSingular = QStringLiteral("Registro");
     QString NovoRegistro = QStringLiteral("Novo registro");
     QString SelecioneRegistro = QStringLiteral("Selecione um registro.");
+    // Opening with no row; empty: SelecioneRegistro.
+    QString SelecioneParaAbrir;
+    // The delete question; "%s" takes the record's name.
+    QString ConfirmarExclusao = QStringLiteral("Deseja realmente excluir \"%s\"?");
     QString Excluido = QStringLiteral("Registro excluído com sucesso.");
     QString NaoEmEdicao = QStringLiteral("O cadastro não está em edição.");
     // The status line after a search: "%d" takes the number of records; none found has its own words.
     QString Carregados;
+    // Instead of Carregados, for paged lists: the number of records, then the page ("%d ... na página %d.").
+    QString CarregadosNaPagina;
     QString NenhumEncontrado;
 };
 
@@ -109,9 +117,10 @@ protected:
     const QList<TSecaoCadastro> &Secoes() const { return FSecoes; }
     // Builds the shared filters in the filter panel (called from CriarControles): the search text under
     // ARotuloPesquisa (AMaximoPesquisa characters at most, 0 for no limit), the situation list with "Todas"
-    // selected and the status line reading ATextoStatus until a search answers.
+    // selected and the status line reading ATextoStatus until a search answers. Without ASituacao the search
+    // text takes the whole row and there is no situation list.
     const TFiltrosCadastro &CriarFiltrosCadastro(const QString &ARotuloPesquisa, const QString &ATextoStatus,
-                                                 int AMaximoPesquisa = 0);
+                                                 int AMaximoPesquisa = 0, bool ASituacao = true);
     // A grey help text named AName under the editors, wrapped to its width.
     QLabel *CriarTextoAjuda(QWidget *APai, const char *ANome, const QString &ATexto);
     QString TextoPesquisa() const;
@@ -159,8 +168,8 @@ protected:
     virtual void LimparEditores() = 0;
 
     // The id the next step works on: the record shown while viewing, else the grid's current row (none:
-    // EInvalidOpException with the register's "select" text).
-    int IdAlvo() const;
+    // EInvalidOpException with the register's "select" text, its "select to open" one when AAbrir).
+    int IdAlvo(bool AAbrir = false) const;
     // Asks and deletes: AMotivoRecusa not empty is a warning and nothing more; a blank name becomes "Código
     // <id>"; on Yes ADelete runs under the busy state, then the list is searched again and the register's
     // "deleted" text shown.
@@ -171,6 +180,9 @@ protected:
 
 private:
     void ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual &AVisual) const;
+    // The main column, the right-aligned and the centred ones, from the column table.
+    void AjustarGrade();
+    void CriarFiltroSituacao(TPainelSuperficie *APainel);
 
     QList<TSecaoCadastro> FSecoes;
     QList<TColunaGradeCadastro> FColunas;
@@ -188,6 +200,14 @@ struct TColunaCadastro
     TColunaGradeCadastro Grade;
     std::function<QString(const T &)> Texto;
     std::function<bool(const T &)> Marcacao; // SimNao and Selo
+
+    // The same column with its text aligned as AAlinhamento says (Qt::AlignRight for numeric codes).
+    TColunaCadastro Alinhada(Qt::AlignmentFlag AAlinhamento) const
+    {
+        TColunaCadastro coluna = *this;
+        coluna.Grade.Alinhamento = AAlinhamento;
+        return coluna;
+    }
 
     static TColunaCadastro Codigo(const QString &ATitulo, int ALargura)
     {
@@ -337,7 +357,7 @@ protected:
 
     void CarregarRegistro() override
     {
-        const int id = IdAlvo();
+        const int id = IdAlvo(true);
         T registro;
         {
             const TProcessamento processamento(*this);

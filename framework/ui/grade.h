@@ -86,6 +86,8 @@ public:
     QTableWidget *Grade() const { return FGrade; }
     bool AzulDeAcao() const { return FAzulDeAcao; }
     int ColunaPrincipal() const { return FColunaPrincipal; }
+    const QList<int> &ColunasADireita() const { return FColunasADireita; }
+    const QList<int> &ColunasCentralizadas() const { return FColunasCentralizadas; }
     QList<int> Preferidas() const { return FPreferidas; }
     qint64 Assinatura() const { return FAssinatura; }
     // How many fittings ran: lets a caller see that a repaint of unchanged content did not fit again.

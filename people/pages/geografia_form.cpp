@@ -9,6 +9,7 @@
 #include "framework/ui/regua.h"
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
+#include "people/pages/editores_pagina.h"
 #include "people/places/geografia_fonte_pesquisa.h"
 
 #include <QLabel>
@@ -49,31 +50,6 @@ int InteiroOuZero(const TCampoTexto *ACampo)
     return TentarLerInteiroDecimal(ACampo->text().trimmed(), valor) ? valor : 0;
 }
 
-// A caption above an editor in a section's body.
-TCampoTexto *CriarEditor(QWidget *AConteudo, const char *ANome, const QString &ARotulo, int AX, int AY,
-                         int ALargura)
-{
-    auto *rotulo = new QLabel(ARotulo, AConteudo);
-    rotulo->setObjectName(QStringLiteral("lbl") + QLatin1String(ANome + 3));
-    rotulo->setGeometry(AX, AY, ALargura, 20);
-    auto *editor = new TCampoTexto(AConteudo);
-    editor->setObjectName(QLatin1String(ANome));
-    editor->setGeometry(AX, AY + 24, ALargura, 36);
-    return editor;
-}
-
-TPesquisaFrame *CriarPesquisa(QWidget *AConteudo, const char *ANome, const QString &ARotulo, int AX, int AY,
-                              int ALargura)
-{
-    auto *rotulo = new QLabel(ARotulo, AConteudo);
-    rotulo->setObjectName(QStringLiteral("lbl") + QLatin1String(ANome + 3));
-    rotulo->setGeometry(AX, AY, ALargura, 20);
-    auto *frame = new TPesquisaFrame(AConteudo);
-    frame->setObjectName(QLatin1String(ANome));
-    frame->setGeometry(AX, AY + 24, ALargura, 36);
-    return frame;
-}
-
 // The "Código", the name and the last two columns every level shows.
 template<class T>
 QList<TColunaCadastro<T>> ColunasGeografia(const QString &ANome, int ALarguraNome,
@@ -90,12 +66,14 @@ QList<TColunaCadastro<T>> ColunasGeografia(const QString &ANome, int ALarguraNom
     return colunas;
 }
 
+// Codes are numbers: right-aligned, as figures are read.
 template<class T>
 TColunaCadastro<T> ColunaIBGE(int ALargura)
 {
-    return {{QStringLiteral("Código IBGE"), ALargura, TTipoColunaCadastro::Texto},
-            [](const T &ARegistro) { return TextoIBGE(ARegistro.CodigoIBGE); },
-            {}};
+    return TColunaCadastro<T>{{QStringLiteral("Código IBGE"), ALargura, TTipoColunaCadastro::Texto},
+                              [](const T &ARegistro) { return TextoIBGE(ARegistro.CodigoIBGE); },
+                              {}}
+        .Alinhada(Qt::AlignRight);
 }
 
 // The situation list of a level, with its first item (the active records) selected.
@@ -136,9 +114,10 @@ TPaisForm::TPaisForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoConte
     using C = TColunaCadastro<TPais>;
     DefinirColunas(
         ColunasGeografia<TPais>(QStringLiteral("Nome"), 400,
-                                {{{QStringLiteral("Código BACEN"), 160, TTipoColunaCadastro::Texto},
-                                  [](const TPais &APais) { return QString::number(APais.CodigoBACEN); },
-                                  {}},
+                                {C{{QStringLiteral("Código BACEN"), 160, TTipoColunaCadastro::Texto},
+                                   [](const TPais &APais) { return QString::number(APais.CodigoBACEN); },
+                                   {}}
+                                     .Alinhada(Qt::AlignRight),
                                  C::TextoDe(QStringLiteral("ISO 2"), 100, &TPais::CodigoISO2),
                                  C::TextoDe(QStringLiteral("ISO 3"), 100, &TPais::CodigoISO3)}),
         1);

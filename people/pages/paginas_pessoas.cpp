@@ -1,6 +1,8 @@
 #include "people/pages/paginas_pessoas.h"
 
 #include "people/pages/geografia_form.h"
+#include "people/pages/perfil_acesso_form.h"
+#include "people/pages/usuario_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 void RegistrarPaginasPessoasLugares()
@@ -8,4 +10,6 @@ void RegistrarPaginasPessoasLugares()
     RegistrarPaginaCrud<TPaisForm>();
     RegistrarPaginaCrud<TEstadoForm>();
     RegistrarPaginaCrud<TCidadeForm>();
+    RegistrarPaginaCrud<TPerfilAcessoForm>();
+    RegistrarPaginaCrud<TUsuarioForm>();
 }

@@ -334,6 +334,11 @@ private Q_SLOTS:
         RegistrarPaginasCatalogoProdutos();
         RegistrarPaginasCadastrosComerciais();
         RegistrarPaginasPessoasLugares();
+        // The user and profile pages read what may be granted while they are created.
+        Servidor().Rotear("GET", "/v1/usuarios/opcoes-acesso",
+                          TRespostaRoteirizada::Json(200, "{\"dados\":[],\"perfis\":[]}"));
+        Servidor().Rotear("GET", "/v1/perfis-acesso/opcoes-permissoes",
+                          TRespostaRoteirizada::Json(200, "{\"dados\":[]}"));
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();

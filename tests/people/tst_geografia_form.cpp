@@ -4,12 +4,14 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/grade.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "people/pages/geografia_form.h"
 #include "people/places/geografia_fonte_pesquisa.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
+#include "tests/people/sessao_simulador_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -89,24 +91,6 @@ TItemPesquisa Item(int AId, const QString &ACodigo, const QString &AComplemento)
     return item;
 }
 
-// A page of the program opened from its menu key over a session of the API simulator, shown and active.
-template<class TPagina>
-std::unique_ptr<TPagina> AbrirNoSimulador(TSessaoGerenciador &ASessao)
-{
-    TJanelaPrincipalCriacaoPaginas::LimparRegistro();
-    RegistrarPaginaCrud<TPagina>();
-    TJanelaPrincipalPagina criada;
-    const std::shared_ptr<ISessaoContextoAutenticado> contexto(&ASessao, [](ISessaoContextoAutenticado *) {});
-    if (!TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(TPagina::Descritor().CodigoMenu, nullptr,
-                                                           ASessao.ClienteHTTP(), contexto, {}, true, criada))
-        return nullptr;
-    std::unique_ptr<TPagina> pagina(static_cast<TPagina *>(criada.Formulario));
-    pagina->resize(1200, 800);
-    pagina->show();
-    QApplication::setActiveWindow(pagina.get());
-    return pagina;
-}
-
 const QByteArray GListaPaises = "/v1/paises?pagina=1&tamanho_pagina=50&pesquisa=&situacao=ativos";
 
 } // namespace
@@ -137,6 +121,9 @@ private Q_SLOTS:
                  (QStringList{u"1"_s, u"Brasil"_s, u"1058"_s, u"BR"_s, u"BRA"_s, u"Sim"_s, u"Sim"_s}));
         QCOMPARE(Linha(pagina, 1),
                  (QStringList{u"5"_s, u"Chile"_s, u"158"_s, u"CL"_s, u"CHL"_s, u"Sim"_s, u"Não"_s}));
+        // The BACEN code is a number: right-aligned; the badges centred.
+        QCOMPARE(AjusteDaGrade(pagina.Grade())->ColunasADireita(), QList<int>{2});
+        QCOMPARE(AjusteDaGrade(pagina.Grade())->ColunasCentralizadas(), (QList<int>{5, 6}));
         QVERIFY(!ExcluirHabilitado(pagina));
         pagina.Grade()->setCurrentCell(1, 1);
         QVERIFY(ExcluirHabilitado(pagina));
@@ -357,17 +344,10 @@ private Q_SLOTS:
     // abbreviation, and Brazil opened with its codes locked (it has states).
     void lugaresNoSimulador()
     {
-        THTTP::ConfigurarIdentidadeAplicacao(
-            TPlataformaIdentidadeAplicacao::Create(u"quelvora-erp-desktop"_s, u"0.2.0"_s, 3));
-        TSimuladorAPI simulador;
-        QVERIFY(simulador.Iniciar(0) > 0);
-        TConfiguracaoDesktop configuracao;
-        configuracao.URLAPI = QString::fromStdString(simulador.Origem());
-        configuracao.APILocal = true;
-        TSessaoGerenciador sessao(configuracao, [] { return QDateTime::currentDateTimeUtc(); });
-        sessao.Autenticar(u"admin"_s, u"admin123"_s, u"PC-TESTE"_s);
-        const TSelecaoEmpresaUnidadeOpcoes opcoes = sessao.ListarAcessoEContextos();
-        sessao.SelecionarContextoAcesso(opcoes.Empresas.first(), opcoes.Empresas.first().Units.first());
+        TSessaoSimuladorTeste simulador;
+        QVERIFY(simulador.Iniciado());
+        simulador.Entrar(u"admin"_s, u"admin123"_s);
+        TSessaoGerenciador &sessao = simulador.Sessao();
         TDialogosRoteirizadosInstalados dialogos;
 
         {
@@ -438,6 +418,7 @@ private Q_SLOTS:
         pagina->Filtros().edtPesquisa->setText(u" camp"_s);
         pagina.Tecla(Qt::Key_F5);
         QCOMPARE(pagina->Filtros().lblStatusConsulta->text(), u"2 cidade(s) nesta página."_s);
+        QCOMPARE(AjusteDaGrade(pagina.Grade())->ColunasADireita(), QList<int>{4});
         QCOMPARE((QStringList{pagina.Celula(1, 1), pagina.Celula(1, 2), pagina.Celula(1, 3),
                               pagina.Celula(1, 4), pagina.Celula(1, 6)}),
                  (QStringList{u"Vinhedo"_s, u"SP"_s, u"São Paulo"_s, QString(), u"Não"_s}));

@@ -115,17 +115,34 @@ bool TEstadoSimulador::UsuarioPodeUsar(const TUsuarioSimulado &AUsuario, int AId
         AUsuario.IdsEmpresas.end())
         return false;
     const TEmpresaSimulada *empresa = EmpresaPorId(AIdEmpresa);
-    return empresa && std::any_of(empresa->Unidades.begin(), empresa->Unidades.end(),
-                                  [AIdUnidade](const TUnidadeSimulada &u) { return u.Id == AIdUnidade; });
+    if (!empresa || std::none_of(empresa->Unidades.begin(), empresa->Unidades.end(),
+                                 [AIdUnidade](const TUnidadeSimulada &u) { return u.Id == AIdUnidade; }))
+        return false;
+    const auto acesso = AUsuario.AcessosPorEmpresa.find(AIdEmpresa);
+    if (acesso == AUsuario.AcessosPorEmpresa.end() || acesso->second.IdsUnidades.empty())
+        return true;
+    const std::vector<int> &unidades = acesso->second.IdsUnidades;
+    return std::find(unidades.begin(), unidades.end(), AIdUnidade) != unidades.end();
 }
 
-bool TEstadoSimulador::UsuarioPossuiPermissao(const TUsuarioSimulado &AUsuario,
+const std::vector<std::string> &TEstadoSimulador::PermissoesNaEmpresa(const TUsuarioSimulado &AUsuario,
+                                                                      int AIdEmpresa) const
+{
+    static const std::vector<std::string> nenhuma;
+    if (!AUsuario.AcessosDoCadastro)
+        return AUsuario.Permissoes;
+    const auto acesso = AUsuario.AcessosPorEmpresa.find(AIdEmpresa);
+    return acesso == AUsuario.AcessosPorEmpresa.end() ? nenhuma : acesso->second.Permissoes;
+}
+
+bool TEstadoSimulador::UsuarioPossuiPermissao(const TUsuarioSimulado &AUsuario, int AIdEmpresa,
                                               std::string_view ACodigo) const
 {
     if (AUsuario.AdministradorSistema)
         return true;
     const std::string procurado = MinusculasASCII(ACodigo);
-    return std::any_of(AUsuario.Permissoes.begin(), AUsuario.Permissoes.end(),
+    const std::vector<std::string> &codigos = PermissoesNaEmpresa(AUsuario, AIdEmpresa);
+    return std::any_of(codigos.begin(), codigos.end(),
                        [&procurado](const std::string &c) { return MinusculasASCII(c) == procurado; });
 }
 

@@ -55,6 +55,15 @@ struct TUsuarioSimulado
     bool PrimeiroAcesso = false;
     std::vector<int> IdsEmpresas;        // every unit of these companies
     std::vector<std::string> Permissoes; // the same codes in each of them
+    // A user written through "/usuarios" instead reaches, per company, the units and the codes its links and
+    // their profiles grant.
+    struct TAcessoEmpresa
+    {
+        std::vector<int> IdsUnidades; // empty: every unit
+        std::vector<std::string> Permissoes;
+    };
+    std::map<int, TAcessoEmpresa> AcessosPorEmpresa{};
+    bool AcessosDoCadastro = false;
 };
 
 // One login. Refreshing rotates its tokens and keeps the company and unit chosen in it; logout ends it.
@@ -105,7 +114,11 @@ public:
     TUsuarioSimulado *UsuarioPorId(int AId);
     const TEmpresaSimulada *EmpresaPorId(int AId) const;
     bool UsuarioPodeUsar(const TUsuarioSimulado &AUsuario, int AIdEmpresa, int AIdUnidade) const;
-    bool UsuarioPossuiPermissao(const TUsuarioSimulado &AUsuario, std::string_view ACodigo) const;
+    // The user's codes in the company (its own list, or what its access there grants).
+    const std::vector<std::string> &PermissoesNaEmpresa(const TUsuarioSimulado &AUsuario,
+                                                        int AIdEmpresa) const;
+    bool UsuarioPossuiPermissao(const TUsuarioSimulado &AUsuario, int AIdEmpresa,
+                                std::string_view ACodigo) const;
 
     TTokensEmitidos AbrirSessao(int AIdUsuario);
     // New access and refresh tokens; the old refresh token dies, old access tokens live out their time

@@ -59,12 +59,17 @@ void ConferirNovaSenha(const std::string &ANovaSenha)
         throw ERespostaErro(422, "NOVA_SENHA_INVALIDA", "A nova senha deve ter entre 8 e 128 caracteres.");
 }
 
-TJSON EmpresaJSON(const TEmpresaSimulada &AEmpresa)
+// The company with the units the user may choose in it.
+TJSON EmpresaJSON(const TEstadoSimulador &AEstado, const TUsuarioSimulado &AUsuario,
+                  const TEmpresaSimulada &AEmpresa)
 {
     TJSON unidades = TJSON::array();
     for (const TUnidadeSimulada &unidade : AEmpresa.Unidades)
-        unidades.push_back(
-            {{"id", unidade.Id}, {"codigo", unidade.Codigo}, {"nome", unidade.Nome}, {"tipo", unidade.Tipo}});
+        if (AEstado.UsuarioPodeUsar(AUsuario, AEmpresa.Id, unidade.Id))
+            unidades.push_back({{"id", unidade.Id},
+                                {"codigo", unidade.Codigo},
+                                {"nome", unidade.Nome},
+                                {"tipo", unidade.Tipo}});
     return TJSON{{"id", AEmpresa.Id},
                  {"nome_legal", AEmpresa.NomeLegal},
                  {"nome_exibicao", AEmpresa.NomeExibicao},
@@ -156,7 +161,7 @@ void ListarContextos(TEstadoSimulador &AEstado, const httplib::Request &APedido,
     TJSON empresas = TJSON::array();
     for (int idEmpresa : usuario.IdsEmpresas)
         if (const TEmpresaSimulada *empresa = AEstado.EmpresaPorId(idEmpresa))
-            empresas.push_back(EmpresaJSON(*empresa));
+            empresas.push_back(EmpresaJSON(AEstado, usuario, *empresa));
     corpo["empresas"] = std::move(empresas);
     ResponderJSON(AResposta, corpo);
 }
@@ -175,8 +180,9 @@ void SelecionarContexto(TEstadoSimulador &AEstado, const httplib::Request &APedi
                             "O usuário não tem acesso à empresa e à unidade informadas.");
     sessao.IdEmpresa = idEmpresa;
     sessao.IdUnidade = idUnidade;
-    ResponderJSON(AResposta,
-                  {{"id_empresa", idEmpresa}, {"id_unidade", idUnidade}, {"permissoes", usuario.Permissoes}});
+    ResponderJSON(AResposta, {{"id_empresa", idEmpresa},
+                              {"id_unidade", idUnidade},
+                              {"permissoes", AEstado.PermissoesNaEmpresa(usuario, idEmpresa)}});
 }
 
 } // namespace

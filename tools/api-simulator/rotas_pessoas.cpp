@@ -1291,6 +1291,49 @@ TJSON UsuarioJSON(TEstadoSimulador &AEstado, const TUsuarioSimulado &AUsuario)
                  {"empresas", std::move(empresas)}};
 }
 
+// The login user's companies, units and codes from the register's active links: per company the active units
+// (all of them with "acesso_todas_unidades") and the codes of the active profiles held there. A company whose
+// link reaches no unit cannot be chosen.
+void AtualizarAcessosUsuario(TEstadoSimulador &AEstado, const TUsuarioCadastroSimulado &ACadastro,
+                             TUsuarioSimulado &AUsuario)
+{
+    AUsuario.IdsEmpresas.clear();
+    AUsuario.Permissoes.clear();
+    AUsuario.AcessosPorEmpresa.clear();
+    AUsuario.AcessosDoCadastro = true;
+    for (const TVinculoEmpresaSimulado &vinculo : ACadastro.Empresas) {
+        if (!vinculo.Ativo)
+            continue;
+        TUsuarioSimulado::TAcessoEmpresa acesso;
+        if (!vinculo.AcessoTodasUnidades) {
+            for (const auto &[idUnidade, ativa] : vinculo.Unidades)
+                if (ativa)
+                    acesso.IdsUnidades.push_back(idUnidade);
+            if (acesso.IdsUnidades.empty())
+                continue;
+        }
+        std::set<std::string> codigos;
+        for (const auto &[idPerfil, ativo] : vinculo.Perfis)
+            for (const TPerfilSimulado &perfil : Dados(AEstado).Perfis)
+                if (ativo && perfil.Ativo && perfil.Id == idPerfil)
+                    for (const int id : perfil.Permissoes)
+                        codigos.insert(Permissoes().at(std::size_t(id - 1)).Codigo);
+        acesso.Permissoes.assign(codigos.begin(), codigos.end());
+        AUsuario.IdsEmpresas.push_back(vinculo.IdEmpresa);
+        AUsuario.AcessosPorEmpresa[vinculo.IdEmpresa] = std::move(acesso);
+    }
+}
+
+// A profile changed: the users written here hold its new codes from their next context on.
+void AtualizarAcessosDosUsuarios(TEstadoSimulador &AEstado)
+{
+    for (TUsuarioSimulado &usuario : AEstado.Usuarios) {
+        const auto cadastro = Dados(AEstado).Usuarios.find(usuario.Id);
+        if (usuario.AcessosDoCadastro && cadastro != Dados(AEstado).Usuarios.end())
+            AtualizarAcessosUsuario(AEstado, cadastro->second, usuario);
+    }
+}
+
 std::vector<std::pair<int, bool>> LerVinculos(const TJSON &AObjeto, const char *ALista, const char *AId)
 {
     const auto lista = AObjeto.find(ALista);
@@ -1348,19 +1391,7 @@ void LerUsuario(TEstadoSimulador &AEstado, const TJSON &ACorpo, bool ANovo, TUsu
     }
     ACadastro.Empresas = std::move(empresas);
 
-    AUsuario.IdsEmpresas.clear();
-    std::set<std::string> codigos;
-    for (const TVinculoEmpresaSimulado &vinculo : ACadastro.Empresas) {
-        if (!vinculo.Ativo)
-            continue;
-        AUsuario.IdsEmpresas.push_back(vinculo.IdEmpresa);
-        for (const auto &[idPerfil, ativo] : vinculo.Perfis)
-            for (const TPerfilSimulado &perfil : Dados(AEstado).Perfis)
-                if (ativo && perfil.Ativo && perfil.Id == idPerfil)
-                    for (const int id : perfil.Permissoes)
-                        codigos.insert(Permissoes().at(std::size_t(id - 1)).Codigo);
-    }
-    AUsuario.Permissoes.assign(codigos.begin(), codigos.end());
+    AtualizarAcessosUsuario(AEstado, ACadastro, AUsuario);
 }
 
 TUsuarioSimulado &UsuarioDoCaminho(TEstadoSimulador &AEstado, const httplib::Request &APedido)
@@ -1418,6 +1449,7 @@ void RegistrarAcesso(TRotasSimulador &ARotas)
         LerPerfil(corpo, dados.Perfis, lido);
         ++lido.Versao;
         perfil = lido;
+        AtualizarAcessosDosUsuarios(AEstado);
         ResponderJSON(AResposta, PerfilJSON(perfil));
     });
     ARotas.Delete("/perfis-acesso/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,

@@ -187,7 +187,7 @@ TSessaoSimulada &ExigirContexto(TEstadoSimulador &AEstado, const httplib::Reques
 void ExigirPermissao(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, std::string_view ACodigo)
 {
     const TUsuarioSimulado *usuario = AEstado.UsuarioPorId(ASessao.IdUsuario);
-    if (!usuario || !AEstado.UsuarioPossuiPermissao(*usuario, ACodigo))
+    if (!usuario || !AEstado.UsuarioPossuiPermissao(*usuario, ASessao.IdEmpresa, ACodigo))
         throw ERespostaErro(403, "PERMISSAO_NEGADA",
                             "Você não tem permissão para executar esta operação (" + std::string(ACodigo) +
                                 ").");
