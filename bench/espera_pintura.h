@@ -1,7 +1,7 @@
 #pragma once
 
-// What bench_telas and its child program share: waiting for a window to be painted, and a child's way of
-// saying its window is on screen.
+// What bench_telas, its child program and the minimal program share: waiting for a window to be painted, and
+// a child's way of saying its window is on screen.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
