@@ -52,7 +52,7 @@ public:
     // inline submenu that holds it. True when this entry or one of its children has the key.
     bool Selecionar(const QString &ACodigoMenu);
     // Sizes the entry, and its children, for the width its holder gives it: a caption too long for one line
-    // takes two and the entry grows to show them.
+    // takes more (up to three) and the entry grows to show them.
     void AjustarLargura(int ALargura);
     // Enables or disables the entry with the key, searching the children depth-first; true when found.
     bool DefinirHabilitado(const QString &ACodigoMenu, bool AHabilitado);
