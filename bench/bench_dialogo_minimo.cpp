@@ -1,28 +1,16 @@
 // The reference of bench_telas's process timings: a minimal Qt Widgets program that paints one dialog with a
 // label and a button, prints "pronto <resident kB>" once it is painted, and waits for its standard input to
-// close. Nothing of the project is linked in.
+// close. Nothing of the project is linked in (the report is the header-only one bench_telas's child uses).
+#include "bench/espera_pintura.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 namespace {
-
-qint64 MemoriaResidente()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &linha : status.readAll().split('\n'))
-        if (linha.startsWith("VmRSS:"))
-            return linha.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 class TDialogo final : public QDialog
 {
@@ -43,10 +31,7 @@ protected:
         FAvisado = true;
         // Said after this paint has ended.
         QTimer::singleShot(0, this, [] {
-            std::printf("pronto %lld\n", static_cast<long long>(MemoriaResidente()));
-            std::fflush(stdout);
-            while (std::getchar() != EOF) {
-            }
+            AvisarProntoEAguardar();
             QCoreApplication::quit();
         });
     }

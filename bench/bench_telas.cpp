@@ -5,9 +5,11 @@
 // two pages open against the minimal program. The timings that build screens in this process also stand
 // alone. Build a Release tree for numbers that mean anything.
 //
-// The process timings run this program again as a child ("--filho=login <origem>", "--filho=sessao <origem>")
-// and the minimal program bench_dialogo_minimo; each paints its window, prints "pronto <resident kB>" and
-// waits for its standard input to close.
+// The process timings run bench_cliente_filho ("login <origem>", "sessao <origem>"), which links what the
+// client program links and nothing of the benchmark or the simulator, and the minimal program
+// bench_dialogo_minimo; each paints its window, prints "pronto <resident kB>" and waits for its standard
+// input to close.
+#include "bench/espera_pintura.h"
 #include "catalog/form_base_cadastro_simples.h"
 #include "catalog/marca_produto_acesso_remoto.h"
 #include "catalog/paginas_catalogo.h"
@@ -48,75 +50,14 @@ namespace {
 
 QString GOrigem; // the simulator's address, for the children
 
-// Resident memory of this process in kB (VmRSS).
-qint64 MemoriaResidente()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &linha : status.readAll().split('\n'))
-        if (linha.startsWith("VmRSS:"))
-            return linha.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// Runs events until AAlvo, or a widget inside it, has been painted after the object was made (or ten seconds
-// passed). A window whose children cover it paints only them, so any of them counts.
-class TEsperaPintura final : public QObject
-{
-public:
-    explicit TEsperaPintura(QWidget *AAlvo)
-        : FAlvo(AAlvo)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~TEsperaPintura() override { qApp->removeEventFilter(this); }
-    TEsperaPintura(const TEsperaPintura &) = delete;
-    TEsperaPintura &operator=(const TEsperaPintura &) = delete;
-
-    bool Esperar()
-    {
-        QElapsedTimer relogio;
-        relogio.start();
-        while (!FPintado && FAlvo && !relogio.hasExpired(10000))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return FPintado;
-    }
-
-protected:
-    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override
-    {
-        if (AEvento->type() == QEvent::Paint && FAlvo && AObjeto->isWidgetType()) {
-            auto *pintado = static_cast<QWidget *>(AObjeto);
-            if (pintado == FAlvo || FAlvo->isAncestorOf(pintado))
-                FPintado = true;
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> FAlvo;
-    bool FPintado = false;
-};
-
-// A child's way of saying its window is on screen: "pronto" and its resident memory, then it waits for the
-// parent to close its standard input.
-int AvisarProntoEAguardar()
-{
-    std::printf("pronto %lld\n", static_cast<long long>(MemoriaResidente()));
-    std::fflush(stdout);
-    while (std::getchar() != EOF) {
-    }
-    return 0;
-}
-
-// Starts a child (this program in AModo, or the minimal program) and answers the wall time until it said
-// "pronto" (seconds) and the resident memory it reported.
+// Starts a child (bench_cliente_filho in AModo, or the minimal program) and answers the wall time until it
+// said "pronto" (seconds) and the resident memory it reported. A child runs in this program's folders
+// (inherited through the environment).
 bool ExecutarFilho(const QString &AModo, double &ASegundos, qint64 &AMemoriaKB)
 {
     QProcess filho;
-    QString programa = QCoreApplication::applicationFilePath();
-    QStringList argumentos{QStringLiteral("--filho=") + AModo, GOrigem};
+    QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_cliente_filho");
+    QStringList argumentos{AModo, GOrigem};
     if (AModo == QStringLiteral("minimo")) {
         programa = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_dialogo_minimo");
         argumentos.clear();
@@ -419,55 +360,10 @@ BENCHMARK(BM_TabelaSimplesMesmasCelulas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The children: each paints its window, says so and waits.
-static int ExecutarComoFilho(int argc, char **argv, const QString &AModo)
-{
-    TAplicacao aplicacao(argc, argv);
-    DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
-    RegistrarPaginasShell();
-    RegistrarPaginasCadastrosSimples();
-    const QString origem = QCoreApplication::arguments().value(2);
-    CriarSessaoGerenciador(TConfiguracaoDesktop::Carregar({QStringLiteral("--api-local=") + origem}),
-                           TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"),
-                                                                  QStringLiteral("0.2.0"), 3));
-    if (AModo == QStringLiteral("login")) {
-        std::unique_ptr<TfrmLoginForm> login(CriarFormulario<TfrmLoginForm>());
-        TEsperaPintura pintura(login.get());
-        login->show();
-        pintura.Esperar();
-        return AvisarProntoEAguardar();
-    }
-    TSessaoGerenciador *sessao = SessaoGerenciador();
-    sessao->Autenticar(QStringLiteral("admin"), QStringLiteral("admin123"), QStringLiteral("BANCADA"));
-    const TSelecaoEmpresaUnidadeOpcoes opcoes = sessao->ListarAcessoEContextos();
-    sessao->SelecionarContextoAcesso(opcoes.Empresas.at(0), opcoes.Empresas.at(0).Units.at(0));
-    std::unique_ptr<TJanelaPrincipalForm> janela(CriarFormulario<TJanelaPrincipalForm>());
-    janela->resize(1366, 768);
-    {
-        TEsperaPintura pintura(janela.get());
-        janela->show();
-        pintura.Esperar();
-    }
-    for (const QString &chave : {QStringLiteral("marcas-produto"), QStringLiteral("tipo-endereco")}) {
-        janela->AbrirPaginaDoMenu(chave);
-        if (QWidget *pagina = janela->Workspace()->ConteudoPagina(chave)) {
-            TEsperaPintura pintura(pagina);
-            pintura.Esperar();
-        }
-    }
-    const int codigo = AvisarProntoEAguardar();
-    janela.reset();
-    LiberarSessaoGerenciador();
-    return codigo;
-}
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A child runs in the parent's folders (inherited through the environment).
-    if (argc > 1 && QByteArray(argv[1]).startsWith("--filho="))
-        return ExecutarComoFilho(argc, argv, QString::fromLatin1(argv[1] + 8));
     QTemporaryDir pasta;
     for (const char *nome :
          {"LOCALAPPDATA", "ProgramData", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "QUELVORA_PASTA_BLOQUEIOS"}) {

@@ -37,6 +37,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -48,6 +49,16 @@ const QString ChaveVerificarAtualizacoes = QStringLiteral("verificar-atualizacoe
 constexpr int LarguraMenuExpandido = 240;
 constexpr int LarguraMenuRecolhido = 72;
 constexpr int DiametroAvatar = 34;
+constexpr int LarguraAvatar = 40;
+constexpr int RecuoNomeUsuario = 4;
+constexpr int MargemDireitaUsuario = 12;
+// The user area and the unit badge grow with their texts up to these widths: at 1366 x 768, beside the
+// 240-pixel logo, both at their widest still leave the tabs about 400 pixels. Beyond them the text ends in an
+// ellipsis and the tooltip carries it whole.
+constexpr int LarguraMinimaAreaUsuario = 220;
+constexpr int LarguraMaximaAreaUsuario = 360;
+constexpr int LarguraMaximaSeloUnidade = 360;
+const QString DicaSeloUnidade = QStringLiteral("Unidade em que você está trabalhando.");
 
 // A box the window paints itself and that reacts to a click (the avatar).
 class TCaixaPintura final : public QWidget
@@ -179,15 +190,16 @@ void TJanelaPrincipalForm::CriarControles()
 
     FSeloUnidade = new TSelo(FpnlCabecalho);
     FSeloUnidade->setObjectName(QStringLiteral("SeloUnidade"));
+    FSeloUnidade->DefinirLarguraMaxima(LarguraMaximaSeloUnidade);
     linhaCabecalho->addWidget(FSeloUnidade);
     FEspacoSelo = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     linhaCabecalho->addSpacerItem(FEspacoSelo);
 
     FpnlUsuario = NovoPainel(FpnlCabecalho, QStringLiteral("pnlUsuario"));
-    FpnlUsuario->setFixedWidth(220);
+    FpnlUsuario->setFixedWidth(LarguraMinimaAreaUsuario);
     FpnlUsuario->DefinirFundoDoPai(true);
     auto *layoutUsuario = new QHBoxLayout(FpnlUsuario);
-    layoutUsuario->setContentsMargins(0, 0, 12, 0);
+    layoutUsuario->setContentsMargins(0, 0, MargemDireitaUsuario, 0);
     layoutUsuario->setSpacing(0);
     linhaCabecalho->addWidget(FpnlUsuario);
 
@@ -258,7 +270,7 @@ void TJanelaPrincipalForm::CriarAreaUsuario()
 {
     auto *avatar = new TCaixaPintura(FpnlUsuario);
     avatar->setObjectName(QStringLiteral("AvatarUsuario"));
-    avatar->setFixedWidth(40);
+    avatar->setFixedWidth(LarguraAvatar);
     avatar->setCursor(Qt::PointingHandCursor);
     avatar->AoPintar = [this](QPainter &APintor) { DesenharAvatar(APintor); };
     avatar->AoClicar = [this] { ExibirMenuUsuario(); };
@@ -266,7 +278,7 @@ void TJanelaPrincipalForm::CriarAreaUsuario()
     FpnlUsuario->layout()->addWidget(avatar);
 
     auto *colunaBotao = new QVBoxLayout;
-    colunaBotao->setContentsMargins(4, 8, 0, 8);
+    colunaBotao->setContentsMargins(RecuoNomeUsuario, 8, 0, 8);
     FBotaoUsuario = new TBotao(FpnlUsuario);
     FBotaoUsuario->setObjectName(QStringLiteral("BotaoUsuario"));
     FBotaoUsuario->DefinirEstiloVisual(bsDiscreto);
@@ -293,6 +305,9 @@ void TJanelaPrincipalForm::AtualizarAreaUsuario()
         return;
     FBotaoUsuario->setText(sessao->NomeUsuario());
     FBotaoUsuario->setToolTip(sessao->NomeUsuario() + QStringLiteral("\r\n") + TextoPerfil());
+    FpnlUsuario->setFixedWidth(
+        std::clamp(LarguraAvatar + RecuoNomeUsuario + FBotaoUsuario->LarguraIdeal() + MargemDireitaUsuario,
+                   LarguraMinimaAreaUsuario, LarguraMaximaAreaUsuario));
     FAvatarUsuario->update();
 
     if (sessao->QuantidadeUnidadesDisponiveis() < 2) {
@@ -303,7 +318,10 @@ void TJanelaPrincipalForm::AtualizarAreaUsuario()
         FSeloUnidade->DefinirTexto(sessao->CodigoUnidadeOper() + QStringLiteral(" - ") +
                                    sessao->NomeUnidadeOper() + QStringLiteral(" \u00B7 ") +
                                    sessao->NomeEmpresa());
-        FSeloUnidade->setToolTip(QStringLiteral("Unidade em que você está trabalhando."));
+        // A shortened badge tells its whole text in the tooltip.
+        FSeloUnidade->setToolTip(FSeloUnidade->TextoVisivel() == FSeloUnidade->Texto()
+                                     ? DicaSeloUnidade
+                                     : FSeloUnidade->Texto() + QStringLiteral("\r\n") + DicaSeloUnidade);
         FEspacoSelo->changeSize(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     }
     FpnlCabecalho->layout()->invalidate();

@@ -8,6 +8,7 @@
 #include "shell/menu_flutuante_form.h"
 
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,6 +19,7 @@ constexpr int LarguraBotaoSubMenu = 42;
 constexpr int MargemInferiorSubBotao = 2;
 constexpr int TamanhoFonteEntrada = 14;
 constexpr int TamanhoFonteFilho = 13;
+constexpr int LinhasMaximasLegenda = 3;
 
 const QColor CorCabecalhoSelecionado(0xE6, 0xF7, 0xEF);
 const QColor CorLegendaSelecionada(0x10, 0x28, 0x2E);
@@ -55,6 +57,9 @@ TMenuBotaoFrame::TMenuBotaoFrame(QWidget *AOwner)
     btnPrincipal->DefinirMargensImagem(QMargins(0, 0, 8, 0));
     btnPrincipal->setFont(FonteEntrada(TamanhoFonteEntrada, QFont::Normal));
     btnPrincipal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // The bar's width and the font sizes stay as designed: a caption longer than one line breaks over up to
+    // three (the longest sub-entries of the ERP tree need them at 1366 x 768).
+    btnPrincipal->DefinirLinhasMaximas(LinhasMaximasLegenda);
     LayoutCabecalho->addWidget(btnPrincipal, 1);
 
     btnSubMenu = new TBotao(pnlCabecalho);
@@ -147,8 +152,6 @@ TMenuBotaoFrame *TMenuBotaoFrame::ComoFilho()
     if (FFilho)
         return this;
     FFilho = true;
-    FAlturaBotao = AlturaCabecalho;
-    pnlCabecalho->setFixedHeight(AlturaCabecalho);
     AtualizarIcone();
     AtualizarVisual();
     AtualizarAltura();
@@ -211,9 +214,12 @@ void TMenuBotaoFrame::AbrirSubMenuFlutuante()
     auto *Flutuante = new TMenuFlutuanteForm(this, FDescricao);
     FFlutuante = Flutuante;
     connect(Flutuante, &TMenuFlutuanteForm::AoFechar, this, &TMenuBotaoFrame::FlutuanteFechado);
-    // In the pop-up the children show their captions.
-    for (TMenuBotaoFrame *SubBotao : std::as_const(FSubBotoes))
+    // In the pop-up the children show their captions, at the pop-up's width.
+    for (TMenuBotaoFrame *SubBotao : std::as_const(FSubBotoes)) {
         SubBotao->DefinirRecolhido(false);
+        SubBotao->AjustarLargura(LarguraFlutuante);
+    }
+    SomarAlturaSubMenu();
     Flutuante->AdicionarConteudo(pnlSubMenu, TMenuFlutuanteForm::EspacoAdicional);
     pnlSubMenu->show();
     Flutuante->Exibir(this, LarguraFlutuante, FAlturaSubMenu);
@@ -230,6 +236,7 @@ void TMenuBotaoFrame::FlutuanteFechado(TMenuFlutuanteForm *AFlutuante)
     pnlSubMenu->hide();
     for (TMenuBotaoFrame *SubBotao : std::as_const(FSubBotoes))
         SubBotao->DefinirRecolhido(FRecolhido);
+    SomarAlturaSubMenu();
     AFlutuante->deleteLater();
 }
 
@@ -255,12 +262,51 @@ void TMenuBotaoFrame::btnSubMenuClick()
 // A child group that opens or closes inline changes the room this submenu needs.
 void TMenuBotaoFrame::SubBotaoAlterado()
 {
+    SomarAlturaSubMenu();
+    AtualizarAltura();
+    if (!FAjustando)
+        emit OnSubMenuAlterado(FSubMenuAberto);
+}
+
+void TMenuBotaoFrame::SomarAlturaSubMenu()
+{
     int Altura = 0;
     for (const TMenuBotaoFrame *SubBotao : std::as_const(FSubBotoes))
         Altura += SubBotao->height() + MargemInferiorSubBotao;
     FAlturaSubMenu = Altura;
+}
+
+void TMenuBotaoFrame::AjustarLargura(int ALargura)
+{
+    // Whoever gives the width lays the entry out: no notice.
+    const QScopedValueRollback<bool> Ajustando(FAjustando, true);
+    FLargura = ALargura;
+    // The children share the submenu's width, which is the entry's.
+    for (TMenuBotaoFrame *SubBotao : std::as_const(FSubBotoes))
+        SubBotao->AjustarLargura(ALargura);
+    SomarAlturaSubMenu();
+    AtualizarAlturaCabecalho();
     AtualizarAltura();
-    emit OnSubMenuAlterado(FSubMenuAberto);
+}
+
+// The header holds the caption's lines at the width last given (collapsed: the icon only). A change of height
+// is told upwards so the group and the bar make room.
+void TMenuBotaoFrame::AtualizarAlturaCabecalho()
+{
+    int Altura = AlturaCabecalho;
+    if (!FRecolhido && FLargura > 0) {
+        const QMargins Margens = pnlCabecalho->layout()->contentsMargins();
+        const int LarguraBotao =
+            FLargura - Margens.left() - Margens.right() - (FBotaoComposto ? LarguraBotaoSubMenu : 0);
+        Altura = std::max(AlturaCabecalho, btnPrincipal->AlturaLegenda(LarguraBotao));
+    }
+    if (Altura == FAlturaBotao)
+        return;
+    FAlturaBotao = Altura;
+    pnlCabecalho->setFixedHeight(Altura);
+    AtualizarAltura();
+    if (!FAjustando)
+        emit OnSubMenuAlterado(FSubMenuAberto);
 }
 
 void TMenuBotaoFrame::DefinirRecolhido(bool AValor)
@@ -268,14 +314,16 @@ void TMenuBotaoFrame::DefinirRecolhido(bool AValor)
     if (FRecolhido == AValor)
         return;
     FecharSubMenuFlutuante();
+    const QScopedValueRollback<bool> Ajustando(FAjustando, true);
     FRecolhido = AValor;
     // The bar lays itself out after a collapse: no notice needed.
     if (FRecolhido)
         FSubMenuAberto = false;
     AtualizarVisual();
-    AtualizarAltura();
     for (TMenuBotaoFrame *SubBotao : std::as_const(FSubBotoes))
         SubBotao->DefinirRecolhido(AValor);
+    SomarAlturaSubMenu();
+    AtualizarAltura();
 }
 
 void TMenuBotaoFrame::DefinirSelecionado(bool AValor)
@@ -373,6 +421,8 @@ void TMenuBotaoFrame::AtualizarVisual()
         pnlSubMenu->setVisible(FBotaoComposto && FSubMenuAberto);
     // Laid out now, as an aligned control is, so the caption's room is right before the next event.
     LayoutCabecalho->activate();
+    // A selected caption is drawn bolder and may need a second line.
+    AtualizarAlturaCabecalho();
 }
 
 void TMenuBotaoFrame::AtualizarAltura()

@@ -51,6 +51,9 @@ public:
     // Marks the entry whose key is ACodigoMenu (ignoring case) as selected and every other as not; opens the
     // inline submenu that holds it. True when this entry or one of its children has the key.
     bool Selecionar(const QString &ACodigoMenu);
+    // Sizes the entry, and its children, for the width its holder gives it: a caption too long for one line
+    // takes more (up to three) and the entry grows to show them.
+    void AjustarLargura(int ALargura);
     // Enables or disables the entry with the key, searching the children depth-first; true when found.
     bool DefinirHabilitado(const QString &ACodigoMenu, bool AHabilitado);
 
@@ -92,6 +95,8 @@ private:
     void SubBotaoAlterado();
     void AtualizarVisual();
     void AtualizarAltura();
+    void AtualizarAlturaCabecalho();
+    void SomarAlturaSubMenu();
     void AtualizarIcone();
 
     TPainelSuperficie *pnlCabecalho = nullptr;
@@ -104,6 +109,9 @@ private:
     bool FAzulDeAcao = false;
     int FAlturaBotao = AlturaCabecalho;
     int FAlturaSubMenu = 0;
+    int FLargura = 0;
+    // While the entry is sized by its holder or collapsed, height changes are not told upwards.
+    bool FAjustando = false;
     bool FBotaoComposto = false;
     QString FCodigoMenu;
     std::optional<qint64> FFechadoEm;

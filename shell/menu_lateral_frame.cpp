@@ -217,6 +217,10 @@ void TMenuLateralFrame::AtualizarLayoutMenu()
     for (const TItemConteudo &Item : std::as_const(FItensConteudo)) {
         if (!Item.Controle || Item.Controle->isHidden())
             continue;
+        // An entry's height follows its width: a long caption takes a second line.
+        if (!Item.Titulo)
+            static_cast<TMenuBotaoFrame *>(Item.Controle.data())
+                ->AjustarLargura(std::max(0, Largura - Item.Margens.left() - Item.Margens.right()));
         Total += Item.Margens.top() + Item.Controle->height() + Item.Margens.bottom();
     }
     FAlturaConteudo = Total;

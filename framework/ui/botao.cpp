@@ -184,6 +184,22 @@ int TBotao::LarguraIdeal() const
     return largura;
 }
 
+void TBotao::DefinirLinhasMaximas(int AValor)
+{
+    if (Atribuir(FLinhasMaximas, std::max(1, AValor)))
+        update();
+}
+
+QStringList TBotao::LinhasLegenda() const
+{
+    return LinhasLegendaBotao(*this, QFontMetrics(font(), this), width());
+}
+
+int TBotao::AlturaLegenda(int ALargura) const
+{
+    return AlturaLegendaBotao(*this, QFontMetrics(font(), this), ALargura);
+}
+
 TBotaoEstadoInteracao TBotao::EstadoInteracao() const
 {
     TBotaoEstadoInteracao estado;

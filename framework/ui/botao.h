@@ -77,6 +77,15 @@ public:
     // The width that shows the whole caption and icon.
     int LarguraIdeal() const;
 
+    // The most lines the caption may take (1 unless set; at least 1). A caption wider than its room breaks
+    // between words over up to that many lines; what still does not fit ends in an ellipsis.
+    int LinhasMaximas() const { return FLinhasMaximas; }
+    void DefinirLinhasMaximas(int AValor);
+    // The caption's lines as the next paint draws them at the present size.
+    QStringList LinhasLegenda() const;
+    // The height that shows the caption's lines when the button is ALargura wide.
+    int AlturaLegenda(int ALargura) const;
+
     // The interaction state the next paint uses.
     TBotaoEstadoInteracao EstadoInteracao() const;
 
@@ -106,6 +115,7 @@ private:
     bool FArredondado = true;
     bool FFlat = true;
     bool FIconeMonocromatico = true;
+    int FLinhasMaximas = 1;
 
     Qt::Alignment FAlinhamentoImagem = Qt::AlignLeft;
     QMargins FMargensImagem{0, 0, 8, 0};

@@ -3,6 +3,7 @@
 #include "framework/ui/desenho.h"
 #include "framework/ui/padrao_visual.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -131,20 +133,45 @@ void DesenharIcone(const TBotao &ABotao, QPainter &APintor, const QRect &ADestin
     APintor.drawImage(ADestino, imagem);
 }
 
-void DesenharLegenda(QPainter &APintor, const QRect &ARetangulo, const QString &ALegenda,
-                     Qt::Alignment AAlinhamento, bool AMostrarAtalho)
+bool IconeVisivel(const TBotao &ABotao)
 {
-    if (ALegenda.isEmpty() || ARetangulo.width() <= 0 || ARetangulo.height() <= 0)
+    return !ABotao.icon().isNull() && !ABotao.iconSize().isEmpty();
+}
+
+int EspacoIconeLegenda(const TBotao &ABotao)
+{
+    const QMargins margens = ABotao.MargensImagem();
+    return std::max(EspacoMinimoIcone, margens.left() + margens.right());
+}
+
+// The width a non-empty caption has beside the icon in a button ALarguraBotao wide.
+int LarguraTextoBotao(const TBotao &ABotao, int ALarguraBotao)
+{
+    int largura = ALarguraBotao - ABotao.LarguraDivisao() - 2 * MargemConteudoHorizontal;
+    const Qt::Alignment alinhamentoImagem = ABotao.AlinhamentoImagem();
+    if (IconeVisivel(ABotao) && (alinhamentoImagem == Qt::AlignLeft || alinhamentoImagem == Qt::AlignRight))
+        largura -= ABotao.iconSize().width() + EspacoIconeLegenda(ABotao);
+    return std::max(0, largura);
+}
+
+void DesenharLegenda(QPainter &APintor, const QRect &ARetangulo, const QString &ALegenda,
+                     const QStringList &ALinhas, Qt::Alignment AAlinhamento, bool AMostrarAtalho)
+{
+    if (ALinhas.isEmpty() || ARetangulo.width() <= 0 || ARetangulo.height() <= 0)
         return;
-    const QString visivel = RemoverMarcadorAtalho(ALegenda);
-    const QFontMetrics metricas = APintor.fontMetrics();
     const int flags = static_cast<int>(AAlinhamento) | Qt::AlignVCenter | Qt::TextSingleLine;
-    if (metricas.horizontalAdvance(visivel) <= ARetangulo.width()) {
+    if (ALinhas.size() == 1 && ALinhas.constFirst() == RemoverMarcadorAtalho(ALegenda)) {
         APintor.drawText(ARetangulo, flags | (AMostrarAtalho ? Qt::TextShowMnemonic : Qt::TextHideMnemonic),
                          ALegenda);
-    } else {
-        // Qt's elision knows nothing of mnemonics: the shortened caption is drawn without them.
-        APintor.drawText(ARetangulo, flags, metricas.elidedText(visivel, Qt::ElideRight, ARetangulo.width()));
+        return;
+    }
+    // Broken or shortened lines are drawn without mnemonics: neither Qt's elision nor the breaking knows
+    // them. The block of lines is centred vertically.
+    const int entreLinhas = APintor.fontMetrics().lineSpacing();
+    int topo = ARetangulo.top() + (ARetangulo.height() - entreLinhas * int(ALinhas.size())) / 2;
+    for (const QString &linha : ALinhas) {
+        APintor.drawText(QRect(ARetangulo.left(), topo, ARetangulo.width(), entreLinhas), flags, linha);
+        topo += entreLinhas;
     }
 }
 
@@ -211,6 +238,67 @@ QColor CorPaiBotao(const TBotao &ABotao)
     return pai->palette().color(pai->backgroundRole());
 }
 
+QStringList DisporLegenda(const QString &AVisivel, const QFontMetrics &AMetricas, int ALargura,
+                          int ALinhasMaximas)
+{
+    if (AVisivel.isEmpty())
+        return {};
+    if (AMetricas.horizontalAdvance(AVisivel) <= ALargura)
+        return {AVisivel};
+    if (ALinhasMaximas <= 1)
+        return {AMetricas.elidedText(AVisivel, Qt::ElideRight, ALargura)};
+    QStringList palavras = AVisivel.split(u' ', Qt::SkipEmptyParts);
+    QStringList linhas;
+    QString atual;
+    qsizetype indice = 0;
+    while (indice < palavras.size()) {
+        const QString &palavra = palavras.at(indice);
+        const QString candidata = atual.isEmpty() ? palavra : atual + u' ' + palavra;
+        if (AMetricas.horizontalAdvance(candidata) <= ALargura) {
+            atual = candidata;
+            ++indice;
+            continue;
+        }
+        // The last line takes the rest as it is.
+        if (linhas.size() == ALinhasMaximas - 1)
+            break;
+        if (!atual.isEmpty()) {
+            linhas.append(std::exchange(atual, QString()));
+            continue;
+        }
+        // A word wider than a whole line is hyphenated where the line ends, keeping two letters each side.
+        qsizetype corte = palavra.size() - 2;
+        while (corte >= 2 && AMetricas.horizontalAdvance(palavra.left(corte) + u'-') > ALargura)
+            --corte;
+        if (corte < 2)
+            break;
+        linhas.append(palavra.left(corte) + u'-');
+        palavras[indice] = palavra.mid(corte);
+    }
+    QStringList resto = palavras.mid(indice);
+    if (!atual.isEmpty())
+        resto.prepend(atual);
+    if (!resto.isEmpty())
+        linhas.append(resto.join(u' '));
+    for (QString &linha : linhas) {
+        if (AMetricas.horizontalAdvance(linha) > ALargura)
+            linha = AMetricas.elidedText(linha, Qt::ElideRight, ALargura);
+    }
+    return linhas;
+}
+
+QStringList LinhasLegendaBotao(const TBotao &ABotao, const QFontMetrics &AMetricas, int ALarguraBotao)
+{
+    return DisporLegenda(RemoverMarcadorAtalho(ABotao.text()), AMetricas,
+                         LarguraTextoBotao(ABotao, ALarguraBotao), ABotao.LinhasMaximas());
+}
+
+int AlturaLegendaBotao(const TBotao &ABotao, const QFontMetrics &AMetricas, int ALarguraBotao)
+{
+    const auto linhas = LinhasLegendaBotao(ABotao, AMetricas, ALarguraBotao).size();
+    return int(linhas) * AMetricas.lineSpacing() + 2 * MargemConteudoVertical;
+}
+
 TBotaoCores CoresBotao(const TBotao &ABotao, const TBotaoEstadoInteracao &AEstado)
 {
     const QColor pai = CorPaiBotao(ABotao);
@@ -259,7 +347,7 @@ void DesenharBotao(const TBotao &ABotao, QPainter &APintor, const TBotaoEstadoIn
 
     const QString legenda = ABotao.text();
     const QSize tamanhoIcone = ABotao.iconSize();
-    const bool temIcone = !ABotao.icon().isNull() && !tamanhoIcone.isEmpty();
+    const bool temIcone = IconeVisivel(ABotao);
     const int margem = temIcone && legenda.isEmpty() ? MargemConteudoSomenteIcone : MargemConteudoHorizontal;
     const QRect conteudo =
         ABotao.AreaLegenda().adjusted(margem, MargemConteudoVertical, -margem, -MargemConteudoVertical);
@@ -267,20 +355,21 @@ void DesenharBotao(const TBotao &ABotao, QPainter &APintor, const TBotaoEstadoIn
     APintor.setPen(Opaca(cores.Texto));
     APintor.setBackgroundMode(Qt::TransparentMode);
 
+    const QFontMetrics metricas = APintor.fontMetrics();
+    const QStringList linhas = LinhasLegendaBotao(ABotao, metricas, ABotao.width());
     const Qt::Alignment alinhamento =
         QStyle::visualAlignment(ABotao.layoutDirection(), ABotao.Alinhamento()) & Qt::AlignHorizontal_Mask;
     QRect retanguloTexto = conteudo;
     if (temIcone) {
         const QMargins margens = ABotao.MargensImagem();
-        const int espaco =
-            legenda.isEmpty() ? 0 : std::max(EspacoMinimoIcone, margens.left() + margens.right());
+        const int espaco = legenda.isEmpty() ? 0 : EspacoIconeLegenda(ABotao);
         QPoint posicaoIcone(conteudo.left() + (conteudo.width() - tamanhoIcone.width()) / 2,
                             conteudo.top() + (conteudo.height() - tamanhoIcone.height()) / 2);
         const Qt::Alignment alinhamentoImagem = ABotao.AlinhamentoImagem();
         if (alinhamentoImagem == Qt::AlignLeft || alinhamentoImagem == Qt::AlignRight) {
-            const int larguraMedida =
-                legenda.isEmpty() ? 0
-                                  : APintor.fontMetrics().horizontalAdvance(RemoverMarcadorAtalho(legenda));
+            int larguraMedida = 0;
+            for (const QString &linha : linhas)
+                larguraMedida = std::max(larguraMedida, metricas.horizontalAdvance(linha));
             const int larguraTexto =
                 std::max(0, std::min(larguraMedida, conteudo.width() - tamanhoIcone.width() - espaco));
             const int larguraBloco = larguraTexto + espaco + tamanhoIcone.width();
@@ -309,6 +398,6 @@ void DesenharBotao(const TBotao &ABotao, QPainter &APintor, const TBotaoEstadoIn
     }
 
     const bool mostrarAtalho = ABotao.style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, &ABotao) != 0;
-    DesenharLegenda(APintor, retanguloTexto, legenda, alinhamento, mostrarAtalho);
+    DesenharLegenda(APintor, retanguloTexto, legenda, linhas, alinhamento, mostrarAtalho);
     APintor.restore();
 }

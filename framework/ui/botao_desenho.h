@@ -3,7 +3,9 @@
 #include "framework/ui/botao.h"
 
 #include <QColor>
+#include <QStringList>
 
+class QFontMetrics;
 class QPainter;
 
 // The colours one paint of a button uses.
@@ -26,6 +28,17 @@ QColor CorTextoEstiloBotao(TBotaoEstilo AEstilo);
 
 // The colour the button's parent shows behind it; invalid without a parent.
 QColor CorPaiBotao(const TBotao &ABotao);
+
+// The caption AVisivel (mnemonic markers removed) laid out in a room ALargura wide: one line when it fits,
+// else broken between words over up to ALinhasMaximas lines, the last one taking the rest; a single word
+// wider than a line is hyphenated ("Configura-" / "ções"); a line that still does not fit ends in an
+// ellipsis. Empty for an empty caption.
+QStringList DisporLegenda(const QString &AVisivel, const QFontMetrics &AMetricas, int ALargura,
+                          int ALinhasMaximas);
+
+// The caption's lines, and the height that shows them, for the button ALarguraBotao wide.
+QStringList LinhasLegendaBotao(const TBotao &ABotao, const QFontMetrics &AMetricas, int ALarguraBotao);
+int AlturaLegendaBotao(const TBotao &ABotao, const QFontMetrics &AMetricas, int ALarguraBotao);
 
 TBotaoCores CoresBotao(const TBotao &ABotao, const TBotaoEstadoInteracao &AEstado);
 

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPalette>
+#include <QResource>
 #include <QWidget>
 
 #include <array>
@@ -174,7 +175,11 @@ bool RegistrarFontePadrao()
     InicializarRecursos();
     Completa = true;
     for (const char *arquivo : {":/fontes/NotoSans-Regular.ttf", ":/fontes/NotoSans-Bold.ttf"}) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(arquivo)) < 0)
+        // The files are stored uncompressed in the program: handed over in place (no copy of about 1 MB
+        // into the heap at every start); the font engine reads only the parts it needs.
+        const QResource recurso(QString::fromLatin1(arquivo));
+        const QByteArray dados = recurso.uncompressedData();
+        if (dados.isEmpty() || QFontDatabase::addApplicationFontFromData(dados) < 0)
             Completa = false;
     }
     return Completa;

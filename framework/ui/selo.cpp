@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MargemHorizontal = 10;
@@ -92,8 +94,28 @@ void TSelo::AjustarLargura()
 {
     if (!parentWidget())
         return;
-    setFixedWidth(FTexto.isEmpty() ? 0 : fontMetrics().horizontalAdvance(FTexto) + 2 * MargemHorizontal);
+    setFixedWidth(FTexto.isEmpty() ? 0
+                                   : std::min(FLarguraMaxima, fontMetrics().horizontalAdvance(FTexto) +
+                                                                  2 * MargemHorizontal));
     updateGeometry();
+}
+
+void TSelo::DefinirLarguraMaxima(int AValor)
+{
+    if (FLarguraMaxima == AValor)
+        return;
+    FLarguraMaxima = AValor;
+    AjustarLargura();
+    update();
+}
+
+QString TSelo::TextoVisivel() const
+{
+    // Measured as the width was: a text as wide as its room shows whole.
+    const int Sala = std::max(0, width() - 2 * MargemHorizontal);
+    if (fontMetrics().horizontalAdvance(FTexto) <= Sala)
+        return FTexto;
+    return fontMetrics().elidedText(FTexto, Qt::ElideRight, Sala);
 }
 
 QColor TSelo::CorFundoTom() const
@@ -130,7 +152,7 @@ void TSelo::paintEvent(QPaintEvent *)
     Pintor.setPen(Cores.Texto);
     Pintor.setFont(font());
     // Plain text: an "&" is shown as it is, never taken as a mnemonic.
-    Pintor.drawText(Pilula, Qt::AlignCenter | Qt::TextSingleLine, FTexto);
+    Pintor.drawText(Pilula, Qt::AlignCenter | Qt::TextSingleLine, TextoVisivel());
 }
 
 void TSelo::changeEvent(QEvent *AEvento)

@@ -30,8 +30,14 @@ public:
 
     // The action-blue look: palette colours and "Segoe UI Semibold" 11.
     void AplicarAzulDeAcao();
-    // Width = text width + 2 x 10 pixels, 0 without text; nothing while the badge has no parent.
+    // Width = text width + 2 x 10 pixels, at most LarguraMaxima, 0 without text; nothing while the badge has
+    // no parent.
     void AjustarLargura();
+    // The widest the badge grows (no limit unless set); a longer text ends in an ellipsis.
+    int LarguraMaxima() const { return FLarguraMaxima; }
+    void DefinirLarguraMaxima(int AValor);
+    // The text as painted at the present width.
+    QString TextoVisivel() const;
 
     // The pill's colours for the current tone and look.
     QColor CorFundoTom() const;
@@ -49,4 +55,5 @@ private:
     QString FTexto;
     TSeloTom FTom = stNeutro;
     bool FAzulDeAcao = false;
+    int FLarguraMaxima = QWIDGETSIZE_MAX;
 };

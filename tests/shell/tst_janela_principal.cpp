@@ -284,6 +284,57 @@ private slots:
         QVERIFY(janela->MenuUsuario()->Flutuante());
     }
 
+    // The user's name and the unit badge show whole while the header has room for them at 1366 x 768; only a
+    // text beyond that ends in an ellipsis, whole in the tooltip.
+    void nomeEUnidadeInteirosNoCabecalho_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("unidade");
+        QTest::addColumn<bool>("inteiros");
+        QTest::newRow("curtos") << QStringLiteral("Maria Souza") << QStringLiteral("Matriz") << true;
+        QTest::newRow("além dos 220 pixels de antes")
+            << QStringLiteral("Maria Aparecida dos Santos") << QStringLiteral("Centro Norte") << true;
+        QTest::newRow("além da sala do cabeçalho")
+            << QStringLiteral("Maria Aparecida dos Santos Souza de Oliveira Albuquerque e Vasconcelos Neta")
+            << QStringLiteral(
+                   "Centro de Distribuição Regional da Zona Norte de São Paulo e Grande ABC Paulista")
+            << false;
+    }
+
+    void nomeEUnidadeInteirosNoCabecalho()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, unidade);
+        QFETCH(bool, inteiros);
+        QByteArray login = TSessaoTeste::RespostaLogin;
+        login.replace("\"nome_exibicao\":\"Maria Souza\"", "\"nome_exibicao\":\"" + nome.toUtf8() + '"');
+        FSessao->Servidor().Rotear("POST", "/v1/auth/login", TRespostaRoteirizada::Json(200, login));
+        QByteArray contextos = ContextosDuasUnidades;
+        contextos.replace("\"Matriz\"", '"' + unidade.toUtf8() + '"');
+        FSessao->Servidor().Rotear("GET", "/v1/auth/contextos", TRespostaRoteirizada::Json(200, contextos));
+        FSessao->Entrar();
+        std::unique_ptr<TJanelaTeste> janela = CriarJanela();
+        janela->resize(1366, 768);
+        QApplication::processEvents();
+
+        const QString selo = QStringLiteral("001 - ") + unidade + QStringLiteral(" \u00B7 Bom Preco");
+        QCOMPARE(janela->SeloUnidade()->Texto(), selo);
+        const QStringList linhasNome = janela->BotaoUsuario()->LinhasLegenda();
+        QCOMPARE(linhasNome.size(), 1);
+        QCOMPARE(linhasNome.constFirst() == nome, inteiros);
+        QCOMPARE(janela->SeloUnidade()->TextoVisivel() == selo, inteiros);
+        QVERIFY(janela->BotaoUsuario()->toolTip().startsWith(nome + QStringLiteral("\r\n")));
+        const QString dica = QStringLiteral("Unidade em que você está trabalhando.");
+        QCOMPARE(janela->SeloUnidade()->toolTip(), inteiros ? dica : selo + QStringLiteral("\r\n") + dica);
+        if (!inteiros) {
+            QVERIFY(linhasNome.constFirst().endsWith(u'\u2026'));
+            QVERIFY(janela->SeloUnidade()->TextoVisivel().endsWith(u'\u2026'));
+        }
+        // The tabs keep their room beside the logo, the badge and the user area.
+        QVERIFY(janela->pnlUsuario()->width() <= 360);
+        QVERIFY(janela->SeloUnidade()->width() <= 360);
+    }
+
     void inicialDoAvatar_data()
     {
         QTest::addColumn<QString>("nome");

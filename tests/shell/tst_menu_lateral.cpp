@@ -71,6 +71,13 @@ TMenuBotaoFrame *Entrada(const TMenuLateralFrame &ABarra, const QString &ACodigo
     return nullptr;
 }
 
+// The caption as read from its drawn lines: a word hyphenated at a line's end is joined again (no caption of
+// the menu has a hyphen before a space of its own).
+QString Legenda(const QStringList &ALinhas)
+{
+    return ALinhas.join(u' ').replace(QStringLiteral("- "), QString());
+}
+
 // A bar as the main window holds it: 240 wide, shown, with the ERP menu.
 struct TBarra
 {
@@ -252,8 +259,12 @@ void TTesteMenuLateral::disposicaoDasEntradas()
     TMenuBotaoFrame *Atualizacoes = Entrada(*Tela.Barra, QStringLiteral("verificar-atualizacoes"));
     QCOMPARE(Dashboard->geometry(), QRect(8, 0, Largura - 16, 44));
     QCOMPARE(Titulo->geometry(), QRect(20, 44 + 2 + 18, Largura - 32, 20));
-    QCOMPARE(Atualizacoes->geometry(), QRect(8, 64 + 20 + 6, Largura - 16, 44));
-    QCOMPARE(Tela.Barra->ConteudoMenu()->height(), 90 + 44 + 2);
+    // "Verificar atualizações" takes two lines and its entry is as tall as they are.
+    QCOMPARE(Atualizacoes->BotaoPrincipal()->LinhasLegenda().size(), 2);
+    const int AlturaAtualizacoes = Atualizacoes->BotaoPrincipal()->AlturaLegenda(Largura - 16 - 16);
+    QVERIFY(AlturaAtualizacoes > 44);
+    QCOMPARE(Atualizacoes->geometry(), QRect(8, 64 + 20 + 6, Largura - 16, AlturaAtualizacoes));
+    QCOMPARE(Tela.Barra->ConteudoMenu()->height(), 90 + AlturaAtualizacoes + 2);
     // The caption shows left-aligned with its icon; the title shows while expanded.
     QCOMPARE(Dashboard->BotaoPrincipal()->text(), QStringLiteral("Dashboard"));
     QCOMPARE(NomeImagemBotao(Dashboard->BotaoPrincipal()), QStringLiteral("ERP_ICONE_MENU_DASHBOARD"));
@@ -288,7 +299,11 @@ void TTesteMenuLateral::recolherEExpandir()
     QCOMPARE(Pessoas->BotaoSubMenu()->toolTip(), QStringLiteral("Recolher submenu"));
     QCOMPARE(NomeImagemBotao(Pessoas->BotaoSubMenu()),
              QStringLiteral("DESKTOP_ICONE_NAVEGACAO_SUBMENU_ABERTO"));
-    QCOMPARE(Pessoas->height(), 44 + 5 * 46);
+    int AlturaFilhos = 0;
+    for (const TMenuBotaoFrame *Filho : Pessoas->SubBotoes())
+        AlturaFilhos += Filho->height() + 2;
+    QCOMPARE(Pessoas->SubBotoes().size(), 5);
+    QCOMPARE(Pessoas->height(), 44 + AlturaFilhos);
 
     Tela.Recolher(true);
     QCOMPARE(Alternador->toolTip(), QStringLiteral("Expandir menu"));
@@ -645,8 +660,8 @@ void TTesteMenuLateral::destruirComFlutuanteAberto()
 
 // At 1366 x 768 the bar is 240 wide and about 700 high, expanded with every group open (the scroll bar then
 // takes its share of the width). Every entry and heading draws in the program's own font, never a wider
-// fallback; the headings and the top-level entries whose captions the bar's design holds show whole (the
-// captions the design cannot hold on one line are listed, and each of those shows whole in its tooltip).
+// fallback, and every caption of the ERP tree is drawn whole: on one line, or broken over two, the entry as
+// tall as its lines.
 void TTesteMenuLateral::legendasInteirasEm1366x768()
 {
     QVERIFY(RegistrarFontePadrao());
@@ -656,26 +671,26 @@ void TTesteMenuLateral::legendasInteirasEm1366x768()
         if (Grupo->BotaoComposto())
             Grupo->AbrirSubMenu();
     QApplication::processEvents();
+    QVERIFY(Tela.Barra->AreaRolagem()->verticalScrollBar()->isVisible());
 
     const auto FonteDoPrograma = [](const QWidget *AControle) {
         const QString Familia = QFontInfo(AControle->font()).family();
         return Familia == FamiliaFontePadrao() || Familia == QStringLiteral("Noto Sans");
     };
-    const QStringList Inteiras = {QStringLiteral("Dashboard"), QStringLiteral("Pessoas"),
-                                  QStringLiteral("Endereços"), QStringLiteral("Estoque"),
-                                  QStringLiteral("Compras"),   QStringLiteral("Vendas")};
     QStringList Cortadas;
-    QStringList Vistas;
+    int Vistas = 0;
+    int EmMaisLinhas = 0;
     std::function<void(TMenuBotaoFrame *)> Conferir = [&](TMenuBotaoFrame *AEntrada) {
         TBotao *Botao = AEntrada->BotaoPrincipal();
         QVERIFY2(FonteDoPrograma(Botao), qPrintable(QFontInfo(Botao->font()).family()));
         QCOMPARE(Botao->toolTip(), AEntrada->TextoDescricao());
-        Vistas.append(AEntrada->TextoDescricao());
-        if (Inteiras.contains(AEntrada->TextoDescricao()) && Botao->LarguraIdeal() > Botao->width())
-            Cortadas.append(QStringLiteral("%1 (%2 > %3)")
-                                .arg(AEntrada->TextoDescricao())
-                                .arg(Botao->LarguraIdeal())
-                                .arg(Botao->width()));
+        ++Vistas;
+        const QStringList Linhas = Botao->LinhasLegenda();
+        if (Linhas.size() > 1)
+            ++EmMaisLinhas;
+        if (Legenda(Linhas) != AEntrada->TextoDescricao() ||
+            Botao->height() < Botao->AlturaLegenda(Botao->width()))
+            Cortadas.append(Linhas.join(QStringLiteral(" | ")));
         for (TMenuBotaoFrame *Filho : AEntrada->SubBotoes())
             Conferir(Filho);
     };
@@ -688,11 +703,68 @@ void TTesteMenuLateral::legendasInteirasEm1366x768()
         if (Titulo->sizeHint().width() > Titulo->width())
             Cortadas.append(Titulo->text());
     }
-    for (const QString &Legenda : Inteiras)
-        QVERIFY2(Vistas.contains(Legenda), qPrintable(Legenda));
+    // Every entry of the tree was seen, and the long captions did take a second line.
+    const auto Contar = [](const auto &AContar, const TMenuItensLista &AItens) -> int {
+        int Total = 0;
+        for (const auto &Item : AItens)
+            Total += (Item->Tipo() == mitTitulo ? 0 : 1) + AContar(AContar, Item->Filhos());
+        return Total;
+    };
+    QCOMPARE(Vistas, Contar(Contar, Tela.Menu));
+    QVERIFY(EmMaisLinhas > 0);
     QVERIFY2(Cortadas.isEmpty(), qPrintable(Cortadas.join(QStringLiteral(", "))));
     QVERIFY(
         Tela.Barra->grab().save(PastaGaleria() + QStringLiteral("menu_lateral_1366x768_grupos_abertos.png")));
+
+    // Collapsed, every entry is its icon's height again; a group's pop-up shows its children whole.
+    Tela.Recolher(true);
+    QApplication::processEvents();
+    for (TMenuBotaoFrame *Entrada : Tela.Barra->Entradas())
+        QCOMPARE(Entrada->Cabecalho()->height(), TMenuBotaoFrame::AlturaCabecalho);
+    // The group holding the longest caption of the tree.
+    TMenuBotaoFrame *Grupo = nullptr;
+    qsizetype MaisLonga = 0;
+    for (TMenuBotaoFrame *Entrada : Tela.Barra->Entradas()) {
+        for (TMenuBotaoFrame *Filho : Entrada->SubBotoes())
+            if (Filho->TextoDescricao().size() > MaisLonga) {
+                MaisLonga = Filho->TextoDescricao().size();
+                Grupo = Entrada;
+            }
+    }
+    QVERIFY(Grupo);
+    Grupo->AbrirSubMenuFlutuante();
+    QVERIFY(Grupo->Flutuante());
+    QApplication::processEvents();
+    int AlturaFilhos = 0;
+    for (TMenuBotaoFrame *Filho : Grupo->SubBotoes()) {
+        TBotao *Botao = Filho->BotaoPrincipal();
+        QCOMPARE(Legenda(Botao->LinhasLegenda()), Filho->TextoDescricao());
+        QVERIFY(Botao->height() >= Botao->AlturaLegenda(Botao->width()));
+        AlturaFilhos += Filho->height() + 2;
+    }
+    QCOMPARE(Grupo->AlturaSubMenu(), AlturaFilhos);
+    Grupo->FecharSubMenuFlutuante();
+    QApplication::processEvents();
+    for (TMenuBotaoFrame *Filho : Grupo->SubBotoes())
+        QCOMPARE(Filho->height(), TMenuBotaoFrame::AlturaCabecalho);
+
+    // Expanded again, the long captions take their lines again.
+    Tela.Recolher(false);
+    for (TMenuBotaoFrame *Entrada : Tela.Barra->Entradas())
+        if (Entrada->BotaoComposto())
+            Entrada->AbrirSubMenu();
+    QApplication::processEvents();
+    int MaisLinhasDeNovo = 0;
+    std::function<void(TMenuBotaoFrame *)> ContarMaisLinhas = [&](TMenuBotaoFrame *AEntrada) {
+        if (AEntrada->BotaoPrincipal()->LinhasLegenda().size() > 1 &&
+            AEntrada->Cabecalho()->height() > TMenuBotaoFrame::AlturaCabecalho)
+            ++MaisLinhasDeNovo;
+        for (TMenuBotaoFrame *Filho : AEntrada->SubBotoes())
+            ContarMaisLinhas(Filho);
+    };
+    for (TMenuBotaoFrame *Entrada : Tela.Barra->Entradas())
+        ContarMaisLinhas(Entrada);
+    QCOMPARE(MaisLinhasDeNovo, EmMaisLinhas);
 }
 
 // For a person to look at: the bar expanded with a group open and an entry selected, collapsed, and a

@@ -428,6 +428,66 @@ private slots:
         QCOMPARE(botao.LarguraIdeal(), soTexto + 8 + 16);
     }
 
+    // The room is given by the width of a piece of the caption, so the breaks hold in any font.
+    void legendaEmLinhas_data()
+    {
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("medida");
+        QTest::addColumn<int>("linhasMaximas");
+        QTest::addColumn<QStringList>("esperadas");
+        const QString motivos = QStringLiteral("Motivos de Encerramento do Pedido");
+        const QString elidida = QStringLiteral("\u2026");
+        QTest::newRow("cabe numa linha") << motivos << motivos << 2 << QStringList{motivos};
+        QTest::newRow("quebra entre palavras")
+            << motivos << QStringLiteral("Motivos de Encerramento") << 2
+            << QStringList{QStringLiteral("Motivos de Encerramento"), QStringLiteral("do Pedido")};
+        QTest::newRow("uma linha só: reticências")
+            << motivos << QStringLiteral("Motivos de Encerramento") << 1 << QStringList{elidida};
+        QTest::newRow("o resto além da segunda linha: reticências")
+            << motivos << QStringLiteral("Motivos de") << 2
+            << QStringList{QStringLiteral("Motivos de"), elidida};
+        QTest::newRow("palavra mais longa que a linha: hífen")
+            << QStringLiteral("Configurações") << QStringLiteral("Configura-") << 2
+            << QStringList{QStringLiteral("Configura-"), QStringLiteral("ções")};
+        QTest::newRow("palavra mais longa que a única linha")
+            << QStringLiteral("Configurações") << QStringLiteral("Configura-") << 1 << QStringList{elidida};
+        QTest::newRow("três linhas") << motivos << QStringLiteral("Encerramento") << 3
+                                     << QStringList{QStringLiteral("Motivos de"),
+                                                    QStringLiteral("Encerramento"),
+                                                    QStringLiteral("do Pedido")};
+    }
+
+    void legendaEmLinhas()
+    {
+        QFETCH(QString, legenda);
+        QFETCH(QString, medida);
+        QFETCH(int, linhasMaximas);
+        QFETCH(QStringList, esperadas);
+        TBotao botao;
+        const QFontMetrics metricas(botao.font(), &botao);
+        const int sala = metricas.horizontalAdvance(medida);
+        const QStringList linhas = DisporLegenda(legenda, metricas, sala, linhasMaximas);
+        QCOMPARE(linhas.size(), esperadas.size());
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            // A shortened line ends in the ellipsis and begins with what it shortens.
+            if (esperadas.at(i) == QStringLiteral("\u2026")) {
+                QVERIFY2(linhas.at(i).endsWith(u'\u2026'), qPrintable(linhas.at(i)));
+                const QString encurtada = i == 0 ? legenda : legenda.mid(linhas.first().size() + 1);
+                QVERIFY2(encurtada.startsWith(linhas.at(i).chopped(1)), qPrintable(linhas.at(i)));
+            } else {
+                QCOMPARE(linhas.at(i), esperadas.at(i));
+            }
+        }
+
+        // The button lays its caption out the same way and is as tall as its lines.
+        botao.setText(legenda);
+        botao.DefinirLinhasMaximas(linhasMaximas);
+        const int largura = sala + 24;
+        QCOMPARE(botao.AlturaLegenda(largura), int(linhas.size()) * metricas.lineSpacing() + 10);
+        botao.resize(largura, botao.AlturaLegenda(largura));
+        QCOMPARE(botao.LinhasLegenda(), linhas);
+    }
+
     void raioNegativoRecusado()
     {
         TBotao botao;
