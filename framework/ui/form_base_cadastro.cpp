@@ -100,7 +100,7 @@ void TfrmBaseCadastro::AoFicarPronto()
     });
     QList<int> centralizadas;
     for (int coluna = 0; coluna < FColunas.size(); ++coluna)
-        if (FColunas.at(coluna).Tipo == TTipoColunaCadastro::Selo)
+        if (FColunas.at(coluna).Tipo == TTipoColunaCadastro::Selo || FColunas.at(coluna).Centralizada)
             centralizadas.append(coluna);
     ConfigurarAjusteGrade(grdResultados, FColunaPrincipal, {}, centralizadas);
     connect(grdResultados, &QTableWidget::currentCellChanged, this,

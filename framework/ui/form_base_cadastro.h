@@ -48,6 +48,8 @@ struct TColunaGradeCadastro
     // A badge's text and fill (palette entries) when its flag is set; unset it is always muted.
     int PaletaTextoMarcado = 13;
     int PaletaSeloMarcado = 14;
+    // A text column drawn centred (badge columns always are).
+    bool Centralizada = false;
 };
 
 // How a cell of a column of AColuna's kind looks: the code colour, or the badge in its set or muted tones

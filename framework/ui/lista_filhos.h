@@ -368,7 +368,8 @@ public:
     {
         QList<int> centralizadas = FDefinicao.ColunasCentralizadas;
         for (int coluna = 0; coluna < FDefinicao.Colunas.size(); ++coluna)
-            if (FDefinicao.Colunas.at(coluna).Grade.Tipo == TTipoColunaCadastro::Selo &&
+            if ((FDefinicao.Colunas.at(coluna).Grade.Tipo == TTipoColunaCadastro::Selo ||
+                 FDefinicao.Colunas.at(coluna).Grade.Centralizada) &&
                 !centralizadas.contains(coluna))
                 centralizadas.append(coluna);
         AplicarVisualBase(FDefinicao.ColunaPrincipal, FDefinicao.ColunasADireita, centralizadas,

@@ -332,8 +332,12 @@ private Q_SLOTS:
         RegistrarPaginasShell();
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
+        RegistrarPaginaProdutos();
         RegistrarPaginasCadastrosComerciais();
         RegistrarPaginasPessoasLugares();
+        // The product page fills its filters and reads the active price tables as it is created.
+        for (const QByteArray alvo : {"/v1/categorias-produto*", "/v1/marcas-produto*", "/v1/tabelas-preco*"})
+            Servidor().Rotear("GET", alvo, TRespostaRoteirizada::Json(200, R"({"dados":[]})"));
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();
