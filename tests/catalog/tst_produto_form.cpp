@@ -4,6 +4,7 @@
 #include "catalog/produto_form.h"
 #include "catalog/produto_preco_form.h"
 #include "catalog/produto_regras.h"
+#include "catalog/produto_variacoes_form.h"
 #include "framework/base/formato_regional.h"
 #include "framework/domain/plataforma.h"
 #include "framework/http/http.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -552,6 +554,105 @@ private Q_SLOTS:
         QCOMPARE(Coluna(FPagina->grdCodigos, 0), (QStringList{u"Interno"_s, u"GTIN / EAN"_s}));
         QCOMPARE(FPagina->edtCustoApresentacao->text(), u"45"_s);
         QCOMPARE(FPagina->Custo().CustoReferenciaBase.ParaTextoInvariante(), u"4.5"_s);
+    }
+
+    // A new product with variations needs its combinations and no code of its own; once stored, it belongs
+    // to its grid and keeps what the grid shares.
+    void produtoComVariacoes()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        const auto avisoAoSalvar = [&] {
+            Tecla(Qt::Key_S, Qt::ControlModifier);
+            const QList<TChamadaDialogo> avisos = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso);
+            return avisos.isEmpty() ? QString() : avisos.last().Texto;
+        };
+        Tecla(Qt::Key_F2);
+        QTest::keyClicks(FPagina->edtDescricao, u"Camiseta basica"_s);
+        QCOMPARE(FPagina->lblResumoVariacoes->text(), u"Cadastro simples: será criado um único produto."_s);
+        QVERIFY(!FPagina->btnConfigurarVariacoes->isEnabled());
+        QCOMPARE(avisoAoSalvar(), u"Adicione a apresentação principal do produto."_s);
+
+        ResponderApresentacao(*dialogos, u"UN - Unidade"_s, u"Unidade"_s, u"1"_s);
+        FPagina->btnAdicionarApresentacao->click();
+        FPagina->chkTrabalharVariacoes->click();
+        QVERIFY(FPagina->btnConfigurarVariacoes->isEnabled());
+        QCOMPARE(FPagina->lblResumoVariacoes->text(),
+                 u"Configure os atributos, opções e produtos que existem."_s);
+        QCOMPARE(avisoAoSalvar(), u"Configure e selecione os produtos da grade."_s);
+
+        dialogos->ResponderModal([](QDialog *ADialogo) {
+            auto *dialogo = static_cast<TProdutoVariacoesForm *>(ADialogo);
+            for (int linha = 0; linha < 2; ++linha) {
+                dialogo->lstAtributos->setCurrentRow(linha);
+                dialogo->AdicionarAtributo();
+            }
+            dialogo->GerarCombinacoes();
+            dialogo->AntesDeConfirmar();
+            return int(QDialog::Accepted);
+        });
+        FPagina->btnConfigurarVariacoes->click();
+        QCOMPARE(FPagina->lblResumoVariacoes->text(), u"2 atributos e 9 produtos selecionados."_s);
+        QTest::keyClicks(FPagina->edtDescricao, u" lisa"_s);
+        for (const TProdutoModeloCombinacao &combinacao : FPagina->ModeloGravacao().Combinacoes)
+            QVERIFY2(combinacao.DescricaoProduto.startsWith(u"Camiseta basica lisa - "_s),
+                     qPrintable(combinacao.DescricaoProduto));
+
+        ResponderCodigo(*dialogos, TipoCodigoGTIN, u"7891234567895"_s);
+        FPagina->btnAdicionarCodigo->click();
+        QCOMPARE(avisoAoSalvar(),
+                 u"Códigos GTIN e alternativos são individuais por variação. Informe-os depois "
+                 u"em cada produto criado."_s);
+        dialogos->ResponderSim();
+        FPagina->btnExcluirCodigo->click();
+        const int avisos = static_cast<int>(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size());
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), avisos);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QVERIFY(Pedidos("POST").last().Corpo.contains("\"modelo\":{\"trabalha_variacoes\":true,"));
+        QCOMPARE(FPagina->lblResumoVariacoes->text(),
+                 u"Grade com 2 atributos e 9 produtos; este cadastro edita o produto concreto."_s);
+
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        QVERIFY(!FPagina->edtDescricao->isReadOnly());
+        QVERIFY(FPagina->edtDescricaoReduzida->isReadOnly());
+        QVERIFY(FPagina->edtAplicacao->isReadOnly());
+        QVERIFY(FPagina->mmoObservacao->isReadOnly());
+        QVERIFY(!FPagina->cbxCategoria->isEnabled());
+        QVERIFY(!FPagina->cbxMarca->isEnabled());
+        QVERIFY(FPagina->chkControlaLote->isEnabled());
+        QVERIFY(!FPagina->chkTrabalharVariacoes->isEnabled());
+        QVERIFY(!FPagina->btnConfigurarVariacoes->isEnabled());
+        QVERIFY(FPagina->btnAdicionarApresentacao->isEnabled());
+        QVERIFY(FPagina->btnAdicionarPreco->isEnabled());
+    }
+
+    // A category made inactive after the product took it stays in the edit list, marked, and a save keeps
+    // it; Cancelar reads the product again and drops every change to its items.
+    void categoriaInativaECancelar()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        const TCategoriaProdutoAcessoRemoto categorias(FSessao->ClienteHTTP(), Contexto());
+        const TCategoriaProduto alimentos = categorias.Obter(1);
+        categorias.Atualizar(1, {0, alimentos.Descricao, false, alimentos.Versao});
+
+        EditarProduto(u"café"_s);
+        QCOMPARE(FPagina->cbxCategoria->currentText(), u"Alimentos (inativa)"_s);
+        QCOMPARE(FPagina->TextoIdentificacao(), u"Produto nº 1"_s);
+        dialogos->ResponderSim();
+        FPagina->grdApresentacoes->setCurrentCell(1, 0);
+        FPagina->btnExcluirApresentacao->click();
+        QCOMPARE(Coluna(FPagina->grdApresentacoes, 0), QStringList{u"Unidade"_s});
+        FPagina->findChild<TBotao *>(u"btnCancelar"_s)->click();
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(Coluna(FPagina->grdApresentacoes, 0), (QStringList{u"Unidade"_s, u"Caixa com 12"_s}));
+        QCOMPARE(FPagina->Apresentacoes().at(1).Estado, earSemAlteracao);
+
+        Tecla(Qt::Key_F4);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+        QVERIFY(Pedidos("PUT").last().Corpo.startsWith("{\"id_categoria_produto\":1,"));
+        QCOMPARE(FPagina->cbxCategoria->currentText(), u"Alimentos (inativa)"_s);
     }
 
 public:
