@@ -16,7 +16,6 @@
 #include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/grade.h"
-#include "framework/ui/icones.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
@@ -64,16 +63,6 @@ TProduto ProdutoDaListagem(const TProdutoItemListagem &AItem)
 bool ApresentacaoExcluida(const TProdutoApresentacao &AApresentacao)
 {
     return AApresentacao.Estado == earExcluida;
-}
-
-TBotao *CriarBotaoItem(QWidget *APai, const char *ANome, const QString &AIcone, const QString &ADica, int AX,
-                       int AY)
-{
-    auto *botao = Nomeado(new TBotao(APai), ANome);
-    botao->DefinirEstiloVisual(bsApoio);
-    botao->setGeometry(AX, AY, 40, 40);
-    ConfigurarBotaoSomenteIcone(botao, AIcone, ADica);
-    return botao;
 }
 
 QTableWidget *CriarGradeItens(QWidget *APai, const char *ANome, int AY, int AAltura)
@@ -212,15 +201,13 @@ void TProdutoForm::CriarControles()
     FSecaoItensApresentacoes =
         CriarSecaoEdicao(QStringLiteral("SecaoApresentacoes"), QStringLiteral("Apresentações"), 248);
     QWidget *apresentacoes = FSecaoItensApresentacoes.Conteudo;
-    btnAdicionarApresentacao = CriarBotaoItem(apresentacoes, "btnAdicionarApresentacao",
-                                              QStringLiteral("DESKTOP_ICONE_ACAO_ADICIONAR"),
-                                              QStringLiteral("Adicionar apresentação"), 24, 8);
-    btnAlterarApresentacao =
-        CriarBotaoItem(apresentacoes, "btnAlterarApresentacao", QStringLiteral("DESKTOP_ICONE_ACAO_EDITAR"),
-                       QStringLiteral("Alterar apresentação selecionada"), 72, 8);
-    btnExcluirApresentacao =
-        CriarBotaoItem(apresentacoes, "btnExcluirApresentacao", QStringLiteral("DESKTOP_ICONE_ACAO_EXCLUIR"),
-                       QStringLiteral("Excluir apresentação selecionada"), 120, 8);
+    const TBotoesListaFilhos botoesApresentacao = CriarBotoesListaFilhos(
+        apresentacoes, QStringLiteral("Apresentacao"), QStringLiteral("Adicionar apresentação"),
+        QStringLiteral("Alterar apresentação selecionada"),
+        QStringLiteral("Excluir apresentação selecionada"), 24, 8);
+    btnAdicionarApresentacao = botoesApresentacao.Adicionar;
+    btnAlterarApresentacao = botoesApresentacao.Alterar;
+    btnExcluirApresentacao = botoesApresentacao.Excluir;
     grdApresentacoes = CriarGradeItens(apresentacoes, "grdApresentacoes", 56, 180);
 
     // Prices of the selected presentation, with its cost.
@@ -234,13 +221,12 @@ void TProdutoForm::CriarControles()
     edtCustoApresentacao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblCustoReferencia = CriarTextoAjuda(precos, "lblCustoReferencia", QString());
     lblCustoReferencia->setGeometry(240, 80, 584, 20);
-    btnAdicionarPreco =
-        CriarBotaoItem(precos, "btnAdicionarPreco", QStringLiteral("DESKTOP_ICONE_ACAO_ADICIONAR"),
-                       QStringLiteral("Adicionar preço"), 24, 120);
-    btnAlterarPreco = CriarBotaoItem(precos, "btnAlterarPreco", QStringLiteral("DESKTOP_ICONE_ACAO_EDITAR"),
-                                     QStringLiteral("Alterar preço selecionado"), 72, 120);
-    btnExcluirPreco = CriarBotaoItem(precos, "btnExcluirPreco", QStringLiteral("DESKTOP_ICONE_ACAO_EXCLUIR"),
-                                     QStringLiteral("Excluir preço selecionado"), 120, 120);
+    const TBotoesListaFilhos botoesPreco = CriarBotoesListaFilhos(
+        precos, QStringLiteral("Preco"), QStringLiteral("Adicionar preço"),
+        QStringLiteral("Alterar preço selecionado"), QStringLiteral("Excluir preço selecionado"), 24, 120);
+    btnAdicionarPreco = botoesPreco.Adicionar;
+    btnAlterarPreco = botoesPreco.Alterar;
+    btnExcluirPreco = botoesPreco.Excluir;
     grdPrecos = CriarGradeItens(precos, "grdPrecos", 168, 140);
 
     // Codes of the selected presentation.
@@ -248,15 +234,12 @@ void TProdutoForm::CriarControles()
         CriarSecaoEdicao(QStringLiteral("SecaoCodigos"), QStringLiteral("Códigos da apresentação"), 248);
     QWidget *codigos = FSecaoItensCodigos.Conteudo;
     lblContextoCodigo = CriarContexto(codigos, "pnlContextoCodigo", "lblContextoCodigo");
-    btnAdicionarCodigo =
-        CriarBotaoItem(codigos, "btnAdicionarCodigo", QStringLiteral("DESKTOP_ICONE_ACAO_ADICIONAR"),
-                       QStringLiteral("Adicionar código"), 24, 48);
-    btnAlterarCodigo =
-        CriarBotaoItem(codigos, "btnAlterarCodigo", QStringLiteral("DESKTOP_ICONE_ACAO_EDITAR"),
-                       QStringLiteral("Alterar código selecionado"), 72, 48);
-    btnExcluirCodigo =
-        CriarBotaoItem(codigos, "btnExcluirCodigo", QStringLiteral("DESKTOP_ICONE_ACAO_EXCLUIR"),
-                       QStringLiteral("Excluir código selecionado"), 120, 48);
+    const TBotoesListaFilhos botoesCodigo = CriarBotoesListaFilhos(
+        codigos, QStringLiteral("Codigo"), QStringLiteral("Adicionar código"),
+        QStringLiteral("Alterar código selecionado"), QStringLiteral("Excluir código selecionado"), 24, 48);
+    btnAdicionarCodigo = botoesCodigo.Adicionar;
+    btnAlterarCodigo = botoesCodigo.Alterar;
+    btnExcluirCodigo = botoesCodigo.Excluir;
     grdCodigos = CriarGradeItens(codigos, "grdCodigos", 96, 140);
 
     // Use in this company.

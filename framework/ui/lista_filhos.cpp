@@ -4,10 +4,9 @@
 #include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/grade.h"
+#include "framework/ui/icones.h"
 #include "framework/ui/padrao_visual.h"
 
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -53,15 +52,7 @@ void TGradeFilhosBase::PrepararGrade(const QList<TColunaGradeCadastro> &AColunas
     FGrade->setHorizontalHeaderLabels(titulos);
     for (int coluna = 0; coluna < AColunas.size(); ++coluna)
         FGrade->setColumnWidth(coluna, AColunas.at(coluna).Largura);
-    FGrade->setRowCount(1);
-    FGrade->verticalHeader()->hide();
-    FGrade->verticalHeader()->setDefaultSectionSize(34);
-    FGrade->setShowGrid(true);
-    FGrade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FGrade->setSelectionMode(QAbstractItemView::SingleSelection);
-    FGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FGrade->verticalScrollBar()->setTracking(true);
-    FGrade->horizontalScrollBar()->setTracking(true);
+    ConfigurarGradeSelecaoLinhas(FGrade);
 }
 
 void TGradeFilhosBase::AplicarVisualBase(int AColunaPrincipal, const QList<int> &AColunasADireita,
@@ -117,4 +108,23 @@ void TGradeFilhosBase::Recusar(TRecusaListaFilhos ATipo, const QString &AMensage
 bool TGradeFilhosBase::ConfirmarRemocao(QWidget *APai, const QString &APergunta)
 {
     return Confirmar(APai, APergunta);
+}
+
+TBotoesListaFilhos CriarBotoesListaFilhos(QWidget *APai, const QString &ANome, const QString &ADicaAdicionar,
+                                          const QString &ADicaAlterar, const QString &ADicaExcluir, int AX,
+                                          int AY)
+{
+    const auto criar = [&](const QString &APrefixo, const QString &AIcone, const QString &ADica, int AOrdem) {
+        auto *botao = new TBotao(APai);
+        botao->setObjectName(APrefixo + ANome);
+        botao->DefinirEstiloVisual(bsApoio);
+        botao->setGeometry(AX + AOrdem * 48, AY, 40, 40);
+        ConfigurarBotaoSomenteIcone(botao, AIcone, ADica);
+        return botao;
+    };
+    return {
+        criar(QStringLiteral("btnAdicionar"), QStringLiteral("DESKTOP_ICONE_ACAO_ADICIONAR"), ADicaAdicionar,
+              0),
+        criar(QStringLiteral("btnAlterar"), QStringLiteral("DESKTOP_ICONE_ACAO_EDITAR"), ADicaAlterar, 1),
+        criar(QStringLiteral("btnExcluir"), QStringLiteral("DESKTOP_ICONE_ACAO_EXCLUIR"), ADicaExcluir, 2)};
 }

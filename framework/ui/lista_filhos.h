@@ -229,6 +229,19 @@ struct TTextosListaFilhos
     QString PerguntaRemocao;
 };
 
+// The three icon-only buttons of a child grid, 40 × 40 and 8 apart from (AX, AY) in the support style:
+// "btnAdicionar" + ANome, "btnAlterar" + ANome and "btnExcluir" + ANome with the add, edit and delete icons
+// and the hints given.
+struct TBotoesListaFilhos
+{
+    TBotao *Adicionar = nullptr;
+    TBotao *Alterar = nullptr;
+    TBotao *Excluir = nullptr;
+};
+TBotoesListaFilhos CriarBotoesListaFilhos(QWidget *APai, const QString &ANome, const QString &ADicaAdicionar,
+                                          const QString &ADicaAlterar, const QString &ADicaExcluir, int AX,
+                                          int AY);
+
 // How the refusals of "no parent" and "no row" are raised: EInvalidOperation (a refused operation) or
 // EInvalidOpException (the action was not possible in that state), as each register says.
 enum class TRecusaListaFilhos

@@ -18,6 +18,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QApplication>
@@ -172,18 +173,7 @@ private Q_SLOTS:
         };
         FSimulador = std::make_unique<TSimuladorAPI>(opcoes);
         QVERIFY(FSimulador->Iniciar(0) > 0);
-        TConfiguracaoDesktop configuracao;
-        configuracao.URLAPI = QString::fromStdString(FSimulador->Origem());
-        configuracao.APILocal = true;
-        configuracao.TempoLimiteConexaoMs = 2000;
-        configuracao.TempoLimiteRespostaMs = 5000;
-        FSessao = std::make_unique<TSessaoGerenciador>(configuracao);
-        FSessao->Autenticar(u"admin"_s, u"admin123"_s, u"PC-TESTE"_s);
-        TSelecaoEmpresaUnidadeOpcaoEmpresa empresa;
-        empresa.Id = 1;
-        TSelecaoEmpresaUnidadeOpcaoUnidade unidade;
-        unidade.Id = 101;
-        FSessao->SelecionarContextoAcesso(empresa, unidade);
+        FSessao = EntrarComoAdministradorNoSimulador(FSimulador->Origem());
 
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
         RegistrarPaginaProdutos();
