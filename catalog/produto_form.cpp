@@ -266,11 +266,11 @@ void TProdutoForm::CriarControles()
                 "chkTrabalharVariacoes");
     chkTrabalharVariacoes->setGeometry(24, 12, 300, 24);
     lblResumoVariacoes = CriarTextoAjuda(FSecaoVariacoes.Conteudo, "lblResumoVariacoes", QString());
-    lblResumoVariacoes->setGeometry(24, 48, 580, 36);
+    lblResumoVariacoes->setGeometry(24, 48, 540, 36);
     btnConfigurarVariacoes = Nomeado(new TBotao(FSecaoVariacoes.Conteudo), "btnConfigurarVariacoes");
     btnConfigurarVariacoes->setText(QStringLiteral("Configurar variações"));
     btnConfigurarVariacoes->DefinirEstiloVisual(bsApoio);
-    btnConfigurarVariacoes->setGeometry(624, 36, 200, 40);
+    btnConfigurarVariacoes->setGeometry(584, 36, 240, 40);
 
     // Observation.
     FSecaoItensObservacao =
@@ -539,8 +539,10 @@ std::unique_ptr<TSecaoRecolhivel> TProdutoForm::TornarRecolhivel(const TSecaoCad
     layout->addWidget(AResumo);
     layout->addSpacing(8);
     layout->addWidget(seta);
-    // The section's full height is known before it is shown: the header, the line and the body.
-    ASecao.Secao->setFixedHeight(ASecao.Cabecalho->height() + 1 + ASecao.Conteudo->height());
+    // The section's full height is known before it is shown: its padding, the header, the line and the body.
+    const QMargins preenchimento = ASecao.Secao->layout()->contentsMargins();
+    ASecao.Secao->setFixedHeight(preenchimento.top() + ASecao.Cabecalho->height() + 1 +
+                                 ASecao.Conteudo->height() + preenchimento.bottom());
     return std::make_unique<TSecaoRecolhivel>(ASecao.Secao, ASecao.Cabecalho, ASecao.Conteudo, ASecao.Titulo,
                                               ASecao.Linha, seta, AResumo, nullptr, ARecolhida);
 }
@@ -578,6 +580,10 @@ void TProdutoForm::AoCriar()
 void TProdutoForm::AoFicarPronto()
 {
     TfrmCadastro::AoFicarPronto();
+    // Two rows of filters: the query look's strip grows to hold the category and brand lists, with
+    // Pesquisar level with them.
+    pnlTopoConsulta->setFixedHeight(220);
+    btnPesquisar->move(btnPesquisar->x(), 125);
     FGradeApresentacoes->AplicarVisual();
     FGradePrecos->AplicarVisual();
     FGradeCodigos->AplicarVisual();

@@ -222,6 +222,13 @@ private Q_SLOTS:
         QCOMPARE(FPagina->cmbMarcaFiltro->itemText(0), u"Todas"_s);
         QCOMPARE(FPagina->TabelasPrecoAtivas().size(), 2);
         QCOMPARE(FPagina->TamanhoPagina(), 50);
+        // The second row of filters lies inside the strip, the search button beside it.
+        const auto *faixa = FPagina->findChild<QWidget *>(u"pnlTopoConsulta"_s);
+        QCOMPARE(faixa->height(), 220);
+        QVERIFY(FPagina->cmbMarcaFiltro->isVisible());
+        QVERIFY(FPagina->cmbMarcaFiltro->mapTo(faixa, QPoint(0, FPagina->cmbMarcaFiltro->height())).y() <=
+                faixa->height());
+        QCOMPARE(FPagina->findChild<QWidget *>(u"btnPesquisar"_s)->y(), 125);
         FPagina->Filtros().cmbSituacao->setCurrentIndex(situacao);
         Tecla(Qt::Key_F5);
         QCOMPARE(Pedidos("GET").last().Alvo, alvo);
