@@ -11,6 +11,7 @@
 #include "catalog/motivo_estorno_financeiro_form.h"
 #include "catalog/motivo_estorno_venda_form.h"
 #include "catalog/produto_atributo_form.h"
+#include "catalog/produto_form.h"
 #include "catalog/tabela_preco_form.h"
 #include "catalog/tipo_contato_form.h"
 #include "catalog/tipo_endereco_form.h"
@@ -42,4 +43,9 @@ void RegistrarPaginasCadastrosComerciais()
     RegistrarPaginaCrud<TFormaPagamentoForm>();
     RegistrarPaginaCrud<TCanalVendaForm>();
     RegistrarPaginaCrud<TInstituicaoFinanceiraForm>();
+}
+
+void RegistrarPaginaProdutos()
+{
+    RegistrarPaginaCrud<TProdutoForm>();
 }

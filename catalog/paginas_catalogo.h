@@ -11,3 +11,6 @@ void RegistrarPaginasCatalogoProdutos();
 // Makes the payment-method, sales-channel and bank pages openable by their menu keys. Called once at
 // start-up, after the product catalogue.
 void RegistrarPaginasCadastrosComerciais();
+
+// Makes the product page openable by its menu key. Called once at start-up, after the product catalogue.
+void RegistrarPaginaProdutos();

@@ -17,9 +17,7 @@
 #include "framework/ui/regua.h"
 #include "framework/ui/validacao.h"
 
-#include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -136,15 +134,7 @@ void TProdutoAtributoForm::CriarControles()
     const int larguras[] = {70, 180, 500, 90, 110};
     for (int coluna = 0; coluna < 5; ++coluna)
         grdOpcoes->setColumnWidth(coluna, larguras[coluna]);
-    grdOpcoes->setRowCount(1);
-    grdOpcoes->verticalHeader()->hide();
-    grdOpcoes->verticalHeader()->setDefaultSectionSize(34);
-    grdOpcoes->setShowGrid(true);
-    grdOpcoes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdOpcoes->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdOpcoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdOpcoes->verticalScrollBar()->setTracking(true);
-    grdOpcoes->horizontalScrollBar()->setTracking(true);
+    ConfigurarGradeSelecaoLinhas(grdOpcoes);
     connect(grdOpcoes, &QTableWidget::currentCellChanged, this,
             [this](int ALinha, int, int, int) { AtualizarBotoesOpcoes(ALinha); });
     connect(grdOpcoes, &QTableWidget::cellDoubleClicked, this, [this] { btnEditarOpcaoClick(); });

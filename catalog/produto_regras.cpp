@@ -2,6 +2,7 @@
 
 #include "framework/base/excecoes.h"
 #include "framework/base/formato_regional.h"
+#include "framework/base/texto.h"
 
 namespace {
 
@@ -65,4 +66,27 @@ bool LerDecimalDigitado(const QString &ATexto, const TFormatSettings &AFormato, 
     QString texto = ATexto;
     texto.replace(outro, decimal);
     return TNumeroDecimal::TentarDeTextoFormatado(texto, AFormato, ACasas, AValor);
+}
+
+TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const TNumeroDecimal &AQuantidade)
+{
+    return (ACustoReferencia * AQuantidade).Arredondar(CasasCustoProduto, maMeioParaPar);
+}
+
+TNumeroDecimal CustoReferenciaDigitado(const QString &ATexto, const TFormatSettings &AFormato,
+                                       const TNumeroDecimal &AQuantidade)
+{
+    TNumeroDecimal custo;
+    if (!TextoVazioOuBranco(ATexto) && !LerDecimalDigitado(ATexto, AFormato, CasasCustoProduto, custo))
+        throw EInvalidOperation(QStringLiteral("Informe um custo válido."));
+    if (custo.EhNegativo())
+        throw EInvalidOperation(QStringLiteral("O custo de referência não pode ser negativo."));
+    if (AQuantidade <= TNumeroDecimal::Zero())
+        throw EInvalidOperation(QStringLiteral("A apresentação possui um fator de conversão inválido."));
+    return custo.Dividir(AQuantidade, CasasCustoProduto, maMeioParaPar);
+}
+
+bool CodigosProdutoIguais(const QString &ACodigo, const QString &AOutro)
+{
+    return MesmoTextoASCII(Trim(ACodigo), Trim(AOutro));
 }

@@ -33,3 +33,18 @@ TEstado EstadoAposEdicao(TEstado AAtual, bool ANovo, TEstado ANovoValor, TEstado
         return ANovoValor;
     return AAtual == ANovoValor ? AAtual : AAlterado;
 }
+
+// The cost of a presentation: the product's reference cost (one base unit) × the presentation's base units,
+// 8 decimals half to even.
+TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const TNumeroDecimal &AQuantidade);
+// The reference cost a presentation cost typed in the page's cost field gives: blank is 0; otherwise the
+// text must read under AFormato with at most 8 decimals ("Informe um custo válido."), must not be negative
+// ("O custo de referência não pode ser negativo.") and the presentation must hold more than zero base units
+// ("A apresentação possui um fator de conversão inválido."); then cost ÷ quantity, 8 decimals half to even.
+// Every refusal is EInvalidOperation.
+TNumeroDecimal CustoReferenciaDigitado(const QString &ATexto, const TFormatSettings &AFormato,
+                                       const TNumeroDecimal &AQuantidade);
+
+// Two codes of a presentation are the same when they are equal once trimmed, the letters A to Z compared
+// without regard to case.
+bool CodigosProdutoIguais(const QString &ACodigo, const QString &AOutro);

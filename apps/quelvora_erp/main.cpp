@@ -14,6 +14,7 @@ int main(int argc, char **argv)
         RegistrarPaginasShell();
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
+        RegistrarPaginaProdutos();
         RegistrarPaginasCadastrosComerciais();
         RegistrarPaginasPessoasLugares();
         return ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());

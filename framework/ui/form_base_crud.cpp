@@ -9,6 +9,7 @@
 #include "framework/ui/dialogos.h"
 #include "framework/ui/estilo_consulta.h"
 #include "framework/ui/form_base.h"
+#include "framework/ui/grade.h"
 #include "framework/ui/icones.h"
 #include "framework/ui/modo_leitura.h"
 #include "framework/ui/padrao_visual.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -399,17 +399,7 @@ void TfrmBaseCrud::ConfigurarPermissoesOperacao(const QStringList &APermissoes, 
 
 void TfrmBaseCrud::ConfigurarGrade()
 {
-    grdResultados->setRowCount(1); // two rows, the fixed one being the header
-    grdResultados->verticalHeader()->hide();
-    grdResultados->horizontalHeader()->show();
-    grdResultados->verticalHeader()->setDefaultSectionSize(34);
-    grdResultados->setShowGrid(true);
-    grdResultados->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdResultados->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdResultados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Qt scrolls while the thumb is dragged (thumb tracking) by default.
-    grdResultados->verticalScrollBar()->setTracking(true);
-    grdResultados->horizontalScrollBar()->setTracking(true);
+    ConfigurarGradeSelecaoLinhas(grdResultados);
 }
 
 void TfrmBaseCrud::MudarEstado(TEstadoCrud AEstado)

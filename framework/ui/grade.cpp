@@ -609,3 +609,18 @@ void AjustarAlturaListaMarcacao(TCampoListaMarcacao *ALista, TPainelSuperficie *
     }
     ALista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
+
+void ConfigurarGradeSelecaoLinhas(QTableWidget *AGrade)
+{
+    AGrade->setRowCount(1);
+    AGrade->verticalHeader()->hide();
+    AGrade->horizontalHeader()->show();
+    AGrade->verticalHeader()->setDefaultSectionSize(34);
+    AGrade->setShowGrid(true);
+    AGrade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AGrade->setSelectionMode(QAbstractItemView::SingleSelection);
+    AGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Qt scrolls while the thumb is dragged (thumb tracking) by default.
+    AGrade->verticalScrollBar()->setTracking(true);
+    AGrade->horizontalScrollBar()->setTracking(true);
+}

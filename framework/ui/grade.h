@@ -133,6 +133,9 @@ private:
 };
 
 void AplicarDesenhoGrade(QTableWidget *AGrade);
+// The register grids' behaviour: the header as the one fixed row (one empty data row to start), rows 34 high,
+// whole-row single selection, nothing typed in the cells, and the view following a dragged scroll thumb.
+void ConfigurarGradeSelecaoLinhas(QTableWidget *AGrade);
 void ConfigurarAjusteGrade(QTableWidget *AGrade, int AColunaPrincipal, const QList<int> &AColunasADireita,
                            const QList<int> &AColunasCentralizadas);
 void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo);

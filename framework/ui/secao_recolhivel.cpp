@@ -89,7 +89,14 @@ void TSecaoRecolhivel::DefinirRecolhida(bool AValor)
             const QMargins Preenchimento =
                 FContainer->layout() ? FContainer->layout()->contentsMargins() : QMargins();
             const int AlturaCabecalho = FCabecalho ? FCabecalho->height() : 0;
-            FContainer->setFixedHeight(AlturaCabecalho + Preenchimento.top() + Preenchimento.bottom());
+            // A header line laid out below the header stays with it; without its room the layout pushed it
+            // over the title.
+            const int AlturaLinha = FLinhaCabecalho && FLinhaCabecalho->parentWidget() == FContainer &&
+                                            !FLinhaCabecalho->isHidden()
+                                        ? FLinhaCabecalho->height()
+                                        : 0;
+            FContainer->setFixedHeight(AlturaCabecalho + AlturaLinha + Preenchimento.top() +
+                                       Preenchimento.bottom());
         } else {
             if (FConteudo)
                 FConteudo->show();

@@ -332,6 +332,7 @@ private Q_SLOTS:
         RegistrarPaginasShell();
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
+        RegistrarPaginaProdutos();
         RegistrarPaginasCadastrosComerciais();
         RegistrarPaginasPessoasLugares();
         // The user and profile pages read what may be granted while they are created.
@@ -339,6 +340,9 @@ private Q_SLOTS:
                           TRespostaRoteirizada::Json(200, "{\"dados\":[],\"perfis\":[]}"));
         Servidor().Rotear("GET", "/v1/perfis-acesso/opcoes-permissoes",
                           TRespostaRoteirizada::Json(200, "{\"dados\":[]}"));
+        // The product page fills its filters and reads the active price tables as it is created.
+        for (const QByteArray alvo : {"/v1/categorias-produto*", "/v1/marcas-produto*", "/v1/tabelas-preco*"})
+            Servidor().Rotear("GET", alvo, TRespostaRoteirizada::Json(200, R"({"dados":[]})"));
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();

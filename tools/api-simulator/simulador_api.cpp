@@ -271,9 +271,14 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
             ResponderErroSemRota(APedido, AResposta);
             return httplib::Server::HandlerResponse::Handled;
         }));
-    FServidor->set_post_routing_handler([](const httplib::Request &, httplib::Response &AResposta) {
-        AResposta.set_header("X-Quelvora-Id-Requisicao", NovoUUIDSimulador());
-    });
+    // The request is seen after its handler read the body and before the answer leaves, so a test that
+    // looks once the client has its answer always finds it.
+    FServidor->set_post_routing_handler(
+        [pedido = FOpcoes.Pedido](const httplib::Request &APedido, httplib::Response &AResposta) {
+            AResposta.set_header("X-Quelvora-Id-Requisicao", NovoUUIDSimulador());
+            if (pedido)
+                pedido(APedido.method, APedido.target, APedido.body);
+        });
     if (FOpcoes.Registro) {
         FServidor->set_logger([registro = FOpcoes.Registro](const httplib::Request &APedido,
                                                             const httplib::Response &AResposta) {

@@ -89,6 +89,10 @@ struct TOpcoesSimulador
     TRelogioSimulador Relogio = RelogioSistemaSimulador;
     // One line per answered request ("POST /v1/auth/login 200"), from the serving threads; none when empty.
     std::function<void(const std::string &ALinha)> Registro;
+    // Every routed request (method, path with its query, body), before its answer is sent, so a test can
+    // compare the bytes a client sent with what it expected; none when empty.
+    std::function<void(const std::string &AMetodo, const std::string &AAlvo, const std::string &ACorpo)>
+        Pedido;
 };
 
 // Registers one business area's routes. Every area has one such function, in its own file.

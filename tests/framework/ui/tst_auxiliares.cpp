@@ -282,6 +282,31 @@ private slots:
         QCOMPARE(Container.height(), 200);
     }
 
+    // A header line laid out under the header keeps its room when the section collapses.
+    void Secao_RecolhidaComLinhaDoCabecalho()
+    {
+        QWidget Container;
+        auto *Leiaute = new QVBoxLayout(&Container);
+        Leiaute->setContentsMargins(8, 8, 8, 8);
+        auto *Cabecalho = new QWidget(&Container);
+        Cabecalho->setFixedHeight(40);
+        auto *Titulo = new QLabel(QStringLiteral("Códigos"), Cabecalho);
+        auto *Linha = new TForma(&Container);
+        Linha->setFixedHeight(1);
+        auto *Conteudo = new QWidget(&Container);
+        Leiaute->addWidget(Cabecalho);
+        Leiaute->addWidget(Linha);
+        Leiaute->addWidget(Conteudo);
+        Container.setFixedHeight(300);
+        Container.show();
+        TSecaoRecolhivel Secao(&Container, Cabecalho, Conteudo, Titulo, Linha, nullptr, nullptr, nullptr,
+                               true);
+        QCOMPARE(Container.height(), 8 + 40 + 1 + 8);
+        QTRY_COMPARE(Linha->y(), 8 + 40);
+        Secao.Expandir();
+        QCOMPARE(Container.height(), 300);
+    }
+
     void Auxiliar_Definicao()
     {
         std::unique_ptr<TDialogoTeste> Dialogo(CriarFormulario<TDialogoTeste>());
