@@ -11,3 +11,7 @@ void RegistrarPaginasCatalogoProdutos();
 // Makes the payment-method, sales-channel and bank pages openable by their menu keys. Called once at
 // start-up, after the product catalogue.
 void RegistrarPaginasCadastrosComerciais();
+
+// Makes the payment-term page and the purchase and sale settings pages openable by their menu keys. Called
+// once at start-up, after the commercial registers.
+void RegistrarPaginasCondicoesConfiguracoes();

@@ -15,6 +15,7 @@ int main(int argc, char **argv)
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
         RegistrarPaginasCadastrosComerciais();
+        RegistrarPaginasCondicoesConfiguracoes();
         RegistrarPaginasPessoasLugares();
         return ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());
     } catch (...) {

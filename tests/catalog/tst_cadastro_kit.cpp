@@ -333,6 +333,7 @@ private Q_SLOTS:
         RegistrarPaginasCadastrosSimples();
         RegistrarPaginasCatalogoProdutos();
         RegistrarPaginasCadastrosComerciais();
+        RegistrarPaginasCondicoesConfiguracoes();
         RegistrarPaginasPessoasLugares();
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
