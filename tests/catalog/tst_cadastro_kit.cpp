@@ -335,6 +335,24 @@ private Q_SLOTS:
         RegistrarPaginasCadastrosComerciais();
         RegistrarPaginasCondicoesConfiguracoes();
         RegistrarPaginasPessoasLugares();
+        // The settings pages read their record as they are created.
+        Servidor().Rotear("GET", "/v1/compras/configuracao",
+                          TRespostaRoteirizada::Json(200, "{\"modo_entrada\":\"D\",\"versao\":1}"));
+        Servidor().Rotear("GET", "/v1/funcoes-operacionais?somente_ativos=true&pesquisa=",
+                          TRespostaRoteirizada::Json(200, "{\"dados\":[]}"));
+        Servidor().Rotear("GET", "/v1/condicoes-pagamento?somente_ativas=true&pesquisa=",
+                          TRespostaRoteirizada::Json(200, "{\"dados\":[]}"));
+        Servidor().Rotear(
+            "GET", "/v1/configuracoes/venda",
+            TRespostaRoteirizada::Json(
+                200, "{\"forma_aplicacao_desconto\":\"ITEM\",\"desconto_maximo_padrao\":\"0.0000\","
+                     "\"dias_validade_orcamento\":0,\"ajuste_vencimento_fim_semana\":\"N\",\"usa_complemento_"
+                     "item\":"
+                     "false,\"impressao_complemento_item\":\"A\",\"permite_trocar_tabela_preco\":false,"
+                     "\"permite_trocar_condicao\":false,\"usa_etapa_retirada\":false,\"acao_falta_estoque_"
+                     "pedido\":"
+                     "\"V\",\"acao_reservado_balcao\":\"R\",\"distribuicao_mercadoria_chegada\":\"A\","
+                     "\"frete_padrao_pedido\":\"C\",\"versao\":1}"));
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();
