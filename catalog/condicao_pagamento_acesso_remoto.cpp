@@ -21,19 +21,13 @@ void ExigirTipoElemento(bool AValido, const QString &ANome)
             QStringLiteral("Um elemento do membro \"%1\" do JSON não é do tipo esperado.").arg(ANome));
 }
 
-TNumeroDecimal LerDecimal(const TJSONValor &AObjeto, const QString &ANome, int ACasas)
-{
-    TNumeroDecimal valor;
-    LerNumeroDecimalJSON(AObjeto, ANome, ACasas, valor);
-    return valor;
-}
-
 TCondicaoPagamentoParcela LerParcela(const TJSONValor &AObjeto)
 {
     TCondicaoPagamentoParcela parcela;
     parcela.Numero = LerInteiroJSON(AObjeto, QStringLiteral("numero_parcela"));
     parcela.DiasVencimento = LerInteiroJSON(AObjeto, QStringLiteral("dias_vencimento"));
-    parcela.Percentual = LerDecimal(AObjeto, QStringLiteral("percentual_parcela"), CasasPercentualCondicao);
+    parcela.Percentual =
+        LerNumeroDecimalJSON(AObjeto, QStringLiteral("percentual_parcela"), CasasPercentualCondicao);
     // Absent, null or not a whole number of 32 bits: no fixed day.
     const TJSONValor *dia = AObjeto.Membro(QStringLiteral("dia_fixo_vencimento"));
     qint64 valor = 0;
@@ -61,7 +55,7 @@ TCondicaoPagamentoDescontoAntecipacao LerAntecipacao(const TJSONValor &AObjeto)
     antecipacao.Sequencia = LerInteiroJSON(AObjeto, QStringLiteral("sequencia"));
     antecipacao.DiasAntecipacao = LerInteiroJSON(AObjeto, QStringLiteral("dias_antecipacao"));
     antecipacao.PercentualDesconto =
-        LerDecimal(AObjeto, QStringLiteral("percentual_desconto"), CasasPercentualCondicao);
+        LerNumeroDecimalJSON(AObjeto, QStringLiteral("percentual_desconto"), CasasPercentualCondicao);
     return antecipacao;
 }
 
@@ -74,7 +68,7 @@ TCondicaoPagamento LerCondicaoPagamentoJSON(const TJSONValor &AObjeto)
     condicao.UUID = LerTextoJSON(AObjeto, QStringLiteral("uuid_condicao_pagamento"));
     condicao.Descricao = LerTextoJSON(AObjeto, QStringLiteral("descricao_condicao_pagamento"));
     condicao.ValorMinimoVenda =
-        LerDecimal(AObjeto, QStringLiteral("valor_minimo_venda"), CasasValorMinimoCondicao);
+        LerNumeroDecimalJSON(AObjeto, QStringLiteral("valor_minimo_venda"), CasasValorMinimoCondicao);
     condicao.DiasTolerancia = LerInteiroJSON(AObjeto, QStringLiteral("dias_tolerancia"));
     condicao.Ativo = LerBooleanoJSON(AObjeto, QStringLiteral("ativo"));
     condicao.Versao = LerInteiro64JSON(AObjeto, QStringLiteral("versao"));

@@ -433,6 +433,16 @@ TCondicaoPagamentoFaixa &TCondicaoPagamentoForm::FaixaSelecionada()
     return FFaixas[FIndiceFaixa];
 }
 
+int TCondicaoPagamentoForm::LinhaFaixaNaoFinal(const QString &AMensagemFaixaFinal) const
+{
+    const int linha = FSecaoFaixas->LinhaAtual();
+    if (linha < 0 || linha >= FFaixas.size())
+        throw EInvalidOpException(QStringLiteral("Selecione uma faixa."));
+    if (EhFaixaFinal(FFaixas.at(linha)))
+        throw EInvalidOpException(AMensagemFaixaFinal);
+    return linha;
+}
+
 int TCondicaoPagamentoForm::IndiceParcelaSelecionada()
 {
     const TCondicaoPagamentoFaixa &faixa = FaixaSelecionada();
@@ -466,12 +476,8 @@ void TCondicaoPagamentoForm::btnAlterarFaixasClick()
 {
     if (!EditandoRegistro())
         return;
-    const int linha = FSecaoFaixas->LinhaAtual();
-    if (linha < 0 || linha >= FFaixas.size())
-        throw EInvalidOpException(QStringLiteral("Selecione uma faixa."));
-    if (EhFaixaFinal(FFaixas.at(linha)))
-        throw EInvalidOpException(
-            QStringLiteral("A faixa que vai até o dia 31 é fixa: ela atende o restante do mês."));
+    const int linha = LinhaFaixaNaoFinal(
+        QStringLiteral("A faixa que vai até o dia 31 é fixa: ela atende o restante do mês."));
     int dia = FFaixas.at(linha).DiaLimite;
     if (!TCondicaoPagamentoFaixaForm::Execute(this, dia, DiasDasFaixas(linha)))
         return;
@@ -484,12 +490,8 @@ void TCondicaoPagamentoForm::btnRemoverFaixasClick()
 {
     if (!EditandoRegistro())
         return;
-    const int linha = FSecaoFaixas->LinhaAtual();
-    if (linha < 0 || linha >= FFaixas.size())
-        throw EInvalidOpException(QStringLiteral("Selecione uma faixa."));
-    if (EhFaixaFinal(FFaixas.at(linha)))
-        throw EInvalidOpException(QStringLiteral(
-            "A faixa que vai até o dia 31 não pode ser excluída: ela atende o restante do mês."));
+    const int linha = LinhaFaixaNaoFinal(
+        QStringLiteral("A faixa que vai até o dia 31 não pode ser excluída: ela atende o restante do mês."));
     if (!Confirmar(this, QStringLiteral("Excluir a faixa também descarta as parcelas dela. Continuar?")))
         return;
     FFaixas.removeAt(linha);

@@ -95,6 +95,9 @@ private:
     void AtualizarResumos();
     // The selected range, else EInvalidOpException "Selecione uma faixa.".
     TCondicaoPagamentoFaixa &FaixaSelecionada();
+    // The ranges grid's row when it holds a range other than the final one; else EInvalidOpException
+    // "Selecione uma faixa." or AMensagemFaixaFinal.
+    int LinhaFaixaNaoFinal(const QString &AMensagemFaixaFinal) const;
     int IndiceParcelaSelecionada();
     int IndiceAntecipacaoSelecionada();
     QList<int> DiasDasFaixas(int AExceto) const;

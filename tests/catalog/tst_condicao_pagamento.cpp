@@ -11,6 +11,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "tests/catalog/dialogo_item_teste.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
@@ -23,12 +24,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A decimal typed as a person here would type it.
-QString Local(const QString &AValor)
-{
-    return QString(AValor).replace(u',', FormatSettings().DecimalSeparator);
-}
 
 QByteArray Forma(int AId, const char *ADescricao, bool AAtivo)
 {
@@ -59,32 +54,13 @@ const QByteArray GParcelaCheia = "[{\"numero_parcela\":1,\"dias_vencimento\":30,
                                  "\"100.0000\",\"dia_fixo_vencimento\":null}]";
 const QByteArray GFormasTodas = "/v1/formas-pagamento?somente_ativas=false&pesquisa=";
 
-// Fills the dialog, presses Confirmar and answers as the modal run would.
-template<class TDialogo>
-std::function<int(QDialog *)> ConfirmarCom(std::function<void(TDialogo *)> APreencher)
-{
-    return [APreencher](QDialog *ADialogo) {
-        return Conduzir(ADialogo, [APreencher](QDialog *AAberto) {
-            auto *dialogo = static_cast<TDialogo *>(AAberto);
-            APreencher(dialogo);
-            QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
-        });
-    };
-}
-
 std::function<int(QDialog *)> Parcela(const QString &ADias, const QString &APercentual)
 {
     return ConfirmarCom<TCondicaoPagamentoParcelaForm>(
         [ADias, APercentual](TCondicaoPagamentoParcelaForm *AForm) {
             AForm->edtDiasVencimento->setText(ADias);
-            AForm->edtPercentual->setText(Local(APercentual));
+            AForm->edtPercentual->setText(DecimalLocal(APercentual));
         });
-}
-
-std::function<int(QDialog *)> Dia(const QString &ADia)
-{
-    return ConfirmarCom<TCondicaoPagamentoFaixaForm>(
-        [ADia](TCondicaoPagamentoFaixaForm *AForm) { AForm->edtDiaLimite->setText(ADia); });
 }
 
 QStringList LinhasGrade(const QTableWidget *AGrade, int AColuna)
@@ -234,13 +210,13 @@ private Q_SLOTS:
             auto *parcela = CriarFormulario<TCondicaoPagamentoParcelaForm>(nullptr);
             form.reset(parcela);
             parcela->edtDiasVencimento->setText(campos.at(0));
-            parcela->edtPercentual->setText(Local(campos.at(1)));
+            parcela->edtPercentual->setText(DecimalLocal(campos.at(1)));
             parcela->edtDiaFixo->setText(campos.at(2));
         } else {
             auto *antecipacao = CriarFormulario<TCondicaoPagamentoAntecipacaoForm>(nullptr);
             form.reset(antecipacao);
             antecipacao->edtDias->setText(campos.at(0));
-            antecipacao->edtPercentual->setText(Local(campos.at(1)));
+            antecipacao->edtPercentual->setText(DecimalLocal(campos.at(1)));
         }
         const int resultado = Conduzir(form.get(), [](QDialog *ADialogo) {
             QTest::mouseClick(static_cast<TfrmFormBaseAuxiliar *>(ADialogo)->btnConfirmar(), Qt::LeftButton);
@@ -500,12 +476,12 @@ private Q_SLOTS:
             dialogos->ResponderModal(ConfirmarCom<TCondicaoPagamentoAntecipacaoForm>(
                 [dias, percentual](TCondicaoPagamentoAntecipacaoForm *AForm) {
                     AForm->edtDias->setText(dias);
-                    AForm->edtPercentual->setText(Local(percentual));
+                    AForm->edtPercentual->setText(DecimalLocal(percentual));
                 }));
             pagina->btnAdicionarAntecipacaoClick();
         }
         QTableWidget *grade = pagina->FSecaoAntecipacao->Grade();
-        QCOMPARE(LinhasGrade(grade, 1), (QStringList{Local(u"2%"_s), Local(u"1,5%"_s)}));
+        QCOMPARE(LinhasGrade(grade, 1), (QStringList{DecimalLocal(u"2%"_s), DecimalLocal(u"1,5%"_s)}));
         grade->setCurrentCell(0, 0);
         pagina->btnRemoverAntecipacaoClick();
         QCOMPARE(pagina->Antecipacoes().size(), 1);

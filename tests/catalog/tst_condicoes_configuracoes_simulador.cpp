@@ -16,6 +16,7 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
 #include "framework/ui/form_base_cadastro.h"
+#include "tests/catalog/dialogo_item_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -30,29 +31,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString Local(const QString &AValor)
-{
-    return QString(AValor).replace(u',', FormatSettings().DecimalSeparator);
-}
-
-template<class TDialogo>
-std::function<int(QDialog *)> ConfirmarCom(std::function<void(TDialogo *)> APreencher)
-{
-    return [APreencher](QDialog *ADialogo) {
-        return Conduzir(ADialogo, [APreencher](QDialog *AAberto) {
-            auto *dialogo = static_cast<TDialogo *>(AAberto);
-            APreencher(dialogo);
-            QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
-        });
-    };
-}
-
 std::function<int(QDialog *)> Parcela(const QString &ADias, const QString &APercentual,
                                       const QString &ADiaFixo)
 {
     return ConfirmarCom<TCondicaoPagamentoParcelaForm>([=](TCondicaoPagamentoParcelaForm *AForm) {
         AForm->edtDiasVencimento->setText(ADias);
-        AForm->edtPercentual->setText(Local(APercentual));
+        AForm->edtPercentual->setText(DecimalLocal(APercentual));
         AForm->edtDiaFixo->setText(ADiaFixo);
     });
 }
@@ -122,7 +106,7 @@ private Q_SLOTS:
         TeclaNaPagina(pagina.get(), Qt::Key_F2);
         QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
         pagina->edtDescricao->setText(u"Quinzena com entrada"_s);
-        pagina->edtValorMinimo->setText(Local(u"150,5"_s));
+        pagina->edtValorMinimo->setText(DecimalLocal(u"150,5"_s));
         pagina->chkUsaFaixas->setChecked(true);
 
         dialogos->ResponderModal(ConfirmarCom<TCondicaoPagamentoFaixaForm>(
@@ -151,7 +135,7 @@ private Q_SLOTS:
         dialogos->ResponderModal(
             ConfirmarCom<TCondicaoPagamentoAntecipacaoForm>([](TCondicaoPagamentoAntecipacaoForm *AForm) {
                 AForm->edtDias->setText(u"5"_s);
-                AForm->edtPercentual->setText(Local(u"2,5"_s));
+                AForm->edtPercentual->setText(DecimalLocal(u"2,5"_s));
             }));
         pagina->btnAdicionarAntecipacaoClick();
         int pix = -1;
