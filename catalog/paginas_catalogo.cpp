@@ -2,6 +2,9 @@
 
 #include "catalog/canal_venda_form.h"
 #include "catalog/categoria_produto_form.h"
+#include "catalog/condicao_pagamento_form.h"
+#include "catalog/configuracao_compra_form.h"
+#include "catalog/configuracao_venda_form.h"
 #include "catalog/forma_pagamento_form.h"
 #include "catalog/funcao_operacional_form.h"
 #include "catalog/instituicao_financeira_form.h"
@@ -48,4 +51,11 @@ void RegistrarPaginasCadastrosComerciais()
 void RegistrarPaginaProdutos()
 {
     RegistrarPaginaCrud<TProdutoForm>();
+}
+
+void RegistrarPaginasCondicoesConfiguracoes()
+{
+    RegistrarPaginaCrud<TCondicaoPagamentoForm>();
+    RegistrarPaginaConfiguracao<TConfiguracaoCompraForm>();
+    RegistrarPaginaConfiguracao<TConfiguracaoVendaForm>();
 }

@@ -14,3 +14,7 @@ void RegistrarPaginasCadastrosComerciais();
 
 // Makes the product page openable by its menu key. Called once at start-up, after the product catalogue.
 void RegistrarPaginaProdutos();
+
+// Makes the payment-term page and the purchase and sale settings pages openable by their menu keys. Called
+// once at start-up, after the commercial registers.
+void RegistrarPaginasCondicoesConfiguracoes();

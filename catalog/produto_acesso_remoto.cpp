@@ -68,13 +68,6 @@ QList<T> LerElementos(const TJSONValor &AObjeto, const QString &ANome, const QSt
     return itens;
 }
 
-TNumeroDecimal LerDecimal(const TJSONValor &AObjeto, const QString &ANome, int ACasas)
-{
-    TNumeroDecimal valor;
-    LerNumeroDecimalJSON(AObjeto, ANome, ACasas, valor);
-    return valor;
-}
-
 TProdutoCodigo LerCodigo(const TJSONValor &AObjeto)
 {
     TProdutoCodigo codigo;
@@ -96,11 +89,12 @@ TProdutoPreco LerPreco(const TJSONValor &AObjeto)
     preco.IdTabelaPreco = LerInteiroJSON(AObjeto, QStringLiteral("id_tabela_preco"));
     preco.DescricaoTabelaPreco = LerTextoJSON(AObjeto, QStringLiteral("descricao_tabela_preco"));
     preco.TabelaPadrao = LerBooleanoJSON(AObjeto, QStringLiteral("tabela_padrao"));
-    preco.PrecoVenda = LerDecimal(AObjeto, QStringLiteral("preco_venda"), CasasPrecoProduto);
+    preco.PrecoVenda = LerNumeroDecimalJSON(AObjeto, QStringLiteral("preco_venda"), CasasPrecoProduto);
     preco.TipoFormacao = LerInteiroJSON(AObjeto, QStringLiteral("tipo_formacao"));
-    preco.PercentualFormacao = LerDecimal(AObjeto, QStringLiteral("percentual_formacao"), CasasPrecoProduto);
+    preco.PercentualFormacao =
+        LerNumeroDecimalJSON(AObjeto, QStringLiteral("percentual_formacao"), CasasPrecoProduto);
     preco.CustoApresentacaoFormacao =
-        LerDecimal(AObjeto, QStringLiteral("custo_apresentacao_formacao"), CasasCustoProduto);
+        LerNumeroDecimalJSON(AObjeto, QStringLiteral("custo_apresentacao_formacao"), CasasCustoProduto);
     LerNumeroDecimalOpcionalJSON(AObjeto, QStringLiteral("desconto_maximo"), CasasPrecoProduto,
                                  preco.DescontoMaximo);
     preco.Versao = LerInteiro64JSON(AObjeto, QStringLiteral("versao"));
@@ -321,7 +315,7 @@ TProdutoApresentacao LerProdutoApresentacaoJSON(const TJSONValor &AObjeto)
     apresentacao.SiglaUnidadeMedida = LerTextoJSON(AObjeto, QStringLiteral("sigla_unidade_medida"));
     apresentacao.Descricao = LerTextoJSON(AObjeto, QStringLiteral("descricao_apresentacao"));
     apresentacao.QuantidadeUnidadeBase =
-        LerDecimal(AObjeto, QStringLiteral("quantidade_unidade_base"), CasasQuantidadeProduto);
+        LerNumeroDecimalJSON(AObjeto, QStringLiteral("quantidade_unidade_base"), CasasQuantidadeProduto);
     apresentacao.ApresentacaoBase = LerBooleanoJSON(AObjeto, QStringLiteral("apresentacao_base"));
     apresentacao.CodigoInterno = LerTextoJSON(AObjeto, QStringLiteral("codigo_interno"));
     apresentacao.Ativo = LerBooleanoJSON(AObjeto, QStringLiteral("ativo"));
@@ -371,7 +365,7 @@ TProduto LerProdutoJSON(const TJSONValor &AObjeto)
 
     const TJSONValor &custo = LerObjetoJSON(AObjeto, QStringLiteral("custo"));
     produto.Custo.CustoReferenciaBase =
-        LerDecimal(custo, QStringLiteral("custo_referencia_base"), CasasCustoProduto);
+        LerNumeroDecimalJSON(custo, QStringLiteral("custo_referencia_base"), CasasCustoProduto);
     produto.Custo.Versao = LerInteiro64JSON(custo, QStringLiteral("versao"));
 
     if (ListaOpcional(AObjeto, QStringLiteral("apresentacoes"))) {

@@ -16,6 +16,7 @@ int main(int argc, char **argv)
         RegistrarPaginasCatalogoProdutos();
         RegistrarPaginaProdutos();
         RegistrarPaginasCadastrosComerciais();
+        RegistrarPaginasCondicoesConfiguracoes();
         RegistrarPaginasPessoasLugares();
         return ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());
     } catch (...) {

@@ -51,3 +51,10 @@ void LerNumeroDecimalOpcionalJSON(const TJSONValor &AObjeto, const QString &ANom
     LerNumeroDecimalJSON(AObjeto, ANome, ACasasMaximas, valor);
     AValor = TNumeroDecimalOpcional::DeValor(valor);
 }
+
+TNumeroDecimal LerNumeroDecimalJSON(const TJSONValor &AObjeto, const QString &ANome, int ACasasMaximas)
+{
+    TNumeroDecimal valor;
+    LerNumeroDecimalJSON(AObjeto, ANome, ACasasMaximas, valor);
+    return valor;
+}

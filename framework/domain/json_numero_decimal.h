@@ -17,6 +17,8 @@ void AdicionarNumeroDecimalOpcionalJSON(TJSONValor &AObjeto, const QString &ANom
 // anything else raises EJSONParseException "Campo inválido: %s." with the member's name.
 void LerNumeroDecimalJSON(const TJSONValor &AObjeto, const QString &ANome, int ACasasMaximas,
                           TNumeroDecimal &AValor);
+// The same, answering the value.
+TNumeroDecimal LerNumeroDecimalJSON(const TJSONValor &AObjeto, const QString &ANome, int ACasasMaximas);
 // A missing member or JSON null reads as absent; anything else as LerNumeroDecimalJSON.
 void LerNumeroDecimalOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, int ACasasMaximas,
                                   TNumeroDecimalOpcional &AValor);

@@ -66,16 +66,6 @@ TBotao *NovoBotao(QWidget *APai, const char *ANome, const QString &ALegenda, int
     return botao;
 }
 
-bool DireitoConcedido(const QStringList &APermissoes, bool AAdministrador, const QString &ACodigo)
-{
-    if (AAdministrador || Trim(ACodigo).isEmpty())
-        return true;
-    for (const QString &permissao : APermissoes)
-        if (MesmoTextoASCII(permissao, ACodigo))
-            return true;
-    return false;
-}
-
 // Hiding or disabling the focused control (a footer button hidden by a state change, any button disabled
 // while the page is busy) makes Qt hand the focus to the next control of the whole window, often outside the
 // page, and the page's keys stop answering. When the action is over the focus is put back inside: where it
@@ -135,6 +125,16 @@ private:
 };
 
 } // namespace
+
+bool DireitoConcedido(const QStringList &APermissoes, bool AAdministrador, const QString &ACodigo)
+{
+    if (AAdministrador || Trim(ACodigo).isEmpty())
+        return true;
+    for (const QString &permissao : APermissoes)
+        if (MesmoTextoASCII(permissao, ACodigo))
+            return true;
+    return false;
+}
 
 TfrmBaseCrud::TfrmBaseCrud(QWidget *AParent)
     : TfrmFormBase(AParent)

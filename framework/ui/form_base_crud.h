@@ -234,3 +234,7 @@ private:
     bool FSelosADireita = false;
     bool FCursorOcupado = false;
 };
+
+// A right is granted to the system administrator, for a blank code, or when the user's permission codes hold
+// the code (ASCII case ignored). Pages that are not register pages decide their change right with it too.
+bool DireitoConcedido(const QStringList &APermissoes, bool AAdministrador, const QString &ACodigo);

@@ -334,6 +334,7 @@ private Q_SLOTS:
         RegistrarPaginasCatalogoProdutos();
         RegistrarPaginaProdutos();
         RegistrarPaginasCadastrosComerciais();
+        RegistrarPaginasCondicoesConfiguracoes();
         RegistrarPaginasPessoasLugares();
         // The user and profile pages read what may be granted while they are created.
         Servidor().Rotear("GET", "/v1/usuarios/opcoes-acesso",
@@ -343,6 +344,24 @@ private Q_SLOTS:
         // The product page fills its filters and reads the active price tables as it is created.
         for (const QByteArray alvo : {"/v1/categorias-produto*", "/v1/marcas-produto*", "/v1/tabelas-preco*"})
             Servidor().Rotear("GET", alvo, TRespostaRoteirizada::Json(200, R"({"dados":[]})"));
+        // The settings pages read their record as they are created.
+        Servidor().Rotear("GET", "/v1/compras/configuracao",
+                          TRespostaRoteirizada::Json(200, "{\"modo_entrada\":\"D\",\"versao\":1}"));
+        Servidor().Rotear("GET", "/v1/funcoes-operacionais?somente_ativos=true&pesquisa=",
+                          TRespostaRoteirizada::Json(200, "{\"dados\":[]}"));
+        Servidor().Rotear("GET", "/v1/condicoes-pagamento?somente_ativas=true&pesquisa=",
+                          TRespostaRoteirizada::Json(200, "{\"dados\":[]}"));
+        Servidor().Rotear(
+            "GET", "/v1/configuracoes/venda",
+            TRespostaRoteirizada::Json(
+                200, "{\"forma_aplicacao_desconto\":\"ITEM\",\"desconto_maximo_padrao\":\"0.0000\","
+                     "\"dias_validade_orcamento\":0,\"ajuste_vencimento_fim_semana\":\"N\",\"usa_complemento_"
+                     "item\":"
+                     "false,\"impressao_complemento_item\":\"A\",\"permite_trocar_tabela_preco\":false,"
+                     "\"permite_trocar_condicao\":false,\"usa_etapa_retirada\":false,\"acao_falta_estoque_"
+                     "pedido\":"
+                     "\"V\",\"acao_reservado_balcao\":\"R\",\"distribuicao_mercadoria_chegada\":\"A\","
+                     "\"frete_padrao_pedido\":\"C\",\"versao\":1}"));
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();

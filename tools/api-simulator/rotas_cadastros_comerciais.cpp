@@ -584,3 +584,12 @@ void RegistrarRotasCadastrosComerciais(TRotasSimulador &ARotas)
     RegistrarCanais(ARotas);
     RegistrarBancos(ARotas);
 }
+
+std::vector<TFormaPagamentoReferenciaSimulada> FormasPagamentoSimuladas(TEstadoSimulador &AEstado,
+                                                                        int AIdEmpresa)
+{
+    std::vector<TFormaPagamentoReferenciaSimulada> formas;
+    for (const TFormaSimulada &forma : Comerciais(AEstado).PorEmpresa[AIdEmpresa].Formas)
+        formas.push_back({forma.Id, forma.Descricao, forma.Ativo});
+    return formas;
+}

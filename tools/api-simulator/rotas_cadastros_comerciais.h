@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+class TEstadoSimulador;
+
 class TRotasSimulador;
 
 // The commercial registers: "/formas-pagamento" (type and invoice code from their tables, money in, out or
@@ -11,3 +16,13 @@ class TRotasSimulador;
 // banks, a company bank in use and a channel whose price table is inactive. Registered after the product
 // catalogue, whose price tables the channels refer to.
 void RegistrarRotasCadastrosComerciais(TRotasSimulador &ARotas);
+
+// A payment method of one company as other registers refer to it.
+struct TFormaPagamentoReferenciaSimulada
+{
+    int Id = 0;
+    std::string Descricao;
+    bool Ativo = false;
+};
+std::vector<TFormaPagamentoReferenciaSimulada> FormasPagamentoSimuladas(TEstadoSimulador &AEstado,
+                                                                        int AIdEmpresa);

@@ -429,3 +429,13 @@ std::optional<std::string> DescricaoCadastroSimples(TEstadoSimulador &AEstado, c
             return registro.Descricao;
     return std::nullopt;
 }
+
+std::vector<TCadastroSimplesReferenciaSimulada>
+CadastrosSimplesSimulados(TEstadoSimulador &AEstado, const std::string &ARota, int AIdEmpresa)
+{
+    std::vector<TCadastroSimplesReferenciaSimulada> registros;
+    TTabelaCadastroSimples &tabela = AEstado.Area<TCadastrosSimplesSimulados>().Tabelas[ARota];
+    for (const TRegistroSimples &registro : tabela.PorEmpresa[AIdEmpresa])
+        registros.push_back({registro.Id, registro.Descricao, registro.Ativo});
+    return registros;
+}

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class TEstadoSimulador;
 class TRotasSimulador;
@@ -17,3 +18,14 @@ void RegistrarRotasCadastrosSimples(TRotasSimulador &ARotas);
 // the areas whose records name one; none when the company has no such record.
 std::optional<std::string> DescricaoCadastroSimples(TEstadoSimulador &AEstado, const std::string &ARota,
                                                     int AIdEmpresa, int AId);
+
+// A record of a simple register as other areas refer to it.
+struct TCadastroSimplesReferenciaSimulada
+{
+    int Id = 0;
+    std::string Descricao;
+    bool Ativo = false;
+};
+// Every record of the register at ARota in company AIdEmpresa, in stored order.
+std::vector<TCadastroSimplesReferenciaSimulada>
+CadastrosSimplesSimulados(TEstadoSimulador &AEstado, const std::string &ARota, int AIdEmpresa);

@@ -5,6 +5,7 @@
 #include "tools/api-simulator/rotas_cadastros_comerciais.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
+#include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
 
@@ -297,6 +298,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasPlataforma(FRotas);
     RegistrarRotasPessoas(FRotas);
     RegistrarRotasCadastrosComerciais(FRotas);
+    RegistrarRotasCondicoesConfiguracoes(FRotas);
 }
 
 TSimuladorAPI::~TSimuladorAPI()

@@ -1,0 +1,15 @@
+#pragma once
+
+class TRotasSimulador;
+
+// Payment terms and the purchase and sale settings. "/condicoes-pagamento": list ("somente_ativas",
+// "pesquisa"), read, create, change and delete of whole terms: ranges of distinct days from 1 to 31 with the
+// day-31 range present, each range's instalments adding up to exactly 100, fixed days null or 1 to 31,
+// discounts above 0 and below 100, accepted methods of the company. "/compras/configuracao": the unit's
+// receiving mode ("D", "C" or "G"). "/configuracoes/venda": the company's sale settings, answering the
+// descriptions of the seller function and the default term; a reference must be active unless the settings
+// already held it. Every change carries the version read (409 otherwise). Demo data: terms with one and two
+// ranges, a discount, an inactive term (the sale settings' default) and one that accepts only an inactive
+// method. Registered after the commercial registers and the simple registers, which the terms and settings
+// refer to.
+void RegistrarRotasCondicoesConfiguracoes(TRotasSimulador &ARotas);
