@@ -180,17 +180,24 @@ void TfrmBaseCadastro::ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVis
 {
     if (AColuna < 0 || AColuna >= FColunas.size())
         return;
-    switch (FColunas.at(AColuna).Tipo) {
+    const bool valida = LinhaValida(ALinha);
+    AplicarVisualColunaCadastro(FColunas.at(AColuna), valida, valida && MarcacaoDaCelula(AColuna, ALinha),
+                                AVisual);
+}
+
+void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,
+                                 TGradeCelulaVisual &AVisual)
+{
+    switch (AColuna.Tipo) {
     case TTipoColunaCadastro::Codigo:
         AVisual.CorTexto = CorPaleta(11);
         break;
     case TTipoColunaCadastro::Selo:
-        if (LinhaValida(ALinha)) {
-            const bool marcado = MarcacaoDaCelula(AColuna, ALinha);
+        if (ALinhaValida) {
             AVisual.Selo = true;
             AVisual.TamanhoFonte = 11;
-            AVisual.CorTexto = CorPaleta(marcado ? FColunas.at(AColuna).PaletaTextoMarcado : 5);
-            AVisual.CorSelo = CorPaleta(marcado ? FColunas.at(AColuna).PaletaSeloMarcado : 2);
+            AVisual.CorTexto = CorPaleta(AMarcado ? AColuna.PaletaTextoMarcado : 5);
+            AVisual.CorSelo = CorPaleta(AMarcado ? AColuna.PaletaSeloMarcado : 2);
         }
         break;
     case TTipoColunaCadastro::Texto:

@@ -50,6 +50,11 @@ struct TColunaGradeCadastro
     int PaletaSeloMarcado = 14;
 };
 
+// How a cell of a column of AColuna's kind looks: the code colour, or the badge in its set or muted tones
+// (on valid rows only). Shared by the result grid and the child grids of an edit card.
+void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,
+                                 TGradeCelulaVisual &AVisual);
+
 // The words in which a register speaks of its records.
 struct TTextosCadastro
 {
