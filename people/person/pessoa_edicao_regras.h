@@ -52,17 +52,3 @@ void AplicarRegraPrincipal(QList<TLinha> &ALinhas, int AIndice)
             linha.Estado = erAlterado;
     }
 }
-
-// Removes the row at AIndice from the person: a new row is forgotten (the rows after it move up), a stored
-// one is kept as "excluido" so the server deletes it. Removing the principal row makes no other one
-// principal.
-template<class TLinha>
-void RemoverLinhaPessoa(QList<TLinha> &ALinhas, int AIndice)
-{
-    if (AIndice < 0 || AIndice >= ALinhas.size())
-        return;
-    if (ALinhas.at(AIndice).Estado == erNovo)
-        ALinhas.removeAt(AIndice);
-    else
-        ALinhas[AIndice].Estado = erExcluido;
-}

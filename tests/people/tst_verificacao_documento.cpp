@@ -125,28 +125,28 @@ const QString CPF = u"529.982.247-25"_s;
 // One row of the check: the page and server before, the answers given, and everything that must follow.
 struct TCaso
 {
-    const char *Nome;
+    const char *Nome = "";
     TEstadoCrud Estado = ecIncluindo;
     int IdAtual = 0;
     int Tipo = 0;
     bool Estrangeiro = false;
-    QString Documento;
-    QString Verificado;
+    QString Documento{};
+    QString Verificado{};
     TPessoaSituacaoLocalizacao Situacao = slpNaoEncontrada;
     QString NomeLegal = u"Ana Souza"_s;
-    QString NomeExibicao;
-    QList<TPessoaSugestao> Estrangeiras;
-    QList<bool> Respostas;
+    QString NomeExibicao{};
+    QList<TPessoaSugestao> Estrangeiras{};
+    QList<bool> Respostas{};
     // Expected:
     TResultadoVerificacaoDocumento Resultado = rvdContinuar;
-    QString Falha; // the message of a refusal (EInvalidOpException); the other columns are then not checked
-    QStringList Chamadas;
-    QStringList Perguntas; // texts, or "*" for any text
-    QStringList Eventos;
+    QString Falha{}; // the message of a refusal (EInvalidOpException); the other columns are then not checked
+    QStringList Chamadas{};
+    QStringList Perguntas{}; // texts, or "*" for any text
+    QStringList Eventos{};
     int TipoFinal = 0;
-    QString DocumentoFinal;
-    QString VerificadoFinal;
-    QString Informacao;
+    QString DocumentoFinal{};
+    QString VerificadoFinal{};
+    QString Informacao{};
 };
 
 QList<TCaso> Casos()
@@ -393,6 +393,12 @@ class TTesteVerificacaoDocumento final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        THTTP::ConfigurarIdentidadeAplicacao(
+            TPlataformaIdentidadeAplicacao::Create(u"quelvora-erp-desktop"_s, u"0.2.0"_s, 3));
+    }
+
     void verificar_data()
     {
         QTest::addColumn<int>("caso");
