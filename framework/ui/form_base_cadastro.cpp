@@ -303,7 +303,7 @@ void TfrmBaseCadastro::ExcluirComConfirmacao(int AId, const QString &ANome, cons
         return;
     }
     const QString nome = Trim(ANome).isEmpty() ? QStringLiteral("Código ") + QString::number(AId) : ANome;
-    if (!Confirmar(this, Formatar(QStringLiteral("Deseja realmente excluir \"%s\"?"), nome)))
+    if (!Confirmar(this, Formatar(FTextos.PerguntaExclusao, nome)))
         return;
     {
         const TProcessamento processamento(*this);

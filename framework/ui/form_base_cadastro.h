@@ -63,6 +63,8 @@ struct TTextosCadastro
     QString SelecioneRegistro = QStringLiteral("Selecione um registro.");
     QString Excluido = QStringLiteral("Registro excluído com sucesso.");
     QString NaoEmEdicao = QStringLiteral("O cadastro não está em edição.");
+    // The delete confirmation: "%s" takes the record's name.
+    QString PerguntaExclusao = QStringLiteral("Deseja realmente excluir \"%s\"?");
     // The status line after a search: "%d" takes the number of records; none found has its own words.
     QString Carregados;
     QString NenhumEncontrado;
