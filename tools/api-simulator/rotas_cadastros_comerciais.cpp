@@ -575,11 +575,46 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
     }
 }
 
+// --- Payment conditions: the client page offers them; the demo list is the same for every company and
+// read-only here (the conditions' own register edits them).
+
+struct TCondicaoSimulada
+{
+    int Id = 0;
+    const char *Descricao = "";
+    bool Ativo = true;
+};
+
+const TCondicaoSimulada GCondicoes[] = {
+    {1, "À vista", true}, {2, "30 dias", true}, {3, "30/60/90 dias", true}, {4, "Cheque pré-datado", false}};
+
+void RegistrarCondicoes(TRotasSimulador &ARotas)
+{
+    ARotas.Get("/condicoes-pagamento", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                          httplib::Response &AResposta) {
+        EmpresaPermitida(AEstado, APedido, "CONDICAO_PAGAMENTO", "CONSULTAR");
+        const bool somenteAtivas = LerFiltroAtivos(APedido, "somente_ativas");
+        const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
+        TJSON dados = TJSON::array();
+        for (const TCondicaoSimulada &condicao : GCondicoes) {
+            const std::string descricao = condicao.Descricao;
+            if ((!somenteAtivas || condicao.Ativo) && Contem(descricao, pesquisa))
+                dados.push_back(TJSON{{"id_condicao_pagamento", condicao.Id},
+                                      {"uuid_condicao_pagamento", "cp-" + std::to_string(condicao.Id)},
+                                      {"descricao_condicao_pagamento", descricao},
+                                      {"ativo", condicao.Ativo},
+                                      {"versao", 1}});
+        }
+        ResponderJSON(AResposta, TJSON{{"dados", dados}});
+    });
+}
+
 } // namespace
 
 void RegistrarRotasCadastrosComerciais(TRotasSimulador &ARotas)
 {
     CarregarDemonstracao(ARotas.Estado());
+    RegistrarCondicoes(ARotas);
     RegistrarFormas(ARotas);
     RegistrarCanais(ARotas);
     RegistrarBancos(ARotas);
