@@ -16,6 +16,7 @@ int main(int argc, char **argv)
         RegistrarPaginasCatalogoProdutos();
         RegistrarPaginasCadastrosComerciais();
         RegistrarPaginasPessoasLugares();
+        RegistrarPaginasPessoasPapeis();
         return ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());
     } catch (...) {
         // A page registration or the running marker failed: nothing can start.

@@ -42,19 +42,57 @@ QString TVerificacaoDocumentoPessoa::NomeParaTexto(const QString &ANomeLegal, co
     return QStringLiteral("Código ") + QString::number(AId);
 }
 
-QString TVerificacaoDocumentoPessoa::TextoSituacao(TPessoaSituacaoLocalizacao ASituacao) const
+QString TextoSituacaoPessoa(const QString &ANomePapel, TPessoaSituacaoLocalizacao ASituacao)
 {
     switch (ASituacao) {
     case slpSemPapel:
-        return QStringLiteral("Não é ") + FNomePapel;
+        return QStringLiteral("Não é ") + ANomePapel;
     case slpPapelInativo:
-        return FNomePapel + QStringLiteral(" inativo");
+        return ANomePapel + QStringLiteral(" inativo");
     case slpPapelAtivo:
-        return FNomePapel + QStringLiteral(" ativo");
+        return ANomePapel + QStringLiteral(" ativo");
     case slpNaoEncontrada:
         break;
     }
     return QString();
+}
+
+TVerificacaoDocumentoPessoa::TTextosSituacao
+TVerificacaoDocumentoPessoa::TextosDaSituacao(TPessoaSituacaoLocalizacao ASituacao, bool APorDocumento) const
+{
+    switch (ASituacao) {
+    case slpSemPapel:
+        return {QStringLiteral("A Pessoa \"%s\" (código %d) ") +
+                    (APorDocumento ? QStringLiteral("já está cadastrada, mas ainda não é ")
+                                   : QStringLiteral("ainda não é ")) +
+                    FNomePapel + QStringLiteral(" da empresa atual.") + Quebra() +
+                    QStringLiteral("Deseja vinculá-la como ") + FNomePapel + u'?',
+                QStringLiteral("Pessoa vinculada como ") + FNomePapel + QStringLiteral(" com sucesso.")};
+    case slpPapelInativo:
+        return {QStringLiteral("O ") + FNomePapel +
+                    QStringLiteral(" \"%s\" (código %d) está inativo na empresa atual.") + Quebra() +
+                    QStringLiteral("Deseja reativá-lo?"),
+                FNomePapel + QStringLiteral(" reativado com sucesso.")};
+    case slpPapelAtivo:
+        // A suggestion of an active role opens it without asking; a typed document asks first.
+        return {APorDocumento
+                    ? QStringLiteral("Já existe o ") + FNomePapel +
+                          QStringLiteral(" ativo \"%s\" (código %d) com este CPF/CNPJ.") + Quebra() +
+                          QStringLiteral("Deseja abrir o cadastro existente?") + Quebra() +
+                          QStringLiteral("Se escolher Não, o CPF/CNPJ será apagado para correção.")
+                    : QString(),
+                QStringLiteral("Cadastro existente aberto.")};
+    case slpNaoEncontrada:
+        break;
+    }
+    return {};
+}
+
+TPessoa TVerificacaoDocumentoPessoa::PessoaDaSituacao(TPessoaPapelAcessoRemoto &AAPI,
+                                                      TPessoaSituacaoLocalizacao ASituacao, int AId)
+{
+    // Linking also reactivates an inactive role; an active one is only read.
+    return ASituacao == slpPapelAtivo ? AAPI.Obter(AId) : AAPI.AssociarPessoa(AId);
 }
 
 QString TVerificacaoDocumentoPessoa::ChaveAtual(const IPessoaPapelTela &ATela) const
@@ -125,36 +163,13 @@ TResultadoVerificacaoDocumento TVerificacaoDocumentoPessoa::VerificarCPFouCNPJ(I
     if (estado != ecIncluindo)
         return rvdContinuar;
 
-    QString pergunta;
-    QString mensagem;
-    switch (localizada.Situacao) {
-    case slpSemPapel:
-        pergunta = QStringLiteral("A Pessoa \"%s\" (código %d) já está cadastrada, mas ainda não é ") +
-                   FNomePapel + QStringLiteral(" da empresa atual.") + Quebra() +
-                   QStringLiteral("Deseja vinculá-la como ") + FNomePapel + u'?';
-        mensagem = QStringLiteral("Pessoa vinculada como ") + FNomePapel + QStringLiteral(" com sucesso.");
-        break;
-    case slpPapelInativo:
-        pergunta = QStringLiteral("O ") + FNomePapel +
-                   QStringLiteral(" \"%s\" (código %d) está inativo na ") + QStringLiteral("empresa atual.") +
-                   Quebra() + QStringLiteral("Deseja reativá-lo?");
-        mensagem = FNomePapel + QStringLiteral(" reativado com sucesso.");
-        break;
-    case slpPapelAtivo:
-        pergunta = QStringLiteral("Já existe o ") + FNomePapel +
-                   QStringLiteral(" ativo \"%s\" (código %d) com este ") + QStringLiteral("CPF/CNPJ.") +
-                   Quebra() + QStringLiteral("Deseja abrir o cadastro existente?") + Quebra() +
-                   QStringLiteral("Se escolher Não, o CPF/CNPJ será apagado para correção.");
-        mensagem = QStringLiteral("Cadastro existente aberto.");
-        break;
-    default:
+    const TTextosSituacao textos = TextosDaSituacao(localizada.Situacao, true);
+    if (textos.Mensagem.isEmpty())
         throw EInvalidOpException(QStringLiteral("A situação do CPF/CNPJ localizado é inválida."));
-    }
-    if (!Confirmar(ATela.JanelaMensagens(), Formatar(pergunta, nome, localizada.Id)))
+    if (!Confirmar(ATela.JanelaMensagens(), Formatar(textos.Pergunta, nome, localizada.Id)))
         return Recusar(ATela);
-    const TPessoa pessoa =
-        localizada.Situacao == slpPapelAtivo ? AAPI.Obter(localizada.Id) : AAPI.AssociarPessoa(localizada.Id);
-    ATela.ExibirPessoaExistente(pessoa, mensagem);
+    const TPessoa pessoa = PessoaDaSituacao(AAPI, localizada.Situacao, localizada.Id);
+    ATela.ExibirPessoaExistente(pessoa, textos.Mensagem);
     MarcarPessoaExibida(pessoa);
     return rvdRegistroExibido;
 }
@@ -179,7 +194,7 @@ TVerificacaoDocumentoPessoa::VerificarEstrangeiro(IPessoaPapelTela &ATela, TPess
             continue;
         outras.append(sugestao);
         lista += Quebra() + Formatar(QStringLiteral("• %s (código %d) – %s"), sugestao.NomeLegal, sugestao.Id,
-                                     TextoSituacao(sugestao.Situacao));
+                                     TextoSituacaoPessoa(FNomePapel, sugestao.Situacao));
     }
     if (outras.isEmpty())
         return rvdContinuar;
@@ -233,42 +248,22 @@ void TVerificacaoDocumentoPessoa::UsarPessoaSugerida(IPessoaPapelTela &ATela, TP
     if (ATela.EstadoTela() != ecIncluindo)
         return;
     const QString nome = NomeParaTexto(ASugestao.NomeLegal, ASugestao.NomeExibicao, ASugestao.Id);
-    QString pergunta;
-    QString mensagem;
-    switch (ASugestao.Situacao) {
-    case slpSemPapel:
-        pergunta = QStringLiteral("A Pessoa \"%s\" (código %d) ainda não é ") + FNomePapel +
-                   QStringLiteral(" da empresa atual.") + Quebra() +
-                   QStringLiteral("Deseja vinculá-la como ") + FNomePapel + u'?';
-        mensagem = QStringLiteral("Pessoa vinculada como ") + FNomePapel + QStringLiteral(" com sucesso.");
-        break;
-    case slpPapelInativo:
-        pergunta = QStringLiteral("O ") + FNomePapel +
-                   QStringLiteral(" \"%s\" (código %d) está inativo na ") + QStringLiteral("empresa atual.") +
-                   Quebra() + QStringLiteral("Deseja reativá-lo?");
-        mensagem = FNomePapel + QStringLiteral(" reativado com sucesso.");
-        break;
-    case slpPapelAtivo:
-        mensagem = QStringLiteral("Cadastro existente aberto.");
-        break;
-    default:
+    const TTextosSituacao textos = TextosDaSituacao(ASugestao.Situacao, false);
+    if (textos.Mensagem.isEmpty())
         throw EInvalidOpException(QStringLiteral("A situação da Pessoa selecionada é inválida."));
-    }
-    if (!pergunta.isEmpty() && !Confirmar(ATela.JanelaMensagens(), Formatar(pergunta, nome, ASugestao.Id))) {
+    if (!textos.Pergunta.isEmpty() &&
+        !Confirmar(ATela.JanelaMensagens(), Formatar(textos.Pergunta, nome, ASugestao.Id))) {
         ATela.FocarNomeLegal();
         return;
     }
     TPessoa pessoa;
     try {
-        ATela.ComProcessamento([&] {
-            pessoa = ASugestao.Situacao == slpPapelAtivo ? AAPI.Obter(ASugestao.Id)
-                                                         : AAPI.AssociarPessoa(ASugestao.Id);
-        });
+        ATela.ComProcessamento([&] { pessoa = PessoaDaSituacao(AAPI, ASugestao.Situacao, ASugestao.Id); });
     } catch (const EHTTPErro &E) {
         MostrarErro(ATela.JanelaMensagens(), E.Message());
         return;
     }
-    ATela.ExibirPessoaExistente(pessoa, mensagem);
+    ATela.ExibirPessoaExistente(pessoa, textos.Mensagem);
     MarcarPessoaExibida(pessoa);
 }
 

@@ -50,6 +50,9 @@ public:
     virtual QWidget *JanelaMensagens() const = 0;
 };
 
+// "Não é <role>", "<role> inativo", "<role> ativo"; empty when not found.
+QString TextoSituacaoPessoa(const QString &ANomePapel, TPessoaSituacaoLocalizacao ASituacao);
+
 class TVerificacaoDocumentoPessoa final
 {
 public:
@@ -80,10 +83,18 @@ public:
 
     // The name a person goes by in the texts: legal name, else display name, else "Código <id>".
     static QString NomeParaTexto(const QString &ANomeLegal, const QString &ANomeExibicao, int AId);
-    // "Não é <role>", "<role> inativo", "<role> ativo"; empty when not found.
-    QString TextoSituacao(TPessoaSituacaoLocalizacao ASituacao) const;
 
 private:
+    // The question (empty: none) and the message after it for a person found in ASituacao; APorDocumento
+    // for a typed document, else a suggestion picked. An unknown situation gives no message.
+    struct TTextosSituacao
+    {
+        QString Pergunta;
+        QString Mensagem;
+    };
+    TTextosSituacao TextosDaSituacao(TPessoaSituacaoLocalizacao ASituacao, bool APorDocumento) const;
+    static TPessoa PessoaDaSituacao(TPessoaPapelAcessoRemoto &AAPI, TPessoaSituacaoLocalizacao ASituacao,
+                                    int AId);
     QString ChaveAtual(const IPessoaPapelTela &ATela) const;
     TResultadoVerificacaoDocumento VerificarCPFouCNPJ(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI,
                                                       const QString &ADocumento);

@@ -334,6 +334,7 @@ private Q_SLOTS:
         RegistrarPaginasCatalogoProdutos();
         RegistrarPaginasCadastrosComerciais();
         RegistrarPaginasPessoasLugares();
+        RegistrarPaginasPessoasPapeis();
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();

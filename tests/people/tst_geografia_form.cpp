@@ -10,6 +10,7 @@
 #include "people/pages/geografia_form.h"
 #include "people/places/geografia_fonte_pesquisa.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
+#include "tests/people/pagina_simulador_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -87,24 +88,6 @@ TItemPesquisa Item(int AId, const QString &ACodigo, const QString &AComplemento)
     item.Descricao = u"Lugar"_s;
     item.Complemento = AComplemento;
     return item;
-}
-
-// A page of the program opened from its menu key over a session of the API simulator, shown and active.
-template<class TPagina>
-std::unique_ptr<TPagina> AbrirNoSimulador(TSessaoGerenciador &ASessao)
-{
-    TJanelaPrincipalCriacaoPaginas::LimparRegistro();
-    RegistrarPaginaCrud<TPagina>();
-    TJanelaPrincipalPagina criada;
-    const std::shared_ptr<ISessaoContextoAutenticado> contexto(&ASessao, [](ISessaoContextoAutenticado *) {});
-    if (!TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(TPagina::Descritor().CodigoMenu, nullptr,
-                                                           ASessao.ClienteHTTP(), contexto, {}, true, criada))
-        return nullptr;
-    std::unique_ptr<TPagina> pagina(static_cast<TPagina *>(criada.Formulario));
-    pagina->resize(1200, 800);
-    pagina->show();
-    QApplication::setActiveWindow(pagina.get());
-    return pagina;
 }
 
 const QByteArray GListaPaises = "/v1/paises?pagina=1&tamanho_pagina=50&pesquisa=&situacao=ativos";
