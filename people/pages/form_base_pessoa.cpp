@@ -226,9 +226,6 @@ void TfrmBasePessoa::CriarControles()
         if (!FPreenchendoSugestoesPessoa && QApplication::mouseButtons() != Qt::RightButton)
             UsarSugestaoDaLinha(ALinha);
     });
-    txtDocumento->installEventFilter(this);
-    txtNomeLegal->installEventFilter(this);
-    grdSugestaoPessoa->installEventFilter(this);
     DefinirCampoInicial(txtDocumento);
 }
 
@@ -681,6 +678,8 @@ void TfrmBasePessoa::KeyDown(QKeyEvent *AEvento)
     TfrmBaseCadastro::KeyDown(AEvento);
 }
 
+// The form already watches the application's events (its key preview), so the focus changes of the document,
+// the legal name and the suggestion list arrive here once, without filters of their own.
 bool TfrmBasePessoa::eventFilter(QObject *AObjeto, QEvent *AEvento)
 {
     if (AEvento->type() == QEvent::FocusOut && Pronto()) {

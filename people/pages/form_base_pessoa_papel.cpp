@@ -23,6 +23,14 @@ QString NomeExigido(const QString &ANome, const char *AParametro)
     return nome;
 }
 
+// The check runs while the focus leaves the document; the focus it sends back is posted, so it lands after
+// that change instead of inside it.
+void FocarDepois(QWidget *ACampo)
+{
+    QMetaObject::invokeMethod(
+        ACampo, [ACampo] { ACampo->setFocus(); }, Qt::QueuedConnection);
+}
+
 } // namespace
 
 TfrmBasePessoaPapel::TfrmBasePessoaPapel(QWidget *AOwner, THTTP *AHTTP,
@@ -38,7 +46,8 @@ TfrmBasePessoaPapel::TfrmBasePessoaPapel(QWidget *AOwner, THTTP *AHTTP,
     FNomePapelMinusculo = nome.toLower();
     DefinirNomePapel(nome);
     CriarServicos(FHTTP, FContexto);
-    setWindowTitle(QStringLiteral("Cadastro de ") + FNomePapelPlural);
+    // A page's title is its tab's, the registry's plural, as every register page of the program has it.
+    setWindowTitle(FNomePapelPlural);
     TTextosCadastro textos;
     textos.TituloSingular = nome;
     textos.NovoRegistro = QStringLiteral("Novo cadastro de ") + FNomePapelMinusculo;
@@ -173,15 +182,15 @@ void TfrmBasePessoaPapel::VerificarDocumento()
             resultado = FVerificacao.Verificar(*this, API());
         }
         if (resultado == rvdInvalido)
-            txtDocumento->setFocus();
+            FocarDepois(txtDocumento);
         else if (resultado == rvdEscolhaPendente)
-            grdSugestaoPessoa->setFocus();
+            FocarDepois(grdSugestaoPessoa);
     } catch (const EHTTPErro &E) {
         MostrarErro(this, E.Message());
-        txtDocumento->setFocus();
+        FocarDepois(txtDocumento);
     } catch (const EInvalidOpException &E) {
         MostrarAviso(this, E.Message());
-        txtDocumento->setFocus();
+        FocarDepois(txtDocumento);
     }
 }
 

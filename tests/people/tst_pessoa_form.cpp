@@ -162,6 +162,23 @@ private Q_SLOTS:
         QCOMPARE(pagina->lblNomeExibicao->text(), u"Nome fantasia"_s);
         QCOMPARE(pagina->DocumentoVerificado(), u"2:11444777000161"_s);
         QCOMPARE(dialogos->Chamadas().size(), 0);
+
+        // Leaving a document that is no CPF nor CNPJ asks once; No keeps it and focuses it again, and the
+        // save then refuses it.
+        pagina->txtDocumento->setFocus();
+        pagina->txtDocumento->setText(u"123"_s);
+        pagina->txtNomeLegal->setText(u"Empresa Teste"_s);
+        dialogos->ResponderNao();
+        pagina->txtNomeLegal->setFocus();
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta).size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->txtDocumento));
+        QCOMPARE(pagina->txtDocumento->text(), u"123"_s);
+        dialogos->ResponderNao();
+        pagina->btnSalvarClick();
+        QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).last().Texto,
+                 u"Corrija o documento ou deixe o campo em branco."_s);
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
         TeclaNaPagina(pagina.get(), Qt::Key_Escape);
     }
 
@@ -367,14 +384,14 @@ private Q_SLOTS:
         TeclaNaPagina(pagina.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
         QCOMPARE(pagina->lblFuncaoOperacionalResumo->text(), u"2 funções selecionadas"_s);
-        QCOMPARE(pagina->windowTitle(), u"Cadastro de Colaboradores"_s);
+        QCOMPARE(pagina->windowTitle(), u"Colaboradores"_s);
         QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
 
         std::unique_ptr<TFornecedorForm> fornecedores = AbrirNoSimulador<TFornecedorForm>(*FSessao);
         QVERIFY(fornecedores && QTest::qWaitForWindowActive(fornecedores.get()));
         QCOMPARE(fornecedores->findChild<QWidget *>(u"pnlComercial"_s), nullptr);
         QCOMPARE(fornecedores->findChild<QWidget *>(u"pnlFuncaoOperacional"_s), nullptr);
-        QCOMPARE(fornecedores->windowTitle(), u"Cadastro de Fornecedores"_s);
+        QCOMPARE(fornecedores->windowTitle(), u"Fornecedores"_s);
     }
 
 private:
