@@ -18,6 +18,7 @@ int main(int argc, char **argv)
         RegistrarPaginasCadastrosComerciais();
         RegistrarPaginasCondicoesConfiguracoes();
         RegistrarPaginasPessoasLugares();
+        RegistrarPaginasPessoasPapeis();
         return ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());
     } catch (...) {
         // A page registration or the running marker failed: nothing can start.

@@ -330,6 +330,9 @@ struct TDefinicaoGradeFilhos
     std::function<bool(const T &AItem)> PodeRemoverItem;
     // After every refresh and every selection by the person, with the selected child's index (-1 for none).
     std::function<void(int AIndice)> AoSelecionar;
+    // After a child the dialog confirmed was put in the list, with its index (a rule that also changes the
+    // other children, such as a single principal one).
+    std::function<void(int AIndice)> AposGravar;
     // After a child was added, changed or removed.
     std::function<void()> AoAlterar;
 };
@@ -445,6 +448,8 @@ public:
         if (FDefinicao.ConferirGravacao)
             FDefinicao.ConferirGravacao(item, -1);
         const int indice = FLista.Adicionar(std::move(item));
+        if (FDefinicao.AposGravar)
+            FDefinicao.AposGravar(indice);
         Alterou(indice);
     }
 
@@ -461,6 +466,8 @@ public:
         if (FDefinicao.ConferirGravacao)
             FDefinicao.ConferirGravacao(copia, indice);
         FLista.Substituir(indice, std::move(copia));
+        if (FDefinicao.AposGravar)
+            FDefinicao.AposGravar(indice);
         Alterou(indice);
     }
 

@@ -2,6 +2,7 @@
 
 #include "people/pages/geografia_form.h"
 #include "people/pages/perfil_acesso_form.h"
+#include "people/pages/pessoa_papel_forms.h"
 #include "people/pages/usuario_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
@@ -12,4 +13,11 @@ void RegistrarPaginasPessoasLugares()
     RegistrarPaginaCrud<TCidadeForm>();
     RegistrarPaginaCrud<TPerfilAcessoForm>();
     RegistrarPaginaCrud<TUsuarioForm>();
+}
+
+void RegistrarPaginasPessoasPapeis()
+{
+    RegistrarPaginaCrud<TClienteForm>();
+    RegistrarPaginaCrud<TFornecedorForm>();
+    RegistrarPaginaCrud<TfrmColaborador>();
 }

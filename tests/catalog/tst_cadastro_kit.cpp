@@ -362,6 +362,7 @@ private Q_SLOTS:
                      "pedido\":"
                      "\"V\",\"acao_reservado_balcao\":\"R\",\"distribuicao_mercadoria_chegada\":\"A\","
                      "\"frete_padrao_pedido\":\"C\",\"versao\":1}"));
+        RegistrarPaginasPessoasPapeis();
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();

@@ -1,0 +1,410 @@
+#include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
+#include "framework/http/http.h"
+#include "framework/session/sessao.h"
+#include "framework/ui/aplicacao.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/combo_selecao_por_id.h"
+#include "framework/ui/validacao.h"
+#include "people/pages/pessoa_papel_forms.h"
+#include "people/person/cliente_acesso_remoto.h"
+#include "people/person/contato_form.h"
+#include "people/person/endereco_form.h"
+#include "tests/catalog/pagina_cadastro_teste.h"
+#include "tests/support/controles_teste.h"
+#include "tests/support/dialogos_roteirizados.h"
+#include "tools/api-simulator/simulador_api.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The address dialog as a person fills it: street, number and whether it is the principal one.
+std::function<int(QDialog *)> PreencherEndereco(const QString &ALogradouro, bool APrincipal)
+{
+    return [=](QDialog *ADialogo) {
+        auto *dialogo = static_cast<TEnderecoForm *>(ADialogo);
+        dialogo->edtLogradouro->setText(ALogradouro);
+        dialogo->edtLogradouroNumero->setText(u"10"_s);
+        dialogo->chkEnderecoPrincipal->setChecked(APrincipal);
+        return int(QDialog::Accepted);
+    };
+}
+
+TPessoaEndereco Guardado(int AId, const QString &ALogradouro, bool APrincipal)
+{
+    TPessoaEndereco endereco;
+    endereco.Id = AId;
+    endereco.IdTipoEndereco = 1;
+    endereco.TipoEndereco = u"Residencial"_s;
+    endereco.Logradouro = ALogradouro;
+    endereco.Principal = APrincipal;
+    endereco.Ativo = true;
+    endereco.Versao = 1;
+    return endereco;
+}
+
+QStringList Estados(const QList<TPessoaEndereco> &AEnderecos)
+{
+    QStringList estados;
+    for (const TPessoaEndereco &endereco : AEnderecos)
+        estados.append(endereco.Logradouro + u':' + QString::number(int(endereco.Estado)) +
+                       (endereco.Principal ? u"*"_s : QString()));
+    return estados;
+}
+
+} // namespace
+
+class TTestePessoaForm final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        THTTP::ConfigurarIdentidadeAplicacao(
+            TPlataformaIdentidadeAplicacao::Create(u"quelvora-erp-desktop"_s, u"0.2.0"_s, 3));
+        QVERIFY(FSimulador.Iniciar(0) > 0);
+        TConfiguracaoDesktop configuracao;
+        configuracao.URLAPI = QString::fromStdString(FSimulador.Origem());
+        configuracao.APILocal = true;
+        FSessao = std::make_unique<TSessaoGerenciador>(configuracao,
+                                                       [] { return QDateTime::currentDateTimeUtc(); });
+        FSessao->Autenticar(u"admin"_s, u"admin123"_s, u"PC-TESTE"_s);
+        const TSelecaoEmpresaUnidadeOpcoes opcoes = FSessao->ListarAcessoEContextos();
+        FSessao->SelecionarContextoAcesso(opcoes.Empresas.first(), opcoes.Empresas.first().Units.first());
+    }
+    void cleanupTestCase()
+    {
+        FSessao.reset();
+        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+    }
+
+    // The principal rule and the edit states: rows read from the server start unchanged; a new principal
+    // row takes the flag from the stored one, which becomes changed; removing a new row forgets it, removing
+    // a stored one keeps it as deleted and hides it; removing the principal row makes no other one principal.
+    void principalEEstadosDosEnderecos()
+    {
+        std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        TDialogosRoteirizadosInstalados dialogos;
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
+        pagina->DefinirEnderecos({Guardado(1, u"A"_s, true), Guardado(2, u"B"_s, false)});
+        QCOMPARE(Estados(pagina->ObterEnderecos()), (QStringList{u"A:0*"_s, u"B:0"_s}));
+
+        dialogos->ResponderModal(PreencherEndereco(u"C"_s, true));
+        pagina->btnAdicionarEndereco->click();
+        QCOMPARE(Estados(pagina->ObterEnderecos()), (QStringList{u"A:2"_s, u"B:0"_s, u"C:1*"_s}));
+        QCOMPARE(pagina->lblEnderecoResumo->text(), u"3 endereços"_s);
+
+        // C (new) removed: gone, and no other row becomes principal.
+        pagina->grdSecaoEndereco->setCurrentCell(2, 0);
+        dialogos->ResponderSim();
+        pagina->btnExcluirEndereco->click();
+        QCOMPARE(Estados(pagina->ObterEnderecos()), (QStringList{u"A:2"_s, u"B:0"_s}));
+        // B (stored) removed: kept as deleted for the save, hidden from the grid.
+        pagina->grdSecaoEndereco->setCurrentCell(1, 0);
+        dialogos->ResponderSim();
+        pagina->btnExcluirEndereco->click();
+        QCOMPARE(Estados(pagina->ObterEnderecos()), (QStringList{u"A:2"_s, u"B:3"_s}));
+        QCOMPARE(pagina->grdSecaoEndereco->rowCount(), 1);
+        QCOMPARE(pagina->lblEnderecoResumo->text(), u"1 endereço"_s);
+        const QList<TChamadaDialogo> perguntas = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta);
+        QCOMPARE(perguntas.size(), 2);
+        QCOMPARE(perguntas.first().Texto, u"Deseja remover o endereço selecionado da lista?"_s);
+
+        // A stored address with a city id but no city or UF shows the id.
+        TPessoaEndereco semCidade = Guardado(3, u"D"_s, false);
+        semCidade.IdCidade = 77;
+        pagina->DefinirEnderecos({semCidade});
+        QCOMPARE(pagina->grdSecaoEndereco->item(0, 4)->text(), u"ID 77"_s);
+        QCOMPARE(pagina->grdSecaoEndereco->item(0, 5)->text(), u"Não"_s);
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+        TeclaNaPagina(pagina.get(), Qt::Key_Escape);
+    }
+
+    // The type list and its captions follow the document; validation wants a type or a document.
+    void tipoEValidacao()
+    {
+        std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        TDialogosRoteirizadosInstalados dialogos;
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->txtDocumento));
+        QVERIFY(pagina->cboTipoPessoa->isEnabled());
+        QCOMPARE(pagina->lblDocumento->text(), u"CPF/CNPJ/Doc. estrangeiro"_s);
+        pagina->btnSalvarClick();
+        QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
+        QStringList marcas;
+        for (const TValidacaoIndicadorErro *marca : pagina->findChildren<TValidacaoIndicadorErro *>())
+            if (!marca->isHidden())
+                marcas.append(marca->toolTip());
+        marcas.sort();
+        QCOMPARE(marcas,
+                 (QStringList{u"Escolha o tipo de pessoa."_s, u"Informe o nome ou a razão social."_s}));
+        // A valid CNPJ typed and left chooses "Jurídica" and its captions; the list closes while it stays.
+        QTest::keyClicks(pagina->txtDocumento, u"11.444.777/0001-61"_s);
+        QVERIFY(!pagina->cboTipoPessoa->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->txtDocumento));
+        pagina->txtNomeLegal->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->txtNomeLegal));
+        QCOMPARE(pagina->TipoPessoaSelecionado(), 2);
+        QCOMPARE(pagina->lblNomeLegal->text(), u"Razão social"_s);
+        QCOMPARE(pagina->lblNomeExibicao->text(), u"Nome fantasia"_s);
+        QCOMPARE(pagina->DocumentoVerificado(), u"2:11444777000161"_s);
+        QCOMPARE(dialogos->Chamadas().size(), 0);
+
+        // Leaving a document that is no CPF nor CNPJ asks once; No keeps it and focuses it again, and the
+        // save then refuses it.
+        pagina->txtDocumento->setFocus();
+        pagina->txtDocumento->setText(u"123"_s);
+        pagina->txtNomeLegal->setText(u"Empresa Teste"_s);
+        dialogos->ResponderNao();
+        pagina->txtNomeLegal->setFocus();
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta).size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->txtDocumento));
+        QCOMPARE(pagina->txtDocumento->text(), u"123"_s);
+        dialogos->ResponderNao();
+        pagina->btnSalvarClick();
+        QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).last().Texto,
+                 u"Corrija o documento ou deixe o campo em branco."_s);
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+        TeclaNaPagina(pagina.get(), Qt::Key_Escape);
+    }
+
+    // Suggestions while a new person is typed: four letters arm nothing (a blank after them neither), the
+    // fifth arms the 400 ms wait; Down enters the list, Esc leaves it, Enter in the name picks the first row
+    // before the form can take Enter for Tab; the suggestion never opens while editing a stored person.
+    void sugestoesComTeclas()
+    {
+        std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        TDialogosRoteirizadosInstalados dialogos;
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        pagina->txtNomeLegal->setFocus();
+        QCOMPARE(pagina->tmrPessoaSugestao->interval(), 400);
+        QTest::keyClicks(pagina->txtNomeLegal, u"Mari "_s);
+        QVERIFY(!pagina->tmrPessoaSugestao->isActive());
+        QTest::keyClick(pagina->txtNomeLegal, Qt::Key_Backspace);
+        QTest::keyClicks(pagina->txtNomeLegal, u"a"_s);
+        QVERIFY(pagina->tmrPessoaSugestao->isActive());
+        pagina->tmrPessoaSugestaoTimer();
+        QVERIFY(!pagina->tmrPessoaSugestao->isActive());
+        QVERIFY(pagina->SugestoesVisiveis());
+        QCOMPARE(pagina->grdSugestaoPessoa->item(0, 0)->text(), u"Maria Aparecida Souza"_s);
+        QCOMPARE(pagina->grdSugestaoPessoa->item(0, 4)->text(), u"Cliente ativo"_s);
+
+        TeclaNaPagina(pagina.get(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->grdSugestaoPessoa));
+        QCOMPARE(pagina->grdSugestaoPessoa->currentRow(), 0);
+        TeclaNaPagina(pagina.get(), Qt::Key_Escape);
+        QVERIFY(!pagina->SugestoesVisiveis());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->txtNomeLegal));
+        QCOMPARE(pagina->EstadoCrud(), ecIncluindo); // Esc closed the list, not the edit
+
+        QTest::keyClicks(pagina->txtNomeLegal, u" "_s);
+        pagina->tmrPessoaSugestaoTimer();
+        QVERIFY(pagina->SugestoesVisiveis());
+        TeclaNaPagina(pagina.get(), Qt::Key_Return);
+        // An active client: opened without a question.
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(pagina->txtNomeLegal->text(), u"Maria Aparecida Souza"_s);
+        const QList<TChamadaDialogo> informacoes =
+            dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao);
+        QCOMPARE(informacoes.size(), 1);
+        QCOMPARE(informacoes.first().Texto, u"Cadastro existente aberto."_s);
+
+        TeclaNaPagina(pagina.get(), Qt::Key_F4);
+        QCOMPARE(pagina->EstadoCrud(), ecEditando);
+        QTest::keyClicks(pagina->txtNomeLegal, u" Filha"_s);
+        QVERIFY(!pagina->tmrPessoaSugestao->isActive());
+        pagina->tmrPessoaSugestaoTimer();
+        QVERIFY(!pagina->SugestoesVisiveis());
+        TeclaNaPagina(pagina.get(), Qt::Key_Escape);
+    }
+
+    // A client created with two addresses and a contact, its commercial conditions, found again by its
+    // document, edited (an address removed) and deleted, against the simulator.
+    void clienteNoSimulador()
+    {
+        std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        TDialogosRoteirizadosInstalados dialogos;
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        QCOMPARE(pagina->cmbTabelaPreco->itemText(0), u"(tabela padrão da empresa)"_s);
+        QCOMPARE(pagina->lblComercialResumo->text(), u"Tabela padrão da empresa · todas as condições"_s);
+        QVERIFY(pagina->cmbTabelaPreco->isEnabled());
+
+        QTest::keyClicks(pagina->txtDocumento, u"987.654.321-00"_s);
+        TeclaNaPagina(pagina.get(), Qt::Key_Tab);
+        QCOMPARE(pagina->TipoPessoaSelecionado(), 1);
+        QTest::keyClicks(pagina->txtNomeLegal, u"Joana"_s);
+        pagina->tmrPessoaSugestaoTimer(); // nobody of that name: no list
+        QVERIFY(!pagina->SugestoesVisiveis());
+        QTest::keyClicks(pagina->txtNomeLegal, u" Teste"_s);
+        pagina->txtEmail->setText(u"joana@exemplo.com.br"_s);
+
+        dialogos->ResponderModal(PreencherEndereco(u"Rua Um"_s, false));
+        pagina->btnAdicionarEndereco->click();
+        dialogos->ResponderModal(PreencherEndereco(u"Rua Dois"_s, true));
+        pagina->btnAdicionarEndereco->click();
+        // The first address came principal; the second one took the flag.
+        QCOMPARE(Estados(pagina->ObterEnderecos()), (QStringList{u"Rua Um:1"_s, u"Rua Dois:1*"_s}));
+        dialogos->ResponderModal([](QDialog *ADialogo) {
+            auto *contato = static_cast<TContatoForm *>(ADialogo);
+            contato->edtNome->setText(u"Pedro"_s);
+            contato->edtEmail->setText(u"pedro@exemplo.com.br"_s);
+            return int(QDialog::Accepted);
+        });
+        pagina->btnAdicionarContato->click();
+        QCOMPARE(pagina->lblContatoResumo->text(), u"1 contato"_s);
+        QVERIFY(pagina->ObterContatos().first().Principal);
+
+        pagina->cmbTabelaPreco->setCurrentIndex(1);
+        pagina->clbCondicoesPagamento->item(0)->setCheckState(Qt::Checked);
+        pagina->clbCondicoesPagamento->item(2)->setCheckState(Qt::Checked);
+        QCOMPARE(pagina->TextoResumoComercial(),
+                 pagina->cmbTabelaPreco->itemText(1) + u" · 2 condições liberadas"_s);
+
+        TeclaNaPagina(pagina.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        const int id = pagina->IdPessoaAtual();
+        QVERIFY(id > 0);
+        QCOMPARE(pagina->ObterEnderecos().size(), 2);
+        QCOMPARE(Estados(pagina->ObterEnderecos()), (QStringList{u"Rua Um:0"_s, u"Rua Dois:0*"_s}));
+        QCOMPARE(pagina->TextoResumoComercial(),
+                 pagina->cmbTabelaPreco->itemText(1) + u" · 2 condições liberadas"_s);
+        QVERIFY(!pagina->cmbTabelaPreco->isEnabled());
+        QVERIFY(pagina->lblDataCadastro->text().startsWith(u"Cadastrado em: "_s));
+
+        // Found again by its document.
+        TeclaNaPagina(pagina.get(), Qt::Key_Escape);
+        QCOMPARE(pagina->EstadoCrud(), ecNavegando);
+        pagina->Filtros().edtPesquisa->setText(u"98765432100"_s);
+        TeclaNaPagina(pagina.get(), Qt::Key_F5);
+        QCOMPARE(pagina->PessoasConsulta().size(), 1);
+        QCOMPARE(pagina->PessoasConsulta().first().Id, id);
+        QCOMPARE(pagina->Filtros().lblStatusConsulta->text(), u"1 cliente(s) carregado(s) na página 1."_s);
+        QCOMPARE(pagina->findChild<QTableWidget *>(u"grdResultados"_s)->item(0, 3)->text(),
+                 u"CPF 987.654.321-00"_s);
+
+        // Edited: the first address removed, the display name typed.
+        TeclaNaPagina(pagina.get(), Qt::Key_F4);
+        QCOMPARE(pagina->EstadoCrud(), ecEditando);
+        pagina->grdSecaoEndereco->setCurrentCell(0, 0);
+        dialogos->ResponderSim();
+        pagina->btnExcluirEndereco->click();
+        QCOMPARE(Estados(pagina->ObterEnderecos()), (QStringList{u"Rua Um:3"_s, u"Rua Dois:0*"_s}));
+        pagina->txtNomeExibicao->setText(u"Jo"_s);
+        TeclaNaPagina(pagina.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(Estados(pagina->ObterEnderecos()), (QStringList{u"Rua Dois:0*"_s}));
+        QCOMPARE(pagina->txtNomeExibicao->text(), u"Jo"_s);
+
+        // Deleted: the question names the client; the list is read again.
+        dialogos->ResponderSim();
+        pagina->btnExcluirClick();
+        QCOMPARE(pagina->EstadoCrud(), ecNavegando);
+        const QList<TChamadaDialogo> perguntas = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta);
+        QCOMPARE(perguntas.last().Texto, u"Deseja realmente excluir o cliente \"Joana Teste\"?"_s);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao).last().Texto,
+                 u"Cliente excluído com sucesso."_s);
+        QCOMPARE(pagina->PessoasConsulta().size(), 0);
+        QCOMPARE(pagina->Filtros().lblStatusConsulta->text(), u"Nenhum cliente encontrado."_s);
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+
+        // The person stays, without the role: typing the CPF again offers to link it.
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        QTest::keyClicks(pagina->txtDocumento, u"98765432100"_s);
+        dialogos->ResponderSim();
+        TeclaNaPagina(pagina.get(), Qt::Key_Tab);
+        QCOMPARE(
+            dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta).last().Texto,
+            Formatar(u"A Pessoa \"Joana Teste\" (código %d) já está cadastrada, mas ainda não é Cliente da "
+                     u"empresa atual.\r\nDeseja vinculá-la como Cliente?"_s,
+                     id));
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(pagina->IdPessoaAtual(), id);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao).last().Texto,
+                 u"Pessoa vinculada como Cliente com sucesso."_s);
+    }
+
+    // A save whose document check opens another person ends there, silently (EAbort): nothing is written and
+    // the page shows the person it opened.
+    void gravacaoQueAbreOutroCadastro()
+    {
+        std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        TDialogosRoteirizadosInstalados dialogos;
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        pagina->cboTipoPessoa->setCurrentIndex(2);
+        Q_EMIT pagina->cboTipoPessoa->activated(2); // the person chose "Estrangeiro"
+        pagina->txtDocumento->setText(u"P1234567"_s);
+        pagina->txtNomeLegal->setText(u"Jane Smith"_s);
+        // One match (John Smith, an active client): Yes opens it, and the save ends there.
+        dialogos->ResponderSim();
+        bool abortado = false;
+        try {
+            pagina->btnSalvarClick();
+        } catch (const EAbort &) {
+            abortado = true;
+        }
+        QVERIFY(abortado);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(pagina->txtNomeLegal->text(), u"John Smith"_s);
+    }
+
+    // The employee page: its operational functions with their summary, saved and read back; the supplier
+    // page has no role section.
+    void colaboradorEFornecedor()
+    {
+        std::unique_ptr<TfrmColaborador> pagina = AbrirNoSimulador<TfrmColaborador>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        TDialogosRoteirizadosInstalados dialogos;
+        QCOMPARE(pagina->lblFuncaoOperacionalResumo->text(), u"Nenhuma função selecionada"_s);
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        QCOMPARE(pagina->clbFuncoesOperacionais->count(), 5);
+        QTest::keyClicks(pagina->txtDocumento, u"713.491.590-50"_s);
+        TeclaNaPagina(pagina.get(), Qt::Key_Tab);
+        QTest::keyClicks(pagina->txtNomeLegal, u"Caio Prado"_s);
+        pagina->clbFuncoesOperacionais->item(0)->setCheckState(Qt::Checked);
+        Q_EMIT pagina->clbFuncoesOperacionais->CliqueMarcacao(pagina->clbFuncoesOperacionais->item(0));
+        QCOMPARE(pagina->lblFuncaoOperacionalResumo->text(), u"1 função selecionada"_s);
+        pagina->clbFuncoesOperacionais->item(2)->setCheckState(Qt::Checked);
+        TeclaNaPagina(pagina.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(pagina->lblFuncaoOperacionalResumo->text(), u"2 funções selecionadas"_s);
+        QCOMPARE(pagina->windowTitle(), u"Colaboradores"_s);
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+
+        std::unique_ptr<TFornecedorForm> fornecedores = AbrirNoSimulador<TFornecedorForm>(*FSessao);
+        QVERIFY(fornecedores && QTest::qWaitForWindowActive(fornecedores.get()));
+        QCOMPARE(fornecedores->findChild<QWidget *>(u"pnlComercial"_s), nullptr);
+        QCOMPARE(fornecedores->findChild<QWidget *>(u"pnlFuncaoOperacional"_s), nullptr);
+        QCOMPARE(fornecedores->windowTitle(), u"Fornecedores"_s);
+    }
+
+private:
+    TSimuladorAPI FSimulador;
+    std::unique_ptr<TSessaoGerenciador> FSessao;
+};
+
+int main(int argc, char **argv)
+{
+    TAplicacao aplicacao(argc, argv);
+    aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
+    TTestePessoaForm testes;
+    return QTest::qExec(&testes, argc, argv);
+}
+
+#include "tst_pessoa_form.moc"
