@@ -55,14 +55,17 @@ TCondicaoPagamentoForm::TCondicaoPagamentoForm(QWidget *AOwner, THTTP *AHTTP,
     using C = TColunaCadastro<TCondicaoPagamento>;
     DefinirColunas({C::Codigo(QStringLiteral("Código"), 90),
                     C::TextoDe(QStringLiteral("Descrição"), 430, &TCondicaoPagamento::Descricao),
-                    {{QStringLiteral("Valor mínimo"), 180},
-                     [](const TCondicaoPagamento &ACondicao) {
-                         return ACondicao.ValorMinimoVenda.ParaTextoFormatado(FormatSettings());
-                     },
-                     {}},
-                    {{QStringLiteral("Tolerância"), 160},
-                     [](const TCondicaoPagamento &ACondicao) { return TextoDias(ACondicao.DiasTolerancia); },
-                     {}},
+                    // The minimum and the tolerance are numbers: right-aligned.
+                    C{{QStringLiteral("Valor mínimo"), 180},
+                      [](const TCondicaoPagamento &ACondicao) {
+                          return ACondicao.ValorMinimoVenda.ParaTextoFormatado(FormatSettings());
+                      },
+                      {}}
+                        .Alinhada(Qt::AlignRight),
+                    C{{QStringLiteral("Tolerância"), 160},
+                      [](const TCondicaoPagamento &ACondicao) { return TextoDias(ACondicao.DiasTolerancia); },
+                      {}}
+                        .Alinhada(Qt::AlignRight),
                     C::SeloDe(QStringLiteral("Ativa"), 90, &TCondicaoPagamento::Ativo)},
                    1);
 }

@@ -11,6 +11,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/grade.h"
 #include "tests/catalog/dialogo_item_teste.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
@@ -438,6 +439,11 @@ private Q_SLOTS:
         pagina.Servidor().Rotear("PUT", "/v1/condicoes-pagamento/5", TRespostaRoteirizada::Json(200, lida));
         pagina.Abrir();
         pagina.Tecla(Qt::Key_F5);
+        // The query grid: the minimum and the tolerance are numbers, right-aligned; the badge centred.
+        QCOMPARE(pagina.Celula(0, 2), u"50,00"_s);
+        QCOMPARE(pagina.Celula(0, 3), u"3 dia(s)"_s);
+        QCOMPARE(AjusteDaGrade(pagina.Grade())->ColunasADireita(), (QList<int>{2, 3}));
+        QCOMPARE(AjusteDaGrade(pagina.Grade())->ColunasCentralizadas(), QList<int>{4});
         pagina.Tecla(Qt::Key_F4);
         QCOMPARE(ItensLista(pagina->lstFormas, false),
                  (QStringList{u"Dinheiro"_s, u"PIX"_s, u"Cheque (inativa)"_s,
