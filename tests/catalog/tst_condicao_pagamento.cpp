@@ -440,7 +440,7 @@ private Q_SLOTS:
         pagina.Abrir();
         pagina.Tecla(Qt::Key_F5);
         // The query grid: the minimum and the tolerance are numbers, right-aligned; the badge centred.
-        QCOMPARE(pagina.Celula(0, 2), u"50,00"_s);
+        QCOMPARE(pagina.Celula(0, 2), u"50"_s);
         QCOMPARE(pagina.Celula(0, 3), u"3 dia(s)"_s);
         QCOMPARE(AjusteDaGrade(pagina.Grade())->ColunasADireita(), (QList<int>{2, 3}));
         QCOMPARE(AjusteDaGrade(pagina.Grade())->ColunasCentralizadas(), QList<int>{4});
