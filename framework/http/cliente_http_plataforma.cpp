@@ -494,7 +494,9 @@ THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &AReq
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, ARequisicao.Metodo.constData());
 
     // libcurl keeps the clock of the whole request, the connection included; it answers with the same code
-    // as for a connection time-out, so the elapsed time tells them apart.
+    // as for a connection time-out, so the elapsed time tells them apart: once the total limit has passed,
+    // or before the connection's own limit could have, it was the total limit. (The two clocks start a
+    // moment apart, so the first test alone can miss by a millisecond.)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(FConfiguracao.PrazoTotalMs, 0)));
     QElapsedTimer inicio;
     inicio.start();
@@ -504,8 +506,9 @@ THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &AReq
     FImpl->AoReceberCabecalhos = nullptr;
     if (FImpl->FalhaDoChamador)
         std::rethrow_exception(std::exchange(FImpl->FalhaDoChamador, nullptr));
+    const qint64 decorrido = inicio.elapsed();
     if (resultado == CURLE_OPERATION_TIMEDOUT && FConfiguracao.PrazoTotalMs > 0 &&
-        inicio.elapsed() >= FConfiguracao.PrazoTotalMs)
+        (decorrido >= FConfiguracao.PrazoTotalMs || decorrido < FConfiguracao.TempoLimiteConexaoMs))
         throw EPrazoTotalHTTP(QStringLiteral("a requisição não terminou dentro do prazo total permitido."));
     if (FImpl->FaltouMemoria)
         throw ETransporteHTTP(QStringLiteral("não há memória suficiente para receber a resposta."));
