@@ -7,7 +7,8 @@
 //   (CODIGO_INSTALAR, CODIGO_RESTAURAR; 194 stands for "restart needed"), unless NAO_COPIAR_INSTALAR or
 //   NAO_COPIAR_RESTAURAR is 1. With PARAR_INSTALAR=1 it waits to
 //   be killed instead, after writing its pid to "<REGISTRO>.pid";
-// - the client: "/OPERACAOATUALIZACAO=<id>" sets the operation's "Confirmado" event when CONFIRMAR=1, or
+// - the client: "/OPERACAOATUALIZACAO=<id>" removes the operation's resume value, appends a line to
+//   REGISTRO and sets the operation's "Confirmado" event when CONFIRMAR=1, or
 //   waits for SIGTERM when AGUARDAR=1, else exits at once; "/FINALIZARRETOMADAATUALIZACAO=<id>" appends a
 //   line to REGISTRO and exits;
 // - a probe: "sonda <file>" writes its arguments, working folder and every open descriptor above 2, then
@@ -18,6 +19,7 @@
 #include "framework/base/arquivo_ini.h"
 #include "platform/evento_nomeado.h"
 #include "update-client/registro_operacao.h"
+#include "update-client/retomada_no_login.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,8 +121,11 @@ int Cliente(const QString &AArgumento)
         Acrescentar(Valor(roteiro, "REGISTRO"), QStringLiteral("finalizar=") + AArgumento + u'\n');
         return 0;
     }
+    // As the client does when it starts with its update switch: the operation needs no resume any more.
+    const QString id = AArgumento.mid(AArgumento.indexOf(u'=') + 1);
+    RemoverRetomadaNoLogin(QStringLiteral("quelvora-erp-desktop"), id);
+    Acrescentar(Valor(roteiro, "REGISTRO"), QStringLiteral("cliente=") + AArgumento + u'\n');
     if (Valor(roteiro, "CONFIRMAR") == QStringLiteral("1")) {
-        const QString id = AArgumento.mid(AArgumento.indexOf(u'=') + 1);
         const auto evento =
             TEventoNomeado::Abrir(MontarNomeEventoConfirmado(QStringLiteral("quelvora-erp-desktop"), id));
         if (evento == nullptr)

@@ -130,11 +130,11 @@ public:
                 ini.LerTexto(QStringLiteral("PACOTE"), QStringLiteral("CODIGO"))};
     }
 
+    // The file's bytes; empty when it does not exist (yet).
     static QByteArray Conteudo(const QString &AArquivo)
     {
         QFile arquivo(AArquivo);
-        arquivo.open(QIODevice::ReadOnly);
-        return arquivo.readAll();
+        return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
     }
 
     TAmbienteAtualizacao Ambiente;
