@@ -253,6 +253,48 @@ private slots:
                                 "diferente do manifesto. O instalador recuperável não foi encontrado."));
     }
 
+    // The Linux release installer installs the client it carries by the switches the engine passes, writes
+    // its log, and is kept and run again for a restore; without its folder it changes nothing and says 2.
+    void InstaladorLinuxDaVersao()
+    {
+        TCenarioInstalacao cenario;
+        TAmbienteSalvo salvo({"QUELVORA_REGISTRO"});
+        const QString registro = cenario.Ambiente.Pasta(QStringLiteral("registro.ini"));
+        qputenv("QUELVORA_REGISTRO", QFile::encodeName(registro));
+        const auto apontarPasta = [&registro](const QString &APasta) {
+            TArquivoIni ini;
+            ini.EscreverTexto(QStringLiteral("Software\\Quelvora\\Desktop"),
+                              QStringLiteral("PastaInstalacao"), APasta);
+            EscreverArquivoAtomico(registro, ini.ParaBytes());
+        };
+        const QString pacote = QStringLiteral(QUELVORA_PACOTE_LINUX);
+        const TAtualizacaoManifesto manifesto = TCenarioInstalacao::Manifesto(
+            pacote, QStringLiteral(QUELVORA_VERSAO_PROJETO), QUELVORA_BUILD_PROJETO);
+        const QByteArray cliente = TCenarioInstalacao::Conteudo(QStringLiteral(QUELVORA_CLIENTE));
+
+        apontarPasta(cenario.Ambiente.Pasta(QStringLiteral("nao-existe")));
+        TAtualizacaoInstalacaoResultado resultado;
+        Instalar(cenario.Configuracao, manifesto, pacote, resultado, CId);
+        QCOMPARE(resultado.Mensagem,
+                 QStringLiteral("O instalador terminou antes de alterar o aplicativo, com código 2."));
+
+        apontarPasta(cenario.PastaInstalacao());
+        Instalar(cenario.Configuracao, manifesto, pacote, resultado, CId);
+        QCOMPARE(resultado.Mensagem,
+                 QStringLiteral("A atualização foi instalada e aguarda a confirmação do aplicativo."));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()), cliente);
+        const QString log =
+            cenario.PastaExecucao() + QStringLiteral("/logs/instalacao-") + CId + QStringLiteral(".log");
+        QVERIFY(TCenarioInstalacao::Conteudo(log).contains("Aplicativo instalado em"));
+
+        GuardarInstaladorRecuperavel(cenario.Configuracao, manifesto, pacote);
+        QVERIFY(QFile::remove(cenario.ExecutavelInstalado()) &&
+                QFile::copy(TCenarioInstalacao::CNovo, cenario.ExecutavelInstalado()));
+        RestaurarEBloquear(cenario.Configuracao, manifesto, CId, resultado, 9001);
+        QCOMPARE(resultado.Mensagem, QStringLiteral("A versão anterior foi restaurada."));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()), cliente);
+    }
+
     // A rollback ordered from outside restores the stored release and blocks the package with its code.
     void RestaurarEBloquearComCodigo()
     {
