@@ -11,6 +11,9 @@
 //   REGISTRO and sets the operation's "Confirmado" event when CONFIRMAR=1, or
 //   waits for SIGTERM when AGUARDAR=1, else exits at once; "/FINALIZARRETOMADAATUALIZACAO=<id>" appends a
 //   line to REGISTRO and exits;
+// - the client handing over: "entregar <package> <manifest file> <version> <build>" hands the package over
+//   to the updater beside it as the client's update dialog does and writes the operation id, whether the
+//   updater is ready (1 or 0) and its message on three lines of its standard output;
 // - a probe: "sonda <file>" writes its arguments, working folder and every open descriptor above 2, then
 //   exits 0; "aguardar" waits for SIGTERM and exits 0.
 // The script is the INI file named by QUELVORA_ROTEIRO_INSTALADOR, section "ROTEIRO".
@@ -18,6 +21,8 @@
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/arquivo_ini.h"
 #include "platform/evento_nomeado.h"
+#include "update-client/coordenacao.h"
+#include "update-client/manifesto_json.h"
 #include "update-client/registro_operacao.h"
 #include "update-client/retomada_no_login.h"
 
@@ -114,6 +119,28 @@ int Instalar(const QStringList &AArgumentos, bool ARestaurar)
     return codigo;
 }
 
+int Entregar(const QStringList &AArgumentos)
+{
+    QFile arquivo(AArgumentos.at(2));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return 9;
+    const QByteArray bytes = arquivo.readAll();
+    TAtualizacaoManifesto manifesto;
+    LerManifestoAtualizacao(bytes, manifesto);
+    const TAtualizacaoCoordenacaoConfiguracao configuracao = TAtualizacaoCoordenacaoConfiguracao::Create(
+        QStringLiteral("quelvora-erp-desktop"), QStringLiteral("Quelvora.ERP"),
+        QStringLiteral("Quelvora.ERP.Atualizador"),
+        TAtualizacaoPacoteIdentidade::Create(QStringLiteral("Quelvora ERP"), QString(),
+                                             TAtualizacaoModalidade::amSemAssinatura),
+        ArquiteturaDestaCompilacao(), 300000);
+    const TAtualizacaoCoordenacaoInicioResultado resultado =
+        IniciarAtualizacao(configuracao, TAtualizacaoCanal::caEstavel, AArgumentos.at(3),
+                           AArgumentos.at(4).toInt(), AArgumentos.at(1), manifesto, bytes);
+    std::printf("%s\n%d\n%s\n", qPrintable(resultado.OperacaoId), resultado.Iniciada ? 1 : 0,
+                resultado.Mensagem.toUtf8().constData());
+    return 0;
+}
+
 int Cliente(const QString &AArgumento)
 {
     const TArquivoIni roteiro = LerRoteiro();
@@ -148,6 +175,8 @@ int main(int argc, char **argv)
     try {
         if (argumentos.size() >= 2 && argumentos.at(1) == QStringLiteral("sonda"))
             return Sondar(argumentos.mid(1), descritores);
+        if (argumentos.size() == 6 && argumentos.at(1) == QStringLiteral("entregar"))
+            return Entregar(argumentos.mid(1));
         if (argumentos.size() == 2 && argumentos.at(1) == QStringLiteral("aguardar")) {
             AguardarTermino();
             return 0;

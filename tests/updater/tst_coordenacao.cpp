@@ -1,3 +1,5 @@
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_ini.h"
 #include "platform/evento_nomeado.h"
 #include "platform/execucao_unica.h"
 #include "tests/support/excecao_teste.h"
@@ -11,6 +13,7 @@
 #include "updater/coordenacao.h"
 #include "updater/processos_atualizador.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTest>
 
@@ -54,6 +57,28 @@ pid_t ProcessoPai(pid_t APid)
         return 0;
     const QByteArray texto = arquivo.readAll();
     return texto.mid(texto.lastIndexOf(')') + 2).split(' ').value(1).toInt();
+}
+
+// Asks every process running APrograma to end and waits for each (the new client the updater started).
+void EncerrarProgramasDe(const QString &APrograma)
+{
+    const QString alvo = QFileInfo(APrograma).canonicalFilePath();
+    const QStringList processos =
+        QDir(QStringLiteral("/proc"))
+            .entryList({QStringLiteral("[1-9]*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &processo : processos) {
+        const pid_t pid = processo.toInt();
+        if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) != alvo)
+            continue;
+        try {
+            const auto aberto = TProcesso::Abrir(pid);
+            PedirEncerramentoProcesso(pid);
+            if (!aberto->Aguardar(CEsperaMaxima))
+                ::kill(pid, SIGKILL);
+        } catch (const EOSError &) {
+            // ended meanwhile
+        }
+    }
 }
 
 } // namespace
@@ -444,6 +469,77 @@ private slots:
                  ErroDaCaixa(QStringLiteral("Não foi possível acompanhar o aplicativo em execução: ") +
                              MensagemErroSistema(ESRCH)));
         QVERIFY(!QFile::exists(CaminhoResultadoOperacao(cenario.Operacao)));
+    }
+
+    // The whole road on this machine: the client's hand-off starts the real updater beside the installed
+    // client, whose executor installs the release package this build makes (the real client it carries),
+    // starts the new client, which confirms, and reports "preparado" to the client and then "concluido".
+    void EntregaDoClienteAoAtualizadorInstalaOPacoteDaVersao()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioInstalacao cenario;
+        TAmbienteSalvo salvo({"QUELVORA_REGISTRO"});
+        const QString registro = cenario.Ambiente.Pasta(QStringLiteral("registro.ini"));
+        qputenv("QUELVORA_REGISTRO", QFile::encodeName(registro));
+        TArquivoIni ini;
+        ini.EscreverTexto(QStringLiteral("Software\\Quelvora\\Desktop"), QStringLiteral("PastaInstalacao"),
+                          cenario.PastaInstalacao());
+        EscreverArquivoAtomico(registro, ini.ParaBytes());
+        const QString atualizador = cenario.PastaInstalacao() + QStringLiteral("/Quelvora.ERP.Atualizador");
+        QVERIFY(QFile::copy(CAtualizador, atualizador));
+
+        const TAtualizacaoRegistroOperacaoConfiguracao registroOperacao =
+            TAtualizacaoRegistroOperacaoConfiguracao::Create(
+                TCenarioInstalacao::CProduto, QStringLiteral("Quelvora.ERP"),
+                TCenarioInstalacao::Identidade(), ArquiteturaDestaCompilacao());
+        const QString pacotes = PastaPacotesOperacoes(registroOperacao, TAtualizacaoCanal::caEstavel);
+        QVERIFY(QDir().mkpath(pacotes));
+        const QString pacote = pacotes + QStringLiteral("/Quelvora.ERP.Instalador");
+        QVERIFY(QFile::copy(QStringLiteral(QUELVORA_PACOTE_LINUX), pacote));
+        const QByteArray bytesPacote = TCenarioInstalacao::Conteudo(pacote);
+        const QString manifesto = cenario.Ambiente.Pasta(QStringLiteral("manifesto.json"));
+        EscreverArquivoAtomico(
+            manifesto,
+            TManifestoTeste()
+                .Com("arquitetura", '"' + TextoArquitetura(ArquiteturaDestaCompilacao()).toLatin1() + '"')
+                .Com("versao", '"' + QByteArray(QUELVORA_VERSAO_PROJETO) + '"')
+                .Com("build", QByteArray::number(QUELVORA_BUILD_PROJETO))
+                .Com("vence_em", "\"2099-01-01T00:00:00Z\"")
+                .Com("pacote",
+                     "{\"url\":\"https://downloads.quelvora.com.br/erp/instalador\",\"tamanho_bytes\":" +
+                         QByteArray::number(bytesPacote.size()) + ",\"sha256\":\"" +
+                         QCryptographicHash::hash(bytesPacote, QCryptographicHash::Sha256).toHex() + "\"}")
+                .Json());
+
+        // The installed client hands over as an older release and ends, as the dialog's client does.
+        QProcess cliente;
+        cliente.setWorkingDirectory(cenario.PastaInstalacao());
+        cliente.start(cenario.ExecutavelInstalado(), {QStringLiteral("entregar"), pacote, manifesto,
+                                                      QStringLiteral("0.1.0"), QStringLiteral("1")});
+        QVERIFY(cliente.waitForFinished(CEsperaMaxima));
+        QCOMPARE(QString::fromUtf8(cliente.readAllStandardError()), QString());
+        QCOMPARE(cliente.exitCode(), 0);
+        const QStringList saida = QString::fromUtf8(cliente.readAllStandardOutput()).split(u'\n');
+        QCOMPARE(saida.mid(1, 2),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("O atualizador está "
+                                                                  "aguardando o encerramento "
+                                                                  "do aplicativo.")}));
+        TAtualizacaoOperacao operacao;
+        operacao.Diretorio = PastaCanalOperacoes(registroOperacao, TAtualizacaoCanal::caEstavel) +
+                             QStringLiteral("/operacoes/") + saida.at(0);
+        const auto resultado = [&operacao] {
+            QString estado;
+            QString mensagem;
+            LerResultadoOperacao(operacao, estado, mensagem);
+            return std::pair{estado, mensagem};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(EhEstadoFinal(resultado().first), CEsperaMaxima);
+        EncerrarProgramasDe(cenario.ExecutavelInstalado());
+        QCOMPARE(resultado(), (std::pair{QStringLiteral("concluido"),
+                                         QStringLiteral("A versão nova iniciou e foi confirmada.")}));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()),
+                 TCenarioInstalacao::Conteudo(QStringLiteral(QUELVORA_CLIENTE)));
     }
 };
 
