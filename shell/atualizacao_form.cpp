@@ -153,7 +153,7 @@ void TAtualizacaoForm::ConsultarClick()
             FAmbiente.OrigemDownloads, FAmbiente.ConsultaConexaoMs, FAmbiente.ConsultaRespostaMs,
             FAmbiente.ConsultaTotalMs, TAtualizacaoModalidade::amSemAssinatura);
         const TAtualizacaoCanal canal = LerCanalPolitica(FProduto);
-        FAlvo = TAtualizacaoAlvo::Create(FProduto, canal, TAtualizacaoArquitetura::aaWin32, FVersao, FBuild);
+        FAlvo = TAtualizacaoAlvo::Create(FProduto, canal, ArquiteturaDestaCompilacao(), FVersao, FBuild);
     } catch (const Exception &e) {
         MostrarFalha(e.Message());
         return;
@@ -213,7 +213,7 @@ void TAtualizacaoForm::AtualizarClick()
         identidade =
             TAtualizacaoPacoteIdentidade::Create(FNomeProduto, {}, TAtualizacaoModalidade::amSemAssinatura);
         coordenacao = TAtualizacaoCoordenacaoConfiguracao::Create(
-            FProduto, FExecutavel, FAtualizador, identidade, TAtualizacaoArquitetura::aaWin32, 300000);
+            FProduto, FExecutavel, FAtualizador, identidade, ArquiteturaDestaCompilacao(), 300000);
         coordenacao.PastaAplicativo = PastaAplicativo();
         coordenacao.PreparoTimeoutMs = FAmbiente.PreparoAtualizadorMs;
         QString versaoAtualizador;

@@ -4,8 +4,6 @@
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/texto.h"
 #include "platform/evento_nomeado.h"
-#include "platform/pastas_sistema.h"
-#include "platform/processo.h"
 #include "update-client/retomada_no_login.h"
 
 #include <QCoreApplication>
@@ -38,18 +36,17 @@ TAtualizacaoCoordenacaoConfiguracao TAtualizacaoCoordenacaoConfiguracao::Create(
     quint32 AConfirmacaoTimeoutMs)
 {
     TAtualizacaoCoordenacaoConfiguracao configuracao;
-    configuracao.RaizArmazenamento = Trim(PastaDadosAplicativosComum());
-    if (configuracao.RaizArmazenamento.isEmpty())
-        Recusar(u"O diretório ProgramData não foi encontrado."_s);
-    configuracao.AgoraUtc = QDateTime::currentDateTimeUtc();
+    // The operation reader's configuration takes the root and "now" the same way; both share them.
+    configuracao.Operacao = TAtualizacaoRegistroOperacaoConfiguracao::Create(AProduto, ANomeExecutavel,
+                                                                             AIdentidade, AArquitetura);
+    configuracao.RaizArmazenamento = configuracao.Operacao.RaizArmazenamento;
+    configuracao.AgoraUtc = configuracao.Operacao.AgoraUtc;
     configuracao.Produto = AProduto;
     configuracao.NomeExecutavel = ANomeExecutavel;
     configuracao.NomeAtualizador = ANomeAtualizador;
     configuracao.Identidade = AIdentidade;
     configuracao.Arquitetura = AArquitetura;
     configuracao.ConfirmacaoTimeoutMs = AConfirmacaoTimeoutMs;
-    configuracao.Operacao = TAtualizacaoRegistroOperacaoConfiguracao::Create(AProduto, ANomeExecutavel,
-                                                                             AIdentidade, AArquitetura);
     configuracao.PastaAplicativo = QCoreApplication::applicationDirPath();
     ValidarConfiguracaoCoordenacao(configuracao);
     return configuracao;
@@ -68,14 +65,6 @@ void ValidarConfiguracaoCoordenacao(const TAtualizacaoCoordenacaoConfiguracao &A
         Recusar(u"O prazo de preparo do atualizador é inválido."_s);
     if (TextoVazioOuBranco(AConfiguracao.PastaAplicativo))
         Recusar(u"A pasta do aplicativo não foi encontrada."_s);
-}
-
-QString MontarLinhaComando(const QString &AExecutavel, const QString &AArgumentos)
-{
-    if (AExecutavel.contains(u'"') || AArgumentos.contains(QChar(0)))
-        throw EAtualizacaoWindowsProcessoErro(u"Os dados para iniciar o processo são inválidos."_s);
-    const QString linha = u'"' + AExecutavel + u'"';
-    return AArgumentos.isEmpty() ? linha : linha + u' ' + AArgumentos;
 }
 
 QString CaminhoResultadoOperacao(const TAtualizacaoOperacao &AOperacao)
@@ -131,7 +120,10 @@ IniciarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, TAt
     const auto confirmado = TEventoNomeado::Criar(MontarNomeEventoConfirmado(AConfiguracao.Produto, id));
 
     MontarLinhaComando(atualizador, argumentos + id);
-    const TProcessoInicio inicio = IniciarProcesso(atualizador, {argumentos + id}, pastaAplicativo);
+    // Detached: the client never waits for the updater, and an updater that ends while the client still runs
+    // (a failure, a refused elevation) leaves no zombie behind.
+    TAtualizacaoWindowsProcessoInicioResultado inicio;
+    IniciarProcessoDesanexado(atualizador, argumentos + id, pastaAplicativo, inicio);
     if (!inicio.Iniciado) {
         RemoverRetomadaDaOperacao(AConfiguracao, id);
         resultado.Mensagem = u"O atualizador não iniciou. "_s + inicio.Erro;

@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 #include "update-client/manifesto_tipos.h"
 #include "update-client/pacote_validacao.h"
+#include "update-client/processos.h"
 #include "update-client/registro_operacao.h"
 
 #include <QByteArray>
@@ -13,10 +14,10 @@
 // the updater will read it, the resume-at-log-on value is registered, the operation's two named events are
 // created, the updater is started as an ordinary process and its first answer ("resultado.ini" once its
 // "Preparado" event is set) is awaited for a bounded time. The two programs share only files, events, the
-// run-once value and command lines.
+// run-once value and command lines at run time; the configuration, its check and the reading of the result
+// file defined here are also the updater's (updater/coordenacao.h builds on them).
 
 QUELVORA_DECLARAR_EXCECAO(EAtualizacaoCoordenacaoErro, Exception);
-QUELVORA_DECLARAR_EXCECAO(EAtualizacaoWindowsProcessoErro, Exception);
 
 // How long the client waits for the updater to be ready unless told otherwise.
 constexpr int PrazoPadraoPreparoAtualizadorMs = 60000;
@@ -40,8 +41,8 @@ struct TAtualizacaoCoordenacaoConfiguracao
     // How long IniciarAtualizacao waits for the updater's "Preparado" event.
     int PreparoTimeoutMs = PrazoPadraoPreparoAtualizadorMs;
 
-    // The root is the common application-data folder, the program folder the running program's; the result
-    // is checked.
+    // The root and "now" are the operation reader's (the common application-data folder and the current UTC
+    // time), the program folder the running program's; the result is checked.
     static TAtualizacaoCoordenacaoConfiguracao Create(const QString &AProduto, const QString &ANomeExecutavel,
                                                       const QString &ANomeAtualizador,
                                                       const TAtualizacaoPacoteIdentidade &AIdentidade,
@@ -51,10 +52,6 @@ struct TAtualizacaoCoordenacaoConfiguracao
 
 // Raises EAtualizacaoCoordenacaoErro with the first rule the configuration breaks.
 void ValidarConfiguracaoCoordenacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao);
-
-// The path in double quotes, then one blank and the arguments when there are any. A path with a double quote
-// or arguments with a NUL character raise EAtualizacaoWindowsProcessoErro.
-QString MontarLinhaComando(const QString &AExecutavel, const QString &AArgumentos);
 
 struct TAtualizacaoCoordenacaoInicioResultado
 {

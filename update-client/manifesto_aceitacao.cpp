@@ -63,9 +63,10 @@ void AceitarManifesto(const QByteArray &AConteudo, const QString &APublicadorEsp
                      QDateTime::currentDateTimeUtc());
 }
 
-void AceitarManifesto(const QByteArray &AConteudo, const QString &APublicadorEsperado,
-                      const TAtualizacaoAlvo &AAlvo, TAtualizacaoManifesto &AManifesto,
-                      TAtualizacaoModalidade AModalidade, const QDateTime &AAgoraUtc)
+TAtualizacaoManifesto LerManifestoDaInstalacao(const QByteArray &AConteudo,
+                                               const QString &APublicadorEsperado,
+                                               const TAtualizacaoAlvo &AAlvo,
+                                               TAtualizacaoModalidade AModalidade)
 {
     const TAtualizacaoManifesto manifesto = LerPelaModalidade(AConteudo, APublicadorEsperado, AModalidade);
     if (AConteudo.isEmpty())
@@ -86,6 +87,15 @@ void AceitarManifesto(const QByteArray &AConteudo, const QString &APublicadorEsp
         Recusar(u"O manifesto não pertence ao Windows."_s);
     if (manifesto.Arquitetura != AAlvo.Arquitetura)
         Recusar(u"O manifesto pertence a outra arquitetura."_s);
+    return manifesto;
+}
+
+void AceitarManifesto(const QByteArray &AConteudo, const QString &APublicadorEsperado,
+                      const TAtualizacaoAlvo &AAlvo, TAtualizacaoManifesto &AManifesto,
+                      TAtualizacaoModalidade AModalidade, const QDateTime &AAgoraUtc)
+{
+    const TAtualizacaoManifesto manifesto =
+        LerManifestoDaInstalacao(AConteudo, APublicadorEsperado, AAlvo, AModalidade);
 
     if (AAgoraUtc >= manifesto.VenceEmUtc)
         Recusar(u"O manifesto de atualização está vencido."_s);

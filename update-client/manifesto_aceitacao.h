@@ -23,6 +23,15 @@ void AceitarManifesto(const QByteArray &AConteudo, const QString &APublicadorEsp
                       const TAtualizacaoAlvo &AAlvo, TAtualizacaoManifesto &AManifesto,
                       TAtualizacaoModalidade AModalidade, const QDateTime &AAgoraUtc);
 
+// Reads AConteudo by the modality and checks only that it describes this installation (the target's
+// fields, product, channel, system and architecture), without the rules of time, version and history. For
+// an operation already under way, whose manifest may have expired or been followed by a later one since it
+// was accepted: taking such an installation back never depends on the manifest still being current.
+TAtualizacaoManifesto LerManifestoDaInstalacao(const QByteArray &AConteudo,
+                                               const QString &APublicadorEsperado,
+                                               const TAtualizacaoAlvo &AAlvo,
+                                               TAtualizacaoModalidade AModalidade);
+
 // Dotted versions compared part by part over the first three parts (a shorter part is smaller, parts of one
 // length compare by characters): negative, 0 or positive.
 int CompararVersoes(const QString &A, const QString &B);

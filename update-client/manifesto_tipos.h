@@ -20,6 +20,18 @@ enum class TAtualizacaoArquitetura
     aaWin64
 };
 
+// The architecture of this build's installation, which the client asks manifests for and hands over, and
+// the updater installs: the executables of a Linux build carry this machine's header, which the checks
+// compare with the architecture, so an x86-64 build is the 64-bit installation.
+constexpr TAtualizacaoArquitetura ArquiteturaDestaCompilacao()
+{
+#if defined(__x86_64__)
+    return TAtualizacaoArquitetura::aaWin64;
+#else
+    return TAtualizacaoArquitetura::aaWin32;
+#endif
+}
+
 enum class TAtualizacaoManifestoSituacao
 {
     smAtivo,

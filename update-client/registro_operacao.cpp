@@ -218,8 +218,11 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
     return id;
 }
 
-TAtualizacaoOperacao CarregarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
-                                      const QString &AId)
+namespace {
+
+// Everything CarregarOperacao checks but the acceptance of the manifest, whose bytes are read.
+TAtualizacaoOperacao LerOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                                 const QString &AId)
 {
     AConfiguracao.Conferir();
     TAtualizacaoOperacao operacao;
@@ -299,10 +302,43 @@ TAtualizacaoOperacao CarregarOperacao(const TAtualizacaoRegistroOperacaoConfigur
     } catch (const Exception &e) {
         Recusar(u"O manifesto da operação não pôde ser lido: "_s + e.Message());
     }
+    return operacao;
+}
+
+TAtualizacaoAlvo AlvoDaOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                                const TAtualizacaoOperacao &AOperacao)
+{
+    return TAtualizacaoAlvo::Create(AConfiguracao.Produto, AOperacao.Canal, AConfiguracao.Arquitetura,
+                                    AOperacao.VersaoAtual, AOperacao.BuildAtual);
+}
+
+} // namespace
+
+TAtualizacaoOperacao CarregarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                                      const QString &AId)
+{
+    TAtualizacaoOperacao operacao = LerOperacao(AConfiguracao, AId);
     AceitarManifesto(operacao.ManifestoAssinado, AConfiguracao.Identidade.PublicadorEsperado,
-                     TAtualizacaoAlvo::Create(AConfiguracao.Produto, operacao.Canal,
-                                              AConfiguracao.Arquitetura, operacao.VersaoAtual,
-                                              operacao.BuildAtual),
-                     operacao.Manifesto, AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
+                     AlvoDaOperacao(AConfiguracao, operacao), operacao.Manifesto,
+                     AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
+    return operacao;
+}
+
+TAtualizacaoOperacao
+CarregarOperacaoParaRetorno(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao, const QString &AId,
+                            bool &AManifestoVigente)
+{
+    TAtualizacaoOperacao operacao = LerOperacao(AConfiguracao, AId);
+    AManifestoVigente = true;
+    try {
+        AceitarManifesto(operacao.ManifestoAssinado, AConfiguracao.Identidade.PublicadorEsperado,
+                         AlvoDaOperacao(AConfiguracao, operacao), operacao.Manifesto,
+                         AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
+    } catch (const EAtualizacaoManifestoNaoAceito &) {
+        operacao.Manifesto = LerManifestoDaInstalacao(
+            operacao.ManifestoAssinado, AConfiguracao.Identidade.PublicadorEsperado,
+            AlvoDaOperacao(AConfiguracao, operacao), AConfiguracao.Identidade.Modalidade);
+        AManifestoVigente = false;
+    }
     return operacao;
 }

@@ -79,3 +79,11 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
 // AConfiguracao.AgoraUtc. Raises EAtualizacaoOperacaoInvalida, or EAtualizacaoManifestoNaoAceito.
 TAtualizacaoOperacao CarregarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
                                       const QString &AId);
+
+// The operation of an update under way, to finish or take back: when its manifest is no longer accepted
+// (it expired, or a later one was accepted since), the recorded copy is still read and must describe this
+// installation, and AManifestoVigente is false; the caller may then only restore the previous version.
+// Everything else is checked as CarregarOperacao does.
+TAtualizacaoOperacao
+CarregarOperacaoParaRetorno(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao, const QString &AId,
+                            bool &AManifestoVigente);

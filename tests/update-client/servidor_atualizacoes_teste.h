@@ -5,6 +5,7 @@
 #include "tests/support/escritor_pe.h"
 #include "tests/support/servidor_http_falso.h"
 #include "tests/update-client/manifesto_teste.h"
+#include "update-client/manifesto_tipos.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -34,11 +35,18 @@ public:
     QString Origem() const { return FServidor.Origem(); }
     static QByteArray CaminhoManifesto(const QByteArray &ACanal = "estavel")
     {
-        return "/manifestos/v1/quelvora-erp-desktop/" + ACanal + "/windows/win32/manifesto.json";
+        return "/manifestos/v1/quelvora-erp-desktop/" + ACanal + "/windows/" + TextoArquiteturaCompilacao() +
+               "/manifesto.json";
     }
     static QByteArray CaminhoInstalador() { return "/erp/setup-0.3.0.4.exe"; }
 
-    // A 32-bit installer of "Quelvora ERP" carrying AVersao in its version block.
+    // The client asks for and installs the architecture of this build.
+    static QByteArray TextoArquiteturaCompilacao()
+    {
+        return TextoArquitetura(ArquiteturaDestaCompilacao()).toLatin1();
+    }
+
+    // An installer of "Quelvora ERP" for this build's architecture carrying AVersao in its version block.
     static QByteArray Instalador(const QString &AVersao = QStringLiteral("0.3.0.4"))
     {
         TDadosBlocoVersao dados;
@@ -47,6 +55,8 @@ public:
                         {QStringLiteral("FileVersion"), AVersao}};
         TOpcoesPE opcoes;
         opcoes.BlocoVersao = MontarBlocoVersao(dados);
+        if (ArquiteturaDestaCompilacao() == TAtualizacaoArquitetura::aaWin64)
+            opcoes.Maquina = CMaquinaPEAMD64;
         return EscreverPE(opcoes);
     }
 
@@ -58,7 +68,8 @@ public:
             return '"' + AData.toString(Qt::ISODate).toLatin1() + '"';
         };
         TManifestoTeste manifesto;
-        manifesto.Com("publicado_em", data(agora.addDays(-1)))
+        manifesto.Com("arquitetura", '"' + TextoArquiteturaCompilacao() + '"')
+            .Com("publicado_em", data(agora.addDays(-1)))
             .Com("vence_em", data(agora.addDays(30)))
             .Com("pacote",
                  "{\"url\":\"" + Origem().toLatin1() + CaminhoInstalador() + "\",\"tamanho_bytes\":" +

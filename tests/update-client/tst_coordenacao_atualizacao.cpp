@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -164,6 +165,10 @@ private slots:
         FConfiguracao.PreparoTimeoutMs = resposta == "nunca" ? 300 : 60000;
 
         const TAtualizacaoCoordenacaoInicioResultado resultado = Iniciar();
+        // The updater was never our child: whether it ended or still runs, nothing is left to reap.
+        siginfo_t info{};
+        QCOMPARE(::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT), -1);
+        QCOMPARE(errno, ECHILD);
         QCOMPARE(resultado.Mensagem, mensagem);
         QCOMPARE(resultado.Iniciada, iniciada);
         QCOMPARE(resultado.Cancelada, cancelada);

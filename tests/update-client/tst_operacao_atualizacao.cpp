@@ -326,6 +326,37 @@ private slots:
         QCOMPARE(Carregar(id), u"O manifesto da operação não foi encontrado."_s);
     }
 
+    // An operation under way can always be taken back: its expired or superseded manifest is still read for
+    // the rollback (and said to be no longer current), but a copy that does not describe this installation
+    // is refused as before.
+    void CarregamentoParaRetornoSemManifestoVigente()
+    {
+        const QString id = CriarCom(Argumentos());
+        bool vigente = false;
+        QCOMPARE(CarregarOperacaoParaRetorno(FConfiguracao, id, vigente).Manifesto.VersaoPublica, u"0.3.0"_s);
+        QVERIFY(vigente);
+
+        FConfiguracao.AgoraUtc = QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+        const TAtualizacaoOperacao operacao = CarregarOperacaoParaRetorno(FConfiguracao, id, vigente);
+        QVERIFY(!vigente);
+        QCOMPARE(operacao.Manifesto.Pacote.Sha256, QString(64, u'a'));
+        FConfiguracao.AgoraUtc = CAgora;
+
+        TAtualizacaoManifesto seguinte;
+        AceitarManifesto(TManifestoTeste().Com("sequencia", "11").Json(), {},
+                         TAtualizacaoAlvo::Create(CProduto, TAtualizacaoCanal::caEstavel,
+                                                  TAtualizacaoArquitetura::aaWin32, u"0.2.0"_s, 3),
+                         seguinte, TAtualizacaoModalidade::amSemAssinatura, CAgora);
+        QCOMPARE(Carregar(id), u"O manifesto é anterior ao último já aceito."_s);
+        CarregarOperacaoParaRetorno(FConfiguracao, id, vigente);
+        QVERIFY(!vigente);
+
+        Criar(PastaOperacoes() + u'/' + id + u"/manifesto.json"_s,
+              TManifestoTeste().Com("arquitetura", "\"win64\"").Json());
+        QCOMPARE(MensagemDaFalha([&] { CarregarOperacaoParaRetorno(FConfiguracao, id, vigente); }),
+                 u"O manifesto pertence a outra arquitetura."_s);
+    }
+
     void PoliticaDeCanal_data()
     {
         QTest::addColumn<QByteArray>("conteudo"); // "<ausente>": no file

@@ -26,7 +26,7 @@ namespace {
 TAtualizacaoAlvo Alvo()
 {
     return TAtualizacaoAlvo::Create(u"quelvora-erp-desktop"_s, TAtualizacaoCanal::caEstavel,
-                                    TAtualizacaoArquitetura::aaWin32, u"0.2.0"_s, 3);
+                                    ArquiteturaDestaCompilacao(), u"0.2.0"_s, 3);
 }
 
 TAtualizacaoPacoteIdentidade Identidade()

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_ini.h"
+#include "tests/support/ambiente_salvo.h"
+#include "tests/update-client/ambiente_atualizacao.h"
+#include "updater/instalacao.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+// An installation for the updater's tests: the storage root, an installed client (the companion program's
+// older release), the next release's installer as a validated package and its manifest, the older release's
+// installer in the recovery store, and the script that tells the companion installer what to do.
+class TCenarioInstalacao final
+{
+public:
+    static inline const QString CProduto = QStringLiteral("quelvora-erp-desktop");
+    static inline const QString CAntigo = QStringLiteral(QUELVORA_AUXILIAR_ANTIGO);
+    static inline const QString CNovo = QStringLiteral(QUELVORA_AUXILIAR_NOVO);
+
+    // The companions are built for this machine, whose executable header names its architecture.
+    static constexpr TAtualizacaoArquitetura CArquitetura = ArquiteturaDestaCompilacao();
+
+    TCenarioInstalacao()
+        : FSalvo({"QUELVORA_ROTEIRO_INSTALADOR"})
+    {
+        QVERIFY(QDir().mkpath(PastaInstalacao()));
+        QVERIFY(QDir().mkpath(Ambiente.Pasta(QStringLiteral("pacotes"))));
+        QVERIFY(QFile::copy(CAntigo, ExecutavelInstalado()));
+        QVERIFY(QFile::copy(CNovo, Pacote()));
+        qputenv("QUELVORA_ROTEIRO_INSTALADOR", QFile::encodeName(ArquivoRoteiro()));
+        Roteiro(QStringLiteral("DESTINO"), ExecutavelInstalado());
+        Roteiro(QStringLiteral("REGISTRO"), ArquivoRegistro());
+        Configuracao = TAtualizacaoInstalacaoConfiguracao::Create(
+            CProduto, TAtualizacaoCanal::caEstavel, ExecutavelInstalado(), Identidade(), CArquitetura);
+        GuardarInstaladorRecuperavel(Configuracao, Manifesto(CAntigo, QStringLiteral("0.2.0"), 3), CAntigo);
+    }
+
+    static TAtualizacaoPacoteIdentidade Identidade()
+    {
+        return TAtualizacaoPacoteIdentidade::Create(QStringLiteral("Quelvora ERP"), QString(),
+                                                    TAtualizacaoModalidade::amSemAssinatura);
+    }
+
+    // The manifest of one release of the companion.
+    static TAtualizacaoManifesto Manifesto(const QString &AArquivo, const QString &AVersao, int ABuild)
+    {
+        QFile arquivo(AArquivo);
+        arquivo.open(QIODevice::ReadOnly);
+        const QByteArray bytes = arquivo.readAll();
+        TAtualizacaoManifesto manifesto;
+        manifesto.Formato = 1;
+        manifesto.Produto = CProduto;
+        manifesto.Canal = TAtualizacaoCanal::caEstavel;
+        manifesto.Sistema = QStringLiteral("windows");
+        manifesto.Arquitetura = CArquitetura;
+        manifesto.VersaoPublica = AVersao;
+        manifesto.Build = ABuild;
+        manifesto.Pacote.TamanhoBytes = bytes.size();
+        manifesto.Pacote.Sha256 =
+            QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        return manifesto;
+    }
+    static TAtualizacaoManifesto ManifestoNovo() { return Manifesto(CNovo, QStringLiteral("0.2.1"), 4); }
+
+    void Roteiro(const QString &AChave, const QString &AValor)
+    {
+        FRoteiro.EscreverTexto(QStringLiteral("ROTEIRO"), AChave, AValor);
+        EscreverArquivoAtomico(ArquivoRoteiro(), FRoteiro.ParaBytes());
+    }
+
+    QString PastaInstalacao() const { return Ambiente.Pasta(QStringLiteral("instalacao")); }
+    QString ExecutavelInstalado() const { return PastaInstalacao() + QStringLiteral("/Quelvora.ERP"); }
+    QString Pacote() const { return Ambiente.Pasta(QStringLiteral("pacotes/instalador-0.2.1.4")); }
+    QString ArquivoRoteiro() const { return Ambiente.Pasta(QStringLiteral("roteiro.ini")); }
+    QString ArquivoRegistro() const { return Ambiente.Pasta(QStringLiteral("registro.txt")); }
+    QString PastaExecucao() const
+    {
+        return Raiz.Caminho(QStringLiteral("Quelvora/Atualizacao/") + CProduto + QStringLiteral("/estavel"));
+    }
+    QString PastaRecuperacao() const
+    {
+        return Raiz.Caminho(QStringLiteral("Quelvora/Atualizacao/") + CProduto +
+                            QStringLiteral("/recuperacao"));
+    }
+
+    // What the companion installer recorded, one line per argument, its working folder first.
+    QStringList Registro() const
+    {
+        QFile arquivo(ArquivoRegistro());
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(arquivo.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // "SHA256" and "CODIGO" of "falha.ini", or empty texts when there is none.
+    std::pair<QString, QString> Falha() const
+    {
+        QFile arquivo(PastaExecucao() + QStringLiteral("/falha.ini"));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return {};
+        const TArquivoIni ini = TArquivoIni::DeBytes(arquivo.readAll());
+        return {ini.LerTexto(QStringLiteral("PACOTE"), QStringLiteral("SHA256")),
+                ini.LerTexto(QStringLiteral("PACOTE"), QStringLiteral("CODIGO"))};
+    }
+
+    // The file's bytes; empty when it does not exist (yet).
+    static QByteArray Conteudo(const QString &AArquivo)
+    {
+        QFile arquivo(AArquivo);
+        return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+    }
+
+    TAmbienteAtualizacao Ambiente;
+    TRaizDadosComuns Raiz;
+    TAtualizacaoInstalacaoConfiguracao Configuracao;
+
+private:
+    TAmbienteSalvo FSalvo;
+    TArquivoIni FRoteiro;
+};

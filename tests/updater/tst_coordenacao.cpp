@@ -1,0 +1,552 @@
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_ini.h"
+#include "platform/evento_nomeado.h"
+#include "platform/execucao_unica.h"
+#include "tests/support/excecao_teste.h"
+#include "tests/update-client/manifesto_teste.h"
+#include "tests/updater/cenario_instalacao.h"
+#include "update-client/executavel_validacao.h"
+#include "update-client/manifesto_aceitacao.h"
+#include "update-client/manifesto_json.h"
+#include "update-client/manifesto_registro_aceitacao.h"
+#include "update-client/retomada_no_login.h"
+#include "updater/coordenacao.h"
+#include "updater/processos_atualizador.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+Q_DECLARE_METATYPE(TModoAtualizador)
+
+namespace {
+
+const QString CAtualizador = QStringLiteral(QUELVORA_ATUALIZADOR);
+// Only a broken updater reaches this: every wait returns as soon as its event happens.
+constexpr int CEsperaMaxima = 120000;
+
+// The updater, run as a program, with what it wrote on its standard error.
+struct TExecucaoAtualizador
+{
+    int Codigo = -1;
+    QString Erro;
+};
+
+TExecucaoAtualizador ExecutarAtualizador(const QStringList &AArgumentos, const QString &APasta = {})
+{
+    QProcess processo;
+    processo.setWorkingDirectory(APasta);
+    processo.start(CAtualizador, AArgumentos);
+    processo.waitForFinished(CEsperaMaxima);
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            QString::fromUtf8(processo.readAllStandardError()).trimmed()};
+}
+
+QString ErroDaCaixa(const QString &AMensagem)
+{
+    return QStringLiteral("Quelvora ERP - Atualização: ") + AMensagem;
+}
+
+// The parent of a process, from /proc.
+pid_t ProcessoPai(pid_t APid)
+{
+    QFile arquivo(QStringLiteral("/proc/%1/stat").arg(APid));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray texto = arquivo.readAll();
+    return texto.mid(texto.lastIndexOf(')') + 2).split(' ').value(1).toInt();
+}
+
+// Asks every process running APrograma to end and waits for each (the new client the updater started).
+void EncerrarProgramasDe(const QString &APrograma)
+{
+    const QString alvo = QFileInfo(APrograma).canonicalFilePath();
+    const QStringList processos =
+        QDir(QStringLiteral("/proc"))
+            .entryList({QStringLiteral("[1-9]*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &processo : processos) {
+        const pid_t pid = processo.toInt();
+        if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) != alvo)
+            continue;
+        try {
+            const auto aberto = TProcesso::Abrir(pid);
+            PedirEncerramentoProcesso(pid);
+            if (!aberto->Aguardar(CEsperaMaxima))
+                ::kill(pid, SIGKILL);
+        } catch (const EOSError &) {
+            // ended meanwhile
+        }
+    }
+}
+
+} // namespace
+
+// An operation prepared as the client prepares it: the package in the channel's "pacotes", the accepted
+// manifest, the running client (the companion waiting for SIGTERM), both events held, the resume value
+// registered.
+class TCenarioOperacao final
+{
+public:
+    TCenarioOperacao()
+    {
+        RegistroOperacao = TAtualizacaoRegistroOperacaoConfiguracao::Create(
+            TCenarioInstalacao::CProduto, QStringLiteral("Quelvora.ERP"), TCenarioInstalacao::Identidade(),
+            TCenarioInstalacao::CArquitetura);
+        const QString pacotes = PastaPacotesOperacoes(RegistroOperacao, TAtualizacaoCanal::caEstavel);
+        QVERIFY(QDir().mkpath(pacotes));
+        Pacote = pacotes + QStringLiteral("/instalador-0.2.1.4");
+        QVERIFY(QFile::copy(TCenarioInstalacao::CNovo, Pacote));
+        const TAtualizacaoManifesto novo = TCenarioInstalacao::ManifestoNovo();
+        ManifestoBytes = ManifestoJson(10);
+        TAtualizacaoManifesto manifesto;
+        LerManifestoAtualizacao(ManifestoBytes, manifesto);
+
+        TAtualizacaoWindowsProcessoInicioResultado inicio;
+        IniciarProcesso(Cenario.ExecutavelInstalado(), QStringLiteral("aguardar"), Cenario.PastaInstalacao(),
+                        inicio);
+        QVERIFY(inicio.Iniciado);
+        Cliente = std::move(inicio.Handle);
+        Id = CriarOperacao(RegistroOperacao, TAtualizacaoCanal::caEstavel,
+                           static_cast<quint32>(Cliente->Id()), Pacote, manifesto, ManifestoBytes,
+                           QStringLiteral("0.2.0"), 3, Cenario.PastaInstalacao());
+        Operacao = CarregarOperacao(RegistroOperacao, Id);
+        RegistrarRetomadaNoLogin(TCenarioInstalacao::CProduto, CAtualizador, Id);
+        Preparado = TEventoNomeado::Criar(MontarNomeEventoPreparado(TCenarioInstalacao::CProduto, Id));
+        Confirmado = TEventoNomeado::Criar(MontarNomeEventoConfirmado(TCenarioInstalacao::CProduto, Id));
+    }
+    ~TCenarioOperacao()
+    {
+        if (Cliente != nullptr && !Cliente->Aguardar(0)) {
+            ::kill(Cliente->Id(), SIGKILL);
+            Cliente->CodigoSaida();
+        }
+    }
+
+    // The manifest of the package with a sequence of its own.
+    QByteArray ManifestoJson(int ASequencia) const
+    {
+        const TAtualizacaoManifesto novo = TCenarioInstalacao::ManifestoNovo();
+        return TManifestoTeste()
+            .Com("arquitetura", TCenarioInstalacao::CArquitetura == TAtualizacaoArquitetura::aaWin64
+                                    ? "\"win64\""
+                                    : "\"win32\"")
+            .Com("versao", "\"0.2.1\"")
+            .Com("build", "4")
+            .Com("sequencia", QByteArray::number(ASequencia))
+            .Com("vence_em", "\"2099-01-01T00:00:00Z\"")
+            .Com("pacote",
+                 "{\"url\":\"https://downloads.quelvora.com.br/erp/instalador\",\"tamanho_bytes\":" +
+                     QByteArray::number(novo.Pacote.TamanhoBytes) + ",\"sha256\":\"" +
+                     novo.Pacote.Sha256.toLatin1() + "\"}")
+            .Json();
+    }
+
+    std::pair<QString, QString> Resultado() const
+    {
+        QString estado;
+        QString mensagem;
+        LerResultadoOperacao(Operacao, estado, mensagem);
+        return {estado, mensagem};
+    }
+    QString Executor() const { return Operacao.Diretorio + QStringLiteral("/executor"); }
+    bool RetomadaRegistrada() const
+    {
+        QString comando;
+        return LerValorExecucaoUnica(QStringLiteral("!Quelvora.Atualizacao.") + TCenarioInstalacao::CProduto,
+                                     comando);
+    }
+
+    // The client ends as the user closing it, so the executor goes on.
+    void EncerrarCliente()
+    {
+        PedirEncerramentoProcesso(Cliente->Id());
+        QVERIFY(Cliente->Aguardar(CEsperaMaxima));
+        Cliente->CodigoSaida();
+    }
+
+    // Mode 0 as the client starts it; answers once the executor signalled ".Preparado".
+    void IniciarPeloCliente()
+    {
+        const TExecucaoAtualizador execucao =
+            ExecutarAtualizador({QStringLiteral("/OPERACAOATUALIZACAO=") + Id}, Cenario.PastaInstalacao());
+        QCOMPARE(execucao.Erro, QString());
+        QCOMPARE(execucao.Codigo, 0);
+        QCOMPARE(Preparado->Aguardar(CEsperaMaxima), TEventoNomeado::TResultadoEspera::Definido);
+        QCOMPARE(Resultado(),
+                 (std::pair{QStringLiteral("preparado"),
+                            QStringLiteral("O atualizador está aguardando o encerramento do aplicativo.")}));
+    }
+
+    TCenarioInstalacao Cenario;
+    TAtualizacaoRegistroOperacaoConfiguracao RegistroOperacao;
+    QString Pacote;
+    QByteArray ManifestoBytes;
+    QString Id;
+    TAtualizacaoOperacao Operacao;
+    std::unique_ptr<TProcesso> Cliente;
+    std::unique_ptr<TEventoNomeado> Preparado;
+    std::unique_ptr<TEventoNomeado> Confirmado;
+};
+
+class TTesteCoordenacao final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The client asks manifests for, and hands over, the architecture the updater installs, which is what
+    // the header of the executables this build makes names.
+    void ArquiteturaComumAoClienteEAoAtualizador()
+    {
+        QCOMPARE(ConfiguracaoDoAtualizador().Arquitetura, ArquiteturaDestaCompilacao());
+        QCOMPARE(ConfiguracaoDoAtualizador().Operacao.Arquitetura, ArquiteturaDestaCompilacao());
+        ValidarExecutavel(QStringLiteral(QUELVORA_CLIENTE), QStringLiteral("Quelvora ERP"),
+                          QStringLiteral(QUELVORA_VERSAO_PROJETO), QUELVORA_BUILD_PROJETO,
+                          ArquiteturaDestaCompilacao());
+        ValidarExecutavel(CAtualizador, QStringLiteral("Quelvora ERP"),
+                          QStringLiteral(QUELVORA_VERSAO_PROJETO), QUELVORA_BUILD_PROJETO,
+                          ArquiteturaDestaCompilacao());
+    }
+
+    void LerModo_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<TModoAtualizador>("modo");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("erro");
+        const QString id = QStringLiteral("6f1c1e0e-3b7a-4c2e-9d55-0a1b2c3d4e5f");
+        const QString maiusculo = id.toUpper();
+        const auto M = TModoAtualizador::Operacao;
+        QTest::newRow("none") << QStringList{} << M << QString()
+                              << QStringLiteral("O atualizador exige uma única operação identificada.");
+        QTest::newRow("two") << QStringList{QStringLiteral("/OPERACAOATUALIZACAO=") + id, QStringLiteral("x")}
+                             << M << QString()
+                             << QStringLiteral("O atualizador exige uma única operação identificada.");
+        QTest::newRow("no equals") << QStringList{QStringLiteral("/OPERACAOATUALIZACAO")} << M << QString()
+                                   << QStringLiteral("O parâmetro do atualizador não é reconhecido.");
+        QTest::newRow("mode 0, lower case")
+            << QStringList{QStringLiteral("/operacaoatualizacao=") + maiusculo} << M << id << QString();
+        QTest::newRow("mode 1") << QStringList{QStringLiteral("/EXECUTARATUALIZACAO=") + id}
+                                << TModoAtualizador::Execucao << id << QString();
+        QTest::newRow("mode 2") << QStringList{QStringLiteral("/RetomarAtualizacao=") + id}
+                                << TModoAtualizador::Retomada << id << QString();
+        QTest::newRow("mode 3") << QStringList{QStringLiteral("/EXECUTARRETOMADAATUALIZACAO=") + id}
+                                << TModoAtualizador::ExecucaoRetomada << id << QString();
+        QTest::newRow("bad id") << QStringList{QStringLiteral("/EXECUTARATUALIZACAO={") + id + u'}'} << M
+                                << QString()
+                                << QStringLiteral("O identificador da operação de atualização é inválido.");
+    }
+    void LerModo()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(TModoAtualizador, modo);
+        QFETCH(QString, id);
+        QFETCH(QString, erro);
+        TModoAtualizador lido = TModoAtualizador::Operacao;
+        QString idLido;
+        QCOMPARE(MensagemDaFalha([&] { LerModoAtualizador(argumentos, lido, idLido); }),
+                 erro.isEmpty() ? SemExcecao() : erro);
+        if (erro.isEmpty()) {
+            QCOMPARE(lido, modo);
+            QCOMPARE(idLido, id);
+        }
+    }
+
+    // The program shows every error as its box (on the standard error without a display) and exits with 1.
+    void ErroDoProgramaSaiComUm()
+    {
+        const TExecucaoAtualizador execucao =
+            ExecutarAtualizador({QStringLiteral("/x"), QStringLiteral("/y")});
+        QCOMPARE(execucao.Codigo, 1);
+        QCOMPARE(execucao.Erro,
+                 ErroDaCaixa(QStringLiteral("O atualizador exige uma única operação identificada.")));
+    }
+
+    void ResultadoGravadoPorSubstituicao()
+    {
+        TCenarioInstalacao cenario;
+        TAtualizacaoOperacao operacao;
+        operacao.Diretorio = cenario.Ambiente.Raiz();
+        QString estado;
+        QString mensagem;
+        QVERIFY(!LerResultadoOperacao(operacao, estado, mensagem));
+        GravarResultadoOperacao(operacao, QStringLiteral("preparado"), QStringLiteral("Um."));
+        GravarResultadoOperacao(operacao, QStringLiteral("concluido"), QStringLiteral("Dois."));
+        QVERIFY(LerResultadoOperacao(operacao, estado, mensagem));
+        QCOMPARE(estado, QStringLiteral("concluido"));
+        QCOMPARE(mensagem, QStringLiteral("Dois."));
+        QVERIFY(!QFile::exists(CaminhoResultadoOperacao(operacao) + QStringLiteral(".tmp")));
+        QVERIFY(!QFile::exists(CaminhoResultadoOperacao(operacao) + QStringLiteral(".bak")));
+        for (const char *final : {"concluido", "falhou", "cancelado"})
+            QVERIFY(EhEstadoFinal(QLatin1String(final)));
+        for (const char *outro : {"preparado", "instalando", "interrompido", "Concluido", ""})
+            QVERIFY(!EhEstadoFinal(QLatin1String(outro)));
+    }
+
+    // The user refusing the executor's elevation: "cancelado" is written and ".Preparado" set.
+    void ElevacaoCanceladaSinalizaPreparado()
+    {
+        TCenarioOperacao cenario;
+        struct TRestaurar
+        {
+            ~TRestaurar() { DefinirProgramaElevacao({}); }
+        } restaurar;
+        const QString auxiliar = cenario.Cenario.Ambiente.Pasta(QStringLiteral("pkexec-teste"));
+        EscreverArquivoAtomico(auxiliar, "#!/bin/sh\nexit 126\n", {}, 0755);
+        DefinirProgramaElevacao(auxiliar);
+        TAtualizacaoCoordenacaoConfiguracao configuracao = ConfiguracaoDoAtualizador();
+        IniciarOperacao(configuracao, cenario.Id);
+        QVERIFY(cenario.Preparado->EstaDefinido());
+        QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("cancelado"),
+                                                 QStringLiteral("A autorização do Windows foi cancelada.")}));
+    }
+
+    // The client hands off, ends, the new release installs, starts as the desktop user and confirms.
+    void AtualizacaoConfirmada()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario;
+        cenario.Cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
+        cenario.Cenario.Roteiro(QStringLiteral("CONFIRMAR"), QStringLiteral("1"));
+        cenario.IniciarPeloCliente();
+        QVERIFY(QFile::exists(cenario.Executor()));
+        cenario.EncerrarCliente();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            EhEstadoFinal(cenario.Resultado().first) && !QFile::exists(cenario.Executor()), CEsperaMaxima);
+        QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("concluido"),
+                                                 QStringLiteral("A versão nova iniciou e foi confirmada.")}));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.Cenario.ExecutavelInstalado()),
+                 TCenarioInstalacao::Conteudo(TCenarioInstalacao::CNovo));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.Cenario.PastaRecuperacao() + QStringLiteral("/atual")),
+                 TCenarioInstalacao::Conteudo(cenario.Pacote));
+        QVERIFY(!cenario.RetomadaRegistrada());
+        const QString log = cenario.Cenario.PastaExecucao() + QStringLiteral("/logs/instalacao-") +
+                            cenario.Id + QStringLiteral(".log");
+        QCOMPARE(
+            cenario.Cenario.Registro(),
+            (QStringList{
+                QStringLiteral("cwd=") + cenario.Cenario.PastaExecucao() + QStringLiteral("/instaladores"),
+                QStringLiteral("arg=/VERYSILENT"), QStringLiteral("arg=/SUPPRESSMSGBOXES"),
+                QStringLiteral("arg=/NORESTART"), QStringLiteral("arg=/RESTARTEXITCODE=3010"),
+                QStringLiteral("arg=/NOCLOSEAPPLICATIONS"), QStringLiteral("arg=/NORESTARTAPPLICATIONS"),
+                QStringLiteral("arg=/SP-"), QStringLiteral("arg=/NOICONS"),
+                QStringLiteral("arg=/INSTALARATUALIZACAO=") + cenario.Id, QStringLiteral("arg=/LOG=") + log,
+                QStringLiteral("cliente=/OPERACAOATUALIZACAO=") + cenario.Id}));
+        QCOMPARE(TCenarioInstalacao::Conteudo(log), QByteArray("instalar\n"));
+        QVERIFY(cenario.Cenario.Falha().first.isEmpty());
+    }
+
+    // The new release exits without confirming: the previous one is restored with 9001, the client is
+    // reopened to finish, and the package is never retried on its own.
+    void SemConfirmacaoRestaura()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario;
+        cenario.Cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
+        cenario.Cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
+        cenario.IniciarPeloCliente();
+        cenario.EncerrarCliente();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            EhEstadoFinal(cenario.Resultado().first) && !QFile::exists(cenario.Executor()), CEsperaMaxima);
+        QCOMPARE(cenario.Resultado(),
+                 (std::pair{QStringLiteral("falhou"),
+                            QStringLiteral(
+                                "A versão nova não confirmou o início. A versão anterior foi restaurada.")}));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.Cenario.ExecutavelInstalado()),
+                 TCenarioInstalacao::Conteudo(TCenarioInstalacao::CAntigo));
+        QCOMPARE(cenario.Cenario.Falha(),
+                 (std::pair{TCenarioInstalacao::ManifestoNovo().Pacote.Sha256, QStringLiteral("9001")}));
+        QVERIFY(cenario.Cenario.Registro().contains(
+            QStringLiteral("finalizar=/FINALIZARRETOMADAATUALIZACAO=") + cenario.Id));
+        TAtualizacaoInstalacaoResultado resultado;
+        QCOMPARE(MensagemDaFalha<EAtualizacaoInstalacaoErro>([&] {
+                     Instalar(cenario.Cenario.Configuracao, cenario.Operacao.Manifesto, cenario.Pacote,
+                              resultado, cenario.Id);
+                 }),
+                 QStringLiteral("Este pacote falhou anteriormente e não será repetido automaticamente."));
+    }
+
+    // The executor dies while the installer runs (a log-off); at the next log-on the resume rolls back with
+    // 9002, also when the manifest is no longer the accepted one by then.
+    void InterrompidaDuranteInstalacao_data()
+    {
+        QTest::addColumn<bool>("manifestoSuperado");
+        QTest::newRow("manifest still current") << false;
+        QTest::newRow("later manifest accepted meanwhile") << true;
+    }
+    void InterrompidaDuranteInstalacao()
+    {
+        QFETCH(bool, manifestoSuperado);
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario;
+        cenario.Cenario.Roteiro(QStringLiteral("PARAR_INSTALAR"), QStringLiteral("1"));
+        cenario.Cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
+        cenario.IniciarPeloCliente();
+        cenario.EncerrarCliente();
+        const QString arquivoPid = cenario.Cenario.ArquivoRegistro() + QStringLiteral(".pid");
+        QTRY_VERIFY_WITH_TIMEOUT(TCenarioInstalacao::Conteudo(arquivoPid).toInt() > 0, CEsperaMaxima);
+        const pid_t instalador = TCenarioInstalacao::Conteudo(arquivoPid).toInt();
+        QCOMPARE(cenario.Resultado().first, QStringLiteral("instalando"));
+        const auto executor = TProcesso::Abrir(ProcessoPai(instalador));
+        ::kill(executor->Id(), SIGKILL);
+        ::kill(instalador, SIGKILL);
+        QVERIFY(executor->Aguardar(CEsperaMaxima));
+        if (manifestoSuperado) {
+            TAtualizacaoManifesto seguinte;
+            AceitarManifesto(
+                cenario.ManifestoJson(11), QString(),
+                TAtualizacaoAlvo::Create(TCenarioInstalacao::CProduto, TAtualizacaoCanal::caEstavel,
+                                         TCenarioInstalacao::CArquitetura, QStringLiteral("0.2.0"), 3),
+                seguinte, TAtualizacaoModalidade::amSemAssinatura);
+            QCOMPARE(MensagemDaFalha([&] { CarregarOperacao(cenario.RegistroOperacao, cenario.Id); }),
+                     QStringLiteral("O manifesto é anterior ao último já aceito."));
+        }
+
+        QVERIFY(cenario.RetomadaRegistrada());
+        const TExecucaoAtualizador retomada =
+            ExecutarAtualizador({QStringLiteral("/RETOMARATUALIZACAO=") + cenario.Id});
+        QCOMPARE(retomada.Erro, QString());
+        QCOMPARE(retomada.Codigo, 0);
+        QVERIFY(!cenario.RetomadaRegistrada());
+        QTRY_VERIFY_WITH_TIMEOUT(EhEstadoFinal(cenario.Resultado().first), CEsperaMaxima);
+        QCOMPARE(
+            cenario.Resultado(),
+            (std::pair{QStringLiteral("falhou"),
+                       QStringLiteral("A atualização foi interrompida antes de registrar a instalação como "
+                                      "concluída. A versão anterior foi restaurada.")}));
+        QCOMPARE(cenario.Cenario.Falha().second, QStringLiteral("9002"));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.Cenario.ExecutavelInstalado()),
+                 TCenarioInstalacao::Conteudo(TCenarioInstalacao::CAntigo));
+    }
+
+    // A resume that finds a final state starts nothing and removes only its own operation's value.
+    void RetomadaDeEstadoFinal()
+    {
+        TCenarioOperacao cenario;
+        GravarResultadoOperacao(cenario.Operacao, QStringLiteral("concluido"), QStringLiteral("Feito."));
+        const QString outroProduto = QStringLiteral("!Quelvora.Atualizacao.outro-produto");
+        GravarValorExecucaoUnica(outroProduto, QStringLiteral("\"/x\" /RETOMARATUALIZACAO=") + cenario.Id);
+        const QString valor = QStringLiteral("!Quelvora.Atualizacao.") + TCenarioInstalacao::CProduto;
+        const QString outraOperacao =
+            QStringLiteral("\"") + CAtualizador +
+            QStringLiteral("\" /RETOMARATUALIZACAO=00000000-0000-4000-8000-000000000001");
+        QString comandoOriginal;
+        QVERIFY(LerValorExecucaoUnica(valor, comandoOriginal));
+        GravarValorExecucaoUnica(valor, outraOperacao);
+
+        const QStringList argumentos{QStringLiteral("/RETOMARATUALIZACAO=") + cenario.Id};
+        TExecucaoAtualizador execucao = ExecutarAtualizador(argumentos);
+        QCOMPARE(execucao.Erro, QString());
+        QCOMPARE(execucao.Codigo, 0);
+        QString comando;
+        QVERIFY(LerValorExecucaoUnica(valor, comando));
+        QCOMPARE(comando, outraOperacao);
+
+        GravarValorExecucaoUnica(valor, comandoOriginal);
+        execucao = ExecutarAtualizador(argumentos);
+        QCOMPARE(execucao.Codigo, 0);
+        QVERIFY(!cenario.RetomadaRegistrada());
+        QVERIFY(LerValorExecucaoUnica(outroProduto, comando));
+        QVERIFY(!QFile::exists(cenario.Executor()));
+        QCOMPARE(cenario.Resultado().first, QStringLiteral("concluido"));
+    }
+
+    // The executor of an operation whose client is already gone stops before its guarded steps: no state.
+    void ClienteEncerradoNaoGravaEstado()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario;
+        cenario.EncerrarCliente();
+        const TExecucaoAtualizador execucao =
+            ExecutarAtualizador({QStringLiteral("/EXECUTARATUALIZACAO=") + cenario.Id});
+        QCOMPARE(execucao.Codigo, 1);
+        QCOMPARE(execucao.Erro,
+                 ErroDaCaixa(QStringLiteral("Não foi possível acompanhar o aplicativo em execução: ") +
+                             MensagemErroSistema(ESRCH)));
+        QVERIFY(!QFile::exists(CaminhoResultadoOperacao(cenario.Operacao)));
+    }
+
+    // The whole road on this machine: the client's hand-off starts the real updater beside the installed
+    // client, whose executor installs the release package this build makes (the real client it carries),
+    // starts the new client, which confirms, and reports "preparado" to the client and then "concluido".
+    void EntregaDoClienteAoAtualizadorInstalaOPacoteDaVersao()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioInstalacao cenario;
+        TAmbienteSalvo salvo({"QUELVORA_REGISTRO"});
+        const QString registro = cenario.Ambiente.Pasta(QStringLiteral("registro.ini"));
+        qputenv("QUELVORA_REGISTRO", QFile::encodeName(registro));
+        TArquivoIni ini;
+        ini.EscreverTexto(QStringLiteral("Software\\Quelvora\\Desktop"), QStringLiteral("PastaInstalacao"),
+                          cenario.PastaInstalacao());
+        EscreverArquivoAtomico(registro, ini.ParaBytes());
+        const QString atualizador = cenario.PastaInstalacao() + QStringLiteral("/Quelvora.ERP.Atualizador");
+        QVERIFY(QFile::copy(CAtualizador, atualizador));
+
+        const TAtualizacaoRegistroOperacaoConfiguracao registroOperacao =
+            TAtualizacaoRegistroOperacaoConfiguracao::Create(
+                TCenarioInstalacao::CProduto, QStringLiteral("Quelvora.ERP"),
+                TCenarioInstalacao::Identidade(), ArquiteturaDestaCompilacao());
+        const QString pacotes = PastaPacotesOperacoes(registroOperacao, TAtualizacaoCanal::caEstavel);
+        QVERIFY(QDir().mkpath(pacotes));
+        const QString pacote = pacotes + QStringLiteral("/Quelvora.ERP.Instalador");
+        QVERIFY(QFile::copy(QStringLiteral(QUELVORA_PACOTE_LINUX), pacote));
+        const QByteArray bytesPacote = TCenarioInstalacao::Conteudo(pacote);
+        const QString manifesto = cenario.Ambiente.Pasta(QStringLiteral("manifesto.json"));
+        EscreverArquivoAtomico(
+            manifesto,
+            TManifestoTeste()
+                .Com("arquitetura", '"' + TextoArquitetura(ArquiteturaDestaCompilacao()).toLatin1() + '"')
+                .Com("versao", '"' + QByteArray(QUELVORA_VERSAO_PROJETO) + '"')
+                .Com("build", QByteArray::number(QUELVORA_BUILD_PROJETO))
+                .Com("vence_em", "\"2099-01-01T00:00:00Z\"")
+                .Com("pacote",
+                     "{\"url\":\"https://downloads.quelvora.com.br/erp/instalador\",\"tamanho_bytes\":" +
+                         QByteArray::number(bytesPacote.size()) + ",\"sha256\":\"" +
+                         QCryptographicHash::hash(bytesPacote, QCryptographicHash::Sha256).toHex() + "\"}")
+                .Json());
+
+        // The installed client hands over as an older release and ends, as the dialog's client does.
+        QProcess cliente;
+        cliente.setWorkingDirectory(cenario.PastaInstalacao());
+        cliente.start(cenario.ExecutavelInstalado(), {QStringLiteral("entregar"), pacote, manifesto,
+                                                      QStringLiteral("0.1.0"), QStringLiteral("1")});
+        QVERIFY(cliente.waitForFinished(CEsperaMaxima));
+        QCOMPARE(QString::fromUtf8(cliente.readAllStandardError()), QString());
+        QCOMPARE(cliente.exitCode(), 0);
+        const QStringList saida = QString::fromUtf8(cliente.readAllStandardOutput()).split(u'\n');
+        QCOMPARE(saida.mid(1, 2),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("O atualizador está "
+                                                                  "aguardando o encerramento "
+                                                                  "do aplicativo.")}));
+        TAtualizacaoOperacao operacao;
+        operacao.Diretorio = PastaCanalOperacoes(registroOperacao, TAtualizacaoCanal::caEstavel) +
+                             QStringLiteral("/operacoes/") + saida.at(0);
+        const auto resultado = [&operacao] {
+            QString estado;
+            QString mensagem;
+            LerResultadoOperacao(operacao, estado, mensagem);
+            return std::pair{estado, mensagem};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(EhEstadoFinal(resultado().first), CEsperaMaxima);
+        EncerrarProgramasDe(cenario.ExecutavelInstalado());
+        QCOMPARE(resultado(), (std::pair{QStringLiteral("concluido"),
+                                         QStringLiteral("A versão nova iniciou e foi confirmada.")}));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()),
+                 TCenarioInstalacao::Conteudo(QStringLiteral(QUELVORA_CLIENTE)));
+    }
+};
+
+int ExecutarTestesCoordenacao(int argc, char **argv)
+{
+    TTesteCoordenacao teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+
+#include "tst_coordenacao.moc"

@@ -1,0 +1,324 @@
+#include "tests/support/excecao_teste.h"
+#include "tests/updater/cenario_instalacao.h"
+
+#include <QTest>
+
+#include <sys/stat.h>
+
+using S = TAtualizacaoInstalacaoSituacao;
+Q_DECLARE_METATYPE(TAtualizacaoInstalacaoSituacao)
+
+namespace {
+
+const QString CId = QStringLiteral("6f1c1e0e-3b7a-4c2e-9d55-0a1b2c3d4e5f");
+const QString CSwitches = QStringLiteral("/VERYSILENT /SUPPRESSMSGBOXES /NORESTART /RESTARTEXITCODE=3010 "
+                                         "/NOCLOSEAPPLICATIONS /NORESTARTAPPLICATIONS /SP- /NOICONS ");
+
+// What the installer must receive as its arguments.
+QStringList ArgumentosEsperados(const QString &AChave, const QString &ALog)
+{
+    QStringList linhas;
+    for (const QString &parte : CSwitches.split(u' ', Qt::SkipEmptyParts))
+        linhas.append(QStringLiteral("arg=") + parte);
+    linhas.append(QStringLiteral("arg=") + AChave + CId);
+    linhas.append(QStringLiteral("arg=/LOG=") + ALog);
+    return linhas;
+}
+
+} // namespace
+
+class TTesteInstalacao final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void LinhaDoInstalador()
+    {
+        QCOMPARE(MontarLinhaInstalador(CId, QStringLiteral("/l/a b.log"), false),
+                 CSwitches + QStringLiteral("/INSTALARATUALIZACAO=") + CId +
+                     QStringLiteral(" /LOG=\"/l/a b.log\""));
+        QCOMPARE(MontarLinhaInstalador(CId, QStringLiteral("/l/r.log"), true),
+                 CSwitches + QStringLiteral("/RESTAURARVERSAO=") + CId +
+                     QStringLiteral(" /LOG=\"/l/r.log\""));
+        QCOMPARE(MensagemDaFalha<EAtualizacaoInstalacaoErro>(
+                     [] { MontarLinhaInstalador(CId, QStringLiteral("/l/\"x.log"), false); }),
+                 QStringLiteral("O caminho do log da atualização é inválido."));
+    }
+
+    // One table for the installer's exit codes, the restore's included: the outcome, its message, what is
+    // blocked and which release ends up installed. 194 is how a Linux installer says 3010.
+    void CodigosDeSaida_data()
+    {
+        QTest::addColumn<int>("instalar");
+        QTest::addColumn<bool>("instalarCopia");
+        QTest::addColumn<int>("restaurar");
+        QTest::addColumn<S>("situacao");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("bloqueio");
+        QTest::addColumn<QString>("instalado");
+        QTest::addColumn<quint32>("codigoRetorno");
+        const QString antigo = TCenarioInstalacao::CAntigo;
+        const QString novo = TCenarioInstalacao::CNovo;
+        QTest::newRow("0: awaits confirmation")
+            << 0 << true << -1 << S::arAguardandoConfirmacao
+            << QStringLiteral("A atualização foi instalada e aguarda a confirmação do aplicativo.")
+            << QString() << novo << 0U;
+        QTest::newRow("194: restart")
+            << 194 << true << -1 << S::arReinicioPendente
+            << QStringLiteral("A atualização será concluída depois de reiniciar o Windows.") << QString()
+            << antigo << 0U;
+        QTest::newRow("2: unchanged")
+            << 2 << true << -1 << S::arFalhouSemAlteracao
+            << QStringLiteral("O instalador terminou antes de alterar o aplicativo, com código 2.")
+            << QString() << antigo << 0U;
+        QTest::newRow("8: unchanged")
+            << 8 << true << -1 << S::arFalhouSemAlteracao
+            << QStringLiteral("O instalador terminou antes de alterar o aplicativo, com código 8.")
+            << QString() << antigo << 0U;
+        QTest::newRow("5: restored") << 5 << true << 0 << S::arRetornoConcluido
+                                     << QStringLiteral("A versão anterior foi restaurada.")
+                                     << QStringLiteral("5") << antigo << 0U;
+        QTest::newRow("0, wrong version: restored")
+            << 0 << false << 0 << S::arRetornoConcluido << QStringLiteral("A versão anterior foi restaurada.")
+            << QStringLiteral("0") << antigo << 0U;
+        QTest::newRow("5, restore 194")
+            << 5 << true << 194 << S::arRetornoPendenteReinicio
+            << QStringLiteral("A recuperação será concluída depois de reiniciar o Windows.")
+            << QStringLiteral("5") << antigo << 3010U;
+        QTest::newRow("6, restore 4") << 6 << true << 4 << S::arRetornoFalhou
+                                      << QStringLiteral("O instalador de recuperação terminou com código 4.")
+                                      << QStringLiteral("6") << antigo << 4U;
+    }
+    void CodigosDeSaida()
+    {
+        QFETCH(int, instalar);
+        QFETCH(bool, instalarCopia);
+        QFETCH(int, restaurar);
+        QFETCH(S, situacao);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, bloqueio);
+        QFETCH(QString, instalado);
+        QFETCH(quint32, codigoRetorno);
+        TCenarioInstalacao cenario;
+        cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QString::number(instalar));
+        cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QString::number(restaurar));
+        // An installer that fails has changed the client: it left the new release there.
+        const bool alterou = instalar != 0 && restaurar >= 0;
+        if (alterou)
+            QVERIFY(QFile::remove(cenario.ExecutavelInstalado()) &&
+                    QFile::copy(TCenarioInstalacao::CNovo, cenario.ExecutavelInstalado()));
+        if (!instalarCopia) {
+            cenario.Roteiro(QStringLiteral("NAO_COPIAR_INSTALAR"), QStringLiteral("1"));
+            cenario.Roteiro(QStringLiteral("NAO_COPIAR_RESTAURAR"), QStringLiteral("1"));
+        }
+        if (restaurar != 0 && restaurar >= 0)
+            cenario.Roteiro(QStringLiteral("NAO_COPIAR_RESTAURAR"), QStringLiteral("1"));
+
+        TAtualizacaoInstalacaoResultado resultado;
+        Instalar(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), cenario.Pacote(), resultado, CId);
+        QCOMPARE(resultado.Mensagem, mensagem);
+        QCOMPARE(resultado.Situacao, situacao);
+        QCOMPARE(resultado.CodigoInstalacao, static_cast<quint32>(instalar == 194 ? 3010 : instalar));
+        QCOMPARE(resultado.CodigoRetorno, codigoRetorno);
+        const auto [sha, codigo] = cenario.Falha();
+        QCOMPARE(codigo, bloqueio);
+        QCOMPARE(sha, bloqueio.isEmpty() ? QString() : TCenarioInstalacao::ManifestoNovo().Pacote.Sha256);
+        if (restaurar == 0 || !alterou)
+            QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()),
+                     TCenarioInstalacao::Conteudo(instalado));
+
+        // The installer ran from the protected copy's folder with the exact switches and its log.
+        const QString logs = cenario.PastaExecucao() + QStringLiteral("/logs/");
+        QStringList esperado{QStringLiteral("cwd=") + cenario.PastaExecucao() +
+                             QStringLiteral("/instaladores")};
+        esperado += ArgumentosEsperados(QStringLiteral("/INSTALARATUALIZACAO="),
+                                        logs + QStringLiteral("instalacao-") + CId + QStringLiteral(".log"));
+        if (restaurar >= 0 && situacao != S::arAguardandoConfirmacao) {
+            esperado.append(QStringLiteral("cwd=") + cenario.PastaRecuperacao());
+            esperado += ArgumentosEsperados(QStringLiteral("/RESTAURARVERSAO="),
+                                            logs + QStringLiteral("retorno-") + CId + QStringLiteral(".log"));
+        }
+        QCOMPARE(cenario.Registro(), esperado);
+        QCOMPARE(
+            TCenarioInstalacao::Conteudo(logs + QStringLiteral("instalacao-") + CId + QStringLiteral(".log")),
+            QByteArray("instalar\n"));
+        // The protected copy is gone once it ran.
+        QVERIFY(QDir(cenario.PastaExecucao() + QStringLiteral("/instaladores")).isEmpty());
+    }
+
+    // The list of failed packages is read before anything else, whatever the case of the hash it holds.
+    void PacoteBloqueadoNaoRoda()
+    {
+        TCenarioInstalacao cenario;
+        const TAtualizacaoManifesto manifesto = TCenarioInstalacao::ManifestoNovo();
+        BloquearPacote(cenario.Configuracao, manifesto.Pacote.Sha256.toUpper(), 9001);
+        QCOMPARE(cenario.Falha().first, manifesto.Pacote.Sha256);
+        QVERIFY(!QFile::exists(cenario.PastaExecucao() + QStringLiteral("/falha.ini.tmp")));
+        TAtualizacaoInstalacaoResultado resultado;
+        QCOMPARE(MensagemDaFalha<EAtualizacaoInstalacaoErro>([&] {
+                     Instalar(cenario.Configuracao, manifesto, QStringLiteral("/nao/existe"), resultado, CId);
+                 }),
+                 QStringLiteral("Este pacote falhou anteriormente e não será repetido automaticamente."));
+        QVERIFY(cenario.Registro().isEmpty());
+    }
+
+    void ErrosAntesDoInstalador_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("outroProduto");
+        QTest::addColumn<bool>("pacoteAlterado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("bad id") << QStringLiteral("{") + CId + QStringLiteral("}") << false << false
+                                << QStringLiteral("O identificador da execução da atualização é inválido.");
+        QTest::newRow("other product")
+            << CId << true << false << QStringLiteral("O pacote não pertence a esta instalação.");
+        QTest::newRow("changed package")
+            << CId << false << true << QStringLiteral("O SHA-256 do instalador é diferente do manifesto.");
+    }
+    void ErrosAntesDoInstalador()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, outroProduto);
+        QFETCH(bool, pacoteAlterado);
+        QFETCH(QString, mensagem);
+        TCenarioInstalacao cenario;
+        TAtualizacaoManifesto manifesto = TCenarioInstalacao::ManifestoNovo();
+        if (outroProduto)
+            manifesto.Produto = QStringLiteral("outro-produto");
+        if (pacoteAlterado) {
+            QByteArray bytes = TCenarioInstalacao::Conteudo(cenario.Pacote());
+            bytes[bytes.size() - 1] = static_cast<char>(bytes.back() ^ 1);
+            EscreverArquivoAtomico(cenario.Pacote(), bytes, {}, 0755);
+        }
+        TAtualizacaoInstalacaoResultado resultado;
+        QCOMPARE(MensagemDaFalha<EAtualizacaoInstalacaoErro>(
+                     [&] { Instalar(cenario.Configuracao, manifesto, cenario.Pacote(), resultado, id); }),
+                 mensagem);
+        QVERIFY(cenario.Registro().isEmpty());
+    }
+
+    // "atual" holds the confirmed release's installer, byte for byte, in a folder only we may enter.
+    void RecuperacaoGuardadaEProtegida()
+    {
+        TCenarioInstalacao cenario;
+        GuardarInstaladorRecuperavel(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(),
+                                     cenario.Pacote());
+        const QString pasta = cenario.PastaRecuperacao();
+        QCOMPARE(TCenarioInstalacao::Conteudo(pasta + QStringLiteral("/atual")),
+                 TCenarioInstalacao::Conteudo(cenario.Pacote()));
+        QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("atual"), QStringLiteral("recuperacao.ini")}));
+        struct stat dados
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(pasta).constData(), &dados), 0);
+        QCOMPARE(dados.st_mode & 0777, 0700U);
+        const TAtualizacaoInstaladorRecuperacaoPacote pacote =
+            CarregarInstaladorRecuperavel(cenario.Configuracao.Recuperacao);
+        QCOMPARE(pacote.VersaoPublica, QStringLiteral("0.2.1"));
+        QCOMPARE(pacote.Build, 4);
+
+        TAtualizacaoManifesto outro = TCenarioInstalacao::ManifestoNovo();
+        outro.Produto = QStringLiteral("outro");
+        QCOMPARE(MensagemDaFalha<EAtualizacaoInstaladorRecuperacaoInvalido>(
+                     [&] { GuardarInstaladorRecuperavel(cenario.Configuracao, outro, cenario.Pacote()); }),
+                 QStringLiteral("Não foi possível guardar o instalador recuperável: O pacote confirmado não "
+                                "pertence a esta instalação."));
+    }
+
+    // A damaged "atual" falls back to the backup pair; an upper-case SHA-256 is read lowered; nothing valid
+    // gives both reasons.
+    void CarregarRecuperacao()
+    {
+        TCenarioInstalacao cenario;
+        const QString pasta = cenario.PastaRecuperacao();
+        const QString ini = pasta + QStringLiteral("/recuperacao.ini");
+        QByteArray registro = TCenarioInstalacao::Conteudo(ini);
+        const QString sha = TCenarioInstalacao::Manifesto(TCenarioInstalacao::CAntigo, {}, 0).Pacote.Sha256;
+        registro.replace(sha.toLatin1(), sha.toUpper().toLatin1());
+        EscreverArquivoAtomico(ini, registro);
+        QCOMPARE(CarregarInstaladorRecuperavel(cenario.Configuracao.Recuperacao).Sha256, sha);
+
+        QVERIFY(QFile::copy(pasta + QStringLiteral("/atual"), pasta + QStringLiteral("/atual.bak")));
+        QVERIFY(QFile::copy(ini, ini + QStringLiteral(".bak")));
+        EscreverArquivoAtomico(pasta + QStringLiteral("/atual"), "danificado");
+        const TAtualizacaoInstaladorRecuperacaoPacote pacote =
+            CarregarInstaladorRecuperavel(cenario.Configuracao.Recuperacao);
+        QCOMPARE(pacote.Caminho, pasta + QStringLiteral("/atual.bak"));
+
+        QVERIFY(QFile::remove(pasta + QStringLiteral("/atual.bak")));
+        QCOMPARE(MensagemDaFalha<EAtualizacaoInstaladorRecuperacaoInvalido>(
+                     [&] { CarregarInstaladorRecuperavel(cenario.Configuracao.Recuperacao); }),
+                 QStringLiteral("Não existe um instalador recuperável válido. O tamanho do instalador é "
+                                "diferente do manifesto. O instalador recuperável não foi encontrado."));
+    }
+
+    // The Linux release installer installs the client it carries by the switches the engine passes, writes
+    // its log, and is kept and run again for a restore; without its folder it changes nothing and says 2.
+    void InstaladorLinuxDaVersao()
+    {
+        TCenarioInstalacao cenario;
+        TAmbienteSalvo salvo({"QUELVORA_REGISTRO"});
+        const QString registro = cenario.Ambiente.Pasta(QStringLiteral("registro.ini"));
+        qputenv("QUELVORA_REGISTRO", QFile::encodeName(registro));
+        const auto apontarPasta = [&registro](const QString &APasta) {
+            TArquivoIni ini;
+            ini.EscreverTexto(QStringLiteral("Software\\Quelvora\\Desktop"),
+                              QStringLiteral("PastaInstalacao"), APasta);
+            EscreverArquivoAtomico(registro, ini.ParaBytes());
+        };
+        const QString pacote = QStringLiteral(QUELVORA_PACOTE_LINUX);
+        const TAtualizacaoManifesto manifesto = TCenarioInstalacao::Manifesto(
+            pacote, QStringLiteral(QUELVORA_VERSAO_PROJETO), QUELVORA_BUILD_PROJETO);
+        const QByteArray cliente = TCenarioInstalacao::Conteudo(QStringLiteral(QUELVORA_CLIENTE));
+
+        apontarPasta(cenario.Ambiente.Pasta(QStringLiteral("nao-existe")));
+        TAtualizacaoInstalacaoResultado resultado;
+        Instalar(cenario.Configuracao, manifesto, pacote, resultado, CId);
+        QCOMPARE(resultado.Mensagem,
+                 QStringLiteral("O instalador terminou antes de alterar o aplicativo, com código 2."));
+
+        apontarPasta(cenario.PastaInstalacao());
+        Instalar(cenario.Configuracao, manifesto, pacote, resultado, CId);
+        QCOMPARE(resultado.Mensagem,
+                 QStringLiteral("A atualização foi instalada e aguarda a confirmação do aplicativo."));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()), cliente);
+        const QString log =
+            cenario.PastaExecucao() + QStringLiteral("/logs/instalacao-") + CId + QStringLiteral(".log");
+        QVERIFY(TCenarioInstalacao::Conteudo(log).contains("Aplicativo instalado em"));
+
+        GuardarInstaladorRecuperavel(cenario.Configuracao, manifesto, pacote);
+        QVERIFY(QFile::remove(cenario.ExecutavelInstalado()) &&
+                QFile::copy(TCenarioInstalacao::CNovo, cenario.ExecutavelInstalado()));
+        RestaurarEBloquear(cenario.Configuracao, manifesto, CId, resultado, 9001);
+        QCOMPARE(resultado.Mensagem, QStringLiteral("A versão anterior foi restaurada."));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()), cliente);
+    }
+
+    // A rollback ordered from outside restores the stored release and blocks the package with its code.
+    void RestaurarEBloquearComCodigo()
+    {
+        TCenarioInstalacao cenario;
+        QVERIFY(QFile::remove(cenario.ExecutavelInstalado()));
+        cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
+        TAtualizacaoInstalacaoResultado resultado;
+        RestaurarEBloquear(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), CId, resultado, 9002);
+        QCOMPARE(resultado.Mensagem, QStringLiteral("A versão anterior foi restaurada."));
+        QCOMPARE(resultado.Situacao, S::arRetornoConcluido);
+        QCOMPARE(resultado.CodigoInstalacao, 9002U);
+        QCOMPARE(cenario.Falha().second, QStringLiteral("9002"));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()),
+                 TCenarioInstalacao::Conteudo(TCenarioInstalacao::CAntigo));
+        QString motivo;
+        QVERIFY(!VersaoNovaInstalada(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), motivo));
+        QCOMPARE(motivo, QStringLiteral("A versão do produto no executável é diferente da esperada."));
+    }
+};
+
+int ExecutarTestesInstalacao(int argc, char **argv)
+{
+    TTesteInstalacao teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+
+#include "tst_instalacao.moc"

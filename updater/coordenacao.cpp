@@ -1,0 +1,444 @@
+#include "updater/coordenacao.h"
+
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_ini.h"
+#include "framework/base/texto.h"
+#include "platform/evento_nomeado.h"
+#include "update-client/retomada_no_login.h"
+#include "updater/processos_atualizador.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+[[noreturn]] void Falhar(const QString &AMensagem)
+{
+    throw EAtualizacaoCoordenacaoErro(AMensagem);
+}
+
+const QString CSecaoResultado = u"RESULTADO"_s;
+const QString CPrefixoOperacao = u"/OPERACAOATUALIZACAO="_s;
+const QString CPrefixoExecucao = u"/EXECUTARATUALIZACAO="_s;
+const QString CPrefixoRetomada = u"/RETOMARATUALIZACAO="_s;
+const QString CPrefixoExecucaoRetomada = u"/EXECUTARRETOMADAATUALIZACAO="_s;
+const QString CPrefixoFinalizar = u"/FINALIZARRETOMADAATUALIZACAO="_s;
+// On Linux the programs carry no ".exe"; the executor copy keeps the name otherwise.
+const QString CExecutor = u"executor"_s;
+
+QString Sha256Arquivo(const QString &ACaminho)
+{
+    QFile arquivo(ACaminho);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!arquivo.open(QIODevice::ReadOnly) || !hash.addData(&arquivo))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// Copies the running program into the operation folder and starts the copy elevated with its switch.
+void IniciarExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                     const TAtualizacaoOperacao &AOperacao, const QString &APrefixo,
+                     const QString &AMensagemIntegridade,
+                     TAtualizacaoWindowsProcessoInicioResultado &AResultado)
+{
+    const QString proprio = QCoreApplication::applicationFilePath();
+    const QString copia = AOperacao.Diretorio + u'/' + CExecutor;
+    if (QFileInfo::exists(copia) && !QFile::remove(copia))
+        Falhar(AMensagemIntegridade);
+    if (!QFile::copy(proprio, copia))
+        Falhar(AMensagemIntegridade);
+    const QString hashCopia = Sha256Arquivo(copia);
+    if (hashCopia.isEmpty() || hashCopia != Sha256Arquivo(proprio))
+        Falhar(AMensagemIntegridade);
+    const QString argumentos = APrefixo + AOperacao.Id;
+    if (AConfiguracao.ElevarExecutor)
+        IniciarProcessoElevado(copia, argumentos, AOperacao.Diretorio, AResultado);
+    else
+        IniciarProcesso(copia, argumentos, AOperacao.Diretorio, AResultado);
+}
+
+std::unique_ptr<TEventoNomeado> AbrirEventoOperacao(const QString &ANome)
+{
+    try {
+        auto evento = TEventoNomeado::Abrir(ANome);
+        if (evento == nullptr)
+            throw EOSError(QString(), ENOENT);
+        return evento;
+    } catch (const EOSError &e) {
+        Falhar(u"A comunicação entre o aplicativo e o atualizador foi interrompida: "_s +
+               MensagemErroSistema(e.ErrorCode()));
+    }
+}
+
+void SinalizarPreparado(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                        const TAtualizacaoOperacao &AOperacao, const QString &AEstado,
+                        const QString &AMensagem)
+{
+    GravarResultadoOperacao(AOperacao, AEstado, AMensagem);
+    const auto evento = AbrirEventoOperacao(MontarNomeEventoPreparado(AConfiguracao.Produto, AOperacao.Id));
+    try {
+        evento->Definir();
+    } catch (const EOSError &) {
+        Falhar(u"Não foi possível liberar o encerramento do aplicativo."_s);
+    }
+}
+
+TAtualizacaoInstalacaoConfiguracao
+CriarConfiguracaoInstalacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                            const TAtualizacaoOperacao &AOperacao)
+{
+    TAtualizacaoInstalacaoConfiguracao instalacao = TAtualizacaoInstalacaoConfiguracao::Create(
+        AConfiguracao.Produto, AOperacao.Canal, AOperacao.ExecutavelInstalado, AConfiguracao.Identidade,
+        AConfiguracao.Arquitetura);
+    instalacao.RaizArmazenamento = AConfiguracao.RaizArmazenamento;
+    instalacao.Recuperacao.RaizArmazenamento = AConfiguracao.RaizArmazenamento;
+    return instalacao;
+}
+
+void AbrirAplicativo(const TAtualizacaoOperacao &AOperacao, bool AConfirmar, bool AFinalizar,
+                     TAtualizacaoWindowsProcessoInicioResultado &AResultado)
+{
+    if (AConfirmar && AFinalizar)
+        Falhar(u"A abertura do aplicativo recebeu duas finalidades incompatíveis."_s);
+    const QString argumentos = AConfirmar   ? CPrefixoOperacao + AOperacao.Id
+                               : AFinalizar ? CPrefixoFinalizar + AOperacao.Id
+                                            : QString();
+    IniciarProcessoComoUsuarioDesktop(AOperacao.ExecutavelInstalado, argumentos,
+                                      AOperacao.DiretorioInstalacao, AResultado);
+}
+
+void ReabrirAplicativoParaFinalizar(const TAtualizacaoOperacao &AOperacao)
+{
+    TAtualizacaoWindowsProcessoInicioResultado resultado;
+    AbrirAplicativo(AOperacao, false, true, resultado);
+    if (!resultado.Iniciado)
+        Falhar(u"O aplicativo não pôde ser reaberto: "_s + resultado.Erro);
+}
+
+void RestaurarVersaoAnterior(const TAtualizacaoOperacao &AOperacao,
+                             const TAtualizacaoInstalacaoConfiguracao &AInstalacao, const QString &AMotivo,
+                             quint32 ACodigo)
+{
+    GravarResultadoOperacao(AOperacao, u"restaurando"_s, AMotivo);
+    TAtualizacaoInstalacaoResultado resultado;
+    RestaurarEBloquear(AInstalacao, AOperacao.Manifesto, AOperacao.Id, resultado, ACodigo);
+    switch (resultado.Situacao) {
+    case TAtualizacaoInstalacaoSituacao::arRetornoPendenteReinicio:
+        GravarResultadoOperacao(AOperacao, u"retorno_reinicio_pendente"_s, resultado.Mensagem);
+        return;
+    case TAtualizacaoInstalacaoSituacao::arRetornoConcluido:
+        ReabrirAplicativoParaFinalizar(AOperacao);
+        GravarResultadoOperacao(AOperacao, u"falhou"_s, AMotivo + u" A versão anterior foi restaurada."_s);
+        return;
+    default:
+        Falhar(AMotivo + u" A versão anterior não pôde ser restaurada: "_s + resultado.Mensagem);
+    }
+}
+
+void ConfirmarVersaoNova(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                         const TAtualizacaoOperacao &AOperacao,
+                         const TAtualizacaoInstalacaoConfiguracao &AInstalacao,
+                         const TEventoNomeado &AEventoConfirmado)
+{
+    TAtualizacaoWindowsProcessoInicioResultado aplicativo;
+    AbrirAplicativo(AOperacao, true, false, aplicativo);
+    if (!aplicativo.Iniciado) {
+        RestaurarVersaoAnterior(AOperacao, AInstalacao,
+                                u"A versão nova não iniciou para confirmar a atualização."_s, 9001);
+        return;
+    }
+    TEventoNomeado::TResultadoEspera espera = TEventoNomeado::TResultadoEspera::TempoEsgotado;
+    try {
+        espera = AEventoConfirmado.Aguardar(static_cast<int>(AConfiguracao.ConfirmacaoTimeoutMs),
+                                            static_cast<pid_t>(aplicativo.Id));
+    } catch (const EOSError &) {
+        Falhar(u"Não foi possível aguardar a confirmação do aplicativo."_s);
+    }
+    switch (espera) {
+    case TEventoNomeado::TResultadoEspera::Definido:
+        GuardarInstaladorRecuperavel(AInstalacao, AOperacao.Manifesto, AOperacao.ArquivoPacote);
+        GravarResultadoOperacao(AOperacao, u"concluido"_s, u"A versão nova iniciou e foi confirmada."_s);
+        return;
+    case TEventoNomeado::TResultadoEspera::TempoEsgotado:
+        FecharJanelasVisiveis(aplicativo.Id);
+        try {
+            aplicativo.Handle->Aguardar(-1);
+        } catch (const EOSError &) {
+            Falhar(u"Não foi possível aguardar o encerramento normal do aplicativo."_s);
+        }
+        break;
+    case TEventoNomeado::TResultadoEspera::ProcessoEncerrado:
+        break;
+    }
+    RestaurarVersaoAnterior(AOperacao, AInstalacao, u"A versão nova não confirmou o início."_s, 9001);
+}
+
+// Runs AEtapas; any error is recorded as "interrompido" before it goes on.
+template<typename TEtapas>
+void ExecutarGuardado(const TAtualizacaoOperacao &AOperacao, TEtapas AEtapas)
+{
+    try {
+        AEtapas();
+    } catch (const Exception &e) {
+        GravarResultadoOperacao(AOperacao, u"interrompido"_s, e.Message());
+        throw;
+    }
+}
+
+// A root process started through the elevation helper has no runtime folder of its own; the events of the
+// operation live in the desktop user's, where the client created them.
+void UsarPastaEventosDoUsuario()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    if (const std::optional<uid_t> usuario = UsuarioAreaDeTrabalho())
+        qputenv("XDG_RUNTIME_DIR", QByteArray("/run/user/") + QByteArray::number(*usuario));
+}
+
+// The event the elevated executor creates must be one the desktop user's client can open and set.
+void EntregarEventoAoUsuario(const QString &ANome)
+{
+    const std::optional<uid_t> usuario = UsuarioAreaDeTrabalho();
+    if (!usuario.has_value())
+        return;
+    passwd dados{};
+    passwd *registro = nullptr;
+    char memoria[4096];
+    if (::getpwuid_r(*usuario, &dados, memoria, sizeof memoria, &registro) == 0 && registro != nullptr &&
+        ::chown(QFile::encodeName(TEventoNomeado::ArquivoDoNome(ANome)).constData(), registro->pw_uid,
+                registro->pw_gid) != 0)
+        LevantarErroSistema(u"Não foi possível entregar o sinal de confirmação ao usuário:"_s, errno);
+}
+
+} // namespace
+
+void LerModoAtualizador(const QStringList &AArgumentos, TModoAtualizador &AModo, QString &AIdOperacao)
+{
+    if (AArgumentos.size() != 1)
+        Falhar(u"O atualizador exige uma única operação identificada."_s);
+    const QString argumento = AArgumentos.at(0);
+    const QString maiusculo = argumento.toUpper();
+    const std::pair<QString, TModoAtualizador> prefixos[] = {
+        {CPrefixoOperacao, TModoAtualizador::Operacao},
+        {CPrefixoExecucao, TModoAtualizador::Execucao},
+        {CPrefixoExecucaoRetomada, TModoAtualizador::ExecucaoRetomada},
+        {CPrefixoRetomada, TModoAtualizador::Retomada}};
+    for (const auto &[prefixo, modo] : prefixos) {
+        if (maiusculo.startsWith(prefixo)) {
+            AModo = modo;
+            AIdOperacao = NormalizarIdOperacao(argumento.mid(prefixo.size()));
+            return;
+        }
+    }
+    Falhar(u"O parâmetro do atualizador não é reconhecido."_s);
+}
+
+TAtualizacaoCoordenacaoConfiguracao ConfiguracaoDoAtualizador()
+{
+    return TAtualizacaoCoordenacaoConfiguracao::Create(
+        u"quelvora-erp-desktop"_s, u"Quelvora.ERP"_s, u"Quelvora.ERP.Atualizador"_s,
+        TAtualizacaoPacoteIdentidade::Create(u"Quelvora ERP"_s, QString(),
+                                             TAtualizacaoModalidade::amSemAssinatura),
+        ArquiteturaDestaCompilacao(), 300000);
+}
+
+void ExecutarModoAtualizador(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, TModoAtualizador AModo,
+                             const QString &AIdOperacao)
+{
+    switch (AModo) {
+    case TModoAtualizador::Operacao:
+        IniciarOperacao(AConfiguracao, AIdOperacao);
+        return;
+    case TModoAtualizador::Execucao:
+        ExecutarAtualizacao(AConfiguracao, AIdOperacao);
+        return;
+    case TModoAtualizador::Retomada:
+        RetomarAtualizacao(AConfiguracao, AIdOperacao);
+        return;
+    case TModoAtualizador::ExecucaoRetomada:
+        ExecutarRetomada(AConfiguracao, AIdOperacao);
+        return;
+    }
+}
+
+void GravarResultadoOperacao(const TAtualizacaoOperacao &AOperacao, const QString &AEstado,
+                             const QString &AMensagem)
+{
+    const QString caminho = CaminhoResultadoOperacao(AOperacao);
+    const QString temporario = caminho + u".tmp"_s;
+    if (QFileInfo::exists(temporario))
+        QFile::remove(temporario);
+    TArquivoIni ini;
+    ini.EscreverTexto(CSecaoResultado, u"ESTADO"_s, AEstado);
+    ini.EscreverTexto(CSecaoResultado, u"MENSAGEM"_s, AMensagem);
+    // 0644: the client reads what the elevated executor wrote.
+    EscreverArquivoAtomico(temporario, ini.ParaBytes(), {}, 0644);
+    SubstituirMantendoBackup(temporario, caminho);
+}
+
+bool EhEstadoFinal(const QString &AEstado)
+{
+    return AEstado == u"concluido"_s || AEstado == u"falhou"_s || AEstado == u"cancelado"_s;
+}
+
+void IniciarOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AIdOperacao)
+{
+    ValidarConfiguracaoCoordenacao(AConfiguracao);
+    const TAtualizacaoOperacao operacao = CarregarOperacao(AConfiguracao.Operacao, AIdOperacao);
+    TAtualizacaoWindowsProcessoInicioResultado resultado;
+    IniciarExecutor(AConfiguracao, operacao, CPrefixoExecucao,
+                    u"A cópia temporária do atualizador não ficou íntegra."_s, resultado);
+    if (resultado.Iniciado)
+        return;
+    if (resultado.Cancelado)
+        SinalizarPreparado(AConfiguracao, operacao, u"cancelado"_s,
+                           u"A autorização do Windows foi cancelada."_s);
+    else
+        SinalizarPreparado(AConfiguracao, operacao, u"falhou"_s,
+                           u"O executor da atualização não iniciou. "_s + resultado.Erro);
+}
+
+void ExecutarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AIdOperacao)
+{
+    ValidarConfiguracaoCoordenacao(AConfiguracao);
+    if (!EhAdministrador())
+        Falhar(u"O executor da atualização não recebeu autorização do Windows."_s);
+    UsarPastaEventosDoUsuario();
+    const TAtualizacaoOperacao operacao = CarregarOperacao(AConfiguracao.Operacao, AIdOperacao);
+    const std::unique_ptr<TProcesso> aplicativo = AbrirProcessoAplicativo(operacao.AplicativoPid);
+    // Linux lets a running program's file go at once; Windows would delete it at the next restart. Only the
+    // copy in the operation folder goes, never an installed updater started in this mode by hand.
+    struct TRemocaoExecutor
+    {
+        QString Copia;
+        ~TRemocaoExecutor()
+        {
+            if (QCoreApplication::applicationFilePath() == Copia)
+                QFile::remove(Copia);
+        }
+    } remocao{operacao.Diretorio + u'/' + CExecutor};
+    ExecutarGuardado(operacao, [&] {
+        if (!MesmoTextoASCII(ObterCaminhoImagemProcesso(*aplicativo),
+                             QDir::cleanPath(operacao.ExecutavelInstalado)))
+            Falhar(u"A operação não foi iniciada pelo aplicativo instalado esperado."_s);
+        const auto confirmado =
+            AbrirEventoOperacao(MontarNomeEventoConfirmado(AConfiguracao.Produto, operacao.Id));
+        SinalizarPreparado(AConfiguracao, operacao, u"preparado"_s,
+                           u"O atualizador está aguardando o encerramento do aplicativo."_s);
+        try {
+            aplicativo->Aguardar(-1);
+        } catch (const EOSError &) {
+            Falhar(u"Não foi possível aguardar o encerramento do aplicativo."_s);
+        }
+        const TAtualizacaoInstalacaoConfiguracao instalacao =
+            CriarConfiguracaoInstalacao(AConfiguracao, operacao);
+        GravarResultadoOperacao(operacao, u"instalando"_s, u"O instalador da atualização será executado."_s);
+        TAtualizacaoInstalacaoResultado resultado;
+        Instalar(instalacao, operacao.Manifesto, operacao.ArquivoPacote, resultado, operacao.Id);
+        switch (resultado.Situacao) {
+        case TAtualizacaoInstalacaoSituacao::arAguardandoConfirmacao:
+            GravarResultadoOperacao(operacao, u"aguardando_confirmacao"_s, resultado.Mensagem);
+            ConfirmarVersaoNova(AConfiguracao, operacao, instalacao, *confirmado);
+            return;
+        case TAtualizacaoInstalacaoSituacao::arReinicioPendente:
+            GravarResultadoOperacao(operacao, u"reinicio_pendente"_s, resultado.Mensagem);
+            return;
+        case TAtualizacaoInstalacaoSituacao::arRetornoPendenteReinicio:
+            GravarResultadoOperacao(operacao, u"retorno_reinicio_pendente"_s, resultado.Mensagem);
+            return;
+        case TAtualizacaoInstalacaoSituacao::arRetornoFalhou:
+            Falhar(resultado.Mensagem);
+        case TAtualizacaoInstalacaoSituacao::arCancelada:
+        case TAtualizacaoInstalacaoSituacao::arFalhouSemAlteracao:
+        case TAtualizacaoInstalacaoSituacao::arRetornoConcluido:
+            ReabrirAplicativoParaFinalizar(operacao);
+            GravarResultadoOperacao(operacao, u"falhou"_s, resultado.Mensagem);
+            return;
+        }
+    });
+}
+
+void RetomarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AIdOperacao)
+{
+    ValidarConfiguracaoCoordenacao(AConfiguracao);
+    // The log-on entry is a run-once value: whatever follows, it must not run again at every log-on.
+    RemoverRetomadaNoLogin(AConfiguracao.Produto, AIdOperacao);
+    bool manifestoVigente = true;
+    const TAtualizacaoOperacao operacao =
+        CarregarOperacaoParaRetorno(AConfiguracao.Operacao, AIdOperacao, manifestoVigente);
+    QString estado;
+    QString mensagem;
+    if (!LerResultadoOperacao(operacao, estado, mensagem))
+        Falhar(u"A atualização interrompida não possui estado para retomar."_s);
+    if (EhEstadoFinal(estado))
+        return;
+    TAtualizacaoWindowsProcessoInicioResultado resultado;
+    IniciarExecutor(AConfiguracao, operacao, CPrefixoExecucaoRetomada,
+                    u"A cópia de retomada do atualizador não ficou íntegra."_s, resultado);
+    if (resultado.Cancelado)
+        Falhar(u"A autorização para recuperar a atualização foi cancelada."_s);
+    if (!resultado.Iniciado)
+        Falhar(u"A recuperação da atualização não iniciou: "_s + resultado.Erro);
+}
+
+void ExecutarRetomada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AIdOperacao)
+{
+    ValidarConfiguracaoCoordenacao(AConfiguracao);
+    if (!EhAdministrador())
+        Falhar(u"A retomada não recebeu autorização do Windows."_s);
+    UsarPastaEventosDoUsuario();
+    bool manifestoVigente = true;
+    const TAtualizacaoOperacao operacao =
+        CarregarOperacaoParaRetorno(AConfiguracao.Operacao, AIdOperacao, manifestoVigente);
+    ExecutarGuardado(operacao, [&] {
+        QString estado;
+        QString mensagem;
+        if (!LerResultadoOperacao(operacao, estado, mensagem))
+            Falhar(u"A atualização interrompida não possui estado para retomar."_s);
+        if (EhEstadoFinal(estado))
+            return;
+        const TAtualizacaoInstalacaoConfiguracao instalacao =
+            CriarConfiguracaoInstalacao(AConfiguracao, operacao);
+        if (estado == u"preparado"_s) {
+            ReabrirAplicativoParaFinalizar(operacao);
+            GravarResultadoOperacao(operacao, u"falhou"_s,
+                                    u"A atualização foi interrompida antes de alterar o aplicativo."_s);
+        } else if (estado == u"restaurando"_s || estado == u"retorno_reinicio_pendente"_s) {
+            RestaurarVersaoAnterior(operacao, instalacao, u"A recuperação anterior foi interrompida."_s,
+                                    9002);
+        } else if (estado == u"instalando"_s || estado == u"interrompido"_s) {
+            RestaurarVersaoAnterior(
+                operacao, instalacao,
+                u"A atualização foi interrompida antes de registrar a instalação como concluída."_s, 9002);
+        } else if (estado == u"aguardando_confirmacao"_s || estado == u"reinicio_pendente"_s) {
+            // Completing a release needs its manifest still accepted; without it only the way back is open.
+            QString motivo;
+            if (!manifestoVigente)
+                motivo = u"O manifesto da atualização não é mais aceito."_s;
+            else if (VersaoNovaInstalada(instalacao, operacao.Manifesto, motivo))
+                motivo.clear();
+            if (motivo.isEmpty()) {
+                const QString nome = MontarNomeEventoConfirmado(AConfiguracao.Produto, operacao.Id);
+                const auto confirmado = TEventoNomeado::Criar(nome);
+                EntregarEventoAoUsuario(nome);
+                GravarResultadoOperacao(operacao, u"aguardando_confirmacao"_s,
+                                        u"A versão instalada será aberta para concluir a retomada."_s);
+                ConfirmarVersaoNova(AConfiguracao, operacao, instalacao, *confirmado);
+            } else {
+                RestaurarVersaoAnterior(
+                    operacao, instalacao,
+                    u"A atualização foi interrompida e a versão nova ficou incompleta. "_s + motivo, 9002);
+            }
+        } else {
+            Falhar(u"O estado da atualização interrompida não permite concluir a versão nova."_s);
+        }
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "update-client/coordenacao.h"
+#include "update-client/registro_operacao.h"
+#include "updater/instalacao.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The updater program's coordination: its four modes, chosen by its single argument, the result file
+// "resultado.ini" of the operation with its states, and the hand-off with the client through the operation's
+// two named events.
+//
+// Mode 0 (as the user, started by the client) copies the program into the operation folder and starts the
+// copy elevated (mode 1), which waits for the client to end, installs, starts the new client as the desktop
+// user and waits for its confirmation, restoring the previous version without it. Mode 2 (at the next
+// log-on) starts the copy elevated again in mode 3, which continues from the recorded state.
+
+// The configuration (TAtualizacaoCoordenacaoConfiguracao), its check, EAtualizacaoCoordenacaoErro and the
+// reading of the result file are the client's (update-client/coordenacao.h): both programs judge them alike.
+
+enum class TModoAtualizador
+{
+    Operacao,         // 0: "/OPERACAOATUALIZACAO="
+    Execucao,         // 1: "/EXECUTARATUALIZACAO="
+    Retomada,         // 2: "/RETOMARATUALIZACAO="
+    ExecucaoRetomada, // 3: "/EXECUTARRETOMADAATUALIZACAO="
+};
+
+// The program's arguments without its own name.
+void LerModoAtualizador(const QStringList &AArgumentos, TModoAtualizador &AModo, QString &AIdOperacao);
+
+// The program this machine runs: the client's names, the unsigned modality and the architecture of this
+// build's executables.
+TAtualizacaoCoordenacaoConfiguracao ConfiguracaoDoAtualizador();
+
+// Runs one mode; raises on any error (the caller shows it and exits with 1).
+void ExecutarModoAtualizador(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, TModoAtualizador AModo,
+                             const QString &AIdOperacao);
+
+void IniciarOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AIdOperacao);
+void ExecutarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                         const QString &AIdOperacao);
+void RetomarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AIdOperacao);
+void ExecutarRetomada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AIdOperacao);
+
+void GravarResultadoOperacao(const TAtualizacaoOperacao &AOperacao, const QString &AEstado,
+                             const QString &AMensagem);
+bool EhEstadoFinal(const QString &AEstado);

@@ -1,0 +1,574 @@
+#include "updater/instalacao.h"
+
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_ini.h"
+#include "framework/base/descritor_arquivo.h"
+#include "framework/base/formatar.h"
+#include "framework/base/texto.h"
+#include "framework/domain/plataforma.h"
+#include "framework/domain/uuid.h"
+#include "platform/pastas_sistema.h"
+#include "update-client/executavel_validacao.h"
+#include "update-client/processos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString CSecaoPacote = u"PACOTE"_s;
+const QString CFalha = u"falha.ini"_s;
+const QString CInstaladorAtual = u"atual"_s;
+const QString CRegistroRecuperacao = u"recuperacao.ini"_s;
+// "falha.ini" and "recuperacao.ini" hold a few short keys.
+constexpr qint64 CLimiteIni = 64 * 1024;
+
+[[noreturn]] void FalharInstalacao(const QString &AMensagem)
+{
+    throw EAtualizacaoInstalacaoErro(AMensagem);
+}
+
+[[noreturn]] void FalharRecuperacao(const QString &AMensagem)
+{
+    throw EAtualizacaoInstaladorRecuperacaoInvalido(AMensagem);
+}
+
+// The common application-data folder, made absolute; AFalhar raises the caller's class.
+QString RaizPadrao(void (*AFalhar)(const QString &))
+{
+    const QString raiz = Trim(PastaDadosAplicativosComum());
+    if (raiz.isEmpty())
+        AFalhar(u"O diretório ProgramData não foi encontrado."_s);
+    return QFileInfo(raiz).absoluteFilePath();
+}
+
+QString PastaDentroDaRaiz(const QString &ARaiz, const QString &ARelativo, const QString &AMensagem,
+                          void (*AFalhar)(const QString &))
+{
+    try {
+        return GarantirDentroDaRaiz(QFileInfo(ARaiz).absoluteFilePath(), ARelativo);
+    } catch (const ECaminhoForaDaRaiz &) {
+        AFalhar(AMensagem);
+    }
+    return {};
+}
+
+// A folder only the updater's own user may enter: the installers run from here must not change between
+// their check and their run.
+void CriarPastaProtegida(const QString &APasta)
+{
+    if (!QDir().mkpath(APasta))
+        LevantarErroSistema(Formatar(u"Não foi possível criar a pasta \"%s\":"_s, APasta), EACCES);
+    if (::chmod(QFile::encodeName(APasta).constData(), 0700) != 0)
+        LevantarErroSistema(Formatar(u"Não foi possível proteger a pasta \"%s\":"_s, APasta), errno);
+}
+
+// Copies AOrigem to the new file ADestino (0700, never through a link, never over an existing file) and
+// makes it durable.
+void CopiarArquivoProtegido(const QString &AOrigem, const QString &ADestino)
+{
+    QFile origem(AOrigem);
+    if (!origem.open(QIODevice::ReadOnly))
+        FalharInstalacao(u"O arquivo do instalador não foi encontrado."_s);
+    const QString contexto = Formatar(u"Não foi possível copiar o instalador para \"%s\":"_s, ADestino);
+    TDescritor destino(::open(QFile::encodeName(ADestino).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+    if (!destino.Valido())
+        LevantarErroSistema(contexto, errno);
+    for (;;) {
+        const QByteArray bloco = origem.read(1 << 20);
+        if (bloco.isEmpty())
+            break;
+        qsizetype escritos = 0;
+        while (escritos < bloco.size()) {
+            const ssize_t n = ::write(destino.Valor(), bloco.constData() + escritos,
+                                      static_cast<size_t>(bloco.size() - escritos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                LevantarErroSistema(contexto, errno);
+            escritos += n;
+        }
+    }
+    if (origem.error() != QFileDevice::NoError)
+        LevantarErroSistema(contexto, EIO);
+    if (::fsync(destino.Valor()) != 0 || !destino.Fechar())
+        LevantarErroSistema(contexto, errno);
+}
+
+void RemoverSeExistir(const QString &ACaminho)
+{
+    if (QFileInfo::exists(ACaminho) || QFileInfo(ACaminho).isSymLink())
+        QFile::remove(ACaminho);
+}
+
+void ValidarConfiguracaoRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao)
+{
+    if (TextoVazioOuBranco(AConfiguracao.RaizArmazenamento))
+        FalharRecuperacao(u"A raiz da recuperação não foi informada."_s);
+    if (!EhSlugValido(AConfiguracao.Produto))
+        FalharRecuperacao(u"O produto da recuperação é inválido."_s);
+    if (AConfiguracao.Arquitetura != TAtualizacaoArquitetura::aaWin32 &&
+        AConfiguracao.Arquitetura != TAtualizacaoArquitetura::aaWin64)
+        FalharRecuperacao(u"A arquitetura da recuperação é inválida."_s);
+}
+
+// The manifest a stored installer is checked against, as if it had just been downloaded.
+TAtualizacaoManifesto ManifestoSintetico(const QString &AProduto, TAtualizacaoArquitetura AArquitetura,
+                                         const TAtualizacaoInstaladorRecuperacaoPacote &APacote)
+{
+    TAtualizacaoManifesto manifesto;
+    manifesto.Produto = AProduto;
+    manifesto.Arquitetura = AArquitetura;
+    manifesto.VersaoPublica = APacote.VersaoPublica;
+    manifesto.Build = APacote.Build;
+    manifesto.Pacote.TamanhoBytes = APacote.TamanhoBytes;
+    manifesto.Pacote.Sha256 = APacote.Sha256;
+    return manifesto;
+}
+
+TAtualizacaoInstaladorRecuperacaoPacote
+LerRegistroRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao,
+                       const QString &AArquivoIni, const QString &AArquivoInstalador)
+{
+    if (!QFileInfo(AArquivoIni).isFile() || !QFileInfo(AArquivoInstalador).isFile())
+        FalharRecuperacao(u"O instalador recuperável não foi encontrado."_s);
+    TArquivoIni ini;
+    try {
+        ini = TArquivoIni::DeBytes(LerArquivoLimitado(AArquivoIni, CLimiteIni));
+    } catch (const Exception &e) {
+        FalharRecuperacao(e.Message());
+    }
+    const auto ler = [&ini](const QString &AChave) { return ini.LerTexto(CSecaoPacote, AChave); };
+    TAtualizacaoInstaladorRecuperacaoPacote pacote;
+    if (ler(u"PRODUTO"_s) != AConfiguracao.Produto)
+        FalharRecuperacao(u"O instalador recuperável pertence a outro produto."_s);
+    pacote.VersaoPublica = ler(u"VERSAO"_s);
+    if (TextoVazioOuBranco(pacote.VersaoPublica) || Trim(pacote.VersaoPublica) != pacote.VersaoPublica)
+        FalharRecuperacao(u"A versão do instalador recuperável é inválida."_s);
+    bool ok = false;
+    pacote.Build = Trim(ler(u"BUILD"_s)).toInt(&ok, 10);
+    if (!ok || pacote.Build <= 0)
+        FalharRecuperacao(u"O build do instalador recuperável é inválido."_s);
+    if (ler(u"ARQUITETURA"_s) != TextoArquitetura(AConfiguracao.Arquitetura))
+        FalharRecuperacao(u"A arquitetura do instalador recuperável é inválida."_s);
+    pacote.TamanhoBytes = Trim(ler(u"TAMANHO_BYTES"_s)).toLongLong(&ok, 10);
+    if (!ok || pacote.TamanhoBytes <= 0)
+        FalharRecuperacao(u"O tamanho do instalador recuperável é inválido."_s);
+    pacote.Sha256 = Trim(ler(u"SHA256"_s)).toLower();
+    if (pacote.Sha256.size() != 64 || !EhHexadecimalMinusculo(pacote.Sha256))
+        FalharRecuperacao(u"O SHA-256 do instalador recuperável é inválido."_s);
+    pacote.Caminho = AArquivoInstalador;
+    try {
+        ValidarPacote(ManifestoSintetico(AConfiguracao.Produto, AConfiguracao.Arquitetura, pacote),
+                      AConfiguracao.Identidade, AArquivoInstalador);
+    } catch (const EAtualizacaoPacoteInvalido &e) {
+        FalharRecuperacao(e.Message());
+    }
+    return pacote;
+}
+
+void VerificarVersaoInstalada(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, const QString &AVersao,
+                              int ABuild)
+{
+    try {
+        ValidarExecutavel(AConfiguracao.ExecutavelInstalado, AConfiguracao.Identidade.NomeProdutoWindows,
+                          AVersao, ABuild, AConfiguracao.Arquitetura);
+    } catch (const EAtualizacaoExecutavelInvalido &e) {
+        FalharInstalacao(e.Message());
+    }
+}
+
+QString PastaLogs(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao)
+{
+    const QString pasta = PastaExecucao(AConfiguracao) + u"/logs"_s;
+    if (!QDir().mkpath(pasta))
+        LevantarErroSistema(Formatar(u"Não foi possível criar a pasta \"%s\":"_s, pasta), EACCES);
+    return pasta;
+}
+
+void RestaurarVersao(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, const QString &AId,
+                     quint32 ACodigo, TAtualizacaoInstalacaoResultado &AResultado)
+{
+    AResultado = {};
+    AResultado.CodigoInstalacao = ACodigo;
+    AResultado.Situacao = TAtualizacaoInstalacaoSituacao::arRetornoFalhou;
+    TAtualizacaoInstaladorRecuperacaoPacote pacote;
+    TAtualizacaoInstalacaoProcessoResultado execucao;
+    try {
+        pacote = CarregarInstaladorRecuperavel(AConfiguracao.Recuperacao);
+        const QString log = PastaLogs(AConfiguracao) + u"/retorno-"_s + AId + u".log"_s;
+        ExecutarInstalador(pacote.Caminho, MontarLinhaInstalador(AId, log, true),
+                           AConfiguracao.ElevarInstalador, execucao);
+    } catch (const Exception &e) {
+        AResultado.Mensagem = e.Message();
+        return;
+    }
+    AResultado.CodigoRetorno = execucao.Codigo;
+    if (!execucao.Iniciado) {
+        AResultado.Mensagem = u"O instalador de recuperação não iniciou. "_s + execucao.Erro;
+    } else if (!execucao.Concluido) {
+        AResultado.Mensagem =
+            u"Não foi possível confirmar o término do instalador de recuperação. "_s + execucao.Erro;
+    } else if (execucao.Codigo == CCodigoReinicioPendente) {
+        AResultado.Situacao = TAtualizacaoInstalacaoSituacao::arRetornoPendenteReinicio;
+        AResultado.Mensagem = u"A recuperação será concluída depois de reiniciar o Windows."_s;
+    } else if (execucao.Codigo != 0) {
+        AResultado.Mensagem =
+            Formatar(u"O instalador de recuperação terminou com código %d."_s, execucao.Codigo);
+    } else {
+        try {
+            VerificarVersaoInstalada(AConfiguracao, pacote.VersaoPublica, pacote.Build);
+            AResultado.Situacao = TAtualizacaoInstalacaoSituacao::arRetornoConcluido;
+            AResultado.Mensagem = u"A versão anterior foi restaurada."_s;
+        } catch (const EAtualizacaoInstalacaoErro &e) {
+            AResultado.Mensagem = e.Message();
+        }
+    }
+}
+
+void BloquearAposRetorno(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, const QString &ASha256,
+                         quint32 ACodigo, TAtualizacaoInstalacaoResultado &AResultado)
+{
+    try {
+        BloquearPacote(AConfiguracao, ASha256, ACodigo);
+    } catch (const Exception &e) {
+        AResultado.Mensagem += u" O pacote que falhou não pôde ser bloqueado: "_s + e.Message();
+    }
+}
+
+} // namespace
+
+TAtualizacaoInstaladorRecuperacaoConfiguracao
+TAtualizacaoInstaladorRecuperacaoConfiguracao::Create(const QString &AProduto,
+                                                      const TAtualizacaoPacoteIdentidade &AIdentidade,
+                                                      TAtualizacaoArquitetura AArquitetura)
+{
+    TAtualizacaoInstaladorRecuperacaoConfiguracao configuracao;
+    configuracao.RaizArmazenamento = RaizPadrao(FalharRecuperacao);
+    configuracao.Produto = AProduto;
+    configuracao.Identidade = AIdentidade;
+    configuracao.Arquitetura = AArquitetura;
+    ValidarConfiguracaoRecuperacao(configuracao);
+    return configuracao;
+}
+
+TAtualizacaoInstalacaoConfiguracao TAtualizacaoInstalacaoConfiguracao::Create(
+    const QString &AProduto, TAtualizacaoCanal ACanal, const QString &AExecutavelInstalado,
+    const TAtualizacaoPacoteIdentidade &AIdentidade, TAtualizacaoArquitetura AArquitetura)
+{
+    TAtualizacaoInstalacaoConfiguracao configuracao;
+    configuracao.RaizArmazenamento = RaizPadrao(FalharInstalacao);
+    configuracao.Produto = AProduto;
+    configuracao.Canal = ACanal;
+    configuracao.ExecutavelInstalado = AExecutavelInstalado;
+    configuracao.Identidade = AIdentidade;
+    configuracao.Arquitetura = AArquitetura;
+    configuracao.Recuperacao =
+        TAtualizacaoInstaladorRecuperacaoConfiguracao::Create(AProduto, AIdentidade, AArquitetura);
+    ValidarConfiguracaoInstalacao(configuracao);
+    return configuracao;
+}
+
+void ValidarConfiguracaoInstalacao(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao)
+{
+    if (TextoVazioOuBranco(AConfiguracao.RaizArmazenamento))
+        FalharInstalacao(u"A raiz da execução não foi informada."_s);
+    if (!EhSlugValido(AConfiguracao.Produto))
+        FalharInstalacao(u"O produto da execução é inválido."_s);
+    if (!EhCanalValido(AConfiguracao.Canal))
+        FalharInstalacao(u"O canal da execução é inválido."_s);
+    if (TextoVazioOuBranco(AConfiguracao.ExecutavelInstalado) ||
+        Trim(AConfiguracao.ExecutavelInstalado) != AConfiguracao.ExecutavelInstalado)
+        FalharInstalacao(u"O executável instalado não foi informado."_s);
+}
+
+QString PastaExecucao(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao)
+{
+    ValidarConfiguracaoInstalacao(AConfiguracao);
+    return PastaDentroDaRaiz(AConfiguracao.RaizArmazenamento,
+                             u"Quelvora/Atualizacao/"_s + AConfiguracao.Produto + u'/' +
+                                 TextoCanal(AConfiguracao.Canal),
+                             u"A pasta da execução saiu da raiz permitida."_s, FalharInstalacao);
+}
+
+QString PastaRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao)
+{
+    ValidarConfiguracaoRecuperacao(AConfiguracao);
+    return PastaDentroDaRaiz(AConfiguracao.RaizArmazenamento,
+                             u"Quelvora/Atualizacao/"_s + AConfiguracao.Produto + u"/recuperacao"_s,
+                             u"A pasta de recuperação saiu da raiz permitida."_s, FalharRecuperacao);
+}
+
+QString MontarLinhaInstalador(const QString &AId, const QString &ACaminhoLog, bool ARestaurar)
+{
+    if (ACaminhoLog.contains(u'"'))
+        FalharInstalacao(u"O caminho do log da atualização é inválido."_s);
+    return u"/VERYSILENT /SUPPRESSMSGBOXES /NORESTART /RESTARTEXITCODE=3010 /NOCLOSEAPPLICATIONS "
+           u"/NORESTARTAPPLICATIONS /SP- /NOICONS "_s +
+           (ARestaurar ? u"/RESTAURARVERSAO="_s : u"/INSTALARATUALIZACAO="_s) + AId + u" /LOG=\""_s +
+           ACaminhoLog + u'"';
+}
+
+void ExecutarInstalador(const QString &ACaminho, const QString &AParametros, bool AElevar,
+                        TAtualizacaoInstalacaoProcessoResultado &AResultado)
+{
+    AResultado = {};
+    QFile arquivo(ACaminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        AResultado.Erro = arquivo.errorString();
+        return;
+    }
+    TAtualizacaoWindowsProcessoInicioResultado inicio;
+    PreencherInicioProcesso(inicio, [&] {
+        const TPedidoProcesso pedido =
+            MontarPedidoProcesso(ACaminho, AParametros, QFileInfo(ACaminho).absolutePath());
+        return AElevar ? TProcesso::IniciarElevado(pedido) : TProcesso::Iniciar(pedido);
+    });
+    if (!inicio.Iniciado) {
+        AResultado.Cancelado = inicio.Cancelado;
+        AResultado.Erro = inicio.Erro;
+        return;
+    }
+    AResultado.Iniciado = true;
+    try {
+        inicio.Handle->Aguardar(-1);
+    } catch (const EOSError &) {
+        AResultado.Erro = u"Não foi possível aguardar o instalador."_s;
+        return;
+    }
+    try {
+        const quint32 codigo = inicio.Handle->CodigoSaida();
+        AResultado.Codigo = codigo == CStatusLinuxReinicioPendente ? CCodigoReinicioPendente : codigo;
+        AResultado.Concluido = true;
+    } catch (const EOSError &e) {
+        AResultado.Erro = MensagemErroSistema(e.ErrorCode());
+    }
+}
+
+void VerificarPacoteBloqueado(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, const QString &ASha256)
+{
+    const QString arquivo = PastaExecucao(AConfiguracao) + u'/' + CFalha;
+    if (!QFileInfo::exists(arquivo))
+        return;
+    const TArquivoIni ini = TArquivoIni::DeBytes(LerArquivoLimitado(arquivo, CLimiteIni));
+    const QString gravado = Trim(ini.LerTexto(CSecaoPacote, u"SHA256"_s));
+    if (!gravado.isEmpty() && MesmoTextoASCII(gravado, ASha256))
+        FalharInstalacao(u"Este pacote falhou anteriormente e não será repetido automaticamente."_s);
+}
+
+void BloquearPacote(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, const QString &ASha256,
+                    quint32 ACodigo)
+{
+    const QString pasta = PastaExecucao(AConfiguracao);
+    if (!QDir().mkpath(pasta))
+        LevantarErroSistema(Formatar(u"Não foi possível criar a pasta \"%s\":"_s, pasta), EACCES);
+    const QString arquivo = pasta + u'/' + CFalha;
+    const QString temporario = arquivo + u".tmp"_s;
+    RemoverSeExistir(temporario);
+    try {
+        TArquivoIni ini;
+        ini.EscreverTexto(CSecaoPacote, u"SHA256"_s, ASha256.toLower());
+        ini.EscreverTexto(CSecaoPacote, u"CODIGO"_s, QString::number(ACodigo));
+        EscreverArquivoAtomico(temporario, ini.ParaBytes(), {}, 0644);
+        SubstituirMantendoBackup(temporario, arquivo);
+    } catch (...) {
+        RemoverSeExistir(temporario);
+        throw;
+    }
+    RemoverSeExistir(temporario);
+}
+
+void Instalar(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
+              const TAtualizacaoManifesto &AManifesto, const QString &ACaminhoPacote,
+              TAtualizacaoInstalacaoResultado &AResultado, const QString &AIdOperacao)
+{
+    AResultado = {};
+    ValidarConfiguracaoInstalacao(AConfiguracao);
+    QString id;
+    try {
+        id = NormalizarUUID(u'{' + AIdOperacao + u'}');
+    } catch (const EConvertError &) {
+        FalharInstalacao(u"O identificador da execução da atualização é inválido."_s);
+    }
+    VerificarPacoteBloqueado(AConfiguracao, AManifesto.Pacote.Sha256);
+    if (AManifesto.Produto != AConfiguracao.Produto || AManifesto.Canal != AConfiguracao.Canal ||
+        AManifesto.Arquitetura != AConfiguracao.Arquitetura)
+        FalharInstalacao(u"O pacote não pertence a esta instalação."_s);
+
+    // The copy that runs is the copy that was validated: nobody but us can change it in between.
+    const QString pastaInstaladores = PastaExecucao(AConfiguracao) + u"/instaladores"_s;
+    CriarPastaProtegida(pastaInstaladores);
+    const QString instalador = pastaInstaladores + u'/' + id;
+    RemoverSeExistir(instalador);
+    struct TRemocao
+    {
+        QString Caminho;
+        ~TRemocao() { RemoverSeExistir(Caminho); }
+    } remocao{instalador};
+    CopiarArquivoProtegido(ACaminhoPacote, instalador);
+    try {
+        ValidarPacote(AManifesto, AConfiguracao.Identidade, instalador);
+    } catch (const EAtualizacaoPacoteInvalido &e) {
+        FalharInstalacao(e.Message());
+    }
+
+    const QString log = PastaLogs(AConfiguracao) + u"/instalacao-"_s + id + u".log"_s;
+    const QString linha = MontarLinhaInstalador(id, log, false);
+    TAtualizacaoInstalacaoProcessoResultado execucao;
+    ExecutarInstalador(instalador, linha, AConfiguracao.ElevarInstalador, execucao);
+    AResultado.CodigoInstalacao = execucao.Codigo;
+
+    using S = TAtualizacaoInstalacaoSituacao;
+    const auto definir = [&AResultado](S ASituacao, const QString &AMensagem) {
+        AResultado.Situacao = ASituacao;
+        AResultado.Mensagem = AMensagem;
+    };
+    if (!execucao.Iniciado && execucao.Cancelado) {
+        definir(S::arCancelada, u"A autorização do Windows foi cancelada."_s);
+        return;
+    }
+    if (!execucao.Iniciado) {
+        definir(S::arFalhouSemAlteracao, u"O instalador não iniciou. "_s + execucao.Erro);
+        return;
+    }
+    if (!execucao.Concluido) {
+        definir(S::arRetornoFalhou,
+                u"Não foi possível confirmar o término do instalador. "_s + execucao.Erro);
+        BloquearAposRetorno(AConfiguracao, AManifesto.Pacote.Sha256, execucao.Codigo, AResultado);
+        return;
+    }
+    switch (execucao.Codigo) {
+    case CCodigoReinicioPendente:
+        definir(S::arReinicioPendente, u"A atualização será concluída depois de reiniciar o Windows."_s);
+        return;
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+    case 8:
+        definir(S::arFalhouSemAlteracao,
+                Formatar(u"O instalador terminou antes de alterar o aplicativo, com código %d."_s,
+                         execucao.Codigo));
+        return;
+    case 0:
+        try {
+            VerificarVersaoInstalada(AConfiguracao, AManifesto.VersaoPublica, AManifesto.Build);
+            definir(S::arAguardandoConfirmacao,
+                    u"A atualização foi instalada e aguarda a confirmação do aplicativo."_s);
+            return;
+        } catch (const EAtualizacaoInstalacaoErro &) {
+        }
+        break;
+    default:
+        break;
+    }
+    RestaurarVersao(AConfiguracao, id, execucao.Codigo, AResultado);
+    BloquearAposRetorno(AConfiguracao, AManifesto.Pacote.Sha256, execucao.Codigo, AResultado);
+}
+
+void RestaurarEBloquear(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
+                        const TAtualizacaoManifesto &AManifesto, const QString &AIdOperacao,
+                        TAtualizacaoInstalacaoResultado &AResultado, quint32 ACodigo)
+{
+    ValidarConfiguracaoInstalacao(AConfiguracao);
+    RestaurarVersao(AConfiguracao, AIdOperacao, ACodigo, AResultado);
+    BloquearAposRetorno(AConfiguracao, AManifesto.Pacote.Sha256, ACodigo, AResultado);
+}
+
+bool VersaoNovaInstalada(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
+                         const TAtualizacaoManifesto &AManifesto, QString &AMotivo)
+{
+    ValidarConfiguracaoInstalacao(AConfiguracao);
+    AMotivo.clear();
+    try {
+        VerificarVersaoInstalada(AConfiguracao, AManifesto.VersaoPublica, AManifesto.Build);
+        return true;
+    } catch (const EAtualizacaoInstalacaoErro &e) {
+        AMotivo = e.Message();
+        return false;
+    }
+}
+
+TAtualizacaoInstaladorRecuperacaoPacote
+CarregarInstaladorRecuperavel(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao)
+{
+    const QString pasta = PastaRecuperacao(AConfiguracao);
+    const QString ini = pasta + u'/' + CRegistroRecuperacao;
+    const QString instalador = pasta + u'/' + CInstaladorAtual;
+    QString primeira;
+    try {
+        return LerRegistroRecuperacao(AConfiguracao, ini, instalador);
+    } catch (const Exception &e) {
+        primeira = e.Message();
+    }
+    try {
+        return LerRegistroRecuperacao(AConfiguracao, ini + u".bak"_s, instalador + u".bak"_s);
+    } catch (const Exception &e) {
+        FalharRecuperacao(u"Não existe um instalador recuperável válido. "_s + primeira + u' ' + e.Message());
+    }
+}
+
+void GuardarInstaladorRecuperavel(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
+                                  const TAtualizacaoManifesto &AManifesto, const QString &ACaminhoPacote)
+{
+    const TAtualizacaoInstaladorRecuperacaoConfiguracao &recuperacao = AConfiguracao.Recuperacao;
+    QString pasta;
+    try {
+        pasta = PastaRecuperacao(recuperacao);
+    } catch (const Exception &e) {
+        FalharRecuperacao(Formatar(u"Não foi possível guardar o instalador recuperável: %s"_s, e.Message()));
+    }
+    const QString instalador = pasta + u'/' + CInstaladorAtual;
+    const QString ini = pasta + u'/' + CRegistroRecuperacao;
+    const QString instaladorTemporario = pasta + u"/atual.tmp"_s;
+    const QString iniTemporario = ini + u".tmp"_s;
+    try {
+        if (AManifesto.Produto != recuperacao.Produto || AManifesto.Arquitetura != recuperacao.Arquitetura)
+            FalharRecuperacao(u"O pacote confirmado não pertence a esta instalação."_s);
+        CriarPastaProtegida(pasta);
+        RemoverSeExistir(instaladorTemporario);
+        RemoverSeExistir(iniTemporario);
+        // The copy is what is kept, so the copy is what is validated.
+        CopiarArquivoProtegido(ACaminhoPacote, instaladorTemporario);
+        TAtualizacaoPacoteValidado validado;
+        try {
+            validado = ValidarPacote(AManifesto, recuperacao.Identidade, instaladorTemporario);
+        } catch (const EAtualizacaoPacoteInvalido &e) {
+            FalharRecuperacao(e.Message());
+        }
+        TArquivoIni registro;
+        registro.EscreverTexto(CSecaoPacote, u"PRODUTO"_s, recuperacao.Produto);
+        registro.EscreverTexto(CSecaoPacote, u"VERSAO"_s, AManifesto.VersaoPublica);
+        registro.EscreverTexto(CSecaoPacote, u"BUILD"_s, QString::number(AManifesto.Build));
+        registro.EscreverTexto(CSecaoPacote, u"ARQUITETURA"_s, TextoArquitetura(recuperacao.Arquitetura));
+        registro.EscreverTexto(CSecaoPacote, u"TAMANHO_BYTES"_s, QString::number(validado.TamanhoBytes));
+        registro.EscreverTexto(CSecaoPacote, u"SHA256"_s, validado.Sha256);
+        EscreverArquivoAtomico(iniTemporario, registro.ParaBytes(), {}, 0600);
+
+        RemoverSeExistir(instalador + u".bak"_s);
+        RemoverSeExistir(ini + u".bak"_s);
+        if (QFileInfo::exists(instalador) && !QFile::rename(instalador, instalador + u".bak"_s))
+            LevantarErroSistema(Formatar(u"Não foi possível preservar \"%s\":"_s, instalador), errno);
+        if (QFileInfo::exists(ini) && !QFile::rename(ini, ini + u".bak"_s))
+            LevantarErroSistema(Formatar(u"Não foi possível preservar \"%s\":"_s, ini), errno);
+        MoverSemSubstituir(instaladorTemporario, instalador);
+        MoverSemSubstituir(iniTemporario, ini);
+        SincronizarPasta(pasta);
+        RemoverSeExistir(instalador + u".bak"_s);
+        RemoverSeExistir(ini + u".bak"_s);
+    } catch (const Exception &e) {
+        RemoverSeExistir(instaladorTemporario);
+        RemoverSeExistir(iniTemporario);
+        FalharRecuperacao(Formatar(u"Não foi possível guardar o instalador recuperável: %s"_s, e.Message()));
+    }
+    RemoverSeExistir(instaladorTemporario);
+    RemoverSeExistir(iniTemporario);
+}
