@@ -523,38 +523,15 @@ void TProdutoForm::CriarGrades()
     }
 }
 
-std::unique_ptr<TSecaoRecolhivel> TProdutoForm::TornarRecolhivel(const TSecaoCadastro &ASecao,
-                                                                 QLabel *&AResumo, bool ARecolhida)
-{
-    auto *layout = static_cast<QHBoxLayout *>(ASecao.Cabecalho->layout());
-    AResumo = new QLabel(ASecao.Cabecalho);
-    AResumo->setObjectName(ASecao.Secao->objectName() + QStringLiteral("Resumo"));
-    QPalette paleta = AResumo->palette();
-    paleta.setColor(QPalette::WindowText, CorTextoCinza());
-    AResumo->setPalette(paleta);
-    auto *seta = new QLabel(ASecao.Cabecalho);
-    seta->setObjectName(ASecao.Secao->objectName() + QStringLiteral("Seta"));
-    seta->setFixedWidth(24);
-    seta->setAlignment(Qt::AlignCenter);
-    layout->addWidget(AResumo);
-    layout->addSpacing(8);
-    layout->addWidget(seta);
-    // The section's full height is known before it is shown: its padding, the header, the line and the body.
-    const QMargins preenchimento = ASecao.Secao->layout()->contentsMargins();
-    ASecao.Secao->setFixedHeight(preenchimento.top() + ASecao.Cabecalho->height() + 1 +
-                                 ASecao.Conteudo->height() + preenchimento.bottom());
-    return std::make_unique<TSecaoRecolhivel>(ASecao.Secao, ASecao.Cabecalho, ASecao.Conteudo, ASecao.Titulo,
-                                              ASecao.Linha, seta, AResumo, nullptr, ARecolhida);
-}
-
 void TProdutoForm::AoCriar()
 {
     TfrmCadastro::AoCriar();
     CriarRegua(PainelFiltros());
-    FSecaoApresentacoes = TornarRecolhivel(FSecaoItensApresentacoes, FResumoApresentacoes, false);
-    FSecaoPrecos = TornarRecolhivel(FSecaoItensPrecos, FResumoPrecos, false);
-    FSecaoCodigos = TornarRecolhivel(FSecaoItensCodigos, FResumoCodigos, true);
-    FSecaoObservacao = TornarRecolhivel(FSecaoItensObservacao, FResumoObservacao, true);
+    FSecaoApresentacoes =
+        TornarSecaoRecolhivel(FSecaoItensApresentacoes, FResumoApresentacoes, nullptr, false);
+    FSecaoPrecos = TornarSecaoRecolhivel(FSecaoItensPrecos, FResumoPrecos, nullptr, false);
+    FSecaoCodigos = TornarSecaoRecolhivel(FSecaoItensCodigos, FResumoCodigos, nullptr, true);
+    FSecaoObservacao = TornarSecaoRecolhivel(FSecaoItensObservacao, FResumoObservacao, nullptr, true);
 
     edtCustoApresentacao->installEventFilter(this);
     connect(edtCustoApresentacao, &QLineEdit::textEdited, this, [this] {

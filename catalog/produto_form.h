@@ -117,9 +117,6 @@ protected:
 
 private:
     bool EditandoRegistro() const { return EstadoCrud() == ecIncluindo || EstadoCrud() == ecEditando; }
-    // A collapsible section over a kit section: the arrow and the summary go into its header.
-    std::unique_ptr<TSecaoRecolhivel> TornarRecolhivel(const TSecaoCadastro &ASecao, QLabel *&AResumo,
-                                                       bool ARecolhida);
     void CriarGrades();
     void PreencherFiltros();
     // "Sem categoria"/"Sem marca", the active ones and, for an id among none of them, that record fetched

@@ -396,3 +396,28 @@ void TfrmBaseCadastro::CriarFiltroSituacao(TPainelSuperficie *APainel)
     FFiltros.cmbSituacao->setCurrentIndex(0);
     FFiltros.cmbSituacao->setGeometry(573, 41, 251, 40);
 }
+
+std::unique_ptr<TSecaoRecolhivel> TornarSecaoRecolhivel(const TSecaoCadastro &ASecao, QLabel *&AResumo,
+                                                        QWidget *APainelBotoes, bool ARecolhida)
+{
+    auto *layout = static_cast<QHBoxLayout *>(ASecao.Cabecalho->layout());
+    if (!AResumo) {
+        AResumo = new QLabel(ASecao.Cabecalho);
+        AResumo->setObjectName(ASecao.Secao->objectName() + QStringLiteral("Resumo"));
+        QPalette paleta = AResumo->palette();
+        paleta.setColor(QPalette::WindowText, CorTextoCinza());
+        AResumo->setPalette(paleta);
+        layout->addWidget(AResumo);
+        layout->addSpacing(8);
+    }
+    auto *seta = new QLabel(ASecao.Cabecalho);
+    seta->setObjectName(ASecao.Secao->objectName() + QStringLiteral("Seta"));
+    seta->setFixedWidth(24);
+    seta->setAlignment(Qt::AlignCenter);
+    layout->addWidget(seta);
+    const QMargins preenchimento = ASecao.Secao->layout()->contentsMargins();
+    ASecao.Secao->setFixedHeight(preenchimento.top() + ASecao.Cabecalho->height() + 1 +
+                                 ASecao.Conteudo->height() + preenchimento.bottom());
+    return std::make_unique<TSecaoRecolhivel>(ASecao.Secao, ASecao.Cabecalho, ASecao.Conteudo, ASecao.Titulo,
+                                              ASecao.Linha, seta, AResumo, APainelBotoes, ARecolhida);
+}

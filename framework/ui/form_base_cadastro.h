@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -16,6 +17,7 @@ class TCampoLista;
 class TCampoTexto;
 class TForma;
 class TPainelSuperficie;
+class TSecaoRecolhivel;
 struct TGradeCelulaVisual;
 
 // One edit section as the kit builds it: a header (its title, then the record's identification and badges
@@ -28,6 +30,12 @@ struct TSecaoCadastro
     TForma *Linha = nullptr;
     TPainelSuperficie *Conteudo = nullptr;
 };
+
+// Makes an edit section collapsible: its summary (AResumo, created at the header's right end when null) and
+// an arrow close the header; APainelBotoes (may be null) is hidden while collapsed. The section's full height
+// is fixed from its parts before it is shown, so collapsing gives the room back and expanding takes it again.
+std::unique_ptr<TSecaoRecolhivel> TornarSecaoRecolhivel(const TSecaoCadastro &ASecao, QLabel *&AResumo,
+                                                        QWidget *APainelBotoes, bool ARecolhida);
 
 // How a grid column shows its value: plain text, the record's code (in the code colour), "Sim"/"Não", or
 // "Sim"/"Não" as a badge in the success or muted tone (centred).

@@ -58,19 +58,25 @@ TBotao *BotaoSecao(QWidget *APai, const char *ANome, const char *AImagem, const 
     return botao;
 }
 
-// The header of a child section: the summary, then the add, alter and remove buttons at its right end.
-QLabel *MontarCabecalhoFilhos(const TSecaoCadastro &ASecao, const char *ANomeResumo,
-                              const QList<TBotao *> &ABotoes)
+// The header of a child section: the summary, then the add, alter and remove buttons on one panel at its
+// right end (the panel hides while the section is collapsed).
+QLabel *MontarCabecalhoFilhos(const TSecaoCadastro &ASecao, const char *ANomeResumo, const char *ANomePainel,
+                              const QList<TBotao *> &ABotoes, QWidget *&APainel)
 {
     auto *layout = static_cast<QHBoxLayout *>(ASecao.Cabecalho->layout());
     auto *resumo = Nomeado(new QLabel(ASecao.Cabecalho), ANomeResumo);
     layout->addWidget(resumo);
     layout->addSpacing(12);
+    APainel = Nomeado(new QWidget(ASecao.Cabecalho), ANomePainel);
+    auto *layoutBotoes = new QHBoxLayout(APainel);
+    layoutBotoes->setContentsMargins(0, 0, 0, 0);
+    layoutBotoes->setSpacing(4);
     for (TBotao *botao : ABotoes) {
-        botao->setParent(ASecao.Cabecalho);
-        layout->addWidget(botao);
-        layout->addSpacing(4);
+        botao->setParent(APainel);
+        layoutBotoes->addWidget(botao);
     }
+    layout->addWidget(APainel);
+    layout->addSpacing(4);
     return resumo;
 }
 
@@ -165,8 +171,9 @@ void TfrmBasePessoa::CriarControles()
                                     QStringLiteral("Excluir endereço selecionado"));
     FSecaoEnderecoCadastro =
         CriarSecaoEdicao(QStringLiteral("Endereco"), QStringLiteral("Endereço Principal"), 200);
-    lblEnderecoResumo = MontarCabecalhoFilhos(FSecaoEnderecoCadastro, "lblEnderecoResumo",
-                                              {btnAdicionarEndereco, btnAlterarEndereco, btnExcluirEndereco});
+    lblEnderecoResumo = MontarCabecalhoFilhos(
+        FSecaoEnderecoCadastro, "lblEnderecoResumo", "pnlBotoesEndereco",
+        {btnAdicionarEndereco, btnAlterarEndereco, btnExcluirEndereco}, FBotoesEndereco);
     grdSecaoEndereco = GradeNaSecao(FSecaoEnderecoCadastro, "grdSecaoEndereco");
     CriarGradeEnderecos();
 
@@ -177,8 +184,9 @@ void TfrmBasePessoa::CriarControles()
     btnExcluirContato = BotaoSecao(this, "btnExcluirContato", "DESKTOP_ICONE_ACAO_EXCLUIR",
                                    QStringLiteral("Excluir contato selecionado"));
     FSecaoContatoCadastro = CriarSecaoEdicao(QStringLiteral("Contato"), QStringLiteral("Contatos"), 200);
-    lblContatoResumo = MontarCabecalhoFilhos(FSecaoContatoCadastro, "lblContatoResumo",
-                                             {btnAdicionarContato, btnAlterarContato, btnExcluirContato});
+    lblContatoResumo =
+        MontarCabecalhoFilhos(FSecaoContatoCadastro, "lblContatoResumo", "pnlBotoesContato",
+                              {btnAdicionarContato, btnAlterarContato, btnExcluirContato}, FBotoesContato);
     grdContato = GradeNaSecao(FSecaoContatoCadastro, "grdContato");
     CriarGradeContatos();
 
@@ -234,6 +242,10 @@ void TfrmBasePessoa::AoCriar()
     TfrmBaseCadastro::AoCriar();
     CriarRegua(PainelFiltros());
     CriarRegua(FSecaoIdentificacao.Conteudo);
+    // Addresses and contacts start open with their buttons; the note starts closed and has none.
+    FSecaoEndereco = TornarSecaoRecolhivel(FSecaoEnderecoCadastro, lblEnderecoResumo, FBotoesEndereco, false);
+    FSecaoContato = TornarSecaoRecolhivel(FSecaoContatoCadastro, lblContatoResumo, FBotoesContato, false);
+    FSecaoObservacao = TornarSecaoRecolhivel(FSecaoObservacaoCadastro, FResumoObservacao, nullptr, true);
 }
 
 void TfrmBasePessoa::AoFicarPronto()

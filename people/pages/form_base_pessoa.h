@@ -3,6 +3,7 @@
 #include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/form_base_cadastro.h"
 #include "framework/ui/lista_filhos.h"
+#include "framework/ui/secao_recolhivel.h"
 #include "people/person/pessoa_tipos.h"
 
 #include <QList>
@@ -95,6 +96,12 @@ public:
     TBotao *btnExcluirContato = nullptr;
     TSecaoCadastro FSecaoObservacaoCadastro;
     TCampoTextoLongo *memObservacao = nullptr;
+    QWidget *FBotoesEndereco = nullptr;
+    QWidget *FBotoesContato = nullptr;
+    QLabel *FResumoObservacao = nullptr;
+    std::unique_ptr<TSecaoRecolhivel> FSecaoEndereco;
+    std::unique_ptr<TSecaoRecolhivel> FSecaoContato;
+    std::unique_ptr<TSecaoRecolhivel> FSecaoObservacao;
     TPainelSuperficie *pnlSugestaoPessoa = nullptr;
     QTableWidget *grdSugestaoPessoa = nullptr;
     QTimer *tmrPessoaSugestao = nullptr;

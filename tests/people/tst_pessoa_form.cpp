@@ -6,6 +6,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/combo_selecao_por_id.h"
+#include "framework/ui/painel.h"
 #include "framework/ui/validacao.h"
 #include "people/pages/pessoa_papel_forms.h"
 #include "people/person/cliente_acesso_remoto.h"
@@ -86,6 +87,33 @@ private Q_SLOTS:
     {
         FSessao.reset();
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+    }
+
+    // Addresses and contacts open with their buttons, the note closed without any; collapsing a section hides
+    // its buttons and gives its room back, expanding takes the same height again.
+    void secoesRecolhiveis()
+    {
+        std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        QVERIFY(!pagina->FSecaoEndereco->Recolhida());
+        QVERIFY(!pagina->FSecaoContato->Recolhida());
+        QVERIFY(pagina->FSecaoObservacao->Recolhida());
+        QVERIFY(pagina->btnAdicionarEndereco->isVisible());
+        QVERIFY(!pagina->memObservacao->isVisible());
+
+        const TPainelSuperficie *secao = pagina->FSecaoEnderecoCadastro.Secao;
+        const int aberta = secao->height();
+        pagina->FSecaoEndereco->Recolher();
+        QVERIFY(secao->height() < aberta);
+        QVERIFY(!pagina->btnAdicionarEndereco->isVisible());
+        QVERIFY(!pagina->grdSecaoEndereco->isVisible());
+        pagina->FSecaoEndereco->Expandir();
+        QCOMPARE(secao->height(), aberta);
+        QVERIFY(pagina->btnAdicionarEndereco->isVisible());
+
+        pagina->FSecaoObservacao->Expandir();
+        QVERIFY(pagina->memObservacao->isVisible());
     }
 
     // The principal rule and the edit states: rows read from the server start unchanged; a new principal
