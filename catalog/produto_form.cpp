@@ -386,7 +386,8 @@ void TProdutoForm::CriarGrades()
                               },
                               {}}};
         definicao.ColunaPrincipal = 0;
-        definicao.ColunasADireita = {1, 2};
+        definicao.Colunas[1].Grade.Alinhamento = Qt::AlignRight;
+        definicao.Colunas[2].Grade.Alinhamento = Qt::AlignRight;
         definicao.VisualCelula = [](int AColuna, const TProdutoPreco &, TGradeCelulaVisual &AVisual) {
             if (AColuna == 1) {
                 AVisual.Semibold = true;

@@ -172,17 +172,23 @@ void TfrmBaseCadastro::ConfigurarGrade()
     AjustarGrade();
 }
 
+void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, QList<int> &ADireita,
+                                  QList<int> &ACentralizadas)
+{
+    for (int coluna = 0; coluna < AColunas.size(); ++coluna) {
+        const TColunaGradeCadastro &definicao = AColunas.at(coluna);
+        if (definicao.Tipo == TTipoColunaCadastro::Selo || definicao.Alinhamento == Qt::AlignHCenter)
+            ACentralizadas.append(coluna);
+        else if (definicao.Alinhamento == Qt::AlignRight)
+            ADireita.append(coluna);
+    }
+}
+
 void TfrmBaseCadastro::AjustarGrade()
 {
     QList<int> aDireita;
     QList<int> centralizadas;
-    for (int coluna = 0; coluna < FColunas.size(); ++coluna) {
-        const TColunaGradeCadastro &definicao = FColunas.at(coluna);
-        if (definicao.Tipo == TTipoColunaCadastro::Selo || definicao.Alinhamento == Qt::AlignHCenter)
-            centralizadas.append(coluna);
-        else if (definicao.Alinhamento == Qt::AlignRight)
-            aDireita.append(coluna);
-    }
+    SepararColunasPorAlinhamento(FColunas, aDireita, centralizadas);
     ConfigurarAjusteGrade(grdResultados, FColunaPrincipal, aDireita, centralizadas);
 }
 

@@ -60,6 +60,11 @@ struct TColunaGradeCadastro
     Qt::AlignmentFlag Alinhamento = Qt::AlignLeft;
 };
 
+// The columns drawn right-aligned and those centred (a badge always is), as the grid's column fitting takes
+// them; the result grid and the child grids of an edit card read their columns alike.
+void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, QList<int> &ADireita,
+                                  QList<int> &ACentralizadas);
+
 // How a cell of a column of AColuna's kind looks: the code colour, or the badge in its set or muted tones
 // (on valid rows only). Shared by the result grid and the child grids of an edit card.
 void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,

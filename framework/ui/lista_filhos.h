@@ -304,8 +304,6 @@ struct TDefinicaoGradeFilhos
 {
     QList<TColunaCadastro<T>> Colunas;
     int ColunaPrincipal = 0;
-    QList<int> ColunasADireita;
-    QList<int> ColunasCentralizadas; // badge columns are centred anyway
     // A cell's look beyond its column kind (colours, weight, size); called for valid rows only.
     std::function<void(int AColuna, const T &AItem, TGradeCelulaVisual &AVisual)> VisualCelula;
     TTextosListaFilhos Textos;
@@ -382,17 +380,12 @@ public:
 
     void AplicarVisual()
     {
-        QList<int> aDireita = FDefinicao.ColunasADireita;
-        QList<int> centralizadas = FDefinicao.ColunasCentralizadas;
-        for (int coluna = 0; coluna < FDefinicao.Colunas.size(); ++coluna) {
-            const TColunaGradeCadastro &grade = FDefinicao.Colunas.at(coluna).Grade;
-            if (grade.Tipo == TTipoColunaCadastro::Selo || grade.Alinhamento == Qt::AlignHCenter) {
-                if (!centralizadas.contains(coluna))
-                    centralizadas.append(coluna);
-            } else if (grade.Alinhamento == Qt::AlignRight && !aDireita.contains(coluna)) {
-                aDireita.append(coluna);
-            }
-        }
+        QList<TColunaGradeCadastro> colunas;
+        for (const TColunaCadastro<T> &coluna : FDefinicao.Colunas)
+            colunas.append(coluna.Grade);
+        QList<int> aDireita;
+        QList<int> centralizadas;
+        SepararColunasPorAlinhamento(colunas, aDireita, centralizadas);
         AplicarVisualBase(FDefinicao.ColunaPrincipal, aDireita, centralizadas,
                           [this](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
                               if (AColuna < 0 || AColuna >= FDefinicao.Colunas.size())

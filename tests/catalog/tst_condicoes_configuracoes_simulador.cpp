@@ -19,6 +19,7 @@
 #include "tests/catalog/dialogo_item_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QListWidget>
@@ -79,18 +80,7 @@ private Q_SLOTS:
             TPlataformaIdentidadeAplicacao::Create(u"quelvora-erp-desktop"_s, u"0.2.0"_s, 3));
         FSimulador = std::make_unique<TSimuladorAPI>();
         QVERIFY(FSimulador->Iniciar(0) > 0);
-        TConfiguracaoDesktop configuracao;
-        configuracao.URLAPI = QString::fromStdString(FSimulador->Origem());
-        configuracao.APILocal = true;
-        configuracao.TempoLimiteConexaoMs = 2000;
-        configuracao.TempoLimiteRespostaMs = 5000;
-        FSessao = std::make_unique<TSessaoGerenciador>(configuracao);
-        FSessao->Autenticar(u"admin"_s, u"admin123"_s, u"PC-TESTE"_s);
-        TSelecaoEmpresaUnidadeOpcaoEmpresa empresa;
-        empresa.Id = 1;
-        TSelecaoEmpresaUnidadeOpcaoUnidade unidade;
-        unidade.Id = 101;
-        FSessao->SelecionarContextoAcesso(empresa, unidade);
+        FSessao = EntrarComoAdministradorNoSimulador(FSimulador->Origem());
     }
     void cleanupTestCase()
     {

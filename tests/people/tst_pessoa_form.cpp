@@ -15,6 +15,7 @@
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QLabel>
@@ -74,14 +75,7 @@ private Q_SLOTS:
         THTTP::ConfigurarIdentidadeAplicacao(
             TPlataformaIdentidadeAplicacao::Create(u"quelvora-erp-desktop"_s, u"0.2.0"_s, 3));
         QVERIFY(FSimulador.Iniciar(0) > 0);
-        TConfiguracaoDesktop configuracao;
-        configuracao.URLAPI = QString::fromStdString(FSimulador.Origem());
-        configuracao.APILocal = true;
-        FSessao = std::make_unique<TSessaoGerenciador>(configuracao,
-                                                       [] { return QDateTime::currentDateTimeUtc(); });
-        FSessao->Autenticar(u"admin"_s, u"admin123"_s, u"PC-TESTE"_s);
-        const TSelecaoEmpresaUnidadeOpcoes opcoes = FSessao->ListarAcessoEContextos();
-        FSessao->SelecionarContextoAcesso(opcoes.Empresas.first(), opcoes.Empresas.first().Units.first());
+        FSessao = EntrarComoAdministradorNoSimulador(FSimulador.Origem());
     }
     void cleanupTestCase()
     {
