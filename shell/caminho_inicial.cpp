@@ -48,14 +48,16 @@ QString ProdutoAplicativo()
     return QStringLiteral("quelvora-erp-desktop");
 }
 
+// The build system gives the one version and build number that the executables' version blocks carry too, so
+// what the program tells the API and the updater never drifts from what its file says.
 QString VersaoPublicaAplicativo()
 {
-    return QStringLiteral("0.2.0");
+    return QStringLiteral(QUELVORA_VERSAO_APLICATIVO);
 }
 
 int BuildAplicativo()
 {
-    return 3;
+    return QUELVORA_BUILD_APLICATIVO;
 }
 
 QString ArquivoAplicativo()

@@ -15,8 +15,8 @@ struct TCaminhoInicialAmbiente
 
 // The identity the client presents to the API and to the update machinery.
 QString ProdutoAplicativo();       // "quelvora-erp-desktop"
-QString VersaoPublicaAplicativo(); // "0.2.0"
-int BuildAplicativo();             // 3
+QString VersaoPublicaAplicativo(); // the project version, "0.2.0"
+int BuildAplicativo();             // the build number, 3
 // The client's own file, named in every update operation.
 QString ArquivoAplicativo(); // "Quelvora.ERP" (no ".exe" on Linux)
 // The updater's file, which a new version must have brought along to confirm its start.
