@@ -97,6 +97,10 @@ private slots:
             QCOMPARE(e.CodigoErro(), QStringLiteral("DOCUMENTO_DUPLICADO"));
         }
 
+        // People without a document are not duplicates of each other.
+        for (const QString &nome : {QStringLiteral("Consumidor Balcão"), QStringLiteral("Outro Consumidor")})
+            QVERIFY(clientes.Criar(NovaPessoa(QString(), nome)).Id > 0);
+
         const TPessoaResultadoLocalizacao achada =
             fornecedores.LocalizarPorDocumento(QStringLiteral("15350946056"));
         QCOMPARE(achada.Situacao, slpSemPapel);

@@ -933,8 +933,8 @@ void LerDadosPessoa(const TJSON &ACorpo, const std::vector<TPessoaSimulada> &APe
         throw ERespostaErro(422, "TIPO_PESSOA_INVALIDO", "O tipo de pessoa é inválido.");
     if (APessoa.NomeLegal.empty())
         throw ERespostaErro(422, "NOME_OBRIGATORIO", "Informe o nome da pessoa.");
-    if (APessoa.TipoPessoa == 3 ? APessoa.DocumentoEstrangeiro.empty() : APessoa.CPFouCNPJ.empty())
-        throw ERespostaErro(422, "DOCUMENTO_OBRIGATORIO", "Informe o documento da pessoa.");
+    // A person may be saved without a document (a walk-in consumer, a supplier not yet identified), as the
+    // client allows; only a document given must be unique.
     for (const TPessoaSimulada &outra : APessoas)
         if (outra.Id != APessoa.Id &&
             ((!APessoa.CPFouCNPJ.empty() && outra.CPFouCNPJ == APessoa.CPFouCNPJ) ||
