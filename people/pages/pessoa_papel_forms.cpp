@@ -30,33 +30,46 @@ TCampoListaMarcacao *CriarListaMarcacao(QWidget *APai, const char *ANome, int AX
     return lista;
 }
 
-void PreencherListaMarcacao(TCampoListaMarcacao *ALista, const QStringList &ATextos)
+// The active options, then each option the record holds that is no longer among them (it became inactive),
+// with the description the record read and " (inativa)": dropping it would change what the record allows
+// when it is saved for another reason (a client restricted to inactive conditions would be saved as allowed
+// every condition). AGuardadas are checked; each item keeps its id.
+void PreencherListaMarcacao(TCampoListaMarcacao *ALista, const QList<TComboSelecaoPorIdItem> &AAtivas,
+                            const QList<TComboSelecaoPorIdItem> &AGuardadas)
 {
     ALista->clear();
-    for (const QString &texto : ATextos) {
-        auto *item = new QListWidgetItem(texto, ALista);
+    QList<int> listados;
+    QList<int> marcados;
+    for (const TComboSelecaoPorIdItem &guardada : AGuardadas)
+        marcados.append(guardada.Id);
+    const auto adicionar = [&](int AId, const QString &ATexto) {
+        auto *item = new QListWidgetItem(ATexto, ALista);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+        item->setData(Qt::UserRole, AId);
+        item->setCheckState(marcados.contains(AId) ? Qt::Checked : Qt::Unchecked);
+        listados.append(AId);
+    };
+    for (const TComboSelecaoPorIdItem &ativa : AAtivas)
+        adicionar(ativa.Id, ativa.Descricao);
+    for (const TComboSelecaoPorIdItem &guardada : AGuardadas)
+        if (!listados.contains(guardada.Id))
+            adicionar(guardada.Id, guardada.Descricao + QStringLiteral(" (inativa)"));
 }
 
 // The ids of the checked items, in list order.
-template<class T>
-QList<int> IdsMarcados(const TCampoListaMarcacao *ALista, const QList<T> &AItens)
+QList<int> IdsMarcados(const TCampoListaMarcacao *ALista)
 {
     QList<int> ids;
-    for (int i = 0; i < ALista->count() && i < AItens.size(); ++i)
+    for (int i = 0; i < ALista->count(); ++i)
         if (ALista->item(i)->checkState() == Qt::Checked)
-            ids.append(AItens.at(i).Id);
+            ids.append(ALista->item(i)->data(Qt::UserRole).toInt());
     return ids;
 }
 
-// Checks the items whose ids are in AIds; ids not listed (no longer active) are dropped.
-template<class T>
-void MarcarIds(TCampoListaMarcacao *ALista, const QList<T> &AItens, const QList<int> &AIds)
+// A stored option as the record read it; a record that came without its description names it by its id.
+TComboSelecaoPorIdItem OpcaoGuardada(int AId, const QString &ADescricao, const QString &ASemDescricao)
 {
-    for (int i = 0; i < ALista->count() && i < AItens.size(); ++i)
-        ALista->item(i)->setCheckState(AIds.contains(AItens.at(i).Id) ? Qt::Checked : Qt::Unchecked);
+    return {AId, ADescricao.trimmed().isEmpty() ? Formatar(ASemDescricao, AId) : ADescricao};
 }
 
 QLabel *ResumoNoCabecalho(const TSecaoCadastro &ASecao, const char *ANome)
@@ -114,19 +127,39 @@ void TClienteForm::CarregarListas()
 {
     if (FListasCarregadas)
         return;
-    const QList<TTabelaPreco> tabelas = FAPITabelaPreco->Listar(QString(), true);
-    const QList<TCondicaoPagamento> condicoes = FAPICondicao->Listar(QString(), true);
-    FTabelasDisponiveis = tabelas;
-    FCondicoesDisponiveis = condicoes;
-    QList<TComboSelecaoPorIdItem> itens{{0, QStringLiteral("(tabela padrão da empresa)")}};
-    for (const TTabelaPreco &tabela : tabelas)
-        itens.append({tabela.Id, tabela.Descricao});
-    PreencherComboPorId(cmbTabelaPreco, itens);
-    QStringList textos;
-    for (const TCondicaoPagamento &condicao : condicoes)
-        textos.append(condicao.Descricao);
-    PreencherListaMarcacao(clbCondicoesPagamento, textos);
+    FTabelasDisponiveis = FAPITabelaPreco->Listar(QString(), true);
+    FCondicoesDisponiveis = FAPICondicao->Listar(QString(), true);
     FListasCarregadas = true;
+}
+
+void TClienteForm::PreencherComercial(int AIdTabela, const QString &ADescricaoTabela,
+                                      const QList<TClienteCondicaoLiberada> &ACondicoes)
+{
+    CarregarListas();
+    QList<TComboSelecaoPorIdItem> tabelas{{0, QStringLiteral("(tabela padrão da empresa)")}};
+    bool tabelaListada = AIdTabela <= 0;
+    for (const TTabelaPreco &tabela : std::as_const(FTabelasDisponiveis)) {
+        tabelas.append({tabela.Id, tabela.Descricao});
+        tabelaListada = tabelaListada || tabela.Id == AIdTabela;
+    }
+    // A table that became inactive stays the client's until someone chooses another.
+    if (!tabelaListada)
+        tabelas.append(
+            {AIdTabela,
+             OpcaoGuardada(AIdTabela, ADescricaoTabela, QStringLiteral("Tabela de preço %d")).Descricao +
+                 QStringLiteral(" (inativa)")});
+    PreencherComboPorId(cmbTabelaPreco, tabelas);
+    SelecionarComboPorId(cmbTabelaPreco, AIdTabela);
+
+    QList<TComboSelecaoPorIdItem> ativas;
+    for (const TCondicaoPagamento &condicao : std::as_const(FCondicoesDisponiveis))
+        ativas.append({condicao.Id, condicao.Descricao});
+    QList<TComboSelecaoPorIdItem> guardadas;
+    for (const TClienteCondicaoLiberada &condicao : ACondicoes)
+        guardadas.append(
+            OpcaoGuardada(condicao.Id, condicao.Descricao, QStringLiteral("Condição de pagamento %d")));
+    PreencherListaMarcacao(clbCondicoesPagamento, ativas, guardadas);
+    AtualizarResumo();
 }
 
 QString TClienteForm::TextoResumoComercial() const
@@ -155,31 +188,19 @@ void TClienteForm::AtualizarResumo()
 void TClienteForm::CarregarDadosPapel(const TPessoa &APessoa)
 {
     Q_UNUSED(APessoa);
-    CarregarListas();
-    const int idTabela = FAPICliente->IdTabelaPrecoAtual();
-    // SelecionarComboPorId takes 0 or less as the first entry, the company's default table; an id no
-    // longer listed selects nothing.
-    SelecionarComboPorId(cmbTabelaPreco, idTabela);
-    QList<int> ids;
-    for (const TClienteCondicaoLiberada &condicao : FAPICliente->CondicoesAtuais())
-        ids.append(condicao.Id);
-    MarcarIds(clbCondicoesPagamento, FCondicoesDisponiveis, ids);
-    AtualizarResumo();
+    PreencherComercial(FAPICliente->IdTabelaPrecoAtual(), FAPICliente->DescricaoTabelaPrecoAtual(),
+                       FAPICliente->CondicoesAtuais());
 }
 
 void TClienteForm::LimparDadosPapel()
 {
-    CarregarListas();
-    SelecionarComboPorId(cmbTabelaPreco, 0);
-    MarcarIds(clbCondicoesPagamento, FCondicoesDisponiveis, {});
-    AtualizarResumo();
+    PreencherComercial(0, QString(), {});
 }
 
 void TClienteForm::PrepararGravacaoPapel()
 {
     CarregarListas();
-    FAPICliente->DefinirComercial(LerIdSelecionadoCombo(cmbTabelaPreco),
-                                  IdsMarcados(clbCondicoesPagamento, FCondicoesDisponiveis));
+    FAPICliente->DefinirComercial(LerIdSelecionadoCombo(cmbTabelaPreco), IdsMarcados(clbCondicoesPagamento));
 }
 
 void TClienteForm::AplicarSomenteLeituraPapel(bool ASomenteLeitura)
@@ -244,11 +265,20 @@ void TfrmColaborador::CarregarFuncoes()
     if (FFuncoesDisponiveisCarregadas)
         return;
     FFuncoesDisponiveis = FAPIFuncaoOperacional->Listar(QString(), true);
-    QStringList textos;
-    for (const TCadastroSimplesItem &funcao : std::as_const(FFuncoesDisponiveis))
-        textos.append(funcao.Descricao);
-    PreencherListaMarcacao(clbFuncoesOperacionais, textos);
     FFuncoesDisponiveisCarregadas = true;
+}
+
+void TfrmColaborador::PreencherFuncoes(const QList<TColaboradorFuncaoOperacional> &AFuncoes)
+{
+    CarregarFuncoes();
+    QList<TComboSelecaoPorIdItem> ativas;
+    for (const TCadastroSimplesItem &funcao : std::as_const(FFuncoesDisponiveis))
+        ativas.append({funcao.Id, funcao.Descricao});
+    QList<TComboSelecaoPorIdItem> guardadas;
+    for (const TColaboradorFuncaoOperacional &funcao : AFuncoes)
+        guardadas.append(OpcaoGuardada(funcao.Id, funcao.Descricao, QStringLiteral("Função operacional %d")));
+    PreencherListaMarcacao(clbFuncoesOperacionais, ativas, guardadas);
+    AtualizarResumo();
 }
 
 void TfrmColaborador::AtualizarResumo()
@@ -266,25 +296,18 @@ void TfrmColaborador::AtualizarResumo()
 void TfrmColaborador::CarregarDadosPapel(const TPessoa &APessoa)
 {
     Q_UNUSED(APessoa);
-    CarregarFuncoes();
-    QList<int> ids;
-    for (const TColaboradorFuncaoOperacional &funcao : FAPIColaborador->FuncoesAtuais())
-        ids.append(funcao.Id);
-    MarcarIds(clbFuncoesOperacionais, FFuncoesDisponiveis, ids);
-    AtualizarResumo();
+    PreencherFuncoes(FAPIColaborador->FuncoesAtuais());
 }
 
 void TfrmColaborador::LimparDadosPapel()
 {
-    CarregarFuncoes();
-    MarcarIds(clbFuncoesOperacionais, FFuncoesDisponiveis, {});
-    AtualizarResumo();
+    PreencherFuncoes({});
 }
 
 void TfrmColaborador::PrepararGravacaoPapel()
 {
     CarregarFuncoes();
-    FAPIColaborador->DefinirFuncoes(IdsMarcados(clbFuncoesOperacionais, FFuncoesDisponiveis));
+    FAPIColaborador->DefinirFuncoes(IdsMarcados(clbFuncoesOperacionais));
 }
 
 void TfrmColaborador::AplicarSomenteLeituraPapel(bool ASomenteLeitura)

@@ -4,6 +4,7 @@
 #include "catalog/condicao_pagamento_acesso_remoto.h"
 #include "catalog/tabela_preco_tipos.h"
 #include "people/pages/form_base_pessoa_papel.h"
+#include "people/person/pessoa_tipos.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 #include <QList>
@@ -19,7 +20,8 @@ class TFuncaoOperacionalAcessoRemoto;
 class TTabelaPrecoAcessoRemoto;
 
 // Clients, with their commercial conditions: the price table (the company's default one unless another is
-// chosen) and the payment conditions released to them (none checked means every one).
+// chosen) and the payment conditions released to them (none checked means every one). A table or condition
+// the client holds that became inactive stays shown, marked " (inativa)", and is saved back as it was.
 class TClienteForm final : public TfrmBasePessoaPapel
 {
     Q_OBJECT
@@ -47,6 +49,9 @@ protected:
 
 private:
     void CarregarListas();
+    // The table combo and the condition list for a record holding these (inactive ones kept and marked).
+    void PreencherComercial(int AIdTabela, const QString &ADescricaoTabela,
+                            const QList<TClienteCondicaoLiberada> &ACondicoes);
     void AtualizarResumo();
 
     TClienteAcessoRemoto *FAPICliente = nullptr; // owned by the role page
@@ -68,7 +73,8 @@ public:
     static TDescritorPagina Descritor();
 };
 
-// Employees, with the operational functions that make them appear where they work (salesperson, cashier).
+// Employees, with the operational functions that make them appear where they work (salesperson, cashier); a
+// function the employee holds that became inactive stays checked, marked " (inativa)".
 class TfrmColaborador final : public TfrmBasePessoaPapel
 {
     Q_OBJECT
@@ -92,6 +98,7 @@ protected:
 
 private:
     void CarregarFuncoes();
+    void PreencherFuncoes(const QList<TColaboradorFuncaoOperacional> &AFuncoes);
     void AtualizarResumo();
 
     TColaboradorAcessoRemoto *FAPIColaborador = nullptr; // owned by the role page

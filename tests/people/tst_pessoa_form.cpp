@@ -1,3 +1,6 @@
+#include "catalog/condicao_pagamento_acesso_remoto.h"
+#include "catalog/funcao_operacional_acesso_remoto.h"
+#include "catalog/tabela_preco_acesso_remoto.h"
 #include "framework/base/excecoes.h"
 #include "framework/base/formatar.h"
 #include "framework/http/http.h"
@@ -10,6 +13,7 @@
 #include "framework/ui/validacao.h"
 #include "people/pages/pessoa_papel_forms.h"
 #include "people/person/cliente_acesso_remoto.h"
+#include "people/person/colaborador_acesso_remoto.h"
 #include "people/person/contato_form.h"
 #include "people/person/endereco_form.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
@@ -414,6 +418,97 @@ private Q_SLOTS:
         QCOMPARE(fornecedores->findChild<QWidget *>(u"pnlComercial"_s), nullptr);
         QCOMPARE(fornecedores->findChild<QWidget *>(u"pnlFuncaoOperacional"_s), nullptr);
         QCOMPARE(fornecedores->windowTitle(), u"Fornecedores"_s);
+    }
+
+    // A price table, a payment condition and an operational function that became inactive stay with the
+    // client and the employee holding them: shown marked " (inativa)", checked, and saved back when the
+    // record is saved for another reason (a client restricted to inactive conditions must not become one
+    // allowed every condition). A new record lists only the active ones.
+    void inativosMantidosAoGravar()
+    {
+        THTTP *http = FSessao->ClienteHTTP();
+        const auto contexto =
+            std::shared_ptr<ISessaoContextoAutenticado>(FSessao.get(), [](ISessaoContextoAutenticado *) {});
+        TTabelaPrecoAcessoRemoto tabelas(http, contexto);
+        TCondicaoPagamentoAcessoRemoto condicoes(http, contexto);
+        TFuncaoOperacionalAcessoRemoto funcoes(http, contexto);
+        const auto primeira = [](const auto &ALista, auto APredicado) {
+            for (const auto &item : ALista)
+                if (APredicado(item))
+                    return item;
+            qFatal("item de demonstração ausente");
+        };
+        const TCondicaoPagamento ativa =
+            primeira(condicoes.Listar(QString(), true), [](const TCondicaoPagamento &) { return true; });
+        const TCondicaoPagamento inativa = primeira(condicoes.Listar(QString(), false),
+                                                    [](const TCondicaoPagamento &c) { return !c.Ativo; });
+        const TCadastroSimplesItem funcaoInativa = primeira(
+            funcoes.Listar(QString(), false), [](const TCadastroSimplesItem &f) { return !f.Ativo; });
+        const TCadastroSimplesItem funcaoAtiva =
+            primeira(funcoes.Listar(QString(), true), [](const TCadastroSimplesItem &) { return true; });
+
+        TTabelaPreco tabela =
+            primeira(tabelas.Listar(QString(), true), [](const TTabelaPreco &t) { return !t.TabelaPadrao; });
+        TPessoaGravacao dados;
+        dados.TipoPessoa = 1;
+        dados.NomeLegal = u"Cliente Antigo"_s;
+        dados.NomeExibicao = dados.NomeLegal;
+        dados.Ativo = true;
+        TClienteAcessoRemoto clientes(http, contexto);
+        clientes.DefinirComercial(tabela.Id, {inativa.Id, ativa.Id});
+        const int idCliente = clientes.Criar(dados).Id;
+        tabelas.Atualizar(tabela.Id, TTabelaPrecoGravacao{tabela.Descricao, false, false, tabela.Versao});
+        TColaboradorAcessoRemoto colaboradores(http, contexto);
+        colaboradores.DefinirFuncoes({funcaoInativa.Id, funcaoAtiva.Id});
+        dados.NomeLegal = u"Colaborador Antigo"_s;
+        const int idColaborador = colaboradores.Criar(dados).Id;
+
+        const auto abrirEditando = [](auto *APagina, const QString &ANome) {
+            APagina->Filtros().edtPesquisa->setText(ANome);
+            TeclaNaPagina(APagina, Qt::Key_F5);
+            TeclaNaPagina(APagina, Qt::Key_F4);
+            QCOMPARE(APagina->EstadoCrud(), ecEditando);
+            APagina->txtNomeExibicao->setText(ANome + u" (alterado)"_s);
+            TeclaNaPagina(APagina, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(APagina->EstadoCrud(), ecVisualizando);
+        };
+        const auto marcados = [](const TCampoListaMarcacao *ALista) {
+            QStringList textos;
+            for (int i = 0; i < ALista->count(); ++i)
+                if (ALista->item(i)->checkState() == Qt::Checked)
+                    textos.append(ALista->item(i)->text());
+            return textos;
+        };
+        TDialogosRoteirizadosInstalados dialogos;
+
+        std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        abrirEditando(pagina.get(), u"Cliente Antigo"_s);
+        QCOMPARE(pagina->cmbTabelaPreco->currentText(), tabela.Descricao + u" (inativa)"_s);
+        QCOMPARE(marcados(pagina->clbCondicoesPagamento),
+                 (QStringList{ativa.Descricao, inativa.Descricao + u" (inativa)"_s}));
+        QCOMPARE(pagina->TextoResumoComercial(), tabela.Descricao + u" (inativa) · 2 condições liberadas"_s);
+        clientes.Obter(idCliente);
+        QCOMPARE(clientes.IdTabelaPrecoAtual(), tabela.Id);
+        QList<int> liberadas;
+        for (const TClienteCondicaoLiberada &condicao : clientes.CondicoesAtuais())
+            liberadas.append(condicao.Id);
+        std::sort(liberadas.begin(), liberadas.end());
+        QCOMPARE(liberadas, (QList<int>{std::min(ativa.Id, inativa.Id), std::max(ativa.Id, inativa.Id)}));
+        TeclaNaPagina(pagina.get(), Qt::Key_Escape);
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        QCOMPARE(pagina->cmbTabelaPreco->findText(tabela.Descricao + u" (inativa)"_s), -1);
+        QCOMPARE(pagina->clbCondicoesPagamento->count(), condicoes.Listar(QString(), true).size());
+        QVERIFY(marcados(pagina->clbCondicoesPagamento).isEmpty());
+
+        std::unique_ptr<TfrmColaborador> colaborador = AbrirNoSimulador<TfrmColaborador>(*FSessao);
+        QVERIFY(colaborador && QTest::qWaitForWindowActive(colaborador.get()));
+        abrirEditando(colaborador.get(), u"Colaborador Antigo"_s);
+        QCOMPARE(marcados(colaborador->clbFuncoesOperacionais),
+                 (QStringList{funcaoAtiva.Descricao, funcaoInativa.Descricao + u" (inativa)"_s}));
+        colaboradores.Obter(idColaborador);
+        QCOMPARE(colaboradores.FuncoesAtuais().size(), 2);
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
     }
 
 private:

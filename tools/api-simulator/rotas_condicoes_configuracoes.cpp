@@ -549,3 +549,12 @@ void RegistrarRotasCondicoesConfiguracoes(TRotasSimulador &ARotas)
     RegistrarCompras(ARotas);
     RegistrarVendas(ARotas);
 }
+
+std::optional<std::string> DescricaoCondicaoPagamentoSimulada(TEstadoSimulador &AEstado, int AIdEmpresa,
+                                                              int AId)
+{
+    for (const TCondicaoSimulada &condicao : Dados(AEstado).Condicoes[AIdEmpresa])
+        if (condicao.Id == AId)
+            return condicao.Descricao;
+    return std::nullopt;
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+class TEstadoSimulador;
 class TRotasSimulador;
 
 // Payment terms and the purchase and sale settings. "/condicoes-pagamento": list ("somente_ativas",
@@ -13,3 +17,8 @@ class TRotasSimulador;
 // method. Registered after the commercial registers and the simple registers, which the terms and settings
 // refer to.
 void RegistrarRotasCondicoesConfiguracoes(TRotasSimulador &ARotas);
+
+// The description of payment term AId of company AIdEmpresa, for the records that name one; none when the
+// company has no such term.
+std::optional<std::string> DescricaoCondicaoPagamentoSimulada(TEstadoSimulador &AEstado, int AIdEmpresa,
+                                                              int AId);

@@ -1,6 +1,9 @@
 #include "tools/api-simulator/rotas_pessoas.h"
 
 #include "tools/api-simulator/dados_demonstracao.h"
+#include "tools/api-simulator/rotas_cadastros_simples.h"
+#include "tools/api-simulator/rotas_catalogo_produtos.h"
+#include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <algorithm>
@@ -757,19 +760,25 @@ TJSON PessoaJSON(TEstadoSimulador &AEstado, int AIdEmpresa, const TPessoaSimulad
                  {"contatos", std::move(contatos)}};
     if (ARota == "/clientes") {
         objeto["id_tabela_preco"] = IdOuNulo(APessoa.IdTabelaPreco);
-        objeto["descricao_tabela_preco"] = APessoa.IdTabelaPreco > 0
-                                               ? TJSON("Tabela " + std::to_string(APessoa.IdTabelaPreco))
-                                               : TJSON(nullptr);
+        TJSON tabela = nullptr;
+        for (const TTabelaPrecoReferenciaSimulada &t : TabelasPrecoSimuladas(AEstado, AIdEmpresa))
+            if (t.Id == APessoa.IdTabelaPreco)
+                tabela = t.Descricao;
+        objeto["descricao_tabela_preco"] = std::move(tabela);
         TJSON condicoes = TJSON::array();
         for (const int id : APessoa.Condicoes)
-            condicoes.push_back(TJSON{{"id_condicao_pagamento", id},
-                                      {"descricao_condicao_pagamento", "Condição " + std::to_string(id)}});
+            condicoes.push_back(
+                TJSON{{"id_condicao_pagamento", id},
+                      {"descricao_condicao_pagamento",
+                       DescricaoCondicaoPagamentoSimulada(AEstado, AIdEmpresa, id).value_or("")}});
         objeto["condicoes_pagamento_liberadas"] = std::move(condicoes);
     } else if (ARota == "/colaboradores") {
         TJSON funcoes = TJSON::array();
         for (const int id : APessoa.Funcoes)
-            funcoes.push_back(TJSON{{"id_funcao_operacional", id},
-                                    {"descricao_funcao_operacional", "Função " + std::to_string(id)}});
+            funcoes.push_back(TJSON{
+                {"id_funcao_operacional", id},
+                {"descricao_funcao_operacional",
+                 DescricaoCadastroSimples(AEstado, "/funcoes-operacionais", AIdEmpresa, id).value_or("")}});
         objeto["funcoes_operacionais"] = std::move(funcoes);
     }
     return objeto;
