@@ -2,14 +2,12 @@
 
 #include "framework/http/http.h"
 #include "framework/session/sessao.h"
+#include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
-
-#include <QDateTime>
 
 #include <memory>
 
-// The API simulator on a free loopback port with a session of the client logged in to it; Entrar logs in and
-// chooses the first company and unit offered.
+// The API simulator on a free loopback port with a session of the client for it; Entrar logs in as any user.
 class TSessaoSimuladorTeste final
 {
 public:
@@ -18,11 +16,7 @@ public:
         THTTP::ConfigurarIdentidadeAplicacao(TPlataformaIdentidadeAplicacao::Create(
             QStringLiteral("quelvora-erp-desktop"), QStringLiteral("0.2.0"), 3));
         FIniciado = FSimulador.Iniciar(0) > 0;
-        TConfiguracaoDesktop configuracao;
-        configuracao.URLAPI = QString::fromStdString(FSimulador.Origem());
-        configuracao.APILocal = true;
-        FSessao = std::make_unique<TSessaoGerenciador>(configuracao,
-                                                       [] { return QDateTime::currentDateTimeUtc(); });
+        FSessao = SessaoParaSimulador(FSimulador.Origem());
     }
 
     bool Iniciado() const { return FIniciado; }
@@ -30,10 +24,7 @@ public:
 
     TSelecaoEmpresaUnidadeOpcoes Entrar(const QString &ALogin, const QString &ASenha) const
     {
-        FSessao->Autenticar(ALogin, ASenha, QStringLiteral("PC-TESTE"));
-        const TSelecaoEmpresaUnidadeOpcoes opcoes = FSessao->ListarAcessoEContextos();
-        FSessao->SelecionarContextoAcesso(opcoes.Empresas.first(), opcoes.Empresas.first().Units.first());
-        return opcoes;
+        return EntrarNoSimulador(*FSessao, ALogin, ASenha);
     }
 
 private:

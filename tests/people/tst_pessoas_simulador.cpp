@@ -9,6 +9,7 @@
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "people/places/cep_acesso_remoto.h"
 #include "people/places/geografia_fonte_pesquisa.h"
+#include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QtTest>
@@ -32,12 +33,7 @@ class TTestePessoasSimulador final : public QObject
                                                            [](ISessaoContextoAutenticado *) {});
     }
 
-    void Entrar(const QString &ALogin, const QString &ASenha)
-    {
-        FSessao->Autenticar(ALogin, ASenha, QStringLiteral("PC-TESTE"));
-        const TSelecaoEmpresaUnidadeOpcoes opcoes = FSessao->ListarAcessoEContextos();
-        FSessao->SelecionarContextoAcesso(opcoes.Empresas.first(), opcoes.Empresas.first().Units.first());
-    }
+    void Entrar(const QString &ALogin, const QString &ASenha) { EntrarNoSimulador(*FSessao, ALogin, ASenha); }
 
     static TPessoaGravacao NovaPessoa(const QString &ADocumento, const QString &ANome)
     {
@@ -61,13 +57,7 @@ private slots:
     {
         FSimulador = std::make_unique<TSimuladorAPI>();
         QVERIFY(FSimulador->Iniciar(0) > 0);
-        TConfiguracaoDesktop configuracao;
-        configuracao.URLAPI = QString::fromStdString(FSimulador->Origem());
-        configuracao.APILocal = true;
-        configuracao.TempoLimiteConexaoMs = 2000;
-        configuracao.TempoLimiteRespostaMs = 5000;
-        FSessao = std::make_unique<TSessaoGerenciador>(configuracao,
-                                                       [] { return QDateTime::currentDateTimeUtc(); });
+        FSessao = SessaoParaSimulador(FSimulador->Origem());
         Entrar(QStringLiteral("admin"), QStringLiteral("admin123"));
     }
 
