@@ -76,6 +76,31 @@ private:
                                                     TAtualizacaoModalidade::amSemAssinatura);
     }
 
+    // The program's dialog, as the program opens it (only its folder is the stand-in's): the release it
+    // offers, then "Baixar e atualizar" confirmed, to the dialog's end.
+    void AbrirEAtualizar()
+    {
+        TAtualizacaoFormAmbiente ambiente;
+        QCOMPARE(ambiente.OrigemDownloads, QString::fromStdString(FServidor->Origem()));
+        ambiente.PastaAplicativo = QFileInfo(QStringLiteral(QUELVORA_ATUALIZADOR_DUPLO)).absolutePath();
+        std::unique_ptr<TAtualizacaoForm> form(CriarFormulario<TAtualizacaoForm>(
+            nullptr, u"quelvora-erp-desktop"_s, u"Quelvora ERP"_s, u"Quelvora.ERP"_s,
+            u"Quelvora.ERP.Atualizador"_s, VersaoPublicaAplicativo(), u"v1"_s, BuildAplicativo(), ambiente));
+        form->show();
+        const auto status = [&form] { return form->findChild<QLabel *>(u"lblStatus"_s)->text(); };
+        // One step after the client's own 0.2.0 build 3.
+        QTRY_COMPARE_WITH_TIMEOUT(status(), u"Nova versão disponível: 0.2.1 · build 4"_s, CEsperaMs);
+        QVERIFY(form->findChild<TCampoTextoLongo *>(u"memNotas"_s)
+                    ->toPlainText()
+                    .startsWith(u"Versão de demonstração servida pelo simulador da API."_s));
+
+        (*FDialogos)->ResponderSim();
+        form->AtualizarClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Processando(), CEsperaMs);
+        QCOMPARE(status(), u"Atualização preparada. Fechando o aplicativo…"_s);
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+    }
+
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
@@ -113,28 +138,14 @@ private slots:
     }
 
     // A person's road: the program's dialog, with nothing but the folder pointing it at the simulator, sees
-    // the next release, downloads and validates its installer and hands over to the updater's stand-in.
+    // the next release, downloads and validates its installer and hands over to the updater's stand-in; and,
+    // once the stand-in's run-once entry is gone (as the run script clears it), the same again with the
+    // installer already there.
     void DialogoDoProgramaBaixaEEntrega()
     {
-        TAtualizacaoFormAmbiente ambiente;
-        QCOMPARE(ambiente.OrigemDownloads, QString::fromStdString(FServidor->Origem()));
-        ambiente.PastaAplicativo = QFileInfo(QStringLiteral(QUELVORA_ATUALIZADOR_DUPLO)).absolutePath();
-        std::unique_ptr<TAtualizacaoForm> form(CriarFormulario<TAtualizacaoForm>(
-            nullptr, u"quelvora-erp-desktop"_s, u"Quelvora ERP"_s, u"Quelvora.ERP"_s,
-            u"Quelvora.ERP.Atualizador"_s, VersaoPublicaAplicativo(), u"v1"_s, BuildAplicativo(), ambiente));
-        form->show();
-        const auto status = [&form] { return form->findChild<QLabel *>(u"lblStatus"_s)->text(); };
-        // One step after the client's own 0.2.0 build 3.
-        QTRY_COMPARE_WITH_TIMEOUT(status(), u"Nova versão disponível: 0.2.1 · build 4"_s, CEsperaMs);
-        QVERIFY(form->findChild<TCampoTextoLongo *>(u"memNotas"_s)
-                    ->toPlainText()
-                    .startsWith(u"Versão de demonstração servida pelo simulador da API."_s));
-
-        (*FDialogos)->ResponderSim();
-        form->AtualizarClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!form->Processando(), CEsperaMs);
-        QCOMPARE(status(), u"Atualização preparada. Fechando o aplicativo…"_s);
-        QCOMPARE(form->result(), int(QDialog::Accepted));
+        AbrirEAtualizar();
+        if (QTest::currentTestFailed())
+            return;
 
         const QString pacotes =
             FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel/pacotes"_s);
@@ -151,6 +162,15 @@ private slots:
         const QString pacote = u"GET "_s + QString::fromStdString(FServidor->CaminhoInstalador()) + u" 200"_s;
         // The download accepts the bytes of the check again: the manifest is fetched once.
         QTRY_COMPARE_WITH_TIMEOUT(Registro(), (QStringList{manifesto, pacote}), CEsperaMs);
+
+        // The stand-in's run-once entry is what a second hand-off would meet.
+        QVERIFY(!QDir(FAmbiente->Pasta(u"config/autostart"_s)).isEmpty(QDir::Files));
+        QVERIFY(QDir(FAmbiente->Pasta(u"config/autostart"_s)).removeRecursively());
+        AbrirEAtualizar();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QDir(pacotes).entryList(QDir::Files), arquivos);
+        QTRY_COMPARE_WITH_TIMEOUT(Registro(), (QStringList{manifesto, pacote, manifesto}), CEsperaMs);
     }
 
     // What the server answers off its routes, and that it announces its installer's real length, as the
