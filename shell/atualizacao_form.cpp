@@ -21,6 +21,27 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Set at start-up, before the main window exists; read on the GUI thread only.
+QString &OrigemEscolhida()
+{
+    static QString origem;
+    return origem;
+}
+
+} // namespace
+
+void DefinirOrigemDownloadsPrograma(const QString &AOrigem)
+{
+    OrigemEscolhida() = AOrigem;
+}
+
+QString OrigemDownloadsPrograma()
+{
+    return OrigemEscolhida().isEmpty() ? EnderecoPadraoAtualizacoes() : OrigemEscolhida();
+}
+
 TAtualizacaoForm::TAtualizacaoForm(QWidget *AOwner, const QString &AProduto, const QString &ANomeProduto,
                                    const QString &AExecutavel, const QString &AAtualizador,
                                    const QString &AVersao, const QString &AContratoAPI, int ABuild,

@@ -14,11 +14,17 @@ class QLabel;
 class TBotao;
 class TCampoTextoLongo;
 
+// The download origin of the program's update dialog: the official one unless code chose another before the
+// first dialog opened (only the demonstration build does, for the API simulator's download server; no switch
+// or environment variable of the program reaches it). An empty text gives the official origin back.
+void DefinirOrigemDownloadsPrograma(const QString &AOrigem);
+QString OrigemDownloadsPrograma();
+
 // Where the update dialog looks and how long it waits. The program uses the defaults; tests point it at their
 // own server and program folder, with short limits.
 struct TAtualizacaoFormAmbiente
 {
-    QString OrigemDownloads = EnderecoPadraoAtualizacoes();
+    QString OrigemDownloads = OrigemDownloadsPrograma();
     QString PastaAplicativo; // empty: the running program's folder
     int ConsultaConexaoMs = 5000;
     int ConsultaRespostaMs = 15000;

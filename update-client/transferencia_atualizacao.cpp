@@ -2,7 +2,30 @@
 
 #include "framework/http/http.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
+
+namespace {
+
+// Written once at start-up, read by the dialog's background threads.
+QMutex GBloqueioAutoridade;
+QString GArquivoAutoridade;
+
+QString ArquivoAutoridade()
+{
+    QMutexLocker bloqueio(&GBloqueioAutoridade);
+    return GArquivoAutoridade;
+}
+
+} // namespace
+
+void DefinirAutoridadeTransferenciasAtualizacao(const QString &AArquivoCA)
+{
+    QMutexLocker bloqueio(&GBloqueioAutoridade);
+    GArquivoAutoridade = AArquivoCA;
+}
 
 THTTPResposta ExecutarTransferenciaAtualizacao(const TTransferenciaAtualizacao &ATransferencia)
 {
@@ -13,6 +36,8 @@ THTTPResposta ExecutarTransferenciaAtualizacao(const TTransferenciaAtualizacao &
     configuracao.SeguirRedirecionamentos = false;
     configuracao.ManterCookies = false;
     configuracao.Transporte = THTTP::SubstituicaoTransporte().value_or(TSubstituicaoTransporteHTTP{});
+    if (const QString autoridade = ArquivoAutoridade(); !autoridade.isEmpty())
+        configuracao.Transporte.ArquivoCA = autoridade;
     TClienteHTTPPlataforma cliente(configuracao);
 
     TRequisicaoHTTP requisicao;

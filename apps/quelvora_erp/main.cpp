@@ -4,6 +4,9 @@
 #include "people/pages/paginas_pessoas.h"
 #include "shell/caminho_inicial.h"
 #include "shell/janela_principal_criacao_paginas.h"
+#ifdef QUELVORA_DEMONSTRACAO_ATUALIZACOES
+#include "apps/quelvora_erp/demonstracao_atualizacoes.h"
+#endif
 
 int main(int argc, char **argv)
 {
@@ -19,6 +22,9 @@ int main(int argc, char **argv)
         RegistrarPaginasCondicoesConfiguracoes();
         RegistrarPaginasPessoasLugares();
         RegistrarPaginasPessoasPapeis();
+#ifdef QUELVORA_DEMONSTRACAO_ATUALIZACOES
+        AplicarDemonstracaoAtualizacoesDoAmbiente();
+#endif
         return ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());
     } catch (...) {
         // A page registration or the running marker failed: nothing can start.

@@ -1,5 +1,5 @@
 #include "platform/executavel_versao.h"
-#include "tests/support/escritor_pe.h"
+#include "tools/support/escritor_pe.h"
 
 #include <QTest>
 #include <QtEndian>

@@ -1,7 +1,7 @@
 #include "tests/support/servidor_http_falso.h"
 
 #include "framework/base/excecoes.h"
-#include "tests/support/autoridade_certificadora_teste.h"
+#include "tools/support/autoridade_certificadora_local.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -595,8 +595,8 @@ struct TServidorHTTPFalso::TImpl
 
     void PrepararTLS(const TOpcoesTLSServidorFalso &AOpcoes)
     {
-        TAutoridadeCertificadoraTeste LAutoridade;
-        const TCertificadoServidorTeste LCertificado =
+        TAutoridadeCertificadoraLocal LAutoridade;
+        const TCertificadoServidorLocal LCertificado =
             LAutoridade.EmitirCertificadoServidor(AOpcoes.NomesHost);
 
         FPastaCA = std::make_unique<QTemporaryDir>();
@@ -632,7 +632,7 @@ struct TServidorHTTPFalso::TImpl
         }
     }
 
-    void CarregarCertificado(const TCertificadoServidorTeste &ACertificado)
+    void CarregarCertificado(const TCertificadoServidorLocal &ACertificado)
     {
         BIO *LBio = BIO_new_mem_buf(ACertificado.CertificadoPEM.constData(),
                                     static_cast<int>(ACertificado.CertificadoPEM.size()));

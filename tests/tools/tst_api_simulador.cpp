@@ -10,14 +10,17 @@
 #include "framework/http/http.h"
 #include "framework/session/autenticacao_acesso_remoto.h"
 #include "framework/session/sessao.h"
+#include "tests/support/arquivos_teste.h"
 #include "tools/api-simulator/simulador_api.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -1656,18 +1659,25 @@ private slots:
         QCOMPARE(ListarComToken(QStringLiteral("qvat_00")).CodigoStatus(), 401);
     }
 
+    // Starts the program and answers its banner, up to its last line ("Ctrl+C encerra.").
+    static QString IniciarPrograma(QProcess &APrograma, const QStringList &AArgumentos)
+    {
+        APrograma.start(QStringLiteral(QUELVORA_API_SIMULADOR), AArgumentos);
+        if (!APrograma.waitForStarted(10000))
+            return APrograma.errorString();
+        QByteArray saida;
+        QDeadlineTimer prazo(20000);
+        while (!saida.contains("Ctrl+C") && !prazo.hasExpired() && APrograma.state() == QProcess::Running) {
+            APrograma.waitForReadyRead(int(prazo.remainingTime()));
+            saida += APrograma.readAllStandardOutput();
+        }
+        return QString::fromUtf8(saida);
+    }
+
     void programaAtendeNaPortaQueAnuncia()
     {
         QProcess programa;
-        programa.start(QStringLiteral(QUELVORA_API_SIMULADOR), {QStringLiteral("--porta=0")});
-        QVERIFY2(programa.waitForStarted(10000), qPrintable(programa.errorString()));
-        QByteArray saida;
-        QDeadlineTimer prazo(20000);
-        while (!saida.contains("Ctrl+C") && !prazo.hasExpired() && programa.state() == QProcess::Running) {
-            programa.waitForReadyRead(int(prazo.remainingTime()));
-            saida += programa.readAllStandardOutput();
-        }
-        const QString texto = QString::fromUtf8(saida);
+        const QString texto = IniciarPrograma(programa, {QStringLiteral("--porta=0")});
         const QRegularExpressionMatch endereco =
             QRegularExpression(QStringLiteral("http://127\\.0\\.0\\.1:(\\d+)")).match(texto);
         QVERIFY2(endereco.hasMatch(), qPrintable(texto));
@@ -1691,6 +1701,32 @@ private slots:
         QCOMPARE(programa.exitCode(), 0);
     }
 
+    // With a folder the program also serves the download server and writes where it is and which CA signed
+    // its certificate.
+    void programaGravaPastaDeAtualizacoes()
+    {
+        QTemporaryDir raiz;
+        QVERIFY(raiz.isValid());
+        const QString pasta = raiz.filePath(QStringLiteral("atualizacoes"));
+        QProcess programa;
+        const QString texto = IniciarPrograma(
+            programa, {QStringLiteral("--porta=0"), QStringLiteral("--pasta-atualizacoes=") + pasta});
+        const QRegularExpressionMatch origem =
+            QRegularExpression(
+                QStringLiteral("Servidor de atualizações atendendo em (https://127\\.0\\.0\\.1:\\d+): "
+                               "oferece a versão 0\\.2\\.1 build 4"))
+                .match(texto);
+        QVERIFY2(origem.hasMatch(), qPrintable(texto));
+        QCOMPARE(QString::fromUtf8(Conteudo(QDir(pasta).filePath(QStringLiteral("origem.txt")))),
+                 origem.captured(1) + QLatin1Char('\n'));
+        QVERIFY(Conteudo(QDir(pasta).filePath(QStringLiteral("autoridade.pem")))
+                    .startsWith("-----BEGIN CERTIFICATE-----"));
+
+        programa.terminate();
+        QVERIFY(programa.waitForFinished(20000));
+        QCOMPARE(programa.exitCode(), 0);
+    }
+
     void programaRecusaArgumento_data()
     {
         QTest::addColumn<QString>("argumento");
@@ -1707,6 +1743,9 @@ private slots:
             << QStringLiteral("Validade do token de renovação inválida: 60s.");
         QTest::newRow("desconhecido")
             << QStringLiteral("--port=80") << QStringLiteral("Argumento desconhecido: --port=80.");
+        QTest::newRow("pasta de atualizações vazia")
+            << QStringLiteral("--pasta-atualizacoes=")
+            << QStringLiteral("Informe a pasta em --pasta-atualizacoes=.");
     }
 
     void programaRecusaArgumento()

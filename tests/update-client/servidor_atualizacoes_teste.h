@@ -2,9 +2,9 @@
 
 #include "framework/http/http.h"
 #include "platform/executavel_versao.h"
-#include "tests/support/escritor_pe.h"
 #include "tests/support/servidor_http_falso.h"
 #include "tests/update-client/manifesto_teste.h"
+#include "tools/support/escritor_pe.h"
 #include "update-client/manifesto_tipos.h"
 
 #include <QCryptographicHash>

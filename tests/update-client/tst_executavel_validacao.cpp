@@ -1,8 +1,8 @@
 #include "platform/executavel_versao.h"
 #include "shell/caminho_inicial.h"
 #include "tests/support/arquivos_teste.h"
-#include "tests/support/escritor_pe.h"
 #include "tests/support/excecao_teste.h"
+#include "tools/support/escritor_pe.h"
 #include "update-client/executavel_validacao.h"
 #include "update-client/pacote_validacao.h"
 

@@ -1,6 +1,7 @@
 // quelvora-api-simulador: the ERP API in memory, with demo data, for running the client without a server.
 
 #include "tools/api-simulator/dados_demonstracao.h"
+#include "tools/api-simulator/servidor_atualizacoes.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@ struct TArgumentos
 {
     int Porta = GPortaPadrao;
     TOpcoesSimulador Opcoes;
+    std::string PastaAtualizacoes; // empty: no download server
     bool Ajuda = false;
 };
 
@@ -32,9 +35,13 @@ void MostrarUso(std::ostream &ASaida)
 {
     ASaida << "Uso: quelvora-api-simulador [--porta=N] [--expira-acesso=SEGUNDOS] "
               "[--expira-renovacao=SEGUNDOS]\n"
+              "                             [--pasta-atualizacoes=PASTA]\n"
               "  --porta=N                   porta em 127.0.0.1 (padrão 8080; 0 = qualquer porta livre)\n"
               "  --expira-acesso=SEGUNDOS    validade do token de acesso (padrão 300)\n"
-              "  --expira-renovacao=SEGUNDOS validade do token de renovação (padrão 28800, 8 h)\n";
+              "  --expira-renovacao=SEGUNDOS validade do token de renovação (padrão 28800, 8 h)\n"
+              "  --pasta-atualizacoes=PASTA  também atende o servidor de atualizações (HTTPS, outra porta\n"
+              "                              livre) e grava na pasta a origem e a autoridade certificadora\n"
+              "                              que o cliente de demonstração usa\n";
 }
 
 std::optional<int> Inteiro(std::string_view ATexto, int AMinimo, int AMaximo)
@@ -74,6 +81,10 @@ std::string LerArgumentos(int argc, char **argv, TArgumentos &AArgumentos)
             if (!valor)
                 return "Validade do token de renovação inválida: " + std::string(*renovacao) + ".";
             AArgumentos.Opcoes.SegundosExpiraRenovacao = *valor;
+        } else if (const auto pasta = Valor("--pasta-atualizacoes=")) {
+            if (pasta->empty())
+                return "Informe a pasta em --pasta-atualizacoes=.";
+            AArgumentos.PastaAtualizacoes = std::string(*pasta);
         } else {
             return "Argumento desconhecido: " + std::string(argumento) + ".";
         }
@@ -125,6 +136,13 @@ int main(int argc, char **argv)
     try {
         TSimuladorAPI simulador(argumentos.Opcoes);
         simulador.Iniciar(argumentos.Porta);
+        std::unique_ptr<TServidorAtualizacoesSimulador> atualizacoes;
+        if (!argumentos.PastaAtualizacoes.empty()) {
+            atualizacoes = std::make_unique<TServidorAtualizacoesSimulador>(
+                TOpcoesServidorAtualizacoes{QUELVORA_VERSAO_CLIENTE, QUELVORA_BUILD_CLIENTE,
+                                            argumentos.PastaAtualizacoes, argumentos.Opcoes.Registro});
+            atualizacoes->Iniciar();
+        }
         {
             std::lock_guard<std::mutex> bloqueio(saida);
             const TOpcoesSimulador &opcoes = argumentos.Opcoes;
@@ -141,11 +159,18 @@ int main(int argc, char **argv)
                           << " s antes de expirar; com " << opcoes.SegundosExpiraAcesso
                           << " s ele renovará a cada chamada. Para ver uma renovação, use por exemplo "
                              "--expira-acesso=90.\n";
+            if (atualizacoes)
+                std::cout << "\nServidor de atualizações atendendo em " << atualizacoes->Origem()
+                          << ": oferece a versão " << atualizacoes->VersaoOferecida() << " build "
+                          << atualizacoes->BuildOferecido() << " (origem e autoridade certificadora em "
+                          << argumentos.PastaAtualizacoes << ").\n";
             std::cout << "Ctrl+C encerra." << std::endl;
         }
 
         int sinal = 0;
         sigwait(&sinais, &sinal);
+        if (atualizacoes)
+            atualizacoes->Parar();
         simulador.Parar();
         std::lock_guard<std::mutex> bloqueio(saida);
         std::cout << "Simulador encerrado." << std::endl;

@@ -5,9 +5,10 @@
 
 #include <optional>
 
-// A small PE image for the tests of the executable reader, the package checks and Authenticode: DOS header,
-// PE header, one ".rsrc" section holding a version resource (type 16, name 1, language 0x0416) when given.
-// Tests break it byte by byte afterwards; the constants say where things are.
+// A small PE image: DOS header, PE header, one ".rsrc" section holding a version resource (type 16, name 1,
+// language 0x0416) when given. The tests of the executable reader, the package checks and Authenticode break
+// it byte by byte afterwards (the constants say where things are); the API simulator's download server
+// offers one as the installer of its release, which the client's package checks accept.
 struct TOpcoesPE
 {
     quint16 Maquina = 0x014C;

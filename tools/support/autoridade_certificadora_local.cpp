@@ -1,4 +1,4 @@
-#include "tests/support/autoridade_certificadora_teste.h"
+#include "tools/support/autoridade_certificadora_local.h"
 
 #include "framework/base/excecoes.h"
 
@@ -35,7 +35,7 @@ using TNomeGeral = std::unique_ptr<GENERAL_NAME, TLiberadorOpenSSL<GENERAL_NAME_
     char LTexto[256] = {};
     ERR_error_string_n(ERR_get_error(), LTexto, sizeof(LTexto));
     ERR_clear_error();
-    throw Exception(QStringLiteral("Autoridade certificadora de teste: %1 falhou (%2).")
+    throw Exception(QStringLiteral("Autoridade certificadora local: %1 falhou (%2).")
                         .arg(QString::fromLatin1(AEtapa), QString::fromLatin1(LTexto)));
 }
 
@@ -113,7 +113,7 @@ TCertificado NovoCertificado(EVP_PKEY *AChavePublica, const QByteArray &ANomeCom
 
     X509_NAME *LSujeito = X509_get_subject_name(LX);
     Exigir(X509_NAME_add_entry_by_txt(LSujeito, "O", MBSTRING_UTF8,
-                                      reinterpret_cast<const unsigned char *>("Quelvora Testes"), -1, -1,
+                                      reinterpret_cast<const unsigned char *>("Quelvora Local"), -1, -1,
                                       0) == 1,
            "X509_NAME_add_entry_by_txt");
     Exigir(X509_NAME_add_entry_by_txt(LSujeito, "CN", MBSTRING_UTF8,
@@ -134,17 +134,17 @@ QByteArray CertificadoEmPEM(X509 *ACertificado)
 
 } // namespace
 
-struct TAutoridadeCertificadoraTeste::TImpl
+struct TAutoridadeCertificadoraLocal::TImpl
 {
     TChave FChave;
     TCertificado FCertificado;
 };
 
-TAutoridadeCertificadoraTeste::TAutoridadeCertificadoraTeste()
+TAutoridadeCertificadoraLocal::TAutoridadeCertificadoraLocal()
     : FImpl(std::make_unique<TImpl>())
 {
     FImpl->FChave = GerarChave();
-    FImpl->FCertificado = NovoCertificado(FImpl->FChave.get(), "Quelvora Testes CA", nullptr);
+    FImpl->FCertificado = NovoCertificado(FImpl->FChave.get(), "Quelvora Local CA", nullptr);
     X509 *LX = FImpl->FCertificado.get();
 
     X509V3_CTX LContexto;
@@ -156,15 +156,15 @@ TAutoridadeCertificadoraTeste::TAutoridadeCertificadoraTeste()
     Exigir(X509_sign(LX, FImpl->FChave.get(), EVP_sha256()) > 0, "X509_sign");
 }
 
-TAutoridadeCertificadoraTeste::~TAutoridadeCertificadoraTeste() = default;
+TAutoridadeCertificadoraLocal::~TAutoridadeCertificadoraLocal() = default;
 
-QByteArray TAutoridadeCertificadoraTeste::CertificadoPEM() const
+QByteArray TAutoridadeCertificadoraLocal::CertificadoPEM() const
 {
     return CertificadoEmPEM(FImpl->FCertificado.get());
 }
 
-TCertificadoServidorTeste
-TAutoridadeCertificadoraTeste::EmitirCertificadoServidor(const QList<QByteArray> &ANomesHost) const
+TCertificadoServidorLocal
+TAutoridadeCertificadoraLocal::EmitirCertificadoServidor(const QList<QByteArray> &ANomesHost) const
 {
     if (ANomesHost.isEmpty())
         throw EArgumentException(QStringLiteral("ANomesHost"));
@@ -189,7 +189,7 @@ TAutoridadeCertificadoraTeste::EmitirCertificadoServidor(const QList<QByteArray>
                                                             0, nullptr, nullptr) == 1,
            "PEM_write_bio_PrivateKey");
 
-    TCertificadoServidorTeste LResultado;
+    TCertificadoServidorLocal LResultado;
     LResultado.CertificadoPEM = CertificadoEmPEM(LX);
     LResultado.ChavePrivadaPEM = TextoDoBio(LBioChave.get());
     return LResultado;

@@ -1,0 +1,270 @@
+#include "tools/api-simulator/servidor_atualizacoes.h"
+
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/excecoes.h"
+#include "platform/executavel_versao.h"
+#include "tools/support/autoridade_certificadora_local.h"
+#include "tools/support/escritor_pe.h"
+#include "tools/support/pasta_atualizacoes_simulador.h"
+#include "update-client/manifesto_tipos.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QStringList>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <openssl/pem.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+const std::string CProduto = "quelvora-erp-desktop";
+
+std::string Texto(const QString &ATexto)
+{
+    return ATexto.toStdString();
+}
+
+// "a.b.c" with its last number plus one; the client's own version is always three numbers.
+std::string VersaoSeguinte(const std::string &AVersao)
+{
+    QStringList partes = QString::fromStdString(AVersao).split(QLatin1Char('.'));
+    bool ok = partes.size() == 3;
+    const int ultima = ok ? partes.last().toInt(&ok) : 0;
+    if (!ok || ultima < 0)
+        throw std::invalid_argument("Versão do cliente inválida: " + AVersao + ".");
+    partes.last() = QString::number(ultima + 1);
+    return Texto(partes.join(QLatin1Char('.')));
+}
+
+QByteArray Instalador(const std::string &AVersao, int ABuild)
+{
+    const QString versao = QString::fromStdString(AVersao) + QLatin1Char('.') + QString::number(ABuild);
+    TDadosBlocoVersao dados;
+    dados.Textos = {{QStringLiteral("ProductName"), QStringLiteral("Quelvora ERP")},
+                    {QStringLiteral("ProductVersion"), versao},
+                    {QStringLiteral("FileVersion"), versao}};
+    TOpcoesPE opcoes;
+    opcoes.BlocoVersao = MontarBlocoVersao(dados);
+    if (ArquiteturaDestaCompilacao() == TAtualizacaoArquitetura::aaWin64) {
+        opcoes.Maquina = CMaquinaPEAMD64;
+        opcoes.PE32Mais = true;
+    }
+    return EscreverPE(opcoes);
+}
+
+template<auto FLiberar>
+struct TLiberador
+{
+    template<typename T>
+    void operator()(T *AObjeto) const
+    {
+        FLiberar(AObjeto);
+    }
+};
+
+} // namespace
+
+struct TServidorAtualizacoesSimulador::TImpl
+{
+    TOpcoesServidorAtualizacoes Opcoes;
+    std::string Versao;
+    int Build = 0;
+    TAutoridadeCertificadoraLocal Autoridade;
+    std::unique_ptr<httplib::SSLServer> Servidor;
+    std::thread Servico;
+    std::atomic<bool> ServicoTerminou{false};
+    bool Iniciado = false;
+    int Porta = 0;
+    QByteArray Instalador;
+    std::map<std::string, std::string> Manifestos; // by channel text, built once: the client records each
+                                                   // accepted manifest's hash with its sequence
+
+    std::string Origem() const { return "https://127.0.0.1:" + std::to_string(Porta); }
+    std::string CaminhoInstalador() const
+    {
+        return "/pacotes/" + CProduto + "/Quelvora.ERP.Instalador-" + Versao + "." + std::to_string(Build) +
+               ".exe";
+    }
+
+    void MontarManifestos()
+    {
+        // A new sequence every start: the client refuses a sequence it accepted before with other content,
+        // and every start has another port and another publication time.
+        const QDateTime agora = QDateTime::currentDateTimeUtc();
+        const auto data = [](const QDateTime &AData) { return Texto(AData.toString(Qt::ISODate)); };
+        const std::string arquitetura = Texto(TextoArquitetura(ArquiteturaDestaCompilacao()));
+        for (const TAtualizacaoCanal canal : {TAtualizacaoCanal::caDesenvolvimento,
+                                              TAtualizacaoCanal::caPiloto, TAtualizacaoCanal::caEstavel}) {
+            nlohmann::ordered_json manifesto = {
+                {"formato", 1},
+                {"produto", CProduto},
+                {"canal", Texto(TextoCanal(canal))},
+                {"sistema", "windows"},
+                {"arquitetura", arquitetura},
+                {"versao", Versao},
+                {"build", Build},
+                {"sequencia", agora.toMSecsSinceEpoch()},
+                {"publicado_em", data(agora.addDays(-1))},
+                {"vence_em", data(agora.addDays(30))},
+                {"pacote",
+                 {{"url", Origem() + CaminhoInstalador()},
+                  {"tamanho_bytes", Instalador.size()},
+                  {"sha256",
+                   QCryptographicHash::hash(Instalador, QCryptographicHash::Sha256).toHex().toStdString()}}},
+                {"contratos_api", {"v1"}},
+                {"atualizador_minimo", {{"versao", Opcoes.VersaoCliente}, {"build", 1}}},
+                {"obrigatoria", false},
+                {"motivo", ""},
+                {"notas", "Versão de demonstração servida pelo simulador da API.\n"
+                          "- Correções no cadastro de produtos.\n"
+                          "- Pesquisa de clientes mais rápida.\n"
+                          "- Nova opção de impressão do pedido de venda."},
+                {"situacao", "ativo"}};
+            Manifestos[Texto(TextoCanal(canal))] = manifesto.dump();
+        }
+    }
+
+    void EscreverPasta() const
+    {
+        if (Opcoes.Pasta.empty())
+            return;
+        const QString pasta = QString::fromStdString(Opcoes.Pasta);
+        if (!QDir().mkpath(pasta))
+            throw std::runtime_error("Não foi possível criar a pasta " + Opcoes.Pasta + ".");
+        try {
+            EscreverArquivoAtomico(QDir(pasta).filePath(QLatin1String(CArquivoAutoridadeAtualizacoes)),
+                                   Autoridade.CertificadoPEM(), {}, 0644);
+            EscreverArquivoAtomico(QDir(pasta).filePath(QLatin1String(CArquivoOrigemAtualizacoes)),
+                                   QByteArray::fromStdString(Origem() + "\n"), {}, 0644);
+        } catch (const Exception &e) {
+            throw std::runtime_error(e.Message().toStdString());
+        }
+    }
+};
+
+TServidorAtualizacoesSimulador::TServidorAtualizacoesSimulador(TOpcoesServidorAtualizacoes AOpcoes)
+    : FImpl(std::make_unique<TImpl>())
+{
+    FImpl->Opcoes = std::move(AOpcoes);
+    FImpl->Versao = VersaoSeguinte(FImpl->Opcoes.VersaoCliente);
+    FImpl->Build = FImpl->Opcoes.BuildCliente + 1;
+    FImpl->Instalador = Instalador(FImpl->Versao, FImpl->Build);
+
+    // Only the loopback names the client may be pointed at.
+    const TCertificadoServidorLocal certificado =
+        FImpl->Autoridade.EmitirCertificadoServidor({"127.0.0.1", "localhost"});
+    using TBio = std::unique_ptr<BIO, TLiberador<BIO_free>>;
+    const TBio bioCertificado(BIO_new_mem_buf(certificado.CertificadoPEM.constData(),
+                                              static_cast<int>(certificado.CertificadoPEM.size())));
+    const TBio bioChave(BIO_new_mem_buf(certificado.ChavePrivadaPEM.constData(),
+                                        static_cast<int>(certificado.ChavePrivadaPEM.size())));
+    const std::unique_ptr<X509, TLiberador<X509_free>> x509(
+        PEM_read_bio_X509(bioCertificado.get(), nullptr, nullptr, nullptr));
+    const std::unique_ptr<EVP_PKEY, TLiberador<EVP_PKEY_free>> chave(
+        PEM_read_bio_PrivateKey(bioChave.get(), nullptr, nullptr, nullptr));
+    if (!x509 || !chave)
+        throw std::runtime_error("Não foi possível carregar o certificado do servidor de atualizações.");
+    // The server context takes its own references to both.
+    FImpl->Servidor = std::make_unique<httplib::SSLServer>(x509.get(), chave.get());
+    if (!FImpl->Servidor->is_valid())
+        throw std::runtime_error("Não foi possível preparar o TLS do servidor de atualizações.");
+
+    httplib::SSLServer &servidor = *FImpl->Servidor;
+    // Only SO_REUSEADDR, as the API's listener: a port in use must fail, not be shared.
+    servidor.set_socket_options([](socket_t ASocket) {
+        int sim = 1;
+        setsockopt(ASocket, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof(sim));
+    });
+    servidor.set_keep_alive_timeout(2);
+    servidor.set_tcp_nodelay(true);
+
+    const std::string arquitetura = Texto(TextoArquitetura(ArquiteturaDestaCompilacao()));
+    servidor.Get("/manifestos/v1/" + CProduto + "/([a-z]+)/windows/" + arquitetura + "/manifesto.json",
+                 [this](const httplib::Request &APedido, httplib::Response &AResposta) {
+                     const auto manifesto = FImpl->Manifestos.find(APedido.matches[1].str());
+                     if (manifesto == FImpl->Manifestos.end()) {
+                         AResposta.status = 404;
+                         return;
+                     }
+                     AResposta.set_header("Cache-Control", "no-store");
+                     AResposta.set_content(manifesto->second, "application/json");
+                 });
+    servidor.Get(FImpl->CaminhoInstalador(), [this](const httplib::Request &, httplib::Response &AResposta) {
+        AResposta.set_content(FImpl->Instalador.constData(), static_cast<size_t>(FImpl->Instalador.size()),
+                              "application/octet-stream");
+    });
+    servidor.set_error_handler([](const httplib::Request &APedido, httplib::Response &AResposta) {
+        AResposta.set_content("Arquivo não encontrado: " + APedido.path + "\n", "text/plain; charset=utf-8");
+    });
+    if (FImpl->Opcoes.Registro) {
+        servidor.set_logger([registro = FImpl->Opcoes.Registro](const httplib::Request &APedido,
+                                                                const httplib::Response &AResposta) {
+            registro(APedido.method + " " + APedido.path + " " + std::to_string(AResposta.status));
+        });
+    }
+}
+
+TServidorAtualizacoesSimulador::~TServidorAtualizacoesSimulador()
+{
+    Parar();
+}
+
+int TServidorAtualizacoesSimulador::Iniciar()
+{
+    if (FImpl->Iniciado)
+        throw std::logic_error("O servidor de atualizações atende uma única vez.");
+    const int porta = FImpl->Servidor->bind_to_any_port("127.0.0.1");
+    if (porta <= 0)
+        throw std::runtime_error("Não foi possível escutar em 127.0.0.1 para o servidor de atualizações.");
+    FImpl->Porta = porta;
+    FImpl->Iniciado = true;
+    // The manifest names the installer at this server's origin, known only now.
+    FImpl->MontarManifestos();
+    FImpl->ServicoTerminou = false;
+    FImpl->Servico = std::thread([this] {
+        FImpl->Servidor->listen_after_bind();
+        FImpl->ServicoTerminou = true;
+    });
+    // As the API's listener: cpp-httplib's stop does nothing before its accept loop has started.
+    while (!FImpl->Servidor->is_running() && !FImpl->ServicoTerminou)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Written last: a client that finds the folder finds a server that answers.
+    FImpl->EscreverPasta();
+    return porta;
+}
+
+void TServidorAtualizacoesSimulador::Parar()
+{
+    if (!FImpl->Servico.joinable())
+        return;
+    FImpl->Servidor->stop();
+    FImpl->Servico.join();
+}
+
+std::string TServidorAtualizacoesSimulador::Origem() const
+{
+    return FImpl->Origem();
+}
+
+std::string TServidorAtualizacoesSimulador::VersaoOferecida() const
+{
+    return FImpl->Versao;
+}
+
+int TServidorAtualizacoesSimulador::BuildOferecido() const
+{
+    return FImpl->Build;
+}
+
+std::string TServidorAtualizacoesSimulador::CaminhoInstalador() const
+{
+    return FImpl->CaminhoInstalador();
+}
