@@ -41,6 +41,23 @@ void EscreverUmMega(benchmark::State &AEstado)
 }
 BENCHMARK(EscreverUmMega)->Unit(benchmark::kMillisecond);
 
+// One section growing from 128 KB to 1 MB: the reading must stay linear in the size (a key lookup per line
+// must not scan the keys already read). Google Benchmark fits the times and prints the complexity it finds.
+void LerUmaSecao(benchmark::State &AEstado)
+{
+    QByteArray bytes = "[Geral]\n";
+    for (int i = 0; bytes.size() < AEstado.range(0); ++i)
+        bytes += "Chave" + QByteArray::number(i) + "=valor " + QByteArray::number(i) + "\n";
+    for (auto _ : AEstado)
+        benchmark::DoNotOptimize(TArquivoIni::DeBytes(bytes));
+    AEstado.SetComplexityN(bytes.size());
+}
+BENCHMARK(LerUmaSecao)
+    ->RangeMultiplier(2)
+    ->Range(128 * 1024, 1024 * 1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,11 +1,9 @@
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/excecoes.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -254,34 +252,14 @@ private slots:
     }
 
     // A file of 1 MB (within what the preference files accept) with tens of thousands of keys in one section
-    // reads in linear time; finding each key by a walk over the ones before it took half a minute. Timed
-    // against a file an eighth of its size read the same way, so a busy machine slows both alike: linear
-    // reading takes about 8 times as long, a walk per key about 64 times.
-    void arquivoGrandeLidoEmTempoLinear()
+    // is read whole and its keys found, changed and removed. Its reading time is the benchmark's
+    // (bench_arquivo_ini, LerUmaSecao: linear in the size; a walk over the keys already read for each new
+    // one took half a minute).
+    void arquivoGrandeLido()
     {
-        const auto Arquivo = [](qsizetype ATamanho) {
-            QByteArray bytes = "[Geral]\n";
-            for (int i = 0; bytes.size() < ATamanho; ++i)
-                bytes += "Chave" + QByteArray::number(i) + "=valor " + QByteArray::number(i) + "\n";
-            return bytes;
-        };
-        const auto MenorTempo = [](const QByteArray &ABytes) {
-            qint64 menor = std::numeric_limits<qint64>::max();
-            for (int vez = 0; vez < 3; ++vez) {
-                QElapsedTimer relogio;
-                relogio.start();
-                const TArquivoIni ini = TArquivoIni::DeBytes(ABytes);
-                menor = std::min(menor, relogio.nsecsElapsed());
-            }
-            return menor;
-        };
-        const QByteArray grande = Arquivo(1024 * 1024);
-        const qint64 tempoPequeno = MenorTempo(Arquivo(128 * 1024));
-        const qint64 tempoGrande = MenorTempo(grande);
-        QVERIFY2(
-            tempoGrande < 24 * tempoPequeno,
-            qPrintable(
-                QStringLiteral("%1 ms contra %2 ms").arg(tempoGrande / 1000000).arg(tempoPequeno / 1000000)));
+        QByteArray grande = "[Geral]\n";
+        for (int i = 0; grande.size() < 1024 * 1024; ++i)
+            grande += "Chave" + QByteArray::number(i) + "=valor " + QByteArray::number(i) + "\n";
 
         const TArquivoIni ini = TArquivoIni::DeBytes(grande);
         const int chaves = int(ini.Chaves(QStringLiteral("geral")).size());
