@@ -1,25 +1,19 @@
 #include "framework/http/cliente_http_plataforma.h"
 
+#include "framework/http/biblioteca_curl.h"
+
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QScopeGuard>
 
-#include <curl/curl.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <exception>
-#include <mutex>
 #include <new>
 #include <utility>
 
 namespace {
-
-void IniciarCurlUmaVez()
-{
-    static std::once_flag iniciado;
-    std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // A tiny compressed body must not be able to exhaust memory: the output stops at ALimite.
 bool Inflar(const QByteArray &AEntrada, int ABitsJanela, qint64 ALimite, QByteArray &ASaida)
@@ -85,8 +79,8 @@ QString CausaDoErroCurl(CURLcode ACodigo, const char *ADetalhe)
     default:
         break;
     }
-    const QString detalhe =
-        ADetalhe && *ADetalhe ? QString::fromUtf8(ADetalhe) : QString::fromUtf8(curl_easy_strerror(ACodigo));
+    const QString detalhe = ADetalhe && *ADetalhe ? QString::fromUtf8(ADetalhe)
+                                                  : QString::fromUtf8(BibliotecaCurl().EasyStrerror(ACodigo));
     return QStringLiteral("falha de comunicação (%1).").arg(detalhe);
 }
 
@@ -106,18 +100,19 @@ struct TOrigemURL
 
 bool TentarLerOrigem(const QString &AURL, TOrigemURL &AOrigem)
 {
-    CURLU *url = curl_url();
+    const TBibliotecaCurl &biblioteca = BibliotecaCurl();
+    CURLU *url = biblioteca.Url();
     if (!url)
         return false;
-    const auto liberar = qScopeGuard([url] { curl_url_cleanup(url); });
-    if (curl_url_set(url, CURLUPART_URL, AURL.toUtf8().constData(), 0) != CURLUE_OK)
+    const auto liberar = qScopeGuard([&biblioteca, url] { biblioteca.UrlCleanup(url); });
+    if (biblioteca.UrlSet(url, CURLUPART_URL, AURL.toUtf8().constData(), 0) != CURLUE_OK)
         return false;
-    const auto Parte = [url](CURLUPart AParte, unsigned int AOpcoes, QByteArray &AValor) {
+    const auto Parte = [&biblioteca, url](CURLUPart AParte, unsigned int AOpcoes, QByteArray &AValor) {
         char *texto = nullptr;
-        if (curl_url_get(url, AParte, &texto, AOpcoes) != CURLUE_OK)
+        if (biblioteca.UrlGet(url, AParte, &texto, AOpcoes) != CURLUE_OK)
             return false;
         AValor = QByteArray(texto).toLower();
-        curl_free(texto);
+        biblioteca.Free(texto);
         return true;
     };
     return Parte(CURLUPART_SCHEME, 0, AOrigem.Esquema) && Parte(CURLUPART_HOST, 0, AOrigem.Host) &&
@@ -177,6 +172,7 @@ void TDadosFormularioMultipart::AdicionarArquivo(const QString &ANome, const QSt
 
 struct TClienteHTTPPlataforma::TImpl
 {
+    const TBibliotecaCurl *Biblioteca = nullptr;
     CURL *Curl = nullptr;
     curl_slist *ConectarA = nullptr;
     QByteArray ArquivoCA;
@@ -308,54 +304,62 @@ struct TClienteHTTPPlataforma::TImpl
 TClienteHTTPPlataforma::TClienteHTTPPlataforma(const TConfiguracaoClienteHTTP &AConfiguracao)
     : FConfiguracao(AConfiguracao)
     , FImpl(std::make_unique<TImpl>())
+{}
+
+void TClienteHTTPPlataforma::PrepararManipulador()
 {
-    IniciarCurlUmaVez();
-    CURL *curl = curl_easy_init();
+    if (FImpl->Curl)
+        return;
+    const TBibliotecaCurl &biblioteca = BibliotecaCurl();
+    CURL *curl = biblioteca.EasyInit();
     if (!curl)
         throw ETransporteHTTP(QStringLiteral("não foi possível iniciar o cliente HTTP."));
+    FImpl->Biblioteca = &biblioteca;
     FImpl->Curl = curl;
 
     // What never changes between the requests of one client is set once: resetting the handle between
     // requests would also drop its cookie engine.
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FImpl->DetalheErro);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(FConfiguracao.TempoLimiteConexaoMs));
+    biblioteca.EasySetopt(curl, CURLOPT_ERRORBUFFER, FImpl->DetalheErro);
+    biblioteca.EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    biblioteca.EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    biblioteca.EasySetopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    biblioteca.EasySetopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    biblioteca.EasySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(FConfiguracao.TempoLimiteConexaoMs));
     // Redirects are followed here, hop by hop, so each target is judged before anything is sent to it.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    biblioteca.EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     if (FConfiguracao.ManterCookies)
-        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, ""); // in memory, for the life of the handle
+        biblioteca.EasySetopt(curl, CURLOPT_COOKIEFILE, ""); // in memory, for the life of the handle
     if (FConfiguracao.SomenteTLS12Ou13)
-        curl_easy_setopt(curl, CURLOPT_SSLVERSION,
-                         long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_3));
+        biblioteca.EasySetopt(curl, CURLOPT_SSLVERSION,
+                              long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_3));
 
     FImpl->ArquivoCA = FConfiguracao.Transporte.ArquivoCA.toUtf8();
     if (!FImpl->ArquivoCA.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, FImpl->ArquivoCA.constData());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+        biblioteca.EasySetopt(curl, CURLOPT_CAINFO, FImpl->ArquivoCA.constData());
+        biblioteca.EasySetopt(curl, CURLOPT_CAPATH, nullptr);
     }
     for (const QString &mapa : FConfiguracao.Transporte.ConectarA)
-        FImpl->ConectarA = curl_slist_append(FImpl->ConectarA, mapa.toUtf8().constData());
+        FImpl->ConectarA = biblioteca.SlistAppend(FImpl->ConectarA, mapa.toUtf8().constData());
     if (FImpl->ConectarA)
-        curl_easy_setopt(curl, CURLOPT_CONNECT_TO, FImpl->ConectarA);
+        biblioteca.EasySetopt(curl, CURLOPT_CONNECT_TO, FImpl->ConectarA);
 
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &TImpl::AoReceberCabecalho);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, FImpl.get());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TImpl::AoReceberCorpo);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, FImpl.get());
-    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &TImpl::AntesDaRequisicao);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, FImpl.get());
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &TImpl::AoProgredir);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, FImpl.get());
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    biblioteca.EasySetopt(curl, CURLOPT_HEADERFUNCTION, &TImpl::AoReceberCabecalho);
+    biblioteca.EasySetopt(curl, CURLOPT_HEADERDATA, FImpl.get());
+    biblioteca.EasySetopt(curl, CURLOPT_WRITEFUNCTION, &TImpl::AoReceberCorpo);
+    biblioteca.EasySetopt(curl, CURLOPT_WRITEDATA, FImpl.get());
+    biblioteca.EasySetopt(curl, CURLOPT_PREREQFUNCTION, &TImpl::AntesDaRequisicao);
+    biblioteca.EasySetopt(curl, CURLOPT_PREREQDATA, FImpl.get());
+    biblioteca.EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, &TImpl::AoProgredir);
+    biblioteca.EasySetopt(curl, CURLOPT_XFERINFODATA, FImpl.get());
+    biblioteca.EasySetopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
 TClienteHTTPPlataforma::~TClienteHTTPPlataforma()
 {
-    curl_easy_cleanup(FImpl->Curl);
-    curl_slist_free_all(FImpl->ConectarA);
+    if (!FImpl->Curl)
+        return;
+    FImpl->Biblioteca->EasyCleanup(FImpl->Curl);
+    FImpl->Biblioteca->SlistFreeAll(FImpl->ConectarA);
 }
 
 THTTPResposta TClienteHTTPPlataforma::Executar(const TRequisicaoHTTP &ARequisicao)
@@ -366,7 +370,8 @@ THTTPResposta TClienteHTTPPlataforma::Executar(const TRequisicaoHTTP &ARequisica
         if (!FConfiguracao.SeguirRedirecionamentos || !EhRedirecionamento(resposta.CodigoStatus()))
             return resposta;
         char *destino = nullptr;
-        if (curl_easy_getinfo(FImpl->Curl, CURLINFO_REDIRECT_URL, &destino) != CURLE_OK || !destino)
+        if (FImpl->Biblioteca->EasyGetinfo(FImpl->Curl, CURLINFO_REDIRECT_URL, &destino) != CURLE_OK ||
+            !destino)
             return resposta;
         const QString proximo = QString::fromUtf8(destino);
         if (!PodeSeguir(atual, proximo))
@@ -412,6 +417,8 @@ bool TClienteHTTPPlataforma::PodeSeguir(const TRequisicaoHTTP &ARequisicao, cons
 
 THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &ARequisicao)
 {
+    PrepararManipulador();
+    const TBibliotecaCurl &biblioteca = *FImpl->Biblioteca;
     CURL *curl = FImpl->Curl;
     THTTPResposta resposta;
     resposta.DefinirLimiteCorpo(FConfiguracao.LimiteCorpoBytes);
@@ -440,67 +447,68 @@ THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &AReq
     // request ends, so the next one starts from a plain GET.
     struct TPedidoAtual
     {
+        const TBibliotecaCurl &Biblioteca;
         CURL *Curl;
         curl_slist *Cabecalhos = nullptr;
         curl_mime *Mime = nullptr;
         ~TPedidoAtual()
         {
-            curl_easy_setopt(Curl, CURLOPT_HTTPHEADER, nullptr);
-            curl_easy_setopt(Curl, CURLOPT_POSTFIELDS, nullptr);
+            Biblioteca.EasySetopt(Curl, CURLOPT_HTTPHEADER, nullptr);
+            Biblioteca.EasySetopt(Curl, CURLOPT_POSTFIELDS, nullptr);
             if (Mime)
-                curl_easy_setopt(Curl, CURLOPT_MIMEPOST, nullptr);
-            curl_easy_setopt(Curl, CURLOPT_CUSTOMREQUEST, nullptr);
-            curl_easy_setopt(Curl, CURLOPT_HTTPGET, 1L);
-            curl_slist_free_all(Cabecalhos);
-            curl_mime_free(Mime);
+                Biblioteca.EasySetopt(Curl, CURLOPT_MIMEPOST, nullptr);
+            Biblioteca.EasySetopt(Curl, CURLOPT_CUSTOMREQUEST, nullptr);
+            Biblioteca.EasySetopt(Curl, CURLOPT_HTTPGET, 1L);
+            Biblioteca.SlistFreeAll(Cabecalhos);
+            Biblioteca.MimeFree(Mime);
         }
-    } pedido{curl};
+    } pedido{biblioteca, curl};
 
     const QByteArray url = ARequisicao.URL.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    biblioteca.EasySetopt(curl, CURLOPT_URL, url.constData());
 
     bool possuiTipoConteudo = false;
     for (const auto &[nome, valor] : ARequisicao.Cabecalhos) {
         if (nome.compare("Content-Type", Qt::CaseInsensitive) == 0)
             possuiTipoConteudo = true;
-        pedido.Cabecalhos = curl_slist_append(pedido.Cabecalhos, (nome + ": " + valor).constData());
+        pedido.Cabecalhos = biblioteca.SlistAppend(pedido.Cabecalhos, (nome + ": " + valor).constData());
     }
     // A name followed by a bare colon removes a header libcurl would add on its own.
-    pedido.Cabecalhos = curl_slist_append(pedido.Cabecalhos, "Accept:");
-    pedido.Cabecalhos = curl_slist_append(pedido.Cabecalhos, "Expect:");
+    pedido.Cabecalhos = biblioteca.SlistAppend(pedido.Cabecalhos, "Accept:");
+    pedido.Cabecalhos = biblioteca.SlistAppend(pedido.Cabecalhos, "Expect:");
     if (!possuiTipoConteudo && !ARequisicao.Multipart)
-        pedido.Cabecalhos = curl_slist_append(pedido.Cabecalhos, "Content-Type:");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, pedido.Cabecalhos);
+        pedido.Cabecalhos = biblioteca.SlistAppend(pedido.Cabecalhos, "Content-Type:");
+    biblioteca.EasySetopt(curl, CURLOPT_HTTPHEADER, pedido.Cabecalhos);
 
     if (ARequisicao.Multipart) {
-        pedido.Mime = curl_mime_init(curl);
+        pedido.Mime = biblioteca.MimeInit(curl);
         for (const TDadosFormularioMultipart::TParte &parte : ARequisicao.Multipart->Partes()) {
-            curl_mimepart *p = curl_mime_addpart(pedido.Mime);
-            curl_mime_name(p, parte.Nome.constData());
-            curl_mime_data(p, parte.Conteudo.constData(), size_t(parte.Conteudo.size()));
+            curl_mimepart *p = biblioteca.MimeAddpart(pedido.Mime);
+            biblioteca.MimeName(p, parte.Nome.constData());
+            biblioteca.MimeData(p, parte.Conteudo.constData(), size_t(parte.Conteudo.size()));
             if (!parte.NomeArquivo.isEmpty())
-                curl_mime_filename(p, parte.NomeArquivo.constData());
+                biblioteca.MimeFilename(p, parte.NomeArquivo.constData());
             if (!parte.TipoConteudo.isEmpty())
-                curl_mime_type(p, parte.TipoConteudo.constData());
+                biblioteca.MimeType(p, parte.TipoConteudo.constData());
         }
-        curl_easy_setopt(curl, CURLOPT_MIMEPOST, pedido.Mime);
+        biblioteca.EasySetopt(curl, CURLOPT_MIMEPOST, pedido.Mime);
     } else if (ARequisicao.PossuiCorpo) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(ARequisicao.Corpo.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, ARequisicao.Corpo.constData());
+        biblioteca.EasySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(ARequisicao.Corpo.size()));
+        biblioteca.EasySetopt(curl, CURLOPT_POSTFIELDS, ARequisicao.Corpo.constData());
     } else {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        biblioteca.EasySetopt(curl, CURLOPT_HTTPGET, 1L);
     }
     if (ARequisicao.Metodo != (ARequisicao.Multipart || ARequisicao.PossuiCorpo ? "POST" : "GET"))
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, ARequisicao.Metodo.constData());
+        biblioteca.EasySetopt(curl, CURLOPT_CUSTOMREQUEST, ARequisicao.Metodo.constData());
 
     // libcurl keeps the clock of the whole request, the connection included; it answers with the same code
     // as for a connection time-out, so the elapsed time tells them apart: once the total limit has passed,
     // or before the connection's own limit could have, it was the total limit. (The two clocks start a
     // moment apart, so the first test alone can miss by a millisecond.)
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(FConfiguracao.PrazoTotalMs, 0)));
+    biblioteca.EasySetopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(FConfiguracao.PrazoTotalMs, 0)));
     QElapsedTimer inicio;
     inicio.start();
-    const CURLcode resultado = curl_easy_perform(curl);
+    const CURLcode resultado = biblioteca.EasyPerform(curl);
     FImpl->Resposta = nullptr;
     FImpl->DestinoCorpo = nullptr;
     FImpl->AoReceberCabecalhos = nullptr;

@@ -14,9 +14,11 @@
 
 class QIODevice;
 
-// The transport under THTTP: one libcurl easy handle per client, reused for every request of that client
-// (so connections and, where kept, cookies live as long as the client). It sends exactly the headers it is
-// given: libcurl's own defaults (Accept, Expect, a form Content-Type) are suppressed.
+// The transport under THTTP: one libcurl easy handle per client, made on its first request and reused for
+// every later one (so connections and, where kept, cookies live as long as the client). Making a client loads
+// nothing: libcurl is loaded on the process's first request (biblioteca_curl.h), and a library that cannot be
+// loaded fails that request with ETransporteHTTP like any other transport failure. It sends exactly the
+// headers it is given: libcurl's own defaults (Accept, Expect, a form Content-Type) are suppressed.
 
 using TCabecalhosRequisicaoHTTP = QList<QPair<QByteArray, QByteArray>>;
 
@@ -156,6 +158,7 @@ public:
 
 private:
     struct TImpl;
+    void PrepararManipulador();
     THTTPResposta ExecutarUmaVez(const TRequisicaoHTTP &ARequisicao);
     bool PodeSeguir(const TRequisicaoHTTP &ARequisicao, const QString &ADestino) const;
     TConfiguracaoClienteHTTP FConfiguracao;

@@ -41,16 +41,14 @@ QColor Opaca(const QColor &ACor)
 }
 
 // The face, ring and split strip drawn four times larger and scaled down: concentric anti-aliased shapes
-// drawn directly bleed into each other at their shared edges, the supersampled ones do not.
-void DesenharFundo(const TBotao &ABotao, QPainter &APintor, const TBotaoCores &ACores, bool AFocoAtivo)
+// drawn directly bleed into each other at their shared edges, the supersampled ones do not. The image is
+// ATamanho device pixels; the shapes fill it whole, and the split strip stands where it stands in a button
+// ADeslocamento device pixels wider (see DesenharFundo).
+QImage FaceSuperamostrada(const TBotao &ABotao, const TBotaoCores &ACores, bool AFocoAtivo, qreal ADensidade,
+                          const QSize &ATamanho, int ADeslocamento)
 {
-    const QRect retangulo = ABotao.rect();
-    const qreal densidade = APintor.device() ? APintor.device()->devicePixelRatioF() : 1.0;
-    const qreal fator = densidade * Superamostragem;
-    const QSize tamanhoDispositivo(qRound(retangulo.width() * densidade),
-                                   qRound(retangulo.height() * densidade));
-
-    QImage imagem(tamanhoDispositivo * Superamostragem, QImage::Format_RGB32);
+    const qreal fator = ADensidade * Superamostragem;
+    QImage imagem(ATamanho * Superamostragem, QImage::Format_RGB32);
     {
         QPainter pintor(&imagem);
         QRect forma = imagem.rect();
@@ -71,6 +69,8 @@ void DesenharFundo(const TBotao &ABotao, QPainter &APintor, const TBotaoCores &A
         }
 
         if (ABotao.Dividido()) {
+            const QRect retangulo = ABotao.rect();
+            pintor.translate(-ADeslocamento * Superamostragem, 0);
             const qreal inicioFaixa = retangulo.width() - ABotao.LarguraDivisao();
             pintor.setRenderHint(QPainter::Antialiasing, true);
             QColor corSeparador = Opaca(ACores.Texto);
@@ -88,10 +88,48 @@ void DesenharFundo(const TBotao &ABotao, QPainter &APintor, const TBotaoCores &A
             pintor.drawPolyline(seta, 3);
         }
     }
+    return imagem.scaled(ATamanho, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
-    QImage reduzida = imagem.scaled(tamanhoDispositivo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    reduzida.setDevicePixelRatio(densidade);
-    APintor.drawImage(retangulo.topLeft(), reduzida);
+// Between its left corners and its right end (the corners, or the split strip) every column of the face is
+// the same cut through straight edges, so only a narrow face is supersampled and its middle column is
+// repeated across the width: the same pixels as the whole face supersampled, for a small part of the work
+// and of the memory (a wide button's whole face took a fresh megabyte at four times its size).
+void DesenharFundo(const TBotao &ABotao, QPainter &APintor, const TBotaoCores &ACores, bool AFocoAtivo)
+{
+    const QRect retangulo = ABotao.rect();
+    const qreal densidade = APintor.device() ? APintor.device()->devicePixelRatioF() : 1.0;
+    const QSize tamanho(qRound(retangulo.width() * densidade), qRound(retangulo.height() * densidade));
+
+    // The columns the corners' arcs, the rings' sides and their anti-aliasing reach, and one more.
+    const int aneis =
+        AFocoAtivo ? LarguraAnelFoco + FolgaAnelFoco : (ABotao.Plano() ? 0 : LarguraBordaNaoPlana);
+    const int canto =
+        int(std::ceil(std::max(ABotao.Arredondado() ? ABotao.Raio() : 0, aneis) * densidade)) + 2;
+    int direita = canto;
+    if (ABotao.Dividido())
+        direita = std::max(canto, int(std::ceil((ABotao.LarguraDivisao() + 1) * densidade)) + 2);
+    const int largura = canto + 1 + direita;
+
+    QImage face;
+    if (tamanho.width() <= largura) {
+        face = FaceSuperamostrada(ABotao, ACores, AFocoAtivo, densidade, tamanho, 0);
+    } else {
+        const QImage estreita =
+            FaceSuperamostrada(ABotao, ACores, AFocoAtivo, densidade, QSize(largura, tamanho.height()),
+                               tamanho.width() - largura);
+        face = QImage(tamanho, estreita.format());
+        const int meio = tamanho.width() - canto - direita;
+        for (int y = 0; y < tamanho.height(); ++y) {
+            const QRgb *origem = reinterpret_cast<const QRgb *>(estreita.constScanLine(y));
+            QRgb *destino = reinterpret_cast<QRgb *>(face.scanLine(y));
+            std::copy(origem, origem + canto, destino);
+            std::fill(destino + canto, destino + canto + meio, origem[canto]);
+            std::copy(origem + canto + 1, origem + largura, destino + canto + meio);
+        }
+    }
+    face.setDevicePixelRatio(densidade);
+    APintor.drawImage(retangulo.topLeft(), face);
 }
 
 QIcon::Mode ModoIcone(const TBotao &ABotao, const TBotaoEstadoInteracao &AEstado)

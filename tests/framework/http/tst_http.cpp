@@ -1,3 +1,4 @@
+#include "framework/http/biblioteca_curl.h"
 #include "framework/http/http.h"
 #include "framework/http/resposta_api.h"
 #include "tests/support/servidor_http_falso.h"
@@ -10,6 +11,7 @@
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -78,6 +80,15 @@ EHTTPErro CapturarErroHTTP(F &&AChamada)
     return EHTTPErro(QString(), -1, QString(), QString());
 }
 
+// Whether this process has libcurl loaded (asking the dynamic loader, which loads nothing for the question).
+bool CurlCarregada()
+{
+    void *biblioteca = dlopen(NomeBibliotecaCurl, RTLD_NOW | RTLD_NOLOAD);
+    if (biblioteca)
+        dlclose(biblioteca);
+    return biblioteca != nullptr;
+}
+
 THTTPResposta RespostaManual(int AStatus, const QByteArray &ACorpo, const TCabecalhosHTTP &ACabecalhos = {})
 {
     THTTPResposta resposta;
@@ -116,6 +127,48 @@ private slots:
                 QCOMPARE(erro.Message(),
                          QStringLiteral("A identificação do aplicativo Quelvora não foi configurada."));
             }
+        }
+    }
+
+    // No library of the program links libcurl: the process starts without it, making a client loads
+    // nothing, and the first request loads it.
+    void curlCarregadaNaPrimeiraRequisicao()
+    {
+        QVERIFY2(!CurlCarregada(), "libcurl was loaded before any request: something links it again");
+        TServidorHTTPFalso servidor;
+        servidor.Rotear("GET", "/v1/status", TRespostaRoteirizada::Json(200, "{}"));
+        THTTP http(servidor.Origem(), 2000, 5000);
+        QVERIFY(!CurlCarregada());
+        QCOMPARE(http.GetSemSessao(QStringLiteral("/status"), QString()).CodigoStatus(), 200);
+        QVERIFY(CurlCarregada());
+    }
+
+    // A library that cannot be loaded, or lacks a function the transport calls, is a transport failure
+    // worded in Portuguese, never a crash.
+    void bibliotecaCurlIndisponivel_data()
+    {
+        QTest::addColumn<QByteArray>("nome");
+        QTest::addColumn<QString>("inicioMensagem");
+        QTest::newRow("ausente") << QByteArray("libquelvora-sem-curl.so.4")
+                                 << QStringLiteral(
+                                        "a biblioteca de comunicação HTTP (libquelvora-sem-curl.so.4) "
+                                        "não está instalada ou não pôde ser carregada (");
+        QTest::newRow("sem as funcoes")
+            << QByteArray("libz.so.1")
+            << QStringLiteral("a biblioteca de comunicação HTTP (libz.so.1) instalada "
+                              "não oferece a função curl_global_init.");
+    }
+
+    void bibliotecaCurlIndisponivel()
+    {
+        QFETCH(QByteArray, nome);
+        QFETCH(QString, inicioMensagem);
+        try {
+            CarregarBibliotecaCurl(nome.constData());
+            QFAIL("ETransporteHTTP esperada");
+        } catch (const ETransporteHTTP &erro) {
+            QVERIFY2(erro.Message().startsWith(inicioMensagem), qPrintable(erro.Message()));
+            QVERIFY2(erro.Message().endsWith(QLatin1Char('.')), qPrintable(erro.Message()));
         }
     }
 
