@@ -41,6 +41,20 @@ TMenuItensLista Lista(std::initializer_list<TMenuItensItemTipo> ATipos, const QS
     return Itens;
 }
 
+// "externo" holding the group "interno" (with "a" and "b") and "c"; then "depois".
+TMenuItensLista MenuGrupoDentroDeGrupo()
+{
+    TMenuItensLista Menu;
+    auto Externo = Item(QStringLiteral("externo"), mitComposto);
+    auto Interno = Item(QStringLiteral("interno"), mitComposto);
+    Interno->AdicionarFilho(Item(QStringLiteral("a"), mitSimples))
+        .AdicionarFilho(Item(QStringLiteral("b"), mitSimples));
+    Externo->AdicionarFilho(std::move(Interno)).AdicionarFilho(Item(QStringLiteral("c"), mitSimples));
+    Menu.push_back(std::move(Externo));
+    Menu.push_back(Item(QStringLiteral("depois"), mitSimples));
+    return Menu;
+}
+
 // The bar's content as the user sees it, top to bottom: headings as "#TEXT", entries by key.
 QStringList Conteudo(const TMenuLateralFrame &ABarra)
 {
@@ -619,14 +633,7 @@ void TTesteMenuLateral::azulDeAcao()
 
 void TTesteMenuLateral::grupoDentroDeGrupo()
 {
-    TMenuItensLista Menu;
-    auto Externo = Item(QStringLiteral("externo"), mitComposto);
-    auto Interno = Item(QStringLiteral("interno"), mitComposto);
-    Interno->AdicionarFilho(Item(QStringLiteral("a"), mitSimples))
-        .AdicionarFilho(Item(QStringLiteral("b"), mitSimples));
-    Externo->AdicionarFilho(std::move(Interno)).AdicionarFilho(Item(QStringLiteral("c"), mitSimples));
-    Menu.push_back(std::move(Externo));
-    Menu.push_back(Item(QStringLiteral("depois"), mitSimples));
+    const TMenuItensLista Menu = MenuGrupoDentroDeGrupo();
     TBarra Tela;
     Tela.Barra->Configurar(&Menu, nullptr, {}, false, ObterListaIconesMenu(), nullptr, QString());
 
@@ -660,14 +667,7 @@ void TTesteMenuLateral::entradasDoGrupoCriadasNoPrimeiroUso_data()
 void TTesteMenuLateral::entradasDoGrupoCriadasNoPrimeiroUso()
 {
     QFETCH(QString, uso);
-    TMenuItensLista Menu;
-    auto Externo = Item(QStringLiteral("externo"), mitComposto);
-    auto Interno = Item(QStringLiteral("interno"), mitComposto);
-    Interno->AdicionarFilho(Item(QStringLiteral("a"), mitSimples))
-        .AdicionarFilho(Item(QStringLiteral("b"), mitSimples));
-    Externo->AdicionarFilho(std::move(Interno)).AdicionarFilho(Item(QStringLiteral("c"), mitSimples));
-    Menu.push_back(std::move(Externo));
-    Menu.push_back(Item(QStringLiteral("depois"), mitSimples));
+    const TMenuItensLista Menu = MenuGrupoDentroDeGrupo();
     TBarra Tela;
     Tela.Barra->Configurar(&Menu, nullptr, {}, false, ObterListaIconesMenu(), nullptr, QString());
     Tela.Barra->AplicarAzulDeAcao();
