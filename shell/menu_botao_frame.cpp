@@ -11,6 +11,8 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int EspacoCabecalho = 8;
@@ -177,10 +179,58 @@ TMenuBotaoFrame *TMenuBotaoFrame::AdicionarSubBotao(TMenuBotaoFrame *ABotao)
     return this;
 }
 
+TMenuBotaoFrame *TMenuBotaoFrame::SubBotoesSobDemanda(const QStringList &ACodigos, TCriarSubBotoes ACriar)
+{
+    if (!ACriar)
+        return this;
+    FBotaoComposto = true;
+    FCodigosPendentes = ACodigos;
+    FCriarSubBotoes = std::move(ACriar);
+    AtualizarVisual();
+    AtualizarAltura();
+    return this;
+}
+
+QList<TMenuBotaoFrame *> TMenuBotaoFrame::SubBotoes() const
+{
+    // Reading the children is a use of them: they are built as the group would build them when opened.
+    const_cast<TMenuBotaoFrame *>(this)->CriarSubBotoesPendentes();
+    return FSubBotoes;
+}
+
+void TMenuBotaoFrame::CriarSubBotoesPendentes()
+{
+    if (!FCriarSubBotoes)
+        return;
+    const TCriarSubBotoes Criar = std::exchange(FCriarSubBotoes, {});
+    FCodigosPendentes.clear();
+    const QScopedValueRollback<bool> Ajustando(FAjustando, true);
+    // The children take the state the group gave the ones it already had: width, bar collapsed, colours.
+    for (TMenuBotaoFrame *SubBotao : Criar()) {
+        AdicionarSubBotao(SubBotao);
+        SubBotao->DefinirRecolhido(FRecolhido);
+        if (FAzulDeAcao)
+            SubBotao->AplicarAzulDeAcao();
+        if (FLargura > 0)
+            SubBotao->AjustarLargura(FLargura);
+    }
+    SomarAlturaSubMenu();
+    AtualizarAltura();
+}
+
+bool TMenuBotaoFrame::TemCodigoPendente(const QString &ACodigoMenu) const
+{
+    for (const QString &Codigo : FCodigosPendentes)
+        if (MesmoTextoASCII(Codigo, ACodigoMenu))
+            return true;
+    return false;
+}
+
 void TMenuBotaoFrame::AbrirSubMenu()
 {
     if (FRecolhido || !FBotaoComposto || FSubMenuAberto)
         return;
+    CriarSubBotoesPendentes();
     FSubMenuAberto = true;
     AtualizarVisual();
     AtualizarAltura();
@@ -211,6 +261,7 @@ void TMenuBotaoFrame::AbrirSubMenuFlutuante()
 {
     if (!FBotaoComposto || FFlutuante || DentroDoIntervaloReabertura(FFechadoEm))
         return;
+    CriarSubBotoesPendentes();
     auto *Flutuante = new TMenuFlutuanteForm(this, FDescricao);
     FFlutuante = Flutuante;
     connect(Flutuante, &TMenuFlutuanteForm::AoFechar, this, &TMenuBotaoFrame::FlutuanteFechado);
@@ -336,6 +387,8 @@ void TMenuBotaoFrame::DefinirSelecionado(bool AValor)
 
 bool TMenuBotaoFrame::Selecionar(const QString &ACodigoMenu)
 {
+    if (TemCodigoPendente(ACodigoMenu))
+        CriarSubBotoesPendentes();
     const bool Proprio = MesmoTextoASCII(FCodigoMenu, ACodigoMenu);
     DefinirSelecionado(Proprio);
     bool EmFilho = false;
@@ -354,6 +407,8 @@ bool TMenuBotaoFrame::DefinirHabilitado(const QString &ACodigoMenu, bool AHabili
         setEnabled(AHabilitado);
         return true;
     }
+    if (TemCodigoPendente(ACodigoMenu))
+        CriarSubBotoesPendentes();
     for (TMenuBotaoFrame *SubBotao : std::as_const(FSubBotoes)) {
         if (SubBotao->DefinirHabilitado(ACodigoMenu, AHabilitado))
             return true;

@@ -5,8 +5,10 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QVBoxLayout;
@@ -41,6 +43,12 @@ public:
     TMenuBotaoFrame *ComoFilho();
     // Takes ABotao into the submenu, after the children already there; a null entry is ignored.
     TMenuBotaoFrame *AdicionarSubBotao(TMenuBotaoFrame *ABotao);
+    // A group whose children are built only when first needed (its submenu opens, one of ACodigos is
+    // selected or enabled, or SubBotoes is read): ACriar answers them, in order. ACodigos are the keys of all
+    // entries under the group. Most groups of a session are never opened, and an entry holds some 5 kB of
+    // widgets.
+    using TCriarSubBotoes = std::function<QList<TMenuBotaoFrame *>()>;
+    TMenuBotaoFrame *SubBotoesSobDemanda(const QStringList &ACodigos, TCriarSubBotoes ACriar);
 
     void AbrirSubMenu();
     void FecharSubMenu();
@@ -73,7 +81,8 @@ public:
     int AlturaSubMenu() const { return FAlturaSubMenu; }
     // The open pop-up, or null.
     TMenuFlutuanteForm *Flutuante() const { return FFlutuante; }
-    QList<TMenuBotaoFrame *> SubBotoes() const { return FSubBotoes; }
+    // The children, built first when they are still pending.
+    QList<TMenuBotaoFrame *> SubBotoes() const;
 
     TPainelSuperficie *Cabecalho() const { return pnlCabecalho; }
     TBotao *BotaoPrincipal() const { return btnPrincipal; }
@@ -98,6 +107,8 @@ private:
     void AtualizarAlturaCabecalho();
     void SomarAlturaSubMenu();
     void AtualizarIcone();
+    void CriarSubBotoesPendentes();
+    bool TemCodigoPendente(const QString &ACodigoMenu) const;
 
     TPainelSuperficie *pnlCabecalho = nullptr;
     TBotao *btnPrincipal = nullptr;
@@ -124,4 +135,6 @@ private:
     bool FSelecionado = false;
     bool FSubMenuAberto = false;
     QList<TMenuBotaoFrame *> FSubBotoes;
+    QStringList FCodigosPendentes;
+    TCriarSubBotoes FCriarSubBotoes;
 };

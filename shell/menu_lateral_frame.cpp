@@ -30,6 +30,43 @@ const char *const PropriedadeTag = "Tag";
 const QString IconeRecolher = QStringLiteral("DESKTOP_ICONE_NAVEGACAO_RECOLHER_SIDEBAR");
 const QString IconeExpandir = QStringLiteral("DESKTOP_ICONE_NAVEGACAO_EXPANDIR_SIDEBAR");
 
+void ColetarCodigos(const TMenuItensItem &AItem, QStringList &ACodigos)
+{
+    for (const auto &Filho : AItem.Filhos()) {
+        if (!Filho->CodigoMenu().isEmpty())
+            ACodigos.append(Filho->CodigoMenu());
+        ColetarCodigos(*Filho, ACodigos);
+    }
+}
+
+// The entry of AItem; a group's children are built when the group first needs them, from AItem's branch,
+// which the builder keeps alive (AItem shares the ownership of the section's copy of the tree).
+std::unique_ptr<TMenuBotaoFrame> CriarEntrada(std::shared_ptr<const TMenuItensItem> AItem,
+                                              const TListaIcones *AIcones)
+{
+    std::unique_ptr<TMenuBotaoFrame> Botao(TMenuBotaoFrame::Novo());
+    Botao->CodigoMenu(AItem->CodigoMenu())
+        ->Descricao(AItem->Descricao())
+        ->Icones(AIcones)
+        ->Icone(AItem->NomeIcone());
+    if (AItem->Tipo() == mitComposto || AItem->PossuiFilhos())
+        Botao->Composto();
+    else
+        Botao->Simples();
+    if (AItem->PossuiFilhos()) {
+        QStringList Codigos;
+        ColetarCodigos(*AItem, Codigos);
+        Botao->SubBotoesSobDemanda(Codigos, [AItem, AIcones] {
+            QList<TMenuBotaoFrame *> Filhos;
+            for (const auto &Filho : AItem->Filhos())
+                Filhos.append(CriarEntrada(std::shared_ptr<const TMenuItensItem>(AItem, Filho.get()), AIcones)
+                                  .release());
+            return Filhos;
+        });
+    }
+    return Botao;
+}
+
 } // namespace
 
 TMenuLateralFrame::TMenuLateralFrame(QWidget *AOwner)
@@ -121,7 +158,7 @@ void TMenuLateralFrame::AdicionarSecao(const TMenuItensLista *AItens, const QStr
                                        const TListaIcones *AIcones, const QStringList &APermissoes,
                                        bool AAdministradorSistema)
 {
-    const TMenuItensLista Itens = FiltrarMenuPorPermissoes(AItens, APermissoes, AAdministradorSistema);
+    TMenuItensLista Itens = FiltrarMenuPorPermissoes(AItens, APermissoes, AAdministradorSistema);
     if (Itens.empty())
         return;
     AdicionarTitulo(ATitulo);
@@ -133,25 +170,17 @@ void TMenuLateralFrame::AdicionarSecao(const TMenuItensLista *AItens, const QStr
             if (SeguidoDeEntrada)
                 AdicionarTitulo(Item.Descricao());
         } else {
-            AdicionarBotao(CriarBotao(Item, AIcones));
+            // The entry keeps its branch of this copy of the tree, for the children it builds later.
+            AdicionarBotao(
+                CriarBotao(std::shared_ptr<const TMenuItensItem>(std::move(Itens[Indice])), AIcones));
         }
     }
 }
 
-std::unique_ptr<TMenuBotaoFrame> TMenuLateralFrame::CriarBotao(const TMenuItensItem &AItem,
+std::unique_ptr<TMenuBotaoFrame> TMenuLateralFrame::CriarBotao(std::shared_ptr<const TMenuItensItem> AItem,
                                                                const TListaIcones *AIcones)
 {
-    std::unique_ptr<TMenuBotaoFrame> Botao(TMenuBotaoFrame::Novo());
-    Botao->CodigoMenu(AItem.CodigoMenu())
-        ->Descricao(AItem.Descricao())
-        ->Icones(AIcones)
-        ->Icone(AItem.NomeIcone());
-    if (AItem.Tipo() == mitComposto || AItem.PossuiFilhos())
-        Botao->Composto();
-    else
-        Botao->Simples();
-    for (const auto &Filho : AItem.Filhos())
-        Botao->AdicionarSubBotao(CriarBotao(*Filho, AIcones).release());
+    std::unique_ptr<TMenuBotaoFrame> Botao(CriarEntrada(std::move(AItem), AIcones));
     if (FAzulDeAcao)
         Botao->AplicarAzulDeAcao();
     return Botao;

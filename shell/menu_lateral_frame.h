@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QScrollArea;
 class TBotao;
@@ -80,7 +82,8 @@ private:
     void LimparConteudo();
     void AdicionarSecao(const TMenuItensLista *AItens, const QString &ATitulo, const TListaIcones *AIcones,
                         const QStringList &APermissoes, bool AAdministradorSistema);
-    std::unique_ptr<TMenuBotaoFrame> CriarBotao(const TMenuItensItem &AItem, const TListaIcones *AIcones);
+    std::unique_ptr<TMenuBotaoFrame> CriarBotao(std::shared_ptr<const TMenuItensItem> AItem,
+                                                const TListaIcones *AIcones);
     void AdicionarBotao(std::unique_ptr<TMenuBotaoFrame> ABotao);
     void AdicionarTitulo(const QString &ATexto);
     void AtualizarLayoutMenu();

@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/padrao_visual.h"
+#include "platform/biblioteca_criptografica.h"
 
 #include <QLibraryInfo>
 #include <QThread>
@@ -12,6 +13,8 @@
 TAplicacao::TAplicacao(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // Before the first HTTP client starts the TLS library with its defaults.
+    PrepararBibliotecaCriptografica();
     // Before the first window: every widget, the ones Qt builds on its own (message boxes, context menus)
     // included, draws in the standard's families, and Qt's own texts read in Portuguese.
     RegistrarFontePadrao();

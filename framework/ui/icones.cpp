@@ -46,26 +46,29 @@ struct TColecaoIcones::TItem
 {
     QString Nome;
     QColor Cor;
-    // Parsed once; shared with every icon handed out, which may outlive the collection.
-    std::unique_ptr<QSvgRenderer> Renderizador;
+    // The drawing as read; parsed again at each size drawn. A parsed drawing kept for the program's life
+    // holds its element tree and the paint engine's copies of its paths (about 15 kB an icon) to serve the
+    // two or three sizes the screens ever ask for, and every size is drawn once and cached.
+    QByteArray Svg;
 
     QImage Desenhar(const QSize &APixels) const
     {
         if (APixels.isEmpty())
             return QImage();
+        QSvgRenderer Renderizador(Svg);
         QImage Imagem(APixels, QImage::Format_ARGB32_Premultiplied);
         Imagem.fill(Qt::transparent);
         QPainter Pintor(&Imagem);
         Pintor.setRenderHint(QPainter::Antialiasing);
         // The drawing keeps its proportions, centred, so a non-square request never distorts it.
-        QSizeF Desenho = QSizeF(Renderizador->defaultSize());
+        QSizeF Desenho = QSizeF(Renderizador.defaultSize());
         if (Desenho.isEmpty())
             Desenho = QSizeF(APixels);
         Desenho.scale(QSizeF(APixels), Qt::KeepAspectRatio);
         const QRectF Destino(
             QPointF((APixels.width() - Desenho.width()) / 2.0, (APixels.height() - Desenho.height()) / 2.0),
             Desenho);
-        Renderizador->render(&Pintor, Destino);
+        Renderizador.render(&Pintor, Destino);
         // The fixed colour replaces every colour of the drawing and keeps its coverage (alpha).
         Pintor.setCompositionMode(QPainter::CompositionMode_SourceIn);
         Pintor.fillRect(Imagem.rect(), Cor);
@@ -157,8 +160,8 @@ void TColecaoIcones::Adicionar(const QString &ANome, const QByteArray &ASvg, con
     auto Item = std::make_shared<TItem>();
     Item->Nome = ANome;
     Item->Cor = ACorFixa.isValid() ? ACorFixa : FCorFixa;
-    Item->Renderizador = std::make_unique<QSvgRenderer>(ASvg);
-    if (!Item->Renderizador->isValid())
+    Item->Svg = ASvg;
+    if (!QSvgRenderer(ASvg).isValid())
         throw EArgumentException(Formatar(QStringLiteral("O ícone %s não é um SVG válido."), ANome));
     FIcones.append(QIcon(new TMotorIconeColecao(Item)));
     FItens.append(std::move(Item));

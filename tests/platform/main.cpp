@@ -1,3 +1,4 @@
+#include "platform/biblioteca_criptografica.h"
 #include "platform/pastas_sistema.h"
 
 #include <QCoreApplication>
@@ -5,19 +6,23 @@
 int ExecutarTestesPastasRegistro(int argc, char **argv);
 int ExecutarTestesProtecaoDados(int argc, char **argv);
 int ExecutarTestesExecutavelVersao(int argc, char **argv);
+int ExecutarTestesAleatorioCriptografia(int argc, char **argv);
 
 // The program's folder takes another path before the application object exists; only here can a test see
 // that path.
 QString GPastaDoProgramaSemAplicacao;
+// As the program does, before anything uses OpenSSL.
+bool GBibliotecaCriptograficaPreparada = false;
 
 int main(int argc, char **argv)
 {
+    GBibliotecaCriptograficaPreparada = PrepararBibliotecaCriptografica();
     GPastaDoProgramaSemAplicacao = PastaDoPrograma();
     QCoreApplication aplicacao(argc, argv);
     // Every class runs even after a failure, so one run reports all of them.
     int falhas = 0;
-    for (const auto executar :
-         {ExecutarTestesPastasRegistro, ExecutarTestesProtecaoDados, ExecutarTestesExecutavelVersao}) {
+    for (const auto executar : {ExecutarTestesPastasRegistro, ExecutarTestesProtecaoDados,
+                                ExecutarTestesExecutavelVersao, ExecutarTestesAleatorioCriptografia}) {
         if (executar(argc, argv) != 0)
             ++falhas;
     }

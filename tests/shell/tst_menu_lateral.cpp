@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 std::unique_ptr<TMenuItensItem> Item(const QString &ACodigo, TMenuItensItemTipo ATipo,
@@ -37,6 +39,20 @@ TMenuItensLista Lista(std::initializer_list<TMenuItensItemTipo> ATipos, const QS
     for (TMenuItensItemTipo Tipo : ATipos)
         Itens.push_back(Item(APrefixo + QString::number(++Numero), Tipo));
     return Itens;
+}
+
+// "externo" holding the group "interno" (with "a" and "b") and "c"; then "depois".
+TMenuItensLista MenuGrupoDentroDeGrupo()
+{
+    TMenuItensLista Menu;
+    auto Externo = Item(QStringLiteral("externo"), mitComposto);
+    auto Interno = Item(QStringLiteral("interno"), mitComposto);
+    Interno->AdicionarFilho(Item(QStringLiteral("a"), mitSimples))
+        .AdicionarFilho(Item(QStringLiteral("b"), mitSimples));
+    Externo->AdicionarFilho(std::move(Interno)).AdicionarFilho(Item(QStringLiteral("c"), mitSimples));
+    Menu.push_back(std::move(Externo));
+    Menu.push_back(Item(QStringLiteral("depois"), mitSimples));
+    return Menu;
 }
 
 // The bar's content as the user sees it, top to bottom: headings as "#TEXT", entries by key.
@@ -213,6 +229,8 @@ private slots:
     void reconfigurarLiberaEntradas();
     void azulDeAcao();
     void grupoDentroDeGrupo();
+    void entradasDoGrupoCriadasNoPrimeiroUso_data();
+    void entradasDoGrupoCriadasNoPrimeiroUso();
     void destruirComFlutuanteAberto();
     void legendasInteirasEm1366x768();
     void galeria();
@@ -615,14 +633,7 @@ void TTesteMenuLateral::azulDeAcao()
 
 void TTesteMenuLateral::grupoDentroDeGrupo()
 {
-    TMenuItensLista Menu;
-    auto Externo = Item(QStringLiteral("externo"), mitComposto);
-    auto Interno = Item(QStringLiteral("interno"), mitComposto);
-    Interno->AdicionarFilho(Item(QStringLiteral("a"), mitSimples))
-        .AdicionarFilho(Item(QStringLiteral("b"), mitSimples));
-    Externo->AdicionarFilho(std::move(Interno)).AdicionarFilho(Item(QStringLiteral("c"), mitSimples));
-    Menu.push_back(std::move(Externo));
-    Menu.push_back(Item(QStringLiteral("depois"), mitSimples));
+    const TMenuItensLista Menu = MenuGrupoDentroDeGrupo();
     TBarra Tela;
     Tela.Barra->Configurar(&Menu, nullptr, {}, false, ObterListaIconesMenu(), nullptr, QString());
 
@@ -639,6 +650,72 @@ void TTesteMenuLateral::grupoDentroDeGrupo()
     QVERIFY(!GrupoDentro->SubMenuAberto());
     QCOMPARE(GrupoFora->height(), 44 + 2 * 46);
     QCOMPARE(Tela.Barra->Entradas().at(1)->y(), GrupoFora->height() + 2);
+}
+
+// A group builds its entries when first used, and they come as if built with it: the group's width (their
+// heights and its room), the bar's action blue, the state the use asked for; a group inside stays unbuilt
+// until its own use.
+void TTesteMenuLateral::entradasDoGrupoCriadasNoPrimeiroUso_data()
+{
+    QTest::addColumn<QString>("uso");
+    QTest::newRow("abrir o grupo") << u"abrir"_s;
+    QTest::newRow("selecionar uma chave de dentro") << u"selecionar"_s;
+    QTest::newRow("desabilitar uma chave de dentro") << u"desabilitar"_s;
+    QTest::newRow("grupo na barra recolhida") << u"flutuante"_s;
+}
+
+void TTesteMenuLateral::entradasDoGrupoCriadasNoPrimeiroUso()
+{
+    QFETCH(QString, uso);
+    const TMenuItensLista Menu = MenuGrupoDentroDeGrupo();
+    TBarra Tela;
+    Tela.Barra->Configurar(&Menu, nullptr, {}, false, ObterListaIconesMenu(), nullptr, QString());
+    Tela.Barra->AplicarAzulDeAcao();
+    Tela.Barra->Selecionar(QStringLiteral("depois"));
+    TMenuBotaoFrame *Grupo = Tela.Barra->Entradas().constFirst();
+    const auto Construidas = [](const TMenuBotaoFrame *AGrupo) {
+        return AGrupo->PainelSubMenu()->findChildren<TMenuBotaoFrame *>().size();
+    };
+    QCOMPARE(Construidas(Grupo), 0);
+
+    if (uso == u"abrir"_s) {
+        QTest::mouseClick(Grupo->BotaoSubMenu(), Qt::LeftButton);
+    } else if (uso == u"selecionar"_s) {
+        Tela.Barra->Selecionar(QStringLiteral("b"));
+    } else if (uso == u"desabilitar"_s) {
+        QVERIFY(Tela.Barra->DefinirItemHabilitado(QStringLiteral("c"), false));
+    } else {
+        Tela.Recolher(true);
+        Grupo->AbrirSubMenuFlutuante();
+        QVERIFY(Grupo->Flutuante());
+    }
+    QCOMPARE(Construidas(Grupo), uso == u"selecionar"_s ? 4 : 2);
+    const QList<TMenuBotaoFrame *> Filhos = Grupo->SubBotoes();
+    QCOMPARE(Filhos.size(), 2);
+    TMenuBotaoFrame *GrupoDentro = Filhos.at(0);
+    TMenuBotaoFrame *C = Filhos.at(1);
+    QCOMPARE(GrupoDentro->Codigo(), u"interno"_s);
+    QCOMPARE(C->Codigo(), u"c"_s);
+    for (const TMenuBotaoFrame *Filho : Filhos) {
+        QVERIFY(Filho->Filho());
+        QVERIFY(Filho->AzulDeAcao());
+        QVERIFY(!Filho->Recolhido());
+        QVERIFY(!Filho->Selecionado());
+    }
+    QCOMPARE(C->isEnabled(), uso != u"desabilitar"_s);
+    if (uso == u"selecionar"_s) {
+        QVERIFY(Grupo->SubMenuAberto() && GrupoDentro->SubMenuAberto());
+        QVERIFY(GrupoDentro->SubBotoes().at(1)->Selecionado());
+        QCOMPARE(GrupoDentro->height(), 44 + 2 * 46);
+        QCOMPARE(Grupo->height(), 44 + (GrupoDentro->height() + 2) + 46);
+    } else {
+        QCOMPARE(Construidas(GrupoDentro), 0);
+    }
+    if (uso == u"abrir"_s) {
+        QVERIFY(Grupo->SubMenuAberto());
+        QCOMPARE(Grupo->height(), 44 + 2 * 46);
+        QCOMPARE(Tela.Barra->Entradas().at(1)->y(), Grupo->height() + 2);
+    }
 }
 
 // The pop-up goes with its entry, and the user menu's with the menu, without calling back into them.

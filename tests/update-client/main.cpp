@@ -1,3 +1,5 @@
+#include "platform/biblioteca_criptografica.h"
+
 #include <QCoreApplication>
 
 int ExecutarTestesRegistroOperacao(int argc, char **argv);
@@ -16,6 +18,10 @@ int ExecutarTestesCoordenacaoAtualizacao(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
+    // As the client program does before anything uses OpenSSL: the signature checks and the TLS downloads
+    // below run without the library's error reason texts.
+    if (!PrepararBibliotecaCriptografica())
+        return 1;
     QCoreApplication aplicacao(argc, argv);
     // Every class runs even after a failure, so one run reports all of them.
     int falhas = 0;

@@ -2,6 +2,7 @@
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/padrao_visual.h"
+#include "platform/biblioteca_criptografica.h"
 #include "tests/support/dialogos_roteirizados.h"
 
 #include <QCalendarWidget>
@@ -15,6 +16,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
 
 #include <stdexcept>
 
@@ -63,6 +68,7 @@ private slots:
     void titulosSemNomeDeExibicao();
     void textosDoQtEmPortugues();
     void fontePadraoEmbutida();
+    void bibliotecaCriptograficaSemTextosDeErro();
 };
 
 void TestAplicacao::excecaoNoCliqueChegaACaixaDeErro_data()
@@ -176,6 +182,15 @@ void TestAplicacao::fontePadraoEmbutida()
         QSKIP("this machine has the first family of the list");
     QCOMPARE(QFontInfo(FontePadrao()).family(), QStringLiteral("Noto Sans"));
     QVERIFY(QFontInfo(FonteTituloPadrao()).weight() > QFont::Normal);
+}
+
+// The application object (built first by this program's main, as by the client's) starts OpenSSL without its
+// error reason texts, and the TLS start the HTTP client makes later does not bring them back.
+void TestAplicacao::bibliotecaCriptograficaSemTextosDeErro()
+{
+    QCOMPARE(OPENSSL_init_ssl(OPENSSL_INIT_LOAD_CONFIG, nullptr), 1);
+    QCOMPARE(ERR_reason_error_string(ERR_PACK(ERR_LIB_EVP, 0, EVP_R_BAD_DECRYPT)), nullptr);
+    QVERIFY(PrepararBibliotecaCriptografica());
 }
 
 int ExecutarTestesAplicacao(int argc, char **argv)
