@@ -2,6 +2,7 @@
 
 #include "platform/executavel_versao.h"
 #include "platform/leitor_bytes.h"
+#include "platform/liberador_openssl.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,24 +26,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template<auto FLiberar>
-struct TLiberador
-{
-    template<typename T>
-    void operator()(T *AObjeto) const
-    {
-        FLiberar(AObjeto);
-    }
-};
-
-using TBio = std::unique_ptr<BIO, TLiberador<BIO_free_all>>;
-using TPKCS7 = std::unique_ptr<PKCS7, TLiberador<PKCS7_free>>;
-using TX509 = std::unique_ptr<X509, TLiberador<X509_free>>;
-using TX509Sig = std::unique_ptr<X509_SIG, TLiberador<X509_SIG_free>>;
-using TLoja = std::unique_ptr<X509_STORE, TLiberador<X509_STORE_free>>;
-using TContextoLoja = std::unique_ptr<X509_STORE_CTX, TLiberador<X509_STORE_CTX_free>>;
-using TResumo = std::unique_ptr<EVP_MD_CTX, TLiberador<EVP_MD_CTX_free>>;
-using TAlgoritmo = std::unique_ptr<EVP_MD, TLiberador<EVP_MD_free>>;
+using TBio = std::unique_ptr<BIO, TLiberadorOpenSSL<BIO_free_all>>;
+using TPKCS7 = std::unique_ptr<PKCS7, TLiberadorOpenSSL<PKCS7_free>>;
+using TX509 = std::unique_ptr<X509, TLiberadorOpenSSL<X509_free>>;
+using TX509Sig = std::unique_ptr<X509_SIG, TLiberadorOpenSSL<X509_SIG_free>>;
+using TLoja = std::unique_ptr<X509_STORE, TLiberadorOpenSSL<X509_STORE_free>>;
+using TContextoLoja = std::unique_ptr<X509_STORE_CTX, TLiberadorOpenSSL<X509_STORE_CTX_free>>;
+using TResumo = std::unique_ptr<EVP_MD_CTX, TLiberadorOpenSSL<EVP_MD_CTX_free>>;
+using TAlgoritmo = std::unique_ptr<EVP_MD, TLiberadorOpenSSL<EVP_MD_free>>;
 
 struct TLiberadorPilhaX509
 {

@@ -1,6 +1,7 @@
 #include "tools/support/autoridade_certificadora_local.h"
 
 #include "framework/base/excecoes.h"
+#include "platform/liberador_openssl.h"
 
 #include <openssl/bn.h>
 #include <openssl/err.h>
@@ -10,16 +11,6 @@
 #include <openssl/x509v3.h>
 
 namespace {
-
-template<auto FLiberar>
-struct TLiberadorOpenSSL
-{
-    template<typename T>
-    void operator()(T *AObjeto) const
-    {
-        FLiberar(AObjeto);
-    }
-};
 
 using TChave = std::unique_ptr<EVP_PKEY, TLiberadorOpenSSL<EVP_PKEY_free>>;
 using TCertificado = std::unique_ptr<X509, TLiberadorOpenSSL<X509_free>>;
