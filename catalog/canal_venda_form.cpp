@@ -26,7 +26,7 @@ TCanalVendaForm::TCanalVendaForm(QWidget *AOwner, THTTP *AHTTP,
     textos.Carregados = QStringLiteral("%d canal(is) de venda carregado(s).");
     textos.NenhumEncontrado = QStringLiteral("Nenhum canal de venda encontrado.");
     DefinirTextos(textos);
-    DefinirLarguraMaximaSecoes(760);
+    DefinirLarguraMaximaSecoes(860);
     using C = TColunaCadastro<TCanalVenda>;
     DefinirColunas(
         {C::Codigo(QStringLiteral("Código"), 90),
@@ -62,30 +62,34 @@ void TCanalVendaForm::CriarControles()
         {QStringLiteral("Todos"), QStringLiteral("Ativos"), QStringLiteral("Inativos")});
     filtros.cmbSituacao->setCurrentIndex(0);
 
+    // The page's 12-column ruler places each control by its column: the two check boxes sit in columns 7 and
+    // 9 (two columns apart, so "Ativo" keeps its width) and the hints wrap over two lines beside the fields,
+    // so no caption is cut at the widths a 1366 x 768 screen gives the section.
     FSecaoDados =
         CriarSecaoEdicao(QStringLiteral("SecaoDados"), QStringLiteral("Dados do canal de venda"), 360);
     TPainelSuperficie *conteudo = FSecaoDados.Conteudo;
     lblDescricao = Nomeado(new QLabel(QStringLiteral("Descrição"), conteudo), "lblDescricao");
     lblDescricao->setGeometry(24, 8, 400, 20);
     edtDescricao = Nomeado(new TCampoTexto(conteudo), "edtDescricao");
-    edtDescricao->setGeometry(24, 32, 430, 36);
+    edtDescricao->setGeometry(24, 32, 360, 36);
     edtDescricao->setMaxLength(100);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo");
-    chkAtivo->setGeometry(478, 38, 90, 24);
+    chkAtivo->setGeometry(436, 38, 90, 24);
     chkCanalPadrao =
         Nomeado(new TCampoMarcacao(QStringLiteral("Canal padrão da empresa"), conteudo), "chkCanalPadrao");
-    chkCanalPadrao->setGeometry(584, 38, 224, 24);
+    chkCanalPadrao->setGeometry(574, 38, 270, 24);
     lblIndicadorPresenca =
         Nomeado(new QLabel(QStringLiteral("Presença do comprador"), conteudo), "lblIndicadorPresenca");
     lblIndicadorPresenca->setGeometry(24, 76, 400, 20);
     cmbIndicadorPresenca = Nomeado(new TCampoLista(conteudo), "cmbIndicadorPresenca");
-    cmbIndicadorPresenca->setGeometry(24, 100, 430, 36);
+    cmbIndicadorPresenca->setGeometry(24, 100, 360, 36);
     for (const TCanalVendaIndicadorPresenca &indicador : IndicadoresPresencaCanalVenda())
         cmbIndicadorPresenca->addItem(indicador.Descricao);
     cmbIndicadorPresenca->setCurrentIndex(-1);
     lblAjudaIndicadorPresenca = CriarTextoAjuda(conteudo, "lblAjudaIndicadorPresenca",
                                                 QStringLiteral("A NF-e exige este código em toda venda."));
-    lblAjudaIndicadorPresenca->setGeometry(478, 108, 330, 20);
+    lblAjudaIndicadorPresenca->setGeometry(436, 100, 372, 40);
+    lblAjudaIndicadorPresenca->setWordWrap(true);
     chkIntermediado =
         Nomeado(new TCampoMarcacao(QStringLiteral("A venda acontece em plataforma de terceiro (marketplace)"),
                                    conteudo),
@@ -106,11 +110,12 @@ void TCanalVendaForm::CriarControles()
     lblTabelaPreco = Nomeado(new QLabel(QStringLiteral("Tabela de preço"), conteudo), "lblTabelaPreco");
     lblTabelaPreco->setGeometry(24, 248, 400, 20);
     cmbTabelaPreco = Nomeado(new TCampoLista(conteudo), "cmbTabelaPreco");
-    cmbTabelaPreco->setGeometry(24, 272, 430, 36);
+    cmbTabelaPreco->setGeometry(24, 272, 360, 36);
     lblAjudaTabelaPreco =
         CriarTextoAjuda(conteudo, "lblAjudaTabelaPreco",
                         QStringLiteral("Em branco, o preço vem do cliente ou da tabela padrão."));
-    lblAjudaTabelaPreco->setGeometry(478, 280, 330, 20);
+    lblAjudaTabelaPreco->setGeometry(436, 272, 372, 40);
+    lblAjudaTabelaPreco->setWordWrap(true);
     chkExigeIdExterno =
         Nomeado(new TCampoMarcacao(QStringLiteral("Exigir o número da origem na venda"), conteudo),
                 "chkExigeIdExterno");

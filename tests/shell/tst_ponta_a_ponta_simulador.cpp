@@ -283,6 +283,12 @@ private Q_SLOTS:
         QCOMPARE(canais->EstadoCrud(), ecVisualizando);
         QCOMPARE(canais->RegistroAtual()->IdTabelaPreco, tabelaFeira);
         SalvarNaGaleria(janela.get(), QStringLiteral("janela_canal_salvo"));
+        // Its two check boxes side by side each keep room for their whole caption once the page's ruler has
+        // placed them.
+        QVERIFY(canais->chkAtivo->width() >= canais->chkAtivo->sizeHint().width());
+        QVERIFY(canais->chkCanalPadrao->width() >= canais->chkCanalPadrao->sizeHint().width());
+        QVERIFY(canais->chkAtivo->geometry().right() < canais->chkCanalPadrao->geometry().left());
+        QVERIFY(canais->chkCanalPadrao->geometry().right() < canais->chkCanalPadrao->parentWidget()->width());
         janela->Workspace()->FecharPagina(QStringLiteral("canais-venda"));
 
         // The banks: the central bank's first bank is not opened for editing by F4.
