@@ -95,20 +95,20 @@ void TCondicaoPagamentoForm::CriarControles()
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativa"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(648, 38, 120, 24);
     lblValorMinimo = Nomeado(new QLabel(QStringLiteral("Valor mínimo da venda"), conteudo), "lblValorMinimo");
-    lblValorMinimo->setGeometry(24, 76, 220, 20);
+    lblValorMinimo->setGeometry(24, 76, 180, 20);
     edtValorMinimo = Nomeado(new TCampoTexto(conteudo), "edtValorMinimo");
-    edtValorMinimo->setGeometry(24, 100, 220, 36);
+    edtValorMinimo->setGeometry(24, 100, 180, 36);
     edtValorMinimo->setMaxLength(18);
     lblDiasTolerancia =
         Nomeado(new QLabel(QStringLiteral("Dias de tolerância"), conteudo), "lblDiasTolerancia");
-    lblDiasTolerancia->setGeometry(268, 76, 180, 20);
+    lblDiasTolerancia->setGeometry(220, 76, 140, 20);
     edtDiasTolerancia = Nomeado(new TCampoTexto(conteudo), "edtDiasTolerancia");
-    edtDiasTolerancia->setGeometry(268, 100, 180, 36);
+    edtDiasTolerancia->setGeometry(220, 100, 120, 36);
     SomenteDigitosAoDigitar(edtDiasTolerancia, 4);
     chkUsaFaixas =
         Nomeado(new TCampoMarcacao(QStringLiteral("Vencimentos mudam conforme o dia da venda"), conteudo),
                 "chkUsaFaixas");
-    chkUsaFaixas->setGeometry(472, 106, 380, 24);
+    chkUsaFaixas->setGeometry(380, 106, 450, 24);
 
     FSecaoFaixas = new TSecaoListaItens(
         CriarSecaoEdicao(QStringLiteral("SecaoFaixas"), QStringLiteral("Faixas por dia da venda"), 176),

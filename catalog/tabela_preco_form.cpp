@@ -23,7 +23,7 @@ TTabelaPrecoForm::TTabelaPrecoForm(QWidget *AOwner, THTTP *AHTTP,
     textos.Carregados = QStringLiteral("%d tabela(s) de preço carregada(s).");
     textos.NenhumEncontrado = QStringLiteral("Nenhuma tabela de preço encontrada.");
     DefinirTextos(textos);
-    DefinirLarguraMaximaSecoes(680);
+    DefinirLarguraMaximaSecoes(900);
     using C = TColunaCadastro<TTabelaPreco>;
     DefinirColunas({C::Codigo(QStringLiteral("Código"), 100),
                     C::TextoDe(QStringLiteral("Descrição"), 560, &TTabelaPreco::Descricao),
@@ -49,12 +49,12 @@ void TTabelaPrecoForm::CriarControles()
     lblDescricao = Nomeado(new QLabel(QStringLiteral("Descrição"), conteudo), "lblDescricao");
     lblDescricao->setGeometry(24, 8, 400, 20);
     edtDescricao = Nomeado(new TCampoTexto(conteudo), "edtDescricao");
-    edtDescricao->setGeometry(24, 32, 525, 36);
+    edtDescricao->setGeometry(24, 32, 480, 36);
     chkTabelaPadrao =
         Nomeado(new TCampoMarcacao(QStringLiteral("Tabela padrão"), conteudo), "chkTabelaPadrao");
-    chkTabelaPadrao->setGeometry(573, 38, 130, 24);
+    chkTabelaPadrao->setGeometry(528, 38, 160, 24);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativa"), conteudo), "chkAtivo");
-    chkAtivo->setGeometry(711, 38, 100, 24);
+    chkAtivo->setGeometry(711, 38, 80, 24);
     // Also when the page itself sets the box (clearing the editors, showing a table).
     connect(chkTabelaPadrao, &QCheckBox::toggled, this, [this] { AplicarRegraTabelaPadrao(); });
     DefinirCampoInicial(edtDescricao);

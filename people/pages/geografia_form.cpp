@@ -148,7 +148,8 @@ void TPaisForm::CriarControles()
     SomenteDigitosAoDigitar(edtCodigoBACEN, 4);
     edtCodigoISO2 = CriarEditor(conteudo, "edtCodigoISO2", QStringLiteral("Código ISO 2"), 208, 76, 160);
     MaiusculasAoDigitar(edtCodigoISO2, 2);
-    edtCodigoISO3 = CriarEditor(conteudo, "edtCodigoISO3", QStringLiteral("Código ISO 3"), 392, 76, 160);
+    // Each code field takes three of the ruler's twelve columns, side by side.
+    edtCodigoISO3 = CriarEditor(conteudo, "edtCodigoISO3", QStringLiteral("Código ISO 3"), 416, 76, 160);
     MaiusculasAoDigitar(edtCodigoISO3, 3);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(608, 38, 100, 24);
