@@ -67,7 +67,7 @@ void TCondicaoPagamentoAntecipacaoForm::AoCriar()
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QStringLiteral("Informe o desconto por antecipação."));
     lblTitulo()->setText(windowTitle());
-    CriarRegua(pnlConteudoPrincipal());
+    CriarReguaConteudo();
 }
 
 void TCondicaoPagamentoAntecipacaoForm::ConfigurarValidacao()

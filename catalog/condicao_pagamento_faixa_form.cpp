@@ -58,7 +58,7 @@ void TCondicaoPagamentoFaixaForm::AoCriar()
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QStringLiteral("Informe o dia limite da faixa."));
     lblTitulo()->setText(windowTitle());
-    CriarRegua(pnlConteudoPrincipal());
+    CriarReguaConteudo();
 }
 
 void TCondicaoPagamentoFaixaForm::ConfigurarValidacao()

@@ -51,7 +51,7 @@ void TCondicaoPagamentoParcelaForm::CriarControles()
     campo("lblNumero", "edtNumero", QStringLiteral("Parcela"), 24, 100, lblNumero, edtNumero);
     campo("lblDiasVencimento", "edtDiasVencimento", QStringLiteral("Dias até o vencimento"), 140, 180,
           lblDiasVencimento, edtDiasVencimento);
-    campo("lblPercentual", "edtPercentual", QStringLiteral("Percentual (%)"), 336, 160, lblPercentual,
+    campo("lblPercentual", "edtPercentual", QStringLiteral("Percentual (%)"), 344, 152, lblPercentual,
           edtPercentual);
     campo("lblDiaFixo", "edtDiaFixo", QStringLiteral("Dia fixo do mês"), 512, 152, lblDiaFixo, edtDiaFixo);
     edtNumero->setReadOnly(true);
@@ -74,7 +74,7 @@ void TCondicaoPagamentoParcelaForm::AoCriar()
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QStringLiteral("Informe o vencimento e o percentual da parcela."));
     lblTitulo()->setText(windowTitle());
-    CriarRegua(pnlConteudoPrincipal());
+    CriarReguaConteudo();
 }
 
 void TCondicaoPagamentoParcelaForm::ConfigurarValidacao()

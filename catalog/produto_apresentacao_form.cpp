@@ -44,9 +44,9 @@ void TProdutoApresentacaoForm::CriarControles()
     edtDescricao->setGeometry(24, 36, 400, 36);
     edtDescricao->setMaxLength(100);
     lblUnidade = Nomeado(new QLabel(QStringLiteral("Unidade de medida"), conteudo), "lblUnidade");
-    lblUnidade->setGeometry(448, 12, 216, 20);
+    lblUnidade->setGeometry(456, 12, 208, 20);
     cbxUnidade = Nomeado(new TCampoLista(conteudo), "cbxUnidade");
-    cbxUnidade->setGeometry(448, 36, 216, 36);
+    cbxUnidade->setGeometry(456, 36, 208, 36);
     lblQuantidade = Nomeado(new QLabel(QStringLiteral("Quantidade contida"), conteudo), "lblQuantidade");
     lblQuantidade->setGeometry(24, 88, 200, 20);
     edtQuantidade = Nomeado(new TCampoTexto(conteudo), "edtQuantidade");
@@ -56,16 +56,16 @@ void TProdutoApresentacaoForm::CriarControles()
     lblAjudaQuantidade->setGeometry(24, 152, 400, 36);
     lblCodigoInterno =
         Nomeado(new QLabel(QStringLiteral("SKU / código interno"), conteudo), "lblCodigoInterno");
-    lblCodigoInterno->setGeometry(448, 88, 216, 20);
+    lblCodigoInterno->setGeometry(456, 88, 208, 20);
     edtCodigoInterno = Nomeado(new TCampoTexto(conteudo), "edtCodigoInterno");
-    edtCodigoInterno->setGeometry(448, 112, 216, 36);
+    edtCodigoInterno->setGeometry(456, 112, 208, 36);
     edtCodigoInterno->setReadOnly(true);
     edtCodigoInterno->setEnabled(false);
     lblNotaCodigoInterno = Nomeado(
         new QLabel(QStringLiteral("O Quelvora gera um SKU próprio para cada apresentação."), conteudo),
         "lblNotaCodigoInterno");
     lblNotaCodigoInterno->setWordWrap(true);
-    lblNotaCodigoInterno->setGeometry(448, 152, 216, 36);
+    lblNotaCodigoInterno->setGeometry(456, 152, 208, 36);
     chkPrincipal =
         Nomeado(new TCampoMarcacao(QStringLiteral("Apresentação principal"), conteudo), "chkPrincipal");
     chkPrincipal->setGeometry(24, 204, 240, 24);
@@ -79,7 +79,7 @@ void TProdutoApresentacaoForm::AoCriar()
 {
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QStringLiteral("Defina a unidade e o conteúdo desta apresentação."));
-    CriarRegua(pnlConteudoPrincipal());
+    CriarReguaConteudo();
 }
 
 void TProdutoApresentacaoForm::ConfigurarValidacao()

@@ -59,7 +59,7 @@ void TProdutoAtributoOpcaoForm::AoCriar()
 {
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QStringLiteral("Defina o código e a descrição desta opção."));
-    CriarRegua(pnlConteudoPrincipal());
+    CriarReguaConteudo();
 }
 
 void TProdutoAtributoOpcaoForm::ConfigurarValidacao()

@@ -64,7 +64,7 @@ void TProdutoCodigoForm::AoCriar()
 {
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QStringLiteral("Informe um código adicional da apresentação."));
-    CriarRegua(pnlConteudoPrincipal());
+    CriarReguaConteudo();
 }
 
 void TProdutoCodigoForm::ConfigurarValidacao()

@@ -92,7 +92,7 @@ void TProdutoPrecoForm::CriarControles()
     fontePreco.setPointSize(18);
     edtPreco->setFont(fontePreco);
     lblMargem = Nomeado(new QLabel(QStringLiteral("Margem sobre a venda (%)"), conteudo), "lblMargem");
-    lblMargem->setGeometry(464, 172, 200, 20);
+    lblMargem->setGeometry(464, 172, 210, 20);
     edtMargem = Nomeado(new TCampoTexto(conteudo), "edtMargem");
     edtMargem->setGeometry(464, 196, 200, 36);
     lblStatus = Nomeado(new QLabel(conteudo), "lblStatus");
@@ -105,11 +105,11 @@ void TProdutoPrecoForm::CriarControles()
     chkDescontoPadrao =
         Nomeado(new TCampoMarcacao(QStringLiteral("Usar desconto máximo padrão da empresa"), conteudo),
                 "chkDescontoPadrao");
-    chkDescontoPadrao->setGeometry(24, 344, 400, 24);
+    chkDescontoPadrao->setGeometry(24, 344, 440, 24);
     lblDesconto = Nomeado(new QLabel(QStringLiteral("Desconto máximo"), conteudo), "lblDesconto");
     lblDesconto->setGeometry(24, 376, 200, 20);
     edtDesconto = Nomeado(new TCampoTexto(conteudo), "edtDesconto");
-    edtDesconto->setGeometry(24, 400, 120, 36);
+    edtDesconto->setGeometry(24, 400, 96, 36);
     lblPercentualDesconto = Nomeado(new QLabel(QStringLiteral("%"), conteudo), "lblPercentualDesconto");
     lblPercentualDesconto->setGeometry(152, 408, 24, 20);
     lblAjudaDesconto =
@@ -152,7 +152,7 @@ void TProdutoPrecoForm::AoCriar()
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(
         QStringLiteral("Altere o acréscimo, o preço ou a margem para formar o valor de venda."));
-    CriarRegua(pnlConteudoPrincipal());
+    CriarReguaConteudo();
 }
 
 void TProdutoPrecoForm::AoFicarPronto()

@@ -163,7 +163,7 @@ void TProdutoVariacoesForm::AoCriar()
 {
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QStringLiteral("Escolha os atributos e marque as combinações que existem."));
-    CriarRegua(pnlConteudoPrincipal());
+    CriarReguaConteudo();
 }
 
 void TProdutoVariacoesForm::AoFicarPronto()

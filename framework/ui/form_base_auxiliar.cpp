@@ -1,5 +1,7 @@
 #include "framework/ui/form_base_auxiliar.h"
 
+#include "framework/ui/regua.h"
+
 #include "framework/ui/botao.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/padrao_visual.h"
@@ -193,6 +195,16 @@ void TfrmFormBaseAuxiliar::Centralizar()
     Topo =
         qMax(qMin(Topo, AreaTrabalho.top() + AreaTrabalho.height() - Tamanho.height()), AreaTrabalho.top());
     move(Esquerda, Topo);
+}
+
+TRegua *TfrmFormBaseAuxiliar::CriarReguaConteudo()
+{
+    // The ruler reads its columns from the panel's width when it is made. A panel not laid out yet still
+    // has a new widget's 100 pixels, and every control would snap to the wrong columns (the fields spread
+    // over the whole dialog, the ones on the right piled at its edge), so the dialog's layout runs first.
+    if (layout())
+        layout()->activate();
+    return CriarRegua(FpnlConteudoPrincipal);
 }
 
 void TfrmFormBaseAuxiliar::showEvent(QShowEvent *AEvento)

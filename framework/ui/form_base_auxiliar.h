@@ -8,6 +8,7 @@ class QLabel;
 class QShowEvent;
 class TBotao;
 class TPainelSuperficie;
+class TRegua;
 
 // The base of the modal dialogs that edit one line, instalment or option of a page: header, content card,
 // Confirmar/Cancelar footer, height fitted to the content, centred over the main window.
@@ -34,6 +35,9 @@ public:
     QLabel *lblTitulo() const { return FlblTitulo; }
     QLabel *lblSubtitulo() const { return FlblSubtitulo; }
     TPainelSuperficie *pnlConteudoPrincipal() const { return FpnlConteudoPrincipal; }
+    // The content panel's 12-column ruler (called from AoCriar, once the panel holds its controls at their
+    // design places).
+    TRegua *CriarReguaConteudo();
     TPainelSuperficie *pnlRodape() const { return FpnlRodape; }
     TBotao *btnConfirmar() const { return FbtnConfirmar; }
     TBotao *btnCancelar() const { return FbtnCancelar; }

@@ -67,7 +67,7 @@ void TContatoForm::AoCriar()
 {
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QString());
-    CriarRegua(pnlConteudoPrincipal());
+    CriarReguaConteudo();
 }
 
 void TContatoForm::ConfigurarValidacao()

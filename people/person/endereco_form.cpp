@@ -126,7 +126,7 @@ void TEnderecoForm::AoCriar()
 {
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QString());
-    CriarRegua(pnlConteudoPrincipal());
+    CriarReguaConteudo();
 }
 
 void TEnderecoForm::AoFicarPronto()

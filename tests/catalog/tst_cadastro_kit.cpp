@@ -15,10 +15,10 @@
 #include "shell/menu_itens.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QtTest>
@@ -29,52 +29,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// What a person would see cut or drawn over in a page's sections, shown in a 1366 x 768 main window (the
-// page gets the room beside the 240-pixel side menu and under the header): a caption of a check box or of a
-// label that does not wrap narrower than its text, or two controls whose drawn parts meet.
-QStringList DefeitosDasSecoesEm1366x768(QWidget *APagina)
+// A page as a 1366 x 768 main window shows it (the room beside the 240-pixel side menu and under the
+// header), its sections in view: a register page shows its edit card, a settings page is all sections.
+QStringList DefeitosDaPaginaEm1366x768(QWidget *APagina)
 {
-    // A register page shows its edit card; a settings page is all sections.
     auto *cartoes = APagina->findChild<QStackedWidget *>(u"crpCrud"_s);
-    QWidget *edicao = APagina->findChild<QWidget *>(u"crdEdicao"_s);
-    if (cartoes && edicao)
+    if (auto *edicao = APagina->findChild<QWidget *>(u"crdEdicao"_s); cartoes && edicao)
         cartoes->setCurrentWidget(edicao);
-    else
-        edicao = APagina;
     APagina->resize(1366 - 240, 768 - 52);
     APagina->show();
     QCoreApplication::processEvents();
-    QStringList defeitos;
-    const auto desenhado = [](QWidget *AControle) {
-        QRect area = AControle->geometry();
-        const auto *rotulo = qobject_cast<QLabel *>(AControle);
-        if (qobject_cast<QCheckBox *>(AControle) || (rotulo && !rotulo->wordWrap()))
-            area.setWidth(std::min(area.width(), AControle->sizeHint().width()));
-        return area;
-    };
-    for (QWidget *conteudo : edicao->findChildren<QWidget *>()) {
-        if (!conteudo->objectName().endsWith(u"Conteudo"_s) || !conteudo->isVisibleTo(APagina))
-            continue;
-        QList<QWidget *> controles;
-        for (QWidget *controle : conteudo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (controle->isVisibleTo(APagina) && !controle->objectName().isEmpty())
-                controles.append(controle);
-        for (QWidget *controle : std::as_const(controles)) {
-            const auto *rotulo = qobject_cast<QLabel *>(controle);
-            const bool texto = qobject_cast<QCheckBox *>(controle) || (rotulo && !rotulo->wordWrap());
-            if (texto && controle->width() < controle->sizeHint().width())
-                defeitos.append(Formatar(u"%s cortado (%d de %d pixels)"_s, controle->objectName(),
-                                         controle->width(), controle->sizeHint().width()));
-            if (desenhado(controle).right() >= conteudo->width())
-                defeitos.append(Formatar(u"%s além da seção (até %d de %d pixels)"_s, controle->objectName(),
-                                         desenhado(controle).right(), conteudo->width()));
-        }
-        for (qsizetype i = 0; i < controles.size(); ++i)
-            for (qsizetype j = i + 1; j < controles.size(); ++j)
-                if (desenhado(controles.at(i)).intersects(desenhado(controles.at(j))))
-                    defeitos.append(controles.at(i)->objectName() + u" sobre "_s +
-                                    controles.at(j)->objectName());
-    }
+    const QStringList defeitos = DefeitosDeDisposicao(APagina);
     APagina->hide();
     return defeitos;
 }
@@ -428,7 +393,7 @@ private Q_SLOTS:
                 pagina));
             std::unique_ptr<QWidget> formulario(pagina.Formulario);
             QVERIFY(formulario);
-            for (const QString &defeito : DefeitosDasSecoesEm1366x768(formulario.get()))
+            for (const QString &defeito : DefeitosDaPaginaEm1366x768(formulario.get()))
                 cortes.append(chave + u": "_s + defeito);
             // A register page's rights use the entity of the menu entry that opens it.
             if (auto *crud = qobject_cast<TfrmBaseCrud *>(formulario.get())) {

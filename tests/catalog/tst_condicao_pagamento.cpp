@@ -15,6 +15,7 @@
 #include "tests/catalog/dialogo_item_teste.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/excecao_teste.h"
 
 #include <QListWidget>
@@ -88,6 +89,14 @@ class TTesteCondicaoPagamento final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The range, instalment and discount dialogs as they open: no caption cut, no control over another.
+    void semCortesNaDisposicao()
+    {
+        QCOMPARE(DefeitosDoDialogo<TCondicaoPagamentoFaixaForm>(), QString());
+        QCOMPARE(DefeitosDoDialogo<TCondicaoPagamentoParcelaForm>(), QString());
+        QCOMPARE(DefeitosDoDialogo<TCondicaoPagamentoAntecipacaoForm>(), QString());
+    }
+
     // A null fixed day reads 0 and is written back as null, 10 stays 10; the arrays are always written,
     // percentages with 4 places and the minimum with 2: the written term is the read one byte for byte.
     void diaFixoNuloSobreviveLeituraEEscrita()

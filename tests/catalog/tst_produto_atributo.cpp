@@ -9,6 +9,7 @@
 #include "framework/ui/campo_marcacao.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -92,6 +93,9 @@ class TTesteProdutoAtributo final : public QObject
     }
 
 private Q_SLOTS:
+    // The option dialog as it opens: no caption cut, no control over another.
+    void dialogoOpcaoSemCortes() { QCOMPARE(DefeitosDoDialogo<TProdutoAtributoOpcaoForm>(), QString()); }
+
     // The earliest matching option decides, its code before its description; deleted options do not count,
     // inactive ones do; only a to z fold.
     void opcaoDuplicada_data()

@@ -12,6 +12,7 @@
 #include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/validacao.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/excecao_teste.h"
 
 #include <QLabel>
@@ -114,6 +115,15 @@ class TTesteProdutoDialogos final : public QObject
     }
 
 private Q_SLOTS:
+    // The item dialogs as they open: no caption cut, no control over another.
+    void semCortesNaDisposicao()
+    {
+        QCOMPARE(DefeitosDoDialogo<TProdutoApresentacaoForm>(), QString());
+        QCOMPARE(DefeitosDoDialogo<TProdutoCodigoForm>(), QString());
+        QCOMPARE(DefeitosDoDialogo<TProdutoPrecoForm>(), QString());
+        QCOMPARE(DefeitosDoDialogo<TProdutoVariacoesForm>(), QString());
+    }
+
     // The GS1 modulo-10 rule over the lengths it allows.
     void gtin_data()
     {

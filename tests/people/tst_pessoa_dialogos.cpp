@@ -10,6 +10,7 @@
 #include "people/person/pessoa_edicao_regras.h"
 #include "people/places/cep_consulta.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/excecao_teste.h"
 
 #include <QLabel>
@@ -139,6 +140,13 @@ class TTestePessoaDialogos final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Both dialogs as they open: no caption cut, no control over another.
+    void semCortesNaDisposicao()
+    {
+        QCOMPARE(DefeitosDoDialogo<TEnderecoForm>(), QString());
+        QCOMPARE(DefeitosDoDialogo<TContatoForm>(), QString());
+    }
+
     void filtroCEP_data()
     {
         QTest::addColumn<QString>("texto");
