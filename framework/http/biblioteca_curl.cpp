@@ -5,6 +5,18 @@
 
 #include <dlfcn.h>
 
+// Debian's libcurl brings GnuTLS along (through its LDAP and RTMP libraries, for protocols the transport
+// never enables), and GnuTLS starts itself in its library constructor when loaded: about 1 MB of resident
+// memory for a library the program never calls. Its constructor first asks this function, which the program
+// defines and exports (framework/http/CMakeLists.txt) so that the dynamic loader binds GnuTLS's weak default
+// to it. A library that does use GnuTLS starts it explicitly (gnutls_global_init), as LDAP's and RTMP's TLS
+// code do. No environment variable is involved, so nothing races with other threads reading the environment,
+// and processes the program starts are not affected.
+extern "C" __attribute__((visibility("default"))) int _gnutls_global_init_skip()
+{
+    return 1;
+}
+
 namespace {
 
 QString DescricaoBiblioteca(const char *ANome)

@@ -143,6 +143,22 @@ private slots:
         QVERIFY(CurlCarregada());
     }
 
+    // GnuTLS, which libcurl's LDAP and RTMP libraries bring along, asks on load whether it should start
+    // itself: the loader must find the program's answer (no) before GnuTLS's own default, so the function is
+    // exported from the executable that links the transport.
+    void gnutlsNaoIniciaAoCarregar()
+    {
+        using TPergunta = int (*)();
+        const auto pergunta = reinterpret_cast<TPergunta>(dlsym(RTLD_DEFAULT, "_gnutls_global_init_skip"));
+        QVERIFY2(pergunta, "the program does not export its answer to GnuTLS");
+        QCOMPARE(pergunta(), 1);
+        Dl_info dela{};
+        Dl_info programa{};
+        QVERIFY(dladdr(reinterpret_cast<void *>(pergunta), &dela));
+        QVERIFY(dladdr(reinterpret_cast<void *>(&CurlCarregada), &programa));
+        QCOMPARE(dela.dli_fbase, programa.dli_fbase);
+    }
+
     // A library that cannot be loaded, or lacks a function the transport calls, is a transport failure
     // worded in Portuguese, never a crash.
     void bibliotecaCurlIndisponivel_data()
