@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <QtTest>
 
@@ -132,10 +133,12 @@ private:
     }
 
     // The window after a successful new login: shown, a fresh work area with the start page only.
-    void VerificarAreaReiniciada(TJanelaTeste &AJanela, const TAbasFrame *AWorkspaceAnterior)
+    // The earlier work area is followed by a QPointer: once deleted, its address may be reused by the new
+    // one.
+    void VerificarAreaReiniciada(TJanelaTeste &AJanela, const QPointer<const TAbasFrame> &AWorkspaceAnterior)
     {
         QVERIFY(AJanela.isVisible());
-        QVERIFY(AJanela.Workspace() != AWorkspaceAnterior);
+        QVERIFY(AJanela.Workspace() != AWorkspaceAnterior.data());
         QCOMPARE(AJanela.Workspace()->QuantidadePaginas(), 1);
         QVERIFY(qobject_cast<TDashboardForm *>(AJanela.Workspace()->PaginaAtiva()));
         QCOMPARE(AJanela.Workspace()->pnlAbas()->parentWidget(), AJanela.pnlAbasCabecalho());
@@ -467,7 +470,7 @@ private slots:
         FSessao->Entrar();
         std::unique_ptr<TJanelaTeste> janela = CriarJanela();
         janela->AbrirPaginaDoMenu(QStringLiteral("clientes"));
-        const TAbasFrame *anterior = janela->Workspace();
+        const QPointer<const TAbasFrame> anterior = janela->Workspace();
         FSessao->Servidor().Rotear(
             "POST", "/v1/auth/logout",
             TRespostaRoteirizada::Json(503, "{\"mensagem\":\"Serviço temporariamente indisponível.\"}"));
@@ -503,7 +506,7 @@ private slots:
         FSessao->Servidor().Rotear("POST", "/v1/auth/refresh", TRespostaRoteirizada::Json(200, loginVencido));
         FSessao->Entrar();
         std::unique_ptr<TJanelaTeste> janela = CriarJanela();
-        const TAbasFrame *anterior = janela->Workspace();
+        const QPointer<const TAbasFrame> anterior = janela->Workspace();
         QByteArray semExpiracao = loginVencido;
         semExpiracao.replace("\"expires_in\":0,", "");
         FSessao->Servidor().Rotear("POST", "/v1/auth/refresh", TRespostaRoteirizada::Json(200, semExpiracao));
@@ -680,7 +683,7 @@ private slots:
         TDialogosRoteirizadosInstalados dialogos;
         FSessao->Entrar();
         std::unique_ptr<TJanelaTeste> janela = CriarJanela();
-        const TAbasFrame *anterior = janela->Workspace();
+        const QPointer<const TAbasFrame> anterior = janela->Workspace();
         dialogos->ResponderModal([encerrar](QDialog *ADialogo) {
             return Conduzir(ADialogo, [encerrar](QDialog *d) {
                 if (encerrar) {
@@ -699,7 +702,7 @@ private slots:
             QCOMPARE(ClassesModais(*dialogos), QStringList{QStringLiteral("TBloqueioTelaForm")});
             QCOMPARE(FSessao->Requisicoes("POST", "/v1/auth/desbloquear").size(), 1);
             QVERIFY(FSessao->Requisicoes("POST", "/v1/auth/logout").isEmpty());
-            QCOMPARE(janela->Workspace(), anterior);
+            QCOMPARE(janela->Workspace(), anterior.data());
             QVERIFY(janela->isVisible());
             return;
         }
