@@ -11,6 +11,7 @@
 #include "framework/base/texto.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/digitacao.h"
 #include "framework/ui/painel.h"
@@ -240,38 +241,25 @@ void TCondicaoPagamentoForm::PrepararNovo()
 
 void TCondicaoPagamentoForm::PreencherFormas(const QList<int> &AIdsAceitos)
 {
-    lstFormas->clear();
-    const auto adicionar = [this, &AIdsAceitos](int AId, const QString &ATexto) {
-        auto *item = new QListWidgetItem(ATexto, lstFormas);
-        item->setData(Qt::UserRole, AId);
-        item->setCheckState(AIdsAceitos.contains(AId) ? Qt::Checked : Qt::Unchecked);
-    };
-    QList<int> listados;
+    QList<TComboSelecaoPorIdItem> ativas;
     for (const TFormaPagamento &forma : std::as_const(FFormasDisponiveis))
-        if (forma.Ativo) {
-            adicionar(forma.Id, forma.Descricao);
-            listados.append(forma.Id);
-        }
+        if (forma.Ativo)
+            ativas.append({forma.Id, forma.Descricao});
+    QList<TComboSelecaoPorIdItem> aceitas;
     for (const int id : AIdsAceitos) {
-        if (listados.contains(id))
-            continue;
-        QString descricao = Formatar(QStringLiteral("Forma de pagamento %d"), id);
+        QString descricao;
         for (const TFormaPagamento &forma : std::as_const(FFormasDisponiveis))
             if (forma.Id == id)
                 descricao = forma.Descricao;
-        adicionar(id, descricao + QStringLiteral(" (inativa)"));
-        listados.append(id);
+        aceitas.append({id, DescricaoGuardada(id, descricao, QStringLiteral("Forma de pagamento %d"))});
     }
+    PreencherListaMarcacaoPorId(lstFormas, ativas, aceitas);
     AtualizarResumos();
 }
 
 QList<int> TCondicaoPagamentoForm::FormasMarcadas() const
 {
-    QList<int> ids;
-    for (int i = 0; i < lstFormas->count(); ++i)
-        if (lstFormas->item(i)->checkState() == Qt::Checked)
-            ids.append(lstFormas->item(i)->data(Qt::UserRole).toInt());
-    return ids;
+    return IdsMarcadosLista(lstFormas);
 }
 
 QList<TCondicaoPagamento> TCondicaoPagamentoForm::ListarRegistros(bool &ATemProximaPagina)

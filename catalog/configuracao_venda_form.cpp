@@ -5,6 +5,7 @@
 #include "framework/base/texto.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/digitacao.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/painel.h"
@@ -19,21 +20,6 @@ void PreencherCodigos(TCampoLista *ALista, const TListaCodigosVenda &ACodigos)
     for (const TOpcaoCodigoVenda &opcao : ACodigos.Opcoes)
         ALista->addItem(opcao.Descricao);
     ALista->setCurrentIndex(-1);
-}
-
-// AItens, then the configured reference when it is not among them (it became inactive): its id with the
-// description the settings read, marked " (inativa)", so it stays selected and is saved back as it was.
-void PreencherReferencia(TCampoLista *ALista, QList<TComboSelecaoPorIdItem> AItens, int AId,
-                         const QString &ADescricao, const QString &ASemDescricao)
-{
-    bool listado = AId <= 0;
-    for (const TComboSelecaoPorIdItem &item : std::as_const(AItens))
-        listado = listado || item.Id == AId;
-    if (!listado)
-        AItens.append({AId, (Trim(ADescricao).isEmpty() ? Formatar(ASemDescricao, AId) : ADescricao) +
-                                QStringLiteral(" (inativa)")});
-    PreencherComboPorId(ALista, AItens);
-    SelecionarComboPorId(ALista, AId);
 }
 
 } // namespace
@@ -238,10 +224,10 @@ void TConfiguracaoVendaForm::Mostrar(const TConfiguracaoVenda &AConfiguracao)
     chkPermiteTrocarTabelaPreco->setChecked(AConfiguracao.PermiteTrocarTabelaPreco);
     chkPermiteTrocarCondicao->setChecked(AConfiguracao.PermiteTrocarCondicao);
     chkUsaEtapaRetirada->setChecked(AConfiguracao.UsaEtapaRetirada);
-    PreencherReferencia(cmbFuncaoVendedor, FFuncoesAtivas, AConfiguracao.IdFuncaoOperacionalVendedor,
-                        AConfiguracao.DescricaoFuncaoOperacionalVendedor, QStringLiteral("Função %d"));
-    PreencherReferencia(cmbCondicaoPadrao, FCondicoesAtivas, AConfiguracao.IdCondicaoPagamentoPadrao,
-                        AConfiguracao.DescricaoCondicaoPagamentoPadrao, QStringLiteral("Condição %d"));
+    PreencherComboComGuardado(cmbFuncaoVendedor, FFuncoesAtivas, AConfiguracao.IdFuncaoOperacionalVendedor,
+                              AConfiguracao.DescricaoFuncaoOperacionalVendedor, QStringLiteral("Função %d"));
+    PreencherComboComGuardado(cmbCondicaoPadrao, FCondicoesAtivas, AConfiguracao.IdCondicaoPagamentoPadrao,
+                              AConfiguracao.DescricaoCondicaoPagamentoPadrao, QStringLiteral("Condição %d"));
     AtualizarAjudaDesconto();
     AtualizarImpressao();
 }

@@ -1,6 +1,9 @@
 #include "framework/ui/combo_selecao_por_id.h"
 
+#include "framework/base/formatar.h"
 #include "framework/ui/campo.h"
+
+#include <QListWidgetItem>
 
 QString LerTextoSelecionadoCombo(const TCampoLista *ACombo)
 {
@@ -59,4 +62,53 @@ void SelecionarComboPorId(TCampoLista *ACombo, int AId)
             return;
         }
     }
+}
+
+QString DescricaoGuardada(int AId, const QString &ADescricao, const QString &ASemDescricao)
+{
+    return ADescricao.trimmed().isEmpty() ? Formatar(ASemDescricao, AId) : ADescricao;
+}
+
+void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
+                               const QString &ADescricao, const QString &ASemDescricao)
+{
+    bool listado = AId <= 0;
+    for (const TComboSelecaoPorIdItem &item : std::as_const(AItens))
+        listado = listado || item.Id == AId;
+    if (!listado)
+        AItens.append(
+            {AId, DescricaoGuardada(AId, ADescricao, ASemDescricao) + QStringLiteral(" (inativa)")});
+    PreencherComboPorId(ACombo, AItens);
+    SelecionarComboPorId(ACombo, AId);
+}
+
+void PreencherListaMarcacaoPorId(TCampoListaMarcacao *ALista, const QList<TComboSelecaoPorIdItem> &AAtivos,
+                                 const QList<TComboSelecaoPorIdItem> &AGuardados)
+{
+    ALista->clear();
+    QList<int> listados;
+    QList<int> marcados;
+    for (const TComboSelecaoPorIdItem &guardado : AGuardados)
+        marcados.append(guardado.Id);
+    const auto adicionar = [&](int AId, const QString &ATexto) {
+        auto *item = new QListWidgetItem(ATexto, ALista);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setData(Qt::UserRole, AId);
+        item->setCheckState(marcados.contains(AId) ? Qt::Checked : Qt::Unchecked);
+        listados.append(AId);
+    };
+    for (const TComboSelecaoPorIdItem &ativo : AAtivos)
+        adicionar(ativo.Id, ativo.Descricao);
+    for (const TComboSelecaoPorIdItem &guardado : AGuardados)
+        if (!listados.contains(guardado.Id))
+            adicionar(guardado.Id, guardado.Descricao + QStringLiteral(" (inativa)"));
+}
+
+QList<int> IdsMarcadosLista(const TCampoListaMarcacao *ALista)
+{
+    QList<int> ids;
+    for (int i = 0; i < ALista->count(); ++i)
+        if (ALista->item(i)->checkState() == Qt::Checked)
+            ids.append(ALista->item(i)->data(Qt::UserRole).toInt());
+    return ids;
 }

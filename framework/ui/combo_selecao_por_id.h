@@ -4,6 +4,7 @@
 #include <QString>
 
 class TCampoLista;
+class TCampoListaMarcacao;
 
 // Combo boxes whose items carry an integer id: the item text is Descricao, the item's data holds Id.
 
@@ -23,3 +24,19 @@ TComboSelecaoPorIdItem LerItemSelecionadoCombo(const TCampoLista *ACombo);
 void PreencherComboPorId(TCampoLista *ACombo, const QList<TComboSelecaoPorIdItem> &AItens);
 // AId <= 0 selects the first item (when any); otherwise the first item carrying AId, none when it is absent.
 void SelecionarComboPorId(TCampoLista *ACombo, int AId);
+
+// A record's reference that is no longer among the active items (it became inactive) stays listed after them,
+// marked " (inativa)": dropping it would change what the record holds when it is saved for another reason.
+// It is named by the description the record read, or by ASemDescricao with its id when it read none.
+QString DescricaoGuardada(int AId, const QString &ADescricao, const QString &ASemDescricao);
+
+// AItens, then the record's reference AId, marked, when no item carries it; AId selected.
+void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
+                               const QString &ADescricao, const QString &ASemDescricao);
+
+// A check list of ids: the active items, then each of AGuardados (already described) that none of them
+// carries, marked " (inativa)"; the ids of AGuardados checked. Each item keeps its id.
+void PreencherListaMarcacaoPorId(TCampoListaMarcacao *ALista, const QList<TComboSelecaoPorIdItem> &AAtivos,
+                                 const QList<TComboSelecaoPorIdItem> &AGuardados);
+// The ids of the checked items, in list order.
+QList<int> IdsMarcadosLista(const TCampoListaMarcacao *ALista);

@@ -30,48 +30,6 @@ TCampoListaMarcacao *CriarListaMarcacao(QWidget *APai, const char *ANome, int AX
     return lista;
 }
 
-// The active options, then each option the record holds that is no longer among them (it became inactive),
-// with the description the record read and " (inativa)": dropping it would change what the record allows
-// when it is saved for another reason (a client restricted to inactive conditions would be saved as allowed
-// every condition). AGuardadas are checked; each item keeps its id.
-void PreencherListaMarcacao(TCampoListaMarcacao *ALista, const QList<TComboSelecaoPorIdItem> &AAtivas,
-                            const QList<TComboSelecaoPorIdItem> &AGuardadas)
-{
-    ALista->clear();
-    QList<int> listados;
-    QList<int> marcados;
-    for (const TComboSelecaoPorIdItem &guardada : AGuardadas)
-        marcados.append(guardada.Id);
-    const auto adicionar = [&](int AId, const QString &ATexto) {
-        auto *item = new QListWidgetItem(ATexto, ALista);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setData(Qt::UserRole, AId);
-        item->setCheckState(marcados.contains(AId) ? Qt::Checked : Qt::Unchecked);
-        listados.append(AId);
-    };
-    for (const TComboSelecaoPorIdItem &ativa : AAtivas)
-        adicionar(ativa.Id, ativa.Descricao);
-    for (const TComboSelecaoPorIdItem &guardada : AGuardadas)
-        if (!listados.contains(guardada.Id))
-            adicionar(guardada.Id, guardada.Descricao + QStringLiteral(" (inativa)"));
-}
-
-// The ids of the checked items, in list order.
-QList<int> IdsMarcados(const TCampoListaMarcacao *ALista)
-{
-    QList<int> ids;
-    for (int i = 0; i < ALista->count(); ++i)
-        if (ALista->item(i)->checkState() == Qt::Checked)
-            ids.append(ALista->item(i)->data(Qt::UserRole).toInt());
-    return ids;
-}
-
-// A stored option as the record read it; a record that came without its description names it by its id.
-TComboSelecaoPorIdItem OpcaoGuardada(int AId, const QString &ADescricao, const QString &ASemDescricao)
-{
-    return {AId, ADescricao.trimmed().isEmpty() ? Formatar(ASemDescricao, AId) : ADescricao};
-}
-
 QLabel *ResumoNoCabecalho(const TSecaoCadastro &ASecao, const char *ANome)
 {
     auto *resumo = Nomeado(new QLabel(ASecao.Cabecalho), ANome);
@@ -137,28 +95,20 @@ void TClienteForm::PreencherComercial(int AIdTabela, const QString &ADescricaoTa
 {
     CarregarListas();
     QList<TComboSelecaoPorIdItem> tabelas{{0, QStringLiteral("(tabela padrão da empresa)")}};
-    bool tabelaListada = AIdTabela <= 0;
-    for (const TTabelaPreco &tabela : std::as_const(FTabelasDisponiveis)) {
+    for (const TTabelaPreco &tabela : std::as_const(FTabelasDisponiveis))
         tabelas.append({tabela.Id, tabela.Descricao});
-        tabelaListada = tabelaListada || tabela.Id == AIdTabela;
-    }
     // A table that became inactive stays the client's until someone chooses another.
-    if (!tabelaListada)
-        tabelas.append(
-            {AIdTabela,
-             OpcaoGuardada(AIdTabela, ADescricaoTabela, QStringLiteral("Tabela de preço %d")).Descricao +
-                 QStringLiteral(" (inativa)")});
-    PreencherComboPorId(cmbTabelaPreco, tabelas);
-    SelecionarComboPorId(cmbTabelaPreco, AIdTabela);
+    PreencherComboComGuardado(cmbTabelaPreco, tabelas, AIdTabela, ADescricaoTabela,
+                              QStringLiteral("Tabela de preço %d"));
 
     QList<TComboSelecaoPorIdItem> ativas;
     for (const TCondicaoPagamento &condicao : std::as_const(FCondicoesDisponiveis))
         ativas.append({condicao.Id, condicao.Descricao});
     QList<TComboSelecaoPorIdItem> guardadas;
     for (const TClienteCondicaoLiberada &condicao : ACondicoes)
-        guardadas.append(
-            OpcaoGuardada(condicao.Id, condicao.Descricao, QStringLiteral("Condição de pagamento %d")));
-    PreencherListaMarcacao(clbCondicoesPagamento, ativas, guardadas);
+        guardadas.append({condicao.Id, DescricaoGuardada(condicao.Id, condicao.Descricao,
+                                                         QStringLiteral("Condição de pagamento %d"))});
+    PreencherListaMarcacaoPorId(clbCondicoesPagamento, ativas, guardadas);
     AtualizarResumo();
 }
 
@@ -200,7 +150,8 @@ void TClienteForm::LimparDadosPapel()
 void TClienteForm::PrepararGravacaoPapel()
 {
     CarregarListas();
-    FAPICliente->DefinirComercial(LerIdSelecionadoCombo(cmbTabelaPreco), IdsMarcados(clbCondicoesPagamento));
+    FAPICliente->DefinirComercial(LerIdSelecionadoCombo(cmbTabelaPreco),
+                                  IdsMarcadosLista(clbCondicoesPagamento));
 }
 
 void TClienteForm::AplicarSomenteLeituraPapel(bool ASomenteLeitura)
@@ -276,8 +227,9 @@ void TfrmColaborador::PreencherFuncoes(const QList<TColaboradorFuncaoOperacional
         ativas.append({funcao.Id, funcao.Descricao});
     QList<TComboSelecaoPorIdItem> guardadas;
     for (const TColaboradorFuncaoOperacional &funcao : AFuncoes)
-        guardadas.append(OpcaoGuardada(funcao.Id, funcao.Descricao, QStringLiteral("Função operacional %d")));
-    PreencherListaMarcacao(clbFuncoesOperacionais, ativas, guardadas);
+        guardadas.append({funcao.Id, DescricaoGuardada(funcao.Id, funcao.Descricao,
+                                                       QStringLiteral("Função operacional %d"))});
+    PreencherListaMarcacaoPorId(clbFuncoesOperacionais, ativas, guardadas);
     AtualizarResumo();
 }
 
@@ -307,7 +259,7 @@ void TfrmColaborador::LimparDadosPapel()
 void TfrmColaborador::PrepararGravacaoPapel()
 {
     CarregarFuncoes();
-    FAPIColaborador->DefinirFuncoes(IdsMarcados(clbFuncoesOperacionais));
+    FAPIColaborador->DefinirFuncoes(IdsMarcadosLista(clbFuncoesOperacionais));
 }
 
 void TfrmColaborador::AplicarSomenteLeituraPapel(bool ASomenteLeitura)
