@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -94,7 +95,8 @@ private slots:
     void svgInvalidoRecusado();
     void iconeSobreviveAColecao();
     void botaoSomenteIcone();
-    void logomarcaAcesso();
+    void logomarcas_data();
+    void logomarcas();
 
     void painelPadroesECartao();
     void painelPintaSuperficie();
@@ -305,12 +307,46 @@ void TTesteIconesPaineis::botaoSomenteIcone()
     ConfigurarBotaoSomenteIcone(nullptr, QStringLiteral("DESKTOP_ICONE_ACAO_PESQUISAR"), QString());
 }
 
-void TTesteIconesPaineis::logomarcaAcesso()
+void TTesteIconesPaineis::logomarcas_data()
 {
+    QTest::addColumn<QString>("Nome");
+    QTest::addColumn<QSize>("Tamanho");
+    QTest::addColumn<QRect>("AreaNome"); // where the word "Quelvora" is drawn
+    QTest::newRow("acesso") << QStringLiteral("QUELVORA_LOGOMARCA_ACESSO") << QSize(200, 56)
+                            << QRect(64, 12, 90, 20);
+    QTest::newRow("erp") << QStringLiteral("QUELVORA_LOGOMARCA_ERP") << QSize(180, 40)
+                         << QRect(44, 10, 90, 20);
+}
+
+// The words are outlines, not text, so drawing the logo needs no font face; a broken outline would leave the
+// word's area empty while the figure still loads.
+void TTesteIconesPaineis::logomarcas()
+{
+    QFETCH(QString, Nome);
+    QFETCH(QSize, Tamanho);
+    QFETCH(QRect, AreaNome);
     QSvgRenderer Figura;
-    CarregarLogomarcaAcesso(Figura);
+    if (Nome == QLatin1String("QUELVORA_LOGOMARCA_ACESSO"))
+        CarregarLogomarcaAcesso(Figura);
+    else
+        CarregarLogomarca(Figura, Nome);
     QVERIFY(Figura.isValid());
-    QVERIFY(!Figura.defaultSize().isEmpty());
+    QCOMPARE(Figura.defaultSize(), Tamanho);
+
+    QFile Arquivo(QStringLiteral(":/recursos/") + Nome);
+    QVERIFY(Arquivo.open(QIODevice::ReadOnly));
+    QVERIFY(!Arquivo.readAll().contains("<text"));
+
+    QImage Imagem(Tamanho, QImage::Format_RGB32);
+    Imagem.fill(Qt::black);
+    QPainter Pintor(&Imagem);
+    Figura.render(&Pintor);
+    Pintor.end();
+    int Claros = 0;
+    for (int y = AreaNome.top(); y <= AreaNome.bottom(); ++y)
+        for (int x = AreaNome.left(); x <= AreaNome.right(); ++x)
+            Claros += qGray(Imagem.pixel(x, y)) > 200 ? 1 : 0;
+    QVERIFY2(Claros > AreaNome.width() * AreaNome.height() / 5, qPrintable(QString::number(Claros)));
 }
 
 void TTesteIconesPaineis::painelPadroesECartao()
