@@ -362,9 +362,19 @@ BENCHMARK(BM_TabelaSimplesMesmasCelulas)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir pasta;
+    // The offscreen platform's own screen is 800 x 800, and a top-level window keeps within its screen: the
+    // main window would be measured at 796 x 796. The screen is the one the screens are made for, 1366 x 768,
+    // for this process and the children it starts (they inherit the variable).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QFile tela(pasta.filePath(QStringLiteral("tela.json")));
+        if (!tela.open(QIODevice::WriteOnly) ||
+            tela.write(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+            return 1;
+        tela.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(tela.fileName()));
+    }
     for (const char *nome :
          {"LOCALAPPDATA", "ProgramData", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "QUELVORA_PASTA_BLOQUEIOS"}) {
         const QString caminho = pasta.filePath(QString::fromLatin1(nome));
