@@ -2,6 +2,7 @@
 
 #include "framework/base/excecoes.h"
 #include "framework/http/cliente_http_plataforma.h"
+#include "platform/biblioteca_criptografica.h"
 
 #include <dlfcn.h>
 
@@ -80,6 +81,15 @@ TBibliotecaCurl CarregarBibliotecaCurl(const char *ANome)
     } catch (...) {
         dlclose(biblioteca);
         throw;
+    }
+    // libcurl's start starts OpenSSL (its TLS) asking for the library's error reason texts, and only the
+    // first start counts: the crypto table, loaded first, starts it without them
+    // (biblioteca_criptografica.h). libcurl brought libcrypto along already, so this binds the same library
+    // rather than loading another.
+    try {
+        BibliotecaCriptografica();
+    } catch (const EBibliotecaCriptografica &e) {
+        throw ETransporteHTTP(e.Message());
     }
     if (iniciar(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         throw ETransporteHTTP(QStringLiteral("%1 não pôde ser iniciada.").arg(DescricaoBiblioteca(ANome)));
