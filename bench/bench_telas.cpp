@@ -51,9 +51,10 @@ namespace {
 QString GOrigem; // the simulator's address, for the children
 
 // Starts a child (bench_cliente_filho in AModo, or the minimal program) and answers the wall time until it
-// said "pronto" (seconds) and the resident memory it reported. A child runs in this program's folders
-// (inherited through the environment).
-bool ExecutarFilho(const QString &AModo, double &ASegundos, qint64 &AMemoriaKB)
+// said "pronto" (seconds), the resident memory it reported and whether OpenSSL's libcrypto was mapped by then
+// (the login needs none of it: it is loaded on first use). A child runs in this program's folders (inherited
+// through the environment).
+bool ExecutarFilho(const QString &AModo, double &ASegundos, qint64 &AMemoriaKB, bool &ACriptografiaCarregada)
 {
     QProcess filho;
     QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_cliente_filho");
@@ -72,6 +73,8 @@ bool ExecutarFilho(const QString &AModo, double &ASegundos, qint64 &AMemoriaKB)
     ASegundos = static_cast<double>(relogio.nsecsElapsed()) / 1e9;
     const QList<QByteArray> partes = filho.readLine().trimmed().split(' ');
     AMemoriaKB = partes.value(1).toLongLong();
+    QFile mapas(QStringLiteral("/proc/%1/maps").arg(filho.processId()));
+    ACriptografiaCarregada = mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains("/libcrypto.so");
     filho.closeWriteChannel();
     filho.waitForFinished(30000);
     return partes.value(0) == "pronto";
@@ -82,8 +85,13 @@ void ProcessoAtePronto(benchmark::State &AEstado, const QString &AModo)
     qint64 memoria = 0;
     for (auto _ : AEstado) {
         double segundos = 0;
-        if (!ExecutarFilho(AModo, segundos, memoria)) {
+        bool criptografia = false;
+        if (!ExecutarFilho(AModo, segundos, memoria, criptografia)) {
             AEstado.SkipWithError("the child did not paint its window");
+            return;
+        }
+        if (criptografia && AModo == QStringLiteral("login")) {
+            AEstado.SkipWithError("the login child loaded libcrypto before its window was painted");
             return;
         }
         AEstado.SetIterationTime(segundos);

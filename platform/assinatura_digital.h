@@ -9,6 +9,8 @@
 // comes only from one dedicated folder of code-signing roots and their CRLs, never from the TLS bundle, and
 // fails closed: a missing or empty folder trusts nothing, and a certificate whose issuer has no CRL there is
 // refused. Results are Windows-style codes, so the messages that show them read the same on both systems.
+// The checks load OpenSSL on their first call (platform/biblioteca_criptografica.h); each raises
+// EBibliotecaCriptografica when the library cannot be loaded.
 
 // Codes of the trust provider and the chain policy (their Windows names in the comments).
 inline constexpr quint32 CAssinaturaAusente = 0x800B0100u;                // TRUST_E_NOSIGNATURE

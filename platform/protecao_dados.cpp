@@ -4,16 +4,13 @@
 #include "framework/base/descritor_arquivo.h"
 #include "framework/base/formatar.h"
 #include "platform/aleatorio.h"
+#include "platform/biblioteca_criptografica.h"
+#include "platform/liberador_openssl.h"
 #include "platform/pastas_sistema.h"
 
 #include <QFile>
 #include <QScopeGuard>
 #include <QStringList>
-
-#include <openssl/crypto.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
@@ -45,11 +42,14 @@ constexpr int TamanhoEtiqueta = 16;
 constexpr qsizetype TamanhoMinimoBlob = 1 + TamanhoNonce + TamanhoEtiqueta;
 constexpr char RotuloDadosAutenticados[] = "Quelvora ERP Desktop/ProtecaoDados/1";
 
+// Holds the library's table, which is loaded before any key byte is read, so the destructor cannot raise.
 class TChaveMestra final
 {
 public:
-    TChaveMestra() = default;
-    ~TChaveMestra() { OPENSSL_cleanse(FBytes.data(), FBytes.size()); }
+    explicit TChaveMestra(const TBibliotecaCriptografica &ACripto)
+        : FCripto(ACripto)
+    {}
+    ~TChaveMestra() { FCripto.OPENSSL_cleanse(FBytes.data(), FBytes.size()); }
     TChaveMestra(const TChaveMestra &) = delete;
     TChaveMestra &operator=(const TChaveMestra &) = delete;
 
@@ -57,14 +57,12 @@ public:
     const unsigned char *Dados() const { return FBytes.data(); }
 
 private:
+    const TBibliotecaCriptografica &FCripto;
     std::array<unsigned char, TamanhoChave> FBytes{};
 };
 
-struct TLiberarContexto
-{
-    void operator()(EVP_CIPHER_CTX *AContexto) const { EVP_CIPHER_CTX_free(AContexto); }
-};
-using TContextoCifra = std::unique_ptr<EVP_CIPHER_CTX, TLiberarContexto>;
+using TContextoCifra =
+    std::unique_ptr<EVP_CIPHER_CTX, TLiberadorOpenSSL<&TBibliotecaCriptografica::EVP_CIPHER_CTX_free>>;
 
 QByteArray Nativo(const QString &ACaminho)
 {
@@ -86,11 +84,32 @@ QByteArray Nativo(const QString &ACaminho)
 
 // The library's error queue is per thread and shared with libcurl's TLS layer; an entry left here would turn
 // up later in an unrelated TLS error report.
-[[noreturn]] void FalharCriptografia()
+[[noreturn]] void FalharCriptografia(const TBibliotecaCriptografica &cripto)
 {
-    ERR_clear_error();
+    cripto.ERR_clear_error();
     throw EProtecaoDados(
         QStringLiteral("Não foi possível proteger os dados: a biblioteca de criptografia falhou."), EIO);
+}
+
+void SortearBytes(const TBibliotecaCriptografica &cripto, unsigned char *ABytes, int ATamanho)
+{
+    if (cripto.RAND_bytes(ABytes, ATamanho) != 1) {
+        const unsigned long erro = cripto.ERR_get_error();
+        cripto.ERR_clear_error();
+        throw EProtecaoDados(QStringLiteral("O gerador aleatório do sistema falhou."),
+                             int(erro & 0x7fffffff));
+    }
+}
+
+// Loads the library's table for one call, worded as that call's failure.
+const TBibliotecaCriptografica &CarregarCriptografia(const QString &AOperacao)
+{
+    try {
+        return BibliotecaCriptografica();
+    } catch (const EBibliotecaCriptografica &E) {
+        throw EProtecaoDados(Formatar(QStringLiteral("Não foi possível %s: %s"), AOperacao, E.Message()),
+                             ELIBACC);
+    }
 }
 
 struct TCaminhosChave
@@ -225,19 +244,16 @@ bool LerChave(const QString &AArquivo, TChaveMestra &AChave)
 void CriarChave(const TCaminhosChave &ACaminhos)
 {
     const QString &arquivo = ACaminhos.Arquivo;
-    TChaveMestra nova;
-    if (RAND_bytes(nova.Dados(), TamanhoChave) != 1) {
-        const unsigned long erro = ERR_get_error();
-        ERR_clear_error();
-        throw EProtecaoDados(QStringLiteral("O gerador aleatório do sistema falhou."),
-                             int(erro & 0x7fffffff));
-    }
+    const TBibliotecaCriptografica &cripto = BibliotecaCriptografica();
+    TChaveMestra nova(cripto);
+    SortearBytes(cripto, nova.Dados(), TamanhoChave);
     QString temporario;
     try {
         temporario = arquivo + QLatin1Char('.') + QString::fromLatin1(GerarBytesAleatorios(16).toHex()) +
                      QStringLiteral(".tmp");
         QByteArray conteudo(reinterpret_cast<const char *>(nova.Dados()), TamanhoChave);
-        const auto apagar = qScopeGuard([&] { OPENSSL_cleanse(conteudo.data(), size_t(conteudo.size())); });
+        const auto apagar =
+            qScopeGuard([&] { cripto.OPENSSL_cleanse(conteudo.data(), size_t(conteudo.size())); });
         EscreverArquivoAtomico(temporario, conteudo, {}, 0600);
     } catch (const EOSError &E) {
         throw EProtecaoDados(E.Message(), E.ErrorCode());
@@ -300,12 +316,13 @@ bool ObterChave(bool ACriar, TChaveMestra &AChave)
 bool Atualizar(EVP_CIPHER_CTX *AContexto, bool ACifrar, unsigned char *ASaida, const unsigned char *AEntrada,
                qsizetype ATamanho)
 {
+    const TBibliotecaCriptografica &cripto = BibliotecaCriptografica();
     constexpr qsizetype MaximoParte = qsizetype(1) << 30;
     while (ATamanho > 0) {
         const int parte = int(std::min(ATamanho, MaximoParte));
         int escritos = 0;
-        const int ok = ACifrar ? EVP_EncryptUpdate(AContexto, ASaida, &escritos, AEntrada, parte)
-                               : EVP_DecryptUpdate(AContexto, ASaida, &escritos, AEntrada, parte);
+        const int ok = ACifrar ? cripto.EVP_EncryptUpdate(AContexto, ASaida, &escritos, AEntrada, parte)
+                               : cripto.EVP_DecryptUpdate(AContexto, ASaida, &escritos, AEntrada, parte);
         if (ok != 1)
             return false;
         if (ASaida != nullptr) {
@@ -332,7 +349,8 @@ bool AutenticarEntropia(EVP_CIPHER_CTX *AContexto, bool ACifrar, const QByteArra
 
 QByteArray ProtegerDados(const QByteArray &AConteudo, const QByteArray &AEntropia)
 {
-    TChaveMestra chave;
+    const TBibliotecaCriptografica &cripto = CarregarCriptografia(QStringLiteral("proteger os dados"));
+    TChaveMestra chave(cripto);
     ObterChave(true, chave);
 
     const qsizetype tamanho = AConteudo.size();
@@ -342,23 +360,19 @@ QByteArray ProtegerDados(const QByteArray &AConteudo, const QByteArray &AEntropi
     unsigned char *nonce = saida + 1;
     unsigned char *cifrado = nonce + TamanhoNonce;
     unsigned char *etiqueta = cifrado + tamanho;
-    if (RAND_bytes(nonce, TamanhoNonce) != 1) {
-        const unsigned long erro = ERR_get_error();
-        ERR_clear_error();
-        throw EProtecaoDados(QStringLiteral("O gerador aleatório do sistema falhou."),
-                             int(erro & 0x7fffffff));
-    }
+    SortearBytes(cripto, nonce, TamanhoNonce);
 
-    const TContextoCifra contexto(EVP_CIPHER_CTX_new());
+    const TContextoCifra contexto(cripto.EVP_CIPHER_CTX_new());
     int escritos = 0;
     if (!contexto ||
-        EVP_EncryptInit_ex2(contexto.get(), EVP_aes_256_gcm(), chave.Dados(), nonce, nullptr) != 1 ||
+        cripto.EVP_EncryptInit_ex2(contexto.get(), cripto.EVP_aes_256_gcm(), chave.Dados(), nonce, nullptr) !=
+            1 ||
         !AutenticarEntropia(contexto.get(), true, AEntropia) ||
         !Atualizar(contexto.get(), true, cifrado,
                    reinterpret_cast<const unsigned char *>(AConteudo.constData()), tamanho) ||
-        EVP_EncryptFinal_ex(contexto.get(), etiqueta, &escritos) != 1 || escritos != 0 ||
-        EVP_CIPHER_CTX_ctrl(contexto.get(), EVP_CTRL_GCM_GET_TAG, TamanhoEtiqueta, etiqueta) != 1)
-        FalharCriptografia();
+        cripto.EVP_EncryptFinal_ex(contexto.get(), etiqueta, &escritos) != 1 || escritos != 0 ||
+        cripto.EVP_CIPHER_CTX_ctrl(contexto.get(), EVP_CTRL_GCM_GET_TAG, TamanhoEtiqueta, etiqueta) != 1)
+        FalharCriptografia(cripto);
     return protegido;
 }
 
@@ -370,7 +384,9 @@ bool TentarRecuperarDados(const QByteArray &AProtegido, const QByteArray &AEntro
         AConteudo.clear();
         return false;
     }
-    TChaveMestra chave;
+    const TBibliotecaCriptografica &cripto =
+        CarregarCriptografia(QStringLiteral("recuperar os dados protegidos"));
+    TChaveMestra chave(cripto);
     if (!ObterChave(false, chave)) {
         AConteudo.clear();
         return false;
@@ -385,21 +401,22 @@ bool TentarRecuperarDados(const QByteArray &AProtegido, const QByteArray &AEntro
     std::copy_n(cifrado + tamanho, TamanhoEtiqueta, etiqueta.begin());
 
     QByteArray conteudo(tamanho, Qt::Uninitialized);
-    const TContextoCifra contexto(EVP_CIPHER_CTX_new());
+    const TContextoCifra contexto(cripto.EVP_CIPHER_CTX_new());
     int escritos = 0;
     unsigned char resto[16];
-    const bool autentico =
-        contexto &&
-        EVP_DecryptInit_ex2(contexto.get(), EVP_aes_256_gcm(), chave.Dados(), nonce, nullptr) == 1 &&
-        AutenticarEntropia(contexto.get(), false, AEntropia) &&
-        Atualizar(contexto.get(), false, reinterpret_cast<unsigned char *>(conteudo.data()), cifrado,
-                  tamanho) &&
-        EVP_CIPHER_CTX_ctrl(contexto.get(), EVP_CTRL_GCM_SET_TAG, TamanhoEtiqueta, etiqueta.data()) == 1 &&
-        EVP_DecryptFinal_ex(contexto.get(), resto, &escritos) == 1 && escritos == 0;
+    const bool autentico = contexto &&
+                           cripto.EVP_DecryptInit_ex2(contexto.get(), cripto.EVP_aes_256_gcm(), chave.Dados(),
+                                                      nonce, nullptr) == 1 &&
+                           AutenticarEntropia(contexto.get(), false, AEntropia) &&
+                           Atualizar(contexto.get(), false,
+                                     reinterpret_cast<unsigned char *>(conteudo.data()), cifrado, tamanho) &&
+                           cripto.EVP_CIPHER_CTX_ctrl(contexto.get(), EVP_CTRL_GCM_SET_TAG, TamanhoEtiqueta,
+                                                      etiqueta.data()) == 1 &&
+                           cripto.EVP_DecryptFinal_ex(contexto.get(), resto, &escritos) == 1 && escritos == 0;
     if (!autentico) {
         // GCM deciphers before it authenticates: under a wrong entropy this buffer holds the real content.
-        OPENSSL_cleanse(conteudo.data(), size_t(conteudo.size()));
-        ERR_clear_error();
+        cripto.OPENSSL_cleanse(conteudo.data(), size_t(conteudo.size()));
+        cripto.ERR_clear_error();
         AConteudo.clear();
         return false;
     }

@@ -12,10 +12,13 @@
 QUELVORA_DECLARAR_EXCECAO(EProtecaoDados, EOSError);
 
 // Protects AConteudo; the master key is created on first use. Raises EProtecaoDados when the key cannot be
-// created or read.
+// created or read, or the cryptographic library cannot be loaded ("Não foi possível proteger os dados: a
+// biblioteca de criptografia (libcrypto.so.3) ...").
 QByteArray ProtegerDados(const QByteArray &AConteudo, const QByteArray &AEntropia);
 
 // Recovers what ProtegerDados protected with the same entropy; false for a tampered, foreign or malformed
-// blob (AConteudo is then left empty). Raises EProtecaoDados only when the master key cannot be read.
+// blob (AConteudo is then left empty). Raises EProtecaoDados only when the master key cannot be read or, for
+// a blob of this format, the cryptographic library cannot be loaded ("Não foi possível recuperar os dados
+// protegidos: a biblioteca de criptografia ...").
 // A user without a master key yet gets false, and no key is created by trying.
 bool TentarRecuperarDados(const QByteArray &AProtegido, const QByteArray &AEntropia, QByteArray &AConteudo);

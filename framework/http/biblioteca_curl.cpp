@@ -1,9 +1,9 @@
 #include "framework/http/biblioteca_curl.h"
 
+#include "framework/base/biblioteca_dinamica.h"
 #include "framework/base/excecoes.h"
 #include "framework/http/cliente_http_plataforma.h"
-
-#include <dlfcn.h>
+#include "platform/biblioteca_criptografica.h"
 
 // Debian's libcurl brings GnuTLS along (through its LDAP and RTMP libraries, for protocols the transport
 // never enables), and GnuTLS starts itself in its library constructor when loaded: about 1 MB of resident
@@ -17,89 +17,52 @@ extern "C" __attribute__((visibility("default"))) int _gnutls_global_init_skip()
     return 1;
 }
 
-namespace {
-
-QString DescricaoBiblioteca(const char *ANome)
-{
-    return QStringLiteral("a biblioteca de comunicação HTTP (%1)").arg(QString::fromUtf8(ANome));
-}
-
-template<typename F>
-void Resolver(void *ABiblioteca, const char *ANomeBiblioteca, const char *ANomeFuncao, F &AFuncao)
-{
-    AFuncao = reinterpret_cast<F>(dlsym(ABiblioteca, ANomeFuncao));
-    if (!AFuncao)
-        throw ETransporteHTTP(
-            QStringLiteral("%1 instalada não oferece a função %2.")
-                .arg(DescricaoBiblioteca(ANomeBiblioteca), QString::fromLatin1(ANomeFuncao)));
-}
-
-struct TCargaCurl
-{
-    TBibliotecaCurl Funcoes;
-    QString Falha;
-};
-
-} // namespace
-
 TBibliotecaCurl CarregarBibliotecaCurl(const char *ANome)
 {
-    // Loaded for good: the handles and the global state live until the process ends. Every symbol is bound
-    // now, so a broken installation fails here with a message, not in the middle of a request.
-    void *biblioteca = dlopen(ANome, RTLD_NOW | RTLD_LOCAL);
-    if (!biblioteca) {
-        const char *detalhe = dlerror();
-        throw ETransporteHTTP(QStringLiteral("%1 não está instalada ou não pôde ser carregada (%2).")
-                                  .arg(DescricaoBiblioteca(ANome),
-                                       detalhe ? QString::fromLocal8Bit(detalhe) : QStringLiteral("?")));
-    }
+    TBibliotecaDinamica<ETransporteHTTP> biblioteca(
+        ANome, QStringLiteral("a biblioteca de comunicação HTTP (%1)").arg(QString::fromUtf8(ANome)));
     TBibliotecaCurl f;
     decltype(&curl_global_init) iniciar = nullptr;
+    biblioteca.Resolver("curl_global_init", iniciar);
+    biblioteca.Resolver("curl_easy_init", f.EasyInit);
+    biblioteca.Resolver("curl_easy_cleanup", f.EasyCleanup);
+    biblioteca.Resolver("curl_easy_setopt", f.EasySetopt);
+    biblioteca.Resolver("curl_easy_perform", f.EasyPerform);
+    biblioteca.Resolver("curl_easy_getinfo", f.EasyGetinfo);
+    biblioteca.Resolver("curl_easy_strerror", f.EasyStrerror);
+    biblioteca.Resolver("curl_free", f.Free);
+    biblioteca.Resolver("curl_slist_append", f.SlistAppend);
+    biblioteca.Resolver("curl_slist_free_all", f.SlistFreeAll);
+    biblioteca.Resolver("curl_url", f.Url);
+    biblioteca.Resolver("curl_url_cleanup", f.UrlCleanup);
+    biblioteca.Resolver("curl_url_set", f.UrlSet);
+    biblioteca.Resolver("curl_url_get", f.UrlGet);
+    biblioteca.Resolver("curl_mime_init", f.MimeInit);
+    biblioteca.Resolver("curl_mime_free", f.MimeFree);
+    biblioteca.Resolver("curl_mime_addpart", f.MimeAddpart);
+    biblioteca.Resolver("curl_mime_name", f.MimeName);
+    biblioteca.Resolver("curl_mime_data", f.MimeData);
+    biblioteca.Resolver("curl_mime_filename", f.MimeFilename);
+    biblioteca.Resolver("curl_mime_type", f.MimeType);
+    // Loaded for good: the handles and the global state live until the process ends.
+    biblioteca.Manter();
+    // libcurl's start starts OpenSSL (its TLS) asking for the library's error reason texts, and only the
+    // first start counts: the crypto table, loaded first, starts it without them
+    // (biblioteca_criptografica.h). libcurl brought libcrypto along already, so this binds the same library
+    // rather than loading another.
     try {
-        Resolver(biblioteca, ANome, "curl_global_init", iniciar);
-        Resolver(biblioteca, ANome, "curl_easy_init", f.EasyInit);
-        Resolver(biblioteca, ANome, "curl_easy_cleanup", f.EasyCleanup);
-        Resolver(biblioteca, ANome, "curl_easy_setopt", f.EasySetopt);
-        Resolver(biblioteca, ANome, "curl_easy_perform", f.EasyPerform);
-        Resolver(biblioteca, ANome, "curl_easy_getinfo", f.EasyGetinfo);
-        Resolver(biblioteca, ANome, "curl_easy_strerror", f.EasyStrerror);
-        Resolver(biblioteca, ANome, "curl_free", f.Free);
-        Resolver(biblioteca, ANome, "curl_slist_append", f.SlistAppend);
-        Resolver(biblioteca, ANome, "curl_slist_free_all", f.SlistFreeAll);
-        Resolver(biblioteca, ANome, "curl_url", f.Url);
-        Resolver(biblioteca, ANome, "curl_url_cleanup", f.UrlCleanup);
-        Resolver(biblioteca, ANome, "curl_url_set", f.UrlSet);
-        Resolver(biblioteca, ANome, "curl_url_get", f.UrlGet);
-        Resolver(biblioteca, ANome, "curl_mime_init", f.MimeInit);
-        Resolver(biblioteca, ANome, "curl_mime_free", f.MimeFree);
-        Resolver(biblioteca, ANome, "curl_mime_addpart", f.MimeAddpart);
-        Resolver(biblioteca, ANome, "curl_mime_name", f.MimeName);
-        Resolver(biblioteca, ANome, "curl_mime_data", f.MimeData);
-        Resolver(biblioteca, ANome, "curl_mime_filename", f.MimeFilename);
-        Resolver(biblioteca, ANome, "curl_mime_type", f.MimeType);
-    } catch (...) {
-        dlclose(biblioteca);
-        throw;
+        BibliotecaCriptografica();
+    } catch (const EBibliotecaCriptografica &e) {
+        throw ETransporteHTTP(e.Message());
     }
     if (iniciar(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-        throw ETransporteHTTP(QStringLiteral("%1 não pôde ser iniciada.").arg(DescricaoBiblioteca(ANome)));
+        biblioteca.RecusarInicio();
     return f;
 }
 
 const TBibliotecaCurl &BibliotecaCurl()
 {
-    // A function-local static: the first caller loads, concurrent callers wait for it, and the outcome
-    // (the table or the failure's message) stands for the rest of the process.
-    static const TCargaCurl carga = [] {
-        TCargaCurl resultado;
-        try {
-            resultado.Funcoes = CarregarBibliotecaCurl(NomeBibliotecaCurl);
-        } catch (const ETransporteHTTP &e) {
-            resultado.Falha = e.Message();
-        }
-        return resultado;
-    }();
-    if (!carga.Falha.isEmpty())
-        throw ETransporteHTTP(carga.Falha);
-    return carga.Funcoes;
+    static const TCargaUnica<TBibliotecaCurl, ETransporteHTTP> carga(
+        [] { return CarregarBibliotecaCurl(NomeBibliotecaCurl); });
+    return carga.Funcoes();
 }

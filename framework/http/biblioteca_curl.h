@@ -35,8 +35,9 @@ struct TBibliotecaCurl
 // The library's system name, as the dynamic loader looks it up.
 inline constexpr const char *NomeBibliotecaCurl = "libcurl.so.4";
 
-// libcurl loaded, its functions resolved and curl_global_init done: once per process, by whichever thread
-// asks first while the others wait. A library that cannot be loaded, lacks one of the functions or does not
+// libcurl loaded, its functions resolved, the platform's crypto table loaded (so OpenSSL starts without its
+// error reason texts) and curl_global_init done: once per process, by whichever thread asks first while the
+// others wait. A library (libcurl or libcrypto) that cannot be loaded, lacks one of the functions or does not
 // initialise raises ETransporteHTTP (a clause meant to follow "Não foi possível acessar a API: ") on this
 // call and on every later one; the process never retries.
 const TBibliotecaCurl &BibliotecaCurl();

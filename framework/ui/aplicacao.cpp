@@ -3,7 +3,6 @@
 #include "framework/base/excecoes.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/padrao_visual.h"
-#include "platform/biblioteca_criptografica.h"
 
 #include <QLibraryInfo>
 #include <QThread>
@@ -13,8 +12,9 @@
 TAplicacao::TAplicacao(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    // Before the first HTTP client starts the TLS library with its defaults.
-    PrepararBibliotecaCriptografica();
+    // OpenSSL is not started here: its table starts it without the error reason texts when the first request,
+    // protected secret or signature check loads it (platform/biblioteca_criptografica.h); the login window
+    // needs none of it.
     // Before the first window: every widget, the ones Qt builds on its own (message boxes, context menus)
     // included, draws in the standard's families, and Qt's own texts read in Portuguese.
     RegistrarFontePadrao();

@@ -11,12 +11,13 @@ int ExecutarTestesAleatorioCriptografia(int argc, char **argv);
 // The program's folder takes another path before the application object exists; only here can a test see
 // that path.
 QString GPastaDoProgramaSemAplicacao;
-// As the program does, before anything uses OpenSSL.
+// What the first load of the crypto table left, before anything else used OpenSSL: this binary links OpenSSL
+// itself, so nothing may start it before the table does, as in the program.
 bool GBibliotecaCriptograficaPreparada = false;
 
 int main(int argc, char **argv)
 {
-    GBibliotecaCriptograficaPreparada = PrepararBibliotecaCriptografica();
+    GBibliotecaCriptograficaPreparada = BibliotecaCriptograficaSemTextosDeErro();
     GPastaDoProgramaSemAplicacao = PastaDoPrograma();
     QCoreApplication aplicacao(argc, argv);
     // Every class runs even after a failure, so one run reports all of them.

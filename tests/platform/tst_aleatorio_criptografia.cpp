@@ -8,7 +8,8 @@
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 
-// What PrepararBibliotecaCriptografica answered when main called it, before anything else used OpenSSL.
+// What BibliotecaCriptograficaSemTextosDeErro answered when main called it, before anything else used
+// OpenSSL.
 extern bool GBibliotecaCriptograficaPreparada;
 
 class TTesteAleatorioCriptografia final : public QObject
@@ -58,7 +59,36 @@ private slots:
         ERR_error_string_n(codigo, texto, sizeof texto);
         const QByteArray lido(texto);
         QVERIFY2(lido.startsWith("error:") && lido.contains("reason(100)"), texto);
-        QVERIFY(PrepararBibliotecaCriptografica());
+        QVERIFY(BibliotecaCriptograficaSemTextosDeErro());
+    }
+
+    // A library that cannot be loaded, or lacks a function the platform calls, is a failure worded in
+    // Portuguese (a clause the callers put after their own "Não foi possível ...: "), never a crash.
+    void bibliotecaCriptograficaIndisponivel_data()
+    {
+        QTest::addColumn<QByteArray>("nome");
+        QTest::addColumn<QString>("inicioMensagem");
+        QTest::newRow("ausente") << QByteArray("libquelvora-sem-crypto.so.3")
+                                 << QStringLiteral(
+                                        "a biblioteca de criptografia (libquelvora-sem-crypto.so.3) "
+                                        "não está instalada ou não pôde ser carregada (");
+        QTest::newRow("sem as funcoes")
+            << QByteArray("libz.so.1")
+            << QStringLiteral("a biblioteca de criptografia (libz.so.1) instalada "
+                              "não oferece a função OPENSSL_init_crypto.");
+    }
+
+    void bibliotecaCriptograficaIndisponivel()
+    {
+        QFETCH(QByteArray, nome);
+        QFETCH(QString, inicioMensagem);
+        try {
+            CarregarBibliotecaCriptografica(nome.constData());
+            QFAIL("EBibliotecaCriptografica esperada");
+        } catch (const EBibliotecaCriptografica &erro) {
+            QVERIFY2(erro.Message().startsWith(inicioMensagem), qPrintable(erro.Message()));
+            QVERIFY2(erro.Message().endsWith(QLatin1Char('.')), qPrintable(erro.Message()));
+        }
     }
 };
 

@@ -18,9 +18,10 @@ int ExecutarTestesCoordenacaoAtualizacao(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
-    // As the client program does before anything uses OpenSSL: the signature checks and the TLS downloads
-    // below run without the library's error reason texts.
-    if (!PrepararBibliotecaCriptografica())
+    // This binary links OpenSSL itself (its fake servers use it); the crypto table loads first, as the
+    // program's first check or request does, so the signature checks and the TLS downloads below run without
+    // the library's error reason texts.
+    if (!BibliotecaCriptograficaSemTextosDeErro())
         return 1;
     QCoreApplication aplicacao(argc, argv);
     // Every class runs even after a failure, so one run reports all of them.

@@ -1,4 +1,5 @@
 #include "framework/base/excecoes.h"
+#include "framework/http/biblioteca_curl.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/padrao_visual.h"
@@ -184,13 +185,16 @@ void TestAplicacao::fontePadraoEmbutida()
     QVERIFY(QFontInfo(FonteTituloPadrao()).weight() > QFont::Normal);
 }
 
-// The application object (built first by this program's main, as by the client's) starts OpenSSL without its
-// error reason texts, and the TLS start the HTTP client makes later does not bring them back.
+// The application object (built first by this program's main, as by the client's) leaves OpenSSL alone; the
+// first request's start of libcurl loads the crypto table first, so the library starts without its error
+// reason texts, and libcurl's own start and a later TLS start do not bring them back. Nothing in this binary
+// uses OpenSSL before this test.
 void TestAplicacao::bibliotecaCriptograficaSemTextosDeErro()
 {
+    BibliotecaCurl();
     QCOMPARE(OPENSSL_init_ssl(OPENSSL_INIT_LOAD_CONFIG, nullptr), 1);
     QCOMPARE(ERR_reason_error_string(ERR_PACK(ERR_LIB_EVP, 0, EVP_R_BAD_DECRYPT)), nullptr);
-    QVERIFY(PrepararBibliotecaCriptografica());
+    QVERIFY(BibliotecaCriptograficaSemTextosDeErro());
 }
 
 int ExecutarTestesAplicacao(int argc, char **argv)
