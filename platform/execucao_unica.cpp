@@ -182,15 +182,11 @@ bool LerValorExecucaoUnica(const QString &ANome, QString &AComando)
 {
     AComando.clear();
     const QString arquivo = ArquivoValorExecucaoUnica(ANome);
-    QByteArray bytes;
-    try {
-        bytes = LerArquivoLimitado(arquivo, LimiteArquivoEntrada);
-    } catch (const EOSError &E) {
-        // No entry, or no folder on the way: the value was never written.
-        if (E.ErrorCode() == ENOENT || E.ErrorCode() == ENOTDIR)
-            return false;
-        throw;
-    }
+    // No entry, or no folder on the way: the value was never written.
+    const std::optional<QByteArray> lidos = LerArquivoLimitadoSeExistir(arquivo, LimiteArquivoEntrada);
+    if (!lidos)
+        return false;
+    const QByteArray &bytes = *lidos;
     QStringDecoder decodificador(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString texto = decodificador.decode(bytes);
     if (decodificador.hasError())

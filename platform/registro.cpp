@@ -25,17 +25,13 @@ QString ArquivoRegistroMaquina()
 TValorRegistro LerValorRegistroMaquina(const QString &AChave, const QString &ANome)
 {
     const QString arquivo = ArquivoRegistroMaquina();
-    QByteArray bytes;
-    try {
-        bytes = LerArquivoLimitado(arquivo, LimiteArquivoRegistro);
-    } catch (const EOSError &E) {
-        // No file, or a folder on its way that is a file: as on Windows when the key was never created. Any
-        // other failure (permission, a folder in its place) would silently change the program's settings,
-        // so it is reported.
-        if (E.ErrorCode() == ENOENT || E.ErrorCode() == ENOTDIR)
-            return {};
-        throw;
-    }
+    // No file, or a folder on its way that is a file: as on Windows when the key was never created. Any
+    // other failure (permission, a folder in its place) would silently change the program's settings, so it
+    // is reported.
+    const std::optional<QByteArray> lidos = LerArquivoLimitadoSeExistir(arquivo, LimiteArquivoRegistro);
+    if (!lidos)
+        return {};
+    const QByteArray &bytes = *lidos;
 
     TArquivoIni ini;
     try {

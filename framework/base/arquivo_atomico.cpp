@@ -329,7 +329,9 @@ QString GarantirDentroDaRaiz(const QString &ARaiz, const QString &ACaminhoRelati
     return caminho;
 }
 
-QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes)
+namespace {
+
+std::optional<QByteArray> LerLimitado(const QString &ACaminho, qint64 ALimiteBytes, bool AAusenteSemErro)
 {
     if (ALimiteBytes < 0)
         throw EArgumentOutOfRangeException(QStringLiteral("ALimiteBytes"));
@@ -341,8 +343,12 @@ QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes)
     };
 
     TDescritor arquivo(::open(Nativo(ACaminho).constData(), O_RDONLY | O_CLOEXEC));
-    if (!arquivo.Valido())
-        LevantarErroSistema(contexto, errno);
+    if (!arquivo.Valido()) {
+        const int erro = errno;
+        if (AAusenteSemErro && (erro == ENOENT || erro == ENOTDIR))
+            return std::nullopt;
+        LevantarErroSistema(contexto, erro);
+    }
     struct stat dados
     {
     };
@@ -378,4 +384,16 @@ QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes)
     if (conteudo.size() > ALimiteBytes)
         grandeDemais();
     return conteudo;
+}
+
+} // namespace
+
+QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes)
+{
+    return *LerLimitado(ACaminho, ALimiteBytes, false);
+}
+
+std::optional<QByteArray> LerArquivoLimitadoSeExistir(const QString &ACaminho, qint64 ALimiteBytes)
+{
+    return LerLimitado(ACaminho, ALimiteBytes, true);
 }

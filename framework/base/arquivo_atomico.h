@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // How the programs write files that must survive a crash or a power cut whole: the new content goes to a
 // temporary file in the same folder, reaches the disk, and only then takes the old file's name in one rename,
 // after which the folder itself is synchronised so the rename is durable too. Every descriptor opened here is
@@ -81,3 +83,8 @@ QString GarantirDentroDaRaiz(const QString &ARaiz, const QString &ACaminhoRelati
 // Reads a whole file, refusing one larger than ALimiteBytes with EArquivoGrandeDemais before reading more
 // than ALimiteBytes + 1 bytes (a file can grow after its size was checked).
 QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes);
+
+// The same for a file that may not exist yet: a missing file, or a path through something that is not a
+// folder (ENOENT, ENOTDIR), answers std::nullopt instead of raising, as a value never written. Read at every
+// start, an absent file then costs no exception (the first throw of a process loads the unwinder's tables).
+std::optional<QByteArray> LerArquivoLimitadoSeExistir(const QString &ACaminho, qint64 ALimiteBytes);

@@ -99,16 +99,9 @@ void TConexoesPreferencias::SalvarLogin(const QString &AUUID, const QString &ALo
 
 TArquivoIni TConexoesPreferencias::LerArquivo() const
 {
-    QByteArray bytes;
-    try {
-        bytes = LerArquivoLimitado(FArquivo, LimiteArquivoPreferencias);
-    } catch (const EOSError &e) {
-        // Nothing saved yet, as Windows answers for a missing file or a missing folder on its path.
-        if (e.ErrorCode() == ENOENT || e.ErrorCode() == ENOTDIR)
-            return TArquivoIni();
-        throw;
-    }
-    return TArquivoIni::DeBytes(bytes);
+    // Nothing saved yet, as Windows answers for a missing file or a missing folder on its path.
+    const std::optional<QByteArray> bytes = LerArquivoLimitadoSeExistir(FArquivo, LimiteArquivoPreferencias);
+    return bytes ? TArquivoIni::DeBytes(*bytes) : TArquivoIni();
 }
 
 void TConexoesPreferencias::GravarValor(const QString &ASecao, const QString &AChave, const QString &AValor)

@@ -402,6 +402,46 @@ private slots:
                                                .arg(Caminho(QStringLiteral("ausente")))));
         }
     }
+
+    // Only "nothing there" answers no content; every other failure still raises, as the plain reader's.
+    void lerArquivoSeExistir_data()
+    {
+        QTest::addColumn<QString>("relativo");
+        QTest::addColumn<bool>("existe");
+        QTest::addColumn<int>("erro"); // 0: read; else the EOSError's code
+
+        QTest::newRow("arquivo presente") << QStringLiteral("presente") << true << 0;
+        QTest::newRow("arquivo ausente") << QStringLiteral("ausente") << false << 0;
+        QTest::newRow("pasta ausente no caminho") << QStringLiteral("sem-pasta/arquivo") << false << 0;
+        QTest::newRow("arquivo no lugar de uma pasta") << QStringLiteral("presente/arquivo") << false << 0;
+        QTest::newRow("pasta no lugar do arquivo") << QStringLiteral("pasta") << false << int(EISDIR);
+        QTest::newRow("grande demais") << QStringLiteral("grande") << false << int(EFBIG);
+    }
+
+    void lerArquivoSeExistir()
+    {
+        QFETCH(QString, relativo);
+        QFETCH(bool, existe);
+        QFETCH(int, erro);
+        Criar(Caminho(QStringLiteral("presente")), QByteArrayLiteral("conteúdo"));
+        Criar(Caminho(QStringLiteral("grande")), QByteArray(11, 'g'));
+        QVERIFY(QDir().mkpath(Caminho(QStringLiteral("pasta"))));
+
+        const QString arquivo = Caminho(relativo);
+        if (erro != 0) {
+            try {
+                LerArquivoLimitadoSeExistir(arquivo, 10);
+                QFAIL("a falha não foi levantada");
+            } catch (const EOSError &E) {
+                QCOMPARE(E.ErrorCode(), erro);
+            }
+            return;
+        }
+        const std::optional<QByteArray> lidos = LerArquivoLimitadoSeExistir(arquivo, 10);
+        QCOMPARE(lidos.has_value(), existe);
+        if (existe)
+            QCOMPARE(*lidos, QByteArrayLiteral("conteúdo"));
+    }
 };
 
 int ExecutarTestesArquivoAtomico(int argc, char **argv)
