@@ -768,30 +768,23 @@ void TProdutoForm::PreencherFiltros()
 
 void TProdutoForm::PreencherListasEdicao(int AIdCategoria, int AIdMarca)
 {
+    // The product holds only the ids: an inactive category or brand is fetched for its description.
     FCategoriasAtivas = FCategorias.Listar(QString(), true);
     QList<TComboSelecaoPorIdItem> categorias{{0, QStringLiteral("Sem categoria")}};
-    bool listada = false;
-    for (const TCategoriaProduto &categoria : std::as_const(FCategoriasAtivas)) {
+    for (const TCategoriaProduto &categoria : std::as_const(FCategoriasAtivas))
         categorias.append({categoria.Id, TextoCategoria(categoria)});
-        listada = listada || categoria.Id == AIdCategoria;
-    }
-    if (AIdCategoria != 0 && !listada)
-        categorias.append(
-            {AIdCategoria, FCategorias.Obter(AIdCategoria).Descricao + QStringLiteral(" (inativa)")});
-    PreencherComboPorId(cbxCategoria, categorias);
-    SelecionarComboPorId(cbxCategoria, AIdCategoria);
+    PreencherComboComGuardado(
+        cbxCategoria, categorias, AIdCategoria,
+        [this, AIdCategoria] { return FCategorias.Obter(AIdCategoria).Descricao; },
+        QStringLiteral("Categoria %d"));
 
     FMarcasAtivas = FMarcas.Listar(QString(), true);
     QList<TComboSelecaoPorIdItem> marcas{{0, QStringLiteral("Sem marca")}};
-    listada = false;
-    for (const TCadastroSimplesItem &marca : std::as_const(FMarcasAtivas)) {
+    for (const TCadastroSimplesItem &marca : std::as_const(FMarcasAtivas))
         marcas.append({marca.Id, marca.Descricao});
-        listada = listada || marca.Id == AIdMarca;
-    }
-    if (AIdMarca != 0 && !listada)
-        marcas.append({AIdMarca, FMarcas.Obter(AIdMarca).Descricao + QStringLiteral(" (inativa)")});
-    PreencherComboPorId(cbxMarca, marcas);
-    SelecionarComboPorId(cbxMarca, AIdMarca);
+    PreencherComboComGuardado(
+        cbxMarca, marcas, AIdMarca, [this, AIdMarca] { return FMarcas.Obter(AIdMarca).Descricao; },
+        QStringLiteral("Marca %d"));
 }
 
 void TProdutoForm::CarregarTabelasPrecoAtivas()

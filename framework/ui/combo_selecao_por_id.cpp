@@ -72,12 +72,19 @@ QString DescricaoGuardada(int AId, const QString &ADescricao, const QString &ASe
 void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
                                const QString &ADescricao, const QString &ASemDescricao)
 {
+    PreencherComboComGuardado(
+        ACombo, std::move(AItens), AId, [&ADescricao] { return ADescricao; }, ASemDescricao);
+}
+
+void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
+                               const std::function<QString()> &ADescricao, const QString &ASemDescricao)
+{
     bool listado = AId <= 0;
     for (const TComboSelecaoPorIdItem &item : std::as_const(AItens))
         listado = listado || item.Id == AId;
     if (!listado)
         AItens.append(
-            {AId, DescricaoGuardada(AId, ADescricao, ASemDescricao) + QStringLiteral(" (inativa)")});
+            {AId, DescricaoGuardada(AId, ADescricao(), ASemDescricao) + QStringLiteral(" (inativa)")});
     PreencherComboPorId(ACombo, AItens);
     SelecionarComboPorId(ACombo, AId);
 }

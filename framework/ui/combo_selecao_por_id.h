@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class TCampoLista;
 class TCampoListaMarcacao;
 
@@ -33,6 +35,10 @@ QString DescricaoGuardada(int AId, const QString &ADescricao, const QString &ASe
 // AItens, then the record's reference AId, marked, when no item carries it; AId selected.
 void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
                                const QString &ADescricao, const QString &ASemDescricao);
+// The same for a record that holds only the reference's id: ADescricao is asked (a request, as a rule) only
+// when no item carries AId.
+void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
+                               const std::function<QString()> &ADescricao, const QString &ASemDescricao);
 
 // A check list of ids: the active items, then each of AGuardados (already described) that none of them
 // carries, marked " (inativa)"; the ids of AGuardados checked. Each item keeps its id.

@@ -215,6 +215,49 @@ private slots:
         QVERIFY(Combo.updatesEnabled());
     }
 
+    // The record's reference is asked for its description only when no active item carries it, and listed
+    // after them, marked; a blank description names it by its id.
+    void Combo_ComGuardado_data()
+    {
+        QTest::addColumn<int>("Id");
+        QTest::addColumn<QString>("Descricao");
+        QTest::addColumn<int>("Pedidos");
+        QTest::addColumn<QStringList>("Textos");
+        QTest::addColumn<int>("Selecionado");
+        const QStringList Ativos{QStringLiteral("Sem marca"), QStringLiteral("Sete")};
+        QTest::newRow("nenhuma") << 0 << QStringLiteral("X") << 0 << Ativos << 0;
+        QTest::newRow("ativa") << 7 << QStringLiteral("X") << 0 << Ativos << 7;
+        QTest::newRow("inativa") << 9 << QStringLiteral("Nove") << 1
+                                 << (Ativos + QStringList{QStringLiteral("Nove (inativa)")}) << 9;
+        QTest::newRow("inativa sem descrição")
+            << 9 << QStringLiteral("  ") << 1 << (Ativos + QStringList{QStringLiteral("Marca 9 (inativa)")})
+            << 9;
+    }
+
+    void Combo_ComGuardado()
+    {
+        QFETCH(int, Id);
+        QFETCH(QString, Descricao);
+        QFETCH(int, Pedidos);
+        QFETCH(QStringList, Textos);
+        QFETCH(int, Selecionado);
+        TCampoLista Combo;
+        int pedidos = 0;
+        PreencherComboComGuardado(
+            &Combo, {{0, QStringLiteral("Sem marca")}, {7, QStringLiteral("Sete")}}, Id,
+            [&] {
+                ++pedidos;
+                return Descricao;
+            },
+            QStringLiteral("Marca %d"));
+        QCOMPARE(pedidos, Pedidos);
+        QStringList textos;
+        for (int i = 0; i < Combo.count(); ++i)
+            textos.append(Combo.itemText(i));
+        QCOMPARE(textos, Textos);
+        QCOMPARE(LerIdSelecionadoCombo(&Combo), Selecionado);
+    }
+
     void Secao_RecolherEExpandir()
     {
         QWidget Container;
