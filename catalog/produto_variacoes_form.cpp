@@ -101,18 +101,18 @@ void TProdutoVariacoesForm::CriarControles()
     lstAtributos = Nomeado(new QListWidget(conteudo), "lstAtributos");
     lstAtributos->setGeometry(24, 36, 200, 160);
     lblOpcoes = Nomeado(new QLabel(QStringLiteral("Opções do atributo"), conteudo), "lblOpcoes");
-    lblOpcoes->setGeometry(240, 12, 200, 20);
+    lblOpcoes->setGeometry(240, 12, 146, 20);
     lstOpcoes = Nomeado(new TCampoListaMarcacao(conteudo), "lstOpcoes");
-    lstOpcoes->setGeometry(240, 36, 200, 160);
+    lstOpcoes->setGeometry(240, 36, 146, 160);
     btnAdicionarAtributo = Nomeado(new TBotao(conteudo), "btnAdicionarAtributo");
     btnAdicionarAtributo->setText(QStringLiteral("Adicionar atributo"));
-    btnAdicionarAtributo->setGeometry(456, 36, 208, 32);
+    btnAdicionarAtributo->setGeometry(402, 36, 262, 32);
     btnRemoverAtributo = Nomeado(new TBotao(conteudo), "btnRemoverAtributo");
     btnRemoverAtributo->setText(QStringLiteral("Remover selecionado"));
-    btnRemoverAtributo->setGeometry(456, 76, 208, 32);
+    btnRemoverAtributo->setGeometry(402, 76, 262, 32);
     btnGerarCombinacoes = Nomeado(new TBotao(conteudo), "btnGerarCombinacoes");
     btnGerarCombinacoes->setText(QStringLiteral("Gerar combinações"));
-    btnGerarCombinacoes->setGeometry(456, 116, 208, 32);
+    btnGerarCombinacoes->setGeometry(402, 116, 262, 32);
     lblAtributosGrade =
         Nomeado(new QLabel(QStringLiteral("Atributos da grade"), conteudo), "lblAtributosGrade");
     lblAtributosGrade->setGeometry(24, 208, 300, 20);

@@ -24,6 +24,7 @@
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/telas_teste.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -61,11 +62,16 @@ TBotao *BotaoComTexto(QDialog *ADialogo, const QString &ATexto)
     return nullptr;
 }
 
+// What the dialogs showed cut or drawn over, each line led by the dialog's title; checked at each test's end.
+QStringList GDefeitosNosDialogos;
+
 // Fills the fields in order, presses the button and answers what the dialog decided.
 std::function<int(QDialog *)> Preencher(const QStringList &ATextos, const QString &ABotao)
 {
     return [ATextos, ABotao](QDialog *ADialogo) {
         ADialogo->show();
+        for (const QString &defeito : DefeitosDeDisposicao(ADialogo))
+            GDefeitosNosDialogos.append(ADialogo->windowTitle() + QStringLiteral(": ") + defeito);
         const QList<QLineEdit *> campos = CamposDeTexto(ADialogo);
         if (campos.size() < ATextos.size())
             return -1;
@@ -157,6 +163,11 @@ private Q_SLOTS:
                                TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"),
                                                                       QStringLiteral("0.2.0"), 3));
     }
+
+    // Every access dialog the road went through (login, first access, company and unit, lock, password
+    // change) showed its captions whole and its controls apart.
+    void init() { GDefeitosNosDialogos.clear(); }
+    void cleanup() { QCOMPARE(GDefeitosNosDialogos, QStringList()); }
 
     void cleanupTestCase()
     {

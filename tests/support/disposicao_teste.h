@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/base/formatar.h"
+#include "framework/ui/botao.h"
 #include "framework/ui/form_base.h"
 
 #include <QCheckBox>
@@ -14,13 +15,23 @@
 #include <algorithm>
 #include <memory>
 
-// What a person would see cut or drawn over in a shown window's content panels (every visible panel whose
-// name holds "Conteudo": a page's sections, a dialog's main panel): a caption of a check box or of a label
-// that does not wrap narrower than its text, a control drawn past its panel's right edge, or two controls
-// whose drawn parts meet. A label or check box counts only as wide as its text, so a generous box around a
-// short caption is no fault.
+// What a person would see cut or drawn over in a shown window: a button anywhere in it whose caption ends in
+// an ellipsis; and in its content panels (every visible panel whose name holds "Conteudo": a page's sections,
+// a dialog's main panel) a caption of a check box or of a label that does not wrap narrower than its text, a
+// control drawn past its panel's right edge, or two controls whose drawn parts meet. A label or check box
+// counts only as wide as its text, so a generous box around a short caption is no fault.
 inline QStringList DefeitosDeDisposicao(QWidget *AJanela)
 {
+    QStringList defeitos;
+    for (const TBotao *botao : AJanela->findChildren<TBotao *>()) {
+        if (!botao->isVisibleTo(AJanela) || botao->text().contains(QChar(0x2026)))
+            continue;
+        const QStringList linhas = botao->LinhasLegenda();
+        if (std::any_of(linhas.cbegin(), linhas.cend(),
+                        [](const QString &ALinha) { return ALinha.contains(QChar(0x2026)); }))
+            defeitos.append(Formatar(QStringLiteral("%s cortado (\"%s\" em %d pixels)"), botao->objectName(),
+                                     linhas.join(QLatin1Char('|')), botao->width()));
+    }
     const auto temTexto = [](const QWidget *AControle) {
         const auto *rotulo = qobject_cast<const QLabel *>(AControle);
         return qobject_cast<const QCheckBox *>(AControle) || (rotulo && !rotulo->wordWrap());
@@ -31,7 +42,6 @@ inline QStringList DefeitosDeDisposicao(QWidget *AJanela)
             area.setWidth(std::min(area.width(), AControle->sizeHint().width()));
         return area;
     };
-    QStringList defeitos;
     for (QWidget *conteudo : AJanela->findChildren<QWidget *>()) {
         if (!conteudo->objectName().contains(QStringLiteral("Conteudo")) || !conteudo->isVisibleTo(AJanela))
             continue;
