@@ -7,8 +7,7 @@
 // A system library the program loads by name on its first use instead of linking it (libcurl, OpenSSL's
 // libcrypto): each loader fills a table of the library's functions. E is the exception its callers expect;
 // its messages are clauses meant to follow the callers' "Não foi possível ...: ", ADescricao naming the
-// library
-// ("a biblioteca de comunicação HTTP (libcurl.so.4)").
+// library ("a biblioteca de comunicação HTTP (libcurl.so.4)").
 template<typename E>
 class TBibliotecaDinamica final
 {
