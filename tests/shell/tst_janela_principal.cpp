@@ -13,6 +13,7 @@
 #include "shell/painel_inicial_form.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -319,6 +320,7 @@ private slots:
         std::unique_ptr<TJanelaTeste> janela = CriarJanela();
         janela->resize(1366, 768);
         QApplication::processEvents();
+        QCOMPARE(janela->size(), QSize(1366, 768));
 
         const QString selo = QStringLiteral("001 - ") + unidade + QStringLiteral(" \u00B7 Bom Preco");
         QCOMPARE(janela->SeloUnidade()->Texto(), selo);
@@ -333,6 +335,9 @@ private slots:
             QVERIFY(linhasNome.constFirst().endsWith(u'\u2026'));
             QVERIFY(janela->SeloUnidade()->TextoVisivel().endsWith(u'\u2026'));
         }
+        // Nothing else of the window is cut either (the side menu's entries, the header's buttons).
+        if (inteiros)
+            QCOMPARE(DefeitosDeDisposicao(janela.get()), QStringList());
         // The tabs keep their room beside the logo, the badge and the user area.
         QVERIFY(janela->pnlUsuario()->width() <= 360);
         QVERIFY(janela->SeloUnidade()->width() <= 360);
