@@ -251,9 +251,9 @@ void TCondicaoPagamentoForm::PreencherFormas(const QList<int> &AIdsAceitos)
         for (const TFormaPagamento &forma : std::as_const(FFormasDisponiveis))
             if (forma.Id == id)
                 descricao = forma.Descricao;
-        aceitas.append({id, DescricaoGuardada(id, descricao, QStringLiteral("Forma de pagamento %d"))});
+        aceitas.append({id, descricao});
     }
-    PreencherListaMarcacaoPorId(lstFormas, ativas, aceitas);
+    PreencherListaMarcacaoPorId(lstFormas, ativas, aceitas, QStringLiteral("Forma de pagamento %d"));
     AtualizarResumos();
 }
 

@@ -192,12 +192,10 @@ void TConfiguracaoVendaForm::CriarControles()
 
 void TConfiguracaoVendaForm::Carregar()
 {
-    FFuncoesAtivas = {{0, QStringLiteral("(a empresa não acompanha vendedor)")}};
-    for (const TCadastroSimplesItem &funcao : FFuncaoAPI.Listar(QString(), true))
-        FFuncoesAtivas.append({funcao.Id, funcao.Descricao});
-    FCondicoesAtivas = {{0, QStringLiteral("(a empresa ainda não escolheu)")}};
-    for (const TCondicaoPagamento &condicao : FCondicaoAPI.Listar(QString(), true))
-        FCondicoesAtivas.append({condicao.Id, condicao.Descricao});
+    FFuncoesAtivas = ItensPorId(FFuncaoAPI.Listar(QString(), true),
+                                {{0, QStringLiteral("(a empresa não acompanha vendedor)")}});
+    FCondicoesAtivas = ItensPorId(FCondicaoAPI.Listar(QString(), true),
+                                  {{0, QStringLiteral("(a empresa ainda não escolheu)")}});
     Mostrar(FAPI.Obter());
 }
 

@@ -779,12 +779,9 @@ void TProdutoForm::PreencherListasEdicao(int AIdCategoria, int AIdMarca)
         QStringLiteral("Categoria %d"));
 
     FMarcasAtivas = FMarcas.Listar(QString(), true);
-    QList<TComboSelecaoPorIdItem> marcas{{0, QStringLiteral("Sem marca")}};
-    for (const TCadastroSimplesItem &marca : std::as_const(FMarcasAtivas))
-        marcas.append({marca.Id, marca.Descricao});
     PreencherComboComGuardado(
-        cbxMarca, marcas, AIdMarca, [this, AIdMarca] { return FMarcas.Obter(AIdMarca).Descricao; },
-        QStringLiteral("Marca %d"));
+        cbxMarca, ItensPorId(FMarcasAtivas, {{0, QStringLiteral("Sem marca")}}), AIdMarca,
+        [this, AIdMarca] { return FMarcas.Obter(AIdMarca).Descricao; }, QStringLiteral("Marca %d"));
 }
 
 void TProdutoForm::CarregarTabelasPrecoAtivas()

@@ -27,10 +27,8 @@
     F(OPENSSL_init_crypto)                                                                                   \
     F(OPENSSL_cleanse)                                                                                       \
     F(CRYPTO_free)                                                                                           \
-    F(ERR_get_error)                                                                                         \
     F(ERR_clear_error)                                                                                       \
     F(ERR_reason_error_string)                                                                               \
-    F(RAND_bytes)                                                                                            \
     F(OPENSSL_sk_num)                                                                                        \
     F(OPENSSL_sk_value)                                                                                      \
     F(OPENSSL_sk_new_null)                                                                                   \

@@ -23,7 +23,8 @@
 
 // A protected blob, version 1, is the concatenation of:
 //   1 byte    the format version, 1;
-//   12 bytes  a nonce drawn from RAND_bytes for every blob (random 96-bit nonces are safe for up to 2^32
+//   12 bytes  a nonce drawn from the system generator for every blob (random 96-bit nonces are safe for up to
+//   2^32
 //             blobs under one key, far more than one user ever protects);
 //   n bytes   the AES-256-GCM ciphertext, exactly as long as the content;
 //   16 bytes  the GCM tag.
@@ -91,13 +92,13 @@ QByteArray Nativo(const QString &ACaminho)
         QStringLiteral("Não foi possível proteger os dados: a biblioteca de criptografia falhou."), EIO);
 }
 
-void SortearBytes(const TBibliotecaCriptografica &cripto, unsigned char *ABytes, int ATamanho)
+// Keys and nonces from the system's generator (platform/aleatorio.h), straight into their buffers.
+void SortearBytes(unsigned char *ABytes, int ATamanho)
 {
-    if (cripto.RAND_bytes(ABytes, ATamanho) != 1) {
-        const unsigned long erro = cripto.ERR_get_error();
-        cripto.ERR_clear_error();
-        throw EProtecaoDados(QStringLiteral("O gerador aleatório do sistema falhou."),
-                             int(erro & 0x7fffffff));
+    try {
+        PreencherBytesAleatorios(ABytes, ATamanho);
+    } catch (const EOSError &E) {
+        throw EProtecaoDados(E.Message(), E.ErrorCode());
     }
 }
 
@@ -246,7 +247,7 @@ void CriarChave(const TCaminhosChave &ACaminhos)
     const QString &arquivo = ACaminhos.Arquivo;
     const TBibliotecaCriptografica &cripto = BibliotecaCriptografica();
     TChaveMestra nova(cripto);
-    SortearBytes(cripto, nova.Dados(), TamanhoChave);
+    SortearBytes(nova.Dados(), TamanhoChave);
     QString temporario;
     try {
         temporario = arquivo + QLatin1Char('.') + QString::fromLatin1(GerarBytesAleatorios(16).toHex()) +
@@ -360,7 +361,7 @@ QByteArray ProtegerDados(const QByteArray &AConteudo, const QByteArray &AEntropi
     unsigned char *nonce = saida + 1;
     unsigned char *cifrado = nonce + TamanhoNonce;
     unsigned char *etiqueta = cifrado + tamanho;
-    SortearBytes(cripto, nonce, TamanhoNonce);
+    SortearBytes(nonce, TamanhoNonce);
 
     const TContextoCifra contexto(cripto.EVP_CIPHER_CTX_new());
     int escritos = 0;

@@ -64,10 +64,14 @@ void SelecionarComboPorId(TCampoLista *ACombo, int AId)
     }
 }
 
+namespace {
+
 QString DescricaoGuardada(int AId, const QString &ADescricao, const QString &ASemDescricao)
 {
     return ADescricao.trimmed().isEmpty() ? Formatar(ASemDescricao, AId) : ADescricao;
 }
+
+} // namespace
 
 void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
                                const QString &ADescricao, const QString &ASemDescricao)
@@ -90,7 +94,8 @@ void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem
 }
 
 void PreencherListaMarcacaoPorId(TCampoListaMarcacao *ALista, const QList<TComboSelecaoPorIdItem> &AAtivos,
-                                 const QList<TComboSelecaoPorIdItem> &AGuardados)
+                                 const QList<TComboSelecaoPorIdItem> &AGuardados,
+                                 const QString &ASemDescricao)
 {
     ALista->clear();
     QList<int> listados;
@@ -108,7 +113,8 @@ void PreencherListaMarcacaoPorId(TCampoListaMarcacao *ALista, const QList<TCombo
         adicionar(ativo.Id, ativo.Descricao);
     for (const TComboSelecaoPorIdItem &guardado : AGuardados)
         if (!listados.contains(guardado.Id))
-            adicionar(guardado.Id, guardado.Descricao + QStringLiteral(" (inativa)"));
+            adicionar(guardado.Id, DescricaoGuardada(guardado.Id, guardado.Descricao, ASemDescricao) +
+                                       QStringLiteral(" (inativa)"));
 }
 
 QList<int> IdsMarcadosLista(const TCampoListaMarcacao *ALista)

@@ -27,10 +27,20 @@ void PreencherComboPorId(TCampoLista *ACombo, const QList<TComboSelecaoPorIdItem
 // AId <= 0 selects the first item (when any); otherwise the first item carrying AId, none when it is absent.
 void SelecionarComboPorId(TCampoLista *ACombo, int AId);
 
+// AInicio, then an item per record (its Id and Descricao), in the records' order.
+template<typename T>
+QList<TComboSelecaoPorIdItem> ItensPorId(const QList<T> &ARegistros,
+                                         QList<TComboSelecaoPorIdItem> AInicio = {})
+{
+    for (const T &registro : ARegistros)
+        AInicio.append({registro.Id, registro.Descricao});
+    return AInicio;
+}
+
 // A record's reference that is no longer among the active items (it became inactive) stays listed after them,
 // marked " (inativa)": dropping it would change what the record holds when it is saved for another reason.
-// It is named by the description the record read, or by ASemDescricao with its id when it read none.
-QString DescricaoGuardada(int AId, const QString &ADescricao, const QString &ASemDescricao);
+// It is named by the description the record read, or by ASemDescricao (a format with the id, "Marca %d") when
+// it read none.
 
 // AItens, then the record's reference AId, marked, when no item carries it; AId selected.
 void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
@@ -40,9 +50,11 @@ void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem
 void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
                                const std::function<QString()> &ADescricao, const QString &ASemDescricao);
 
-// A check list of ids: the active items, then each of AGuardados (already described) that none of them
-// carries, marked " (inativa)"; the ids of AGuardados checked. Each item keeps its id.
+// A check list of ids: the active items, then each of AGuardados (the record's references with the
+// descriptions it read) that none of them carries, named as above and marked " (inativa)"; the ids of
+// AGuardados checked. Each item keeps its id.
 void PreencherListaMarcacaoPorId(TCampoListaMarcacao *ALista, const QList<TComboSelecaoPorIdItem> &AAtivos,
-                                 const QList<TComboSelecaoPorIdItem> &AGuardados);
+                                 const QList<TComboSelecaoPorIdItem> &AGuardados,
+                                 const QString &ASemDescricao);
 // The ids of the checked items, in list order.
 QList<int> IdsMarcadosLista(const TCampoListaMarcacao *ALista);

@@ -94,21 +94,12 @@ void TClienteForm::PreencherComercial(int AIdTabela, const QString &ADescricaoTa
                                       const QList<TClienteCondicaoLiberada> &ACondicoes)
 {
     CarregarListas();
-    QList<TComboSelecaoPorIdItem> tabelas{{0, QStringLiteral("(tabela padrão da empresa)")}};
-    for (const TTabelaPreco &tabela : std::as_const(FTabelasDisponiveis))
-        tabelas.append({tabela.Id, tabela.Descricao});
     // A table that became inactive stays the client's until someone chooses another.
-    PreencherComboComGuardado(cmbTabelaPreco, tabelas, AIdTabela, ADescricaoTabela,
-                              QStringLiteral("Tabela de preço %d"));
-
-    QList<TComboSelecaoPorIdItem> ativas;
-    for (const TCondicaoPagamento &condicao : std::as_const(FCondicoesDisponiveis))
-        ativas.append({condicao.Id, condicao.Descricao});
-    QList<TComboSelecaoPorIdItem> guardadas;
-    for (const TClienteCondicaoLiberada &condicao : ACondicoes)
-        guardadas.append({condicao.Id, DescricaoGuardada(condicao.Id, condicao.Descricao,
-                                                         QStringLiteral("Condição de pagamento %d"))});
-    PreencherListaMarcacaoPorId(clbCondicoesPagamento, ativas, guardadas);
+    PreencherComboComGuardado(
+        cmbTabelaPreco, ItensPorId(FTabelasDisponiveis, {{0, QStringLiteral("(tabela padrão da empresa)")}}),
+        AIdTabela, ADescricaoTabela, QStringLiteral("Tabela de preço %d"));
+    PreencherListaMarcacaoPorId(clbCondicoesPagamento, ItensPorId(FCondicoesDisponiveis),
+                                ItensPorId(ACondicoes), QStringLiteral("Condição de pagamento %d"));
     AtualizarResumo();
 }
 
@@ -222,14 +213,8 @@ void TfrmColaborador::CarregarFuncoes()
 void TfrmColaborador::PreencherFuncoes(const QList<TColaboradorFuncaoOperacional> &AFuncoes)
 {
     CarregarFuncoes();
-    QList<TComboSelecaoPorIdItem> ativas;
-    for (const TCadastroSimplesItem &funcao : std::as_const(FFuncoesDisponiveis))
-        ativas.append({funcao.Id, funcao.Descricao});
-    QList<TComboSelecaoPorIdItem> guardadas;
-    for (const TColaboradorFuncaoOperacional &funcao : AFuncoes)
-        guardadas.append({funcao.Id, DescricaoGuardada(funcao.Id, funcao.Descricao,
-                                                       QStringLiteral("Função operacional %d"))});
-    PreencherListaMarcacaoPorId(clbFuncoesOperacionais, ativas, guardadas);
+    PreencherListaMarcacaoPorId(clbFuncoesOperacionais, ItensPorId(FFuncoesDisponiveis), ItensPorId(AFuncoes),
+                                QStringLiteral("Função operacional %d"));
     AtualizarResumo();
 }
 

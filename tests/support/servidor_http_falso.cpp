@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <zlib.h>
 
@@ -634,23 +633,11 @@ struct TServidorHTTPFalso::TImpl
 
     void CarregarCertificado(const TCertificadoServidorLocal &ACertificado)
     {
-        BIO *LBio = BIO_new_mem_buf(ACertificado.CertificadoPEM.constData(),
-                                    static_cast<int>(ACertificado.CertificadoPEM.size()));
-        X509 *LX509 = LBio ? PEM_read_bio_X509(LBio, nullptr, nullptr, nullptr) : nullptr;
-        BIO_free(LBio);
-        const bool LCertificadoAceito = LX509 && SSL_CTX_use_certificate(FContextoTLS, LX509) == 1;
-        X509_free(LX509);
-        if (!LCertificadoAceito)
+        const TCertificadoServidorCarregado LCarregado = CarregarCertificadoServidor(ACertificado);
+        if (SSL_CTX_use_certificate(FContextoTLS, LCarregado.Certificado.get()) != 1)
             FalharTLS("SSL_CTX_use_certificate");
-
-        LBio = BIO_new_mem_buf(ACertificado.ChavePrivadaPEM.constData(),
-                               static_cast<int>(ACertificado.ChavePrivadaPEM.size()));
-        EVP_PKEY *LChave = LBio ? PEM_read_bio_PrivateKey(LBio, nullptr, nullptr, nullptr) : nullptr;
-        BIO_free(LBio);
-        const bool LChaveAceita = LChave && SSL_CTX_use_PrivateKey(FContextoTLS, LChave) == 1 &&
-                                  SSL_CTX_check_private_key(FContextoTLS) == 1;
-        EVP_PKEY_free(LChave);
-        if (!LChaveAceita)
+        if (SSL_CTX_use_PrivateKey(FContextoTLS, LCarregado.Chave.get()) != 1 ||
+            SSL_CTX_check_private_key(FContextoTLS) != 1)
             FalharTLS("SSL_CTX_use_PrivateKey");
     }
 

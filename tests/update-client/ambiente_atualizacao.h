@@ -9,6 +9,9 @@
 
 #include <memory>
 
+// Background work under a loaded machine: generous, never waited for in full by a passing test.
+inline constexpr int CEsperaMs = 60000;
+
 // Every per-user and per-machine place the update units reach, pointed at a fresh temporary folder for one
 // test: run-once entries, named events, named markers. The variables go back when the object dies, and child
 // processes started meanwhile inherit them.

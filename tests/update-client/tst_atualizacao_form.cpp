@@ -20,8 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString CFalha = u"Não foi possível concluir a atualização. "_s;
-// Background work under a loaded machine: generous, never waited for in full by a passing test.
-constexpr int CEsperaMs = 60000;
 
 } // namespace
 

@@ -29,13 +29,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Background work under a loaded machine: generous, never waited for in full by a passing test.
-constexpr int CEsperaMs = 60000;
-
-} // namespace
-
 // The API simulator's download server as the client meets it: the client's demonstration unit reads the
 // folder the server wrote, and the program's own update dialog and transfers go there.
 class TTesteSimuladorAtualizacoes : public QObject

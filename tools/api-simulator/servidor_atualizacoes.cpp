@@ -3,7 +3,6 @@
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/excecoes.h"
 #include "platform/executavel_versao.h"
-#include "platform/liberador_openssl.h"
 #include "tools/support/autoridade_certificadora_local.h"
 #include "tools/support/escritor_pe.h"
 #include "tools/support/pasta_atualizacoes_simulador.h"
@@ -16,7 +15,6 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <openssl/pem.h>
 
 #include <atomic>
 #include <chrono>
@@ -152,19 +150,10 @@ TServidorAtualizacoesSimulador::TServidorAtualizacoesSimulador(TOpcoesServidorAt
     // Only the loopback names the client may be pointed at.
     const TCertificadoServidorLocal certificado =
         FImpl->Autoridade.EmitirCertificadoServidor({"127.0.0.1", "localhost"});
-    using TBio = std::unique_ptr<BIO, TLiberadorOpenSSL<BIO_free>>;
-    const TBio bioCertificado(BIO_new_mem_buf(certificado.CertificadoPEM.constData(),
-                                              static_cast<int>(certificado.CertificadoPEM.size())));
-    const TBio bioChave(BIO_new_mem_buf(certificado.ChavePrivadaPEM.constData(),
-                                        static_cast<int>(certificado.ChavePrivadaPEM.size())));
-    const std::unique_ptr<X509, TLiberadorOpenSSL<X509_free>> x509(
-        PEM_read_bio_X509(bioCertificado.get(), nullptr, nullptr, nullptr));
-    const std::unique_ptr<EVP_PKEY, TLiberadorOpenSSL<EVP_PKEY_free>> chave(
-        PEM_read_bio_PrivateKey(bioChave.get(), nullptr, nullptr, nullptr));
-    if (!x509 || !chave)
-        throw std::runtime_error("Não foi possível carregar o certificado do servidor de atualizações.");
+    const TCertificadoServidorCarregado carregado = CarregarCertificadoServidor(certificado);
     // The server context takes its own references to both.
-    FImpl->Servidor = std::make_unique<httplib::SSLServer>(x509.get(), chave.get());
+    FImpl->Servidor =
+        std::make_unique<httplib::SSLServer>(carregado.Certificado.get(), carregado.Chave.get());
     if (!FImpl->Servidor->is_valid())
         throw std::runtime_error("Não foi possível preparar o TLS do servidor de atualizações.");
 

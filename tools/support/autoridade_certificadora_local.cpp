@@ -185,3 +185,17 @@ TAutoridadeCertificadoraLocal::EmitirCertificadoServidor(const QList<QByteArray>
     LResultado.ChavePrivadaPEM = TextoDoBio(LBioChave.get());
     return LResultado;
 }
+
+TCertificadoServidorCarregado CarregarCertificadoServidor(const TCertificadoServidorLocal &ACertificado)
+{
+    const auto ler = [](const QByteArray &APEM, auto ALeitor) {
+        const TBio bio(BIO_new_mem_buf(APEM.constData(), static_cast<int>(APEM.size())));
+        return bio ? ALeitor(bio.get(), nullptr, nullptr, nullptr) : nullptr;
+    };
+    TCertificadoServidorCarregado carregado;
+    carregado.Certificado.reset(ler(ACertificado.CertificadoPEM, PEM_read_bio_X509));
+    Exigir(carregado.Certificado != nullptr, "PEM_read_bio_X509");
+    carregado.Chave.reset(ler(ACertificado.ChavePrivadaPEM, PEM_read_bio_PrivateKey));
+    Exigir(carregado.Chave != nullptr, "PEM_read_bio_PrivateKey");
+    return carregado;
+}

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/liberador_openssl.h"
+
 #include <QByteArray>
 #include <QList>
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <memory>
 
@@ -15,6 +20,16 @@ struct TCertificadoServidorLocal
     QByteArray CertificadoPEM;
     QByteArray ChavePrivadaPEM; // PKCS #8, unencrypted
 };
+
+// A server certificate and its key read back into OpenSSL's objects, as a TLS server's context takes them.
+struct TCertificadoServidorCarregado
+{
+    std::unique_ptr<X509, TLiberadorOpenSSL<X509_free>> Certificado;
+    std::unique_ptr<EVP_PKEY, TLiberadorOpenSSL<EVP_PKEY_free>> Chave;
+};
+
+// Raises Exception when either PEM does not read.
+TCertificadoServidorCarregado CarregarCertificadoServidor(const TCertificadoServidorLocal &ACertificado);
 
 class TAutoridadeCertificadoraLocal final
 {
