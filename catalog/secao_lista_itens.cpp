@@ -9,7 +9,6 @@
 #include "framework/ui/secao_recolhivel.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -70,12 +69,7 @@ TSecaoListaItens::TSecaoListaItens(const TSecaoCadastro &ASecao, const QString &
             FGrade->setColumnWidth(coluna, FColunas.at(coluna).Largura);
         }
         FGrade->setHorizontalHeaderLabels(titulos);
-        FGrade->setRowCount(1);
-        FGrade->verticalHeader()->hide();
-        FGrade->verticalHeader()->setDefaultSectionSize(34);
-        FGrade->setSelectionBehavior(QAbstractItemView::SelectRows);
-        FGrade->setSelectionMode(QAbstractItemView::SingleSelection);
-        FGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        ConfigurarGradeSelecaoLinhas(FGrade);
         connect(FGrade, &QTableWidget::currentCellChanged, this, [this](int ALinha, int, int, int) {
             if (ALinha >= 0 && ALinha < FQuantidade)
                 Q_EMIT LinhaSelecionada(ALinha);
