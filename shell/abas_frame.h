@@ -1,5 +1,8 @@
 #pragma once
 
+// The getters hand out guarded panels, which needs the panel's whole type.
+#include "framework/ui/painel.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -12,7 +15,6 @@ class QLabel;
 class QMenu;
 class TAbasFrame;
 class TBotao;
-class TPainelSuperficie;
 
 // The width of a tab: its title in the bold font plus 28, kept between 120 and 230, and 30 more for the
 // close button of a closable page.
