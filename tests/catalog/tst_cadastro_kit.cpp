@@ -1,4 +1,3 @@
-#include "catalog/paginas_catalogo.h"
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/http/resposta_api.h"
@@ -9,13 +8,13 @@
 #include "framework/ui/estilo_consulta.h"
 #include "framework/ui/form_base_cadastro.h"
 #include "framework/ui/painel.h"
-#include "people/pages/paginas_pessoas.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/menu_erp.h"
 #include "shell/menu_itens.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
+#include "tests/support/paginas_programa.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -345,14 +344,7 @@ private Q_SLOTS:
     void chavesDoMenuAbremSuasPaginas()
     {
         FPagina.reset();
-        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
-        RegistrarPaginasShell();
-        RegistrarPaginasCadastrosSimples();
-        RegistrarPaginasCatalogoProdutos();
-        RegistrarPaginaProdutos();
-        RegistrarPaginasCadastrosComerciais();
-        RegistrarPaginasCondicoesConfiguracoes();
-        RegistrarPaginasPessoasLugares();
+        RegistrarPaginasDoPrograma();
         // The user and profile pages read what may be granted while they are created.
         Servidor().Rotear("GET", "/v1/usuarios/opcoes-acesso",
                           TRespostaRoteirizada::Json(200, "{\"dados\":[],\"perfis\":[]}"));
@@ -379,7 +371,6 @@ private Q_SLOTS:
                      "pedido\":"
                      "\"V\",\"acao_reservado_balcao\":\"R\",\"distribuicao_mercadoria_chegada\":\"A\","
                      "\"frete_padrao_pedido\":\"C\",\"versao\":1}"));
-        RegistrarPaginasPessoasPapeis();
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();

@@ -30,10 +30,8 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -130,18 +128,13 @@ class TTestePontaAPontaSimulador final : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir FPasta;
-    std::unique_ptr<TAmbienteSalvo> FAmbiente;
+    std::unique_ptr<TPastasProgramaTemporarias> FPastas;
     std::unique_ptr<TSimuladorAPI> FSimulador;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        FAmbiente = std::make_unique<TAmbienteSalvo>(
-            std::initializer_list<const char *>{"LOCALAPPDATA", "ProgramData", "QUELVORA_REGISTRO"});
-        qputenv("LOCALAPPDATA", QFile::encodeName(FPasta.filePath(QStringLiteral("local"))));
-        qputenv("ProgramData", QFile::encodeName(FPasta.filePath(QStringLiteral("dados"))));
-        qputenv("QUELVORA_REGISTRO", QFile::encodeName(FPasta.filePath(QStringLiteral("registro.ini"))));
+        FPastas = std::make_unique<TPastasProgramaTemporarias>();
 
         FSimulador = std::make_unique<TSimuladorAPI>();
         FSimulador->Iniciar(0);
@@ -174,7 +167,7 @@ private Q_SLOTS:
         LiberarSessaoGerenciador();
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
         FSimulador.reset();
-        FAmbiente.reset();
+        FPastas.reset();
     }
 
     void caminhoCompleto()

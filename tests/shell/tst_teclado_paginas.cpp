@@ -2,19 +2,18 @@
 // the API simulator: opened from the menu, searched with F5, a new record started with F2, every field of the
 // edit card reached with Tab, and Esc back to the list, the focus inside the page all along.
 #include "catalog/configuracao_form_base.h"
-#include "catalog/paginas_catalogo.h"
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_crud.h"
-#include "people/pages/paginas_pessoas.h"
 #include "shell/abas_frame.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
+#include "tests/support/paginas_programa.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -22,11 +21,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -82,8 +79,7 @@ class TTesteTecladoPaginas final : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir FPasta;
-    std::unique_ptr<TAmbienteSalvo> FAmbiente;
+    std::unique_ptr<TPastasProgramaTemporarias> FPastas;
     std::unique_ptr<TSimuladorAPI> FSimulador;
     std::unique_ptr<TJanelaPrincipalForm> FJanela;
 
@@ -134,23 +130,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        FAmbiente = std::make_unique<TAmbienteSalvo>(
-            std::initializer_list<const char *>{"LOCALAPPDATA", "ProgramData", "QUELVORA_REGISTRO"});
-        qputenv("LOCALAPPDATA", QFile::encodeName(FPasta.filePath(u"local"_s)));
-        qputenv("ProgramData", QFile::encodeName(FPasta.filePath(u"dados"_s)));
-        qputenv("QUELVORA_REGISTRO", QFile::encodeName(FPasta.filePath(u"registro.ini"_s)));
+        FPastas = std::make_unique<TPastasProgramaTemporarias>();
         FSimulador = std::make_unique<TSimuladorAPI>();
         QVERIFY(FSimulador->Iniciar(0) > 0);
 
-        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
-        RegistrarPaginasShell();
-        RegistrarPaginasCadastrosSimples();
-        RegistrarPaginasCatalogoProdutos();
-        RegistrarPaginaProdutos();
-        RegistrarPaginasCadastrosComerciais();
-        RegistrarPaginasCondicoesConfiguracoes();
-        RegistrarPaginasPessoasLugares();
-        RegistrarPaginasPessoasPapeis();
+        RegistrarPaginasDoPrograma();
 
         CriarSessaoGerenciador(
             TConfiguracaoDesktop::Carregar(
@@ -173,7 +157,7 @@ private Q_SLOTS:
         LiberarSessaoGerenciador();
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
         FSimulador.reset();
-        FAmbiente.reset();
+        FPastas.reset();
     }
 
     void paginaComTecladoSomente_data()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <initializer_list>
 #include <optional>
@@ -60,4 +62,25 @@ public:
 
 private:
     TAmbienteSalvo FSalvo;
+};
+
+// The program's own folders (local data, common data and the machine registry's file) inside a temporary
+// folder for the object's life; the three variables are put back before the folder goes.
+class TPastasProgramaTemporarias final
+{
+public:
+    TPastasProgramaTemporarias()
+    {
+        qputenv("LOCALAPPDATA", QFile::encodeName(FPasta.filePath(QStringLiteral("local"))));
+        qputenv("ProgramData", QFile::encodeName(FPasta.filePath(QStringLiteral("dados"))));
+        qputenv("QUELVORA_REGISTRO", QFile::encodeName(FPasta.filePath(QStringLiteral("registro.ini"))));
+    }
+    TPastasProgramaTemporarias(const TPastasProgramaTemporarias &) = delete;
+    TPastasProgramaTemporarias &operator=(const TPastasProgramaTemporarias &) = delete;
+
+    QString Pasta() const { return FPasta.path(); }
+
+private:
+    QTemporaryDir FPasta;
+    TAmbienteSalvo FAmbiente{"LOCALAPPDATA", "ProgramData", "QUELVORA_REGISTRO"};
 };

@@ -3,7 +3,6 @@
 #include "framework/domain/plataforma.h"
 #include "framework/session/selecao_empresa_unidade_tipos.h"
 
-#include <QFile>
 #include <QTest>
 
 const QByteArray TSessaoTeste::RespostaLogin =
@@ -20,13 +19,9 @@ const QByteArray TSessaoTeste::RespostaSelecao =
     "{\"id_empresa\":3,\"id_unidade\":14,\"permissoes\":[\"CLIENTE.CONSULTAR\",\"USUARIO.CONSULTAR\"]}";
 
 TSessaoTeste::TSessaoTeste(bool AAPILocal)
-    : FAmbiente({"LOCALAPPDATA", "ProgramData", "QUELVORA_REGISTRO", "XDG_DATA_HOME"})
+    : FAmbiente({"XDG_DATA_HOME"})
     , FServidor(std::make_unique<TServidorHTTPFalso>())
 {
-    qputenv("LOCALAPPDATA", QFile::encodeName(FPasta.filePath(QStringLiteral("local"))));
-    qputenv("ProgramData", QFile::encodeName(FPasta.filePath(QStringLiteral("dados"))));
-    qputenv("QUELVORA_REGISTRO", QFile::encodeName(FPasta.filePath(QStringLiteral("registro.ini"))));
-
     FServidor->Rotear("POST", "/v1/auth/login", TRespostaRoteirizada::Json(200, RespostaLogin));
     FServidor->Rotear("POST", "/v1/auth/refresh", TRespostaRoteirizada::Json(200, RespostaLogin));
     FServidor->Rotear("GET", "/v1/auth/contextos", TRespostaRoteirizada::Json(200, RespostaContextos));

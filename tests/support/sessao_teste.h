@@ -5,7 +5,6 @@
 #include "tests/support/servidor_http_falso.h"
 
 #include <QByteArray>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -28,7 +27,7 @@ public:
 
     TServidorHTTPFalso &Servidor() { return *FServidor; }
     TSessaoGerenciador *Sessao() const { return SessaoGerenciador(); }
-    QString Pasta() const { return FPasta.path(); }
+    QString Pasta() const { return FPastas.Pasta(); }
 
     // Logs "maria" in and selects the first unit of the first company, as the start-up road would.
     void Entrar();
@@ -36,7 +35,7 @@ public:
     QList<TRequisicaoGravada> Requisicoes(const QByteArray &AMetodo, const QByteArray &AAlvo) const;
 
 private:
-    QTemporaryDir FPasta;
+    TPastasProgramaTemporarias FPastas;
     TAmbienteSalvo FAmbiente;
     std::unique_ptr<TServidorHTTPFalso> FServidor;
 };
