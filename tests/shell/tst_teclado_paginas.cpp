@@ -1,12 +1,14 @@
 // Every page the program registers, worked with the keyboard alone in the main window at 1366 x 768 against
 // the API simulator: opened from the menu, searched with F5, a new record started with F2, every field of the
-// edit card reached with Tab, and Esc back to the list, the focus inside the page all along.
+// edit card reached with Tab, Ctrl+S refused on the empty record, and Esc back to the list, the focus inside
+// the page all along.
 #include "catalog/configuracao_form_base.h"
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_crud.h"
+#include "framework/ui/validacao.h"
 #include "shell/abas_frame.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -195,6 +198,16 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         if (crud) {
+            // Ctrl+S on the empty record saves nothing and says why (a mark by the field, or a message where
+            // the page has one), the focus still in the page.
+            Tecla(Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(crud->EstadoCrud(), ecIncluindo);
+            QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
+            const QList<TValidacaoIndicadorErro *> marcas = pagina->findChildren<TValidacaoIndicadorErro *>();
+            QVERIFY(std::any_of(marcas.cbegin(), marcas.cend(),
+                                [](const TValidacaoIndicadorErro *AMarca) { return AMarca->isVisible(); }) ||
+                    !dialogos->Chamadas().isEmpty());
+            dialogos->Limpar();
             // Esc leaves the new record (nothing typed) and the focus stays in the page.
             Tecla(Qt::Key_Escape);
             QCOMPARE(crud->EstadoCrud(), ecNavegando);
