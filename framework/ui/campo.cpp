@@ -5,13 +5,16 @@
 #include "framework/ui/desenho.h"
 #include "framework/ui/padrao_visual.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +98,25 @@ public:
             FLista->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, APintor, FLista);
         }
         APintor->restore();
+    }
+
+    // An item the list shows cut (a long company name in a narrow list) gives its whole text in a tooltip,
+    // unless it carries a tooltip of its own.
+    bool helpEvent(QHelpEvent *AEvento, QAbstractItemView *AVista, const QStyleOptionViewItem &AOpcao,
+                   const QModelIndex &AIndice) override
+    {
+        if (AEvento && AVista && AEvento->type() == QEvent::ToolTip && AIndice.isValid() &&
+            !EhCabecalho(AIndice) && !AIndice.data(Qt::ToolTipRole).isValid()) {
+            const qreal s = EscalaMarcacao(FLista);
+            const int xTexto = qRound(AOpcao.rect.left() + XCaixaItem * s + XTextoItem * s);
+            const QString texto = AIndice.data(Qt::DisplayRole).toString();
+            const int fimTexto = xTexto + QFontMetrics(AOpcao.font).horizontalAdvance(texto);
+            if (xTexto < 0 || fimTexto > std::min(AOpcao.rect.right() + 1, AVista->viewport()->width())) {
+                QToolTip::showText(AEvento->globalPos(), texto, AVista);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(AEvento, AVista, AOpcao, AIndice);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &AOpcao, const QModelIndex &AIndice) const override

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -330,6 +331,40 @@ private slots:
             QCOMPARE(item->checkState(), Qt::Unchecked);
         }
         QCOMPARE(lista->item(0)->checkState(), Qt::Unchecked);
+    }
+
+    // An item cut by the list's width tells its whole text on hover; one that fits, or one with a tooltip of
+    // its own, does not get the text as a tooltip.
+    void dicaDoItemCortado_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("dicaPropria");
+        QTest::addColumn<QString>("dica");
+        const QString longo = QStringLiteral("Mercado Bom Preço Comércio de Alimentos LTDA");
+        QTest::newRow("cortado") << longo << QString() << longo;
+        QTest::newRow("inteiro") << QStringLiteral("Matriz") << QString() << QString();
+        QTest::newRow("dica própria") << longo << QStringLiteral("Empresa 3") << QStringLiteral("Empresa 3");
+    }
+
+    void dicaDoItemCortado()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, dicaPropria);
+        QFETCH(QString, dica);
+        QWidget janela;
+        auto *lista = new TCampoListaMarcacao(&janela);
+        lista->addItem(texto);
+        if (!dicaPropria.isEmpty())
+            lista->item(0)->setToolTip(dicaPropria);
+        lista->resize(160, 100);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QToolTip::hideText();
+        const QPoint ponto = lista->visualItemRect(lista->item(0)).center();
+        QHelpEvent evento(QEvent::ToolTip, ponto, lista->viewport()->mapToGlobal(ponto));
+        QCoreApplication::sendEvent(lista->viewport(), &evento);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), dica);
+        QToolTip::hideText();
     }
 
     void espacoAlternaItemAtual()
