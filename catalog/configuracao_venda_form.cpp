@@ -92,7 +92,7 @@ void TConfiguracaoVendaForm::CriarControles()
                QStringLiteral("Feriado não entra nessa conta: feriado municipal muda de cidade para cidade."),
                QRect(248, 76, 600, 40));
 
-    FSecaoVendedor = CriarSecao(QStringLiteral("Vendedor"), QStringLiteral("Vendedor"), 184);
+    FSecaoVendedor = CriarSecao(QStringLiteral("Vendedor"), QStringLiteral("Vendedor"), 200);
     pnl = FSecaoVendedor.Conteudo;
     rotulo(pnl, QStringLiteral("Função que significa vendedor"), 24, 8);
     cmbFuncaoVendedor = lista(pnl, "cmbFuncaoVendedor", 24, 32);
@@ -103,17 +103,17 @@ void TConfiguracaoVendaForm::CriarControles()
         QRect(448, 28, 400, 60));
     chkPermiteTrocarTabelaPreco =
         marcacao(pnl, "chkPermiteTrocarTabelaPreco",
-                 QStringLiteral("O vendedor pode trocar a tabela de preço do cliente"), 88);
+                 QStringLiteral("O vendedor pode trocar a tabela de preço do cliente"), 96);
     chkPermiteTrocarCondicao =
         marcacao(pnl, "chkPermiteTrocarCondicao",
-                 QStringLiteral("O vendedor pode trocar a condição de pagamento do cliente"), 116);
+                 QStringLiteral("O vendedor pode trocar a condição de pagamento do cliente"), 124);
     CriarAjuda(
         pnl, "lblAjudaPermiteTrocar",
         QStringLiteral("Desmarque quando quem define a tabela e as condições do cliente for o analista de "
                        "crédito, e o vendedor não puder mudar isso na venda."),
-        QRect(24, 142, 800, 40));
+        QRect(24, 150, 800, 44));
 
-    FSecaoVenda = CriarSecao(QStringLiteral("Venda"), QStringLiteral("Na tela de venda"), 260);
+    FSecaoVenda = CriarSecao(QStringLiteral("Venda"), QStringLiteral("Na tela de venda"), 284);
     pnl = FSecaoVenda.Conteudo;
     rotulo(pnl, QStringLiteral("Condição de pagamento padrão"), 24, 8);
     cmbCondicaoPadrao = lista(pnl, "cmbCondicaoPadrao", 24, 32);
@@ -134,12 +134,12 @@ void TConfiguracaoVendaForm::CriarControles()
         QRect(448, 140, 400, 60));
     chkUsaEtapaRetirada =
         marcacao(pnl, "chkUsaEtapaRetirada",
-                 QStringLiteral("Marcar no sistema quando o cliente retira a mercadoria"), 200);
+                 QStringLiteral("Marcar no sistema quando o cliente retira a mercadoria"), 208);
     CriarAjuda(
         pnl, "lblAjudaEtapaRetirada",
         QStringLiteral("Marque somente se existe um computador no balcão da retirada. Sem isso, a entrega "
                        "continua sendo controlada pela via impressa."),
-        QRect(24, 226, 800, 32));
+        QRect(24, 234, 800, 44));
 
     FSecaoPedido = CriarSecao(QStringLiteral("Pedido"), QStringLiteral("Pedido de venda"), 296);
     pnl = FSecaoPedido.Conteudo;

@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextEdit>
@@ -51,7 +53,52 @@ void ColetarParadas(QWidget *AContainer, QList<QWidget *> &AParadas)
     }
 }
 
+// Keeps one hand-placed word-wrapping label as tall as its text at its width.
+class TAjusteAlturaRotulo final : public QObject
+{
+public:
+    explicit TAjusteAlturaRotulo(QLabel *ARotulo)
+        : QObject(ARotulo)
+        , FRotulo(ARotulo)
+    {
+        ARotulo->installEventFilter(this);
+        Ajustar();
+    }
+
+    void Ajustar()
+    {
+        if (FRotulo->text().isEmpty() || FRotulo->maximumHeight() == FRotulo->minimumHeight())
+            return;
+        const int altura = FRotulo->heightForWidth(FRotulo->width());
+        if (altura > FRotulo->height())
+            FRotulo->resize(FRotulo->width(), altura);
+    }
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override
+    {
+        if (AObjeto == FRotulo && AEvento->type() == QEvent::Resize)
+            Ajustar();
+        return false;
+    }
+
+private:
+    QLabel *FRotulo;
+};
+
 } // namespace
+
+void AjustarRotulosQuebrados(QWidget *AForm)
+{
+    for (QLabel *rotulo : AForm->findChildren<QLabel *>()) {
+        // A label a layout manages already gets its height for its width.
+        const QWidget *pai = rotulo->parentWidget();
+        if (!rotulo->wordWrap() || (pai && pai->layout() && pai->layout()->indexOf(rotulo) >= 0) ||
+            rotulo->findChild<TAjusteAlturaRotulo *>(QString(), Qt::FindDirectChildrenOnly))
+            continue;
+        new TAjusteAlturaRotulo(rotulo);
+    }
+}
 
 void PrepararTeclado(QWidget *AForm, bool AOrdenarTabulacao)
 {
@@ -186,4 +233,5 @@ void TfrmFormBase::showEvent(QShowEvent *AEvento)
 {
     QDialog::showEvent(AEvento);
     PrepararTeclado(this, !isWindow());
+    AjustarRotulosQuebrados(this);
 }

@@ -100,3 +100,8 @@ TForm *CriarFormulario(TArgs &&...AArgs)
 // The keyboard every form gets on show: Tab leaves a grid instead of walking its cells; with
 // AOrdenarTabulacao the form's tab stops also follow its containers, each container's children in order.
 void PrepararTeclado(QWidget *AForm, bool AOrdenarTabulacao);
+
+// The word-wrapping labels every form places by hand grow, never shrink, to the height their text needs at
+// their width, now and whenever their width changes: the designed heights count the lines of the standard
+// family, and the carried one's lines are a little taller, which cut the last line of a help text.
+void AjustarRotulosQuebrados(QWidget *AForm);

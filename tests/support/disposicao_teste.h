@@ -18,7 +18,8 @@
 // What a person would see cut or drawn over in a shown window: a button anywhere in it whose caption ends in
 // an ellipsis; and in its content panels (every visible panel whose name holds "Conteudo": a page's sections,
 // a dialog's main panel) a caption of a check box or of a label that does not wrap narrower than its text, a
-// control drawn past its panel's right edge, or two controls whose drawn parts meet. A label or check box
+// wrapping label shorter than its text, a control drawn past its panel's right or bottom edge, or two controls
+// whose drawn parts meet. A label or check box
 // counts only as wide as its text, so a generous box around a short caption is no fault.
 inline QStringList DefeitosDeDisposicao(QWidget *AJanela)
 {
@@ -54,6 +55,16 @@ inline QStringList DefeitosDeDisposicao(QWidget *AJanela)
                 defeitos.append(Formatar(QStringLiteral("%s cortado (%d de %d pixels)"),
                                          controle->objectName(), controle->width(),
                                          controle->sizeHint().width()));
+            if (const auto *rotulo = qobject_cast<const QLabel *>(controle);
+                rotulo && rotulo->wordWrap() && !rotulo->text().isEmpty() &&
+                rotulo->heightForWidth(rotulo->width()) > rotulo->height())
+                defeitos.append(Formatar(QStringLiteral("%s cortado em altura (%d de %d pixels)"),
+                                         rotulo->objectName(), rotulo->height(),
+                                         rotulo->heightForWidth(rotulo->width())));
+            if (desenhado(controle).bottom() >= conteudo->height())
+                defeitos.append(Formatar(QStringLiteral("%s abaixo do painel (até %d de %d pixels)"),
+                                         controle->objectName(), desenhado(controle).bottom(),
+                                         conteudo->height()));
             if (desenhado(controle).right() >= conteudo->width())
                 defeitos.append(Formatar(QStringLiteral("%s além do painel (até %d de %d pixels)"),
                                          controle->objectName(), desenhado(controle).right(),

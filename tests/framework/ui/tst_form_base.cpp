@@ -129,6 +129,8 @@ private slots:
     void criacaoEmDuasFases();
     void regrasRegistradasUmaVezAntesDaPrimeiraValidacao();
     void configuracaoQueFalhaNaoDeixaRegras();
+    void rotulosQuebradosCrescem_data();
+    void rotulosQuebradosCrescem();
 };
 
 void TestFormBase::enterComoTab_data()
@@ -254,6 +256,62 @@ void TestFormBase::configuracaoQueFalhaNaoDeixaRegras()
     QVERIFY(!form->ValidarCampos());
     QCOMPARE(form->Configuracoes, 2);
     QCOMPARE(form->Regras(), 2);
+}
+
+// A hand-placed word-wrapping label as tall as its text on show and after its width shrinks; one that is tall
+// enough, fixed in height, managed by a layout or not wrapping keeps its height.
+void TestFormBase::rotulosQuebradosCrescem_data()
+{
+    QTest::addColumn<int>("altura");
+    QTest::addColumn<bool>("quebra");
+    QTest::addColumn<bool>("fixo");
+    QTest::addColumn<bool>("noLeiaute");
+    QTest::addColumn<bool>("cresce");
+    QTest::newRow("baixo demais") << 20 << true << false << false << true;
+    QTest::newRow("alto o bastante") << 400 << true << false << false << false;
+    QTest::newRow("altura fixa") << 20 << true << true << false << false;
+    QTest::newRow("num leiaute") << 20 << true << false << true << false;
+    QTest::newRow("sem quebra") << 20 << false << false << false << false;
+}
+
+void TestFormBase::rotulosQuebradosCrescem()
+{
+    QFETCH(int, altura);
+    QFETCH(bool, quebra);
+    QFETCH(bool, fixo);
+    QFETCH(bool, noLeiaute);
+    QFETCH(bool, cresce);
+    std::unique_ptr<TfrmFormBase> form(CriarFormulario<TfrmFormBase>());
+    form->resize(600, 500);
+    auto *painel = new QWidget(form.get());
+    painel->setGeometry(0, 0, 600, 500);
+    auto *rotulo = new QLabel(QStringLiteral("Uma ajuda longa que ocupa mais de uma linha quando o rótulo é "
+                                             "estreito, como as ajudas ao lado dos campos."),
+                              painel);
+    rotulo->setWordWrap(quebra);
+    rotulo->setGeometry(10, 10, 300, altura);
+    if (fixo)
+        rotulo->setFixedHeight(altura);
+    if (noLeiaute) {
+        auto *leiaute = new QVBoxLayout(painel);
+        leiaute->addWidget(rotulo);
+        leiaute->addStretch();
+        leiaute->activate();
+    }
+    const int antes = rotulo->height();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (!cresce) {
+        QCOMPARE(rotulo->height(), antes);
+        return;
+    }
+    QCOMPARE(rotulo->height(), rotulo->heightForWidth(300));
+    QVERIFY(rotulo->height() > altura);
+    rotulo->resize(150, rotulo->height());
+    QCOMPARE(rotulo->height(), rotulo->heightForWidth(150));
+    const int estreito = rotulo->height();
+    rotulo->resize(300, rotulo->height());
+    QCOMPARE(rotulo->height(), estreito);
 }
 
 int ExecutarTestesFormBase(int argc, char **argv)
