@@ -1,5 +1,6 @@
 // Every page the program registers, worked with the keyboard alone in the main window at 1366 x 768 against
-// the API simulator: opened from the menu, searched with F5, a new record started with F2, every field of the
+// the API simulator: opened from the menu, searched with F5 (the list showing nothing cut), a new record
+// started with F2, every field of the
 // edit card reached with Tab, Ctrl+S refused on the empty record, and Esc back to the list, the focus inside
 // the page all along.
 #include "catalog/configuracao_form_base.h"
@@ -185,6 +186,9 @@ private Q_SLOTS:
         if (crud) {
             Tecla(Qt::Key_F5);
             QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
+            QCoreApplication::processEvents();
+            const QStringList naLista = DefeitosDeDisposicao(FJanela.get());
+            QVERIFY2(naLista.isEmpty(), qPrintable(naLista.join(u"\n"_s)));
             QVERIFY(crud->PodeIncluir());
             Tecla(Qt::Key_F2);
             QCOMPARE(crud->EstadoCrud(), ecIncluindo);
