@@ -1,8 +1,7 @@
 // Every page the program registers, worked with the keyboard alone in the main window at 1366 x 768 against
 // the API simulator: opened from the menu, searched with F5 (the list showing nothing cut), a new record
-// started with F2, every field of the
-// edit card reached with Tab, Ctrl+S refused on the empty record, and Esc back to the list, the focus inside
-// the page all along.
+// started with F2, every field of the edit card reached with Tab, Ctrl+S refused on the empty record, and Esc
+// back to the list, the focus inside the page all along.
 #include "catalog/configuracao_form_base.h"
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"

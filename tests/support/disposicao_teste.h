@@ -18,9 +18,9 @@
 // What a person would see cut or drawn over in a shown window: a button anywhere in it whose caption ends in
 // an ellipsis; and in its content panels (every visible panel whose name holds "Conteudo": a page's sections,
 // a dialog's main panel) a caption of a check box or of a label that does not wrap narrower than its text, a
-// wrapping label shorter than its text, a control drawn past its panel's right or bottom edge, or two controls
-// whose drawn parts meet. A label or check box
-// counts only as wide as its text, so a generous box around a short caption is no fault.
+// wrapping label shorter than its text, a control drawn past its panel's right or bottom edge, or two
+// controls whose drawn parts meet. A label or check box counts only as wide as its text, so a generous box
+// around a short caption is no fault.
 inline QStringList DefeitosDeDisposicao(QWidget *AJanela)
 {
     QStringList defeitos;
