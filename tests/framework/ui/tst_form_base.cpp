@@ -271,6 +271,7 @@ void TestFormBase::rotulosQuebradosCrescem_data()
     QTest::newRow("alto o bastante") << 400 << true << false << false << false;
     QTest::newRow("altura fixa") << 20 << true << true << false << false;
     QTest::newRow("num leiaute") << 20 << true << false << true << false;
+    QTest::newRow("num leiaute aninhado") << 20 << true << false << true << false;
     QTest::newRow("sem quebra") << 20 << false << false << false << false;
 }
 
@@ -293,8 +294,16 @@ void TestFormBase::rotulosQuebradosCrescem()
     if (fixo)
         rotulo->setFixedHeight(altura);
     if (noLeiaute) {
+        // A panel too low for the text: the layout decides the label's height, shorter than its text.
+        painel->setGeometry(0, 0, 600, 30);
         auto *leiaute = new QVBoxLayout(painel);
-        leiaute->addWidget(rotulo);
+        if (QByteArray(QTest::currentDataTag()).contains("aninhado")) {
+            auto *linha = new QHBoxLayout;
+            linha->addWidget(rotulo);
+            leiaute->addLayout(linha);
+        } else {
+            leiaute->addWidget(rotulo);
+        }
         leiaute->addStretch();
         leiaute->activate();
     }
