@@ -78,7 +78,7 @@ public:
         DesenharCaixaMarcacao(*APintor, marcado, habilitado, false, item.left() + XCaixaItem * s,
                               item.top() + (item.height() - LadoCaixaMarcacao * s) / 2, s);
 
-        const int xTexto = qRound(item.left() + XCaixaItem * s + XTextoItem * s);
+        const int xTexto = InicioTexto(item.left());
         const QRect retanguloTexto(xTexto, item.top(), item.right() + 1 - xTexto, item.height());
         if (retanguloTexto.width() > 0) {
             APintor->setFont(AOpcao.font);
@@ -107,8 +107,7 @@ public:
     {
         if (AEvento && AVista && AEvento->type() == QEvent::ToolTip && AIndice.isValid() &&
             !EhCabecalho(AIndice) && !AIndice.data(Qt::ToolTipRole).isValid()) {
-            const qreal s = EscalaMarcacao(FLista);
-            const int xTexto = qRound(AOpcao.rect.left() + XCaixaItem * s + XTextoItem * s);
+            const int xTexto = InicioTexto(AOpcao.rect.left());
             const QString texto = AIndice.data(Qt::DisplayRole).toString();
             const int fimTexto = xTexto + QFontMetrics(AOpcao.font).horizontalAdvance(texto);
             if (xTexto < 0 || fimTexto > std::min(AOpcao.rect.right() + 1, AVista->viewport()->width())) {
@@ -126,7 +125,7 @@ public:
             return tamanho;
         const qreal s = EscalaMarcacao(FLista);
         const int largura =
-            qRound((XCaixaItem + XTextoItem) * s) +
+            InicioTexto(0) +
             QFontMetrics(AOpcao.font).horizontalAdvance(AIndice.data(Qt::DisplayRole).toString()) + 4;
         return QSize(largura, std::max(tamanho.height(), static_cast<int>(std::ceil(AlturaMinimaItem * s))));
     }
@@ -154,6 +153,12 @@ public:
     }
 
 private:
+    // Where the text of an item whose left edge is at AEsquerda starts: past the box and its gap.
+    int InicioTexto(int AEsquerda) const
+    {
+        return qRound(AEsquerda + (XCaixaItem + XTextoItem) * EscalaMarcacao(FLista));
+    }
+
     TCampoListaMarcacao *FLista = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
+#include "framework/ui/botao.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_crud.h"
 #include "framework/ui/validacao.h"
@@ -13,6 +14,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
 #include "tests/support/ambiente_salvo.h"
+#include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/paginas_programa.h"
@@ -50,8 +52,7 @@ bool EhCampo(const QWidget *AControle)
            qobject_cast<const QAbstractSpinBox *>(AControle) ||
            qobject_cast<const QPlainTextEdit *>(AControle) || qobject_cast<const QTextEdit *>(AControle) ||
            qobject_cast<const QTableWidget *>(AControle) ||
-           (qobject_cast<const QAbstractButton *>(AControle) &&
-            AControle->metaObject()->className() != QByteArray("TBotao"));
+           (qobject_cast<const QAbstractButton *>(AControle) && !qobject_cast<const TBotao *>(AControle));
 }
 
 bool Alcancavel(const QWidget *AControle, const QWidget *APagina)
@@ -86,13 +87,6 @@ class TTesteTecladoPaginas final : public QObject
     std::unique_ptr<TSimuladorAPI> FSimulador;
     std::unique_ptr<TJanelaPrincipalForm> FJanela;
 
-    void Tecla(int ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
-    {
-        QWidget *alvo = QApplication::focusWidget();
-        QVERIFY(alvo);
-        QTest::keyClick(alvo, Qt::Key(ATecla), AModificadores);
-    }
-
     // Tab, then Shift+Tab, from the focused field until the focus comes back to it or leaves the page:
     // together they reach every field the page shows enabled, each once a way, none hidden or disabled. The
     // focus ends where it began.
@@ -107,7 +101,7 @@ class TTesteTecladoPaginas final : public QObject
             QList<QWidget *> nestaDirecao{inicio};
             caminho.append(modificadores == Qt::NoModifier ? u"[Tab]"_s : u"[Shift+Tab]"_s);
             for (int passo = 0; passo < 200; ++passo) {
-                Tecla(Qt::Key_Tab, modificadores);
+                TeclaNaPagina(APagina, Qt::Key_Tab, modificadores);
                 QWidget *foco = Foco();
                 if (!APagina->isAncestorOf(foco) || foco == inicio)
                     break;
@@ -183,13 +177,13 @@ private Q_SLOTS:
             QSKIP("página sem campos");
         QTRY_VERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
         if (crud) {
-            Tecla(Qt::Key_F5);
+            TeclaNaPagina(pagina, Qt::Key_F5);
             QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
             QCoreApplication::processEvents();
             const QStringList naLista = DefeitosDeDisposicao(FJanela.get());
             QVERIFY2(naLista.isEmpty(), qPrintable(naLista.join(u"\n"_s)));
             QVERIFY(crud->PodeIncluir());
-            Tecla(Qt::Key_F2);
+            TeclaNaPagina(pagina, Qt::Key_F2);
             QCOMPARE(crud->EstadoCrud(), ecIncluindo);
             QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
             QCoreApplication::processEvents();
@@ -203,7 +197,7 @@ private Q_SLOTS:
         if (crud) {
             // Ctrl+S on the empty record saves nothing and says why (a mark by the field, or a message where
             // the page has one), the focus still in the page.
-            Tecla(Qt::Key_S, Qt::ControlModifier);
+            TeclaNaPagina(pagina, Qt::Key_S, Qt::ControlModifier);
             QCOMPARE(crud->EstadoCrud(), ecIncluindo);
             QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
             const QList<TValidacaoIndicadorErro *> marcas = pagina->findChildren<TValidacaoIndicadorErro *>();
@@ -212,7 +206,7 @@ private Q_SLOTS:
                     !dialogos->Chamadas().isEmpty());
             dialogos->Limpar();
             // Esc leaves the new record (nothing typed) and the focus stays in the page.
-            Tecla(Qt::Key_Escape);
+            TeclaNaPagina(pagina, Qt::Key_Escape);
             QCOMPARE(crud->EstadoCrud(), ecNavegando);
             QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
         }
