@@ -7,7 +7,8 @@ function(quelvora_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# One QtTest executable per area, registered with CTest. Widget tests need no display.
+# One QtTest executable (one or a few test classes of one subject), registered with CTest under its own name.
+# Widget tests need no display.
 function(quelvora_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})

@@ -53,8 +53,8 @@ QColor CorDoPai(const QWidget *ACampo)
     return pai->palette().color(pai->backgroundRole());
 }
 
-// The field's frame: instead of hooking the field's window procedure, it watches the field through an event
-// filter and is the field's child, so both end together and nothing is left hooked to a freed field.
+// The field's frame, a child laid over the field: an event filter on the field tells it the field's size,
+// focus and enablement changed, and being the field's child it dies with it, so no filter outlives the field.
 class TMolduraCampo final : public QWidget
 {
 public:

@@ -25,7 +25,8 @@ namespace {
 using TPintarCelula = std::function<void(QPainter &, const QStyleOptionViewItem &, const QModelIndex &)>;
 using TPintarCabecalho = std::function<void(QPainter &, const QRect &, int)>;
 
-// Stands in for the grid's owner-draw event on the data cells: everything is painted by the handler.
+// The grid's item delegate: the look's painter draws the whole data cell, so nothing of the style's item
+// drawing (its selection and focus marks) shows through and the grid looks the same under every style.
 class TDelegadoGrade final : public QStyledItemDelegate
 {
 public:
@@ -46,7 +47,8 @@ private:
     TPintarCelula FPintar;
 };
 
-// The fixed row of a TStringGrid is QTableWidget's horizontal header; its sections are drawn like cells.
+// The row of column titles is QTableWidget's horizontal header, not one of its rows; this header view draws
+// its sections with the same painter as the cells, so titles and data share one flat look.
 class TCabecalhoGrade final : public QHeaderView
 {
 public:
@@ -373,8 +375,7 @@ QFont TGradeAjuste::FonteCelula(const TGradeCelulaVisual &AVisual) const
 }
 
 // Whole pixels, rounded up: QFontMetrics rounds the advance down, and a text given exactly that width is
-// elided
-// ("Sim" drawn as "S…" in a badge).
+// elided ("Sim" drawn as "S…" in a badge).
 static int LarguraTexto(const QFont &AFonte, const QString &ATexto)
 {
     return int(std::ceil(QFontMetricsF(AFonte).horizontalAdvance(ATexto)));

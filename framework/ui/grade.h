@@ -45,15 +45,16 @@ bool ModoConteudoGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AEditavel
 // Matrix mode: the label column, then the client width shared equally by the others (at least 96 each).
 QList<int> CalcularLargurasMatriz(int AColunas, int ALarguraRotulo, int ACabecalhoRotulo, int ALarguraCliente,
                                   int ALarguraLinha);
-// Windows' MulDiv for the non-negative values of the fitting: multiply in 64 bits, divide, halves up.
+// ANumero * ANumerador / ADenominador for the non-negative values of the fitting: the product in 64 bits (no
+// overflow), halves rounded up; -1 for a zero denominator.
 int MulDivArredondado(int ANumero, int ANumerador, int ADenominador);
 // h = row count, then h = (h * 31 + text length) mod 1000000007 for every data cell, row by row.
 qint64 AssinaturaConteudoGrade(int ALinhas, int AColunas, const std::function<int(int, int)> &AComprimento);
 // The grid's own signature: its data rows (the header row is not a row of a QTableWidget).
 qint64 AssinaturaConteudoGrade(const QTableWidget *AGrade);
 
-// The plain flat look. A QTableWidget has no owner-draw event: the look is an item delegate for the data
-// cells and a header view for the fixed row (QTableWidget's horizontal header), both installed here.
+// The plain flat look, drawn by the program rather than the style: an item delegate paints the data cells
+// and a header view of ours the column titles (QTableWidget's horizontal header), both installed here.
 class TGradeDesenho final : public QObject
 {
     Q_OBJECT
@@ -67,8 +68,9 @@ private:
 };
 
 // Fits the column widths to content and width, draws the action-blue look, and shows the full text of a
-// truncated cell as its tool tip. The window-procedure hook is an event filter on the grid and its viewport;
-// the object is the grid's child, so it and its filters go with the grid.
+// truncated cell as its tool tip. An event filter on the grid and its viewport refits on show, on resize and
+// on a paint whose content changed, and answers the tool-tip request; the object is the grid's child, so it
+// and its filters go with the grid.
 class TGradeAjuste final : public QObject
 {
     Q_OBJECT

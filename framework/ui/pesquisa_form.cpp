@@ -126,7 +126,9 @@ void TPesquisaForm::CriarControles()
     auto *layoutTopo = new QHBoxLayout(pnlTopo);
     layoutTopo->setContentsMargins(8, 8, 8, 8);
     pnlCamposPesquisa = Nomeado(new QWidget(pnlTopo), "pnlCamposPesquisa");
-    // A plain column stands in for the ruler layout of the grid unit until it is available.
+    // Label, field and hint stacked over the whole width left of the button. Layouts, not the column ruler
+    // (framework/ui/regua.h): the ruler keeps hand-placed controls on their columns, and nothing here is
+    // placed by hand; the field's column stretches with the dialog and the button keeps its own.
     auto *layoutCampos = new QVBoxLayout(pnlCamposPesquisa);
     layoutCampos->setContentsMargins(0, 0, 0, 0);
     lblPesquisa = Nomeado(new QLabel(pnlCamposPesquisa), "lblPesquisa");

@@ -45,8 +45,8 @@ private:
     void CriarControles();
     void AplicarVisual();
     void ConfigurarGrade();
-    // Where the grid unit's column fitting (ConfigurarAjusteGrade) and action-blue look attach once they
-    // exist.
+    // Attaches the grid's column fitting (ConfigurarAjusteGrade) and its action-blue look, with the
+    // configuration's right-aligned and centred columns.
     void AjustarGrade();
     // The look of a data cell: the current row's main column in action blue, fields by their role.
     void ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual &AVisual) const;

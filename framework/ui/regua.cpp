@@ -11,7 +11,8 @@
 
 namespace {
 
-// Pascal's Round: halves go to the even neighbour (the default floating-point rounding mode).
+// To whole pixels and whole columns, halves to the even neighbour (std::nearbyint in the default rounding
+// mode): the ruler's columns and places are defined with this rounding (tst_grade holds a half to it).
 int Arredondar(double AValor)
 {
     return int(std::nearbyint(AValor));

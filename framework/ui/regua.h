@@ -22,8 +22,9 @@ TReguaItem ColunasDaPosicaoRegua(int ALeft, int AWidth, double ALarguraColuna);
 // The control's new left and width (the width used only when the item resizes).
 QRect PosicaoDaColunaRegua(const TReguaItem &AItem, double ALarguraColuna);
 
-// A 12-column layout ruler over a container's children. The window-procedure hook is an event filter on the
-// container; the ruler is the container's child, so container and filter go together. A control destroyed
+// A 12-column layout ruler over a container's children: each control placed by hand at the design width keeps
+// its columns as the container's width changes. An event filter on the container places them again when its
+// width changes; the ruler is the container's child, so container and filter go together. A control destroyed
 // earlier drops out of the list.
 class TRegua final : public QObject
 {
