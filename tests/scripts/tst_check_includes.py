@@ -23,13 +23,15 @@ Some text before the table.
 | `shell` | `ui`, `base` |
 | `area` | `base`, `shell` (only `registry.h`, `pages.h`) |
 | `area/deep` | `ui` |
+| `later` | `base`, `other/part` |
 | `tests` | anything |
 
 Text after the table, with `| a | b |` not read.
 """
 
 # A tree whose every include is allowed: own folder, an "only" file, system headers, a generated .moc,
-# a file beside its includer.
+# a file beside its includer. The table's row "later" and its entry "other/part" name folders that do not
+# exist yet, as an area's row comes before its first file: they check nothing and fail nothing.
 CLEAN = {
     "base/a.h": '#pragma once\n#include <QString>\n#include "base/b.h"\n',
     "base/b.h": "#pragma once\n",
