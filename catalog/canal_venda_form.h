@@ -51,9 +51,9 @@ protected:
     void PrepararEdicao() override;
 
     QList<TCanalVenda> ListarRegistros(bool &ATemProximaPagina) override;
-    TCanalVenda ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TCanalVenda ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TCanalVenda GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TCanalVenda &ACanal) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TCanalVenda &ACanal) const override { return ACanal.Descricao; }

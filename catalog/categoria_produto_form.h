@@ -38,9 +38,9 @@ protected:
     void PrepararEdicao() override;
 
     QList<TCategoriaProduto> ListarRegistros(bool &ATemProximaPagina) override;
-    TCategoriaProduto ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TCategoriaProduto ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TCategoriaProduto GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     // Fills the parent list for the category (a remote call), then shows it.
     void MostrarRegistro(const TCategoriaProduto &ACategoria) override;
     void LimparEditores() override;

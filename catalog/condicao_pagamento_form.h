@@ -71,9 +71,9 @@ protected:
     void PrepararNovo() override;
 
     QList<TCondicaoPagamento> ListarRegistros(bool &ATemProximaPagina) override;
-    TCondicaoPagamento ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TCondicaoPagamento ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TCondicaoPagamento GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TCondicaoPagamento &ACondicao) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TCondicaoPagamento &ACondicao) const override

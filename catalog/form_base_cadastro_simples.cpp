@@ -195,7 +195,7 @@ QList<TCadastroSimplesItem> TfrmBaseCadastroSimples::ListarRegistros(bool &ATemP
     return API().Listar(edtPesquisa->text(), false);
 }
 
-TCadastroSimplesItem TfrmBaseCadastroSimples::ObterRegistro(int AId)
+TCadastroSimplesItem TfrmBaseCadastroSimples::ObterRegistro(qint64 AId)
 {
     return API().Obter(AId);
 }
@@ -210,7 +210,7 @@ TCadastroSimplesItem TfrmBaseCadastroSimples::GravarRegistro(bool AInclusao)
     return AInclusao ? API().Criar(dados) : API().Atualizar(IdAtual(), dados);
 }
 
-void TfrmBaseCadastroSimples::ExcluirRegistroRemoto(int AId)
+void TfrmBaseCadastroSimples::ExcluirRegistroRemoto(qint64 AId)
 {
     API().Excluir(AId);
 }

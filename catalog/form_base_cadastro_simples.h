@@ -44,9 +44,9 @@ protected:
     QString TextoSelecao(int ALinha) const override;
 
     QList<TCadastroSimplesItem> ListarRegistros(bool &ATemProximaPagina) override;
-    TCadastroSimplesItem ObterRegistro(int AId) override;
+    TCadastroSimplesItem ObterRegistro(qint64 AId) override;
     TCadastroSimplesItem GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override;
+    void ExcluirRegistroRemoto(qint64 AId) override;
     void MostrarRegistro(const TCadastroSimplesItem &AItem) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TCadastroSimplesItem &AItem) const override { return AItem.Descricao; }

@@ -42,9 +42,9 @@ protected:
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
 
     QList<TFormaPagamento> ListarRegistros(bool &ATemProximaPagina) override;
-    TFormaPagamento ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TFormaPagamento ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TFormaPagamento GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TFormaPagamento &AForma) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TFormaPagamento &AForma) const override { return AForma.Descricao; }

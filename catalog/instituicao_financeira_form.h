@@ -41,9 +41,9 @@ protected:
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
 
     QList<TInstituicaoFinanceira> ListarRegistros(bool &ATemProximaPagina) override;
-    TInstituicaoFinanceira ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TInstituicaoFinanceira ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TInstituicaoFinanceira GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TInstituicaoFinanceira &ABanco) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TInstituicaoFinanceira &ABanco) const override

@@ -58,9 +58,9 @@ protected:
     void PrepararNovo() override;
 
     QList<TProdutoAtributo> ListarRegistros(bool &ATemProximaPagina) override;
-    TProdutoAtributo ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TProdutoAtributo ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TProdutoAtributo GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TProdutoAtributo &AAtributo) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TProdutoAtributo &AAtributo) const override

@@ -44,22 +44,6 @@ QString TextoCategoria(const TCategoriaProduto &ACategoria)
                : ACategoria.DescricaoCategoriaPai + QStringLiteral(" > ") + ACategoria.Descricao;
 }
 
-// The grid shows search rows; the kit keeps its records as products, so a row becomes a product holding the
-// row's fields (the base presentation's unit and internal code, the company's situation).
-TProduto ProdutoDaListagem(const TProdutoItemListagem &AItem)
-{
-    TProduto produto;
-    produto.Id = AItem.Id;
-    produto.Descricao = AItem.Descricao;
-    produto.DescricaoAplicacao = AItem.DescricaoAplicacao;
-    produto.DescricaoMarca = AItem.DescricaoMarca;
-    produto.DescricaoCategoria = AItem.DescricaoCategoria;
-    produto.ApresentacaoBase.SiglaUnidadeMedida = AItem.SiglaUnidadeBase;
-    produto.ApresentacaoBase.CodigoInterno = AItem.CodigoInterno;
-    produto.Empresa.Ativo = AItem.Ativo;
-    return produto;
-}
-
 bool ApresentacaoExcluida(const TProdutoApresentacao &AApresentacao)
 {
     return AApresentacao.Estado == earExcluida;
@@ -98,7 +82,7 @@ QLabel *CriarContexto(QWidget *APai, const char *ANomePainel, const char *ANomeR
 
 TProdutoForm::TProdutoForm(QWidget *AOwner, THTTP *AHTTP,
                            std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmCadastro<TProduto>(AOwner)
+    : TfrmCadastro(AOwner)
     , FAPI(AHTTP, AContexto)
     , FCategorias(AHTTP, AContexto)
     , FMarcas(AHTTP, AContexto)
@@ -118,22 +102,17 @@ TProdutoForm::TProdutoForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NenhumEncontrado = QStringLiteral("Nenhum produto encontrado.");
     DefinirTextos(textos);
     DefinirLarguraMaximaSecoes(880);
-    using C = TColunaCadastro<TProduto>;
+    using C = TColunaCadastro<TProdutoItemListagem>;
     C unidade{{QStringLiteral("Unidade"), 80, TTipoColunaCadastro::Texto},
-              [](const TProduto &AProduto) { return AProduto.ApresentacaoBase.SiglaUnidadeMedida; },
+              [](const TProdutoItemListagem &AItem) { return AItem.SiglaUnidadeBase; },
               {}};
     unidade.Grade.Alinhamento = Qt::AlignHCenter;
     DefinirColunas({C::Codigo(QStringLiteral("Código"), 80),
-                    C::TextoDe(QStringLiteral("Descrição"), 320, &TProduto::Descricao),
-                    C::TextoDe(QStringLiteral("Aplicação"), 260, &TProduto::DescricaoAplicacao),
-                    C::TextoDe(QStringLiteral("Marca"), 160, &TProduto::DescricaoMarca),
-                    C::TextoDe(QStringLiteral("Categoria"), 190, &TProduto::DescricaoCategoria), unidade,
-                    C::Selo(
-                        QStringLiteral("Ativo"), 80,
-                        [](const TProduto &AProduto) {
-                            return AProduto.Empresa.Ativo ? QStringLiteral("Sim") : QStringLiteral("Não");
-                        },
-                        [](const TProduto &AProduto) { return AProduto.Empresa.Ativo; })},
+                    C::TextoDe(QStringLiteral("Descrição"), 320, &TProdutoItemListagem::Descricao),
+                    C::TextoDe(QStringLiteral("Aplicação"), 260, &TProdutoItemListagem::DescricaoAplicacao),
+                    C::TextoDe(QStringLiteral("Marca"), 160, &TProdutoItemListagem::DescricaoMarca),
+                    C::TextoDe(QStringLiteral("Categoria"), 190, &TProdutoItemListagem::DescricaoCategoria),
+                    unidade, C::SeloDe(QStringLiteral("Ativo"), 80, &TProdutoItemListagem::Ativo)},
                    1);
 }
 
@@ -638,7 +617,7 @@ void TProdutoForm::PrepararEdicao()
     TfrmCadastro::PrepararEdicao();
 }
 
-QList<TProduto> TProdutoForm::ListarRegistros(bool &ATemProximaPagina)
+QList<TProdutoItemListagem> TProdutoForm::ListarRegistros(bool &ATemProximaPagina)
 {
     static const int situacoes[] = {-1, 1, 0}; // "Todas", "Ativos", "Inativos"
     const int indice = Filtros().cmbSituacao->currentIndex();
@@ -646,10 +625,7 @@ QList<TProduto> TProdutoForm::ListarRegistros(bool &ATemProximaPagina)
         PaginaAtual(), TamanhoPagina(), TextoPesquisa(), LerIdSelecionadoCombo(cmbMarcaFiltro),
         LerIdSelecionadoCombo(cmbCategoriaFiltro), indice >= 0 && indice < 3 ? situacoes[indice] : -1);
     ATemProximaPagina = pagina.TemProximaPagina;
-    QList<TProduto> produtos;
-    for (const TProdutoItemListagem &item : pagina.Produtos)
-        produtos.append(ProdutoDaListagem(item));
-    return produtos;
+    return pagina.Produtos;
 }
 
 TProduto TProdutoForm::GravarRegistro(bool AInclusao)

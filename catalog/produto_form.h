@@ -20,11 +20,12 @@ class TCampoTexto;
 class TCampoTextoLongo;
 class TSecaoRecolhivel;
 
-// The product register. A product is shown with all of its parts and saved whole: its presentations, the
+// The product register. The list shows search rows (the base presentation's unit and internal code, the
+// company's situation); a product is shown with all of its parts and saved whole: its presentations, the
 // prices and codes of each presentation and the reference cost are edited in a working copy (child lists of
 // the register kit) and sent, each item with its edit state, only when Salvar is pressed. A product that
 // belongs to a variation grid changes only its description, company settings and items here.
-class TProdutoForm final : public TfrmCadastro<TProduto>
+class TProdutoForm final : public TfrmCadastro<TProduto, TProdutoItemListagem>
 {
     Q_OBJECT
 
@@ -107,13 +108,14 @@ protected:
     void PrepararNovo() override;
     void PrepararEdicao() override;
 
-    QList<TProduto> ListarRegistros(bool &ATemProximaPagina) override;
-    TProduto ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    QList<TProdutoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
+    TProduto ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TProduto GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TProduto &AProduto) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TProduto &AProduto) const override { return AProduto.Descricao; }
+    QString DescricaoLinha(const TProdutoItemListagem &AItem) const override { return AItem.Descricao; }
 
 private:
     bool EditandoRegistro() const { return EstadoCrud() == ecIncluindo || EstadoCrud() == ecEditando; }

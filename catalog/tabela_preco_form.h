@@ -34,9 +34,9 @@ protected:
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
 
     QList<TTabelaPreco> ListarRegistros(bool &ATemProximaPagina) override;
-    TTabelaPreco ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TTabelaPreco ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TTabelaPreco GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TTabelaPreco &ATabela) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TTabelaPreco &ATabela) const override { return ATabela.Descricao; }

@@ -38,9 +38,9 @@ protected:
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
 
     QList<TUnidadeMedida> ListarRegistros(bool &ATemProximaPagina) override;
-    TUnidadeMedida ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TUnidadeMedida ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TUnidadeMedida GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TUnidadeMedida &AUnidade) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TUnidadeMedida &AUnidade) const override { return AUnidade.Descricao; }

@@ -89,8 +89,9 @@ public:
 };
 
 // What the program knows of a page before it exists, in one place: its menu key, its caption (the tab's title
-// and the page's own), the permission entity of its rights ("<entity>.CRIAR", ".ALTERAR", ".EXCLUIR") and
-// whether its tab closes. A page class gives its own as a static Descritor().
+// and the page's own), the permission entity of its rights ("<entity>.CRIAR", ".ALTERAR", ".EXCLUIR", and
+// "<entity>.<action>" for each of its own actions) and whether its tab closes. A page class gives its own as
+// a static Descritor().
 struct TDescritorPagina
 {
     QString CodigoMenu;
@@ -99,24 +100,30 @@ struct TDescritorPagina
     bool Fechavel = true;
     // A page that deletes nothing (it hides the action) asks no delete right: a blank code grants it.
     bool SemExclusao = false;
+    // The page's own actions that need a right ("FINALIZAR", "ESTORNAR", "LIBERAR"); the page asks for them
+    // with DireitoConcedidoPagina.
+    QStringList DireitosAdicionais = {};
 };
 
 // Registers a CRUD page from its class's descriptor: the page is built in both phases with the context's
-// owner, client and session, then given the user's rights over its entity.
+// owner, client and session, then given the user's rights over its entity, its own actions' included.
 template<class TPagina>
 void RegistrarPaginaCrud()
 {
     const TDescritorPagina descritor = TPagina::Descritor();
     TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
         descritor.CodigoMenu, descritor.Titulo, descritor.Fechavel,
-        [entidade = descritor.EntidadePermissao,
-         semExclusao = descritor.SemExclusao](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
+        [entidade = descritor.EntidadePermissao, semExclusao = descritor.SemExclusao,
+         direitos =
+             descritor.DireitosAdicionais](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
             std::unique_ptr<TPagina> pagina(
                 CriarFormulario<TPagina>(AContexto.Owner, AContexto.HTTP, AContexto.ContextoAutenticado));
             pagina->ConfigurarPermissoesOperacao(
                 AContexto.Permissoes, AContexto.AdministradorSistema, entidade + QStringLiteral(".CRIAR"),
                 entidade + QStringLiteral(".ALTERAR"),
                 semExclusao ? QString() : entidade + QStringLiteral(".EXCLUIR"));
+            pagina->ConfigurarDireitosPagina(AContexto.Permissoes, AContexto.AdministradorSistema, entidade,
+                                             direitos);
             return pagina.release();
         });
 }

@@ -10,7 +10,7 @@ QString LerTextoSelecionadoCombo(const TCampoLista *ACombo)
     return LerItemSelecionadoCombo(ACombo).Descricao;
 }
 
-int LerIdSelecionadoCombo(const TCampoLista *ACombo)
+qint64 LerIdSelecionadoCombo(const TCampoLista *ACombo)
 {
     return LerItemSelecionadoCombo(ACombo).Id;
 }
@@ -20,7 +20,7 @@ TComboSelecaoPorIdItem LerItemSelecionadoCombo(const TCampoLista *ACombo)
     TComboSelecaoPorIdItem Item;
     if (!ACombo || ACombo->currentIndex() < 0)
         return Item;
-    Item.Id = ACombo->itemData(ACombo->currentIndex()).toInt();
+    Item.Id = ACombo->itemData(ACombo->currentIndex()).toLongLong();
     Item.Descricao = ACombo->itemText(ACombo->currentIndex());
     return Item;
 }
@@ -46,7 +46,7 @@ void PreencherComboPorId(TCampoLista *ACombo, const QList<TComboSelecaoPorIdItem
         ACombo->setCurrentIndex(0);
 }
 
-void SelecionarComboPorId(TCampoLista *ACombo, int AId)
+void SelecionarComboPorId(TCampoLista *ACombo, qint64 AId)
 {
     if (!ACombo)
         return;
@@ -57,7 +57,7 @@ void SelecionarComboPorId(TCampoLista *ACombo, int AId)
         return;
     }
     for (int I = 0; I < ACombo->count(); ++I) {
-        if (ACombo->itemData(I).toInt() == AId) {
+        if (ACombo->itemData(I).toLongLong() == AId) {
             ACombo->setCurrentIndex(I);
             return;
         }
@@ -66,21 +66,21 @@ void SelecionarComboPorId(TCampoLista *ACombo, int AId)
 
 namespace {
 
-QString DescricaoGuardada(int AId, const QString &ADescricao, const QString &ASemDescricao)
+QString DescricaoGuardada(qint64 AId, const QString &ADescricao, const QString &ASemDescricao)
 {
     return ADescricao.trimmed().isEmpty() ? Formatar(ASemDescricao, AId) : ADescricao;
 }
 
 } // namespace
 
-void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
+void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, qint64 AId,
                                const QString &ADescricao, const QString &ASemDescricao)
 {
     PreencherComboComGuardado(
         ACombo, std::move(AItens), AId, [&ADescricao] { return ADescricao; }, ASemDescricao);
 }
 
-void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
+void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, qint64 AId,
                                const std::function<QString()> &ADescricao, const QString &ASemDescricao)
 {
     bool listado = AId <= 0;
@@ -98,11 +98,11 @@ void PreencherListaMarcacaoPorId(TCampoListaMarcacao *ALista, const QList<TCombo
                                  const QString &ASemDescricao)
 {
     ALista->clear();
-    QList<int> listados;
-    QList<int> marcados;
+    QList<qint64> listados;
+    QList<qint64> marcados;
     for (const TComboSelecaoPorIdItem &guardado : AGuardados)
         marcados.append(guardado.Id);
-    const auto adicionar = [&](int AId, const QString &ATexto) {
+    const auto adicionar = [&](qint64 AId, const QString &ATexto) {
         auto *item = new QListWidgetItem(ATexto, ALista);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setData(Qt::UserRole, AId);

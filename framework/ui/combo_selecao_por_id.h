@@ -2,30 +2,32 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
 class TCampoLista;
 class TCampoListaMarcacao;
 
-// Combo boxes whose items carry an integer id: the item text is Descricao, the item's data holds Id.
+// Combo boxes whose items carry a (64-bit) id: the item text is Descricao, the item's data holds Id.
 
 struct TComboSelecaoPorIdItem
 {
-    int Id = 0;
+    qint64 Id = 0;
     QString Descricao;
 };
 
 // The selected item's text (not an editable combo's typed text); empty when none is selected.
 QString LerTextoSelecionadoCombo(const TCampoLista *ACombo);
 // The selected item's id; 0 when none is selected.
-int LerIdSelecionadoCombo(const TCampoLista *ACombo);
+qint64 LerIdSelecionadoCombo(const TCampoLista *ACombo);
 TComboSelecaoPorIdItem LerItemSelecionadoCombo(const TCampoLista *ACombo);
 
 // Replaces the items without repainting in between, then selects the first one when there is one.
 void PreencherComboPorId(TCampoLista *ACombo, const QList<TComboSelecaoPorIdItem> &AItens);
-// AId <= 0 selects the first item (when any); otherwise the first item carrying AId, none when it is absent.
-void SelecionarComboPorId(TCampoLista *ACombo, int AId);
+// AId <= 0 selects the first item (when any); otherwise the first item carrying AId, none when it is absent
+// (an id beyond the range of the register's ids selects none, never another item).
+void SelecionarComboPorId(TCampoLista *ACombo, qint64 AId);
 
 // AInicio, then an item per record (its Id and Descricao), in the records' order.
 template<typename T>
@@ -43,11 +45,11 @@ QList<TComboSelecaoPorIdItem> ItensPorId(const QList<T> &ARegistros,
 // it read none.
 
 // AItens, then the record's reference AId, marked, when no item carries it; AId selected.
-void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
+void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, qint64 AId,
                                const QString &ADescricao, const QString &ASemDescricao);
 // The same for a record that holds only the reference's id: ADescricao is asked (a request, as a rule) only
 // when no item carries AId.
-void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, int AId,
+void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, qint64 AId,
                                const std::function<QString()> &ADescricao, const QString &ASemDescricao);
 
 // A check list of ids: the active items, then each of AGuardados (the record's references with the
@@ -56,5 +58,6 @@ void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem
 void PreencherListaMarcacaoPorId(TCampoListaMarcacao *ALista, const QList<TComboSelecaoPorIdItem> &AAtivos,
                                  const QList<TComboSelecaoPorIdItem> &AGuardados,
                                  const QString &ASemDescricao);
-// The ids of the checked items, in list order.
+// The ids of the checked items, in list order. Check lists list 32-bit registers (payment forms and
+// conditions, functions), so their ids come back as int.
 QList<int> IdsMarcadosLista(const TCampoListaMarcacao *ALista);

@@ -301,7 +301,7 @@ void TfrmBaseCadastro::AplicarSomenteLeitura(bool ASomenteLeitura)
         AtualizarVisualCampos(AreaEdicao());
 }
 
-int TfrmBaseCadastro::IdAlvo(bool AAbrir) const
+qint64 TfrmBaseCadastro::IdAlvo(bool AAbrir) const
 {
     if (FEstadoCrud == ecVisualizando && FIdAtual > 0)
         return FIdAtual;
@@ -313,7 +313,7 @@ int TfrmBaseCadastro::IdAlvo(bool AAbrir) const
     return IdDaLinha(linha);
 }
 
-void TfrmBaseCadastro::ExcluirComConfirmacao(int AId, const QString &ANome, const QString &AMotivoRecusa,
+void TfrmBaseCadastro::ExcluirComConfirmacao(qint64 AId, const QString &ANome, const QString &AMotivoRecusa,
                                              const std::function<void()> &AExcluir)
 {
     if (!AMotivoRecusa.isEmpty()) {

@@ -112,7 +112,7 @@ public:
     explicit TfrmBaseCadastro(QWidget *AOwner = nullptr);
     ~TfrmBaseCadastro() override;
 
-    int IdAtual() const { return FIdAtual; }
+    qint64 IdAtual() const { return FIdAtual; }
     const QString &TituloSingular() const { return FTextos.TituloSingular; }
     const TTextosCadastro &Textos() const { return FTextos; }
     // The shared filters, when the page built them.
@@ -179,7 +179,7 @@ protected:
 
     // The record list, as the typed part keeps it.
     virtual int QuantidadeRegistros() const = 0;
-    virtual int IdDaLinha(int ALinha) const = 0;
+    virtual qint64 IdDaLinha(int ALinha) const = 0;
     virtual QString DescricaoDaLinha(int ALinha) const = 0;
     virtual bool MarcacaoDaCelula(int AColuna, int ALinha) const = 0;
     // The page empties its editors (a new record, and once at creation).
@@ -187,14 +187,14 @@ protected:
 
     // The id the next step works on: the record shown while viewing, else the grid's current row (none:
     // EInvalidOpException with the register's "select" text, its "select to open" one when AAbrir).
-    int IdAlvo(bool AAbrir = false) const;
+    qint64 IdAlvo(bool AAbrir = false) const;
     // Asks and deletes: AMotivoRecusa not empty is a warning and nothing more; a blank name becomes "Código
     // <id>"; on Yes ADelete runs under the busy state, then the list is searched again and the register's
     // "deleted" text shown.
-    void ExcluirComConfirmacao(int AId, const QString &ANome, const QString &AMotivoRecusa,
+    void ExcluirComConfirmacao(qint64 AId, const QString &ANome, const QString &AMotivoRecusa,
                                const std::function<void()> &AExcluir);
 
-    int FIdAtual = 0;
+    qint64 FIdAtual = 0;
 
 private:
     void ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual &AVisual) const;
@@ -264,96 +264,156 @@ struct TColunaCadastro
     }
 };
 
-// A register page over records of type T (with an int Id): the grid holds the records the last search
-// answered, the edit card the record last read or saved. The page supplies the data work below and its
-// editors; the base decides when each step runs and keeps the busy state around every remote step.
+// What a register page says of its records: their description, the name and refusal of a deletion and
+// whether one may be changed or deleted at all (a record the system maintains may not).
+template<class TRegistro>
+class TGanchosRegistroCadastro
+{
+public:
+    virtual ~TGanchosRegistroCadastro() = default;
+
+protected:
+    virtual QString DescricaoRegistro(const TRegistro &ARegistro) const = 0;
+    // The name the delete confirmation shows (blank: "Código <id>").
+    virtual QString NomeParaExclusao(const TRegistro &ARegistro) const
+    {
+        return DescricaoRegistro(ARegistro);
+    }
+    // A reason to refuse a deletion before any request (a default record, one in use); empty allows it.
+    virtual QString MotivoRecusaExclusao(const TRegistro &ARegistro) const
+    {
+        Q_UNUSED(ARegistro);
+        return QString();
+    }
+    virtual bool PermiteEditar(const TRegistro &ARegistro) const
+    {
+        Q_UNUSED(ARegistro);
+        return true;
+    }
+    virtual bool PermiteExcluir(const TRegistro &ARegistro) const
+    {
+        Q_UNUSED(ARegistro);
+        return true;
+    }
+};
+
+// The same questions asked of a list row while the list shows. A page whose rows are not its records (a
+// document's row is a summary of it) answers them for the row; its description is required.
+template<class TRegistro, class TLinha>
+class TGanchosLinhaCadastro : public TGanchosRegistroCadastro<TRegistro>
+{
+protected:
+    virtual QString DescricaoLinha(const TLinha &ALinha) const = 0;
+    virtual QString NomeParaExclusaoLinha(const TLinha &ALinha) const { return DescricaoLinha(ALinha); }
+    virtual QString MotivoRecusaExclusaoLinha(const TLinha &ALinha) const
+    {
+        Q_UNUSED(ALinha);
+        return QString();
+    }
+    virtual bool PermiteEditarLinha(const TLinha &ALinha) const
+    {
+        Q_UNUSED(ALinha);
+        return true;
+    }
+    virtual bool PermiteExcluirLinha(const TLinha &ALinha) const
+    {
+        Q_UNUSED(ALinha);
+        return true;
+    }
+};
+
+// A page whose rows are its records answers for a row as for the record.
 template<class T>
-class TfrmCadastro : public TfrmBaseCadastro
+class TGanchosLinhaCadastro<T, T> : public TGanchosRegistroCadastro<T>
+{
+protected:
+    QString DescricaoLinha(const T &ALinha) const { return this->DescricaoRegistro(ALinha); }
+    QString NomeParaExclusaoLinha(const T &ALinha) const { return this->NomeParaExclusao(ALinha); }
+    QString MotivoRecusaExclusaoLinha(const T &ALinha) const { return this->MotivoRecusaExclusao(ALinha); }
+    bool PermiteEditarLinha(const T &ALinha) const { return this->PermiteEditar(ALinha); }
+    bool PermiteExcluirLinha(const T &ALinha) const { return this->PermiteExcluir(ALinha); }
+};
+
+// A register page over records of type TRegistro whose list shows rows of type TLinha (the record itself
+// unless the page says otherwise). Both carry their id in a member Id (64 bits at most). The grid holds the
+// rows the last search answered, the edit card the record last read or saved. The page supplies the data work
+// below and its editors; the base decides when each step runs and keeps the busy state around every remote
+// step. Deleting and the Editar/Excluir buttons ask the record while one is shown, the row while the list
+// shows.
+template<class TRegistro, class TLinha = TRegistro>
+class TfrmCadastro : public TfrmBaseCadastro, protected TGanchosLinhaCadastro<TRegistro, TLinha>
 {
 public:
     using TfrmBaseCadastro::TfrmBaseCadastro;
 
-    const QList<T> &Registros() const { return FRegistros; }
-    // The grid's current record, or none.
-    const T *RegistroSelecionado() const
+    // The rows the last search answered.
+    const QList<TLinha> &Registros() const { return FRegistros; }
+    // The grid's current row, or none.
+    const TLinha *RegistroSelecionado() const
     {
         const int linha = grdResultados ? grdResultados->currentRow() : -1;
         return LinhaValida(linha) ? &FRegistros.at(linha) : nullptr;
     }
     // The record shown in the edit card, as last read or saved.
-    const std::optional<T> &RegistroAtual() const { return FRegistroAtual; }
+    const std::optional<TRegistro> &RegistroAtual() const { return FRegistroAtual; }
     // The version of the record shown, as last read (0 when none is shown: a new record).
     qint64 VersaoLida() const { return FRegistroAtual ? FRegistroAtual->Versao : 0; }
 
 protected:
     // The page's data work.
-    // One page of records with the page's filters (PaginaAtual(), TamanhoPagina()); ATemProximaPagina is
+    // One page of rows with the page's filters (PaginaAtual(), TamanhoPagina()); ATemProximaPagina is
     // the server's answer (false for registers listed whole).
-    virtual QList<T> ListarRegistros(bool &ATemProximaPagina) = 0;
-    virtual T ObterRegistro(int AId) = 0;
+    virtual QList<TLinha> ListarRegistros(bool &ATemProximaPagina) = 0;
+    virtual TRegistro ObterRegistro(qint64 AId) = 0;
     // Sends the editors' values (a new record when AInclusao) and answers the record as saved.
-    virtual T GravarRegistro(bool AInclusao) = 0;
-    virtual void ExcluirRegistroRemoto(int AId) = 0;
+    virtual TRegistro GravarRegistro(bool AInclusao) = 0;
+    virtual void ExcluirRegistroRemoto(qint64 AId) = 0;
     // Puts a record in the editors.
-    virtual void MostrarRegistro(const T &ARegistro) = 0;
-    virtual QString DescricaoRegistro(const T &ARegistro) const = 0;
-    // The name the delete confirmation shows (blank: "Código <id>").
-    virtual QString NomeParaExclusao(const T &ARegistro) const { return DescricaoRegistro(ARegistro); }
-    // A reason to refuse a deletion before any request (a default record, one in use); empty allows it.
-    virtual QString MotivoRecusaExclusao(const T &ARegistro) const
-    {
-        Q_UNUSED(ARegistro);
-        return QString();
-    }
+    virtual void MostrarRegistro(const TRegistro &ARegistro) = 0;
     // A new record starts from the record type's own defaults.
-    void LimparEditores() override { MostrarRegistro(T()); }
+    void LimparEditores() override { MostrarRegistro(TRegistro()); }
     // After a record was opened from the list (badges of its situation).
-    virtual void AposCarregarRegistro(const T &ARegistro) { Q_UNUSED(ARegistro); }
-    // Whether a record may be changed or deleted at all (a record the system maintains may not).
-    virtual bool PermiteEditar(const T &ARegistro) const
+    virtual void AposCarregarRegistro(const TRegistro &ARegistro) { Q_UNUSED(ARegistro); }
+
+    // The record shown while viewing, else none.
+    const TRegistro *RegistroMostrado() const
     {
-        Q_UNUSED(ARegistro);
-        return true;
-    }
-    virtual bool PermiteExcluir(const T &ARegistro) const
-    {
-        Q_UNUSED(ARegistro);
-        return true;
-    }
-    // The record Editar and Excluir act on: the one shown while viewing, else the grid's current row.
-    const T *RegistroAlvo() const
-    {
-        if (FEstadoCrud == ecVisualizando && FRegistroAtual && FRegistroAtual->Id > 0)
-            return &*FRegistroAtual;
-        return FEstadoCrud == ecNavegando ? RegistroSelecionado() : nullptr;
+        return FEstadoCrud == ecVisualizando && FRegistroAtual && FRegistroAtual->Id > 0 ? &*FRegistroAtual
+                                                                                         : nullptr;
     }
     bool AlvoPermiteEditar() const override
     {
-        const T *alvo = RegistroAlvo();
-        return !alvo || PermiteEditar(*alvo);
+        if (const TRegistro *registro = RegistroMostrado())
+            return this->PermiteEditar(*registro);
+        const TLinha *linha = FEstadoCrud == ecNavegando ? RegistroSelecionado() : nullptr;
+        return !linha || this->PermiteEditarLinha(*linha);
     }
     bool AlvoPermiteExcluir() const override
     {
-        const T *alvo = RegistroAlvo();
-        return !alvo || PermiteExcluir(*alvo);
+        if (const TRegistro *registro = RegistroMostrado())
+            return this->PermiteExcluir(*registro);
+        const TLinha *linha = FEstadoCrud == ecNavegando ? RegistroSelecionado() : nullptr;
+        return !linha || this->PermiteExcluirLinha(*linha);
     }
 
-    void DefinirColunas(const QList<TColunaCadastro<T>> &AColunas, int AColunaPrincipal)
+    void DefinirColunas(const QList<TColunaCadastro<TLinha>> &AColunas, int AColunaPrincipal)
     {
         FColunasCadastro = AColunas;
         QList<TColunaGradeCadastro> grade;
-        for (const TColunaCadastro<T> &coluna : AColunas)
+        for (const TColunaCadastro<TLinha> &coluna : AColunas)
             grade.append(coluna.Grade);
         DefinirColunasGrade(grade, AColunaPrincipal);
     }
 
-    // Shows a record in the edit card and keeps it as the current one.
-    void MostrarRegistroAtual(const T &ARegistro)
+    // Shows a record in the edit card and keeps it as the current one; the footer follows it (an action
+    // that depends on the record's situation), also when the page's state stays.
+    void MostrarRegistroAtual(const TRegistro &ARegistro)
     {
         FRegistroAtual = ARegistro;
         FIdAtual = ARegistro.Id;
         MostrarRegistro(ARegistro);
         AtualizarIdentificacao();
+        AtualizarAcoesRodape();
     }
 
     void PesquisarPagina() override
@@ -365,18 +425,18 @@ protected:
         AtualizarStatusConsulta(static_cast<int>(FRegistros.size()));
     }
 
-    // With "Inativas" selected, only the records whose Ativo is false, in the API's order.
-    QList<T> ManterSituacao(QList<T> ARegistros) const
+    // With "Inativas" selected, only the rows whose Ativo is false, in the API's order.
+    QList<TLinha> ManterSituacao(QList<TLinha> ARegistros) const
     {
         if (SomenteInativosNaConsulta())
-            ARegistros.removeIf([](const T &ARegistro) { return ARegistro.Ativo; });
+            ARegistros.removeIf([](const TLinha &ARegistro) { return ARegistro.Ativo; });
         return ARegistros;
     }
 
     void CarregarRegistro() override
     {
-        const int id = IdAlvo(true);
-        T registro;
+        const qint64 id = IdAlvo(true);
+        TRegistro registro;
         {
             const TProcessamento processamento(*this);
             registro = ObterRegistro(id);
@@ -422,20 +482,28 @@ protected:
 
     void ExcluirRegistro() override
     {
-        const int id = IdAlvo();
-        const T *selecionado = RegistroSelecionado();
-        const T &alvo = FEstadoCrud == ecVisualizando && FRegistroAtual && FRegistroAtual->Id == id
-                            ? *FRegistroAtual
-                            : *selecionado;
-        ExcluirComConfirmacao(id, NomeParaExclusao(alvo), MotivoRecusaExclusao(alvo), [this, id] {
+        const qint64 id = IdAlvo();
+        const auto excluir = [this, id] {
             ExcluirRegistroRemoto(id);
             FRegistroAtual.reset();
-        });
+        };
+        const TRegistro *mostrado = RegistroMostrado();
+        if (mostrado && mostrado->Id == id) {
+            ExcluirComConfirmacao(id, this->NomeParaExclusao(*mostrado),
+                                  this->MotivoRecusaExclusao(*mostrado), excluir);
+            return;
+        }
+        const TLinha &linha = *RegistroSelecionado();
+        ExcluirComConfirmacao(id, this->NomeParaExclusaoLinha(linha), this->MotivoRecusaExclusaoLinha(linha),
+                              excluir);
     }
 
     int QuantidadeRegistros() const override { return static_cast<int>(FRegistros.size()); }
-    int IdDaLinha(int ALinha) const override { return FRegistros.at(ALinha).Id; }
-    QString DescricaoDaLinha(int ALinha) const override { return DescricaoRegistro(FRegistros.at(ALinha)); }
+    qint64 IdDaLinha(int ALinha) const override { return FRegistros.at(ALinha).Id; }
+    QString DescricaoDaLinha(int ALinha) const override
+    {
+        return this->DescricaoLinha(FRegistros.at(ALinha));
+    }
     bool MarcacaoDaCelula(int AColuna, int ALinha) const override
     {
         const auto &marcacao = FColunasCadastro.at(AColuna).Marcacao;
@@ -443,7 +511,7 @@ protected:
     }
 
 private:
-    // One row per record (one empty row for none), the first row selected.
+    // One row per list row (one empty row for none), the first row selected.
     void PreencherGrade()
     {
         grdResultados->clearContents();
@@ -457,7 +525,7 @@ private:
         SelecionarLinha(0);
     }
 
-    QList<TColunaCadastro<T>> FColunasCadastro;
-    QList<T> FRegistros;
-    std::optional<T> FRegistroAtual;
+    QList<TColunaCadastro<TLinha>> FColunasCadastro;
+    QList<TLinha> FRegistros;
+    std::optional<TRegistro> FRegistroAtual;
 };

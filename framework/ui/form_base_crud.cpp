@@ -397,6 +397,33 @@ void TfrmBaseCrud::ConfigurarPermissoesOperacao(const QStringList &APermissoes, 
     AtualizarAcoes();
 }
 
+void TfrmBaseCrud::ConfigurarDireitosPagina(const QStringList &APermissoes, bool AAdministrador,
+                                            const QString &AEntidade, const QStringList &AAcoes)
+{
+    FDireitosPaginaConfigurados = true;
+    FDireitosPaginaConcedidos.clear();
+    for (const QString &acao : AAcoes)
+        if (DireitoConcedido(APermissoes, AAdministrador, AEntidade + QLatin1Char('.') + Trim(acao)))
+            FDireitosPaginaConcedidos.append(Trim(acao));
+    AtualizarAcoes();
+}
+
+bool TfrmBaseCrud::DireitoConcedidoPagina(const QString &AAcao) const
+{
+    if (!FDireitosPaginaConfigurados)
+        return true;
+    for (const QString &acao : FDireitosPaginaConcedidos)
+        if (MesmoTextoASCII(acao, Trim(AAcao)))
+            return true;
+    return false;
+}
+
+void TfrmBaseCrud::AtualizarAcoesRodape()
+{
+    if (Pronto())
+        AtualizarAcoes();
+}
+
 void TfrmBaseCrud::ConfigurarGrade()
 {
     ConfigurarGradeSelecaoLinhas(grdResultados);
@@ -502,8 +529,13 @@ void TfrmBaseCrud::AtualizarAcoes()
     btnCancelar->setEnabled(livre);
     btnVoltar->setEnabled(livre);
     btnFechar->setEnabled(livre);
-    for (const TAcaoRodape &acao : FAcoesRodape)
+    for (const TAcaoRodape &acao : FAcoesRodape) {
+        // What an action shows for may change with the record while the state stays.
+        const bool oculta = !acao.Visivel(FEstadoCrud);
+        if (acao.Botao->isHidden() != oculta)
+            acao.Botao->setHidden(oculta);
         acao.Botao->setEnabled(livre && (!acao.Habilitada || acao.Habilitada()));
+    }
     AtualizarPaginacao();
 }
 

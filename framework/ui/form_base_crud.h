@@ -64,6 +64,18 @@ public:
     void ConfigurarPermissoesOperacao(const QStringList &APermissoes, bool ASystemAdministrator,
                                       const QString &APermissaoCriar, const QString &APermissaoAlterar,
                                       const QString &APermissaoExcluir);
+    // The page's own rights beyond those three (a document's FINALIZAR, ESTORNAR, LIBERAR): each action of
+    // AAcoes is the code "<AEntidade>.<action>", granted as DireitoConcedido says.
+    void ConfigurarDireitosPagina(const QStringList &APermissoes, bool AAdministrador,
+                                  const QString &AEntidade, const QStringList &AAcoes);
+    // Whether the user holds the page's right AAcao (ASCII case ignored). Before the rights are configured
+    // every one is granted, as Novo, Editar and Excluir are; afterwards an action the page did not declare is
+    // refused, also to the administrator.
+    bool DireitoConcedidoPagina(const QString &AAcao) const;
+    // Re-evaluates the footer now: which of the page's own actions show and which are enabled, and what
+    // Editar and Excluir may act on. The state changes do it on their own; a page calls it (the register kit
+    // does after showing a record) when what its actions depend on changed while the state stayed.
+    void AtualizarAcoesRodape();
 
     TEstadoCrud EstadoCrud() const { return FEstadoCrud; }
     bool Processando() const { return FProcessando; }
@@ -99,7 +111,8 @@ public:
 
     // Adds a page's own footer action: a button at the end of the left group or, with ADireita, before Voltar
     // and Fechar; shown in the states AVisivel accepts and enabled while the page is not busy and AHabilitada
-    // (when given) agrees. The page connects its click.
+    // (when given) agrees, both asked again at every change of state and at AtualizarAcoesRodape. The page
+    // connects its click.
     TBotao *AdicionarAcaoRodape(const char *ANome, const QString &ALegenda, TBotaoEstilo AEstilo,
                                 TVisibilidadeAcao AVisivel, bool ADireita = false,
                                 std::function<bool()> AHabilitada = {});
@@ -229,6 +242,8 @@ private:
     };
 
     QList<TAcaoRodape> FAcoesRodape;
+    bool FDireitosPaginaConfigurados = false;
+    QStringList FDireitosPaginaConcedidos; // the declared actions the user holds
     QVBoxLayout *FLayoutEdicao = nullptr;
     QWidget *FGrupoIdentificacao = nullptr; // the label and both badges, moved as one
     bool FSelosADireita = false;

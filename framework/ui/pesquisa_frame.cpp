@@ -93,6 +93,18 @@ void TPesquisaFrame::DefinirItem(const TItemPesquisa &AItem)
     MostrarItem(AItem);
 }
 
+bool TPesquisaFrame::DefinirPorId(qint64 AId)
+{
+    ExigirFonte();
+    TItemPesquisa item;
+    if (AId > 0 && FFonte->ObterPorId(AId, item)) {
+        MostrarItem(item);
+        return true;
+    }
+    Limpar();
+    return false;
+}
+
 void TPesquisaFrame::Limpar()
 {
     LimparCampos();

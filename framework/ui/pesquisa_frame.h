@@ -21,6 +21,9 @@ public:
     // Clears the field without OnChange: configuring is not a change the user made.
     void Configurar(std::shared_ptr<IFontePesquisa> AFonte, const TConfiguracaoPesquisa &AConfiguracao);
     void DefinirItem(const TItemPesquisa &AItem);
+    // Shows the stored reference AId as the source reads it; an id the source does not find (or 0 and less,
+    // not asked) empties the field and answers false. A failure of the source passes on.
+    bool DefinirPorId(qint64 AId);
     void Limpar();
     const TItemPesquisa &ItemSelecionado() const { return FItemSelecionado; }
 

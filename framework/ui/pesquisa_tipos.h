@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
+#include <limits>
 #include <memory>
 
 // What a search source answers and how the search dialog and the lookup field show it. The dialog and the
@@ -35,7 +37,7 @@ struct TCampoPesquisa
 
 struct TItemPesquisa
 {
-    int Id = 0;
+    qint64 Id = 0;
     QString Codigo;
     QString Descricao;
     QString Complemento;
@@ -95,7 +97,15 @@ public:
 
     virtual bool ObterPorCodigo(const QString &ACodigo, TItemPesquisa &AItem) = 0;
     // Used to show a stored reference.
-    virtual bool ObterPorId(int AId, TItemPesquisa &AItem) = 0;
+    virtual bool ObterPorId(qint64 AId, TItemPesquisa &AItem) = 0;
     // APagina counts from 1.
     virtual TPaginaPesquisa Pesquisar(int APagina, int ATamanhoPagina, const QString &APesquisa) = 0;
 };
+
+// Whether AId can name a record of a register whose ids are 32-bit (catalogue, person and place registers):
+// above 0 and within int. Their sources answer "not found" for any other id without asking the server, and
+// never narrow it into another record's id.
+constexpr bool IdDeRegistro32(qint64 AId)
+{
+    return AId > 0 && AId <= std::numeric_limits<int>::max();
+}

@@ -89,11 +89,6 @@ QTableWidget *GradeNaSecao(const TSecaoCadastro &ASecao, const char *ANome)
     return grade;
 }
 
-QString SimNao(bool AValor)
-{
-    return AValor ? QStringLiteral("Sim") : QStringLiteral("Não");
-}
-
 } // namespace
 
 QString TextoCidadeUF(const QString &ACidade, const QString &AUF, const QString &AAlternativa)
@@ -106,25 +101,31 @@ QString TextoCidadeUF(const QString &ACidade, const QString &AUF, const QString 
 }
 
 TfrmBasePessoa::TfrmBasePessoa(QWidget *AOwner)
-    : TfrmBaseCadastro(AOwner)
+    : TfrmCadastro(AOwner)
 {
     setWindowTitle(QStringLiteral("Cadastro de Pessoa"));
     DefinirLarguraMaximaSecoes(1040);
-    DefinirColunasGrade({{QStringLiteral("Código"), 80, TTipoColunaCadastro::Codigo},
-                         {QStringLiteral("Nome / razão social"), 300},
-                         {QStringLiteral("Como é chamado / fantasia"), 220},
-                         {QStringLiteral("Documento"), 150},
-                         {QStringLiteral("Cidade"), 140},
-                         {QStringLiteral("UF"), 55},
-                         {QStringLiteral("Ativo"), 65, TTipoColunaCadastro::Selo}},
-                        1);
+    using C = TColunaCadastro<TPessoaItemListagem>;
+    DefinirColunas(
+        {C::Codigo(QStringLiteral("Código"), 80),
+         C::TextoDe(QStringLiteral("Nome / razão social"), 300, &TPessoaItemListagem::NomeLegal),
+         C::TextoDe(QStringLiteral("Como é chamado / fantasia"), 220, &TPessoaItemListagem::NomeExibicao),
+         {{QStringLiteral("Documento"), 150},
+          [](const TPessoaItemListagem &APessoa) {
+              return FormatarDocumento(APessoa.CPFouCNPJ, APessoa.DocumentoEstrangeiro);
+          },
+          {}},
+         C::TextoDe(QStringLiteral("Cidade"), 140, &TPessoaItemListagem::Cidade),
+         C::TextoDe(QStringLiteral("UF"), 55, &TPessoaItemListagem::UF),
+         C::SeloDe(QStringLiteral("Ativo"), 65, &TPessoaItemListagem::Ativo)},
+        1);
 }
 
 TfrmBasePessoa::~TfrmBasePessoa() = default;
 
 void TfrmBasePessoa::CriarControles()
 {
-    TfrmBaseCadastro::CriarControles();
+    TfrmCadastro::CriarControles();
     const TFiltrosCadastro &filtros =
         CriarFiltrosCadastro(QStringLiteral("Nome, documento ou cidade"),
                              QStringLiteral("Informe um texto e pressione F5 para pesquisar."));
@@ -239,7 +240,7 @@ void TfrmBasePessoa::CriarControles()
 
 void TfrmBasePessoa::AoCriar()
 {
-    TfrmBaseCadastro::AoCriar();
+    TfrmCadastro::AoCriar();
     CriarRegua(PainelFiltros());
     CriarRegua(FSecaoIdentificacao.Conteudo);
     // Addresses and contacts start open with their buttons; the note starts closed and has none.
@@ -250,7 +251,7 @@ void TfrmBasePessoa::AoCriar()
 
 void TfrmBasePessoa::AoFicarPronto()
 {
-    TfrmBaseCadastro::AoFicarPronto();
+    TfrmCadastro::AoFicarPronto();
     FGradeEnderecos->AplicarVisual();
     FGradeContatos->AplicarVisual();
     LimparPessoa();
@@ -402,7 +403,7 @@ void TfrmBasePessoa::DefinirNomePapel(const QString &ANome)
 
 void TfrmBasePessoa::ConfigurarValidacao()
 {
-    TfrmBaseCadastro::ConfigurarValidacao();
+    TfrmCadastro::ConfigurarValidacao();
     Validacao()->Regra(cboTipoPessoa, QStringLiteral("Escolha o tipo de pessoa."), [this] {
         return TipoPessoaSelecionado() > 0 || !Trim(txtDocumento->text()).isEmpty();
     });
@@ -419,7 +420,7 @@ void TfrmBasePessoa::ConfigurarValidacao()
 
 void TfrmBasePessoa::AposMudarEstado()
 {
-    TfrmBaseCadastro::AposMudarEstado();
+    TfrmCadastro::AposMudarEstado();
     if (FEstadoCrud != ecIncluindo)
         OcultarSugestoesPessoa();
     if (FGradeEnderecos) {
@@ -430,7 +431,7 @@ void TfrmBasePessoa::AposMudarEstado()
 
 void TfrmBasePessoa::AplicarSomenteLeitura(bool ASomenteLeitura)
 {
-    TfrmBaseCadastro::AplicarSomenteLeitura(ASomenteLeitura);
+    TfrmCadastro::AplicarSomenteLeitura(ASomenteLeitura);
     if (ASomenteLeitura)
         OcultarSugestoesPessoa();
     AtualizarEdicaoTipoPessoa();
@@ -523,32 +524,6 @@ const QList<TPessoaEndereco> &TfrmBasePessoa::ObterEnderecos() const
 const QList<TPessoaContato> &TfrmBasePessoa::ObterContatos() const
 {
     return FGradeContatos->Lista().Itens();
-}
-
-void TfrmBasePessoa::MostrarPessoasConsulta(const QList<TPessoaItemListagem> &APessoas)
-{
-    FPessoasConsulta = APessoas;
-    grdResultados->clearContents();
-    grdResultados->setRowCount(std::max(1, static_cast<int>(APessoas.size())));
-    for (int linha = 0; linha < APessoas.size(); ++linha) {
-        const TPessoaItemListagem &pessoa = APessoas.at(linha);
-        const QStringList textos{QString::number(pessoa.Id),
-                                 pessoa.NomeLegal,
-                                 pessoa.NomeExibicao,
-                                 FormatarDocumento(pessoa.CPFouCNPJ, pessoa.DocumentoEstrangeiro),
-                                 pessoa.Cidade,
-                                 pessoa.UF,
-                                 SimNao(pessoa.Ativo)};
-        for (int coluna = 0; coluna < textos.size(); ++coluna)
-            grdResultados->setItem(linha, coluna, new QTableWidgetItem(textos.at(coluna)));
-    }
-    grdResultados->setCurrentCell(0, 0);
-    SelecionarLinha(0);
-}
-
-bool TfrmBasePessoa::MarcacaoDaCelula(int AColuna, int ALinha) const
-{
-    return AColuna == 6 && FPessoasConsulta.at(ALinha).Ativo;
 }
 
 void TfrmBasePessoa::FocarNomeLegal()
@@ -687,7 +662,7 @@ void TfrmBasePessoa::KeyDown(QKeyEvent *AEvento)
             return;
         }
     }
-    TfrmBaseCadastro::KeyDown(AEvento);
+    TfrmCadastro::KeyDown(AEvento);
 }
 
 // The form already watches the application's events (its key preview), so the focus changes of the document,
@@ -710,5 +685,5 @@ bool TfrmBasePessoa::eventFilter(QObject *AObjeto, QEvent *AEvento)
                 VerificarDocumento();
         }
     }
-    return TfrmBaseCadastro::eventFilter(AObjeto, AEvento);
+    return TfrmCadastro::eventFilter(AObjeto, AEvento);
 }

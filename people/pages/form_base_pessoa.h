@@ -30,8 +30,9 @@ class TTipoEnderecoOpcoesAtivas;
 // The register page of a person, one level above the role pages: identification (type, document, names,
 // phone, e-mail, active flag), the addresses and contacts edited in memory through their dialogs, a note, and
 // the name suggestions under the legal name while a new person is typed. It knows no role and no API: the
-// role page loads, saves, deletes, searches, checks the document and uses a chosen suggestion.
-class TfrmBasePessoa : public TfrmBaseCadastro
+// role page supplies the kit's data steps over its client, checks the document and uses a chosen suggestion.
+// The list shows the person rows the role's search answers; the record is the whole person.
+class TfrmBasePessoa : public TfrmCadastro<TPessoa, TPessoaItemListagem>
 {
     Q_OBJECT
 
@@ -58,7 +59,7 @@ public:
     QString TextoSituacaoSugestao(TPessoaSituacaoLocalizacao ASituacao) const;
     const QList<TPessoaSugestao> &SugestoesPessoa() const { return FSugestoesPessoa; }
     // The rows of the result page the role page read.
-    const QList<TPessoaItemListagem> &PessoasConsulta() const { return FPessoasConsulta; }
+    const QList<TPessoaItemListagem> &PessoasConsulta() const { return Registros(); }
 
     // The timer's step (400 ms after the last change of the legal name): tests run it instead of waiting.
     void tmrPessoaSugestaoTimer();
@@ -132,12 +133,9 @@ protected:
     void LimparPessoa();
     void LimparEditores() override { LimparPessoa(); }
 
-    // The rows of the result page the role page read; the grid shows them.
-    void MostrarPessoasConsulta(const QList<TPessoaItemListagem> &APessoas);
-    int QuantidadeRegistros() const override { return static_cast<int>(FPessoasConsulta.size()); }
-    int IdDaLinha(int ALinha) const override { return FPessoasConsulta.at(ALinha).Id; }
-    QString DescricaoDaLinha(int ALinha) const override { return FPessoasConsulta.at(ALinha).NomeLegal; }
-    bool MarcacaoDaCelula(int AColuna, int ALinha) const override;
+    // A person is named by the legal name, in the list and in the edit card.
+    QString DescricaoRegistro(const TPessoa &APessoa) const override { return APessoa.NomeLegal; }
+    QString DescricaoLinha(const TPessoaItemListagem &APessoa) const override { return APessoa.NomeLegal; }
     bool EstrangeiroEscolhido() const { return FEstrangeiroEscolhido; }
     void DefinirEstrangeiroEscolhido(bool AValor) { FEstrangeiroEscolhido = AValor; }
     void FocarNomeLegal();
@@ -160,7 +158,6 @@ private:
 
     std::unique_ptr<TGradeFilhos<TPessoaEndereco>> FGradeEnderecos;
     std::unique_ptr<TGradeFilhos<TPessoaContato>> FGradeContatos;
-    QList<TPessoaItemListagem> FPessoasConsulta;
     QList<TPessoaSugestao> FSugestoesPessoa;
     QString FTextoSugestaoPendente;
     bool FPreenchendoSugestoesPessoa = false;

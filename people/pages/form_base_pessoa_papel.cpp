@@ -1,7 +1,6 @@
 #include "people/pages/form_base_pessoa_papel.h"
 
 #include "framework/base/excecoes.h"
-#include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/domain/documento.h"
 #include "framework/http/http.h"
@@ -51,9 +50,15 @@ TfrmBasePessoaPapel::TfrmBasePessoaPapel(QWidget *AOwner, THTTP *AHTTP,
     TTextosCadastro textos;
     textos.TituloSingular = nome;
     textos.NovoRegistro = QStringLiteral("Novo cadastro de ") + FNomePapelMinusculo;
-    textos.SelecioneRegistro =
+    textos.SelecioneParaAbrir =
         QStringLiteral("Selecione um ") + FNomePapelMinusculo + QStringLiteral(" para abrir.");
+    textos.SelecioneRegistro =
+        QStringLiteral("Selecione um ") + FNomePapelMinusculo + QStringLiteral(" para excluir.");
     textos.Excluido = nome + QStringLiteral(" excluído com sucesso.");
+    textos.CarregadosNaPagina =
+        QStringLiteral("%d ") + FNomePapelMinusculo + QStringLiteral("(s) carregado(s) na página %d.");
+    textos.NenhumEncontrado =
+        QStringLiteral("Nenhum ") + FNomePapelMinusculo + QStringLiteral(" encontrado.");
     textos.ConfirmarExclusao =
         QStringLiteral("Deseja realmente excluir o ") + FNomePapelMinusculo + QStringLiteral(" \"%s\"?");
     DefinirTextos(textos);
@@ -75,11 +80,6 @@ TPessoaPapelAcessoRemoto &TfrmBasePessoaPapel::API() const
     if (!FAPI)
         throw EInvalidOpException(QStringLiteral("A API do papel da Pessoa não foi configurada."));
     return *FAPI;
-}
-
-QString TfrmBasePessoaPapel::IdentificacaoDoRegistro() const
-{
-    return Formatar(QStringLiteral("%s nº %d"), TituloSingular(), FIdAtual);
 }
 
 // The page as the document check sees it
@@ -112,9 +112,7 @@ QWidget *TfrmBasePessoaPapel::JanelaMensagens() const
 
 void TfrmBasePessoaPapel::ExibirPessoaExistente(const TPessoa &APessoa, const QString &AMensagem)
 {
-    CarregarPessoa(APessoa);
-    FIdAtual = APessoa.Id;
-    FVersaoPessoaAtual = APessoa.Versao;
+    MostrarRegistroAtual(APessoa);
     MudarEstado(ecVisualizando);
     DefinirSomenteLeitura(true);
     AplicarSomenteLeituraPapel(true);
@@ -135,7 +133,6 @@ void TfrmBasePessoaPapel::CarregarPessoa(const TPessoa &APessoa)
     chkAtivo->setChecked(APessoa.Ativo);
     memObservacao->setPlainText(APessoa.Observacao);
     FVerificacao.MarcarPessoaExibida(APessoa);
-    FVersaoPessoaAtual = APessoa.Versao;
     lblDataCadastro->setText(APessoa.CriadoEmUtc.isValid() ? QStringLiteral("Cadastrado em: ") +
                                                                  APessoa.CriadoEmUtc.toLocalTime().toString(
                                                                      QStringLiteral("dd/MM/yyyy HH:mm"))
@@ -161,7 +158,7 @@ TPessoaGravacao TfrmBasePessoaPapel::MontarGravacao() const
     gravacao.EmailPrincipal = txtEmail->text();
     gravacao.Observacao = memObservacao->toPlainText();
     gravacao.Ativo = chkAtivo->isChecked();
-    gravacao.Versao = FVersaoPessoaAtual;
+    gravacao.Versao = VersaoLida();
     gravacao.Enderecos = ObterEnderecos();
     gravacao.Contatos = ObterContatos();
     return gravacao;
@@ -215,12 +212,22 @@ void TfrmBasePessoaPapel::SugerirPessoasPorNome(const QString &ATexto)
     ExibirSugestoesPessoa(sugestoes, txtNomeLegal);
 }
 
-// The CRUD steps
+// The kit's steps
 
-void TfrmBasePessoaPapel::SalvarRegistro()
+QList<TPessoaItemListagem> TfrmBasePessoaPapel::ListarRegistros(bool &ATemProximaPagina)
 {
-    if (FEstadoCrud == ecVisualizando)
-        return;
+    const TPessoaPagina pagina = API().Listar(PaginaAtual(), TamanhoPagina(), TextoPesquisa(), false);
+    ATemProximaPagina = pagina.TemProximaPagina;
+    return pagina.Pessoas;
+}
+
+TPessoa TfrmBasePessoaPapel::ObterRegistro(qint64 AId)
+{
+    return API().Obter(AId);
+}
+
+TPessoa TfrmBasePessoaPapel::GravarRegistro(bool AInclusao)
+{
     {
         FValidandoDocumento = true;
         const auto fim = qScopeGuard([this] { FValidandoDocumento = false; });
@@ -228,90 +235,42 @@ void TfrmBasePessoaPapel::SalvarRegistro()
     }
     PrepararGravacaoPapel();
     const TPessoaGravacao gravacao = MontarGravacao();
-    TPessoa pessoa;
-    if (FEstadoCrud == ecIncluindo)
-        pessoa = API().Criar(gravacao);
-    else if (FEstadoCrud == ecEditando)
-        pessoa = API().Atualizar(FIdAtual, gravacao);
-    else
-        throw EInvalidOpException(QStringLiteral("O cadastro não está em edição."));
-    CarregarPessoa(pessoa);
-    FIdAtual = pessoa.Id;
-    FVersaoPessoaAtual = pessoa.Versao;
-    AplicarSomenteLeituraPapel(true);
-    AtualizarIdentificacao();
+    return AInclusao ? API().Criar(gravacao) : API().Atualizar(FIdAtual, gravacao);
 }
 
-void TfrmBasePessoaPapel::PesquisarPagina()
+void TfrmBasePessoaPapel::ExcluirRegistroRemoto(qint64 AId)
 {
-    const TPessoaPagina pagina =
-        API().Listar(PaginaAtual(), TamanhoPagina(), Filtros().edtPesquisa->text(), false);
-    MostrarPessoasConsulta(pagina.Pessoas);
-    Filtros().lblStatusConsulta->setText(
-        pagina.Pessoas.isEmpty()
-            ? QStringLiteral("Nenhum ") + FNomePapelMinusculo + QStringLiteral(" encontrado.")
-            : Formatar(QStringLiteral("%d ") + FNomePapelMinusculo +
-                           QStringLiteral("(s) carregado(s) na página %d."),
-                       static_cast<int>(pagina.Pessoas.size()), pagina.Pagina));
-    DefinirTemProximaPagina(pagina.TemProximaPagina);
+    API().Excluir(AId);
 }
 
-void TfrmBasePessoaPapel::CarregarRegistro()
+void TfrmBasePessoaPapel::AposCarregarRegistro(const TPessoa &APessoa)
 {
-    const int linha = grdResultados->currentRow();
-    if (!LinhaValida(linha))
-        throw EInvalidOpException(QStringLiteral("Selecione um ") + FNomePapelMinusculo +
-                                  QStringLiteral(" para abrir."));
-    TPessoa pessoa;
-    {
-        const TProcessamento processamento(*this);
-        pessoa = API().Obter(IdDaLinha(linha));
-    }
-    CarregarPessoa(pessoa);
-    FIdAtual = pessoa.Id;
-    AtualizarIdentificacao();
-    TfrmBasePessoa::CarregarRegistro();
+    Q_UNUSED(APessoa);
     AplicarSomenteLeituraPapel(true);
 }
 
-void TfrmBasePessoaPapel::ExcluirRegistro()
+void TfrmBasePessoaPapel::SalvarRegistro()
 {
-    int id = 0;
-    QString nome;
-    if (FEstadoCrud == ecVisualizando && FIdAtual > 0) {
-        id = FIdAtual;
-        nome = txtNomeLegal->text();
-    } else {
-        const int linha = grdResultados->currentRow();
-        if (!LinhaValida(linha))
-            throw EInvalidOpException(QStringLiteral("Selecione um ") + FNomePapelMinusculo +
-                                      QStringLiteral(" para excluir."));
-        id = IdDaLinha(linha);
-        nome = PessoasConsulta().at(linha).NomeLegal;
-    }
-    ExcluirComConfirmacao(id, nome, QString(), [this, id] {
-        API().Excluir(id);
-        FVersaoPessoaAtual = 0;
-    });
+    if (FEstadoCrud == ecVisualizando)
+        return;
+    TfrmBasePessoa::SalvarRegistro();
+    AplicarSomenteLeituraPapel(true);
 }
 
 void TfrmBasePessoaPapel::PrepararNovo()
 {
-    TfrmBasePessoa::PrepararNovo();
-    FIdAtual = 0;
-    FVersaoPessoaAtual = 0;
     FVerificacao.LimparDocumentoVerificado();
-    LimparPessoa();
-    DefinirSomenteLeitura(false);
+    TfrmBasePessoa::PrepararNovo();
     LimparDadosPapel();
     AplicarSomenteLeituraPapel(false);
-    // Last: the role's lists may have been read from the server just now.
+    // Again last: the role's lists may have been read from the server just now.
     FocarCampoInicial();
 }
 
 void TfrmBasePessoaPapel::PrepararEdicao()
 {
-    TfrmBasePessoa::PrepararEdicao();
+    // The legal name takes the focus, not the document: leaving the document would check it again.
+    TfrmBaseCadastro::PrepararEdicao();
     DefinirSomenteLeitura(false);
     FocarNomeLegal();
     AplicarSomenteLeituraPapel(false);
@@ -319,14 +278,6 @@ void TfrmBasePessoaPapel::PrepararEdicao()
 
 void TfrmBasePessoaPapel::CancelarEdicao()
 {
-    if (FEstadoCrud == ecEditando && FIdAtual > 0) {
-        TPessoa pessoa;
-        {
-            const TProcessamento processamento(*this);
-            pessoa = API().Obter(FIdAtual);
-        }
-        CarregarPessoa(pessoa);
-    }
     TfrmBasePessoa::CancelarEdicao();
     AplicarSomenteLeituraPapel(true);
 }

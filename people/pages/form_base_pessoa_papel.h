@@ -7,10 +7,10 @@
 
 class TPessoaPapelAcessoRemoto;
 
-// The register page of one role (client, supplier, employee) over the person editor: the paged list,
-// opening, saving, deleting and cancelling through the role's client, the name suggestions, and the document
-// check when the document field is left and again before a save. Four empty hooks let a role page add data
-// of its own.
+// The register page of one role (client, supplier, employee) over the person editor: the register kit's
+// steps (the paged list, opening, saving, deleting, cancelling) through the role's client, the name
+// suggestions, and the document check when the document field is left and again before a save. Four empty
+// hooks let a role page add data of its own.
 class TfrmBasePessoaPapel : public TfrmBasePessoa, public IPessoaPapelTela
 {
     Q_OBJECT
@@ -25,8 +25,9 @@ public:
     void DefinirAPI(std::unique_ptr<TPessoaPapelAcessoRemoto> AAPI);
     TPessoaPapelAcessoRemoto &API() const;
 
+    // Person ids are 32-bit.
     int IdPessoaAtual() const override { return FIdAtual; }
-    qint64 VersaoPessoaAtual() const { return FVersaoPessoaAtual; }
+    qint64 VersaoPessoaAtual() const { return VersaoLida(); }
     const QString &DocumentoVerificado() const { return FVerificacao.DocumentoVerificado(); }
 
     // The page as the document check sees it.
@@ -49,14 +50,18 @@ public:
 
 protected:
     void CancelarEdicao() override;
-    void ExcluirRegistro() override;
     void PrepararEdicao() override;
     void PrepararNovo() override;
-    void CarregarRegistro() override;
-    void PesquisarPagina() override;
     void SalvarRegistro() override;
     void SugerirPessoasPorNome(const QString &ATexto) override;
-    QString IdentificacaoDoRegistro() const override;
+
+    QList<TPessoaItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
+    TPessoa ObterRegistro(qint64 AId) override;
+    // The document is checked again first; then the role's data is prepared and the person sent.
+    TPessoa GravarRegistro(bool AInclusao) override;
+    void ExcluirRegistroRemoto(qint64 AId) override;
+    void MostrarRegistro(const TPessoa &APessoa) override { CarregarPessoa(APessoa); }
+    void AposCarregarRegistro(const TPessoa &APessoa) override;
 
     // The role's hooks, empty here.
     virtual void CarregarDadosPapel(const TPessoa &APessoa) { Q_UNUSED(APessoa); }
@@ -75,7 +80,6 @@ protected:
 private:
     std::unique_ptr<TPessoaPapelAcessoRemoto> FAPI;
     TVerificacaoDocumentoPessoa FVerificacao;
-    qint64 FVersaoPessoaAtual = 0;
     QString FNomePapelMinusculo;
     QString FNomePapelPlural;
     bool FValidandoDocumento = false;

@@ -43,9 +43,9 @@ protected:
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
 
     QList<TPais> ListarRegistros(bool &ATemProximaPagina) override;
-    TPais ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TPais ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TPais GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TPais &APais) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TPais &APais) const override { return APais.Nome; }
@@ -87,9 +87,9 @@ protected:
     void PrepararEdicao() override;
 
     QList<TEstado> ListarRegistros(bool &ATemProximaPagina) override;
-    TEstado ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TEstado ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TEstado GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TEstado &AEstado) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TEstado &AEstado) const override { return AEstado.Nome; }
@@ -133,9 +133,9 @@ protected:
 
     QList<TCidade> ListarRegistros(bool &ATemProximaPagina) override;
     // Inactive cities open too.
-    TCidade ObterRegistro(int AId) override { return FAPI.ObterCadastro(AId); }
+    TCidade ObterRegistro(qint64 AId) override { return FAPI.ObterCadastro(AId); }
     TCidade GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TCidade &ACidade) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TCidade &ACidade) const override { return ACidade.Nome; }

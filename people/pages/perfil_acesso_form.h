@@ -56,9 +56,9 @@ protected:
     void PrepararNovo() override;
 
     QList<TPerfilAcesso> ListarRegistros(bool &ATemProximaPagina) override;
-    TPerfilAcesso ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TPerfilAcesso ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TPerfilAcesso GravarRegistro(bool AInclusao) override;
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TPerfilAcesso &APerfil) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TPerfilAcesso &APerfil) const override { return APerfil.Nome; }

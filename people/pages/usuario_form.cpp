@@ -435,7 +435,7 @@ TUsuario TUsuarioForm::GravarRegistro(bool AInclusao)
         RecusarNoCampo(nullptr,
                        QStringLiteral("Informe ao menos uma unidade para cada empresa sem acesso total."));
     TUsuarioGravacao dados;
-    dados.IdPessoa = std::max(0, fraColaborador->ItemSelecionado().Id);
+    dados.IdPessoa = std::max<qint64>(0, fraColaborador->ItemSelecionado().Id);
     dados.Login = edtLogin->text();
     dados.Email = edtEmail->text();
     dados.NomeExibicao = edtNomeExibicao->text();

@@ -59,10 +59,10 @@ protected:
     void PrepararNovo() override;
 
     QList<TUsuario> ListarRegistros(bool &ATemProximaPagina) override;
-    TUsuario ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TUsuario ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TUsuario GravarRegistro(bool AInclusao) override;
     // Users are never deleted; the action is hidden and this is never reached.
-    void ExcluirRegistroRemoto(int AId) override { Q_UNUSED(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { Q_UNUSED(AId); }
     void MostrarRegistro(const TUsuario &AUsuario) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TUsuario &AUsuario) const override { return AUsuario.NomeExibicao; }

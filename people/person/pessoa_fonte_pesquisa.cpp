@@ -59,10 +59,10 @@ TPessoaPagina TPessoaFontePesquisaAcessoRemoto::Listar(int APagina, int ATamanho
                               ASomenteAtivos);
 }
 
-bool TPessoaFontePesquisaAcessoRemoto::Obter(int AIdPessoa, TPessoaItemListagem &APessoa)
+bool TPessoaFontePesquisaAcessoRemoto::Obter(qint64 AIdPessoa, TPessoaItemListagem &APessoa)
 {
     APessoa = TPessoaItemListagem();
-    if (AIdPessoa <= 0)
+    if (!IdDeRegistro32(AIdPessoa))
         return false;
     TJSONValor corpo;
     const bool encontrada = LerSeEncontrado([&] {
@@ -98,7 +98,7 @@ bool TPessoaFontePesquisa::ObterPorCodigo(const QString &ACodigo, TItemPesquisa 
     return ObterPorId(id, AItem);
 }
 
-bool TPessoaFontePesquisa::ObterPorId(int AId, TItemPesquisa &AItem)
+bool TPessoaFontePesquisa::ObterPorId(qint64 AId, TItemPesquisa &AItem)
 {
     AItem = TItemPesquisa();
     TPessoaItemListagem pessoa;

@@ -16,8 +16,9 @@ public:
                                      const QString &ARotaBase);
 
     TPessoaPagina Listar(int APagina, int ATamanhoPagina, const QString &APesquisa, bool ASomenteAtivos);
-    // An id of 0 or less, or a person the server answers 404 for: false. Any other status raises.
-    bool Obter(int AIdPessoa, TPessoaItemListagem &APessoa);
+    // An id no person can have (0 or less, beyond 32 bits: no request), or a person the server answers 404
+    // for: false. Any other status raises.
+    bool Obter(qint64 AIdPessoa, TPessoaItemListagem &APessoa);
 
 private:
     std::unique_ptr<TPessoaAcessoRemoto> FPessoaAPI;
@@ -33,7 +34,7 @@ public:
                          const QString &ARotaBase, bool ASomenteAtivas);
 
     bool ObterPorCodigo(const QString &ACodigo, TItemPesquisa &AItem) override;
-    bool ObterPorId(int AId, TItemPesquisa &AItem) override;
+    bool ObterPorId(qint64 AId, TItemPesquisa &AItem) override;
     TPaginaPesquisa Pesquisar(int APagina, int ATamanhoPagina, const QString &APesquisa) override;
 
 private:

@@ -79,10 +79,10 @@ bool TPaisFontePesquisa::ObterPorCodigo(const QString &ACodigo, TItemPesquisa &A
     return false;
 }
 
-bool TPaisFontePesquisa::ObterPorId(int AId, TItemPesquisa &AItem)
+bool TPaisFontePesquisa::ObterPorId(qint64 AId, TItemPesquisa &AItem)
 {
     AItem = TItemPesquisa();
-    if (AId <= 0)
+    if (!IdDeRegistro32(AId))
         return false;
     return LerSeEncontrado([&] { AItem = ItemDoPais(FAPI->Obter(AId)); });
 }
@@ -115,10 +115,10 @@ bool TEstadoFontePesquisa::ObterPorCodigo(const QString &ACodigo, TItemPesquisa 
     return false;
 }
 
-bool TEstadoFontePesquisa::ObterPorId(int AId, TItemPesquisa &AItem)
+bool TEstadoFontePesquisa::ObterPorId(qint64 AId, TItemPesquisa &AItem)
 {
     AItem = TItemPesquisa();
-    if (AId <= 0)
+    if (!IdDeRegistro32(AId))
         return false;
     return LerSeEncontrado([&] { AItem = ItemDoEstado(FAPI->Obter(AId)); });
 }
@@ -145,10 +145,10 @@ bool TCidadeFontePesquisa::ObterPorCodigo(const QString &ACodigo, TItemPesquisa 
     return LerSeEncontrado([&] { AItem = ItemDaCidade(FAPI->Obter(id)); });
 }
 
-bool TCidadeFontePesquisa::ObterPorId(int AId, TItemPesquisa &AItem)
+bool TCidadeFontePesquisa::ObterPorId(qint64 AId, TItemPesquisa &AItem)
 {
     AItem = TItemPesquisa();
-    if (AId <= 0)
+    if (!IdDeRegistro32(AId))
         return false;
     return ObterPorCodigo(QString::number(AId), AItem);
 }

@@ -15,7 +15,7 @@ public:
     TPaisFontePesquisa(THTTP *AHTTP, const std::shared_ptr<ISessaoContextoAutenticado> &AContexto);
 
     bool ObterPorCodigo(const QString &ACodigo, TItemPesquisa &AItem) override;
-    bool ObterPorId(int AId, TItemPesquisa &AItem) override;
+    bool ObterPorId(qint64 AId, TItemPesquisa &AItem) override;
     TPaginaPesquisa Pesquisar(int APagina, int ATamanhoPagina, const QString &APesquisa) override;
 
 private:
@@ -29,7 +29,7 @@ public:
     TEstadoFontePesquisa(THTTP *AHTTP, const std::shared_ptr<ISessaoContextoAutenticado> &AContexto);
 
     bool ObterPorCodigo(const QString &ACodigo, TItemPesquisa &AItem) override;
-    bool ObterPorId(int AId, TItemPesquisa &AItem) override;
+    bool ObterPorId(qint64 AId, TItemPesquisa &AItem) override;
     TPaginaPesquisa Pesquisar(int APagina, int ATamanhoPagina, const QString &APesquisa) override;
 
 private:
@@ -43,7 +43,7 @@ public:
     TCidadeFontePesquisa(THTTP *AHTTP, const std::shared_ptr<ISessaoContextoAutenticado> &AContexto);
 
     bool ObterPorCodigo(const QString &ACodigo, TItemPesquisa &AItem) override;
-    bool ObterPorId(int AId, TItemPesquisa &AItem) override;
+    bool ObterPorId(qint64 AId, TItemPesquisa &AItem) override;
     TPaginaPesquisa Pesquisar(int APagina, int ATamanhoPagina, const QString &APesquisa) override;
 
 private:

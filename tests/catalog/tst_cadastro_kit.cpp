@@ -135,7 +135,7 @@ protected:
         ATemProxima = pagina.TemProximaPagina;
         return pagina.Dados;
     }
-    TCor ObterRegistro(int AId) override { return FAPI.Obter(AId); }
+    TCor ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TCor GravarRegistro(bool AInclusao) override
     {
         TCor cor = AInclusao ? TCor() : *RegistroAtual();
@@ -143,7 +143,7 @@ protected:
         cor.Ativo = chkAtiva->isChecked();
         return FAPI.Gravar(cor);
     }
-    void ExcluirRegistroRemoto(int AId) override { FAPI.Excluir(AId); }
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId); }
     void MostrarRegistro(const TCor &ACor) override
     {
         edtNome->setText(ACor.Nome);

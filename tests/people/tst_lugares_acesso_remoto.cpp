@@ -712,6 +712,13 @@ private slots:
         QVERIFY(!paises.ObterPorId(0, item));
         QVERIFY(!estados.ObterPorId(-1, item));
         QVERIFY(!cidades.ObterPorId(0, item));
+        // Places have 32-bit ids: a wider one is none of them, and never the place its low 32 bits name.
+        for (const qint64 id : {Q_INT64_C(3000000001), Q_INT64_C(4294967373)}) {
+            QVERIFY(!paises.ObterPorId(id, item));
+            QVERIFY(!estados.ObterPorId(id, item));
+            QVERIFY(!cidades.ObterPorId(id, item));
+            QCOMPARE(item.Id, 0);
+        }
         for (const QString &codigo :
              {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("99999999999"),
               QStringLiteral("1 2"), QStringLiteral("0x1F"), QString()})

@@ -730,6 +730,16 @@ private slots:
         // Without the session, a lookup by id 0 still answers false without a word.
         TPessoaFontePesquisa semSessao(HTTP(), std::make_shared<TContextoSemSessao>(), QStringLiteral("/x"),
                                        true);
+        // Persons have 32-bit ids: a wider one is no person, asked of nobody (4294967373 cut would be 77).
+        Servidor().Rotear("GET", "/v1/usuarios/opcoes-colaboradores/77",
+                          TRespostaRoteirizada::Json(200, "{\"id\":77,\"nome_legal\":\"Outra\","
+                                                          "\"cpf_cnpj\":\"\",\"ativo\":true}"));
+        FAPI->Marcar();
+        for (const qint64 id : {Q_INT64_C(3000000001), Q_INT64_C(4294967373)}) {
+            QVERIFY(!fonte.ObterPorId(id, item));
+            QCOMPARE(item.Id, 0);
+        }
+        QVERIFY(FAPI->Novas().isEmpty());
         QVERIFY(!semSessao.ObterPorId(0, item));
         QCOMPARE(MensagemDaFalha<EInvalidOpException>([&] { semSessao.ObterPorId(1, item); }),
                  QStringLiteral("Não existe uma sessão autenticada."));

@@ -48,7 +48,7 @@ class TCidadeFonteTeste final : public IFontePesquisa
 {
 public:
     bool ObterPorCodigo(const QString &, TItemPesquisa &) override { return Falhar(); }
-    bool ObterPorId(int, TItemPesquisa &) override { return Falhar(); }
+    bool ObterPorId(qint64, TItemPesquisa &) override { return Falhar(); }
     TPaginaPesquisa Pesquisar(int, int, const QString &) override
     {
         Falhar();

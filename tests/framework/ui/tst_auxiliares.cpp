@@ -169,26 +169,35 @@ private slots:
     void Combo_SelecionarPorId_data()
     {
         QTest::addColumn<TItens>("Itens");
-        QTest::addColumn<int>("Id");
+        QTest::addColumn<qint64>("Id");
         QTest::addColumn<int>("IndiceEsperado");
-        QTest::addColumn<int>("IdEsperado");
+        QTest::addColumn<qint64>("IdEsperado");
         QTest::addColumn<QString>("TextoEsperado");
         const TItens Tres{
             {7, QStringLiteral("Sete")}, {3, QStringLiteral("Três")}, {3, QStringLiteral("Outro")}};
-        QTest::newRow("zero seleciona o primeiro") << Tres << 0 << 0 << 7 << QStringLiteral("Sete");
-        QTest::newRow("negativo seleciona o primeiro") << Tres << -4 << 0 << 7 << QStringLiteral("Sete");
-        QTest::newRow("id presente") << Tres << 7 << 0 << 7 << QStringLiteral("Sete");
-        QTest::newRow("id repetido: o primeiro") << Tres << 3 << 1 << 3 << QStringLiteral("Três");
-        QTest::newRow("id ausente: nenhum") << Tres << 99 << -1 << 0 << QString();
-        QTest::newRow("lista vazia") << TItens{} << 0 << -1 << 0 << QString();
+        const auto id = [](qint64 AId) { return AId; };
+        QTest::newRow("zero seleciona o primeiro") << Tres << id(0) << 0 << id(7) << QStringLiteral("Sete");
+        QTest::newRow("negativo seleciona o primeiro")
+            << Tres << id(-4) << 0 << id(7) << QStringLiteral("Sete");
+        QTest::newRow("id presente") << Tres << id(7) << 0 << id(7) << QStringLiteral("Sete");
+        QTest::newRow("id repetido: o primeiro") << Tres << id(3) << 1 << id(3) << QStringLiteral("Três");
+        QTest::newRow("id ausente: nenhum") << Tres << id(99) << -1 << id(0) << QString();
+        QTest::newRow("lista vazia") << TItens{} << id(0) << -1 << id(0) << QString();
+        // A document's 64-bit id is kept whole; 4294967373 is no item, not the 77 its low 32 bits name.
+        const TItens Largos{{77, QStringLiteral("Setenta e sete")},
+                            {Q_INT64_C(3000000001), QStringLiteral("Longe")}};
+        QTest::newRow("id de 64 bits")
+            << Largos << Q_INT64_C(3000000001) << 1 << Q_INT64_C(3000000001) << QStringLiteral("Longe");
+        QTest::newRow("64 bits ausente: nenhum")
+            << Largos << Q_INT64_C(4294967373) << -1 << id(0) << QString();
     }
 
     void Combo_SelecionarPorId()
     {
         QFETCH(TItens, Itens);
-        QFETCH(int, Id);
+        QFETCH(qint64, Id);
         QFETCH(int, IndiceEsperado);
-        QFETCH(int, IdEsperado);
+        QFETCH(qint64, IdEsperado);
         QFETCH(QString, TextoEsperado);
         TCampoLista Combo;
         PreencherComboPorId(&Combo, Itens);

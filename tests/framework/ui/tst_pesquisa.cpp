@@ -37,6 +37,7 @@ public:
 
     QList<TChamadaPesquisa> Pesquisas;
     QStringList Codigos;
+    QList<qint64> Ids;
 
     bool ObterPorCodigo(const QString &ACodigo, TItemPesquisa &AItem) override
     {
@@ -52,8 +53,9 @@ public:
         return false;
     }
 
-    bool ObterPorId(int AId, TItemPesquisa &AItem) override
+    bool ObterPorId(qint64 AId, TItemPesquisa &AItem) override
     {
+        Ids.append(AId);
         for (const TItemPesquisa &item : Cadastro) {
             if (item.Id == AId) {
                 AItem = item;
@@ -72,7 +74,7 @@ public:
     }
 };
 
-TItemPesquisa Item(int AId, const QString &ACodigo, const QString &ADescricao,
+TItemPesquisa Item(qint64 AId, const QString &ACodigo, const QString &ADescricao,
                    const QString &AComplemento = {})
 {
     TItemPesquisa item;
@@ -128,6 +130,8 @@ private Q_SLOTS:
     void CampoCodigoRecusado();
     void CampoF4SelecionaEMostra();
     void CampoLimparEConfigurar();
+    void CampoMostraReferenciaGuardada_data();
+    void CampoMostraReferenciaGuardada();
 };
 
 void TTestePesquisa::ConfiguracaoRecusaArgumentos_data()
@@ -610,6 +614,40 @@ void TTestePesquisa::CampoLimparEConfigurar()
     QCOMPARE(campo.ItemSelecionado().Codigo, QString());
     QCOMPARE(campo.CampoDescricao()->text(), QString());
     QCOMPARE(dialogos->Chamadas().size(), 0);
+}
+
+void TTestePesquisa::CampoMostraReferenciaGuardada_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<bool>("perguntado");
+    QTest::addColumn<QString>("descricao");
+    // Document references pass 32 bits; 4294967373 cut to 32 bits would be the register's 77.
+    QTest::newRow("64 bits") << Q_INT64_C(3000000001) << true << QStringLiteral("Pedido distante");
+    QTest::newRow("32 bits") << Q_INT64_C(77) << true << QStringLiteral("Pedido 77");
+    QTest::newRow("ausente, sem cortar") << Q_INT64_C(4294967373) << true << QString();
+    QTest::newRow("nenhuma") << Q_INT64_C(0) << false << QString();
+}
+
+void TTestePesquisa::CampoMostraReferenciaGuardada()
+{
+    QFETCH(qint64, id);
+    QFETCH(bool, perguntado);
+    QFETCH(QString, descricao);
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Cadastro = {
+        Item(Q_INT64_C(3000000001), QStringLiteral("3000000001"), QStringLiteral("Pedido distante")),
+        Item(77, QStringLiteral("77"), QStringLiteral("Pedido 77"))};
+    TPesquisaFrame campo;
+    campo.Configurar(fonte, Configuracao());
+    campo.DefinirItem(Item(5, QStringLiteral("5"), QStringLiteral("Anterior")));
+    QSignalSpy mudancas(&campo, &TPesquisaFrame::OnChange);
+
+    QCOMPARE(campo.DefinirPorId(id), !descricao.isEmpty());
+    QCOMPARE(fonte->Ids, perguntado ? QList<qint64>{id} : QList<qint64>());
+    QCOMPARE(campo.ItemSelecionado().Id, descricao.isEmpty() ? 0 : id);
+    QCOMPARE(campo.CampoCodigo()->text(), descricao.isEmpty() ? QString() : QString::number(id));
+    QCOMPARE(campo.CampoDescricao()->text(), descricao);
+    QCOMPARE(mudancas.size(), 1);
 }
 
 QTEST_MAIN(TTestePesquisa)
