@@ -22,6 +22,7 @@ void TCampoDecimal::DefinirOpcoes(const TOpcoesLeituraNumero &AOpcoes)
 {
     const QString texto = TextoEdicao();
     FOpcoes = AOpcoes;
+    MostrarSemDisparar(texto);
     Ler(texto);
     Exibir();
 }
@@ -104,7 +105,10 @@ void TCampoDecimal::MostrarSemDisparar(const QString &ATexto)
 
 int TCampoDecimal::CasasDe(const TNumeroDecimal &AValor) const
 {
-    return std::max(FCasasExibidas, AValor.Escala());
+    // The zeros added to reach the fixed decimals also count towards the 38 digits of a decimal.
+    const int digitosInteiros = AValor.Precisao() - AValor.Escala();
+    return std::max(std::min(FCasasExibidas, TNumeroDecimal::PrecisaoMaxima - digitosInteiros),
+                    AValor.Escala());
 }
 
 // Blank text stays blank, whatever it reads as.

@@ -42,6 +42,7 @@ public:
     bool Valido() const { return FValido; }
 
 signals:
+    // Each only when it changes, whether typed or set.
     void ValidadeAlterada(bool AValido);
     void ValorAlterado();
 

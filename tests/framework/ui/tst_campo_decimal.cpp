@@ -117,6 +117,9 @@ private slots:
         linha("casas fixas sem milhares", {u"1234,5"_s, GLivre, true, u"1234.5"_s, u"1234,50"_s, 2, false});
         linha("mais casas que as fixas", {u"0,125"_s, GLivre, true, u"0.125"_s, u"0,125"_s, 2});
         linha("zero final fora da escala", {u"2,50"_s, GUmaCasa, true, u"2.5"_s, u"2,5"_s});
+        const QString trintaESete = u"1234567890123456789012345678901234567"_s;
+        linha("casas fixas alem dos 38 digitos",
+              {trintaESete, GLivre, true, trintaESete, trintaESete + u",0"_s, 2, false});
         linha("casas demais", {u"2,55"_s, GUmaCasa, false, {}, u"2,55"_s});
         linha("casas demais pela segunda leitura", {u"0.12345"_s, GEstoque, false, {}, u"0.12345"_s});
         linha("letras", {u"2a"_s, GEstoque, false, {}, u"2a"_s});
