@@ -5,13 +5,23 @@
 
 namespace {
 
-bool TentarComOutroSeparador(const QString &ATexto, const TFormatSettings &AFormato, TNumeroDecimal &AValor)
+// The decimal's own parser; with a limit on typed decimals it counts them as written.
+bool Ler(const QString &ATexto, const TFormatSettings &AFormato, const TOpcoesLeituraNumero &AOpcoes,
+         TNumeroDecimal &AValor)
+{
+    if (AOpcoes.ZerosFinaisContam && AOpcoes.CasasMaximas >= 0)
+        return TNumeroDecimal::TentarDeTextoFormatado(ATexto, AFormato, AOpcoes.CasasMaximas, AValor);
+    return TNumeroDecimal::TentarDeTextoFormatado(ATexto, AFormato, AValor);
+}
+
+bool TentarComOutroSeparador(const QString &ATexto, const TFormatSettings &AFormato,
+                             const TOpcoesLeituraNumero &AOpcoes, TNumeroDecimal &AValor)
 {
     const QChar decimal = AFormato.DecimalSeparator;
     const QChar outro = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
     if (!ATexto.contains(outro))
         return false;
-    return TNumeroDecimal::TentarDeTextoFormatado(QString(ATexto).replace(outro, decimal), AFormato, AValor);
+    return Ler(QString(ATexto).replace(outro, decimal), AFormato, AOpcoes, AValor);
 }
 
 } // namespace
@@ -26,11 +36,9 @@ bool TentarLerNumeroDigitado(const QString &ATexto, const TFormatSettings &AForm
             AValor = TNumeroDecimal::Zero();
         return AOpcoes.Vazio != nvRecusado;
     }
-    // The scale is checked on the read number rather than by the parser, which counts the decimals as typed:
-    // "2,50" fits one decimal, since no digit is lost.
     TNumeroDecimal valor;
-    if (!TNumeroDecimal::TentarDeTextoFormatado(texto, AFormato, valor) &&
-        !(AOpcoes.AceitaOutroSeparador && TentarComOutroSeparador(texto, AFormato, valor)))
+    if (!Ler(texto, AFormato, AOpcoes, valor) &&
+        !(AOpcoes.AceitaOutroSeparador && TentarComOutroSeparador(texto, AFormato, AOpcoes, valor)))
         return false;
     if (AOpcoes.CasasMaximas >= 0 && valor.Escala() > AOpcoes.CasasMaximas)
         return false;

@@ -21,9 +21,11 @@ enum TNumeroVazio
 
 struct TOpcoesLeituraNumero
 {
-    // The most decimals the number may have once trailing zeros are dropped ("2,50" has one); -1: any. More
-    // is a refusal, never a rounding.
+    // The most decimals the number may have; -1: any. More is a refusal, never a rounding.
     int CasasMaximas = -1;
+    // Whether typed trailing zeros count against CasasMaximas ("1,500" has three decimals, as the decimal's
+    // own parser counts them) or are dropped first ("2,50" fits one decimal, since no digit is lost).
+    bool ZerosFinaisContam = true;
     bool PermiteNegativo = true;
     TNumeroVazio Vazio = nvRecusado;
     // Text that does not read is read once more with the other separator ("." or ",") taken as the decimal

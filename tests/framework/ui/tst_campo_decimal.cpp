@@ -43,6 +43,11 @@ const TOpcoesLeituraNumero GLivre = Opcoes(-1, true, nvRecusado, false);
 const TOpcoesLeituraNumero GEstoque = Opcoes(4, true, nvRecusado, true);
 const TOpcoesLeituraNumero GPositivoEstoque = Opcoes(4, false, nvRecusado, true);
 const TOpcoesLeituraNumero GUmaCasa = Opcoes(1, true, nvRecusado, false);
+const TOpcoesLeituraNumero GUmaCasaSemZerosFinais = [] {
+    TOpcoesLeituraNumero opcoes = GUmaCasa;
+    opcoes.ZerosFinaisContam = false;
+    return opcoes;
+}();
 
 std::optional<TNumeroDecimal> Valor(const QString &AInvariante)
 {
@@ -116,7 +121,9 @@ private slots:
         linha("casas fixas e milhares", {u"1234,5"_s, GLivre, true, u"1234.5"_s, u"1.234,50"_s, 2});
         linha("casas fixas sem milhares", {u"1234,5"_s, GLivre, true, u"1234.5"_s, u"1234,50"_s, 2, false});
         linha("mais casas que as fixas", {u"0,125"_s, GLivre, true, u"0.125"_s, u"0,125"_s, 2});
-        linha("zero final fora da escala", {u"2,50"_s, GUmaCasa, true, u"2.5"_s, u"2,5"_s});
+        linha("zero final digitado conta", {u"2,50"_s, GUmaCasa, false, {}, u"2,50"_s});
+        linha("zero final descartado", {u"2,50"_s, GUmaCasaSemZerosFinais, true, u"2.5"_s, u"2,5"_s});
+        linha("casas demais sem zeros finais", {u"2,55"_s, GUmaCasaSemZerosFinais, false, {}, u"2,55"_s});
         const QString trintaESete = u"1234567890123456789012345678901234567"_s;
         linha("casas fixas alem dos 38 digitos",
               {trintaESete, GLivre, true, trintaESete, trintaESete + u",0"_s, 2, false});
