@@ -15,13 +15,8 @@ void ExigirTexto(const QString &AValor, const QString &AMensagem)
         throw EArgumentException(AMensagem);
 }
 
-QString CaminhoDoRegistro(const TCadastroSimplesConfiguracao &AConfiguracao, int AId)
-{
-    return AConfiguracao.Rota() + QLatin1Char('/') + QString::number(AId);
-}
-
-QString EscreverRegistro(const TCadastroSimplesConfiguracao &AConfiguracao,
-                         const TCadastroSimplesGravacao &ADados)
+TJSONValor EscreverRegistro(const TCadastroSimplesConfiguracao &AConfiguracao,
+                            const TCadastroSimplesGravacao &ADados)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(AConfiguracao.CampoJSONDescricao(), TJSONValor::Texto(ADados.Descricao));
@@ -31,8 +26,7 @@ QString EscreverRegistro(const TCadastroSimplesConfiguracao &AConfiguracao,
     // A new record has no version yet; the API answers with the one it gave the record.
     if (ADados.Versao > 0)
         objeto.AdicionarMembro(QStringLiteral("versao"), TJSONValor::Inteiro(ADados.Versao));
-    // The writer's output is pure ASCII.
-    return QString::fromLatin1(EscreverJSON(objeto));
+    return objeto;
 }
 
 QString MensagemDadosInvalidos(const TCadastroSimplesConfiguracao &AConfiguracao)
@@ -59,15 +53,24 @@ TCadastroSimplesItem LerRegistro(const TCadastroSimplesConfiguracao &AConfigurac
     return item;
 }
 
-TMensagensListaAPI MensagensLista(const TCadastroSimplesConfiguracao &AConfiguracao)
+TDefinicaoAcessoRemotoCadastro<TCadastroSimplesItem, TCadastroSimplesGravacao>
+DefinicaoDoCadastro(const TCadastroSimplesConfiguracao &AConfiguracao)
 {
-    TMensagensListaAPI mensagens;
-    mensagens.Invalida =
+    TDefinicaoAcessoRemotoCadastro<TCadastroSimplesItem, TCadastroSimplesGravacao> definicao;
+    definicao.Rota = AConfiguracao.Rota();
+    definicao.DadosInvalidos = MensagemDadosInvalidos(AConfiguracao);
+    definicao.Lista.Invalida =
         Formatar(QStringLiteral("A API retornou uma lista inválida de %s."), AConfiguracao.NomePlural());
-    mensagens.Ausente =
+    definicao.Lista.Ausente =
         Formatar(QStringLiteral("A API não retornou a lista de %s."), AConfiguracao.NomePlural());
-    mensagens.ItemInvalido = MensagemDadosInvalidos(AConfiguracao);
-    return mensagens;
+    definicao.Lista.ItemInvalido = definicao.DadosInvalidos;
+    definicao.Ler = [AConfiguracao](const TJSONValor &AObjeto) {
+        return LerRegistro(AConfiguracao, AObjeto);
+    };
+    definicao.Escrever = [AConfiguracao](const TCadastroSimplesGravacao &ADados) {
+        return EscreverRegistro(AConfiguracao, ADados);
+    };
+    return definicao;
 }
 
 } // namespace
@@ -102,45 +105,5 @@ QString TCadastroSimplesConfiguracao::CampoJSONUuid() const
 TCadastroSimplesAcessoRemoto::TCadastroSimplesAcessoRemoto(
     THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto,
     const TCadastroSimplesConfiguracao &AConfiguracao)
-    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
-    , FConfiguracao(AConfiguracao)
+    : TAcessoRemotoCadastro(AHTTP, std::move(AContexto), DefinicaoDoCadastro(AConfiguracao))
 {}
-
-QList<TCadastroSimplesItem> TCadastroSimplesAcessoRemoto::Listar(const QString &APesquisa,
-                                                                 bool ASomenteAtivos)
-{
-    const QString caminho =
-        Formatar(QStringLiteral("%s?somente_ativos=%s&pesquisa=%s"), FConfiguracao.Rota(),
-                 ASomenteAtivos ? QStringLiteral("true") : QStringLiteral("false"), CodificarURL(APesquisa));
-    return LerListaEnvelopeDaResposta<TCadastroSimplesItem>(
-        Requisitar(TVerboAPI::Get, caminho, 200), MensagensLista(FConfiguracao),
-        [this](const TJSONValor &AItem) { return LerRegistro(FConfiguracao, AItem); });
-}
-
-TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Obter(int AId)
-{
-    return LerItem(TVerboAPI::Get, CaminhoDoRegistro(FConfiguracao, AId), 200);
-}
-
-TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Criar(const TCadastroSimplesGravacao &ADados)
-{
-    return LerItem(TVerboAPI::Post, FConfiguracao.Rota(), 201, EscreverRegistro(FConfiguracao, ADados));
-}
-
-TCadastroSimplesItem TCadastroSimplesAcessoRemoto::Atualizar(int AId, const TCadastroSimplesGravacao &ADados)
-{
-    return LerItem(TVerboAPI::Put, CaminhoDoRegistro(FConfiguracao, AId), 200,
-                   EscreverRegistro(FConfiguracao, ADados));
-}
-
-void TCadastroSimplesAcessoRemoto::Excluir(int AId)
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDoRegistro(FConfiguracao, AId), 204);
-}
-
-TCadastroSimplesItem TCadastroSimplesAcessoRemoto::LerItem(TVerboAPI AVerbo, const QString &ACaminho,
-                                                           int AStatusEsperado, const QString &AJSON)
-{
-    return LerRegistro(FConfiguracao, RequisitarObjeto(AVerbo, ACaminho, AStatusEsperado,
-                                                       MensagemDadosInvalidos(FConfiguracao), AJSON));
-}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalog/cadastro_simples_tipos.h"
-#include "framework/session/acesso_remoto_base.h"
+#include "framework/session/acesso_remoto_cadastro.h"
 
 #include <QList>
 #include <QString>
@@ -41,23 +41,13 @@ private:
     QString FRota;
 };
 
-// The one remote-access class of the simple registers, company-scoped, synchronous.
-class TCadastroSimplesAcessoRemoto : public TAcessoRemotoBase
+// The one remote-access class of the simple registers, company-scoped, synchronous: the register kit's five
+// calls with the definition its configuration makes.
+class TCadastroSimplesAcessoRemoto
+    : public TAcessoRemotoCadastro<TCadastroSimplesItem, TCadastroSimplesGravacao>
 {
 public:
     TCadastroSimplesAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto,
                                  const TCadastroSimplesConfiguracao &AConfiguracao);
     virtual ~TCadastroSimplesAcessoRemoto() = default;
-
-    QList<TCadastroSimplesItem> Listar(const QString &APesquisa, bool ASomenteAtivos);
-    TCadastroSimplesItem Obter(int AId);
-    TCadastroSimplesItem Criar(const TCadastroSimplesGravacao &ADados);
-    TCadastroSimplesItem Atualizar(int AId, const TCadastroSimplesGravacao &ADados);
-    void Excluir(int AId);
-
-private:
-    TCadastroSimplesItem LerItem(TVerboAPI AVerbo, const QString &ACaminho, int AStatusEsperado,
-                                 const QString &AJSON = QString());
-
-    TCadastroSimplesConfiguracao FConfiguracao;
 };

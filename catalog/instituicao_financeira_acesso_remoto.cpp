@@ -2,31 +2,9 @@
 
 namespace {
 
-const QString GRota = QStringLiteral("/instituicoes-financeiras");
-
-TMensagensListaAPI MensagensLista()
-{
-    return {QStringLiteral("A API retornou uma lista de bancos inválida."),
-            QStringLiteral("A API não retornou os bancos."),
-            QStringLiteral("A API retornou um banco inválido.")};
-}
-
 TJSONValor TextoOuNulo(const QString &ATexto)
 {
     return ATexto.isEmpty() ? TJSONValor::Nulo() : TJSONValor::Texto(ATexto);
-}
-
-QString TextoDaSituacao(TInstituicaoFinanceiraFiltroSituacao ASituacao)
-{
-    switch (ASituacao) {
-    case ifsInativas:
-        return QStringLiteral("inativos");
-    case ifsTodas:
-        return QStringLiteral("todos");
-    case ifsAtivas:
-        break;
-    }
-    return QStringLiteral("ativos");
 }
 
 } // namespace
@@ -63,22 +41,13 @@ TJSONValor EscreverInstituicaoFinanceiraJSON(const TInstituicaoFinanceiraGravaca
 
 TInstituicaoFinanceiraAcessoRemoto::TInstituicaoFinanceiraAcessoRemoto(
     THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TAcessoRemotoCadastro(AHTTP, std::move(AContexto),
-                            {GRota, QStringLiteral("situacao"),
-                             QStringLiteral("A API retornou dados inválidos para o banco."), MensagensLista(),
-                             LerInstituicaoFinanceiraJSON, EscreverInstituicaoFinanceiraJSON})
+    : TAcessoRemotoPaginado(AHTTP, std::move(AContexto),
+                            {QStringLiteral("/instituicoes-financeiras"),
+                             QString(),
+                             QStringLiteral("A API retornou dados inválidos para o banco."),
+                             {QStringLiteral("A API retornou uma lista de bancos inválida."),
+                              QStringLiteral("A API não retornou os bancos."),
+                              QStringLiteral("A API retornou um banco inválido.")},
+                             LerInstituicaoFinanceiraJSON,
+                             EscreverInstituicaoFinanceiraJSON})
 {}
-
-TInstituicaoFinanceiraPagina
-TInstituicaoFinanceiraAcessoRemoto::Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
-                                           TInstituicaoFinanceiraFiltroSituacao ASituacao) const
-{
-    ExigirContexto();
-    ExigirPaginacao(APagina, ATamanhoPagina);
-    const QString caminho =
-        Formatar(QStringLiteral("%s?pagina=%d&tamanho_pagina=%d&pesquisa=%s&situacao=%s"), GRota, APagina,
-                 ATamanhoPagina, CodificarURL(APesquisa), TextoDaSituacao(ASituacao));
-    const TPaginaAPI<TInstituicaoFinanceira> pagina = LerPaginaDaResposta<TInstituicaoFinanceira>(
-        Requisitar(TVerboAPI::Get, caminho, 200), MensagensLista(), LerInstituicaoFinanceiraJSON);
-    return {pagina.Dados, pagina.TemProximaPagina};
-}

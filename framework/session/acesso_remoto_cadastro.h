@@ -25,57 +25,70 @@ struct TDefinicaoAcessoRemotoCadastro
     std::function<TJSONValor(const TGravacao &)> Escrever;
 };
 
-// The five calls of a register listed whole ("dados" not paged): list with a search text and the active
-// filter, read one, create (201), change and delete (204). Each register's client derives from it and only
-// passes its definition.
+// The four calls on one record of a register: read one, create (201), change and delete (204), each record
+// at "route/id". The registers listed whole (TAcessoRemotoCadastro) and those listed by pages
+// (TAcessoRemotoPaginado) add their list to it.
 template<class T, class TGravacao>
-class TAcessoRemotoCadastro : public TAcessoRemotoBase
+class TAcessoRemotoRegistro : public TAcessoRemotoBase
 {
 public:
-    QList<T> Listar(const QString &APesquisa, bool ASomenteAtivos) const
-    {
-        const QString caminho = Formatar(
-            QStringLiteral("%s?%s=%s&pesquisa=%s"), FDefinicao.Rota, FDefinicao.FiltroAtivos,
-            ASomenteAtivos ? QStringLiteral("true") : QStringLiteral("false"), CodificarURL(APesquisa));
-        return LerListaEnvelopeDaResposta<T>(Requisitar(TVerboAPI::Get, caminho, 200), FDefinicao.Lista,
-                                             FDefinicao.Ler);
-    }
-    T Obter(int AId) const { return LerRegistro(TVerboAPI::Get, CaminhoDoRegistro(AId), 200); }
+    T Obter(qint64 AId) const { return LerRegistro(TVerboAPI::Get, CaminhoDoRegistro(AId), 200); }
     T Criar(const TGravacao &ADados) const
     {
-        return LerRegistro(TVerboAPI::Post, FDefinicao.Rota, 201, Escrever(ADados));
+        return LerRegistro(TVerboAPI::Post, FDefinicao.Rota, 201, DadosJSON(ADados));
     }
-    T Atualizar(int AId, const TGravacao &ADados) const
+    T Atualizar(qint64 AId, const TGravacao &ADados) const
     {
-        return LerRegistro(TVerboAPI::Put, CaminhoDoRegistro(AId), 200, Escrever(ADados));
+        return LerRegistro(TVerboAPI::Put, CaminhoDoRegistro(AId), 200, DadosJSON(ADados));
     }
-    void Excluir(int AId) const { Requisitar(TVerboAPI::Delete, CaminhoDoRegistro(AId), 204); }
+    void Excluir(qint64 AId) const { Requisitar(TVerboAPI::Delete, CaminhoDoRegistro(AId), 204); }
+    // The body Criar and Atualizar send; the writer's output is pure ASCII.
+    QString DadosJSON(const TGravacao &ADados) const
+    {
+        return QString::fromLatin1(EscreverJSON(FDefinicao.Escrever(ADados)));
+    }
 
 protected:
-    TAcessoRemotoCadastro(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto,
+    TAcessoRemotoRegistro(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto,
                           TDefinicaoAcessoRemotoCadastro<T, TGravacao> ADefinicao)
         : TAcessoRemotoBase(AHTTP, std::move(AContexto))
         , FDefinicao(std::move(ADefinicao))
     {}
 
-    // A register listed by pages declares its own Listar with the definition's list messages.
     const TDefinicaoAcessoRemotoCadastro<T, TGravacao> &Definicao() const { return FDefinicao; }
 
-private:
-    QString CaminhoDoRegistro(int AId) const
+    // The one place a record's path is built.
+    QString CaminhoDoRegistro(qint64 AId) const
     {
         return FDefinicao.Rota + QLatin1Char('/') + QString::number(AId);
     }
-    // The writer's output is pure ASCII.
-    QString Escrever(const TGravacao &ADados) const
-    {
-        return QString::fromLatin1(EscreverJSON(FDefinicao.Escrever(ADados)));
-    }
+    // One record answered by ACaminho, an answer that is not an object being the definition's invalid data.
     T LerRegistro(TVerboAPI AVerbo, const QString &ACaminho, int AStatus,
                   const QString &AJSON = QString()) const
     {
         return FDefinicao.Ler(RequisitarObjeto(AVerbo, ACaminho, AStatus, FDefinicao.DadosInvalidos, AJSON));
     }
 
+private:
     TDefinicaoAcessoRemotoCadastro<T, TGravacao> FDefinicao;
+};
+
+// The five calls of a register listed whole ("dados" not paged): list with a search text and the active
+// filter, and the record's four. Each register's client derives from it and only passes its definition.
+template<class T, class TGravacao>
+class TAcessoRemotoCadastro : public TAcessoRemotoRegistro<T, TGravacao>
+{
+public:
+    QList<T> Listar(const QString &APesquisa, bool ASomenteAtivos) const
+    {
+        const TDefinicaoAcessoRemotoCadastro<T, TGravacao> &definicao = this->Definicao();
+        const QString caminho = Formatar(
+            QStringLiteral("%s?%s=%s&pesquisa=%s"), definicao.Rota, definicao.FiltroAtivos,
+            ASomenteAtivos ? QStringLiteral("true") : QStringLiteral("false"), CodificarURL(APesquisa));
+        return LerListaEnvelopeDaResposta<T>(this->Requisitar(TVerboAPI::Get, caminho, 200), definicao.Lista,
+                                             definicao.Ler);
+    }
+
+protected:
+    using TAcessoRemotoRegistro<T, TGravacao>::TAcessoRemotoRegistro;
 };

@@ -3,9 +3,8 @@
 #include "framework/base/excecoes.h"
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
+#include "framework/domain/instante_utc.h"
 #include "framework/http/resposta_api.h"
-
-#include <QTimeZone>
 
 namespace {
 
@@ -72,19 +71,6 @@ QString TextoOpcional(const TJSONValor &AObjeto, const QString &ANome)
     return valor;
 }
 
-// "criado_em_utc": ISO 8601 text; without an offset it is already UTC.
-QDateTime LerDataHoraUtc(const TJSONValor &AObjeto, const QString &ANome)
-{
-    const QString texto = LerTextoJSON(AObjeto, ANome);
-    QDateTime data = QDateTime::fromString(texto, Qt::ISODateWithMs);
-    if (!data.isValid())
-        throw EJSONParseException(
-            Formatar(QStringLiteral("O membro \"%s\" não contém uma data e hora válida."), ANome));
-    if (data.timeSpec() == Qt::LocalTime)
-        return QDateTime(data.date(), data.time(), QTimeZone::utc());
-    return data.toUTC();
-}
-
 TMensagensListaAPI MensagensDaLista(const QString &AAusente, const QString &AItemInvalido)
 {
     TMensagensListaAPI mensagens;
@@ -145,7 +131,7 @@ TPessoa LerPessoaDoObjeto(const THTTPResposta &AResposta, const TJSONValor &AObj
     pessoa.EmailPrincipal = LerTextoJSON(AObjeto, QStringLiteral("email_principal"));
     pessoa.Observacao = LerTextoJSON(AObjeto, QStringLiteral("observacao"));
     pessoa.Ativo = LerBooleanoJSON(AObjeto, QStringLiteral("ativo"));
-    pessoa.CriadoEmUtc = LerDataHoraUtc(AObjeto, QStringLiteral("criado_em_utc"));
+    pessoa.CriadoEmUtc = LerInstanteUtcJSON(AObjeto, QStringLiteral("criado_em_utc"));
     pessoa.Versao = LerInteiro64JSON(AObjeto, QStringLiteral("versao"));
 
     const TMensagensListaAPI enderecos =

@@ -1,42 +1,10 @@
 #include "people/places/geografia_acesso_remoto.h"
 
 #include "framework/base/excecoes.h"
-#include "framework/base/formatar.h"
-#include "framework/base/texto.h"
 #include "framework/http/resposta_api.h"
 #include "framework/json/json.h"
 
 namespace {
-
-const QString GRotaPaises = QStringLiteral("/paises");
-const QString GRotaEstados = QStringLiteral("/estados");
-const QString GRotaCidades = QStringLiteral("/cidades");
-
-QString CaminhoDoRegistro(const QString &ARota, int AId)
-{
-    return ARota + QLatin1Char('/') + QString::number(AId);
-}
-
-// The register lists' query; a situation filter, when given, goes last.
-QString CaminhoDaLista(const QString &ARota, int APagina, int ATamanhoPagina, const QString &APesquisa,
-                       const QString &ASituacao = QString())
-{
-    const QString caminho = Formatar(QStringLiteral("%s?pagina=%d&tamanho_pagina=%d&pesquisa=%s"), ARota,
-                                     APagina, ATamanhoPagina, CodificarURL(APesquisa));
-    return ASituacao.isEmpty() ? caminho : caminho + QStringLiteral("&situacao=") + ASituacao;
-}
-
-QString TextoSituacao(int AIndice)
-{
-    switch (AIndice) {
-    case 0:
-        return QStringLiteral("ativos");
-    case 1:
-        return QStringLiteral("inativos");
-    default:
-        return QStringLiteral("todos");
-    }
-}
 
 // A code of 0 or less is "none" and travels as null.
 TJSONValor CodigoOuNulo(int ACodigo)
@@ -50,12 +18,6 @@ void AdicionarVersaoEAtivo(TJSONValor &AObjeto, bool AAtivo, qint64 AVersao)
     AObjeto.AdicionarMembro(QStringLiteral("ativo"), TJSONValor::Booleano(AAtivo));
     if (AVersao > 0)
         AObjeto.AdicionarMembro(QStringLiteral("versao"), TJSONValor::Inteiro(AVersao));
-}
-
-// The writer's output is pure ASCII.
-QString Escrever(const TJSONValor &AObjeto)
-{
-    return QString::fromLatin1(EscreverJSON(AObjeto));
 }
 
 QString TextoOpcional(const TJSONValor &AObjeto, const QString &ANome)
@@ -116,45 +78,75 @@ TCidade LerCidade(const TJSONValor &AObjeto)
     return cidade;
 }
 
-const QString &MensagemPaisInvalido()
+TJSONValor EscreverPais(const TPaisGravacao &ADados)
 {
-    static const QString mensagem = QStringLiteral("A API retornou dados inválidos para o país.");
-    return mensagem;
+    TJSONValor objeto = TJSONValor::Objeto();
+    objeto.AdicionarMembro(QStringLiteral("nome_pais"), TJSONValor::Texto(ADados.Nome));
+    objeto.AdicionarMembro(QStringLiteral("codigo_bacen"), TJSONValor::Inteiro(ADados.CodigoBACEN));
+    objeto.AdicionarMembro(QStringLiteral("codigo_iso_2"), TJSONValor::Texto(ADados.CodigoISO2));
+    objeto.AdicionarMembro(QStringLiteral("codigo_iso_3"), TJSONValor::Texto(ADados.CodigoISO3));
+    AdicionarVersaoEAtivo(objeto, ADados.Ativo, ADados.Versao);
+    return objeto;
 }
 
-const QString &MensagemEstadoInvalido()
+TJSONValor EscreverEstado(const TEstadoGravacao &ADados)
 {
-    static const QString mensagem = QStringLiteral("A API retornou dados inválidos para o estado.");
-    return mensagem;
+    TJSONValor objeto = TJSONValor::Objeto();
+    objeto.AdicionarMembro(QStringLiteral("id_pais"), TJSONValor::Inteiro(ADados.IdPais));
+    objeto.AdicionarMembro(QStringLiteral("nome_estado"), TJSONValor::Texto(ADados.Nome));
+    objeto.AdicionarMembro(QStringLiteral("sigla_estado"), TJSONValor::Texto(ADados.Sigla));
+    objeto.AdicionarMembro(QStringLiteral("codigo_ibge"), CodigoOuNulo(ADados.CodigoIBGE));
+    AdicionarVersaoEAtivo(objeto, ADados.Ativo, ADados.Versao);
+    return objeto;
 }
 
-const QString &MensagemCidadeInvalida()
+TJSONValor EscreverCidade(const TCidadeGravacao &ADados)
 {
-    static const QString mensagem = QStringLiteral("A API retornou uma cidade inválida.");
-    return mensagem;
+    TJSONValor objeto = TJSONValor::Objeto();
+    objeto.AdicionarMembro(QStringLiteral("id_estado"), TJSONValor::Inteiro(ADados.IdEstado));
+    objeto.AdicionarMembro(QStringLiteral("nome_cidade"), TJSONValor::Texto(ADados.Nome));
+    objeto.AdicionarMembro(QStringLiteral("codigo_ibge"), CodigoOuNulo(ADados.CodigoIBGE));
+    AdicionarVersaoEAtivo(objeto, ADados.Ativo, ADados.Versao);
+    return objeto;
 }
 
-TMensagensListaAPI MensagensPaises()
+TDefinicaoAcessoRemotoCadastro<TPais, TPaisGravacao> DefinicaoPaises()
 {
-    return {QStringLiteral("A API retornou uma lista de países inválida."),
-            QStringLiteral("A API não retornou os países."),
-            QStringLiteral("A API retornou um país inválido.")};
+    return {QStringLiteral("/paises"),
+            QString(),
+            QStringLiteral("A API retornou dados inválidos para o país."),
+            {QStringLiteral("A API retornou uma lista de países inválida."),
+             QStringLiteral("A API não retornou os países."),
+             QStringLiteral("A API retornou um país inválido.")},
+            LerPais,
+            EscreverPais};
 }
 
-TMensagensListaAPI MensagensEstados()
+TDefinicaoAcessoRemotoCadastro<TEstado, TEstadoGravacao> DefinicaoEstados()
 {
-    return {QStringLiteral("A API retornou uma lista de estados inválida."),
-            QStringLiteral("A API não retornou os estados."),
-            QStringLiteral("A API retornou um estado inválido.")};
+    return {QStringLiteral("/estados"),
+            QString(),
+            QStringLiteral("A API retornou dados inválidos para o estado."),
+            {QStringLiteral("A API retornou uma lista de estados inválida."),
+             QStringLiteral("A API não retornou os estados."),
+             QStringLiteral("A API retornou um estado inválido.")},
+            LerEstado,
+            EscreverEstado};
 }
 
-TMensagensListaAPI MensagensCidades()
+TDefinicaoAcessoRemotoCadastro<TCidade, TCidadeGravacao> DefinicaoCidades()
 {
-    return {QStringLiteral("A API retornou uma lista de cidades inválida."),
-            QStringLiteral("A API não retornou as cidades."), MensagemCidadeInvalida()};
+    const QString cidadeInvalida = QStringLiteral("A API retornou uma cidade inválida.");
+    return {QStringLiteral("/cidades"),
+            QString(),
+            cidadeInvalida,
+            {QStringLiteral("A API retornou uma lista de cidades inválida."),
+             QStringLiteral("A API não retornou as cidades."), cidadeInvalida},
+            LerCidade,
+            EscreverCidade};
 }
 
-void ExigirCidade(int AIdCidade)
+void ExigirCidade(qint64 AIdCidade)
 {
     if (AIdCidade < 1)
         throw EArgumentException(QStringLiteral("A cidade deve ser informada."));
@@ -164,168 +156,58 @@ void ExigirCidade(int AIdCidade)
 
 QString TextoFiltroSituacao(TPaisFiltroSituacao ASituacao)
 {
-    return TextoSituacao(int(ASituacao));
+    return TextoSituacaoLista(ComoSituacaoLista(ASituacao));
 }
 
 QString TextoFiltroSituacao(TEstadoFiltroSituacao ASituacao)
 {
-    return TextoSituacao(int(ASituacao));
+    return TextoSituacaoLista(ComoSituacaoLista(ASituacao));
 }
 
 QString TextoFiltroSituacao(TCidadeFiltroSituacao ASituacao)
 {
-    return TextoSituacao(int(ASituacao));
+    return TextoSituacaoLista(ComoSituacaoLista(ASituacao));
 }
 
 // Countries
 
-QString TPaisAcessoRemoto::DadosJSON(const TPaisGravacao &ADados)
-{
-    TJSONValor objeto = TJSONValor::Objeto();
-    objeto.AdicionarMembro(QStringLiteral("nome_pais"), TJSONValor::Texto(ADados.Nome));
-    objeto.AdicionarMembro(QStringLiteral("codigo_bacen"), TJSONValor::Inteiro(ADados.CodigoBACEN));
-    objeto.AdicionarMembro(QStringLiteral("codigo_iso_2"), TJSONValor::Texto(ADados.CodigoISO2));
-    objeto.AdicionarMembro(QStringLiteral("codigo_iso_3"), TJSONValor::Texto(ADados.CodigoISO3));
-    AdicionarVersaoEAtivo(objeto, ADados.Ativo, ADados.Versao);
-    return Escrever(objeto);
-}
-
-TPais TPaisAcessoRemoto::Criar(const TPaisGravacao &ADados)
-{
-    return LerPais(
-        RequisitarObjeto(TVerboAPI::Post, GRotaPaises, 201, MensagemPaisInvalido(), DadosJSON(ADados)));
-}
-
-TPais TPaisAcessoRemoto::Atualizar(int AId, const TPaisGravacao &ADados)
-{
-    return LerPais(RequisitarObjeto(TVerboAPI::Put, CaminhoDoRegistro(GRotaPaises, AId), 200,
-                                    MensagemPaisInvalido(), DadosJSON(ADados)));
-}
-
-void TPaisAcessoRemoto::Excluir(int AId)
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDoRegistro(GRotaPaises, AId), 204);
-}
-
-TPais TPaisAcessoRemoto::Obter(int AId)
-{
-    return LerPais(
-        RequisitarObjeto(TVerboAPI::Get, CaminhoDoRegistro(GRotaPaises, AId), 200, MensagemPaisInvalido()));
-}
-
-TPaisPagina TPaisAcessoRemoto::Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
-                                      TPaisFiltroSituacao ASituacao)
-{
-    const TPaginaAPI<TPais> lida = RequisitarPagina<TPais>(
-        CaminhoDaLista(GRotaPaises, APagina, ATamanhoPagina, APesquisa, TextoFiltroSituacao(ASituacao)),
-        APagina, ATamanhoPagina, MensagensPaises(), LerPais);
-    return {lida.Dados, lida.TemProximaPagina};
-}
+TPaisAcessoRemoto::TPaisAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoPaginado(AHTTP, std::move(AContexto), DefinicaoPaises())
+{}
 
 // States
 
-QString TEstadoAcessoRemoto::DadosJSON(const TEstadoGravacao &ADados)
-{
-    TJSONValor objeto = TJSONValor::Objeto();
-    objeto.AdicionarMembro(QStringLiteral("id_pais"), TJSONValor::Inteiro(ADados.IdPais));
-    objeto.AdicionarMembro(QStringLiteral("nome_estado"), TJSONValor::Texto(ADados.Nome));
-    objeto.AdicionarMembro(QStringLiteral("sigla_estado"), TJSONValor::Texto(ADados.Sigla));
-    objeto.AdicionarMembro(QStringLiteral("codigo_ibge"), CodigoOuNulo(ADados.CodigoIBGE));
-    AdicionarVersaoEAtivo(objeto, ADados.Ativo, ADados.Versao);
-    return Escrever(objeto);
-}
-
-TEstado TEstadoAcessoRemoto::Criar(const TEstadoGravacao &ADados)
-{
-    return LerEstado(
-        RequisitarObjeto(TVerboAPI::Post, GRotaEstados, 201, MensagemEstadoInvalido(), DadosJSON(ADados)));
-}
-
-TEstado TEstadoAcessoRemoto::Atualizar(int AId, const TEstadoGravacao &ADados)
-{
-    return LerEstado(RequisitarObjeto(TVerboAPI::Put, CaminhoDoRegistro(GRotaEstados, AId), 200,
-                                      MensagemEstadoInvalido(), DadosJSON(ADados)));
-}
-
-void TEstadoAcessoRemoto::Excluir(int AId)
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDoRegistro(GRotaEstados, AId), 204);
-}
-
-TEstado TEstadoAcessoRemoto::Obter(int AId)
-{
-    return LerEstado(RequisitarObjeto(TVerboAPI::Get, CaminhoDoRegistro(GRotaEstados, AId), 200,
-                                      MensagemEstadoInvalido()));
-}
-
-TEstadoPagina TEstadoAcessoRemoto::Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
-                                          TEstadoFiltroSituacao ASituacao)
-{
-    const TPaginaAPI<TEstado> lida = RequisitarPagina<TEstado>(
-        CaminhoDaLista(GRotaEstados, APagina, ATamanhoPagina, APesquisa, TextoFiltroSituacao(ASituacao)),
-        APagina, ATamanhoPagina, MensagensEstados(), LerEstado);
-    return {lida.Dados, lida.TemProximaPagina};
-}
+TEstadoAcessoRemoto::TEstadoAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoPaginado(AHTTP, std::move(AContexto), DefinicaoEstados())
+{}
 
 // Cities
 
-QString TCidadeAcessoRemoto::DadosJSON(const TCidadeGravacao &ADados)
-{
-    TJSONValor objeto = TJSONValor::Objeto();
-    objeto.AdicionarMembro(QStringLiteral("id_estado"), TJSONValor::Inteiro(ADados.IdEstado));
-    objeto.AdicionarMembro(QStringLiteral("nome_cidade"), TJSONValor::Texto(ADados.Nome));
-    objeto.AdicionarMembro(QStringLiteral("codigo_ibge"), CodigoOuNulo(ADados.CodigoIBGE));
-    AdicionarVersaoEAtivo(objeto, ADados.Ativo, ADados.Versao);
-    return Escrever(objeto);
-}
+TCidadeAcessoRemoto::TCidadeAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoPaginado(AHTTP, std::move(AContexto), DefinicaoCidades())
+{}
 
-TCidade TCidadeAcessoRemoto::Criar(const TCidadeGravacao &ADados)
-{
-    return LerCidade(
-        RequisitarObjeto(TVerboAPI::Post, GRotaCidades, 201, MensagemCidadeInvalida(), DadosJSON(ADados)));
-}
-
-TCidade TCidadeAcessoRemoto::Atualizar(int AId, const TCidadeGravacao &ADados)
-{
-    return LerCidade(RequisitarObjeto(TVerboAPI::Put, CaminhoDoRegistro(GRotaCidades, AId), 200,
-                                      MensagemCidadeInvalida(), DadosJSON(ADados)));
-}
-
-void TCidadeAcessoRemoto::Excluir(int AId)
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDoRegistro(GRotaCidades, AId), 204);
-}
-
-TCidade TCidadeAcessoRemoto::Obter(int AIdCidade)
+TCidade TCidadeAcessoRemoto::Obter(qint64 AIdCidade) const
 {
     ExigirContexto();
     ExigirCidade(AIdCidade);
-    return LerCidade(RequisitarObjeto(TVerboAPI::Get, CaminhoDoRegistro(GRotaCidades, AIdCidade), 200,
-                                      MensagemCidadeInvalida()));
+    return TAcessoRemotoPaginado::Obter(AIdCidade);
 }
 
-TCidade TCidadeAcessoRemoto::ObterCadastro(int AIdCidade)
+TCidade TCidadeAcessoRemoto::ObterCadastro(qint64 AIdCidade) const
 {
     ExigirContexto();
     ExigirCidade(AIdCidade);
-    return LerCidade(RequisitarObjeto(
-        TVerboAPI::Get, CaminhoDoRegistro(GRotaCidades, AIdCidade) + QStringLiteral("?situacao=todos"), 200,
-        MensagemCidadeInvalida()));
+    return LerRegistro(TVerboAPI::Get, CaminhoDoRegistro(AIdCidade) + QStringLiteral("?situacao=todos"), 200);
 }
 
-TCidadePagina TCidadeAcessoRemoto::Listar(int APagina, int ATamanhoPagina, const QString &APesquisa)
+TCidadePagina TCidadeAcessoRemoto::Listar(int APagina, int ATamanhoPagina, const QString &APesquisa) const
 {
-    const TPaginaAPI<TCidade> lida =
-        RequisitarPagina<TCidade>(CaminhoDaLista(GRotaCidades, APagina, ATamanhoPagina, APesquisa), APagina,
-                                  ATamanhoPagina, MensagensCidades(), LerCidade);
-    return {lida.Dados, lida.TemProximaPagina};
+    return ListarPagina(APagina, ATamanhoPagina, TFiltrosLista().Pesquisa(APesquisa));
 }
 
 TCidadePagina TCidadeAcessoRemoto::ListarCadastro(int APagina, int ATamanhoPagina, const QString &APesquisa,
-                                                  TCidadeFiltroSituacao ASituacao)
+                                                  TCidadeFiltroSituacao ASituacao) const
 {
-    const TPaginaAPI<TCidade> lida = RequisitarPagina<TCidade>(
-        CaminhoDaLista(GRotaCidades, APagina, ATamanhoPagina, APesquisa, TextoFiltroSituacao(ASituacao)),
-        APagina, ATamanhoPagina, MensagensCidades(), LerCidade);
-    return {lida.Dados, lida.TemProximaPagina};
+    return TAcessoRemotoPaginado::Listar(APagina, ATamanhoPagina, APesquisa, ASituacao);
 }

@@ -1,60 +1,42 @@
 #pragma once
 
-#include "framework/session/acesso_remoto_base.h"
+#include "framework/session/acesso_remoto_paginado.h"
 #include "people/places/geografia_tipos.h"
 
 // The company's countries ("/paises"), states ("/estados") and cities ("/cidades"), company-scoped and
-// synchronous. The three levels are built alike; the list operations refuse a page below 1 and a page size
-// outside 1..200 before anything is sent.
+// synchronous, each a register listed by pages: Criar, Atualizar, Excluir, Obter, DadosJSON and the list by
+// search text and situation are the kit's. The list operations refuse a page below 1 and a page size outside
+// 1..200 before anything is sent.
 
-class TPaisAcessoRemoto final : public TAcessoRemotoBase
+class TPaisAcessoRemoto final
+    : public TAcessoRemotoPaginado<TPais, TPaisGravacao, TPaisPagina, TPaisFiltroSituacao>
 {
 public:
-    using TAcessoRemotoBase::TAcessoRemotoBase;
-
-    TPais Criar(const TPaisGravacao &ADados);
-    TPais Atualizar(int AId, const TPaisGravacao &ADados);
-    void Excluir(int AId);
-    TPais Obter(int AId);
-    TPaisPagina Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
-                       TPaisFiltroSituacao ASituacao);
-
-    static QString DadosJSON(const TPaisGravacao &ADados);
+    TPaisAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
 };
 
-class TEstadoAcessoRemoto final : public TAcessoRemotoBase
+class TEstadoAcessoRemoto final
+    : public TAcessoRemotoPaginado<TEstado, TEstadoGravacao, TEstadoPagina, TEstadoFiltroSituacao>
 {
 public:
-    using TAcessoRemotoBase::TAcessoRemotoBase;
-
-    TEstado Criar(const TEstadoGravacao &ADados);
-    TEstado Atualizar(int AId, const TEstadoGravacao &ADados);
-    void Excluir(int AId);
-    TEstado Obter(int AId);
-    TEstadoPagina Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
-                         TEstadoFiltroSituacao ASituacao);
-
-    static QString DadosJSON(const TEstadoGravacao &ADados);
+    TEstadoAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
 };
 
-class TCidadeAcessoRemoto final : public TAcessoRemotoBase
+class TCidadeAcessoRemoto final
+    : public TAcessoRemotoPaginado<TCidade, TCidadeGravacao, TCidadePagina, TCidadeFiltroSituacao>
 {
 public:
-    using TAcessoRemotoBase::TAcessoRemotoBase;
+    TCidadeAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
 
-    TCidade Criar(const TCidadeGravacao &ADados);
-    TCidade Atualizar(int AId, const TCidadeGravacao &ADados);
-    void Excluir(int AId);
-    // An id below 1 raises "A cidade deve ser informada." before anything is sent.
-    TCidade Obter(int AIdCidade);
+    // After the session's check, an id below 1 raises "A cidade deve ser informada." before anything is sent.
+    TCidade Obter(qint64 AIdCidade) const;
     // The register's view of one city, whatever its situation.
-    TCidade ObterCadastro(int AIdCidade);
+    TCidade ObterCadastro(qint64 AIdCidade) const;
     // The lookup list: the server's own choice of cities, no situation sent.
-    TCidadePagina Listar(int APagina, int ATamanhoPagina, const QString &APesquisa);
+    TCidadePagina Listar(int APagina, int ATamanhoPagina, const QString &APesquisa) const;
+    // The register's list, by situation.
     TCidadePagina ListarCadastro(int APagina, int ATamanhoPagina, const QString &APesquisa,
-                                 TCidadeFiltroSituacao ASituacao);
-
-    static QString DadosJSON(const TCidadeGravacao &ADados);
+                                 TCidadeFiltroSituacao ASituacao) const;
 };
 
 // The filter texts of the register lists: "ativos", "inativos", "todos" for every level.

@@ -1,0 +1,40 @@
+#include "framework/domain/instante_utc.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
+
+#include <QTimeZone>
+
+QDateTime LerInstanteUtc(const QString &ATexto)
+{
+    const QDateTime data = QDateTime::fromString(ATexto, Qt::ISODateWithMs);
+    if (!data.isValid())
+        return QDateTime();
+    // Read without an offset, the text is the machine's local time to Qt: its fields are taken as UTC.
+    return (data.timeSpec() == Qt::LocalTime ? QDateTime(data.date(), data.time(), QTimeZone::utc()) : data)
+        .toUTC();
+}
+
+QDateTime LerInstanteUtcJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    const QDateTime instante = LerInstanteUtc(LerTextoJSON(AObjeto, ANome));
+    if (!instante.isValid())
+        throw EJSONParseException(
+            Formatar(QStringLiteral("O membro \"%s\" não contém uma data e hora válida."), ANome));
+    return instante;
+}
+
+QString TextoInstanteUtc(const QDateTime &AInstante)
+{
+    if (!AInstante.isValid())
+        return QString();
+    const QDateTime utc = AInstante.toUTC();
+    return utc.toString(utc.time().msec() == 0 ? QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'")
+                                               : QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'"));
+}
+
+QString FormatarDataHoraLocal(const QDateTime &AInstante)
+{
+    return AInstante.isValid() ? AInstante.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+                               : QString();
+}

@@ -1,0 +1,175 @@
+#include "framework/base/excecoes.h"
+#include "framework/domain/instante_utc.h"
+#include "framework/json/json.h"
+#include "tests/support/ambiente_salvo.h"
+#include "tests/support/excecao_teste.h"
+
+#include <QTimeZone>
+#include <QtTest>
+
+#include <time.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QDateTime Utc(int AAno, int AMes, int ADia, int AHora, int AMinuto, int ASegundo = 0, int AMs = 0)
+{
+    return QDateTime(QDate(AAno, AMes, ADia), QTime(AHora, AMinuto, ASegundo, AMs), QTimeZone::utc());
+}
+
+// The texts the API may send in an "_em_utc" member; an invalid Esperado: the reader refuses the text.
+struct TCasoLeitura
+{
+    const char *Nome;
+    QString Texto;
+    QDateTime Esperado;
+};
+
+const QList<TCasoLeitura> &CasosLeitura()
+{
+    static const QList<TCasoLeitura> casos = {
+        {"Z", u"2026-03-01T12:30:00Z"_s, Utc(2026, 3, 1, 12, 30)},
+        {"sem fuso já é UTC", u"2026-03-01T12:30:00"_s, Utc(2026, 3, 1, 12, 30)},
+        {"milissegundos", u"2026-03-01T12:30:00.250Z"_s, Utc(2026, 3, 1, 12, 30, 0, 250)},
+        {"décimo de segundo", u"2026-12-12T18:30:00.5Z"_s, Utc(2026, 12, 12, 18, 30, 0, 500)},
+        {"deslocamento negativo", u"2026-03-01T09:30:00-03:00"_s, Utc(2026, 3, 1, 12, 30)},
+        {"deslocamento que muda o dia", u"2026-03-01T02:00:00+05:30"_s, Utc(2026, 2, 28, 20, 30)},
+        {"deslocamento zero", u"2026-03-01T12:30:00+00:00"_s, Utc(2026, 3, 1, 12, 30)},
+        {"vazio", QString(), QDateTime()},
+        {"data brasileira", u"01/03/2026 12:30"_s, QDateTime()},
+        {"dia inexistente", u"2026-02-30T12:00:00Z"_s, QDateTime()},
+        {"hora 25", u"2026-03-01T25:00:00Z"_s, QDateTime()},
+        {"só a data e lixo", u"2026-03-01Tmeio-dia"_s, QDateTime()},
+        {"palavra", u"ontem"_s, QDateTime()},
+    };
+    return casos;
+}
+
+// An instant as the operator reads it, under a pinned time zone (POSIX TZ texts, no zone database needed).
+struct TCasoLocal
+{
+    const char *Nome;
+    QByteArray Fuso;
+    QDateTime Instante;
+    QString Esperado;
+};
+
+const QList<TCasoLocal> &CasosLocal()
+{
+    static const QList<TCasoLocal> casos = {
+        {"UTC", "UTC0", Utc(2026, 3, 1, 2, 15), u"01/03/2026 02:15"_s},
+        {"três horas a oeste volta um dia", "<-03>3", Utc(2026, 3, 1, 2, 15), u"28/02/2026 23:15"_s},
+        {"cinco e meia a leste", "<+0530>-5:30", Utc(2026, 3, 1, 2, 15), u"01/03/2026 07:45"_s},
+        {"segundos não aparecem", "<-03>3", Utc(2026, 12, 31, 23, 59, 59, 999), u"31/12/2026 20:59"_s},
+        {"inválido fica vazio", "<-03>3", QDateTime(), QString()},
+    };
+    return casos;
+}
+
+// The machine's time zone set for the scope and put back afterwards.
+class TFusoFixado final
+{
+public:
+    explicit TFusoFixado(const QByteArray &AFuso)
+        : FVariavel("TZ", AFuso)
+    {
+        tzset();
+    }
+    ~TFusoFixado() { tzset(); }
+    TFusoFixado(const TFusoFixado &) = delete;
+    TFusoFixado &operator=(const TFusoFixado &) = delete;
+
+private:
+    TVariavelAmbiente FVariavel;
+};
+
+} // namespace
+
+class TTesteInstanteUtc final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void leitura_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosLeitura().size(); ++i)
+            QTest::newRow(CasosLeitura().at(i).Nome) << i;
+    }
+
+    // The text alone and as a JSON member; a refused text names the member, and what is read goes back
+    // out as the API writes it.
+    void leitura()
+    {
+        QFETCH(int, caso);
+        const TCasoLeitura &linha = CasosLeitura().at(caso);
+        const QDateTime lido = LerInstanteUtc(linha.Texto);
+        QCOMPARE(lido, linha.Esperado);
+        TJSONValor objeto = TJSONValor::Objeto();
+        objeto.AdicionarMembro(u"criado_em_utc"_s, TJSONValor::Texto(linha.Texto));
+        if (!linha.Esperado.isValid()) {
+            QVERIFY(!lido.isValid());
+            QCOMPARE(
+                MensagemDaFalha<EJSONParseException>([&] { LerInstanteUtcJSON(objeto, u"criado_em_utc"_s); }),
+                u"O membro \"criado_em_utc\" não contém uma data e hora válida."_s);
+            return;
+        }
+        QCOMPARE(lido.timeSpec(), Qt::UTC);
+        const QDateTime doMembro = LerInstanteUtcJSON(objeto, u"criado_em_utc"_s);
+        QCOMPARE(doMembro, linha.Esperado);
+        QCOMPARE(doMembro.timeSpec(), Qt::UTC);
+        QCOMPARE(LerInstanteUtc(TextoInstanteUtc(lido)), lido);
+    }
+
+    // A member that is not text is the JSON reader's own error; null reads as blank text, which is no
+    // instant.
+    void membroQueNaoETexto()
+    {
+        const TJSONValor objeto = LerJSON(R"({"numero_em_utc":1,"nulo_em_utc":null})");
+        QVERIFY(MensagemDaFalha<EJSONParseException>([&] {
+                    LerInstanteUtcJSON(objeto, u"numero_em_utc"_s);
+                }).contains(u"numero_em_utc"_s));
+        QVERIFY(MensagemDaFalha<EJSONParseException>([&] {
+                    LerInstanteUtcJSON(objeto, u"ausente_em_utc"_s);
+                }).contains(u"ausente_em_utc"_s));
+        QCOMPARE(MensagemDaFalha<EJSONParseException>([&] { LerInstanteUtcJSON(objeto, u"nulo_em_utc"_s); }),
+                 u"O membro \"nulo_em_utc\" não contém uma data e hora válida."_s);
+    }
+
+    void escrita_data()
+    {
+        QTest::addColumn<QDateTime>("instante");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("segundos inteiros") << Utc(2026, 1, 5, 12, 0) << u"2026-01-05T12:00:00Z"_s;
+        QTest::newRow("milissegundos") << Utc(2026, 1, 5, 12, 0, 1, 7) << u"2026-01-05T12:00:01.007Z"_s;
+        QTest::newRow("de outro fuso vai em UTC")
+            << QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone(-3 * 3600)) << u"2026-01-05T12:00:00Z"_s;
+        QTest::newRow("inválido") << QDateTime() << QString();
+    }
+
+    void escrita()
+    {
+        QFETCH(QDateTime, instante);
+        QFETCH(QString, texto);
+        QCOMPARE(TextoInstanteUtc(instante), texto);
+    }
+
+    void dataHoraLocal_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosLocal().size(); ++i)
+            QTest::newRow(CasosLocal().at(i).Nome) << i;
+    }
+
+    void dataHoraLocal()
+    {
+        QFETCH(int, caso);
+        const TCasoLocal &linha = CasosLocal().at(caso);
+        const TFusoFixado fuso(linha.Fuso);
+        QCOMPARE(FormatarDataHoraLocal(linha.Instante), linha.Esperado);
+    }
+};
+
+QTEST_GUILESS_MAIN(TTesteInstanteUtc)
+#include "tst_instante_utc.moc"
