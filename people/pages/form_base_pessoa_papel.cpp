@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 #include "framework/base/texto.h"
 #include "framework/domain/documento.h"
+#include "framework/domain/instante_utc.h"
 #include "framework/http/http.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
@@ -134,8 +135,7 @@ void TfrmBasePessoaPapel::CarregarPessoa(const TPessoa &APessoa)
     memObservacao->setPlainText(APessoa.Observacao);
     FVerificacao.MarcarPessoaExibida(APessoa);
     lblDataCadastro->setText(APessoa.CriadoEmUtc.isValid() ? QStringLiteral("Cadastrado em: ") +
-                                                                 APessoa.CriadoEmUtc.toLocalTime().toString(
-                                                                     QStringLiteral("dd/MM/yyyy HH:mm"))
+                                                                 FormatarDataHoraLocal(APessoa.CriadoEmUtc)
                                                            : QString());
     DefinirEnderecos(APessoa.Enderecos);
     DefinirContatos(APessoa.Contatos);
