@@ -8,6 +8,7 @@
 #include "framework/base/formatar.h"
 #include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
+#include "framework/domain/leitura_numero.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
 #include "framework/ui/combo_selecao_por_id.h"
@@ -194,7 +195,7 @@ void TCondicaoPagamentoForm::ConfigurarValidacao()
     TfrmCadastro::ConfigurarValidacao();
     Validacao()->CampoObrigatorio(edtDescricao, QStringLiteral("Informe a descrição."));
     Validacao()->Regra(edtValorMinimo, QStringLiteral("Informe um valor mínimo válido, a partir de zero."),
-                       [this] { return !ValorMinimoDigitado().EhNegativo(); });
+                       [this] { return ValorMinimoDigitado().has_value(); });
     Validacao()->Regra(edtDiasTolerancia, QStringLiteral("Informe os dias de tolerância, a partir de zero."),
                        [this] { return DiasToleranciaDigitados() >= 0; });
     Validacao()->Regra(FSecaoParcelas->Grade(),
@@ -267,15 +268,15 @@ QList<TCondicaoPagamento> TCondicaoPagamentoForm::ListarRegistros(bool &ATemProx
     return ManterSituacao(FAPI.Listar(TextoPesquisa(), SomenteAtivosNaConsulta()));
 }
 
-TNumeroDecimal TCondicaoPagamentoForm::ValorMinimoDigitado() const
+std::optional<TNumeroDecimal> TCondicaoPagamentoForm::ValorMinimoDigitado() const
 {
-    const QString texto = Trim(edtValorMinimo->text());
-    if (texto.isEmpty())
-        return TNumeroDecimal::Zero();
-    TNumeroDecimal valor;
-    return TNumeroDecimal::TentarDeTextoFormatado(texto, FormatSettings(), CasasValorMinimoCondicao, valor)
-               ? valor
-               : TNumeroDecimal::DeInteiro(-1);
+    TOpcoesLeituraNumero opcoes;
+    opcoes.CasasMaximas = CasasValorMinimoCondicao;
+    opcoes.PermiteNegativo = false;
+    opcoes.Vazio = nvZero;
+    std::optional<TNumeroDecimal> valor;
+    TentarLerNumeroDigitado(edtValorMinimo->text(), FormatSettings(), opcoes, valor);
+    return valor;
 }
 
 int TCondicaoPagamentoForm::DiasToleranciaDigitados() const
@@ -288,7 +289,7 @@ TCondicaoPagamento TCondicaoPagamentoForm::GravarRegistro(bool AInclusao)
 {
     TCondicaoPagamentoGravacao dados;
     dados.Descricao = edtDescricao->text();
-    dados.ValorMinimoVenda = ValorMinimoDigitado();
+    dados.ValorMinimoVenda = ValorMinimoDigitado().value_or(TNumeroDecimal::Zero());
     dados.DiasTolerancia = DiasToleranciaDigitados();
     dados.Ativo = chkAtivo->isChecked();
     dados.Versao = AInclusao ? 0 : VersaoLida();

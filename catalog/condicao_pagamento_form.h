@@ -5,6 +5,8 @@
 #include "framework/ui/form_base_cadastro.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
+#include <optional>
+
 class QLabel;
 class TCampoListaMarcacao;
 class TCampoMarcacao;
@@ -102,7 +104,8 @@ private:
     int IndiceAntecipacaoSelecionada();
     QList<int> DiasDasFaixas(int AExceto) const;
     // The general fields as the rules read them: empty is 0, anything unreadable -1.
-    TNumeroDecimal ValorMinimoDigitado() const;
+    // Empty when the text is not a valid minimum (blank is zero).
+    std::optional<TNumeroDecimal> ValorMinimoDigitado() const;
     int DiasToleranciaDigitados() const;
 
     TCondicaoPagamentoAcessoRemoto FAPI;

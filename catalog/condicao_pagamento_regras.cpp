@@ -2,6 +2,7 @@
 
 #include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
+#include "framework/domain/leitura_numero.h"
 
 #include <algorithm>
 
@@ -80,10 +81,11 @@ int LerInteiroDigitado(const QString &ATexto, int AInvalido)
 
 TNumeroDecimal LerPercentualDigitado(const QString &ATexto, const TFormatSettings &AFormato)
 {
-    TNumeroDecimal valor;
-    return TNumeroDecimal::TentarDeTextoFormatado(Trim(ATexto), AFormato, CasasPercentualCondicao, valor)
-               ? valor
-               : TNumeroDecimal::Zero();
+    TOpcoesLeituraNumero opcoes;
+    opcoes.CasasMaximas = CasasPercentualCondicao;
+    std::optional<TNumeroDecimal> valor;
+    TentarLerNumeroDigitado(ATexto, AFormato, opcoes, valor);
+    return valor.value_or(TNumeroDecimal::Zero());
 }
 
 QString TextoPercentualCampo(const TNumeroDecimal &AValor, const TFormatSettings &AFormato)

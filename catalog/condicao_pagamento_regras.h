@@ -22,7 +22,7 @@ void RenumerarAntecipacoes(QList<TCondicaoPagamentoDescontoAntecipacao> &AAnteci
 
 // A typed whole number, trimmed; anything else gives AInvalido.
 int LerInteiroDigitado(const QString &ATexto, int AInvalido);
-// A typed percentage in the settings' format, trimmed, at most 4 places; anything else gives zero.
+// A typed percentage read by TentarLerNumeroDigitado, at most 4 places; anything else gives zero.
 TNumeroDecimal LerPercentualDigitado(const QString &ATexto, const TFormatSettings &AFormato);
 // A percentage as typed back ("33,3334"); zero and below show nothing.
 QString TextoPercentualCampo(const TNumeroDecimal &AValor, const TFormatSettings &AFormato);

@@ -3,6 +3,7 @@
 #include "framework/base/formatar.h"
 #include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
+#include "framework/domain/leitura_numero.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
 #include "framework/ui/combo_selecao_por_id.h"
@@ -260,12 +261,14 @@ void TConfiguracaoVendaForm::Salvar()
     if (forma != 0 && forma != 1)
         Recusar(cmbFormaDesconto, QStringLiteral("Informe como o desconto será aplicado na venda."));
     dados.FormaAplicacaoDesconto = forma + 1;
-    TNumeroDecimal desconto;
-    if (!TNumeroDecimal::TentarDeTextoFormatado(Trim(edtDescontoMaximo->text()), FormatSettings(),
-                                                CasasDescontoMaximoVenda, desconto) ||
-        desconto.EhNegativo() || desconto > TNumeroDecimal::DeInteiro(100))
+    TOpcoesLeituraNumero opcoesDesconto;
+    opcoesDesconto.CasasMaximas = CasasDescontoMaximoVenda;
+    opcoesDesconto.PermiteNegativo = false;
+    std::optional<TNumeroDecimal> desconto;
+    if (!TentarLerNumeroDigitado(edtDescontoMaximo->text(), FormatSettings(), opcoesDesconto, desconto) ||
+        *desconto > TNumeroDecimal::DeInteiro(100))
         Recusar(edtDescontoMaximo, QStringLiteral("Informe um desconto máximo padrão entre 0% e 100%."));
-    dados.DescontoMaximoPadrao = desconto;
+    dados.DescontoMaximoPadrao = *desconto;
     int validade = 0;
     if (!TentarLerInteiroDecimal(Trim(edtValidadeOrcamento->text()), validade) || validade < 0)
         Recusar(edtValidadeOrcamento,

@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 #include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
+#include "framework/domain/leitura_numero.h"
 
 namespace {
 
@@ -59,13 +60,13 @@ TNumeroDecimal MargemDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal 
 bool LerDecimalDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
                         TNumeroDecimal &AValor)
 {
-    if (TNumeroDecimal::TentarDeTextoFormatado(ATexto, AFormato, ACasas, AValor))
-        return true;
-    const QChar decimal = AFormato.DecimalSeparator;
-    const QChar outro = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    QString texto = ATexto;
-    texto.replace(outro, decimal);
-    return TNumeroDecimal::TentarDeTextoFormatado(texto, AFormato, ACasas, AValor);
+    TOpcoesLeituraNumero opcoes;
+    opcoes.CasasMaximas = ACasas;
+    opcoes.AceitaOutroSeparador = true;
+    std::optional<TNumeroDecimal> valor;
+    const bool lido = TentarLerNumeroDigitado(ATexto, AFormato, opcoes, valor);
+    AValor = valor.value_or(TNumeroDecimal::Zero());
+    return lido;
 }
 
 TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const TNumeroDecimal &AQuantidade)
@@ -76,9 +77,15 @@ TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const
 TNumeroDecimal CustoReferenciaDigitado(const QString &ATexto, const TFormatSettings &AFormato,
                                        const TNumeroDecimal &AQuantidade)
 {
-    TNumeroDecimal custo;
-    if (!TextoVazioOuBranco(ATexto) && !LerDecimalDigitado(ATexto, AFormato, CasasCustoProduto, custo))
+    TOpcoesLeituraNumero opcoes;
+    opcoes.CasasMaximas = CasasCustoProduto;
+    opcoes.Vazio = nvZero;
+    opcoes.AceitaOutroSeparador = true;
+    std::optional<TNumeroDecimal> lido;
+    if (!TentarLerNumeroDigitado(ATexto, AFormato, opcoes, lido))
         throw EInvalidOperation(QStringLiteral("Informe um custo válido."));
+    // Negatives read, so that they get a message of their own.
+    const TNumeroDecimal custo = *lido;
     if (custo.EhNegativo())
         throw EInvalidOperation(QStringLiteral("O custo de referência não pode ser negativo."));
     if (AQuantidade <= TNumeroDecimal::Zero())

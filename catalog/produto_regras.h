@@ -20,8 +20,9 @@ TNumeroDecimal PrecoDaFormacao(int ATipoFormacao, const TNumeroDecimal &APercent
 TNumeroDecimal AcrescimoDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal &ACusto);
 TNumeroDecimal MargemDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal &ACusto);
 
-// What a person types under AFormato with at most ACasas decimals; when that fails, once more with the other
-// separator ("." or ",") read as the format's decimal separator, so "2.5" and "2,5" both read.
+// What a person types under AFormato with at most ACasas decimals (TentarLerNumeroDigitado, blank refused);
+// when that fails, once more with the other separator ("." or ",") read as the format's decimal separator, so
+// "2.5" and "2,5" both read.
 bool LerDecimalDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
                         TNumeroDecimal &AValor);
 
