@@ -1,9 +1,8 @@
 #include "framework/ui/lista_filhos.h"
 
-#include "framework/base/formato_regional.h"
-#include "framework/base/texto.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/campo_decimal.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/grade.h"
@@ -24,21 +23,30 @@
 TEditorNumeroCelula TEditorNumeroCelula::Padrao()
 {
     TEditorNumeroCelula editor;
-    editor.Criar = [](QWidget *APai, int) {
-        auto *campo = new TCampoTexto(APai);
+    editor.Criar = [](QWidget *APai, int ACasas) {
+        auto *campo = new TCampoDecimal(APai);
+        TOpcoesLeituraNumero opcoes;
+        opcoes.CasasMaximas = ACasas;
+        // "2,50" in a cell of one decimal loses nothing; blank is zero; keypads and scanners write either
+        // separator.
+        opcoes.ZerosFinaisContam = false;
+        opcoes.Vazio = nvZero;
+        opcoes.AceitaOutroSeparador = true;
+        campo->DefinirOpcoes(opcoes);
+        campo->DefinirCasasExibidas(ACasas);
+        campo->DefinirMilhares(true);
         campo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return campo;
     };
-    editor.Mostrar = [](QWidget *AEditor, const TNumeroDecimal &AValor, int ACasas) {
-        static_cast<QLineEdit *>(AEditor)->setText(AValor.ParaTextoFormatado(ACasas, FormatSettings()));
+    editor.Mostrar = [](QWidget *AEditor, const TNumeroDecimal &AValor, int) {
+        static_cast<TCampoDecimal *>(AEditor)->DefinirValor(AValor);
     };
-    editor.Ler = [](QWidget *AEditor, int ACasas, TNumeroDecimal &AValor) {
-        const QString texto = Trim(static_cast<QLineEdit *>(AEditor)->text());
-        if (texto.isEmpty()) {
-            AValor = TNumeroDecimal::Zero();
-            return true;
-        }
-        return TNumeroDecimal::TentarDeTextoFormatado(texto, FormatSettings(), ACasas, AValor);
+    editor.Ler = [](QWidget *AEditor, int, TNumeroDecimal &AValor) {
+        const auto *campo = static_cast<TCampoDecimal *>(AEditor);
+        if (!campo->Valido())
+            return false;
+        AValor = campo->Valor().value_or(TNumeroDecimal::Zero());
+        return true;
     };
     return editor;
 }

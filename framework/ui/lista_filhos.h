@@ -281,7 +281,7 @@ struct TEditorNumeroCelula
     std::function<void(QWidget *AEditor, const TNumeroDecimal &AValor, int ACasas)> Mostrar;
     std::function<bool(QWidget *AEditor, int ACasas, TNumeroDecimal &AValor)> Ler;
 
-    // The program's number editor.
+    // The program's number field (TCampoDecimal) at the column's decimals, with thousands while not typed in.
     static TEditorNumeroCelula Padrao();
 };
 
