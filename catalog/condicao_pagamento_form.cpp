@@ -4,7 +4,6 @@
 #include "catalog/condicao_pagamento_faixa_form.h"
 #include "catalog/condicao_pagamento_parcela_form.h"
 #include "catalog/condicao_pagamento_regras.h"
-#include "catalog/secao_lista_itens.h"
 #include "framework/base/excecoes.h"
 #include "framework/base/formatar.h"
 #include "framework/base/formato_regional.h"
@@ -17,6 +16,7 @@
 #include "framework/ui/digitacao.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
+#include "framework/ui/secao_linhas.h"
 #include "framework/ui/validacao.h"
 
 #include <QLabel>
@@ -112,60 +112,59 @@ void TCondicaoPagamentoForm::CriarControles()
                 "chkUsaFaixas");
     chkUsaFaixas->setGeometry(380, 106, 450, 24);
 
-    FSecaoFaixas = new TSecaoListaItens(
+    FSecaoFaixas = new TSecaoLinhas(
         CriarSecaoEdicao(QStringLiteral("SecaoFaixas"), QStringLiteral("Faixas por dia da venda"), 176),
         QStringLiteral("Faixas"),
-        {{QStringLiteral("Vendas até o dia"), 260}, {QStringLiteral("Parcelas"), 200, true}}, 0,
+        {{QStringLiteral("Vendas até o dia"), 260}, ColunaGradeADireita(QStringLiteral("Parcelas"), 200)}, 0,
         {QStringLiteral("Adicionar faixa"), QStringLiteral("Alterar o dia limite da faixa selecionada"),
          QStringLiteral("Excluir a faixa selecionada")},
         this);
-    FSecaoParcelas = new TSecaoListaItens(
+    FSecaoParcelas = new TSecaoLinhas(
         CriarSecaoEdicao(QStringLiteral("SecaoParcelas"), QStringLiteral("Parcelas da faixa"), 216),
         QStringLiteral("Parcelas"),
         {{QStringLiteral("Parcela"), 120},
-         {QStringLiteral("Dias"), 220, true},
-         {QStringLiteral("Percentual"), 220, true},
-         {QStringLiteral("Dia fixo"), 200, true}},
+         ColunaGradeADireita(QStringLiteral("Dias"), 220),
+         ColunaGradeADireita(QStringLiteral("Percentual"), 220),
+         ColunaGradeADireita(QStringLiteral("Dia fixo"), 200)},
         0,
         {QStringLiteral("Adicionar parcela"), QStringLiteral("Alterar a parcela selecionada"),
          QStringLiteral("Excluir a parcela selecionada")},
         this);
     const TSecaoCadastro secaoFormas =
         CriarSecaoEdicao(QStringLiteral("SecaoFormas"), QStringLiteral("Formas de pagamento aceitas"), 196);
-    FSecaoFormas = new TSecaoListaItens(secaoFormas, QStringLiteral("Formas"), {}, 0, {}, this);
+    FSecaoFormas = new TSecaoLinhas(secaoFormas, QStringLiteral("Formas"), {}, 0, {}, this);
     lblAjudaFormas = CriarTextoAjuda(
         secaoFormas.Conteudo, "lblAjudaFormas",
         QStringLiteral("Nenhuma marcada significa que a condição aceita todas as formas de pagamento."));
     lblAjudaFormas->setGeometry(24, 8, 800, 20);
     lstFormas = Nomeado(new TCampoListaMarcacao(secaoFormas.Conteudo), "lstFormas");
     lstFormas->setGeometry(24, 36, 800, 148);
-    FSecaoAntecipacao = new TSecaoListaItens(
+    FSecaoAntecipacao = new TSecaoLinhas(
         CriarSecaoEdicao(QStringLiteral("SecaoAntecipacao"), QStringLiteral("Desconto por antecipação"), 176),
         QStringLiteral("Antecipacao"),
-        {{QStringLiteral("Dias antes do vencimento"), 280}, {QStringLiteral("Desconto"), 220, true}}, 0,
+        {{QStringLiteral("Dias antes do vencimento"), 280},
+         ColunaGradeADireita(QStringLiteral("Desconto"), 220)},
+        0,
         {QStringLiteral("Adicionar desconto por antecipação"),
          QStringLiteral("Alterar o desconto selecionado"), QStringLiteral("Excluir o desconto selecionado")},
         this);
 
-    connect(FSecaoFaixas, &TSecaoListaItens::Adicionar, this,
-            &TCondicaoPagamentoForm::btnAdicionarFaixasClick);
-    connect(FSecaoFaixas, &TSecaoListaItens::Alterar, this, &TCondicaoPagamentoForm::btnAlterarFaixasClick);
-    connect(FSecaoFaixas, &TSecaoListaItens::Remover, this, &TCondicaoPagamentoForm::btnRemoverFaixasClick);
-    connect(FSecaoFaixas, &TSecaoListaItens::LinhaSelecionada, this, [this](int ALinha) {
+    connect(FSecaoFaixas, &TSecaoLinhas::Adicionar, this, &TCondicaoPagamentoForm::btnAdicionarFaixasClick);
+    connect(FSecaoFaixas, &TSecaoLinhas::Alterar, this, &TCondicaoPagamentoForm::btnAlterarFaixasClick);
+    connect(FSecaoFaixas, &TSecaoLinhas::Remover, this, &TCondicaoPagamentoForm::btnRemoverFaixasClick);
+    connect(FSecaoFaixas, &TSecaoLinhas::LinhaSelecionada, this, [this](int ALinha) {
         FIndiceFaixa = ALinha;
         AtualizarGradeParcelas();
     });
-    connect(FSecaoParcelas, &TSecaoListaItens::Adicionar, this,
+    connect(FSecaoParcelas, &TSecaoLinhas::Adicionar, this,
             &TCondicaoPagamentoForm::btnAdicionarParcelasClick);
-    connect(FSecaoParcelas, &TSecaoListaItens::Alterar, this,
-            &TCondicaoPagamentoForm::btnAlterarParcelasClick);
-    connect(FSecaoParcelas, &TSecaoListaItens::Remover, this,
-            &TCondicaoPagamentoForm::btnRemoverParcelasClick);
-    connect(FSecaoAntecipacao, &TSecaoListaItens::Adicionar, this,
+    connect(FSecaoParcelas, &TSecaoLinhas::Alterar, this, &TCondicaoPagamentoForm::btnAlterarParcelasClick);
+    connect(FSecaoParcelas, &TSecaoLinhas::Remover, this, &TCondicaoPagamentoForm::btnRemoverParcelasClick);
+    connect(FSecaoAntecipacao, &TSecaoLinhas::Adicionar, this,
             &TCondicaoPagamentoForm::btnAdicionarAntecipacaoClick);
-    connect(FSecaoAntecipacao, &TSecaoListaItens::Alterar, this,
+    connect(FSecaoAntecipacao, &TSecaoLinhas::Alterar, this,
             &TCondicaoPagamentoForm::btnAlterarAntecipacaoClick);
-    connect(FSecaoAntecipacao, &TSecaoListaItens::Remover, this,
+    connect(FSecaoAntecipacao, &TSecaoLinhas::Remover, this,
             &TCondicaoPagamentoForm::btnRemoverAntecipacaoClick);
     connect(lstFormas, &TCampoListaMarcacao::CliqueMarcacao, this, [this] { AtualizarResumos(); });
     connect(chkUsaFaixas, &QCheckBox::toggled, this, &TCondicaoPagamentoForm::AoMudarUsaFaixas);
@@ -214,7 +213,7 @@ void TCondicaoPagamentoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
     chkAtivo->setEnabled(!ASomenteLeitura);
     lstFormas->setEnabled(!ASomenteLeitura);
     // The grids stay usable for looking through the ranges.
-    for (TSecaoListaItens *secao : {FSecaoFaixas, FSecaoParcelas, FSecaoAntecipacao})
+    for (TSecaoLinhas *secao : {FSecaoFaixas, FSecaoParcelas, FSecaoAntecipacao})
         secao->DefinirBotoesHabilitados(!ASomenteLeitura);
     TfrmCadastro::AplicarSomenteLeitura(ASomenteLeitura);
 }

@@ -11,7 +11,7 @@ class QLabel;
 class TCampoListaMarcacao;
 class TCampoMarcacao;
 class TCampoTexto;
-class TSecaoListaItens;
+class TSecaoLinhas;
 
 // The payment terms. Besides the term's own data the page edits, in memory until Salvar, its day-of-sale
 // ranges (the day-31 range always exists and is fixed), the instalments of the selected range (numbered from
@@ -45,10 +45,10 @@ public:
     QLabel *lblDiasTolerancia = nullptr;
     TCampoTexto *edtDiasTolerancia = nullptr;
     TCampoMarcacao *chkUsaFaixas = nullptr;
-    TSecaoListaItens *FSecaoFaixas = nullptr;
-    TSecaoListaItens *FSecaoParcelas = nullptr;
-    TSecaoListaItens *FSecaoFormas = nullptr;
-    TSecaoListaItens *FSecaoAntecipacao = nullptr;
+    TSecaoLinhas *FSecaoFaixas = nullptr;
+    TSecaoLinhas *FSecaoParcelas = nullptr;
+    TSecaoLinhas *FSecaoFormas = nullptr;
+    TSecaoLinhas *FSecaoAntecipacao = nullptr;
     QLabel *lblAjudaFormas = nullptr;
     TCampoListaMarcacao *lstFormas = nullptr;
 

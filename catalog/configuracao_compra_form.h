@@ -21,7 +21,7 @@ public:
     const TConfiguracaoCompra &Configuracao() const { return FConfiguracao; }
 
     // The form definition, by name.
-    TSecaoConfiguracao FSecaoEntrada;
+    TSecaoEdicao FSecaoEntrada;
     QLabel *lblModoEntrada = nullptr;
     TCampoLista *cmbModoEntrada = nullptr;
     QLabel *lblAjudaModoEntrada = nullptr;

@@ -11,6 +11,7 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
 #include "framework/ui/rolagem.h"
+#include "framework/ui/secao_edicao.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,27 +78,11 @@ void TfrmConfiguracaoBase::CriarControles()
     connect(btnFechar, &QPushButton::clicked, this, &TfrmConfiguracaoBase::btnFecharClick);
 }
 
-TSecaoConfiguracao TfrmConfiguracaoBase::CriarSecao(const QString &ANome, const QString &ATitulo,
-                                                    int AAlturaConteudo)
+TSecaoEdicao TfrmConfiguracaoBase::CriarSecao(const QString &ANome, const QString &ATitulo,
+                                              int AAlturaConteudo)
 {
-    TSecaoConfiguracao secao;
-    secao.Secao = new TPainelSuperficie(FAreaSecoes);
-    secao.Secao->setObjectName(QStringLiteral("pnl") + ANome);
-    auto *layout = new QVBoxLayout(secao.Secao);
-    layout->setContentsMargins(16, 8, 16, 8);
-    layout->setSpacing(4);
-    secao.Titulo = new QLabel(ATitulo, secao.Secao);
-    secao.Titulo->setObjectName(QStringLiteral("lbl") + ANome + QStringLiteral("Titulo"));
-    secao.Linha = new TForma(secao.Secao);
-    secao.Linha->setObjectName(QStringLiteral("shp") + ANome + QStringLiteral("Linha"));
-    secao.Linha->setFixedHeight(1);
-    secao.Conteudo = new TPainelSuperficie(secao.Secao);
-    secao.Conteudo->setObjectName(QStringLiteral("pnl") + ANome + QStringLiteral("Conteudo"));
-    secao.Conteudo->setFixedHeight(AAlturaConteudo);
-    secao.Conteudo->resize(848, AAlturaConteudo);
-    layout->addWidget(secao.Titulo);
-    layout->addWidget(secao.Linha);
-    layout->addWidget(secao.Conteudo);
+    const TSecaoEdicao secao =
+        MontarSecaoEdicao(FAreaSecoes, ANome, ATitulo, AAlturaConteudo, 848, TFormaSecaoEdicao::Cartao);
     auto *layoutSecoes = static_cast<QVBoxLayout *>(FAreaSecoes->layout());
     layoutSecoes->insertWidget(layoutSecoes->count() - 1, secao.Secao);
     FSecoes.append(secao);
@@ -119,18 +104,12 @@ QLabel *TfrmConfiguracaoBase::CriarAjuda(QWidget *APai, const char *ANome, const
 void TfrmConfiguracaoBase::AoCriar()
 {
     TfrmFormBase::AoCriar();
-    QList<TPainelSuperficie *> paineis;
-    QList<QLabel *> titulos;
-    QList<TForma *> linhas;
-    for (const TSecaoConfiguracao &secao : std::as_const(FSecoes)) {
-        paineis.append(secao.Secao);
-        titulos.append(secao.Titulo);
-        linhas.append(secao.Linha);
+    for (const TSecaoEdicao &secao : std::as_const(FSecoes)) {
         AplicarVisualCartao(secao.Secao);
         AplicarVisualTituloSecao(secao.Titulo, secao.Linha);
         CriarRegua(secao.Conteudo);
     }
-    AplicarVisualAreaEdicao(sbxConteudo, paineis, titulos, linhas);
+    AplicarVisualAreaEdicao(sbxConteudo, FSecoes);
     pnlCabecalho->DefinirCor(Qt::white);
     lblTitulo->setFont(FonteSemibold(15));
     QPalette paleta = lblTitulo->palette();

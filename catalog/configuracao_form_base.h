@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/form_base.h"
+#include "framework/ui/secao_edicao.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 #include <QList>
@@ -12,18 +13,8 @@
 class QLabel;
 class QScrollArea;
 class TBotao;
-class TForma;
 class TPainelSuperficie;
 class TRolagemPelaRoda;
-
-// One card of a settings page: title, line and the body where the page places its fields.
-struct TSecaoConfiguracao
-{
-    TPainelSuperficie *Secao = nullptr;
-    QLabel *Titulo = nullptr;
-    TForma *Linha = nullptr;
-    TPainelSuperficie *Conteudo = nullptr;
-};
 
 // The texts a settings page is made with.
 struct TTextosConfiguracao
@@ -69,8 +60,8 @@ protected:
     void AoFicarPronto() override;
     void wheelEvent(QWheelEvent *AEvento) override;
 
-    // Builds a card at the bottom of the scroll area; called from CriarControles.
-    TSecaoConfiguracao CriarSecao(const QString &ANome, const QString &ATitulo, int AAlturaConteudo);
+    // Builds a card (see MontarSecaoEdicao) at the bottom of the scroll area; called from CriarControles.
+    TSecaoEdicao CriarSecao(const QString &ANome, const QString &ATitulo, int AAlturaConteudo);
     // A grey help text under a field, wrapped to its width.
     QLabel *CriarAjuda(QWidget *APai, const char *ANome, const QString &ATexto, const QRect &AGeometria);
 
@@ -89,7 +80,7 @@ protected:
 private:
     TTextosConfiguracao FTextos;
     bool FPodeAlterar = false;
-    QList<TSecaoConfiguracao> FSecoes;
+    QList<TSecaoEdicao> FSecoes;
     QWidget *FAreaSecoes = nullptr;
     std::unique_ptr<TRolagemPelaRoda> FRolagem;
 };

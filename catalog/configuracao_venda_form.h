@@ -28,11 +28,11 @@ public:
     const TConfiguracaoVenda &Configuracao() const { return FConfiguracao; }
 
     // The form definition, by name.
-    TSecaoConfiguracao FSecaoDesconto;
-    TSecaoConfiguracao FSecaoOrcamento;
-    TSecaoConfiguracao FSecaoVendedor;
-    TSecaoConfiguracao FSecaoVenda;
-    TSecaoConfiguracao FSecaoPedido;
+    TSecaoEdicao FSecaoDesconto;
+    TSecaoEdicao FSecaoOrcamento;
+    TSecaoEdicao FSecaoVendedor;
+    TSecaoEdicao FSecaoVenda;
+    TSecaoEdicao FSecaoPedido;
     TCampoLista *cmbFormaDesconto = nullptr;
     QLabel *lblAjudaFormaDesconto = nullptr;
     TCampoTexto *edtDescontoMaximo = nullptr;

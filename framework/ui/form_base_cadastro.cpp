@@ -37,39 +37,8 @@ TfrmBaseCadastro::~TfrmBaseCadastro()
 TSecaoCadastro TfrmBaseCadastro::CriarSecaoEdicao(const QString &ANome, const QString &ATitulo,
                                                   int AAlturaConteudo, int ALarguraDesenho)
 {
-    const auto nomear = [&ANome](QWidget *AControle, const char *APrefixo, const char *ASufixo) {
-        AControle->setObjectName(QLatin1String(APrefixo) + ANome + QLatin1String(ASufixo));
-    };
-    TSecaoCadastro secao;
-    secao.Secao = new TPainelSuperficie(AreaEdicao());
-    nomear(secao.Secao, "pnl", "");
-    // Its width is set by the centring, not by what it contains.
-    secao.Secao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *layoutSecao = new QVBoxLayout(secao.Secao);
-    layoutSecao->setContentsMargins(0, 0, 0, 0);
-    layoutSecao->setSpacing(0);
-
-    secao.Cabecalho = new TPainelSuperficie(secao.Secao);
-    nomear(secao.Cabecalho, "pnl", "Cabecalho");
-    secao.Cabecalho->setFixedHeight(40);
-    auto *layoutCabecalho = new QHBoxLayout(secao.Cabecalho);
-    layoutCabecalho->setContentsMargins(8, 0, 8, 0);
-    layoutCabecalho->setSpacing(0);
-    secao.Titulo = new QLabel(ATitulo, secao.Cabecalho);
-    nomear(secao.Titulo, "lbl", "Titulo");
-    layoutCabecalho->addWidget(secao.Titulo);
-    layoutCabecalho->addStretch(1);
-
-    secao.Linha = new TForma(secao.Secao);
-    nomear(secao.Linha, "shp", "Linha");
-    secao.Linha->setFixedHeight(1);
-    secao.Conteudo = new TPainelSuperficie(secao.Secao);
-    nomear(secao.Conteudo, "pnl", "Conteudo");
-    secao.Conteudo->setFixedHeight(AAlturaConteudo);
-    secao.Conteudo->resize(ALarguraDesenho, AAlturaConteudo);
-    layoutSecao->addWidget(secao.Cabecalho);
-    layoutSecao->addWidget(secao.Linha);
-    layoutSecao->addWidget(secao.Conteudo);
+    const TSecaoCadastro secao =
+        MontarSecaoEdicao(AreaEdicao(), ANome, ATitulo, AAlturaConteudo, ALarguraDesenho);
     AdicionarSecaoEdicao(secao.Secao);
     FSecoes.append(secao);
     return secao;
@@ -101,15 +70,7 @@ void TfrmBaseCadastro::AoFicarPronto()
     AjustarGrade();
     connect(grdResultados, &QTableWidget::currentCellChanged, this,
             [this](int ALinha, int, int, int) { SelecionarLinha(ALinha); });
-    QList<TPainelSuperficie *> paineis;
-    QList<QLabel *> titulos;
-    QList<TForma *> linhas;
-    for (const TSecaoCadastro &secao : std::as_const(FSecoes)) {
-        paineis.append(secao.Secao);
-        titulos.append(secao.Titulo);
-        linhas.append(secao.Linha);
-    }
-    AplicarVisualAreaEdicao(sbxEdicao, paineis, titulos, linhas);
+    AplicarVisualAreaEdicao(sbxEdicao, FSecoes);
     pnlEspacadorRodape->DefinirCor(CorPaleta(0));
     AplicarAzulDeAcao();
     CentralizarSecoes();
@@ -172,18 +133,6 @@ void TfrmBaseCadastro::ConfigurarGrade()
     AjustarGrade();
 }
 
-void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, QList<int> &ADireita,
-                                  QList<int> &ACentralizadas)
-{
-    for (int coluna = 0; coluna < AColunas.size(); ++coluna) {
-        const TColunaGradeCadastro &definicao = AColunas.at(coluna);
-        if (definicao.Tipo == TTipoColunaCadastro::Selo || definicao.Alinhamento == Qt::AlignHCenter)
-            ACentralizadas.append(coluna);
-        else if (definicao.Alinhamento == Qt::AlignRight)
-            ADireita.append(coluna);
-    }
-}
-
 void TfrmBaseCadastro::AjustarGrade()
 {
     QList<int> aDireita;
@@ -197,29 +146,9 @@ void TfrmBaseCadastro::ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVis
     if (AColuna < 0 || AColuna >= FColunas.size())
         return;
     const bool valida = LinhaValida(ALinha);
+    const QTableWidgetItem *item = valida ? grdResultados->item(ALinha, AColuna) : nullptr;
     AplicarVisualColunaCadastro(FColunas.at(AColuna), valida, valida && MarcacaoDaCelula(AColuna, ALinha),
-                                AVisual);
-}
-
-void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,
-                                 TGradeCelulaVisual &AVisual)
-{
-    switch (AColuna.Tipo) {
-    case TTipoColunaCadastro::Codigo:
-        AVisual.CorTexto = CorPaleta(11);
-        break;
-    case TTipoColunaCadastro::Selo:
-        if (ALinhaValida) {
-            AVisual.Selo = true;
-            AVisual.TamanhoFonte = 11;
-            AVisual.CorTexto = CorPaleta(AMarcado ? AColuna.PaletaTextoMarcado : 5);
-            AVisual.CorSelo = CorPaleta(AMarcado ? AColuna.PaletaSeloMarcado : 2);
-        }
-        break;
-    case TTipoColunaCadastro::Texto:
-    case TTipoColunaCadastro::SimNao:
-        break;
-    }
+                                AVisual, item ? item->text() : QString());
 }
 
 void TfrmBaseCadastro::FocarCampoInicial()
@@ -401,29 +330,4 @@ void TfrmBaseCadastro::CriarFiltroSituacao(TPainelSuperficie *APainel)
         {QStringLiteral("Todas"), QStringLiteral("Ativas"), QStringLiteral("Inativas")});
     FFiltros.cmbSituacao->setCurrentIndex(0);
     FFiltros.cmbSituacao->setGeometry(573, 41, 251, 40);
-}
-
-std::unique_ptr<TSecaoRecolhivel> TornarSecaoRecolhivel(const TSecaoCadastro &ASecao, QLabel *&AResumo,
-                                                        QWidget *APainelBotoes, bool ARecolhida)
-{
-    auto *layout = static_cast<QHBoxLayout *>(ASecao.Cabecalho->layout());
-    if (!AResumo) {
-        AResumo = new QLabel(ASecao.Cabecalho);
-        AResumo->setObjectName(ASecao.Secao->objectName() + QStringLiteral("Resumo"));
-        QPalette paleta = AResumo->palette();
-        paleta.setColor(QPalette::WindowText, CorTextoCinza());
-        AResumo->setPalette(paleta);
-        layout->addWidget(AResumo);
-        layout->addSpacing(8);
-    }
-    auto *seta = new QLabel(ASecao.Cabecalho);
-    seta->setObjectName(ASecao.Secao->objectName() + QStringLiteral("Seta"));
-    seta->setFixedWidth(24);
-    seta->setAlignment(Qt::AlignCenter);
-    layout->addWidget(seta);
-    const QMargins preenchimento = ASecao.Secao->layout()->contentsMargins();
-    ASecao.Secao->setFixedHeight(preenchimento.top() + ASecao.Cabecalho->height() + 1 +
-                                 ASecao.Conteudo->height() + preenchimento.bottom());
-    return std::make_unique<TSecaoRecolhivel>(ASecao.Secao, ASecao.Cabecalho, ASecao.Conteudo, ASecao.Titulo,
-                                              ASecao.Linha, seta, AResumo, APainelBotoes, ARecolhida);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "framework/base/excecoes.h"
+#include "framework/ui/coluna_cadastro.h"
 #include "framework/ui/form_base_crud.h"
+#include "framework/ui/secao_edicao.h"
 
 #include <QList>
 #include <QString>
@@ -17,58 +19,6 @@ class TCampoLista;
 class TCampoTexto;
 class TForma;
 class TPainelSuperficie;
-class TSecaoRecolhivel;
-struct TGradeCelulaVisual;
-
-// One edit section as the kit builds it: a header (its title, then the record's identification and badges
-// when it is the first section), a line, and the body where the page places its fields.
-struct TSecaoCadastro
-{
-    TPainelSuperficie *Secao = nullptr;
-    TPainelSuperficie *Cabecalho = nullptr;
-    QLabel *Titulo = nullptr;
-    TForma *Linha = nullptr;
-    TPainelSuperficie *Conteudo = nullptr;
-};
-
-// Makes an edit section collapsible: its summary (AResumo, created at the header's right end when null) and
-// an arrow close the header; APainelBotoes (may be null) is hidden while collapsed. The section's full height
-// is fixed from its parts before it is shown, so collapsing gives the room back and expanding takes it again.
-std::unique_ptr<TSecaoRecolhivel> TornarSecaoRecolhivel(const TSecaoCadastro &ASecao, QLabel *&AResumo,
-                                                        QWidget *APainelBotoes, bool ARecolhida);
-
-// How a grid column shows its value: plain text, the record's code (in the code colour), "Sim"/"Não", or
-// "Sim"/"Não" as a badge in the success or muted tone (centred).
-enum class TTipoColunaCadastro
-{
-    Texto,
-    Codigo,
-    SimNao,
-    Selo
-};
-
-// A grid column's caption, design width, kind and alignment.
-struct TColunaGradeCadastro
-{
-    QString Titulo;
-    int Largura = 100;
-    TTipoColunaCadastro Tipo = TTipoColunaCadastro::Texto;
-    // A badge's text and fill (palette entries) when its flag is set; unset it is always muted.
-    int PaletaTextoMarcado = 13;
-    int PaletaSeloMarcado = 14;
-    // Qt::AlignLeft, Qt::AlignRight (numbers) or Qt::AlignHCenter; a badge is always centred.
-    Qt::AlignmentFlag Alinhamento = Qt::AlignLeft;
-};
-
-// The columns drawn right-aligned and those centred (a badge always is), as the grid's column fitting takes
-// them; the result grid and the child grids of an edit card read their columns alike.
-void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, QList<int> &ADireita,
-                                  QList<int> &ACentralizadas);
-
-// How a cell of a column of AColuna's kind looks: the code colour, or the badge in its set or muted tones
-// (on valid rows only). Shared by the result grid and the child grids of an edit card.
-void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,
-                                 TGradeCelulaVisual &AVisual);
 
 // The words in which a register speaks of its records.
 struct TTextosCadastro
@@ -218,6 +168,12 @@ struct TColunaCadastro
     TColunaGradeCadastro Grade;
     std::function<QString(const T &)> Texto;
     std::function<bool(const T &)> Marcacao; // SimNao and Selo
+    // An editable cell (Grade.Edicao): how its editor reads the child's value and how a committed value goes
+    // back into the child. A text reads through Texto and a check box through Marcacao.
+    std::function<TNumeroDecimal(const T &)> LerNumero = {};
+    std::function<void(T &, const TNumeroDecimal &)> GravarNumero = {};
+    std::function<void(T &, const QString &)> GravarTexto = {};
+    std::function<void(T &, bool)> GravarMarcacao = {};
 
     // The same column with its text aligned as AAlinhamento says (Qt::AlignRight for numeric codes).
     TColunaCadastro Alinhada(Qt::AlignmentFlag AAlinhamento) const
@@ -261,6 +217,72 @@ struct TColunaCadastro
         return {{ATitulo, ALargura, TTipoColunaCadastro::Selo, APaletaTexto, APaletaSelo},
                 std::move(ATexto),
                 std::move(AMarcacao)};
+    }
+    // A badge whose text and tone come from the code ACodigo answers (a document's situation); an unknown
+    // code shows itself, muted.
+    static TColunaCadastro SeloPorCodigo(const QString &ATitulo, int ALargura,
+                                         std::function<QString(const T &)> ACodigo, QList<TSeloCodigo> ASelos)
+    {
+        TColunaCadastro coluna{{ATitulo, ALargura, TTipoColunaCadastro::SeloCodigo}, {}, {}};
+        coluna.Grade.Selos = ASelos;
+        coluna.Texto = [ACodigo = std::move(ACodigo), ASelos = std::move(ASelos)](const T &ARegistro) {
+            return TextoSeloCodigo(ASelos, ACodigo(ARegistro));
+        };
+        return coluna;
+    }
+    // An instant in local time, "dd/MM/yyyy HH:mm".
+    static TColunaCadastro DataHoraDe(const QString &ATitulo, int ALargura,
+                                      std::function<QDateTime(const T &)> AInstante)
+    {
+        return {{ATitulo, ALargura, TTipoColunaCadastro::Texto},
+                [AInstante = std::move(AInstante)](const T &ARegistro) {
+                    return TextoDataHoraLocal(AInstante(ARegistro));
+                },
+                {}};
+    }
+    // A right-aligned text the page formats itself (a quantity with its unit, a number of days).
+    static TColunaCadastro ADireita(const QString &ATitulo, int ALargura,
+                                    std::function<QString(const T &)> ATexto)
+    {
+        return TColunaCadastro{{ATitulo, ALargura, TTipoColunaCadastro::Texto}, std::move(ATexto), {}}
+            .Alinhada(Qt::AlignRight);
+    }
+    // A decimal with ACasas fixed decimals and thousands separators, right-aligned.
+    static TColunaCadastro DecimalDe(const QString &ATitulo, int ALargura,
+                                     std::function<TNumeroDecimal(const T &)> AValor, int ACasas)
+    {
+        return ADireita(ATitulo, ALargura, [AValor = std::move(AValor), ACasas](const T &ARegistro) {
+            return TextoDecimalComMilhares(AValor(ARegistro), ACasas);
+        });
+    }
+    // The editable cells of a lines grid, over a member of the child: a typed number (shown like DecimalDe),
+    // a text, a check box ("Sim"/"Não").
+    static TColunaCadastro NumeroEditavel(const QString &ATitulo, int ALargura, TNumeroDecimal T::*AMembro,
+                                          int ACasas)
+    {
+        TColunaCadastro coluna = DecimalDe(
+            ATitulo, ALargura, [AMembro](const T &ARegistro) { return ARegistro.*AMembro; }, ACasas);
+        coluna.Grade.Edicao = TTipoEdicaoCelula::Numero;
+        coluna.Grade.CasasEdicao = ACasas;
+        coluna.LerNumero = [AMembro](const T &ARegistro) { return ARegistro.*AMembro; };
+        coluna.GravarNumero = [AMembro](T &ARegistro, const TNumeroDecimal &AValor) {
+            ARegistro.*AMembro = AValor;
+        };
+        return coluna;
+    }
+    static TColunaCadastro TextoEditavel(const QString &ATitulo, int ALargura, QString T::*AMembro)
+    {
+        TColunaCadastro coluna = TextoDe(ATitulo, ALargura, AMembro);
+        coluna.Grade.Edicao = TTipoEdicaoCelula::Texto;
+        coluna.GravarTexto = [AMembro](T &ARegistro, const QString &AValor) { ARegistro.*AMembro = AValor; };
+        return coluna;
+    }
+    static TColunaCadastro MarcacaoEditavel(const QString &ATitulo, int ALargura, bool T::*AMembro)
+    {
+        TColunaCadastro coluna = SimNaoDe(ATitulo, ALargura, AMembro);
+        coluna.Grade.Edicao = TTipoEdicaoCelula::Marcacao;
+        coluna.GravarMarcacao = [AMembro](T &ARegistro, bool AValor) { ARegistro.*AMembro = AValor; };
+        return coluna;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 #include "framework/base/formatar.h"
 #include "framework/ui/form_base_cadastro.h"
+#include "framework/ui/secao_linhas.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -86,6 +87,10 @@ public:
     explicit TListaFilhos(TEstadosFilho<T> AEstados)
         : FEstados(std::move(AEstados))
     {}
+    // A list that is only read or picked from: every child reads as unchanged and nothing is marked.
+    TListaFilhos() = default;
+
+    bool TemEstados() const { return FEstados.Ler && FEstados.Gravar; }
 
     void DefinirFonte(TFonte AFonte) { FFonte = std::move(AFonte); }
     bool TemFonte() const { return Lista() != nullptr; }
@@ -98,8 +103,8 @@ public:
         return lista ? *lista : vazia;
     }
     const T &Item(int AIndice) const { return Itens().at(AIndice); }
-    TEstadoFilho Estado(int AIndice) const { return FEstados.Ler(Item(AIndice)); }
-    bool Excluido(const T &AItem) const { return FEstados.Ler(AItem) == TEstadoFilho::Excluido; }
+    TEstadoFilho Estado(int AIndice) const { return LerEstado(Item(AIndice)); }
+    bool Excluido(const T &AItem) const { return LerEstado(AItem) == TEstadoFilho::Excluido; }
 
     // The children of a record just read: every state back to "no change".
     void Carregar(const QList<T> &AItens)
@@ -113,7 +118,7 @@ public:
     {
         if (QList<T> *lista = Lista())
             for (T &item : *lista)
-                FEstados.Gravar(item, TEstadoFilho::SemAlteracao);
+                GravarEstado(item, TEstadoFilho::SemAlteracao);
     }
     void Limpar()
     {
@@ -178,7 +183,7 @@ public:
         QList<T> *lista = Lista();
         if (!lista)
             return -1;
-        FEstados.Gravar(AItem, TEstadoFilho::Novo);
+        GravarEstado(AItem, TEstadoFilho::Novo);
         lista->append(std::move(AItem));
         return static_cast<int>(lista->size()) - 1;
     }
@@ -186,8 +191,8 @@ public:
     void Substituir(int AIndice, T AItem)
     {
         QList<T> *lista = Lista();
-        const bool novo = FEstados.Ler(lista->at(AIndice)) == TEstadoFilho::Novo;
-        FEstados.Gravar(AItem, novo ? TEstadoFilho::Novo : TEstadoFilho::Alterado);
+        const bool novo = LerEstado(lista->at(AIndice)) == TEstadoFilho::Novo;
+        GravarEstado(AItem, novo ? TEstadoFilho::Novo : TEstadoFilho::Alterado);
         (*lista)[AIndice] = std::move(AItem);
     }
     // Removes the child at AIndice: true when it left the list (it was new), false when it was marked
@@ -195,11 +200,11 @@ public:
     bool Remover(int AIndice)
     {
         QList<T> *lista = Lista();
-        if (FEstados.Ler(lista->at(AIndice)) == TEstadoFilho::Novo) {
+        if (LerEstado(lista->at(AIndice)) == TEstadoFilho::Novo) {
             lista->removeAt(AIndice);
             return true;
         }
-        FEstados.Gravar((*lista)[AIndice], TEstadoFilho::Excluido);
+        GravarEstado((*lista)[AIndice], TEstadoFilho::Excluido);
         return false;
     }
 
@@ -209,6 +214,15 @@ public:
 
 private:
     QList<T> *Lista() const { return FFonte ? FFonte() : &FProprios; }
+    TEstadoFilho LerEstado(const T &AItem) const
+    {
+        return FEstados.Ler ? FEstados.Ler(AItem) : TEstadoFilho::SemAlteracao;
+    }
+    void GravarEstado(T &AItem, TEstadoFilho AEstado) const
+    {
+        if (FEstados.Gravar)
+            FEstados.Gravar(AItem, AEstado);
+    }
 
     TEstadosFilho<T> FEstados;
     TFonte FFonte;
@@ -250,6 +264,29 @@ enum class TRecusaListaFilhos
     EstadoInvalido
 };
 
+// The value of an editable cell, as its editor shows it and answers it; the column's kind says which member
+// counts.
+struct TValorCelula
+{
+    TNumeroDecimal Numero;
+    QString Texto;
+    bool Marcado = false;
+};
+
+// How the editor of a number cell is made, filled and read; Ler answers false when what was typed is no
+// number of at most ACasas decimals (the cell then keeps its value).
+struct TEditorNumeroCelula
+{
+    std::function<QWidget *(QWidget *APai, int ACasas)> Criar;
+    std::function<void(QWidget *AEditor, const TNumeroDecimal &AValor, int ACasas)> Mostrar;
+    std::function<bool(QWidget *AEditor, int ACasas, TNumeroDecimal &AValor)> Ler;
+
+    // The program's number field (TCampoDecimal) at the column's decimals, with thousands while not typed in.
+    static TEditorNumeroCelula Padrao();
+};
+
+class TDelegadoEdicaoLinhas;
+
 // The part of the grid binding that does not depend on the child type: the grid's set-up, the buttons, their
 // looks and the connections, which are undone when the binding goes (before the page's widgets do).
 class TGradeFilhosBase
@@ -274,9 +311,21 @@ public:
     // The buttons' enablement for the current row and the page's rules.
     virtual void AtualizarBotoes() = 0;
 
+    // The cells edited in place. Whether the cell at (ALinha, AColuna) may be edited now, the value its
+    // editor starts from, and the committed value written back into the row's child.
+    virtual bool CelulaEditavel(int ALinha, int AColuna) const = 0;
+    virtual TValorCelula ValorCelula(int ALinha, int AColuna) const = 0;
+    virtual void GravarCelula(int ALinha, int AColuna, const TValorCelula &AValor) = 0;
+    TTipoEdicaoCelula TipoEdicao(int AColuna) const;
+    int CasasEdicao(int AColuna) const;
+    // The number cells' editor: TEditorNumeroCelula::Padrao() unless the page gives another.
+    const TEditorNumeroCelula &EditorNumero() const { return FEditorNumero; }
+    void DefinirEditorNumero(TEditorNumeroCelula AEditor) { FEditorNumero = std::move(AEditor); }
+
 protected:
-    // The grid like the result grid: a header row, whole-row selection, rows 34 high, nothing typed in it.
-    void PrepararGrade(const QList<TColunaGradeCadastro> &AColunas);
+    // The grid like the result grid: a header row, whole-row selection, rows 34 high, nothing typed in it;
+    // the columns that edit in place get the cell editor (AEditarCelulas false: none does).
+    void PrepararGrade(const QList<TColunaGradeCadastro> &AColunas, bool AEditarCelulas = true);
     // The fitting and the action-blue look; the add and change buttons plain (the add one tinted), the
     // remove one in the danger style.
     void AplicarVisualBase(int AColunaPrincipal, const QList<int> &AColunasADireita,
@@ -296,6 +345,9 @@ private:
     QPointer<TBotao> FAlterar;
     QPointer<TBotao> FExcluir;
     QList<QMetaObject::Connection> FConexoes;
+    QList<TColunaGradeCadastro> FColunas;
+    TEditorNumeroCelula FEditorNumero;
+    QPointer<TDelegadoEdicaoLinhas> FDelegado;
 };
 
 // What a page gives a child grid: its columns, its words and the steps around the dialog.
@@ -331,8 +383,10 @@ struct TDefinicaoGradeFilhos
     // After a child the dialog confirmed was put in the list, with its index (a rule that also changes the
     // other children, such as a single principal one).
     std::function<void(int AIndice)> AposGravar;
-    // After a child was added, changed or removed.
+    // After a child was added, changed or removed (a cell edited in place too).
     std::function<void()> AoAlterar;
+    // After a cell edited in place was written into the child at AIndice (before AoAlterar).
+    std::function<void(int AIndice, int AColuna)> AposEditarCelula;
 };
 
 // A working child list bound to its grid and buttons. The page creates the grid and the buttons where they
@@ -348,11 +402,23 @@ public:
         , FLista(std::move(AEstados))
         , FDefinicao(std::move(ADefinicao))
     {
-        QList<TColunaGradeCadastro> colunas;
-        for (const TColunaCadastro<T> &coluna : std::as_const(FDefinicao.Colunas))
-            colunas.append(coluna.Grade);
-        PrepararGrade(colunas);
+        PrepararGrade(ColunasGrade());
     }
+    // Over a lines section's grid and header buttons.
+    TGradeFilhos(TSecaoLinhas *ASecao, TEstadosFilho<T> AEstados, TDefinicaoGradeFilhos<T> ADefinicao)
+        : TGradeFilhos(ASecao->Grade(), ASecao->btnAdicionar(), ASecao->btnAlterar(), ASecao->btnRemover(),
+                       std::move(AEstados), std::move(ADefinicao))
+    {}
+    // A list that is only read or picked from: no edit states, no add, change or remove, no cell edited.
+    TGradeFilhos(QTableWidget *AGrade, TDefinicaoGradeFilhos<T> ADefinicao)
+        : TGradeFilhosBase(AGrade, nullptr, nullptr, nullptr)
+        , FDefinicao(std::move(ADefinicao))
+    {
+        PrepararGrade(ColunasGrade(), false);
+    }
+
+    // Whether the list keeps edit states (false: read or picked from only).
+    bool SomenteLeitura() const { return !FLista.TemEstados(); }
 
     TListaFilhos<T> &Lista() { return FLista; }
     const TListaFilhos<T> &Lista() const { return FLista; }
@@ -380,12 +446,9 @@ public:
 
     void AplicarVisual()
     {
-        QList<TColunaGradeCadastro> colunas;
-        for (const TColunaCadastro<T> &coluna : FDefinicao.Colunas)
-            colunas.append(coluna.Grade);
         QList<int> aDireita;
         QList<int> centralizadas;
-        SepararColunasPorAlinhamento(colunas, aDireita, centralizadas);
+        SepararColunasPorAlinhamento(ColunasGrade(), aDireita, centralizadas);
         AplicarVisualBase(FDefinicao.ColunaPrincipal, aDireita, centralizadas,
                           [this](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
                               if (AColuna < 0 || AColuna >= FDefinicao.Colunas.size())
@@ -394,7 +457,7 @@ public:
                               const TColunaCadastro<T> &coluna = FDefinicao.Colunas.at(AColuna);
                               AplicarVisualColunaCadastro(coluna.Grade, item != nullptr,
                                                           item && coluna.Marcacao && coluna.Marcacao(*item),
-                                                          AVisual);
+                                                          AVisual, item ? coluna.Texto(*item) : QString());
                               if (item && FDefinicao.VisualCelula)
                                   FDefinicao.VisualCelula(AColuna, *item, AVisual);
                           });
@@ -422,7 +485,7 @@ public:
 
     void AtualizarBotoes() override
     {
-        const bool editavel = Editavel() && FLista.TemFonte();
+        const bool editavel = Editavel() && FLista.TemFonte() && !SomenteLeitura();
         const T *item = ItemSelecionado();
         DefinirHabilitados(
             editavel && (!FDefinicao.PodeAdicionar || FDefinicao.PodeAdicionar()),
@@ -432,7 +495,7 @@ public:
 
     void Adicionar() override
     {
-        if (!Editavel())
+        if (!Editavel() || SomenteLeitura())
             return;
         ExigirFonte();
         T item = FDefinicao.NovoItem ? FDefinicao.NovoItem() : T();
@@ -448,7 +511,7 @@ public:
 
     void Alterar() override
     {
-        if (!Editavel())
+        if (!Editavel() || SomenteLeitura())
             return;
         const int indice = IndiceExigido();
         if (FDefinicao.ConferirAlteracao)
@@ -466,7 +529,7 @@ public:
 
     void Remover() override
     {
-        if (!Editavel())
+        if (!Editavel() || SomenteLeitura())
             return;
         const int indice = IndiceExigido();
         if (FDefinicao.ConferirRemocao)
@@ -477,10 +540,69 @@ public:
         Alterou(-1);
     }
 
+    bool CelulaEditavel(int ALinha, int AColuna) const override
+    {
+        const T *item = FLista.ItemDaLinha(ALinha);
+        return item && !SomenteLeitura() && Editavel() && TipoEdicao(AColuna) != TTipoEdicaoCelula::Nenhuma &&
+               (!FDefinicao.PodeAlterarItem || FDefinicao.PodeAlterarItem(*item));
+    }
+    TValorCelula ValorCelula(int ALinha, int AColuna) const override
+    {
+        TValorCelula valor;
+        const T *item = FLista.ItemDaLinha(ALinha);
+        if (!item)
+            return valor;
+        const TColunaCadastro<T> &coluna = FDefinicao.Colunas.at(AColuna);
+        if (coluna.LerNumero)
+            valor.Numero = coluna.LerNumero(*item);
+        if (coluna.Texto)
+            valor.Texto = coluna.Texto(*item);
+        if (coluna.Marcacao)
+            valor.Marcado = coluna.Marcacao(*item);
+        return valor;
+    }
+    // Writes a committed cell into a copy of its child and puts it back through the list (a stored child
+    // becomes changed), then refreshes keeping the row and tells the page.
+    void GravarCelula(int ALinha, int AColuna, const TValorCelula &AValor) override
+    {
+        const int indice = FLista.IndiceDaLinha(ALinha);
+        if (indice < 0 || !CelulaEditavel(ALinha, AColuna))
+            return;
+        const TColunaCadastro<T> &coluna = FDefinicao.Colunas.at(AColuna);
+        T copia = FLista.Item(indice);
+        switch (TipoEdicao(AColuna)) {
+        case TTipoEdicaoCelula::Numero:
+            if (coluna.GravarNumero)
+                coluna.GravarNumero(copia, AValor.Numero);
+            break;
+        case TTipoEdicaoCelula::Texto:
+            if (coluna.GravarTexto)
+                coluna.GravarTexto(copia, AValor.Texto);
+            break;
+        case TTipoEdicaoCelula::Marcacao:
+            if (coluna.GravarMarcacao)
+                coluna.GravarMarcacao(copia, AValor.Marcado);
+            break;
+        case TTipoEdicaoCelula::Nenhuma:
+            return;
+        }
+        FLista.Substituir(indice, std::move(copia));
+        if (FDefinicao.AposEditarCelula)
+            FDefinicao.AposEditarCelula(indice, AColuna);
+        Alterou(indice);
+    }
+
 protected:
     void LinhaSelecionadaPelaPessoa() override { Selecionado(); }
 
 private:
+    QList<TColunaGradeCadastro> ColunasGrade() const
+    {
+        QList<TColunaGradeCadastro> colunas;
+        for (const TColunaCadastro<T> &coluna : FDefinicao.Colunas)
+            colunas.append(coluna.Grade);
+        return colunas;
+    }
     bool Editavel() const { return !FDefinicao.Editavel || FDefinicao.Editavel(); }
     void ExigirFonte() const
     {

@@ -1,0 +1,71 @@
+#include "framework/ui/coluna_cadastro.h"
+
+#include "framework/base/formato_regional.h"
+#include "framework/ui/grade.h"
+#include "framework/ui/padrao_visual.h"
+
+void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, QList<int> &ADireita,
+                                  QList<int> &ACentralizadas)
+{
+    for (int coluna = 0; coluna < AColunas.size(); ++coluna) {
+        const TColunaGradeCadastro &definicao = AColunas.at(coluna);
+        if (definicao.Tipo == TTipoColunaCadastro::Selo ||
+            definicao.Tipo == TTipoColunaCadastro::SeloCodigo || definicao.Alinhamento == Qt::AlignHCenter)
+            ACentralizadas.append(coluna);
+        else if (definicao.Alinhamento == Qt::AlignRight)
+            ADireita.append(coluna);
+    }
+}
+
+void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,
+                                 TGradeCelulaVisual &AVisual, const QString &ATexto)
+{
+    const auto selo = [&AVisual](int APaletaTexto, int APaletaSelo) {
+        AVisual.Selo = true;
+        AVisual.TamanhoFonte = 11;
+        AVisual.CorTexto = CorPaleta(APaletaTexto);
+        AVisual.CorSelo = CorPaleta(APaletaSelo);
+    };
+    switch (AColuna.Tipo) {
+    case TTipoColunaCadastro::Codigo:
+        AVisual.CorTexto = CorPaleta(11);
+        break;
+    case TTipoColunaCadastro::Selo:
+        if (ALinhaValida)
+            selo(AMarcado ? AColuna.PaletaTextoMarcado : 5, AMarcado ? AColuna.PaletaSeloMarcado : 2);
+        break;
+    case TTipoColunaCadastro::SeloCodigo:
+        if (ALinhaValida) {
+            // An unknown code is muted.
+            const TSeloCodigo apagado;
+            const TSeloCodigo *tom = &apagado;
+            for (const TSeloCodigo &entrada : AColuna.Selos)
+                if (entrada.Texto == ATexto)
+                    tom = &entrada;
+            selo(tom->PaletaTexto, tom->PaletaSelo);
+        }
+        break;
+    case TTipoColunaCadastro::Texto:
+    case TTipoColunaCadastro::SimNao:
+        break;
+    }
+}
+
+QString TextoSeloCodigo(const QList<TSeloCodigo> &ASelos, const QString &ACodigo)
+{
+    for (const TSeloCodigo &entrada : ASelos)
+        if (entrada.Codigo == ACodigo)
+            return entrada.Texto;
+    return ACodigo;
+}
+
+QString TextoDataHoraLocal(const QDateTime &AInstante)
+{
+    return AInstante.isValid() ? AInstante.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+                               : QString();
+}
+
+QString TextoDecimalComMilhares(const TNumeroDecimal &AValor, int ACasas)
+{
+    return AValor.ParaTextoFormatadoComMilhares(ACasas, FormatSettings());
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "framework/domain/numero_decimal.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+struct TGradeCelulaVisual;
+
+// How a grid column shows its value: plain text, the record's code (in the code colour), "Sim"/"Não",
+// "Sim"/"Não" as a badge in the success or muted tone (centred), or a badge whose text and tone come from a
+// code (a document's situation).
+enum class TTipoColunaCadastro
+{
+    Texto,
+    Codigo,
+    SimNao,
+    Selo,
+    SeloCodigo
+};
+
+// What a cell of the column edits in place: nothing (a dialog or nothing changes it), a typed number, a
+// text, or a check box.
+enum class TTipoEdicaoCelula
+{
+    Nenhuma,
+    Numero,
+    Texto,
+    Marcacao
+};
+
+// One code of a code badge: the code, the text shown and the palette entries of its text and fill.
+struct TSeloCodigo
+{
+    QString Codigo;
+    QString Texto;
+    int PaletaTexto = 5;
+    int PaletaSelo = 2;
+};
+
+// A grid column's caption, design width, kind and alignment.
+struct TColunaGradeCadastro
+{
+    QString Titulo;
+    int Largura = 100;
+    TTipoColunaCadastro Tipo = TTipoColunaCadastro::Texto;
+    // A badge's text and fill (palette entries) when its flag is set; unset it is always muted.
+    int PaletaTextoMarcado = 13;
+    int PaletaSeloMarcado = 14;
+    // Qt::AlignLeft, Qt::AlignRight (numbers) or Qt::AlignHCenter; a badge is always centred.
+    Qt::AlignmentFlag Alinhamento = Qt::AlignLeft;
+    // The codes of a code badge, each with its text and tone.
+    QList<TSeloCodigo> Selos = {};
+    // What the cell edits in place, and a number's fixed decimals.
+    TTipoEdicaoCelula Edicao = TTipoEdicaoCelula::Nenhuma;
+    int CasasEdicao = 2;
+};
+
+// A right-aligned column (numbers).
+inline TColunaGradeCadastro ColunaGradeADireita(const QString &ATitulo, int ALargura)
+{
+    return {.Titulo = ATitulo, .Largura = ALargura, .Alinhamento = Qt::AlignRight};
+}
+
+// The right-aligned columns and the centred ones (a badge always is), as the grid's column fitting takes
+// them; the result grid and the child grids of an edit card read their columns alike.
+void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, QList<int> &ADireita,
+                                  QList<int> &ACentralizadas);
+
+// How a cell of a column of AColuna's kind looks: the code colour, or the badge in its set or muted tones
+// (on valid rows only); a code badge takes the tone of the code whose text the cell shows (ATexto), muted for
+// an unknown one. Shared by the result grid and the child grids of an edit card.
+void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,
+                                 TGradeCelulaVisual &AVisual, const QString &ATexto = QString());
+
+// The text a code badge shows for ACodigo: its entry's, else the code itself.
+QString TextoSeloCodigo(const QList<TSeloCodigo> &ASelos, const QString &ACodigo);
+// An instant as the user reads it: local time, "dd/MM/yyyy HH:mm"; empty when invalid.
+QString TextoDataHoraLocal(const QDateTime &AInstante);
+// A decimal with ACasas fixed decimals and thousands separators, in the user's format settings.
+QString TextoDecimalComMilhares(const TNumeroDecimal &AValor, int ACasas);
