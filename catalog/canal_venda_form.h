@@ -23,7 +23,7 @@ public:
     static TDescritorPagina Descritor();
 
     // The form definition, by name.
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     QLabel *lblDescricao = nullptr;
     TCampoTexto *edtDescricao = nullptr;
     TCampoMarcacao *chkAtivo = nullptr;

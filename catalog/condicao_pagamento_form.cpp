@@ -130,7 +130,7 @@ void TCondicaoPagamentoForm::CriarControles()
         {QStringLiteral("Adicionar parcela"), QStringLiteral("Alterar a parcela selecionada"),
          QStringLiteral("Excluir a parcela selecionada")},
         this);
-    const TSecaoCadastro secaoFormas =
+    const TSecaoEdicao secaoFormas =
         CriarSecaoEdicao(QStringLiteral("SecaoFormas"), QStringLiteral("Formas de pagamento aceitas"), 196);
     FSecaoFormas = new TSecaoLinhas(secaoFormas, QStringLiteral("Formas"), {}, 0, {}, this);
     lblAjudaFormas = CriarTextoAjuda(

@@ -36,7 +36,7 @@ public:
     QList<int> FormasMarcadas() const;
 
     // The form definition, by name.
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     QLabel *lblDescricao = nullptr;
     TCampoTexto *edtDescricao = nullptr;
     TCampoMarcacao *chkAtivo = nullptr;

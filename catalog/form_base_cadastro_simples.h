@@ -57,7 +57,7 @@ protected:
     QLabel *lblPesquisa = nullptr;
     TCampoTexto *edtPesquisa = nullptr;
     QLabel *lblNavegacaoStatus = nullptr;
-    TSecaoCadastro FSecaoDados; // "pnlSecaoDados" and its parts
+    TSecaoEdicao FSecaoDados; // "pnlSecaoDados" and its parts
     QLabel *lblDescricao = nullptr;
     TCampoTexto *edtDescricao = nullptr;
     TCampoMarcacao *chkAtivo = nullptr;

@@ -23,7 +23,7 @@ public:
     TInstituicaoFinanceiraFiltroSituacao SituacaoDaConsulta() const;
 
     // The form definition, by name.
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     QLabel *lblCodigoCompensacao = nullptr;
     TCampoTexto *edtCodigoCompensacao = nullptr;
     QLabel *lblISPB = nullptr;

@@ -27,7 +27,7 @@ public:
     const QList<TProdutoAtributoOpcao> &Opcoes() const { return FOpcoes; }
 
     // The form definition, by name.
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     QLabel *lblCodigo = nullptr;
     TCampoTexto *edtCodigo = nullptr;
     QLabel *lblDescricao = nullptr;

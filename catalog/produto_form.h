@@ -63,7 +63,7 @@ public:
     // The form definition, by name.
     TCampoLista *cmbCategoriaFiltro = nullptr;
     TCampoLista *cmbMarcaFiltro = nullptr;
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     TCampoTexto *edtDescricao = nullptr;
     TCampoTexto *edtDescricaoReduzida = nullptr;
     TCampoTexto *edtAplicacao = nullptr;
@@ -157,12 +157,12 @@ private:
     std::unique_ptr<TGradeFilhos<TProdutoApresentacao>> FGradeApresentacoes;
     std::unique_ptr<TGradeFilhos<TProdutoPreco>> FGradePrecos;
     std::unique_ptr<TGradeFilhos<TProdutoCodigo>> FGradeCodigos;
-    TSecaoCadastro FSecaoItensApresentacoes;
-    TSecaoCadastro FSecaoItensPrecos;
-    TSecaoCadastro FSecaoItensCodigos;
-    TSecaoCadastro FSecaoEmpresa;
-    TSecaoCadastro FSecaoVariacoes;
-    TSecaoCadastro FSecaoItensObservacao;
+    TSecaoEdicao FSecaoItensApresentacoes;
+    TSecaoEdicao FSecaoItensPrecos;
+    TSecaoEdicao FSecaoItensCodigos;
+    TSecaoEdicao FSecaoEmpresa;
+    TSecaoEdicao FSecaoVariacoes;
+    TSecaoEdicao FSecaoItensObservacao;
     QLabel *FResumoApresentacoes = nullptr;
     QLabel *FResumoPrecos = nullptr;
     QLabel *FResumoCodigos = nullptr;

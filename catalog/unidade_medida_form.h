@@ -21,7 +21,7 @@ public:
     static TDescritorPagina Descritor();
 
     // The form definition, by name.
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     QLabel *lblDescricao = nullptr;
     TCampoTexto *edtDescricao = nullptr;
     QLabel *lblSigla = nullptr;

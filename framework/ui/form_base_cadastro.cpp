@@ -34,10 +34,10 @@ TfrmBaseCadastro::~TfrmBaseCadastro()
         sbxEdicao->viewport()->removeEventFilter(this);
 }
 
-TSecaoCadastro TfrmBaseCadastro::CriarSecaoEdicao(const QString &ANome, const QString &ATitulo,
-                                                  int AAlturaConteudo, int ALarguraDesenho)
+TSecaoEdicao TfrmBaseCadastro::CriarSecaoEdicao(const QString &ANome, const QString &ATitulo,
+                                                int AAlturaConteudo, int ALarguraDesenho)
 {
-    const TSecaoCadastro secao =
+    const TSecaoEdicao secao =
         MontarSecaoEdicao(AreaEdicao(), ANome, ATitulo, AAlturaConteudo, ALarguraDesenho);
     AdicionarSecaoEdicao(secao.Secao);
     FSecoes.append(secao);
@@ -50,7 +50,7 @@ void TfrmBaseCadastro::AoCriar()
     LimparEditores();
     DefinirSomenteLeitura(true);
     QList<TPainelSuperficie *> paineis;
-    for (const TSecaoCadastro &secao : std::as_const(FSecoes)) {
+    for (const TSecaoEdicao &secao : std::as_const(FSecoes)) {
         paineis.append(secao.Secao);
         AplicarVisualTituloSecao(secao.Titulo, secao.Linha);
     }
@@ -97,7 +97,7 @@ void TfrmBaseCadastro::CentralizarSecoes()
     const int cliente = sbxEdicao->viewport()->width();
     const int conteudo = std::max(0, std::min(FLarguraMaximaSecoes, cliente - 2 * MargemAreaEdicao));
     const int esquerda = (cliente - conteudo) / 2;
-    for (const TSecaoCadastro &secao : std::as_const(FSecoes)) {
+    for (const TSecaoEdicao &secao : std::as_const(FSecoes)) {
         QMargins margens = secao.Secao->contentsMargins();
         margens.setLeft(esquerda);
         margens.setRight(cliente - conteudo - esquerda);

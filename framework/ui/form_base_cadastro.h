@@ -80,9 +80,9 @@ protected:
     // Builds a section at the bottom of the edit area: "pnl" + AName, its header "pnl" + AName + "Cabecalho"
     // with the title "lbl" + AName + "Titulo", the line "shp" + AName + "Linha" and the body "pnl" + AName +
     // "Conteudo", AAlturaConteudo high and laid out at ALarguraDesenho. Called from CriarControles.
-    TSecaoCadastro CriarSecaoEdicao(const QString &ANome, const QString &ATitulo, int AAlturaConteudo,
-                                    int ALarguraDesenho = 848);
-    const QList<TSecaoCadastro> &Secoes() const { return FSecoes; }
+    TSecaoEdicao CriarSecaoEdicao(const QString &ANome, const QString &ATitulo, int AAlturaConteudo,
+                                  int ALarguraDesenho = 848);
+    const QList<TSecaoEdicao> &Secoes() const { return FSecoes; }
     // Builds the shared filters in the filter panel (called from CriarControles): the search text under
     // ARotuloPesquisa (AMaximoPesquisa characters at most, 0 for no limit), the situation list with "Todas"
     // selected and the status line reading ATextoStatus until a search answers. Without ASituacao the search
@@ -152,7 +152,7 @@ private:
     void AjustarGrade();
     void CriarFiltroSituacao(TPainelSuperficie *APainel);
 
-    QList<TSecaoCadastro> FSecoes;
+    QList<TSecaoEdicao> FSecoes;
     QList<TColunaGradeCadastro> FColunas;
     int FColunaPrincipal = 1;
     int FLarguraMaximaSecoes = 880;

@@ -36,9 +36,6 @@ struct TSecaoEdicao
     TPainelSuperficie *Conteudo = nullptr;
 };
 
-// The names the register pages and the settings pages knew the section by.
-using TSecaoCadastro = TSecaoEdicao;
-
 // Builds a section under APai: "pnl" + ANome, the title "lbl" + ANome + "Titulo", the line "shp" + ANome +
 // "Linha" and the body "pnl" + ANome + "Conteudo", AAlturaConteudo high and laid out at ALarguraDesenho; on a
 // bar, the header "pnl" + ANome + "Cabecalho". The caller places the section in its area.

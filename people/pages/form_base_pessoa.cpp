@@ -60,7 +60,7 @@ TBotao *BotaoSecao(QWidget *APai, const char *ANome, const char *AImagem, const 
 
 // The header of a child section: the summary, then the add, alter and remove buttons on one panel at its
 // right end (the panel hides while the section is collapsed).
-QLabel *MontarCabecalhoFilhos(const TSecaoCadastro &ASecao, const char *ANomeResumo, const char *ANomePainel,
+QLabel *MontarCabecalhoFilhos(const TSecaoEdicao &ASecao, const char *ANomeResumo, const char *ANomePainel,
                               const QList<TBotao *> &ABotoes, QWidget *&APainel)
 {
     auto *layout = static_cast<QHBoxLayout *>(ASecao.Cabecalho->layout());
@@ -80,7 +80,7 @@ QLabel *MontarCabecalhoFilhos(const TSecaoCadastro &ASecao, const char *ANomeRes
     return resumo;
 }
 
-QTableWidget *GradeNaSecao(const TSecaoCadastro &ASecao, const char *ANome)
+QTableWidget *GradeNaSecao(const TSecaoEdicao &ASecao, const char *ANome)
 {
     auto *layout = new QVBoxLayout(ASecao.Conteudo);
     layout->setContentsMargins(16, 8, 16, 8);

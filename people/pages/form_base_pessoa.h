@@ -68,7 +68,7 @@ public:
     TGradeFilhos<TPessoaContato> &GradeContatos() { return *FGradeContatos; }
 
     // The form definition, by name.
-    TSecaoCadastro FSecaoIdentificacao;
+    TSecaoEdicao FSecaoIdentificacao;
     QLabel *lblTipoPessoa = nullptr;
     TCampoLista *cboTipoPessoa = nullptr;
     QLabel *lblDocumento = nullptr;
@@ -83,19 +83,19 @@ public:
     TCampoTexto *txtEmail = nullptr;
     TCampoMarcacao *chkAtivo = nullptr;
     QLabel *lblDataCadastro = nullptr;
-    TSecaoCadastro FSecaoEnderecoCadastro;
+    TSecaoEdicao FSecaoEnderecoCadastro;
     QLabel *lblEnderecoResumo = nullptr;
     QTableWidget *grdSecaoEndereco = nullptr;
     TBotao *btnAdicionarEndereco = nullptr;
     TBotao *btnAlterarEndereco = nullptr;
     TBotao *btnExcluirEndereco = nullptr;
-    TSecaoCadastro FSecaoContatoCadastro;
+    TSecaoEdicao FSecaoContatoCadastro;
     QLabel *lblContatoResumo = nullptr;
     QTableWidget *grdContato = nullptr;
     TBotao *btnAdicionarContato = nullptr;
     TBotao *btnAlterarContato = nullptr;
     TBotao *btnExcluirContato = nullptr;
-    TSecaoCadastro FSecaoObservacaoCadastro;
+    TSecaoEdicao FSecaoObservacaoCadastro;
     TCampoTextoLongo *memObservacao = nullptr;
     QWidget *FBotoesEndereco = nullptr;
     QWidget *FBotoesContato = nullptr;

@@ -29,7 +29,7 @@ public:
     TPaisFiltroSituacao SituacaoDaConsulta() const;
 
     // The form definition, by name.
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     TCampoTexto *edtNome = nullptr;
     TCampoTexto *edtCodigoBACEN = nullptr;
     TCampoTexto *edtCodigoISO2 = nullptr;
@@ -71,7 +71,7 @@ public:
     // Brazil is known by the BACEN code the country lookup shows.
     bool PaisBrasil() const;
 
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     TPesquisaFrame *fraPais = nullptr;
     TCampoTexto *edtNome = nullptr;
     TCampoTexto *edtSigla = nullptr;
@@ -117,7 +117,7 @@ public:
     // A state of Brazil is known by its country's ISO code, the complement the state lookup shows.
     bool EstadoDoBrasil() const;
 
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     TPesquisaFrame *fraEstado = nullptr;
     TCampoTexto *edtNome = nullptr;
     TCampoTexto *edtCodigoIBGE = nullptr;

@@ -35,11 +35,11 @@ public:
     void AlternarPermissao(int AColuna, int ALinha);
 
     // The form definition, by name.
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     TCampoTexto *edtNome = nullptr;
     TCampoTexto *edtDescricao = nullptr;
     TCampoMarcacao *chkAtivo = nullptr;
-    TSecaoCadastro FSecaoPermissao;
+    TSecaoEdicao FSecaoPermissao;
     QTableWidget *grdPermissao = nullptr;
     TPainelSuperficie *pnlOutrasAcoes = nullptr;
     QLabel *lblOutrasAcoesTitulo = nullptr;

@@ -30,7 +30,7 @@ TCampoListaMarcacao *CriarListaMarcacao(QWidget *APai, const char *ANome, int AX
     return lista;
 }
 
-QLabel *ResumoNoCabecalho(const TSecaoCadastro &ASecao, const char *ANome)
+QLabel *ResumoNoCabecalho(const TSecaoEdicao &ASecao, const char *ANome)
 {
     auto *resumo = Nomeado(new QLabel(ASecao.Cabecalho), ANome);
     resumo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

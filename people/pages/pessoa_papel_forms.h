@@ -34,7 +34,7 @@ public:
     // "Tabela padrão da empresa" or the table chosen, then what the conditions allow.
     QString TextoResumoComercial() const;
 
-    TSecaoCadastro pnlComercial;
+    TSecaoEdicao pnlComercial;
     QLabel *lblComercialResumo = nullptr;
     QLabel *lblTabelaPreco = nullptr;
     TCampoLista *cmbTabelaPreco = nullptr;
@@ -85,7 +85,7 @@ public:
 
     static TDescritorPagina Descritor();
 
-    TSecaoCadastro pnlFuncaoOperacional;
+    TSecaoEdicao pnlFuncaoOperacional;
     QLabel *lblFuncaoOperacionalResumo = nullptr;
     TCampoListaMarcacao *clbFuncoesOperacionais = nullptr;
 

@@ -33,7 +33,7 @@ public:
     const QList<TUsuarioOpcaoEmpresaAcesso> &OpcoesAcesso() const { return FOpcoesAcesso; }
 
     // The form definition, by name.
-    TSecaoCadastro FSecaoDados;
+    TSecaoEdicao FSecaoDados;
     TPesquisaFrame *fraColaborador = nullptr;
     TCampoTexto *edtLogin = nullptr;
     TCampoTexto *edtNomeExibicao = nullptr;
@@ -43,7 +43,7 @@ public:
     TCampoMarcacao *chkBloqueado = nullptr;
     TCampoMarcacao *chkPrimeiroAcesso = nullptr;
     TCampoMarcacao *chkAdministradorSistema = nullptr;
-    TSecaoCadastro FSecaoAcesso;
+    TSecaoEdicao FSecaoAcesso;
     TCampoListaMarcacao *clbEmpresa = nullptr;
     TCampoListaMarcacao *clbUnidade = nullptr;
     TCampoListaMarcacao *clbPerfil = nullptr;

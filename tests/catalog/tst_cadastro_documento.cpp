@@ -72,7 +72,7 @@ protected:
     void CriarControles() override
     {
         TfrmCadastro::CriarControles();
-        const TSecaoCadastro secao = CriarSecaoEdicao(u"SecaoPedido"_s, u"Pedido"_s, 84);
+        const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoPedido"_s, u"Pedido"_s, 84);
         edtObservacao = Nomeado(new TCampoTexto(secao.Conteudo), "edtObservacao");
         btnFinalizar = AdicionarAcaoRodape(
             "btnFinalizar", u"Finalizar"_s, bsPrincipal,

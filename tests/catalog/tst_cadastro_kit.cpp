@@ -123,7 +123,7 @@ protected:
     {
         TfrmCadastro::CriarControles();
         edtPesquisa = Nomeado(new TCampoTexto(PainelFiltros()), "edtPesquisa");
-        const TSecaoCadastro secao = CriarSecaoEdicao(u"SecaoCor"_s, u"Dados da cor"_s, 84);
+        const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoCor"_s, u"Dados da cor"_s, 84);
         edtNome = Nomeado(new TCampoTexto(secao.Conteudo), "edtNome");
         chkAtiva = Nomeado(new TCampoMarcacao(u"Ativa"_s, secao.Conteudo), "chkAtiva");
         chkAtiva->move(560, 30);
