@@ -59,12 +59,6 @@ QString TextoSeloCodigo(const QList<TSeloCodigo> &ASelos, const QString &ACodigo
     return ACodigo;
 }
 
-QString TextoDataHoraLocal(const QDateTime &AInstante)
-{
-    return AInstante.isValid() ? AInstante.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
-                               : QString();
-}
-
 QString TextoDecimalComMilhares(const TNumeroDecimal &AValor, int ACasas)
 {
     return AValor.ParaTextoFormatadoComMilhares(ACasas, FormatSettings());

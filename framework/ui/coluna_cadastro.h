@@ -76,7 +76,5 @@ void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinh
 
 // The text a code badge shows for ACodigo: its entry's, else the code itself.
 QString TextoSeloCodigo(const QList<TSeloCodigo> &ASelos, const QString &ACodigo);
-// An instant as the user reads it: local time, "dd/MM/yyyy HH:mm"; empty when invalid.
-QString TextoDataHoraLocal(const QDateTime &AInstante);
 // A decimal with ACasas fixed decimals and thousands separators, in the user's format settings.
 QString TextoDecimalComMilhares(const TNumeroDecimal &AValor, int ACasas);

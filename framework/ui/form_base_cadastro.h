@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/base/excecoes.h"
+#include "framework/domain/instante_utc.h"
 #include "framework/ui/coluna_cadastro.h"
 #include "framework/ui/form_base_crud.h"
 #include "framework/ui/secao_edicao.h"
@@ -236,7 +237,7 @@ struct TColunaCadastro
     {
         return {{ATitulo, ALargura, TTipoColunaCadastro::Texto},
                 [AInstante = std::move(AInstante)](const T &ARegistro) {
-                    return TextoDataHoraLocal(AInstante(ARegistro));
+                    return FormatarDataHoraLocal(AInstante(ARegistro));
                 },
                 {}};
     }
