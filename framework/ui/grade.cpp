@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -290,6 +291,21 @@ TGradeAjuste::TGradeAjuste(QTableWidget *AGrade)
         if (ajuste)
             ajuste->DesenharCelula(APintor, ARect, AColuna, -1, false, false);
     };
+    const QAbstractItemModel *modelo = AGrade->model();
+    connect(modelo, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &APapeis) {
+                // A colour or a check mark leaves the texts, and so the widths, as they were.
+                if (APapeis.isEmpty() || APapeis.contains(Qt::DisplayRole) || APapeis.contains(Qt::EditRole))
+                    MarcarConteudoAlterado();
+            });
+    connect(modelo, &QAbstractItemModel::rowsInserted, this, &TGradeAjuste::MarcarConteudoAlterado);
+    connect(modelo, &QAbstractItemModel::rowsRemoved, this, &TGradeAjuste::MarcarConteudoAlterado);
+    connect(modelo, &QAbstractItemModel::rowsMoved, this, &TGradeAjuste::MarcarConteudoAlterado);
+    connect(modelo, &QAbstractItemModel::columnsInserted, this, &TGradeAjuste::MarcarConteudoAlterado);
+    connect(modelo, &QAbstractItemModel::columnsRemoved, this, &TGradeAjuste::MarcarConteudoAlterado);
+    connect(modelo, &QAbstractItemModel::columnsMoved, this, &TGradeAjuste::MarcarConteudoAlterado);
+    connect(modelo, &QAbstractItemModel::modelReset, this, &TGradeAjuste::MarcarConteudoAlterado);
+    connect(modelo, &QAbstractItemModel::layoutChanged, this, &TGradeAjuste::MarcarConteudoAlterado);
 }
 
 TGradeAjuste::~TGradeAjuste()
@@ -305,6 +321,7 @@ void TGradeAjuste::Configurar(int AColunaPrincipal, const QList<int> &AColunasAD
     FColunaPrincipal = AColunaPrincipal;
     FColunasADireita = AColunasADireita;
     FColunasCentralizadas = AColunasCentralizadas;
+    MarcarConteudoAlterado();
     Ajustar();
     FGrade->viewport()->update();
     FGrade->horizontalHeader()->viewport()->update();
@@ -320,6 +337,7 @@ void TGradeAjuste::AplicarAzulDeAcao(const TGradeConfigurarCelula &AConfigurar)
 {
     FConfigurarCelula = AConfigurar;
     FAzulDeAcao = true;
+    MarcarConteudoAlterado();
     FGrade->setFrameShape(QFrame::NoFrame);
     FGrade->setShowGrid(false);
     FGrade->verticalHeader()->setDefaultSectionSize(44);
@@ -381,18 +399,88 @@ static int LarguraTexto(const QFont &AFonte, const QString &ATexto)
     return int(std::ceil(QFontMetricsF(AFonte).horizontalAdvance(ATexto)));
 }
 
+void TGradeAjuste::MarcarConteudoAlterado()
+{
+    FConteudoAlterado = true;
+}
+
+int TGradeAjuste::LarguraMedida(int AVariante, const QFont &AFonte, const QString &ATexto) const
+{
+    QHash<QString, int> &larguras = FLarguras[AVariante];
+    const auto achada = larguras.constFind(ATexto);
+    if (achada != larguras.cend())
+        return *achada;
+    ++FLargurasMedidas;
+    const int largura = LarguraTexto(AFonte, ATexto);
+    larguras.insert(ATexto, largura);
+    return largura;
+}
+
+// A data cell's text width, measured once per font: the plain look's cells share the grid's font, the
+// action-blue look's cells one font per size and weight the page's callback gives them.
+int TGradeAjuste::LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const
+{
+    if (ATexto.isEmpty())
+        return 0;
+    const QString chave = FGrade->font().key() + QLatin1Char('@') + QString::number(FGrade->logicalDpiX());
+    if (chave != FChaveFonte) {
+        FLarguras.clear();
+        FChaveFonte = chave;
+    }
+    if (!FAzulDeAcao)
+        return LarguraMedida(0, FGrade->font(), ATexto);
+    const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
+    const int variante = 1 + 2 * std::max(visual.TamanhoFonte, 0) + (visual.Semibold ? 1 : 0);
+    int largura = FLarguras.value(variante).value(ATexto, -1);
+    if (largura < 0)
+        largura = LarguraMedida(variante, FonteCelula(visual), ATexto);
+    if (visual.Selo)
+        largura += 2 * 7;
+    return largura;
+}
+
 int TGradeAjuste::LarguraTextoCelula(int AColuna, int ALinha) const
 {
     const QString texto = TextoCelula(AColuna, ALinha);
-    if (!FAzulDeAcao) {
-        const QFont fonte = ALinha < 0 ? FonteSemiboldDaGrade(FGrade) : FGrade->font();
-        return LarguraTexto(fonte, texto);
+    if (ALinha >= 0) {
+        ++FTextosLidos;
+        return LarguraTextoDados(AColuna, ALinha, texto);
     }
-    const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
-    int largura = LarguraTexto(FonteCelula(visual), texto);
-    if (visual.Selo && !texto.isEmpty())
-        largura += 2 * 7;
-    return largura;
+    if (!FAzulDeAcao)
+        return LarguraTexto(FonteSemiboldDaGrade(FGrade), texto);
+    return LarguraTexto(FonteCelula(VisualCelula(AColuna, ALinha)), texto);
+}
+
+// One reading of every data cell after a change: the signature and each column's widest text together.
+void TGradeAjuste::LerConteudo() const
+{
+    if (!FConteudoAlterado)
+        return;
+    const int linhas = FGrade->rowCount();
+    const int colunas = FGrade->columnCount();
+    // Pages of changing texts would otherwise keep every width ever measured.
+    qsizetype guardadas = 0;
+    for (const QHash<QString, int> &larguras : std::as_const(FLarguras))
+        guardadas += larguras.size();
+    if (guardadas > std::max<qint64>(65536, 2 * qint64(linhas) * colunas))
+        FLarguras.clear();
+    FMaiorTexto.fill(0, colunas);
+    FAssinaturaAtual = AssinaturaConteudoGrade(linhas, colunas, [this](int AColuna, int ALinha) {
+        const QTableWidgetItem *item = FGrade->item(ALinha, AColuna);
+        if (!item)
+            return 0;
+        ++FTextosLidos;
+        const QString texto = item->text();
+        FMaiorTexto[AColuna] = std::max(FMaiorTexto.at(AColuna), LarguraTextoDados(AColuna, ALinha, texto));
+        return int(texto.size());
+    });
+    FConteudoAlterado = false;
+}
+
+qint64 TGradeAjuste::AssinaturaAtual() const
+{
+    LerConteudo();
+    return FAssinaturaAtual;
 }
 
 int TGradeAjuste::LarguraCabecalho(int AColuna) const
@@ -402,9 +490,8 @@ int TGradeAjuste::LarguraCabecalho(int AColuna) const
 
 int TGradeAjuste::LarguraConteudo(int AColuna) const
 {
-    int maior = 0;
-    for (int linha = 0; linha < FGrade->rowCount(); ++linha)
-        maior = std::max(maior, LarguraTextoCelula(AColuna, linha));
+    LerConteudo();
+    const int maior = FMaiorTexto.value(AColuna);
     return maior > 0 ? maior + 2 + 2 * Preenchimento() : 0;
 }
 
@@ -441,6 +528,7 @@ void TGradeAjuste::Ajustar()
         ~TFimAjuste() { Marca = false; }
     } fim{FAjustando};
     ++FQuantidadeAjustes;
+    FFonteAlterada = false;
     AtualizarPreferidas();
     const int cliente = FGrade->viewport()->width();
     QList<int> larguras;
@@ -469,7 +557,7 @@ void TGradeAjuste::Ajustar()
             FGrade->setColumnWidth(j, larguras.at(j));
         FAplicadas[j] = larguras.at(j);
     }
-    FAssinatura = AssinaturaConteudoGrade(FGrade);
+    FAssinatura = AssinaturaAtual();
 }
 
 void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int AColuna, int ALinha,
@@ -530,7 +618,7 @@ bool TGradeAjuste::eventFilter(QObject *AObjeto, QEvent *AEvento)
         }
         case QEvent::Paint:
             if (!FAjustando &&
-                (AssinaturaConteudoGrade(FGrade) != FAssinatura || FGrade->logicalDpiX() != FUltimoPPI))
+                (FFonteAlterada || FGrade->logicalDpiX() != FUltimoPPI || AssinaturaAtual() != FAssinatura))
                 Ajustar();
             break;
         case QEvent::Resize:
@@ -541,12 +629,43 @@ bool TGradeAjuste::eventFilter(QObject *AObjeto, QEvent *AEvento)
         }
     } else if (AObjeto == FGrade && AEvento->type() == QEvent::Show)
         Ajustar();
+    else if (AObjeto == FGrade && AEvento->type() == QEvent::FontChange) {
+        // Same texts, other widths: measured again and fitted at the next paint.
+        FFonteAlterada = true;
+        FConteudoAlterado = true;
+    }
     return QObject::eventFilter(AObjeto, AEvento);
 }
 
 TGradeAjuste *AjusteDaGrade(const QTableWidget *AGrade)
 {
     return AGrade ? AGrade->findChild<TGradeAjuste *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void PreencherGradeTextos(QTableWidget *AGrade, int ALinhas, int AColunas,
+                          const std::function<QString(int ALinha, int AColuna)> &ATexto)
+{
+    const bool ordenada = AGrade->isSortingEnabled();
+    if (ordenada)
+        AGrade->setSortingEnabled(false);
+    const bool atualizando = AGrade->updatesEnabled();
+    AGrade->setUpdatesEnabled(false);
+    AGrade->clearContents();
+    AGrade->setRowCount(std::max(1, ALinhas));
+    QAbstractItemModel *modelo = AGrade->model();
+    const int colunas = std::min(AColunas, AGrade->columnCount());
+    {
+        // Each cell written would tell the view, which looks its rectangle up, and the fitting on its own.
+        const QSignalBlocker bloqueio(modelo);
+        for (int linha = 0; linha < ALinhas; ++linha)
+            for (int coluna = 0; coluna < colunas; ++coluna)
+                AGrade->setItem(linha, coluna, new QTableWidgetItem(ATexto(linha, coluna)));
+    }
+    if (ALinhas > 0 && colunas > 0)
+        emit modelo->dataChanged(modelo->index(0, 0), modelo->index(ALinhas - 1, colunas - 1));
+    AGrade->setUpdatesEnabled(atualizando);
+    if (ordenada)
+        AGrade->setSortingEnabled(true);
 }
 
 void AplicarDesenhoGrade(QTableWidget *AGrade)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -71,6 +72,10 @@ private:
 // truncated cell as its tool tip. An event filter on the grid and its viewport refits on show, on resize and
 // on a paint whose content changed, and answers the tool-tip request; the object is the grid's child, so it
 // and its filters go with the grid.
+// The grid's model tells when its content changes (cells written, rows or columns added, removed or moved,
+// cleared, sorted); only then are the cells read again, once, for the signature and each column's widest
+// text. A text's width is measured once per font and kept until the grid's font or resolution changes, so a
+// paint or a resize of unchanged content reads no cell.
 class TGradeAjuste final : public QObject
 {
     Q_OBJECT
@@ -94,6 +99,10 @@ public:
     qint64 Assinatura() const { return FAssinatura; }
     // How many fittings ran: lets a caller see that a repaint of unchanged content did not fit again.
     int QuantidadeAjustes() const { return FQuantidadeAjustes; }
+    // How many cell texts the fitting read and how many text widths it measured (not found among those
+    // already measured): lets a caller see that a paint or a scroll of unchanged content reads nothing.
+    qint64 QuantidadeTextosLidos() const { return FTextosLidos; }
+    qint64 QuantidadeLargurasMedidas() const { return FLargurasMedidas; }
 
     // The measures the fitting uses, through the same fonts as the drawing.
     int Preenchimento() const { return FAzulDeAcao ? 10 : 6; }
@@ -113,6 +122,11 @@ private:
     TGradeCelulaVisual VisualCelula(int AColuna, int ALinha) const;
     QFont FonteCelula(const TGradeCelulaVisual &AVisual) const;
     QString TextoCelula(int AColuna, int ALinha) const;
+    int LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const;
+    int LarguraMedida(int AVariante, const QFont &AFonte, const QString &ATexto) const;
+    void MarcarConteudoAlterado();
+    void LerConteudo() const;
+    qint64 AssinaturaAtual() const;
     void AtualizarPreferidas();
     int LarguraLinhaGrade() const;
     bool Editavel() const;
@@ -130,6 +144,16 @@ private:
     int FLarguraRotuloMatriz = 0;
     QList<int> FPreferidas;
     int FQuantidadeAjustes = 0;
+    // What the last reading of the cells found; read again only after the model reports a change.
+    mutable bool FConteudoAlterado = true;
+    mutable qint64 FAssinaturaAtual = -1;
+    mutable QList<int> FMaiorTexto;
+    // Measured widths by font variant, then text; FChaveFonte is the font and resolution they were taken in.
+    mutable QHash<int, QHash<QString, int>> FLarguras;
+    mutable QString FChaveFonte;
+    bool FFonteAlterada = false;
+    mutable qint64 FTextosLidos = 0;
+    mutable qint64 FLargurasMedidas = 0;
     // The viewport is the grid's child made before this object, so it may be gone when this one goes.
     QPointer<QWidget> FViewport;
 };
@@ -143,6 +167,11 @@ void ConfigurarAjusteGrade(QTableWidget *AGrade, int AColunaPrincipal, const QLi
 void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo);
 void AplicarAzulDeAcaoGrade(QTableWidget *AGrade, const TGradeConfigurarCelula &AConfigurar);
 TGradeAjuste *AjusteDaGrade(const QTableWidget *AGrade);
+// Replaces a grid's rows with ALinhas rows (one empty row for none) of AColunas texts, ATexto(row, column)
+// each. The view, the fitting and the grid's cell signals hear of it once, as one change of every cell, not
+// once per cell; a sorted grid sorts the new rows once at the end.
+void PreencherGradeTextos(QTableWidget *AGrade, int ALinhas, int AColunas,
+                          const std::function<QString(int ALinha, int AColuna)> &ATexto);
 
 // The new height of a check list that shows all its items: the non-client part (less a horizontal bar's
 // height when one shows), the rows, and one scroll-bar height when laid out in columns.

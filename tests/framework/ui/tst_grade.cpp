@@ -13,10 +13,12 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -55,6 +57,52 @@ void AdicionarLinha(QTableWidget *AGrade, const QStringList &ATextos)
         AGrade->setItem(linha, i, new QTableWidgetItem(ATextos.at(i)));
 }
 
+// The width the fitting must give a column of a grid with no main column, its texts measured here afresh.
+int LarguraEsperada(const QTableWidget *AGrade, const TGradeAjuste *AAjuste, int AColuna)
+{
+    QList<TGradeMedidaColuna> medidas;
+    for (int j = 0; j < AGrade->columnCount(); ++j) {
+        int maior = 0;
+        for (int linha = 0; linha < AGrade->rowCount(); ++linha)
+            if (const QTableWidgetItem *item = AGrade->item(linha, j))
+                maior = std::max(
+                    maior, int(std::ceil(QFontMetricsF(AGrade->font()).horizontalAdvance(item->text()))));
+        medidas.append({AAjuste->Preferidas().at(j), AAjuste->LarguraCabecalho(j),
+                        maior > 0 ? maior + 2 + 2 * AAjuste->Preenchimento() : 0});
+    }
+    return CalcularLargurasGrade(medidas, ModoConteudoGrade(medidas, false), AGrade->viewport()->width(), 0,
+                                 -1)
+        .at(AColuna);
+}
+
+// The ways a grid's texts change; each leaves the widest text of column 0 other than it was.
+struct TAlteracaoGrade
+{
+    const char *Nome;
+    void (*Alterar)(QTableWidget *AGrade);
+};
+
+const TAlteracaoGrade CAlteracoesGrade[] = {
+    {"celula escrita",
+     [](QTableWidget *AGrade) {
+         AGrade->setItem(1, 0, new QTableWidgetItem(QStringLiteral("um texto escrito ainda mais longo")));
+     }},
+    {"texto da celula trocado",
+     [](QTableWidget *AGrade) { AGrade->item(1, 0)->setText(QStringLiteral("x")); }},
+    {"linhas acrescentadas",
+     [](QTableWidget *AGrade) {
+         AdicionarLinha(AGrade, {QStringLiteral("uma linha nova e longa"), {}});
+     }},
+    {"linha mais larga removida", [](QTableWidget *AGrade) { AGrade->removeRow(1); }},
+    {"grade limpa", [](QTableWidget *AGrade) { AGrade->clearContents(); }},
+    {"fonte trocada",
+     [](QTableWidget *AGrade) {
+         QFont fonte = AGrade->font();
+         fonte.setPointSize(fonte.pointSize() + 4);
+         AGrade->setFont(fonte);
+     }},
+};
+
 } // namespace
 
 class TTesteGrade final : public QObject
@@ -70,6 +118,9 @@ private slots:
     void Regua_data();
     void Regua();
     void AjusteSegueRedimensionamentoEConteudo();
+    void AjusteSegueAlteracaoDoConteudo_data();
+    void AjusteSegueAlteracaoDoConteudo();
+    void RolagemNaoReleAsCelulas();
     void DicaMostraTextoTruncado();
     void AjusteSaiComAGrade();
     void RotinasSemAjusteFalham();
@@ -241,6 +292,86 @@ void TTesteGrade::AjusteSegueRedimensionamentoEConteudo()
     grade->setColumnWidth(2, 200);
     ajuste->Ajustar();
     QCOMPARE(ajuste->Preferidas().at(2), 200);
+}
+
+void TTesteGrade::AjusteSegueAlteracaoDoConteudo_data()
+{
+    QTest::addColumn<int>("alteracao");
+    QTest::addColumn<bool>("porPintura");
+    for (int i = 0; i < int(std::size(CAlteracoesGrade)); ++i) {
+        QTest::addRow("%s, pintura", CAlteracoesGrade[i].Nome) << i << true;
+        QTest::addRow("%s, redimensionamento", CAlteracoesGrade[i].Nome) << i << false;
+    }
+}
+
+// The grid learns of a change from the model, not from a reading at each paint: whatever changed the texts,
+// the next paint fits them, and a fitting for another reason (a resize) does not use widths gone stale.
+void TTesteGrade::AjusteSegueAlteracaoDoConteudo()
+{
+    QFETCH(int, alteracao);
+    QFETCH(bool, porPintura);
+    auto grade = CriarGrade({100, 100});
+    AdicionarLinha(grade.get(), {QStringLiteral("curto"), QStringLiteral("b")});
+    AdicionarLinha(grade.get(), {QStringLiteral("um pouco mais longo"), QStringLiteral("c")});
+    grade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
+    ConfigurarAjusteGrade(grade.get(), -1, {}, {});
+    TGradeAjuste *ajuste = AjusteDaGrade(grade.get());
+    grade->viewport()->repaint();
+    const int antes = grade->columnWidth(0);
+    QCOMPARE(antes, LarguraEsperada(grade.get(), ajuste, 0));
+
+    const int ajustes = ajuste->QuantidadeAjustes();
+    CAlteracoesGrade[alteracao].Alterar(grade.get());
+    if (porPintura)
+        grade->viewport()->repaint();
+    else
+        grade->resize(620, 300);
+    QTRY_VERIFY(ajuste->QuantidadeAjustes() > ajustes);
+    const int esperada = LarguraEsperada(grade.get(), ajuste, 0);
+    QVERIFY(esperada != antes);
+    QCOMPARE(grade->columnWidth(0), esperada);
+    QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(grade.get()));
+}
+
+// 20,000 rows: their texts are read once after the fill and each distinct text measured once; scrolling,
+// repainting and resizing read none again, and one written cell costs one reading and one measure.
+void TTesteGrade::RolagemNaoReleAsCelulas()
+{
+    constexpr int CLinhas = 20000;
+    auto grade = CriarGrade({100, 100, 100});
+    grade->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grade->setRowCount(CLinhas);
+    for (int linha = 0; linha < CLinhas; ++linha)
+        for (int coluna = 0; coluna < 3; ++coluna)
+            grade->setItem(
+                linha, coluna,
+                new QTableWidgetItem(QStringLiteral("Registro %1").arg((linha * (coluna + 1)) % 50)));
+    grade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
+    ConfigurarAjusteGrade(grade.get(), -1, {}, {});
+    TGradeAjuste *ajuste = AjusteDaGrade(grade.get());
+    grade->viewport()->repaint();
+    QCOMPARE(ajuste->QuantidadeLargurasMedidas(), 50);
+    QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(grade.get()));
+
+    const qint64 lidos = ajuste->QuantidadeTextosLidos();
+    const int ajustes = ajuste->QuantidadeAjustes();
+    grade->verticalScrollBar()->setValue(grade->verticalScrollBar()->maximum() / 2);
+    grade->viewport()->repaint();
+    grade->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    grade->viewport()->repaint();
+    QCOMPARE(ajuste->QuantidadeTextosLidos(), lidos);
+    QCOMPARE(ajuste->QuantidadeAjustes(), ajustes);
+    grade->resize(700, 300);
+    QTRY_VERIFY(ajuste->QuantidadeAjustes() > ajustes);
+    QCOMPARE(ajuste->QuantidadeTextosLidos(), lidos);
+
+    grade->item(7, 1)->setText(QStringLiteral("Um registro com um nome muito maior"));
+    grade->viewport()->repaint();
+    QCOMPARE(ajuste->QuantidadeTextosLidos(), lidos + 3 * CLinhas);
+    QCOMPARE(ajuste->QuantidadeLargurasMedidas(), 51);
+    QCOMPARE(grade->columnWidth(1), LarguraEsperada(grade.get(), ajuste, 1));
 }
 
 void TTesteGrade::DicaMostraTextoTruncado()
