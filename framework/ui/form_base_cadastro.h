@@ -4,6 +4,7 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/ui/coluna_cadastro.h"
 #include "framework/ui/form_base_crud.h"
+#include "framework/ui/grade.h"
 #include "framework/ui/secao_edicao.h"
 
 #include <QList>
@@ -537,13 +538,10 @@ private:
     // One row per list row (one empty row for none), the first row selected.
     void PreencherGrade()
     {
-        grdResultados->clearContents();
-        grdResultados->setRowCount(std::max(1, static_cast<int>(FRegistros.size())));
-        for (int linha = 0; linha < FRegistros.size(); ++linha)
-            for (int coluna = 0; coluna < FColunasCadastro.size(); ++coluna)
-                grdResultados->setItem(
-                    linha, coluna,
-                    new QTableWidgetItem(FColunasCadastro.at(coluna).Texto(FRegistros.at(linha))));
+        PreencherGradeTextos(grdResultados, static_cast<int>(FRegistros.size()),
+                             static_cast<int>(FColunasCadastro.size()), [this](int ALinha, int AColuna) {
+                                 return FColunasCadastro.at(AColuna).Texto(FRegistros.at(ALinha));
+                             });
         grdResultados->setCurrentCell(0, 0);
         SelecionarLinha(0);
     }

@@ -29,11 +29,8 @@ void PrepararGradeLinhas(QTableWidget *AGrade, const QList<TColunaGradeCadastro>
 void PreencherGradeLinhas(QTableWidget *AGrade, const QList<QStringList> &ALinhas, int ALinhaSelecionada)
 {
     const QSignalBlocker bloqueio(AGrade);
-    AGrade->clearContents();
-    AGrade->setRowCount(std::max(1, static_cast<int>(ALinhas.size())));
-    for (int linha = 0; linha < ALinhas.size(); ++linha)
-        for (int coluna = 0; coluna < ALinhas.at(linha).size() && coluna < AGrade->columnCount(); ++coluna)
-            AGrade->setItem(linha, coluna, new QTableWidgetItem(ALinhas.at(linha).at(coluna)));
+    PreencherGradeTextos(AGrade, static_cast<int>(ALinhas.size()), AGrade->columnCount(),
+                         [&ALinhas](int ALinha, int AColuna) { return ALinhas.at(ALinha).value(AColuna); });
     if (ALinhaSelecionada >= 0 && ALinhaSelecionada < AGrade->rowCount())
         AGrade->setCurrentCell(ALinhaSelecionada, 0);
     else
