@@ -404,16 +404,29 @@ void TGradeAjuste::MarcarConteudoAlterado()
     FConteudoAlterado = true;
 }
 
-int TGradeAjuste::LarguraMedida(int AVariante, const QFont &AFonte, const QString &ATexto) const
+// AVisual null: the grid's own font.
+int TGradeAjuste::LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto) const
 {
-    QHash<QString, int> &larguras = FLarguras[AVariante];
-    const auto achada = larguras.constFind(ATexto);
-    if (achada != larguras.cend())
+    TLargurasFonte &fonte = FLarguras[AVariante];
+    const auto achada = fonte.Larguras.constFind(ATexto);
+    if (achada != fonte.Larguras.cend())
         return *achada;
     ++FLargurasMedidas;
-    const int largura = LarguraTexto(AFonte, ATexto);
-    larguras.insert(ATexto, largura);
+    // One font and metrics object a variant, not one for every text.
+    if (!fonte.Metricas)
+        fonte.Metricas.emplace(AVisual ? FonteCelula(*AVisual) : FGrade->font());
+    const int largura = int(std::ceil(fonte.Metricas->horizontalAdvance(ATexto)));
+    fonte.Larguras.insert(ATexto, largura);
     return largura;
+}
+
+void TGradeAjuste::ValidarLarguras() const
+{
+    const QString chave = FGrade->font().key() + QLatin1Char('@') + QString::number(FGrade->logicalDpiX());
+    if (chave != FChaveFonte) {
+        FLarguras.clear();
+        FChaveFonte = chave;
+    }
 }
 
 // A data cell's text width, measured once per font: the plain look's cells share the grid's font, the
@@ -422,18 +435,11 @@ int TGradeAjuste::LarguraTextoDados(int AColuna, int ALinha, const QString &ATex
 {
     if (ATexto.isEmpty())
         return 0;
-    const QString chave = FGrade->font().key() + QLatin1Char('@') + QString::number(FGrade->logicalDpiX());
-    if (chave != FChaveFonte) {
-        FLarguras.clear();
-        FChaveFonte = chave;
-    }
     if (!FAzulDeAcao)
-        return LarguraMedida(0, FGrade->font(), ATexto);
+        return LarguraMedida(0, nullptr, ATexto);
     const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
     const int variante = 1 + 2 * std::max(visual.TamanhoFonte, 0) + (visual.Semibold ? 1 : 0);
-    int largura = FLarguras.value(variante).value(ATexto, -1);
-    if (largura < 0)
-        largura = LarguraMedida(variante, FonteCelula(visual), ATexto);
+    int largura = LarguraMedida(variante, &visual, ATexto);
     if (visual.Selo)
         largura += 2 * 7;
     return largura;
@@ -444,6 +450,7 @@ int TGradeAjuste::LarguraTextoCelula(int AColuna, int ALinha) const
     const QString texto = TextoCelula(AColuna, ALinha);
     if (ALinha >= 0) {
         ++FTextosLidos;
+        ValidarLarguras();
         return LarguraTextoDados(AColuna, ALinha, texto);
     }
     if (!FAzulDeAcao)
@@ -458,10 +465,11 @@ void TGradeAjuste::LerConteudo() const
         return;
     const int linhas = FGrade->rowCount();
     const int colunas = FGrade->columnCount();
+    ValidarLarguras();
     // Pages of changing texts would otherwise keep every width ever measured.
     qsizetype guardadas = 0;
-    for (const QHash<QString, int> &larguras : std::as_const(FLarguras))
-        guardadas += larguras.size();
+    for (const TLargurasFonte &fonte : std::as_const(FLarguras))
+        guardadas += fonte.Larguras.size();
     if (guardadas > std::max<qint64>(65536, 2 * qint64(linhas) * colunas))
         FLarguras.clear();
     FMaiorTexto.fill(0, colunas);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QTableWidget;
 class QPainter;
@@ -123,8 +125,9 @@ private:
     QFont FonteCelula(const TGradeCelulaVisual &AVisual) const;
     QString TextoCelula(int AColuna, int ALinha) const;
     int LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const;
-    int LarguraMedida(int AVariante, const QFont &AFonte, const QString &ATexto) const;
+    int LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto) const;
     void MarcarConteudoAlterado();
+    void ValidarLarguras() const;
     void LerConteudo() const;
     qint64 AssinaturaAtual() const;
     void AtualizarPreferidas();
@@ -149,7 +152,12 @@ private:
     mutable qint64 FAssinaturaAtual = -1;
     mutable QList<int> FMaiorTexto;
     // Measured widths by font variant, then text; FChaveFonte is the font and resolution they were taken in.
-    mutable QHash<int, QHash<QString, int>> FLarguras;
+    struct TLargurasFonte
+    {
+        std::optional<QFontMetricsF> Metricas;
+        QHash<QString, int> Larguras;
+    };
+    mutable QHash<int, TLargurasFonte> FLarguras;
     mutable QString FChaveFonte;
     bool FFonteAlterada = false;
     mutable qint64 FTextosLidos = 0;
