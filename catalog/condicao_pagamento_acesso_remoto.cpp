@@ -7,11 +7,10 @@
 namespace {
 
 // A list member that is absent, null or of another type reads as none.
-const QList<TJSONValor> &ItensOpcionais(const TJSONValor &AObjeto, const QString &ANome)
+TItensJSON ItensOpcionais(const TJSONValor &AObjeto, const QString &ANome)
 {
-    static const QList<TJSONValor> nenhum;
     const TJSONValor *membro = AObjeto.Membro(ANome);
-    return membro && membro->EhLista() ? membro->Itens() : nenhum;
+    return membro && membro->EhLista() ? membro->Itens() : TItensJSON();
 }
 
 void ExigirTipoElemento(bool AValido, const QString &ANome)

@@ -9,8 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -18,6 +23,9 @@ namespace {
 // Objects up to this size are searched member by member; a larger one keeps an index, so neither the reader
 // (which checks every new name) nor a lookup grows quadratic with objects of thousands of members.
 constexpr qsizetype LimiteBuscaLinear = 8;
+// The same for a read object, whose names are compared as bytes: a register row of a few dozen members is
+// cheaper to scan than to index.
+constexpr quint32 LimiteBuscaLinearLido = 32;
 
 [[noreturn]] void LevantarTipoValor()
 {
@@ -63,11 +71,45 @@ bool EhNumeroJSON(const QString &ATexto)
 
 } // namespace
 
+namespace {
+
+enum EMarcaJSON : quint8
+{
+    MarcaVerdadeiro = 1,     // a boolean's value
+    MarcaNomesRepetidos = 2, // an object holding a name more than once
+    MarcaSemSinal = 4,       // a whole number held as an unsigned 64-bit value
+    MarcaNumeroTexto = 8     // a number held as text (in the document's texts, or in TDados)
+};
+
+// Whether the UTF-8 text at AUtf8 is ANome, without making text of it; names are nearly always ASCII.
+bool NomeIgual(const char *AUtf8, qsizetype ATamanho, QStringView ANome)
+{
+    if (ATamanho < ANome.size())
+        return false; // each UTF-16 unit takes at least one UTF-8 byte
+    for (qsizetype i = 0; i < ATamanho; ++i) {
+        const uchar c = uchar(AUtf8[i]);
+        if (c >= 0x80)
+            return QString::fromUtf8(AUtf8, ATamanho) == ANome;
+        if (i >= ANome.size() || ANome.at(i).unicode() != c)
+            return false;
+    }
+    return ATamanho == ANome.size();
+}
+
+// The reader's text is valid UTF-8 (checked before parsing). QString::fromUtf8 would drop a leading U+FEFF,
+// which inside a JSON string is a character like any other.
+QString TextoDeUtf8(const char *ATexto, qsizetype ATamanho)
+{
+    QStringDecoder decodificador(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                             QStringConverter::Flag::Stateless);
+    return decodificador(QByteArrayView(ATexto, ATamanho));
+}
+
+} // namespace
+
 struct TJSONValor::TDados
 {
-    TTipoJSON Tipo = TTipoJSON::Nulo;
-    bool Booleano = false;
-    bool NomesRepetidos = false;
+    std::atomic<qint32> Referencias{1};
     QString Texto; // the text of a string, or the raw text of a number
     QList<TJSONValor> Itens;
     QList<TJSONMembro> Membros;
@@ -75,9 +117,109 @@ struct TJSONValor::TDados
     // names held by Membros: names are never changed, and a copy of this record shares their buffers, so the
     // views stay valid for as long as the record that holds them.
     QHash<QStringView, qsizetype> Indice;
+
+    TDados() = default;
+    TDados(const TDados &AOutro)
+        : Texto(AOutro.Texto)
+        , Itens(AOutro.Itens)
+        , Membros(AOutro.Membros)
+        , Indice(AOutro.Indice)
+    {}
 };
 
-TJSONValor::TJSONValor() = default;
+// Everything one read answer holds: its values side by side (a container's children in one run, an object's
+// as name and value pairs), their texts as UTF-8 in one buffer, and the name index of each large object.
+struct TJSONValor::TDocumento
+{
+    std::atomic<qint64> Referencias{0};
+    // Raw storage: every place is constructed when the reader writes it, and the values there own nothing
+    // (they are EForma::No), so they are neither zeroed first nor destroyed one by one.
+    TJSONValor *Nos = nullptr;
+    std::string Textos; // reserved once before reading, so views into it stay valid
+    // By the object's first child index: each name's first member position among the object's members.
+    std::unordered_map<quint32, std::unordered_map<std::string_view, quint32>> Indices;
+
+    TDocumento() = default;
+    TDocumento(const TDocumento &) = delete;
+    TDocumento &operator=(const TDocumento &) = delete;
+    ~TDocumento() { ::operator delete(Nos); }
+
+    const char *Texto(const TJSONValor &AValor) const { return Textos.data() + AValor.FA; }
+};
+
+TJSONValor::TJSONValor(const TJSONValor &AOutro)
+    : FPonteiro(AOutro.FPonteiro)
+    , FA(AOutro.FA)
+    , FB(AOutro.FB)
+    , FTipo(AOutro.FTipo)
+    , FForma(AOutro.FForma == EForma::No ? EForma::Documento : AOutro.FForma)
+    , FMarcas(AOutro.FMarcas)
+{
+    Referenciar();
+}
+
+TJSONValor::TJSONValor(TJSONValor &&AOutro) noexcept
+{
+    *this = std::move(AOutro);
+}
+
+TJSONValor &TJSONValor::operator=(const TJSONValor &AOutro)
+{
+    if (this != &AOutro) {
+        TJSONValor copia(AOutro);
+        *this = std::move(copia);
+    }
+    return *this;
+}
+
+TJSONValor &TJSONValor::operator=(TJSONValor &&AOutro) noexcept
+{
+    if (this == &AOutro)
+        return *this;
+    Liberar();
+    FPonteiro = AOutro.FPonteiro;
+    FA = AOutro.FA;
+    FB = AOutro.FB;
+    FTipo = AOutro.FTipo;
+    FForma = AOutro.FForma;
+    FMarcas = AOutro.FMarcas;
+    // A value inside a document is owned by it and stays there: taking it takes a reference on the document.
+    if (FForma == EForma::No) {
+        FForma = EForma::Documento;
+        Referenciar();
+    } else {
+        AOutro.FPonteiro = nullptr;
+        AOutro.FForma = EForma::Imediato;
+        AOutro.FTipo = quint8(TTipoJSON::Nulo);
+    }
+    return *this;
+}
+
+TJSONValor::~TJSONValor()
+{
+    Liberar();
+}
+
+void TJSONValor::Referenciar()
+{
+    if (FForma == EForma::Dados)
+        Dados()->Referencias.fetch_add(1, std::memory_order_relaxed);
+    else if (FForma == EForma::Documento)
+        Documento()->Referencias.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TJSONValor::Liberar()
+{
+    if (FForma == EForma::Dados) {
+        if (Dados()->Referencias.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete Dados();
+    } else if (FForma == EForma::Documento) {
+        if (Documento()->Referencias.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete Documento();
+    }
+    FPonteiro = nullptr;
+    FForma = EForma::Imediato;
+}
 
 TJSONValor TJSONValor::Nulo()
 {
@@ -86,29 +228,18 @@ TJSONValor TJSONValor::Nulo()
 
 TJSONValor TJSONValor::Booleano(bool AValor)
 {
-    // Scalars are never changed after creation, so every true and every false can share one record.
-    static const std::shared_ptr<TDados> verdadeiro = [] {
-        auto dados = std::make_shared<TDados>();
-        dados->Tipo = TTipoJSON::Booleano;
-        dados->Booleano = true;
-        return dados;
-    }();
-    static const std::shared_ptr<TDados> falso = [] {
-        auto dados = std::make_shared<TDados>();
-        dados->Tipo = TTipoJSON::Booleano;
-        return dados;
-    }();
     TJSONValor valor;
-    valor.FDados = AValor ? verdadeiro : falso;
+    valor.FTipo = quint8(TTipoJSON::Booleano);
+    valor.FMarcas = AValor ? MarcaVerdadeiro : 0;
     return valor;
 }
 
 TJSONValor TJSONValor::Inteiro(qint64 AValor)
 {
     TJSONValor valor;
-    valor.FDados = std::make_shared<TDados>();
-    valor.FDados->Tipo = TTipoJSON::Numero;
-    valor.FDados->Texto = QString::number(AValor);
+    valor.FTipo = quint8(TTipoJSON::Numero);
+    valor.FA = quint32(quint64(AValor));
+    valor.FB = quint32(quint64(AValor) >> 32);
     return valor;
 }
 
@@ -119,68 +250,83 @@ TJSONValor TJSONValor::NumeroBruto(const QString &ATexto)
         throw EArgumentException(
             Formatar(QStringLiteral("O texto \"%s\" não é um número JSON válido."), ATexto));
     TJSONValor valor;
-    valor.FDados = std::make_shared<TDados>();
-    valor.FDados->Tipo = TTipoJSON::Numero;
-    valor.FDados->Texto = ATexto;
+    valor.FPonteiro = new TDados;
+    valor.FForma = EForma::Dados;
+    valor.FTipo = quint8(TTipoJSON::Numero);
+    valor.FMarcas = MarcaNumeroTexto;
+    valor.Dados()->Texto = ATexto;
     return valor;
 }
 
 TJSONValor TJSONValor::Texto(const QString &AValor)
 {
     TJSONValor valor;
-    valor.FDados = std::make_shared<TDados>();
-    valor.FDados->Tipo = TTipoJSON::Texto;
-    valor.FDados->Texto = AValor;
+    valor.FPonteiro = new TDados;
+    valor.FForma = EForma::Dados;
+    valor.FTipo = quint8(TTipoJSON::Texto);
+    valor.Dados()->Texto = AValor;
     return valor;
 }
 
 TJSONValor TJSONValor::Lista()
 {
     TJSONValor valor;
-    valor.FDados = std::make_shared<TDados>();
-    valor.FDados->Tipo = TTipoJSON::Lista;
+    valor.FPonteiro = new TDados;
+    valor.FForma = EForma::Dados;
+    valor.FTipo = quint8(TTipoJSON::Lista);
     return valor;
 }
 
 TJSONValor TJSONValor::Objeto()
 {
     TJSONValor valor;
-    valor.FDados = std::make_shared<TDados>();
-    valor.FDados->Tipo = TTipoJSON::Objeto;
+    valor.FPonteiro = new TDados;
+    valor.FForma = EForma::Dados;
+    valor.FTipo = quint8(TTipoJSON::Objeto);
     return valor;
-}
-
-TTipoJSON TJSONValor::Tipo() const
-{
-    return FDados ? FDados->Tipo : TTipoJSON::Nulo;
 }
 
 bool TJSONValor::ValorBooleano() const
 {
     if (!EhBooleano())
         LevantarTipoValor();
-    return FDados->Booleano;
+    return FMarcas & MarcaVerdadeiro;
 }
 
-const QString &TJSONValor::TextoNumero() const
+QString TJSONValor::TextoNumero() const
 {
     if (!EhNumero())
         LevantarTipoValor();
-    return FDados->Texto;
+    if (FMarcas & MarcaNumeroTexto) {
+        if (FForma == EForma::Dados)
+            return Dados()->Texto;
+        return QString::fromLatin1(Documento()->Texto(*this), FB);
+    }
+    const quint64 bits = (quint64(FB) << 32) | FA;
+    return (FMarcas & MarcaSemSinal) ? QString::number(bits) : QString::number(qint64(bits));
 }
 
-const QString &TJSONValor::ValorTexto() const
+QString TJSONValor::ValorTexto() const
 {
     if (!EhTexto())
         LevantarTipoValor();
-    return FDados->Texto;
+    if (FForma == EForma::Dados)
+        return Dados()->Texto;
+    return TextoDeUtf8(Documento()->Texto(*this), FB);
 }
 
 bool TJSONValor::TentarInteiro(qint64 &AValor) const
 {
     if (!EhNumero())
         return false;
-    const QString &texto = FDados->Texto;
+    if (!(FMarcas & MarcaNumeroTexto)) {
+        const quint64 bits = (quint64(FB) << 32) | FA;
+        if ((FMarcas & MarcaSemSinal) && bits > quint64(std::numeric_limits<qint64>::max()))
+            return false;
+        AValor = qint64(bits);
+        return true;
+    }
+    const QString texto = TextoNumero();
     if (texto.contains(u'.') || texto.contains(u'e') || texto.contains(u'E'))
         return false;
     // The text is already known to be "-?digits", so the conversion only has the range left to refuse.
@@ -192,41 +338,68 @@ bool TJSONValor::TentarInteiro(qint64 &AValor) const
     return true;
 }
 
-const QList<TJSONValor> &TJSONValor::Itens() const
+TItensJSON TJSONValor::Itens() const
 {
     if (!EhLista())
         LevantarTipoValor();
-    return FDados->Itens;
+    if (FForma == EForma::Dados)
+        return TItensJSON(Dados()->Itens.constData(), Dados()->Itens.size());
+    return TItensJSON(Documento()->Nos + FA, FB);
 }
 
 TJSONValor &TJSONValor::AdicionarItem(const TJSONValor &AValor)
 {
     if (!EhLista())
         throw EInvalidOpException(QStringLiteral("Só é possível adicionar itens a uma lista JSON."));
+    const TJSONValor item = AValor; // AValor may live in this list, which changes below
     Destacar();
-    FDados->Itens.append(AValor);
-    return FDados->Itens.last();
+    Dados()->Itens.append(item);
+    return Dados()->Itens.last();
 }
 
-const QList<TJSONMembro> &TJSONValor::Membros() const
+TMembrosJSON TJSONValor::Membros() const
 {
     if (!EhObjeto())
         LevantarTipoValor();
-    return FDados->Membros;
+    if (FForma == EForma::Dados)
+        return TMembrosJSON(Dados()->Membros.constData(), nullptr, Dados()->Membros.size());
+    return TMembrosJSON(nullptr, Documento()->Nos + FA, FB);
 }
 
 const TJSONValor *TJSONValor::Membro(QStringView ANome) const
 {
     if (!EhObjeto())
         return nullptr;
-    const TDados &dados = *FDados;
-    if (!dados.Indice.isEmpty()) {
-        const auto it = dados.Indice.constFind(ANome);
-        return it == dados.Indice.cend() ? nullptr : &dados.Membros.at(it.value()).Valor;
+    if (FForma == EForma::Dados) {
+        const TDados &dados = *Dados();
+        if (!dados.Indice.isEmpty()) {
+            const auto it = dados.Indice.constFind(ANome);
+            return it == dados.Indice.cend() ? nullptr : &dados.Membros.at(it.value()).Valor;
+        }
+        for (const TJSONMembro &membro : dados.Membros) {
+            if (membro.Nome == ANome)
+                return &membro.Valor;
+        }
+        return nullptr;
     }
-    for (const TJSONMembro &membro : dados.Membros) {
-        if (membro.Nome == ANome)
-            return &membro.Valor;
+    const TDocumento &documento = *Documento();
+    const TJSONValor *pares = documento.Nos + FA;
+    if (FB > LimiteBuscaLinearLido) {
+        const auto indice = documento.Indices.find(FA);
+        if (indice != documento.Indices.end()) {
+            const QByteArray utf8 = ANome.toUtf8();
+            const auto it = indice->second.find(std::string_view(utf8.constData(), size_t(utf8.size())));
+            if (it == indice->second.end())
+                return nullptr;
+            const TJSONValor &nome = pares[2 * it->second];
+            // A name with a lone surrogate converts to a replacement character and must not match one.
+            return NomeIgual(documento.Texto(nome), nome.FB, ANome) ? &pares[2 * it->second + 1] : nullptr;
+        }
+    }
+    for (quint32 i = 0; i < FB; ++i) {
+        const TJSONValor &nome = pares[2 * i];
+        if (NomeIgual(documento.Texto(nome), nome.FB, ANome))
+            return &pares[2 * i + 1];
     }
     return nullptr;
 }
@@ -235,9 +408,10 @@ TJSONValor &TJSONValor::AdicionarMembro(const QString &ANome, const TJSONValor &
 {
     if (!EhObjeto())
         throw EInvalidOpException(QStringLiteral("Só é possível adicionar membros a um objeto JSON."));
+    const TJSONValor membroNovo = AValor; // AValor may live in this object, which changes below
     Destacar();
-    TDados &dados = *FDados;
-    dados.Membros.append(TJSONMembro{ANome, AValor});
+    TDados &dados = *Dados();
+    dados.Membros.append(TJSONMembro{ANome, membroNovo});
     const qsizetype ultimo = dados.Membros.size() - 1;
     // Answers false when the name at APosicao was already indexed (the index keeps the first).
     const auto indexar = [&dados](qsizetype APosicao) {
@@ -261,19 +435,65 @@ TJSONValor &TJSONValor::AdicionarMembro(const QString &ANome, const TJSONValor &
         repetido = !indexar(ultimo);
     }
     if (repetido)
-        dados.NomesRepetidos = true;
+        FMarcas |= MarcaNomesRepetidos;
     return dados.Membros.last().Valor;
 }
 
 bool TJSONValor::PossuiNomesRepetidos() const
 {
-    return EhObjeto() && FDados->NomesRepetidos;
+    return EhObjeto() && (FMarcas & MarcaNomesRepetidos);
 }
 
 void TJSONValor::Destacar()
 {
-    if (FDados && FDados.use_count() > 1)
-        FDados = std::make_shared<TDados>(*FDados);
+    if (FForma == EForma::Dados) {
+        if (Dados()->Referencias.load(std::memory_order_acquire) > 1) {
+            auto *copia = new TDados(*Dados());
+            Liberar();
+            FPonteiro = copia;
+            FForma = EForma::Dados;
+        }
+        return;
+    }
+    if (FForma != EForma::Documento && FForma != EForma::No)
+        return;
+    // A read container about to change: its children become a record of its own, each still a handle on the
+    // document, so only this level is copied.
+    TJSONValor proprio = EhLista() ? Lista() : Objeto();
+    if (EhLista()) {
+        const TItensJSON itens = Itens();
+        proprio.Dados()->Itens.reserve(itens.size());
+        for (const TJSONValor &item : itens)
+            proprio.Dados()->Itens.append(item);
+    } else {
+        for (const TJSONMembro &membro : Membros())
+            proprio.AdicionarMembro(membro.Nome, membro.Valor);
+    }
+    *this = std::move(proprio);
+}
+
+TJSONMembro TMembrosJSON::TIterador::operator*() const
+{
+    if (FMembro)
+        return *FMembro;
+    return TJSONMembro{FPar[0].ValorTexto(), FPar[1]};
+}
+
+TMembrosJSON::TIterador &TMembrosJSON::TIterador::operator++()
+{
+    if (FMembro)
+        ++FMembro;
+    else
+        FPar += 2;
+    return *this;
+}
+
+TJSONMembro TMembrosJSON::at(qsizetype AIndice) const
+{
+    Q_ASSERT(AIndice >= 0 && AIndice < FTamanho);
+    if (FMembros)
+        return FMembros[AIndice];
+    return TJSONMembro{FPares[2 * AIndice].ValorTexto(), FPares[2 * AIndice + 1]};
 }
 
 // -----------------------------------------------------------------------------------------------------------
@@ -405,9 +625,37 @@ bool EhNumeroForaDoDouble(const uchar *AToken, qsizetype ATamanho)
 // so positions in messages stay true). Outside strings of a valid document every '-' or digit starts a
 // number token, so the ordinals match the parser's callbacks; on an invalid document they may not, but then
 // the parse fails and nothing built from them is kept.
-bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumeroRestaurado> &ARestaurados,
-                    QString &AErro)
+// What the pass before parsing learns of the shape, so the document is sized once: each container's count of
+// direct children (members, in an object) by its order of opening, the values in all, and an upper bound of
+// the bytes its texts take (strings as written, and the numbers that are kept as text).
+struct TFormaJSON
 {
+    std::vector<quint32> Filhos;
+    qint64 Valores = 1; // the root
+    qint64 BytesTextos = 0;
+};
+
+bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumeroRestaurado> &ARestaurados,
+                    TFormaJSON &AForma, int AProfundidadeMaxima, QString &AErro)
+{
+    // An open container: its place in AForma.Filhos, its commas, whether anything stands in it, and its kind.
+    struct TAberto
+    {
+        std::size_t Posicao;
+        quint32 Virgulas;
+        bool Vazio;
+        bool Objeto;
+    };
+    std::vector<TAberto> abertos;
+    // Past a container the reader refuses (too deep, or closing what never opened) nothing more is read, so
+    // counting stops there.
+    bool contando = true;
+    qsizetype inicioTexto = 0;
+    const auto fechar = [&AForma](const TAberto &AAberto) {
+        const quint32 filhos = AAberto.Vazio ? 0 : AAberto.Virgulas + 1;
+        AForma.Filhos[AAberto.Posicao] = filhos;
+        AForma.Valores += AAberto.Objeto ? 2 * qint64(filhos) : qint64(filhos);
+    };
     const QByteArray &ABytes = AEntrada;
     const auto *bytes = reinterpret_cast<const uchar *>(ABytes.constData());
     const qsizetype tamanho = ABytes.size();
@@ -430,15 +678,38 @@ bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumero
             return false;
         }
         if (dentroTexto) {
-            if (c == '"')
+            if (c == '"') {
                 dentroTexto = false;
-            else if (c == '\\' && i + 1 < tamanho && bytes[i + 1] != 0 && bytes[i + 1] < 0x80)
+                AForma.BytesTextos += i - inicioTexto;
+            } else if (c == '\\' && i + 1 < tamanho && bytes[i + 1] != 0 && bytes[i + 1] < 0x80)
                 ++i; // the escaped character; a NUL or a multi-byte one is still checked on the next turn
             ++i;
             continue;
         }
+        if (contando && !abertos.empty() && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            if (c == ',')
+                ++abertos.back().Virgulas;
+            else if (c != ']' && c != '}')
+                abertos.back().Vazio = false;
+        }
+        if (contando && (c == '[' || c == '{')) {
+            if (qint64(abertos.size()) >= AProfundidadeMaxima) {
+                contando = false;
+            } else {
+                abertos.push_back(TAberto{AForma.Filhos.size(), 0, true, c == '{'});
+                AForma.Filhos.push_back(0);
+            }
+        } else if (contando && (c == ']' || c == '}')) {
+            if (abertos.empty()) {
+                contando = false;
+            } else {
+                fechar(abertos.back());
+                abertos.pop_back();
+            }
+        }
         if (c == '"') {
             dentroTexto = true;
+            inicioTexto = i;
             ++i;
             continue;
         }
@@ -447,6 +718,12 @@ bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumero
             while (i < tamanho && (bytes[i] == '-' || bytes[i] == '+' || bytes[i] == '.' || bytes[i] == 'e' ||
                                    bytes[i] == 'E' || (bytes[i] >= '0' && bytes[i] <= '9')))
                 ++i;
+            // Whole numbers are kept as numbers; the rest (and any that might not fit 64 bits) as text.
+            const qsizetype tamanhoNumero = i - inicioNumero;
+            if (tamanhoNumero >= 19 || (tamanhoNumero == 2 && c == '-') ||
+                std::any_of(bytes + inicioNumero, bytes + i,
+                            [](uchar b) { return b == '.' || b == 'e' || b == 'E'; }))
+                AForma.BytesTextos += tamanhoNumero;
             if (i - inicioNumero == 2 && c == '-' && bytes[inicioNumero + 1] == '0') {
                 ARestaurados.push_back({ordinalNumero, QStringLiteral("-0")});
             } else if (EhNumeroForaDoDouble(bytes + inicioNumero, i - inicioNumero)) {
@@ -461,87 +738,108 @@ bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumero
         }
         ++i;
     }
+    if (dentroTexto)
+        AForma.BytesTextos += tamanho - inicioTexto;
+    // A document cut short (or refused further on) still hands its first values to the reader before it
+    // fails.
+    for (const TAberto &aberto : abertos)
+        fechar(aberto);
     return true;
 }
 
-// The parser's text is valid UTF-8 (checked before parsing). QString::fromUtf8 would drop a leading U+FEFF,
-// which inside a JSON string is a character like any other.
-QString TextoDeUtf8(const std::string &ATexto)
-{
-    QStringDecoder decodificador(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                             QStringConverter::Flag::Stateless);
-    return decodificador(QByteArrayView(ATexto.data(), qsizetype(ATexto.size())));
-}
+} // namespace
 
-// Builds the value from the parser's events. Containers are added to their parent when they open, so a
-// repeated name is refused before its value is read, and the stack holds pointers to the open containers:
-// a parent gains no other child while one is open, so those pointers stay valid.
-class TLeitorSAXJSON final
+// Builds one document from the parser's events. Each container, when it opens, takes the run of places its
+// children will fill (their count is known from the pass before parsing), so every value is written once, in
+// place, and the document never grows. A member is checked for a repeated name when its value arrives, before
+// a container value is read.
+class TConstrutorDocumentoJSON final
 {
 public:
     using json = nlohmann::json;
+    using TDocumento = TJSONValor::TDocumento;
 
     // ADeslocamento: bytes before the parser's input (a skipped byte-order mark), so positions count from the
     // start of the caller's bytes.
-    TLeitorSAXJSON(const TOpcoesLeituraJSON &AOpcoes, qsizetype ADeslocamento,
-                   std::vector<TNumeroRestaurado> ARestaurados)
+    TConstrutorDocumentoJSON(const TOpcoesLeituraJSON &AOpcoes, qsizetype ADeslocamento,
+                             std::vector<TNumeroRestaurado> ARestaurados, TFormaJSON AForma)
         : FOpcoes(AOpcoes)
         , FDeslocamento(ADeslocamento)
         , FRestaurados(std::move(ARestaurados))
-    {}
+        , FForma(std::move(AForma))
+        , FDocumento(new TDocumento)
+    {
+        FDocumento->Nos =
+            static_cast<TJSONValor *>(::operator new(sizeof(TJSONValor) * std::size_t(FForma.Valores)));
+        FDocumento->Textos.reserve(std::size_t(FForma.BytesTextos));
+        FLivre = 1;
+    }
 
-    TJSONValor &Raiz() { return FRaiz; }
+    ~TConstrutorDocumentoJSON() { delete FDocumento; }
+
+    // The root, holding the document from now on.
+    TJSONValor Raiz()
+    {
+        TJSONValor raiz(FDocumento->Nos[0]);
+        FDocumento = nullptr;
+        return raiz;
+    }
+
     const QString &Erro() const { return FErro; }
 
-    bool null() { return Adicionar(TJSONValor::Nulo()) != nullptr; }
-    bool boolean(bool AValor) { return Adicionar(TJSONValor::Booleano(AValor)) != nullptr; }
+    bool null() { return Adicionar(quint8(TTipoJSON::Nulo), 0, 0, 0) != nullptr; }
+    bool boolean(bool AValor)
+    {
+        return Adicionar(quint8(TTipoJSON::Booleano), 0, 0, AValor ? MarcaVerdadeiro : 0) != nullptr;
+    }
 
     bool number_integer(json::number_integer_t AValor)
     {
         const QString *restaurado = TextoRestaurado();
-        return AdicionarNumero(restaurado && AValor == 0 ? *restaurado : QString::number(AValor));
+        if (restaurado && AValor == 0)
+            return AdicionarNumeroTexto(*restaurado);
+        const quint64 bits = quint64(AValor);
+        return Adicionar(quint8(TTipoJSON::Numero), quint32(bits), quint32(bits >> 32), 0) != nullptr;
     }
 
     bool number_unsigned(json::number_unsigned_t AValor)
     {
         const QString *restaurado = TextoRestaurado();
-        return AdicionarNumero(restaurado && AValor == 0 ? *restaurado : QString::number(AValor));
+        if (restaurado && AValor == 0)
+            return AdicionarNumeroTexto(*restaurado);
+        const quint64 bits = AValor;
+        return Adicionar(quint8(TTipoJSON::Numero), quint32(bits), quint32(bits >> 32), MarcaSemSinal) !=
+               nullptr;
     }
 
     // Also receives whole numbers beyond 64 bits; ATexto is the token as written either way.
     bool number_float(json::number_float_t, const json::string_t &ATexto)
     {
         TextoRestaurado();
-        return AdicionarNumero(TextoDeUtf8(ATexto));
+        return AdicionarNumeroTexto(std::string_view(ATexto));
     }
 
     bool string(json::string_t &AValor)
     {
-        return Adicionar(TJSONValor::Texto(TextoDeUtf8(AValor))) != nullptr;
+        quint32 inicio = 0;
+        return Guardar(AValor, inicio) &&
+               Adicionar(quint8(TTipoJSON::Texto), inicio, quint32(AValor.size()), 0) != nullptr;
     }
 
     bool binary(json::binary_t &) { return false; } // never sent for JSON text
 
-    bool start_object(std::size_t) { return Abrir(TJSONValor::Objeto()); }
-    bool start_array(std::size_t) { return Abrir(TJSONValor::Lista()); }
+    bool start_object(std::size_t) { return Abrir(TTipoJSON::Objeto); }
+    bool start_array(std::size_t) { return Abrir(TTipoJSON::Lista); }
 
     bool key(json::string_t &ANome)
     {
-        FPilha.back().Chave = TextoDeUtf8(ANome);
-        return true;
+        TNivel &nivel = FPilha.back();
+        nivel.TamanhoChave = quint32(ANome.size());
+        return Guardar(ANome, nivel.InicioChave);
     }
 
-    bool end_object()
-    {
-        FPilha.pop_back();
-        return true;
-    }
-
-    bool end_array()
-    {
-        FPilha.pop_back();
-        return true;
-    }
+    bool end_object() { return Fechar(); }
+    bool end_array() { return Fechar(); }
 
     bool parse_error(std::size_t APosicao, const std::string &, const json::exception &)
     {
@@ -553,9 +851,15 @@ public:
 private:
     struct TNivel
     {
-        TJSONValor *Valor = nullptr;
-        QString Chave; // of the member whose value comes next, in an object
+        quint32 No = 0;      // the container's place
+        quint32 Proximo = 0; // the place of its next child
+        quint32 Fim = 0;     // one past its run of places
+        bool Objeto = false;
+        quint32 InicioChave = 0; // of the member whose value comes next, in an object
+        quint32 TamanhoChave = 0;
     };
+
+    TJSONValor &No(quint32 APosicao) { return FDocumento->Nos[APosicao]; }
 
     // Counts one number token and answers its text when it is one of the tokens noted before parsing.
     const QString *TextoRestaurado()
@@ -568,47 +872,155 @@ private:
         return nullptr;
     }
 
-    bool AdicionarNumero(const QString &ATexto)
+    // Appends text to the document's texts, within the room reserved before parsing: the views of the name
+    // indexes point into it.
+    bool Guardar(std::string_view ATexto, quint32 &AInicio)
     {
-        TJSONValor numero = TJSONValor::NumeroBruto(ATexto);
-        return Adicionar(numero) != nullptr;
+        std::string &textos = FDocumento->Textos;
+        if (ATexto.size() > textos.capacity() - textos.size())
+            return Inesperado();
+        AInicio = quint32(textos.size());
+        textos.append(ATexto);
+        return true;
     }
 
-    bool Abrir(const TJSONValor &AContainer)
+    bool AdicionarNumeroTexto(const QString &ATexto)
+    {
+        const QByteArray texto = ATexto.toLatin1();
+        return AdicionarNumeroTexto(std::string_view(texto.constData(), std::size_t(texto.size())));
+    }
+
+    bool AdicionarNumeroTexto(std::string_view ATexto)
+    {
+        quint32 inicio = 0;
+        return Guardar(ATexto, inicio) && Adicionar(quint8(TTipoJSON::Numero), inicio, quint32(ATexto.size()),
+                                                    MarcaNumeroTexto) != nullptr;
+    }
+
+    // The pass before parsing sized every container for what the parser can deliver; running out of room
+    // would mean the two disagree.
+    bool Inesperado()
+    {
+        FErro = MensagemPosicaoInvalida(FDeslocamento + 1);
+        return false;
+    }
+
+    bool Abrir(TTipoJSON ATipo)
     {
         if (qint64(FPilha.size()) >= FOpcoes.ProfundidadeMaxima) {
             FErro = Formatar(QStringLiteral("O JSON excede a profundidade máxima de %d níveis."),
                              FOpcoes.ProfundidadeMaxima);
             return false;
         }
-        TJSONValor *aberto = Adicionar(AContainer);
+        if (FOrdinalContainer >= FForma.Filhos.size())
+            return Inesperado();
+        const quint32 filhos = FForma.Filhos[FOrdinalContainer++];
+        const qint64 lugares = ATipo == TTipoJSON::Objeto ? 2 * qint64(filhos) : qint64(filhos);
+        if (FLivre + lugares > FForma.Valores)
+            return Inesperado();
+        const quint32 primeiro = quint32(FLivre);
+        FLivre += lugares;
+        TJSONValor *aberto = Adicionar(quint8(ATipo), primeiro, 0, 0);
         if (!aberto)
             return false;
-        FPilha.push_back(TNivel{aberto, QString()});
+        TNivel nivel;
+        nivel.No = quint32(aberto - FDocumento->Nos);
+        nivel.Proximo = primeiro;
+        nivel.Fim = quint32(primeiro + lugares);
+        nivel.Objeto = ATipo == TTipoJSON::Objeto;
+        FPilha.push_back(nivel);
         return true;
     }
 
-    // Places AValor in the open container (or as the root) and answers where it now lives, or nullptr
-    // when a repeated name is refused.
-    TJSONValor *Adicionar(const TJSONValor &AValor)
+    bool Fechar()
+    {
+        const TNivel &nivel = FPilha.back();
+        TJSONValor &container = No(nivel.No);
+        const quint32 lugares = nivel.Proximo - container.FA;
+        container.FB = nivel.Objeto ? lugares / 2 : lugares;
+        FPilha.pop_back();
+        return true;
+    }
+
+    static void Escrever(TJSONValor &ANo, TDocumento *ADocumento, quint8 ATipo, quint32 AA, quint32 AB,
+                         quint8 AMarcas)
+    {
+        new (&ANo) TJSONValor;
+        ANo.FPonteiro = ADocumento;
+        ANo.FForma = TJSONValor::EForma::No;
+        ANo.FTipo = ATipo;
+        ANo.FA = AA;
+        ANo.FB = AB;
+        ANo.FMarcas = AMarcas;
+    }
+
+    // Places a value in the open container (or as the root) and answers where it now lives, or nullptr when a
+    // repeated name is refused.
+    TJSONValor *Adicionar(quint8 ATipo, quint32 AA, quint32 AB, quint8 AMarcas)
     {
         if (FPilha.empty()) {
-            FRaiz = AValor;
-            return &FRaiz;
+            Escrever(No(0), FDocumento, ATipo, AA, AB, AMarcas);
+            return &No(0);
         }
         TNivel &nivel = FPilha.back();
-        if (nivel.Valor->EhLista())
-            return &nivel.Valor->AdicionarItem(AValor);
-        TJSONValor *adicionado = &nivel.Valor->AdicionarMembro(nivel.Chave, AValor);
-        const bool recusar =
-            FOpcoes.NomesRepetidos == TNomesRepetidosJSON::RecusarEmTodoNivel ||
-            (FOpcoes.NomesRepetidos == TNomesRepetidosJSON::RecusarNoTopo && FPilha.size() == 1);
-        // Reading stops at the first refused repeat, so a flag that is set now was set by this member.
-        if (recusar && nivel.Valor->PossuiNomesRepetidos()) {
-            FErro = Formatar(QStringLiteral("O JSON possui o membro repetido \"%s\"."), nivel.Chave);
+        if (!nivel.Objeto) {
+            if (nivel.Proximo >= nivel.Fim) {
+                Inesperado();
+                return nullptr;
+            }
+            TJSONValor &item = No(nivel.Proximo++);
+            Escrever(item, FDocumento, ATipo, AA, AB, AMarcas);
+            return &item;
+        }
+        if (nivel.Fim - nivel.Proximo < 2) {
+            Inesperado();
             return nullptr;
         }
-        return adicionado;
+        TJSONValor &container = No(nivel.No);
+        const quint32 posicao = (nivel.Proximo - container.FA) / 2;
+        Escrever(No(nivel.Proximo), FDocumento, quint8(TTipoJSON::Texto), nivel.InicioChave,
+                 nivel.TamanhoChave, 0);
+        TJSONValor &valor = No(nivel.Proximo + 1);
+        Escrever(valor, FDocumento, ATipo, AA, AB, AMarcas);
+        nivel.Proximo += 2;
+        if (NomeRepetido(container, posicao)) {
+            container.FMarcas |= MarcaNomesRepetidos;
+            const bool recusar =
+                FOpcoes.NomesRepetidos == TNomesRepetidosJSON::RecusarEmTodoNivel ||
+                (FOpcoes.NomesRepetidos == TNomesRepetidosJSON::RecusarNoTopo && FPilha.size() == 1);
+            if (recusar) {
+                FErro =
+                    Formatar(QStringLiteral("O JSON possui o membro repetido \"%s\"."),
+                             TextoDeUtf8(FDocumento->Textos.data() + nivel.InicioChave, nivel.TamanhoChave));
+                return nullptr;
+            }
+        }
+        return &valor;
+    }
+
+    // Whether the member at APosicao repeats an earlier name of AObjeto. Small objects compare names one by
+    // one; a larger one keeps an index, so neither reading nor a lookup grows quadratic with its size.
+    bool NomeRepetido(const TJSONValor &AObjeto, quint32 APosicao)
+    {
+        const TJSONValor *pares = FDocumento->Nos + AObjeto.FA;
+        const auto nome = [this, pares](quint32 AMembro) {
+            const TJSONValor &no = pares[2 * AMembro];
+            return std::string_view(FDocumento->Textos.data() + no.FA, no.FB);
+        };
+        const std::string_view novo = nome(APosicao);
+        if (APosicao < LimiteBuscaLinearLido) {
+            for (quint32 i = 0; i < APosicao; ++i) {
+                if (nome(i) == novo)
+                    return true;
+            }
+            return false;
+        }
+        auto &indice = FDocumento->Indices[AObjeto.FA];
+        if (indice.empty()) {
+            for (quint32 i = 0; i < APosicao; ++i)
+                indice.emplace(nome(i), i);
+        }
+        return !indice.emplace(novo, APosicao).second;
     }
 
     const TOpcoesLeituraJSON &FOpcoes;
@@ -616,15 +1028,26 @@ private:
     std::vector<TNumeroRestaurado> FRestaurados;
     std::size_t FProximoRestaurado = 0;
     qint64 FOrdinalNumero = 0;
-    TJSONValor FRaiz;
+    TFormaJSON FForma;
+    std::size_t FOrdinalContainer = 0;
+    qint64 FLivre = 0;
+    TDocumento *FDocumento;
     std::vector<TNivel> FPilha;
     QString FErro;
 };
+
+namespace {
 
 bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor &AValor, QString &AErro)
 {
     if (ABytes.size() > AOpcoes.LimiteBytes) {
         AErro = Formatar(QStringLiteral("O JSON excede o tamanho máximo de %d bytes."), AOpcoes.LimiteBytes);
+        return false;
+    }
+    // Positions inside a document are 32-bit.
+    if (ABytes.size() >= qsizetype(std::numeric_limits<quint32>::max() / 2)) {
+        AErro = Formatar(QStringLiteral("O JSON excede o tamanho máximo de %d bytes."),
+                         qint64(std::numeric_limits<quint32>::max() / 2) - 1);
         return false;
     }
     // The parser would skip a byte-order mark silently; whether one is allowed is ours to decide.
@@ -638,7 +1061,8 @@ bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor
     }
     QByteArray entrada = ABytes; // shared until a number has to be overwritten
     std::vector<TNumeroRestaurado> restaurados;
-    if (!VerificarBytes(entrada, inicio, restaurados, AErro))
+    TFormaJSON forma;
+    if (!VerificarBytes(entrada, inicio, restaurados, forma, AOpcoes.ProfundidadeMaxima, AErro))
         return false;
     // A second mark right after the accepted one would also be skipped by the parser.
     if (inicio > 0 && ABytes.size() > inicio && uchar(ABytes.at(inicio)) == 0xEF) {
@@ -646,14 +1070,15 @@ bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor
         return false;
     }
 
-    TLeitorSAXJSON leitor(AOpcoes, inicio, std::move(restaurados));
+    TConstrutorDocumentoJSON construtor(AOpcoes, inicio, std::move(restaurados), std::move(forma));
     const char *primeiro = entrada.constData() + inicio;
     const char *ultimo = entrada.constData() + entrada.size();
-    if (!nlohmann::json::sax_parse(primeiro, ultimo, &leitor, nlohmann::json::input_format_t::json, true)) {
-        AErro = leitor.Erro().isEmpty() ? MensagemPosicaoInvalida(inicio + 1) : leitor.Erro();
+    if (!nlohmann::json::sax_parse(primeiro, ultimo, &construtor, nlohmann::json::input_format_t::json,
+                                   true)) {
+        AErro = construtor.Erro().isEmpty() ? MensagemPosicaoInvalida(inicio + 1) : construtor.Erro();
         return false;
     }
-    AValor = leitor.Raiz();
+    AValor = construtor.Raiz();
     return true;
 }
 

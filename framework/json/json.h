@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <memory>
-
 // A JSON value as the strict reader saw it, and as the writer writes it. Numbers keep their raw text, so
 // "1.0" and "1" stay apart and nothing passes through a double; objects keep every member in order,
 // repeated names included (a lookup finds the first).
@@ -20,12 +18,90 @@ enum class TTipoJSON
     Objeto
 };
 
+class TJSONValor;
 struct TJSONMembro;
 
+// The items of a list, read-only and contiguous wherever the list lives; valid while the list does.
+class TItensJSON final
+{
+public:
+    TItensJSON() = default;
+    TItensJSON(const TJSONValor *AInicio, qsizetype ATamanho)
+        : FInicio(AInicio)
+        , FTamanho(ATamanho)
+    {}
+
+    const TJSONValor *begin() const { return FInicio; }
+    const TJSONValor *end() const;
+    qsizetype size() const { return FTamanho; }
+    qsizetype count() const { return FTamanho; }
+    bool isEmpty() const { return FTamanho == 0; }
+    bool empty() const { return FTamanho == 0; }
+    const TJSONValor &at(qsizetype AIndice) const;
+    const TJSONValor &operator[](qsizetype AIndice) const { return at(AIndice); }
+    const TJSONValor &first() const { return at(0); }
+    const TJSONValor &last() const { return at(FTamanho - 1); }
+
+private:
+    const TJSONValor *FInicio = nullptr;
+    qsizetype FTamanho = 0;
+};
+
+// The members of an object in order, read-only; each one is handed out as a TJSONMembro of its own (the name
+// made text on the way), so a loop that only looks members up is better served by TJSONValor::Membro().
+class TMembrosJSON final
+{
+public:
+    class TIterador final
+    {
+    public:
+        TIterador(const TJSONMembro *AMembro, const TJSONValor *APar)
+            : FMembro(AMembro)
+            , FPar(APar)
+        {}
+        TJSONMembro operator*() const;
+        TIterador &operator++();
+        bool operator==(const TIterador &AOutro) const = default;
+
+    private:
+        const TJSONMembro *FMembro; // an object built in code
+        const TJSONValor *FPar;     // a read object: name and value side by side
+    };
+
+    TMembrosJSON() = default;
+    TMembrosJSON(const TJSONMembro *AMembros, const TJSONValor *APares, qsizetype ATamanho)
+        : FMembros(AMembros)
+        , FPares(APares)
+        , FTamanho(ATamanho)
+    {}
+
+    TIterador begin() const { return TIterador(FMembros, FPares); }
+    TIterador end() const;
+    qsizetype size() const { return FTamanho; }
+    qsizetype count() const { return FTamanho; }
+    bool isEmpty() const { return FTamanho == 0; }
+    TJSONMembro at(qsizetype AIndice) const;
+    TJSONMembro first() const;
+    TJSONMembro last() const;
+
+private:
+    const TJSONMembro *FMembros = nullptr;
+    const TJSONValor *FPares = nullptr;
+    qsizetype FTamanho = 0;
+};
+
+// A value read by LerJSON lives in one document per answer: contiguous values, texts kept as UTF-8 and whole
+// numbers as numbers until asked. A read value is a small handle sharing that document; a value built in code
+// (and a read one once changed) holds its own copy-on-write record.
 class TJSONValor final
 {
 public:
-    TJSONValor(); // null
+    TJSONValor() = default; // null
+    TJSONValor(const TJSONValor &AOutro);
+    TJSONValor(TJSONValor &&AOutro) noexcept;
+    TJSONValor &operator=(const TJSONValor &AOutro);
+    TJSONValor &operator=(TJSONValor &&AOutro) noexcept;
+    ~TJSONValor();
 
     static TJSONValor Nulo();
     static TJSONValor Booleano(bool AValor);
@@ -36,7 +112,7 @@ public:
     static TJSONValor Lista();
     static TJSONValor Objeto();
 
-    TTipoJSON Tipo() const;
+    TTipoJSON Tipo() const { return TTipoJSON(FTipo); }
     bool EhNulo() const { return Tipo() == TTipoJSON::Nulo; }
     bool EhBooleano() const { return Tipo() == TTipoJSON::Booleano; }
     bool EhNumero() const { return Tipo() == TTipoJSON::Numero; }
@@ -46,26 +122,49 @@ public:
 
     // Scalars; asking a value of another type raises EJSONParseException.
     bool ValorBooleano() const;
-    const QString &TextoNumero() const; // the number exactly as written in the input
-    const QString &ValorTexto() const;
+    QString TextoNumero() const; // the number exactly as written in the input
+    QString ValorTexto() const;
     // True when the number is a whole number written without fraction or exponent that fits AValor.
     bool TentarInteiro(qint64 &AValor) const;
 
     // Lists.
-    const QList<TJSONValor> &Itens() const;
+    TItensJSON Itens() const;
     TJSONValor &AdicionarItem(const TJSONValor &AValor);
 
-    // Objects. Membro() answers the first member of that name, or nullptr.
-    const QList<TJSONMembro> &Membros() const;
+    // Objects. Membro() answers the first member of that name, or nullptr; the pointer lives as long as this
+    // object (unchanged) does.
+    TMembrosJSON Membros() const;
     const TJSONValor *Membro(QStringView ANome) const;
     TJSONValor &AdicionarMembro(const QString &ANome, const TJSONValor &AValor);
     // True when this object (not its children) holds a member name more than once.
     bool PossuiNomesRepetidos() const;
 
 private:
+    friend class TConstrutorDocumentoJSON;
     struct TDados;
-    std::shared_ptr<TDados> FDados;
-    void Destacar(); // copy on write
+    struct TDocumento;
+    enum class EForma : quint8
+    {
+        Imediato,  // null, a boolean or a whole number, held here
+        Dados,     // FPonteiro owns a reference to a TDados
+        Documento, // FPonteiro owns a reference to a TDocumento
+        No         // a value inside its TDocumento's array, which owns it: holds no reference
+    };
+
+    TDocumento *Documento() const { return static_cast<TDocumento *>(FPonteiro); }
+    TDados *Dados() const { return static_cast<TDados *>(FPonteiro); }
+    void Referenciar();
+    void Liberar();
+    void Destacar(); // copy on write; a read container becomes a record of its own
+
+    // Imediato: a whole number in FA (low) and FB (high). Documento/No: a container's first child index and
+    // count, or a text's offset and length in the document's texts.
+    void *FPonteiro = nullptr;
+    quint32 FA = 0;
+    quint32 FB = 0;
+    quint8 FTipo = quint8(TTipoJSON::Nulo);
+    EForma FForma = EForma::Imediato;
+    quint8 FMarcas = 0;
 };
 
 struct TJSONMembro
@@ -73,6 +172,32 @@ struct TJSONMembro
     QString Nome;
     TJSONValor Valor;
 };
+
+inline const TJSONValor *TItensJSON::end() const
+{
+    return FInicio + FTamanho;
+}
+
+inline const TJSONValor &TItensJSON::at(qsizetype AIndice) const
+{
+    Q_ASSERT(AIndice >= 0 && AIndice < FTamanho);
+    return FInicio[AIndice];
+}
+
+inline TJSONMembro TMembrosJSON::first() const
+{
+    return at(0);
+}
+
+inline TJSONMembro TMembrosJSON::last() const
+{
+    return at(FTamanho - 1);
+}
+
+inline TMembrosJSON::TIterador TMembrosJSON::end() const
+{
+    return FMembros ? TIterador(FMembros + FTamanho, nullptr) : TIterador(nullptr, FPares + 2 * FTamanho);
+}
 
 enum class TNomesRepetidosJSON
 {

@@ -86,6 +86,10 @@ private slots:
     void membrosRepetidosPermitidos();
     void escreverValorMontado();
     void copiaNaoAlteraOriginal();
+    void valorLidoSobreviveAoDocumento();
+    void valorLidoAlteradoPeloEscritor();
+    void buscaDeNomesLidos_data();
+    void buscaDeNomesLidos();
     void numeroBrutoInvalido_data();
     void numeroBrutoInvalido();
     void tentarInteiro_data();
@@ -328,6 +332,88 @@ void TTesteJSON::copiaNaoAlteraOriginal()
     QCOMPARE(EscreverJSON(copia), QByteArray("{\"a\":[1],\"b\":{\"c\":true},\"a\":null}"));
     QVERIFY(copia.PossuiNomesRepetidos());
     QCOMPARE(EscreverJSON(lista), QByteArray("[1,2]"));
+}
+
+// A read value shares its answer's document: a row kept after the answer and its list are gone still reads,
+// nested lookups and every kind of scalar included.
+void TTesteJSON::valorLidoSobreviveAoDocumento()
+{
+    const QByteArray linhaEsperada = "{\"id\":2,\"nome\":\"\\u00E7\\u00E9\",\"filhos\":[true,null,-0,1.50,"
+                                     "18446744073709551615,-9223372036854775808,{\"x\":\"y\"}]}";
+    TJSONValor linha;
+    {
+        const TJSONValor raiz =
+            LerJSON("{\"itens\":[{\"id\":1},{\"id\":2,\"nome\":\"\xC3\xA7\\u00e9\",\"filhos\":"
+                    "[true,null,-0,1.50,18446744073709551615,-9223372036854775808,"
+                    "{\"x\":\"y\"}]}]}");
+        linha = LerListaJSON(raiz, QStringLiteral("itens")).Itens().at(1);
+    }
+    QCOMPARE(LerInteiroJSON(linha, QStringLiteral("id")), 2);
+    QCOMPARE(LerTextoJSON(linha, QStringLiteral("nome")), QStringLiteral("\u00E7\u00E9"));
+    const TItensJSON filhos = LerListaJSON(linha, QStringLiteral("filhos")).Itens();
+    QCOMPARE(filhos.size(), 7);
+    QVERIFY(filhos.at(0).ValorBooleano());
+    QVERIFY(filhos.at(1).EhNulo());
+    QCOMPARE(filhos.at(2).TextoNumero(), QStringLiteral("-0"));
+    QCOMPARE(filhos.at(3).TextoNumero(), QStringLiteral("1.50"));
+    QCOMPARE(filhos.at(4).TextoNumero(), QStringLiteral("18446744073709551615"));
+    qint64 inteiro = 7;
+    QVERIFY(!filhos.at(4).TentarInteiro(inteiro));
+    QVERIFY(filhos.at(5).TentarInteiro(inteiro));
+    QCOMPARE(inteiro, std::numeric_limits<qint64>::min());
+    QCOMPARE(LerTextoJSON(filhos.last(), QStringLiteral("x")), QStringLiteral("y"));
+    QCOMPARE(EscreverJSON(linha), linhaEsperada);
+}
+
+// Changing a copy of a read container (with values of the same answer, or of itself) leaves the answer as
+// read, and the copy keeps its repeated names and first-name lookups.
+void TTesteJSON::valorLidoAlteradoPeloEscritor()
+{
+    const QByteArray texto = "{\"a\":[1,{\"b\":2}],\"c\":\"x\",\"c\":\"y\"}";
+    const TJSONValor raiz = LerJSON(texto);
+
+    TJSONValor objeto = raiz;
+    objeto.AdicionarMembro(QStringLiteral("d"), raiz.Membro(u"a")->Itens().at(1));
+    TJSONValor lista = *raiz.Membro(u"a");
+    lista.AdicionarItem(lista.Itens().at(0));
+    TJSONValor interno = lista.Itens().at(1);
+    interno.AdicionarMembro(QStringLiteral("e"), TJSONValor::Texto(QStringLiteral("novo")));
+
+    QCOMPARE(EscreverJSON(raiz), texto);
+    QCOMPARE(EscreverJSON(objeto),
+             QByteArray("{\"a\":[1,{\"b\":2}],\"c\":\"x\",\"c\":\"y\",\"d\":{\"b\":2}}"));
+    QVERIFY(objeto.PossuiNomesRepetidos());
+    QCOMPARE(objeto.Membro(u"c")->ValorTexto(), QStringLiteral("x"));
+    QCOMPARE(EscreverJSON(lista), QByteArray("[1,{\"b\":2},1]"));
+    QCOMPARE(EscreverJSON(interno), QByteArray("{\"b\":2,\"e\":\"novo\"}"));
+}
+
+void TTesteJSON::buscaDeNomesLidos_data()
+{
+    QTest::addColumn<int>("outros");
+    QTest::newRow("objeto pequeno") << 2;
+    QTest::newRow("objeto grande") << 40;
+}
+
+// Names are looked up in the answer's own UTF-8: names beyond ASCII are found, and a name holding a lone
+// surrogate (which UTF-8 cannot hold) matches none, not even one its conversion would replace it by.
+void TTesteJSON::buscaDeNomesLidos()
+{
+    QFETCH(int, outros);
+
+    QByteArray json = "{\"a\xC3\xA7\xC3\xA3o\":1,\"?\":2,\"\xEF\xBF\xBD\":3,\"\\ud83d\\ude00\":4";
+    for (int i = 0; i < outros; ++i)
+        json += ",\"m" + QByteArray::number(i) + "\":0";
+    const TJSONValor objeto = LerJSON(json + '}');
+
+    QCOMPARE(objeto.Membro(u"a\u00E7\u00E3o")->TextoNumero(), QStringLiteral("1"));
+    QCOMPARE(objeto.Membro(u"?")->TextoNumero(), QStringLiteral("2"));
+    QCOMPARE(objeto.Membro(u"\uFFFD")->TextoNumero(), QStringLiteral("3"));
+    QCOMPARE(objeto.Membro(QStringLiteral("\U0001F600"))->TextoNumero(), QStringLiteral("4"));
+    QVERIFY(!objeto.Membro(QString(QChar(0xD800))));
+    QVERIFY(!objeto.Membro(u"a\u00E7\u00E3"));
+    QVERIFY(!objeto.Membro(u"a\u00E7\u00E3oo"));
+    QCOMPARE(objeto.Membro(QStringLiteral("m%1").arg(outros - 1))->TextoNumero(), QStringLiteral("0"));
 }
 
 void TTesteJSON::numeroBrutoInvalido_data()
