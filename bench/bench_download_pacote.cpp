@@ -31,12 +31,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -261,23 +263,29 @@ int main(int argc, char **argv)
     QTemporaryDir assinaturas;
     QTemporaryDir assinaturasDecimo;
     // The package and a tenth of it, each signed, served from memory as the release's download.
+    // The body is the signed file mapped and kept out of the children: a child's peak resident set counts
+    // what it inherited at its start, and 200 MB of this process's memory would stand in every peak.
     struct TPacoteServido
     {
         QString Alvo;
         qint64 Tamanho = 0;
         QString Sha256;
         QString Confianca;
+        std::shared_ptr<QFile> Arquivo; // mapped while served
     };
     TServidorHTTPFalso servidor{TOpcoesTLSServidorFalso{}};
     const auto Servir = [&servidor](const QTemporaryDir &APasta, const QByteArray &AAlvo, qint64 ATamanho) {
         TPacoteServido pacote;
         const QString arquivo = InstaladorAssinado(APasta.path(), ATamanho);
-        QFile leitura(arquivo);
-        if (arquivo.isEmpty() || !leitura.open(QIODevice::ReadOnly))
+        auto leitura = std::make_shared<QFile>(arquivo);
+        if (arquivo.isEmpty() || !leitura->open(QIODevice::ReadOnly))
             return pacote;
-        const QByteArray corpo = leitura.readAll();
-        leitura.close();
-        QFile::remove(arquivo);
+        uchar *mapa = leitura->map(0, leitura->size());
+        if (!mapa || madvise(mapa, std::size_t(leitura->size()), MADV_DONTFORK) != 0)
+            return pacote;
+        const QByteArray corpo =
+            QByteArray::fromRawData(reinterpret_cast<const char *>(mapa), leitura->size());
+        pacote.Arquivo = leitura;
         servidor.Rotear("GET", AAlvo, TRespostaRoteirizada::Texto(200, corpo, "application/octet-stream"));
         pacote.Alvo = servidor.Origem() + QString::fromLatin1(AAlvo);
         pacote.Tamanho = corpo.size();

@@ -705,6 +705,12 @@ int main(int argc, char **argv)
         tela.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(tela.fileName()));
     }
+    // A window asks the platform for its next paint, which the platform gives after an idle wait (5 ms by
+    // default): a fixed delay that starts whenever either side first touched its window, so it would hide up
+    // to 5 ms of either side's work and favour the one that touched it earlier. At zero each side is timed
+    // to the paint that follows its work (this process and the children it starts alike).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     for (const char *nome :
          {"LOCALAPPDATA", "ProgramData", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "QUELVORA_PASTA_BLOQUEIOS"}) {
         const QString caminho = pasta.filePath(QString::fromLatin1(nome));
