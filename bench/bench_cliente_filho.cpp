@@ -16,6 +16,8 @@
 #include "shell/login_form.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTableView>
 
 #include <memory>
 
@@ -52,12 +54,23 @@ int main(int argc, char **argv)
         janela->show();
         pintura.Esperar();
     }
+    // Each page opened, then searched as a person does (F5) until its rows are painted.
     for (const QString &chave : {QStringLiteral("marcas-produto"), QStringLiteral("tipo-endereco")}) {
         janela->AbrirPaginaDoMenu(chave);
-        if (QWidget *pagina = janela->Workspace()->ConteudoPagina(chave)) {
+        QWidget *pagina = janela->Workspace()->ConteudoPagina(chave);
+        auto *grade = pagina ? pagina->findChild<QTableView *>(QStringLiteral("grdResultados")) : nullptr;
+        if (!grade)
+            return 1;
+        {
             TEsperaPintura pintura(pagina);
             pintura.Esperar();
         }
+        TEsperaPintura pintura(grade->viewport());
+        QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(pagina->focusWidget() ? pagina->focusWidget() : pagina, &f5);
+        pintura.Esperar();
+        if (grade->model()->rowCount() == 0)
+            return 1;
     }
     const int codigo = AvisarProntoEAguardar();
     janela.reset();

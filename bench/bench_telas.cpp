@@ -1,9 +1,16 @@
 // What a person waits for, timed against the API simulator on the loopback (the requests are real, the
-// network is not), each next to a reference measured in the same run: the process start to the login window
-// painted against a minimal Qt program painting one dialog; a menu click to the register page painted and F5
-// to two hundred rows painted against a plain tab and a plain grid; the resident memory after the login with
-// two pages open against the minimal program. The timings that build screens in this process also stand
-// alone. Build a Release tree for numbers that mean anything.
+// network is not), each next to a plain program doing the same work, in one table: runs of the program and of
+// its reference interleave (the order alternating), the first pair is thrown away, and each row gives both
+// medians and the ratio (program ÷ reference, above 1 = slower). The pairs: the process start to the login
+// window painted against a minimal Qt program painting one dialog; the resident memory after the login with
+// two register pages open and searched against that minimal program; a menu click to the register page
+// painted against a plain tab; F5 on the brands list to its rows painted at 200, 2,000 and 20,000 rows, one
+// scroll step and a search narrowing 20,000 rows, each against a plain program (libcurl's GET of the same
+// route, QJsonDocument, a plain QTableWidget with the same texts, columns and row height); the variations
+// matrix against a plain table of the same cells. Some steps that build screens also stand alone, as Google
+// Benchmark timings after the table. Build a Release tree for numbers that mean anything:
+//
+//     bench_telas [--pares=N] [Google Benchmark's options]     (8 pairs by default, the first thrown away)
 //
 // The process timings run bench_cliente_filho ("login <origem>", "sessao <origem>"), which links what the
 // client program links and nothing of the benchmark or the simulator, and the minimal program
@@ -22,6 +29,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
 #include "shell/login_form.h"
+#include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QApplication>
@@ -30,9 +38,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -40,11 +54,19 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -80,48 +102,90 @@ bool ExecutarFilho(const QString &AModo, double &ASegundos, qint64 &AMemoriaKB, 
     return partes.value(0) == "pronto";
 }
 
-void ProcessoAtePronto(benchmark::State &AEstado, const QString &AModo)
+// One pair of the table: a run of the program and a run of its reference, each answering what a person
+// waits for (milliseconds) or, for a memory row, kilobytes. A run that fails throws.
+struct TParMedido
 {
-    qint64 memoria = 0;
-    for (auto _ : AEstado) {
-        double segundos = 0;
-        bool criptografia = false;
-        if (!ExecutarFilho(AModo, segundos, memoria, criptografia)) {
-            AEstado.SkipWithError("the child did not paint its window");
-            return;
+    QString Caso;
+    const char *Unidade;
+    std::function<double()> Programa;
+    std::function<double()> Referencia;
+    std::function<void()> Preparar = {}; // before the pairs, untimed
+};
+
+class EMedidaFalhou final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+double Mediana(std::vector<double> AValores)
+{
+    std::sort(AValores.begin(), AValores.end());
+    const std::size_t meio = AValores.size() / 2;
+    return AValores.size() % 2 == 1 ? AValores[meio] : (AValores[meio - 1] + AValores[meio]) / 2;
+}
+
+double MilissegundosDesde(const QElapsedTimer &ARelogio)
+{
+    return static_cast<double>(ARelogio.nsecsElapsed()) / 1e6;
+}
+
+// Runs every pair AVezes + 1 times, the program first in odd pairs and the reference first in even ones, and
+// prints the table of medians with the first pair thrown away (the caches and the simulator's first answer
+// warm there). Answers whether every pair ran.
+bool ImprimirTabela(const std::vector<TParMedido> &APares, int AVezes)
+{
+    std::printf("%-64s %-4s %10s %11s %10s\n", "caso", "", "programa", "referência", "prog./ref.");
+    bool tudo = true;
+    for (const TParMedido &par : APares) {
+        std::vector<double> programa;
+        std::vector<double> referencia;
+        try {
+            if (par.Preparar)
+                par.Preparar();
+            for (int vez = 0; vez <= AVezes; ++vez) {
+                double p = 0;
+                double r = 0;
+                if (vez % 2 == 1) {
+                    p = par.Programa();
+                    r = par.Referencia();
+                } else {
+                    r = par.Referencia();
+                    p = par.Programa();
+                }
+                if (vez == 0)
+                    continue;
+                programa.push_back(p);
+                referencia.push_back(r);
+            }
+        } catch (const std::exception &falha) {
+            std::printf("%-64s falhou: %s\n", qPrintable(par.Caso), falha.what());
+            std::fflush(stdout);
+            tudo = false;
+            continue;
         }
-        if (criptografia && AModo == QStringLiteral("login")) {
-            AEstado.SkipWithError("the login child loaded libcrypto before its window was painted");
-            return;
-        }
-        AEstado.SetIterationTime(segundos);
+        const double p = Mediana(programa);
+        const double r = Mediana(referencia);
+        std::printf("%-64s %-4s %10.2f %10.2f %10.2f\n", qPrintable(par.Caso), par.Unidade, p, r, p / r);
+        std::fflush(stdout);
     }
-    AEstado.counters["residente_kB"] = static_cast<double>(memoria);
+    return tudo;
 }
 
-// The process start to the login window painted, with the program's own start: application object (font,
-// translations), page registry, configuration and session manager, the login dialog.
-void BM_InicioAteLoginPintado(benchmark::State &AEstado)
+// The process start to the window painted in a child (bench_cliente_filho in AModo, or the minimal program):
+// milliseconds, or the child's resident kilobytes when AMemoria.
+double MedirFilho(const QString &AModo, bool AMemoria)
 {
-    ProcessoAtePronto(AEstado, QStringLiteral("login"));
+    double segundos = 0;
+    qint64 memoria = 0;
+    bool criptografia = false;
+    if (!ExecutarFilho(AModo, segundos, memoria, criptografia))
+        throw EMedidaFalhou("the child did not paint its window");
+    if (criptografia && AModo == QStringLiteral("login"))
+        throw EMedidaFalhou("the login child loaded libcrypto before its window was painted");
+    return AMemoria ? static_cast<double>(memoria) : segundos * 1e3;
 }
-BENCHMARK(BM_InicioAteLoginPintado)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// The reference: a minimal Qt Widgets program (bench_dialogo_minimo) painting one dialog with a label and a
-// button.
-void BM_InicioAteDialogoMinimoPintado(benchmark::State &AEstado)
-{
-    ProcessoAtePronto(AEstado, QStringLiteral("minimo"));
-}
-BENCHMARK(BM_InicioAteDialogoMinimoPintado)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// Resident memory after the login, the company and unit chosen, the main window shown at 1366 x 768 with two
-// register pages open and searched (the counter; the time is the whole road).
-void BM_MemoriaSessaoComDuasPaginas(benchmark::State &AEstado)
-{
-    ProcessoAtePronto(AEstado, QStringLiteral("sessao"));
-}
-BENCHMARK(BM_MemoriaSessaoComDuasPaginas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CriarLogin(benchmark::State &AEstado)
 {
@@ -143,7 +207,8 @@ void BM_CriarJanelaPrincipal(benchmark::State &AEstado)
 }
 BENCHMARK(BM_CriarJanelaPrincipal)->Unit(benchmark::kMillisecond);
 
-// A register page from its menu key to a filled grid: the page's construction and its first search.
+// A register page from its menu key to a filled grid: the page's construction and a search of the brands
+// (two hundred after the table), neither shown nor painted.
 void BM_AbrirCadastroEPesquisar(benchmark::State &AEstado)
 {
     TSessaoGerenciador *sessao = SessaoGerenciador();
@@ -160,7 +225,7 @@ void BM_AbrirCadastroEPesquisar(benchmark::State &AEstado)
 }
 BENCHMARK(BM_AbrirCadastroEPesquisar)->Unit(benchmark::kMillisecond);
 
-// The search alone on an open page: one request, two hundred records read and drawn into the grid.
+// The search alone on an open page, not shown: one request, the records read and put into the grid.
 void BM_PesquisarCadastro(benchmark::State &AEstado)
 {
     TSessaoGerenciador *sessao = SessaoGerenciador();
@@ -191,125 +256,262 @@ TJanelaPrincipalForm *JanelaMostrada()
     return Janela.get();
 }
 
-// A click on a register's menu entry to the page painted in its tab (the page's construction, its first
-// search of two hundred records and the tab strip), closing the page between clicks.
-void BM_CliqueMenuAtePaginaPintada(benchmark::State &AEstado)
+const QString GChaveMarcas = QStringLiteral("marcas-produto");
+
+// A click on the brands' menu entry to the page painted in its tab: the page's construction, its empty grid
+// and the tab strip (a page opens without searching; its first rows are the F5 rows below). The page is
+// closed after each click.
+double CliqueMenuAtePaginaPintada()
 {
     TJanelaPrincipalForm *janela = JanelaMostrada();
-    const QString chave = QStringLiteral("marcas-produto");
-    for (auto _ : AEstado) {
-        QElapsedTimer relogio;
-        relogio.start();
-        janela->AbrirPaginaDoMenu(chave);
-        QWidget *pagina = janela->Workspace()->ConteudoPagina(chave);
-        if (!pagina) {
-            AEstado.SkipWithError("the page did not open");
-            return;
-        }
-        {
-            TEsperaPintura pintura(pagina);
-            pintura.Esperar();
-        }
-        AEstado.SetIterationTime(static_cast<double>(relogio.nsecsElapsed()) / 1e9);
-        janela->Workspace()->FecharPagina(chave);
-        QCoreApplication::processEvents();
-    }
-}
-BENCHMARK(BM_CliqueMenuAtePaginaPintada)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The reference: a plain tab holding a plain two-column grid of two hundred rows and a button, added and
-// painted.
-void BM_ReferenciaAbaComGradePintada(benchmark::State &AEstado)
-{
-    QTabWidget abas;
-    abas.resize(1100, 680);
-    abas.addTab(new QWidget, QStringLiteral("Início"));
+    QElapsedTimer relogio;
+    relogio.start();
+    janela->AbrirPaginaDoMenu(GChaveMarcas);
+    QWidget *pagina = janela->Workspace()->ConteudoPagina(GChaveMarcas);
+    if (!pagina)
+        throw EMedidaFalhou("the page did not open");
     {
-        TEsperaPintura inicial(&abas);
-        abas.show();
+        TEsperaPintura pintura(pagina);
+        pintura.Esperar();
+    }
+    const double tempo = MilissegundosDesde(relogio);
+    janela->Workspace()->FecharPagina(GChaveMarcas);
+    QCoreApplication::processEvents();
+    return tempo;
+}
+
+// The reference: a plain tab holding a plain grid of the page's three columns and a button, added and
+// painted.
+class TReferenciaAba final
+{
+public:
+    TReferenciaAba()
+    {
+        FAbas.resize(1100, 680);
+        FAbas.addTab(new QWidget, QStringLiteral("Início"));
+        TEsperaPintura inicial(&FAbas);
+        FAbas.show();
         inicial.Esperar();
     }
-    for (auto _ : AEstado) {
+
+    double Abrir()
+    {
         QElapsedTimer relogio;
         relogio.start();
         auto *pagina = new QWidget;
         auto *leiaute = new QVBoxLayout(pagina);
-        auto *grade = new QTableWidget(200, 2);
-        for (int i = 0; i < 200; ++i) {
-            grade->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
-            grade->setItem(i, 1, new QTableWidgetItem(QStringLiteral("Marca de bancada %1").arg(i)));
-        }
+        auto *grade = new QTableWidget(0, 3);
+        grade->setHorizontalHeaderLabels(
+            {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Ativo")});
         leiaute->addWidget(grade);
         leiaute->addWidget(new QPushButton(QStringLiteral("Novo")));
         {
             TEsperaPintura pintura(pagina);
-            abas.setCurrentIndex(abas.addTab(pagina, QStringLiteral("Marcas")));
+            FAbas.setCurrentIndex(FAbas.addTab(pagina, QStringLiteral("Marcas")));
             pintura.Esperar();
         }
-        AEstado.SetIterationTime(static_cast<double>(relogio.nsecsElapsed()) / 1e9);
-        abas.removeTab(1);
+        const double tempo = MilissegundosDesde(relogio);
+        FAbas.removeTab(1);
         delete pagina;
+        return tempo;
     }
-}
-BENCHMARK(BM_ReferenciaAbaComGradePintada)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// F5 on an open register page to its two hundred rows painted: the request, the reading and the grid.
-void BM_F5AteLinhasPintadas(benchmark::State &AEstado)
+private:
+    QTabWidget FAbas;
+};
+
+// Every request target the simulator answered last for the brands' list, as the page sent it.
+struct TUltimoPedido
+{
+    std::mutex Bloqueio;
+    std::string Alvo;
+} GUltimoPedido;
+
+// The brands page open in the shown main window, its grid and search box.
+struct TPaginaMarcas
+{
+    QWidget *Pagina = nullptr;
+    QTableView *Grade = nullptr;
+    QLineEdit *Pesquisa = nullptr;
+};
+
+TPaginaMarcas PaginaMarcasAberta()
 {
     TJanelaPrincipalForm *janela = JanelaMostrada();
-    const QString chave = QStringLiteral("marcas-produto");
-    janela->AbrirPaginaDoMenu(chave);
-    auto *pagina = qobject_cast<TfrmBaseCadastroSimples *>(janela->Workspace()->ConteudoPagina(chave));
-    auto *grade = pagina ? pagina->findChild<QTableWidget *>(QStringLiteral("grdResultados")) : nullptr;
-    if (!grade) {
-        AEstado.SkipWithError("the page did not open");
-        return;
+    TPaginaMarcas pagina;
+    pagina.Pagina = janela->Workspace()->ConteudoPagina(GChaveMarcas);
+    if (!pagina.Pagina) {
+        janela->AbrirPaginaDoMenu(GChaveMarcas);
+        pagina.Pagina = janela->Workspace()->ConteudoPagina(GChaveMarcas);
+        QCoreApplication::processEvents();
     }
-    QCoreApplication::processEvents();
-    for (auto _ : AEstado) {
-        QElapsedTimer relogio;
-        relogio.start();
-        {
-            TEsperaPintura pintura(grade->viewport());
-            QWidget *foco = pagina->focusWidget() ? pagina->focusWidget() : pagina;
-            QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
-            QApplication::sendEvent(foco, &f5);
-            pintura.Esperar();
-        }
-        AEstado.SetIterationTime(static_cast<double>(relogio.nsecsElapsed()) / 1e9);
+    if (pagina.Pagina) {
+        pagina.Grade = pagina.Pagina->findChild<QTableView *>(QStringLiteral("grdResultados"));
+        pagina.Pesquisa = pagina.Pagina->findChild<QLineEdit *>(QStringLiteral("edtPesquisa"));
     }
-    AEstado.counters["linhas"] = grade->rowCount();
-    janela->Workspace()->FecharPagina(chave);
+    if (!pagina.Grade || !pagina.Pesquisa)
+        throw EMedidaFalhou("the brands page did not open");
+    return pagina;
 }
-BENCHMARK(BM_F5AteLinhasPintadas)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The reference: two hundred rows of two columns put into a plain shown grid and painted.
-void BM_ReferenciaLinhasPintadas(benchmark::State &AEstado)
+int LinhasDaGrade(const QTableView *AGrade)
 {
-    QTableWidget grade(0, 2);
-    grade.resize(1100, 600);
+    return AGrade->model()->rowCount();
+}
+
+// F5 on the open brands page to its rows painted: the request, the reading and the grid, as a person presses
+// it with the focus on the page.
+double F5AteLinhasPintadas(int ALinhasEsperadas)
+{
+    const TPaginaMarcas pagina = PaginaMarcasAberta();
+    QElapsedTimer relogio;
+    relogio.start();
     {
-        TEsperaPintura inicial(grade.viewport());
-        grade.show();
+        TEsperaPintura pintura(pagina.Grade->viewport());
+        QWidget *foco = pagina.Pagina->focusWidget() ? pagina.Pagina->focusWidget() : pagina.Pagina;
+        QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(foco, &f5);
+        if (!pintura.Esperar())
+            throw EMedidaFalhou("the grid was not painted");
+    }
+    const double tempo = MilissegundosDesde(relogio);
+    if (LinhasDaGrade(pagina.Grade) != ALinhasEsperadas)
+        throw EMedidaFalhou("the page shows " + std::to_string(LinhasDaGrade(pagina.Grade)) + " rows, not " +
+                            std::to_string(ALinhasEsperadas));
+    return tempo;
+}
+
+// One step of the mouse wheel over the grid to the rows painted; down and up in turn, so the grid stays near
+// its top.
+double PassoRolagem(QTableView *AGrade, bool &ADescer)
+{
+    const QPointF ponto(AGrade->viewport()->width() / 2.0, AGrade->viewport()->height() / 2.0);
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        TEsperaPintura pintura(AGrade->viewport());
+        QWheelEvent roda(ponto, AGrade->viewport()->mapToGlobal(ponto), QPoint(),
+                         QPoint(0, ADescer ? -120 : 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                         false);
+        QApplication::sendEvent(AGrade->viewport(), &roda);
+        if (!pintura.Esperar())
+            throw EMedidaFalhou("the grid was not painted after the scroll");
+    }
+    ADescer = !ADescer;
+    return MilissegundosDesde(relogio);
+}
+
+// The plain program doing the list's work: libcurl's GET of the very route and headers the page sent (one
+// connection kept, as the client keeps its own), QJsonDocument, and a plain QTableWidget with the page's
+// texts
+// ("Sim"/"Não" for the active flag), column titles and widths, row height and size, shown on its own.
+class TReferenciaLista final
+{
+public:
+    explicit TReferenciaLista(const QTableView *AModelo)
+        : FCurl(curl_easy_init())
+    {
+        const QAbstractItemModel *modelo = AModelo->model();
+        FGrade.setColumnCount(modelo->columnCount());
+        QStringList titulos;
+        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna)
+            titulos.append(modelo->headerData(coluna, Qt::Horizontal).toString());
+        FGrade.setHorizontalHeaderLabels(titulos);
+        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna)
+            FGrade.setColumnWidth(coluna, AModelo->columnWidth(coluna));
+        FGrade.verticalHeader()->setDefaultSectionSize(AModelo->verticalHeader()->defaultSectionSize());
+        FGrade.verticalHeader()->setVisible(AModelo->verticalHeader()->isVisible());
+        FGrade.setSelectionBehavior(QAbstractItemView::SelectRows);
+        FGrade.setEditTriggers(QAbstractItemView::NoEditTriggers);
+        FGrade.resize(AModelo->size());
+        TEsperaPintura inicial(FGrade.viewport());
+        FGrade.show();
         inicial.Esperar();
     }
-    for (auto _ : AEstado) {
+    ~TReferenciaLista() { curl_easy_cleanup(FCurl); }
+    TReferenciaLista(const TReferenciaLista &) = delete;
+    TReferenciaLista &operator=(const TReferenciaLista &) = delete;
+
+    // The session's token and context as the headers the page sent.
+    void DefinirCabecalhos(const QString &AToken, int AIdEmpresa, int AIdUnidade)
+    {
+        FCabecalhos = {"Accept: application/json", "Authorization: Bearer " + AToken.toStdString(),
+                       "X-Quelvora-Empresa: " + std::to_string(AIdEmpresa),
+                       "X-Quelvora-Unidade: " + std::to_string(AIdUnidade)};
+    }
+
+    // The GET of AEndereco to its rows painted: milliseconds.
+    double Listar(const std::string &AEndereco)
+    {
         QElapsedTimer relogio;
         relogio.start();
         {
-            TEsperaPintura pintura(grade.viewport());
-            grade.setRowCount(0);
-            grade.setRowCount(200);
-            for (int i = 0; i < 200; ++i) {
-                grade.setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
-                grade.setItem(i, 1, new QTableWidgetItem(QStringLiteral("Marca de bancada %1").arg(i)));
-            }
-            pintura.Esperar();
+            TEsperaPintura pintura(FGrade.viewport());
+            Preencher(Obter(AEndereco));
+            if (!pintura.Esperar())
+                throw EMedidaFalhou("the plain grid was not painted");
         }
-        AEstado.SetIterationTime(static_cast<double>(relogio.nsecsElapsed()) / 1e9);
+        return MilissegundosDesde(relogio);
     }
-}
-BENCHMARK(BM_ReferenciaLinhasPintadas)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+    QTableWidget &Grade() { return FGrade; }
+
+private:
+    static size_t Receber(char *ADados, size_t ATamanho, size_t AQuantidade, void *ACorpo)
+    {
+        static_cast<QByteArray *>(ACorpo)->append(ADados, qsizetype(ATamanho * AQuantidade));
+        return ATamanho * AQuantidade;
+    }
+
+    QByteArray Obter(const std::string &AEndereco)
+    {
+        QByteArray corpo;
+        curl_slist *cabecalhos = nullptr;
+        for (const std::string &cabecalho : FCabecalhos)
+            cabecalhos = curl_slist_append(cabecalhos, cabecalho.c_str());
+        curl_easy_setopt(FCurl, CURLOPT_URL, AEndereco.c_str());
+        curl_easy_setopt(FCurl, CURLOPT_HTTPHEADER, cabecalhos);
+        curl_easy_setopt(FCurl, CURLOPT_WRITEFUNCTION, &TReferenciaLista::Receber);
+        curl_easy_setopt(FCurl, CURLOPT_WRITEDATA, &corpo);
+        const CURLcode resultado = curl_easy_perform(FCurl);
+        long status = 0;
+        curl_easy_getinfo(FCurl, CURLINFO_RESPONSE_CODE, &status);
+        curl_slist_free_all(cabecalhos);
+        if (resultado != CURLE_OK || status != 200)
+            throw EMedidaFalhou("the plain GET failed: " + std::string(curl_easy_strerror(resultado)) + ", " +
+                                std::to_string(status));
+        return corpo;
+    }
+
+    void Preencher(const QByteArray &ACorpo)
+    {
+        const QJsonArray dados =
+            QJsonDocument::fromJson(ACorpo).object().value(QStringLiteral("dados")).toArray();
+        FGrade.setRowCount(0);
+        FGrade.setRowCount(int(dados.size()));
+        int linha = 0;
+        for (const QJsonValue &valor : dados) {
+            const QJsonObject registro = valor.toObject();
+            FGrade.setItem(linha, 0,
+                           new QTableWidgetItem(QString::number(
+                               registro.value(QStringLiteral("id_marca_produto")).toInteger())));
+            FGrade.setItem(
+                linha, 1,
+                new QTableWidgetItem(registro.value(QStringLiteral("descricao_marca_produto")).toString()));
+            FGrade.setItem(linha, 2,
+                           new QTableWidgetItem(registro.value(QStringLiteral("ativo")).toBool()
+                                                    ? QStringLiteral("Sim")
+                                                    : QStringLiteral("Não")));
+            ++linha;
+        }
+        FGrade.setCurrentCell(0, 0);
+    }
+
+    CURL *FCurl;
+    std::vector<std::string> FCabecalhos;
+    QTableWidget FGrade;
+};
+
 // Five attributes of 10, 10, 5, 2 and 2 options: exactly 2,000 variations.
 QList<TProdutoAtributo> AtributosDaGrade()
 {
@@ -330,41 +532,161 @@ QList<TProdutoAtributo> AtributosDaGrade()
 }
 
 // The variations dialog with five attributes: built, the attributes added, the 2,000 combinations generated
-// and the matrix with its three filters drawn and shown.
-void BM_VariacoesMatrizCincoAtributos(benchmark::State &AEstado)
+// and the matrix with its three filters drawn, shown and painted.
+double VariacoesMatrizCincoAtributos(const QList<TProdutoAtributo> &AAtributos)
 {
-    const QList<TProdutoAtributo> atributos = AtributosDaGrade();
-    for (auto _ : AEstado) {
-        std::unique_ptr<TProdutoVariacoesForm> dialogo(CriarFormulario<TProdutoVariacoesForm>(nullptr));
-        dialogo->MostrarModelo(QStringLiteral("Camiseta"), atributos, TProdutoModeloGravacao{});
-        for (int i = 0; i < atributos.size(); ++i) {
-            dialogo->lstAtributos->setCurrentRow(i);
-            dialogo->AdicionarAtributo();
-        }
-        dialogo->GerarCombinacoes();
+    QElapsedTimer relogio;
+    relogio.start();
+    std::unique_ptr<TProdutoVariacoesForm> dialogo(CriarFormulario<TProdutoVariacoesForm>(nullptr));
+    dialogo->MostrarModelo(QStringLiteral("Camiseta"), AAtributos, TProdutoModeloGravacao{});
+    for (int i = 0; i < AAtributos.size(); ++i) {
+        dialogo->lstAtributos->setCurrentRow(i);
+        dialogo->AdicionarAtributo();
+    }
+    dialogo->GerarCombinacoes();
+    {
+        TEsperaPintura pintura(dialogo->grdMatriz);
         dialogo->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(dialogo->grdMatriz->item(9, 10));
+        pintura.Esperar();
     }
+    return MilissegundosDesde(relogio);
 }
-BENCHMARK(BM_VariacoesMatrizCincoAtributos)->Unit(benchmark::kMillisecond);
 
-// The reference for the one above: a plain QTableWidget filled with the same 10 × 11 cells and shown.
-void BM_TabelaSimplesMesmasCelulas(benchmark::State &AEstado)
+// The reference for the one above: a plain QTableWidget filled with the same 10 × 11 cells, shown and
+// painted.
+double TabelaSimplesMesmasCelulas()
 {
-    for (auto _ : AEstado) {
-        QTableWidget tabela(10, 11);
-        for (int linha = 0; linha < 10; ++linha)
-            for (int coluna = 0; coluna < 11; ++coluna)
-                tabela.setItem(linha, coluna,
-                               new QTableWidgetItem(coluna == 0 ? QStringLiteral("Opção %1").arg(linha + 1)
-                                                                : QString(QChar(0x2713))));
+    QElapsedTimer relogio;
+    relogio.start();
+    QTableWidget tabela(10, 11);
+    for (int linha = 0; linha < 10; ++linha)
+        for (int coluna = 0; coluna < 11; ++coluna)
+            tabela.setItem(linha, coluna,
+                           new QTableWidgetItem(coluna == 0 ? QStringLiteral("Opção %1").arg(linha + 1)
+                                                            : QString(QChar(0x2713))));
+    {
+        TEsperaPintura pintura(&tabela);
         tabela.show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(tabela.item(9, 10));
+        pintura.Esperar();
     }
+    return MilissegundosDesde(relogio);
 }
-BENCHMARK(BM_TabelaSimplesMesmasCelulas)->Unit(benchmark::kMillisecond);
+
+// The table's pairs, in the order they run; the list rows set the simulator's brands to their count and
+// AReferencia holds the plain list program once the page has shown its columns.
+std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
+                                      std::unique_ptr<TReferenciaLista> &AReferencia)
+{
+    std::vector<TParMedido> pares;
+    const auto Milissegundos = "ms";
+    pares.push_back({QStringLiteral("início até o login pintado / diálogo mínimo"), Milissegundos,
+                     [] { return MedirFilho(QStringLiteral("login"), false); },
+                     [] { return MedirFilho(QStringLiteral("minimo"), false); }});
+    pares.push_back({QStringLiteral("memória: login e 2 páginas pesquisadas / mínimo"), "kB",
+                     [] { return MedirFilho(QStringLiteral("sessao"), true); },
+                     [] { return MedirFilho(QStringLiteral("minimo"), true); }});
+    auto aba = std::make_shared<TReferenciaAba>();
+    pares.push_back({QStringLiteral("clique no menu até a página pintada / aba simples"), Milissegundos,
+                     [] { return CliqueMenuAtePaginaPintada(); }, [aba] { return aba->Abrir(); }});
+
+    // The brands list at each size: the simulator's register set to the count, the page and the plain
+    // program pointed at the same route, the reference's grid matching the page's after its first F5.
+    const auto AjustarLinhas = [&ASimulador, &AReferencia](int ALinhas) {
+        ASimulador.ComEstado([ALinhas](TEstadoSimulador &AEstado) {
+            DefinirLinhasCadastroSimples(AEstado, GRotaLinhasCadastro, ALinhas);
+        });
+        const TPaginaMarcas pagina = PaginaMarcasAberta();
+        pagina.Pesquisa->clear();
+        F5AteLinhasPintadas(ALinhas);
+        if (!AReferencia)
+            AReferencia = std::make_unique<TReferenciaLista>(pagina.Grade);
+        TSessaoGerenciador *sessao = SessaoGerenciador();
+        AReferencia->DefinirCabecalhos(sessao->ObterTokenAcesso(), sessao->IdEmpresa(),
+                                       sessao->IdUnidadeOper());
+    };
+    const auto EnderecoPedido = [&ASimulador] {
+        const std::lock_guard<std::mutex> bloqueio(GUltimoPedido.Bloqueio);
+        return ASimulador.Origem() + GUltimoPedido.Alvo;
+    };
+    for (int linhas : {200, 2000, 20000}) {
+        auto endereco = std::make_shared<std::string>();
+        pares.push_back({QStringLiteral("F5 até as linhas pintadas, %1 linhas / programa simples")
+                             .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas)),
+                         Milissegundos, [linhas] { return F5AteLinhasPintadas(linhas); },
+                         [&AReferencia, endereco, linhas] {
+                             const double tempo = AReferencia->Listar(*endereco);
+                             if (AReferencia->Grade().rowCount() != linhas)
+                                 throw EMedidaFalhou("the plain grid shows another number of rows");
+                             return tempo;
+                         },
+                         [AjustarLinhas, EnderecoPedido, endereco, linhas] {
+                             AjustarLinhas(linhas);
+                             *endereco = EnderecoPedido();
+                         }});
+    }
+
+    // At 20,000 rows: one wheel step, and a search narrowing the list, each from the whole list shown.
+    auto descerPrograma = std::make_shared<bool>(true);
+    auto descerReferencia = std::make_shared<bool>(true);
+    pares.push_back(
+        {QStringLiteral("um passo de rolagem, 20.000 linhas / grade simples"), Milissegundos,
+         [descerPrograma] { return PassoRolagem(PaginaMarcasAberta().Grade, *descerPrograma); },
+         [&AReferencia, descerReferencia] { return PassoRolagem(&AReferencia->Grade(), *descerReferencia); },
+         [&AReferencia] {
+             QTableView *grade = PaginaMarcasAberta().Grade;
+             if (LinhasDaGrade(grade) != 20000 || AReferencia->Grade().rowCount() != 20000)
+                 throw EMedidaFalhou("the grids do not hold 20,000 rows");
+             grade->scrollToTop();
+             AReferencia->Grade().scrollToTop();
+             QCoreApplication::processEvents();
+         }});
+    const QString filtro = QStringLiteral("0123");
+    auto enderecoTodas = std::make_shared<std::string>();
+    auto enderecoFiltro = std::make_shared<std::string>();
+    auto linhasFiltro = std::make_shared<int>(0);
+    pares.push_back({QStringLiteral("pesquisa que estreita 20.000 linhas / programa simples"), Milissegundos,
+                     [filtro, linhasFiltro] {
+                         const TPaginaMarcas pagina = PaginaMarcasAberta();
+                         pagina.Pesquisa->clear();
+                         F5AteLinhasPintadas(20000);
+                         pagina.Pesquisa->setText(filtro);
+                         QCoreApplication::processEvents();
+                         return F5AteLinhasPintadas(*linhasFiltro);
+                     },
+                     [&AReferencia, enderecoTodas, enderecoFiltro, linhasFiltro] {
+                         AReferencia->Listar(*enderecoTodas);
+                         const double tempo = AReferencia->Listar(*enderecoFiltro);
+                         if (AReferencia->Grade().rowCount() != *linhasFiltro)
+                             throw EMedidaFalhou("the plain grid shows another number of rows");
+                         return tempo;
+                     },
+                     [filtro, EnderecoPedido, enderecoTodas, enderecoFiltro, linhasFiltro] {
+                         const TPaginaMarcas pagina = PaginaMarcasAberta();
+                         pagina.Pesquisa->clear();
+                         F5AteLinhasPintadas(20000);
+                         *enderecoTodas = EnderecoPedido();
+                         pagina.Pesquisa->setText(filtro);
+                         QCoreApplication::processEvents();
+                         {
+                             TEsperaPintura pintura(pagina.Grade->viewport());
+                             QWidget *foco =
+                                 pagina.Pagina->focusWidget() ? pagina.Pagina->focusWidget() : pagina.Pagina;
+                             QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+                             QApplication::sendEvent(foco, &f5);
+                             pintura.Esperar();
+                         }
+                         *linhasFiltro = LinhasDaGrade(pagina.Grade);
+                         *enderecoFiltro = EnderecoPedido();
+                         if (*linhasFiltro <= 0 || *linhasFiltro >= 20000)
+                             throw EMedidaFalhou("the search did not narrow the list");
+                     }});
+
+    const auto atributos = std::make_shared<QList<TProdutoAtributo>>(AtributosDaGrade());
+    pares.push_back({QStringLiteral("matriz de 2.000 variações pintada / tabela simples"), Milissegundos,
+                     [atributos] { return VariacoesMatrizCincoAtributos(*atributos); },
+                     [] { return TabelaSimplesMesmasCelulas(); }});
+    return pares;
+}
 
 } // namespace
 
@@ -383,6 +705,12 @@ int main(int argc, char **argv)
         tela.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(tela.fileName()));
     }
+    // A window asks the platform for its next paint, which the platform gives after an idle wait (5 ms by
+    // default): a fixed delay that starts whenever either side first touched its window, so it would hide up
+    // to 5 ms of either side's work and favour the one that touched it earlier. At zero each side is timed
+    // to the paint that follows its work (this process and the children it starts alike).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     for (const char *nome :
          {"LOCALAPPDATA", "ProgramData", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "QUELVORA_PASTA_BLOQUEIOS"}) {
         const QString caminho = pasta.filePath(QString::fromLatin1(nome));
@@ -394,7 +722,17 @@ int main(int argc, char **argv)
 
     TAplicacao aplicacao(argc, argv);
     DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
-    TSimuladorAPI simulador;
+    // The access token outlives the run, so the plain program's copy of it stays good; the brands' list
+    // requests are kept, so the plain program asks for exactly what the page asked for.
+    TOpcoesSimulador opcoesSimulador;
+    opcoesSimulador.SegundosExpiraAcesso = 8 * 60 * 60;
+    opcoesSimulador.Pedido = [](const std::string &AMetodo, const std::string &AAlvo, const std::string &) {
+        if (AMetodo == "GET" && AAlvo.starts_with(std::string("/v1") + GRotaLinhasCadastro + "?")) {
+            const std::lock_guard<std::mutex> bloqueio(GUltimoPedido.Bloqueio);
+            GUltimoPedido.Alvo = AAlvo;
+        }
+    };
+    TSimuladorAPI simulador(opcoesSimulador);
     simulador.Iniciar(0);
     GOrigem = QString::fromStdString(simulador.Origem());
     RegistrarPaginasShell();
@@ -409,7 +747,8 @@ int main(int argc, char **argv)
     const TSelecaoEmpresaUnidadeOpcoes opcoes = sessao->ListarAcessoEContextos();
     sessao->SelecionarContextoAcesso(opcoes.Empresas.at(0), opcoes.Empresas.at(0).Units.at(0));
 
-    // Two hundred brands, as a shop's catalogue might hold.
+    // Two hundred brands, as a shop's catalogue might hold (the demo's five and these); the table's larger
+    // lists add generated ones after them.
     TMarcaProdutoAcessoRemoto marcas(sessao->ClienteHTTP(), SessaoContextoAutenticado());
     for (int i = 1; i <= 195; ++i) {
         TCadastroSimplesGravacao gravacao;
@@ -418,10 +757,31 @@ int main(int argc, char **argv)
         marcas.Criar(gravacao);
     }
 
-    benchmark::Initialize(&argc, argv);
+    // The table first, with the brands at each of its sizes; the timings alone after it, with two hundred.
+    int vezes = 8;
+    std::vector<char *> argumentos(argv, argv + argc);
+    for (auto argumento = argumentos.begin() + 1; argumento != argumentos.end();)
+        if (QByteArray(*argumento).startsWith("--pares=")) {
+            vezes = std::max(1, QByteArray(*argumento).mid(8).toInt());
+            argumento = argumentos.erase(argumento);
+        } else {
+            ++argumento;
+        }
+    int quantidade = int(argumentos.size());
+    bool tabelaCompleta = true;
+    {
+        std::unique_ptr<TReferenciaLista> referencia;
+        tabelaCompleta = ImprimirTabela(ParesDaTabela(simulador, referencia), vezes);
+    }
+    simulador.ComEstado(
+        [](TEstadoSimulador &AEstado) { DefinirLinhasCadastroSimples(AEstado, GRotaLinhasCadastro, 200); });
+    if (Janela)
+        Janela->Workspace()->FecharPagina(GChaveMarcas);
+
+    benchmark::Initialize(&quantidade, argumentos.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Janela.reset();
     LiberarSessaoGerenciador();
-    return 0;
+    return tabelaCompleta ? 0 : 1;
 }

@@ -401,17 +401,13 @@ class TTesteAPISimulador final : public QObject
         return QStringLiteral("aceito");
     }
 
-private slots:
-    void initTestCase()
-    {
-        THTTP::ConfigurarIdentidadeAplicacao(TPlataformaIdentidadeAplicacao::Create(
-            QStringLiteral("quelvora-erp-desktop"), QStringLiteral("0.2.0"), 3));
-    }
-
-    void init()
+    // A simulator with the test area and a session pointed at it; ALinhasCadastro as the program's
+    // "--linhas-cadastro=".
+    void IniciarSimulador(int ALinhasCadastro)
     {
         FAgoraMs = GInicio.toMSecsSinceEpoch();
         TOpcoesSimulador opcoes;
+        opcoes.LinhasCadastro = ALinhasCadastro;
         opcoes.Relogio = [this] { return TInstanteSimulador(std::chrono::milliseconds(FAgoraMs.load())); };
         FSimulador = std::make_unique<TSimuladorAPI>(opcoes);
         FSimulador->RegistrarArea(RegistrarAreaTeste);
@@ -424,6 +420,15 @@ private slots:
         configuracao.TempoLimiteRespostaMs = 5000;
         FSessao = std::make_unique<TSessaoGerenciador>(configuracao, [this] { return Agora(); });
     }
+
+private slots:
+    void initTestCase()
+    {
+        THTTP::ConfigurarIdentidadeAplicacao(TPlataformaIdentidadeAplicacao::Create(
+            QStringLiteral("quelvora-erp-desktop"), QStringLiteral("0.2.0"), 3));
+    }
+
+    void init() { IniciarSimulador(0); }
 
     void cleanup()
     {
@@ -1651,6 +1656,52 @@ private slots:
                  1);
     }
 
+    void linhasCadastroGeradas_data()
+    {
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("desligado: a demonstração") << 0;
+        QTest::newRow("menos que a demonstração") << 3;
+        QTest::newRow("vinte mil") << 20000;
+    }
+
+    // The brands list answers the chosen number of rows in each company, the demo ones kept, and its filters
+    // work on the generated ones; without the switch it answers the demo data as it is.
+    void linhasCadastroGeradas()
+    {
+        QFETCH(int, linhas);
+        if (linhas > 0) {
+            cleanup();
+            IniciarSimulador(linhas);
+        }
+        const TCadastroSimplesTeste &marcas = CadastroSimples(QString::fromLatin1(GRotaLinhasCadastro));
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const QStringList todas = DescricoesDe(marcas, DadosDe(Listar(marcas, false)));
+        if (linhas == 0) {
+            QCOMPARE(todas, marcas.Demonstracao);
+            return;
+        }
+        QCOMPARE(todas.size(), linhas);
+        QCOMPARE(QSet<QString>(todas.begin(), todas.end()).size(), linhas);
+        for (const QString &descricao : todas)
+            QVERIFY2(marcas.Demonstracao.contains(descricao) ||
+                         QRegularExpression(QStringLiteral("^Registro gerado \\d{5}$"))
+                             .match(descricao)
+                             .hasMatch(),
+                     qPrintable(descricao));
+        if (linhas > marcas.Demonstracao.size()) {
+            for (const QString &descricao : marcas.Demonstracao)
+                QVERIFY2(todas.contains(descricao), qPrintable(descricao));
+            // One generated row in ten is inactive (numbered by place, so every tenth), besides the demo's
+            // one.
+            const int inativas = 1 + linhas / 10 - int(marcas.Demonstracao.size()) / 10;
+            QCOMPARE(DadosDe(Listar(marcas, true)).size(), linhas - inativas);
+            QCOMPARE(DescricoesDe(marcas, DadosDe(Listar(marcas, false, QStringLiteral("01234")))),
+                     QStringList{QStringLiteral("Registro gerado 01234")});
+        }
+        FSessao->SelecionarContextoAcesso(Empresa(2), Unidade(201));
+        QCOMPARE(DadosDe(Listar(marcas, false)).size(), linhas);
+    }
+
     void portaEmUsoRecusada()
     {
         TSimuladorAPI outro;
@@ -1746,6 +1797,8 @@ private slots:
         QTest::newRow("pasta de atualizações vazia")
             << QStringLiteral("--pasta-atualizacoes=")
             << QStringLiteral("Informe a pasta em --pasta-atualizacoes=.");
+        QTest::newRow("linhas zero") << QStringLiteral("--linhas-cadastro=0")
+                                     << QStringLiteral("Número de linhas inválido: 0");
     }
 
     void programaRecusaArgumento()

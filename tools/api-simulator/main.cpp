@@ -22,6 +22,8 @@ constexpr int GPortaPadrao = 8080;
 constexpr int GSegundosMaximos = 30 * 24 * 60 * 60;
 // The client renews its access token this long before it expires.
 constexpr int GAntecedenciaRenovacaoCliente = 60;
+// Enough for any list a person scrolls; each generated record costs the simulator a few hundred bytes.
+constexpr int GLinhasCadastroMaximas = 1000000;
 
 struct TArgumentos
 {
@@ -35,13 +37,16 @@ void MostrarUso(std::ostream &ASaida)
 {
     ASaida << "Uso: quelvora-api-simulador [--porta=N] [--expira-acesso=SEGUNDOS] "
               "[--expira-renovacao=SEGUNDOS]\n"
-              "                             [--pasta-atualizacoes=PASTA]\n"
+              "                             [--pasta-atualizacoes=PASTA] [--linhas-cadastro=N]\n"
               "  --porta=N                   porta em 127.0.0.1 (padrão 8080; 0 = qualquer porta livre)\n"
               "  --expira-acesso=SEGUNDOS    validade do token de acesso (padrão 300)\n"
               "  --expira-renovacao=SEGUNDOS validade do token de renovação (padrão 28800, 8 h)\n"
               "  --pasta-atualizacoes=PASTA  também atende o servidor de atualizações (HTTPS, outra porta\n"
               "                              livre) e grava na pasta a origem e a autoridade certificadora\n"
-              "                              que o cliente de demonstração usa\n";
+              "                              que o cliente de demonstração usa\n"
+              "  --linhas-cadastro=N         as marcas de produto de cada empresa passam a ser N registros\n"
+              "                              (as de demonstração e, depois delas, registros gerados), para\n"
+              "                              ver e medir uma lista grande; sem ele, só as de demonstração\n";
 }
 
 std::optional<int> Inteiro(std::string_view ATexto, int AMinimo, int AMaximo)
@@ -85,6 +90,12 @@ std::string LerArgumentos(int argc, char **argv, TArgumentos &AArgumentos)
             if (pasta->empty())
                 return "Informe a pasta em --pasta-atualizacoes=.";
             AArgumentos.PastaAtualizacoes = std::string(*pasta);
+        } else if (const auto linhas = Valor("--linhas-cadastro=")) {
+            const auto valor = Inteiro(*linhas, 1, GLinhasCadastroMaximas);
+            if (!valor)
+                return "Número de linhas inválido: " + std::string(*linhas) + " (use de 1 a " +
+                       std::to_string(GLinhasCadastroMaximas) + ").";
+            AArgumentos.Opcoes.LinhasCadastro = *valor;
         } else {
             return "Argumento desconhecido: " + std::string(argumento) + ".";
         }
@@ -159,6 +170,8 @@ int main(int argc, char **argv)
                           << " s antes de expirar; com " << opcoes.SegundosExpiraAcesso
                           << " s ele renovará a cada chamada. Para ver uma renovação, use por exemplo "
                              "--expira-acesso=90.\n";
+            if (opcoes.LinhasCadastro > 0)
+                std::cout << "Marcas de produto: " << opcoes.LinhasCadastro << " registros por empresa.\n";
             if (atualizacoes)
                 std::cout << "\nServidor de atualizações atendendo em " << atualizacoes->Origem()
                           << ": oferece a versão " << atualizacoes->VersaoOferecida() << " build "

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
@@ -438,4 +439,27 @@ CadastrosSimplesSimulados(TEstadoSimulador &AEstado, const std::string &ARota, i
     for (const TRegistroSimples &registro : tabela.PorEmpresa[AIdEmpresa])
         registros.push_back({registro.Id, registro.Descricao, registro.Ativo});
     return registros;
+}
+
+void DefinirLinhasCadastroSimples(TEstadoSimulador &AEstado, const std::string &ARota, int ALinhas)
+{
+    TTabelaCadastroSimples &tabela = AEstado.Area<TCadastrosSimplesSimulados>().Tabelas[ARota];
+    for (const TEmpresaSimulada &empresa : AEstado.Empresas) {
+        std::vector<TRegistroSimples> &registros = tabela.PorEmpresa[empresa.Id];
+        if (registros.size() > std::size_t(std::max(ALinhas, 0)))
+            registros.resize(std::size_t(std::max(ALinhas, 0)));
+        registros.reserve(std::size_t(std::max(ALinhas, 0)));
+        // Numbered by their place in the list, so the descriptions stay unique however the count changes; one
+        // in ten inactive, as a register that has lived a while holds some.
+        for (int numero = int(registros.size()) + 1; int(registros.size()) < ALinhas; ++numero) {
+            char descricao[32];
+            std::snprintf(descricao, sizeof descricao, "Registro gerado %05d", numero);
+            TRegistroSimples registro;
+            registro.Id = ++tabela.UltimoId;
+            registro.Uuid = NovoUUIDSimulador();
+            registro.Descricao = descricao;
+            registro.Ativo = numero % 10 != 0;
+            registros.push_back(std::move(registro));
+        }
+    }
 }

@@ -29,3 +29,8 @@ struct TCadastroSimplesReferenciaSimulada
 // Every record of the register at ARota in company AIdEmpresa, in stored order.
 std::vector<TCadastroSimplesReferenciaSimulada>
 CadastrosSimplesSimulados(TEstadoSimulador &AEstado, const std::string &ARota, int AIdEmpresa);
+
+// Makes every company's register at ARota hold exactly ALinhas records: the ones it holds, then generated
+// ones ("Registro gerado 00001", one in ten inactive) up to that count, or its first ALinhas when it holds
+// more. For seeing and timing a list of thousands of rows.
+void DefinirLinhasCadastroSimples(TEstadoSimulador &AEstado, const std::string &ARota, int ALinhas);

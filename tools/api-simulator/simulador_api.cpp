@@ -299,6 +299,8 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasPessoas(FRotas);
     RegistrarRotasCadastrosComerciais(FRotas);
     RegistrarRotasCondicoesConfiguracoes(FRotas);
+    if (FOpcoes.LinhasCadastro > 0)
+        DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
 }
 
 TSimuladorAPI::~TSimuladorAPI()

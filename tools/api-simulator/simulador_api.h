@@ -82,10 +82,17 @@ private:
     TEstadoSimulador &FEstado;
 };
 
+// The register whose list TOpcoesSimulador::LinhasCadastro fills.
+inline constexpr const char *GRotaLinhasCadastro = "/marcas-produto";
+
 struct TOpcoesSimulador
 {
     int SegundosExpiraAcesso = 300;
     int SegundosExpiraRenovacao = 8 * 60 * 60;
+    // When above zero, the product brands of every company are this many records, the demo ones followed by
+    // generated ones (DefinirLinhasCadastroSimples), so a list of thousands of rows can be seen and timed;
+    // zero keeps the demo data as it is.
+    int LinhasCadastro = 0;
     TRelogioSimulador Relogio = RelogioSistemaSimulador;
     // One line per answered request ("POST /v1/auth/login 200"), from the serving threads; none when empty.
     std::function<void(const std::string &ALinha)> Registro;
