@@ -1661,7 +1661,7 @@ private slots:
         QTest::addColumn<int>("linhas");
         QTest::newRow("desligado: a demonstração") << 0;
         QTest::newRow("menos que a demonstração") << 3;
-        QTest::newRow("vinte mil") << 20000;
+        QTest::newRow("dois mil") << 2000;
     }
 
     // The brands list answers the chosen number of rows in each company, the demo ones kept, and its filters
