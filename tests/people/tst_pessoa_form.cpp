@@ -170,6 +170,8 @@ private Q_SLOTS:
         QCOMPARE(pagina->lblDocumento->text(), u"CPF/CNPJ/Doc. estrangeiro"_s);
         pagina->btnSalvarClick();
         QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
+        // The refusal takes the focus to the first refused field.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->cboTipoPessoa));
         QStringList marcas;
         for (const TValidacaoIndicadorErro *marca : pagina->findChildren<TValidacaoIndicadorErro *>())
             if (!marca->isHidden())
@@ -178,6 +180,7 @@ private Q_SLOTS:
         QCOMPARE(marcas,
                  (QStringList{u"Escolha o tipo de pessoa."_s, u"Informe o nome ou a razão social."_s}));
         // A valid CNPJ typed and left chooses "Jurídica" and its captions; the list closes while it stays.
+        pagina->txtDocumento->setFocus();
         QTest::keyClicks(pagina->txtDocumento, u"11.444.777/0001-61"_s);
         QVERIFY(!pagina->cboTipoPessoa->isEnabled());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->txtDocumento));
