@@ -2,6 +2,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/operacao_remota.h"
+#include "framework/ui/selo.h"
 #include "shell/plataforma_cadastro_assistente_form.h"
 #include "shell/plataforma_cadastro_solicitacao_local.h"
 #include "shell/plataforma_identificacao_form.h"
@@ -150,6 +151,73 @@ const QList<TCasoRecusa> &CasosRecusa()
     return casos;
 }
 
+// A status message of the onboarding dialogs and the tone it is said in.
+struct TCasoTom
+{
+    const char *Nome;
+    bool Assistente = false;
+    std::function<void(TDialogoEntrada &)> Preparar;
+    QString Inicio;
+    TSeloTom Tom = stNeutro;
+};
+
+const QList<TCasoTom> &CasosTom()
+{
+    static const QList<TCasoTom> casos = {
+        {"identificação, pedido do e-mail", false, nullptr, QStringLiteral("Informe seu e-mail."),
+         stInformacao},
+        {"identificação, espera", false,
+         [](TDialogoEntrada &ADialogo) {
+             Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+             Clicar(ADialogo.Form(), "btnRegistrar");
+         },
+         QStringLiteral("Aguarde a resposta da Plataforma..."), stInformacao},
+        {"identificação, código enviado", false, AteOCodigo, QStringLiteral("Código enviado."), stSucesso},
+        {"identificação, lista sem conexões", false,
+         [](TDialogoEntrada &ADialogo) {
+             ADialogo.Servidor.Rotear("GET", "/v1/plataforma/identificacoes/clientes?limite=50",
+                                      RespostaPlataforma(200, "{\"clientes\":[],\"proximo_cursor\":null}"));
+             AteOCodigo(ADialogo);
+             Digitar(ADialogo.Form(), "edtCodigo", QStringLiteral("123456"));
+             ADialogo.ClicarEAguardar("btnConfirmar");
+             QTRY_COMPARE(ADialogo.Identificacao()->Estado(), aifIdentificado);
+             QTRY_VERIFY(!ADialogo.Processando());
+         },
+         QStringLiteral("Nenhuma conexão vinculada a este e-mail."), stInformacao},
+        {"identificação, falha", false,
+         [](TDialogoEntrada &ADialogo) {
+             ADialogo.Servidor.Rotear("POST", "/v1/plataforma/identificacoes",
+                                      ErroPlataforma(503, "INDISPONIVEL", "Tente mais tarde."));
+             Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+             ADialogo.ClicarEAguardar("btnRegistrar");
+         },
+         QStringLiteral("Tente mais tarde."), stPerigo},
+        {"cadastro, envio do código", true,
+         [](TDialogoEntrada &ADialogo) {
+             Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+             Clicar(ADialogo.Form(), "btnAvancar");
+         },
+         QStringLiteral("Enviando o código para seu e-mail..."), stInformacao},
+        {"cadastro, código reenviado", true,
+         [](TDialogoEntrada &ADialogo) {
+             Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+             ADialogo.ClicarEAguardar("btnAvancar");
+             ADialogo.ClicarEAguardar("btnReenviar");
+         },
+         QStringLiteral("Código enviado."), stSucesso},
+        {"cadastro, e-mail confirmado", true, AteOsDados, QStringLiteral("E-mail confirmado."), stSucesso},
+        {"cadastro, falha", true,
+         [](TDialogoEntrada &ADialogo) {
+             ADialogo.Servidor.Rotear("POST", "/v1/plataforma/identificacoes",
+                                      ErroPlataforma(503, "INDISPONIVEL", "Tente mais tarde."));
+             Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+             ADialogo.ClicarEAguardar("btnAvancar");
+         },
+         QStringLiteral("Tente mais tarde."), stPerigo},
+    };
+    return casos;
+}
+
 } // namespace
 
 class TTestePlataformaTelas : public QObject
@@ -195,6 +263,28 @@ private slots:
         QCOMPARE(MarcasForaDeVista(dialogo.Form()), QStringList());
         QTRY_VERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(Caso.Foco));
+    }
+
+    // The status line says each message in its tone: a request or a wait informs, a step done is a success,
+    // only a failure is in the danger colour.
+    void tomDoStatus_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosTom().size(); ++i)
+            QTest::newRow(CasosTom().at(i).Nome) << i;
+    }
+
+    void tomDoStatus()
+    {
+        QFETCH(int, caso);
+        const TCasoTom &Caso = CasosTom().at(caso);
+        TDialogoEntrada dialogo(Caso.Assistente);
+        if (Caso.Preparar)
+            Caso.Preparar(dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        auto *status = Controle<QLabel>(dialogo.Form(), "lblStatus");
+        QVERIFY2(status->text().startsWith(Caso.Inicio), qPrintable(status->text()));
+        QCOMPARE(status->palette().color(QPalette::WindowText), CorTextoDoTom(Caso.Tom));
     }
 
     // The road: e-mail, code e-mailed at once, confirmation, first page without a cursor, the next page with
