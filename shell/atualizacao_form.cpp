@@ -4,6 +4,7 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/operacao_remota.h"
+#include "framework/ui/selo.h"
 #include "shell/plataforma_tela.h"
 #include "update-client/configuracao_canal.h"
 #include "update-client/coordenacao.h"
@@ -146,10 +147,10 @@ QString TAtualizacaoForm::PastaAplicativo() const
                                                : FAmbiente.PastaAplicativo;
 }
 
-void TAtualizacaoForm::DefinirProcessando(bool AProcessando, const QString &AStatus)
+void TAtualizacaoForm::DefinirProcessando(bool AProcessando, const QString &AStatus, TSeloTom ATom)
 {
     FProcessando = AProcessando;
-    lblStatus->setText(AStatus);
+    DefinirTextoComTom(lblStatus, AStatus, ATom);
     btnConsultar->setEnabled(!AProcessando);
     btnFechar->setEnabled(!AProcessando);
     btnAtualizar->setEnabled(false);
@@ -157,7 +158,7 @@ void TAtualizacaoForm::DefinirProcessando(bool AProcessando, const QString &ASta
 
 void TAtualizacaoForm::MostrarFalha(const QString &AMensagem)
 {
-    DefinirProcessando(false, u"Não foi possível concluir a atualização. "_s + AMensagem);
+    DefinirProcessando(false, u"Não foi possível concluir a atualização. "_s + AMensagem, stPerigo);
 }
 
 void TAtualizacaoForm::ConsultarClick()
@@ -187,7 +188,7 @@ void TAtualizacaoForm::ConsultarClick()
     };
     auto resultado = std::make_shared<TResultado>();
     const TAtualizacaoAlvo alvo = FAlvo;
-    DefinirProcessando(true, u"Consultando atualizações…"_s);
+    DefinirProcessando(true, u"Consultando atualizações…"_s, stInformacao);
     TOperacaoRemota::Executar(
         FCiclo,
         [configuracao, alvo, resultado] {
@@ -199,18 +200,22 @@ void TAtualizacaoForm::ConsultarClick()
             try {
                 if (FManifesto.Situacao == TAtualizacaoManifestoSituacao::smSuspenso) {
                     DefinirProcessando(false,
-                                       u"A distribuição desta atualização está temporariamente suspensa."_s);
+                                       u"A distribuição desta atualização está temporariamente suspensa."_s,
+                                       stAlerta);
                 } else if (AtualizacaoDisponivel(FManifesto, FAlvo)) {
                     DefinirProcessando(
-                        false, u"Nova versão disponível: %1 · build %2"_s.arg(FManifesto.VersaoPublica)
-                                   .arg(FManifesto.Build));
+                        false,
+                        u"Nova versão disponível: %1 · build %2"_s.arg(FManifesto.VersaoPublica)
+                            .arg(FManifesto.Build),
+                        stInformacao);
                     QString notas = FManifesto.Notas;
                     if (FManifesto.Obrigatoria)
                         notas = u"Atualização necessária: "_s + FManifesto.Motivo + u'\n' + notas;
                     memNotas->setPlainText(notas);
                     btnAtualizar->setEnabled(true);
                 } else {
-                    DefinirProcessando(false, u"Você está usando a versão disponível neste canal."_s);
+                    DefinirProcessando(false, u"Você está usando a versão disponível neste canal."_s,
+                                       stSucesso);
                 }
             } catch (const Exception &e) {
                 MostrarFalha(e.Message());
@@ -253,7 +258,7 @@ void TAtualizacaoForm::AtualizarClick()
     auto resultado = std::make_shared<TAtualizacaoCoordenacaoInicioResultado>();
     const TAtualizacaoAlvo alvo = FAlvo;
     const QByteArray assinado = FAssinado;
-    DefinirProcessando(true, u"Baixando e conferindo o instalador. Aguarde nesta janela."_s);
+    DefinirProcessando(true, u"Baixando e conferindo o instalador. Aguarde nesta janela."_s, stInformacao);
     TOperacaoRemota::Executar(
         FCiclo,
         [alvo, assinado, identidade, coordenacao, download, resultado] {
@@ -266,10 +271,11 @@ void TAtualizacaoForm::AtualizarClick()
         },
         [this, resultado] {
             if (resultado->Iniciada) {
-                DefinirProcessando(false, u"Atualização preparada. Fechando o aplicativo…"_s);
+                DefinirProcessando(false, u"Atualização preparada. Fechando o aplicativo…"_s, stSucesso);
                 accept();
             } else if (resultado->Cancelada) {
-                DefinirProcessando(false, u"Atualização cancelada. Sua instalação permanece disponível."_s);
+                DefinirProcessando(false, u"Atualização cancelada. Sua instalação permanece disponível."_s,
+                                   stInformacao);
             } else {
                 MostrarFalha(resultado->Mensagem);
             }

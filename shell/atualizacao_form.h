@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/form_base.h"
+#include "framework/ui/selo.h"
 #include "update-client/manifesto_consulta.h"
 #include "update-client/manifesto_tipos.h"
 
@@ -77,7 +78,9 @@ protected:
     TBotao *btnFechar = nullptr;
 
 private:
-    void DefinirProcessando(bool AProcessando, const QString &AStatus);
+    // The status line says AStatus in the tone ATom: a check or a download under way informs, a version found
+    // or prepared is a success, a suspended distribution warns, a failure is a danger.
+    void DefinirProcessando(bool AProcessando, const QString &AStatus, TSeloTom ATom);
     void MostrarFalha(const QString &AMensagem);
     QString PastaAplicativo() const;
 

@@ -265,7 +265,7 @@ void TfrmFormBaseAcesso::AoCriar()
     DefinirTamanhoFonte(lblSubtitulo, 12);
     DefinirCorDoTexto(lblSubtitulo, CorPaleta(10));
     DefinirTamanhoFonte(lblStatus, 11);
-    DefinirCorDoTexto(lblStatus, CorPaleta(17));
+    DefinirCorDoTexto(lblStatus, CorTextoDoTom(stPerigo));
 
     pnlConteudo->DefinirFundoDoPai(false);
     pnlConteudo->DefinirCor(CorPaleta(1));
@@ -339,9 +339,9 @@ void TfrmFormBaseAcesso::PosicionarNoConteudo(QWidget *AControle, int AEsquerda,
     AControle->setGeometry(Origem.x() + AEsquerda, Origem.y() + ATopo, ALargura, AAltura);
 }
 
-void TfrmFormBaseAcesso::DefinirStatus(const QString &ATexto)
+void TfrmFormBaseAcesso::DefinirStatus(const QString &ATexto, TSeloTom ATom)
 {
-    lblStatus->setText(ATexto);
+    DefinirTextoComTom(lblStatus, ATexto, ATom);
     // A line at the card's foot is fitted here; one that a dialog placed by hand is fitted by that dialog.
     const QLayout *LeiauteCartao = pnlConteudo->layout();
     const bool NoRodapeDoCartao = LeiauteCartao && LeiauteCartao->indexOf(lblStatus) >= 0;

@@ -5,6 +5,7 @@
 #include "framework/ui/form_base.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/rotulo_reticencias.h"
+#include "framework/ui/selo.h"
 
 #include <QLabel>
 #include <QList>
@@ -71,10 +72,12 @@ public:
     // top and bottom padding.
     void AjustarAlturaAoConteudo();
 
-    // Gives the status line its text (empty clears it). At the card's foot the line is 25 px, one line of
-    // text; a longer message (a remote error and its "Código de suporte" line) makes the line, the card and
-    // the dialog taller so every line is read whole, and a shorter one gives the room back.
-    void DefinirStatus(const QString &ATexto);
+    // Gives the status line its text (empty clears it) in the tone of what it says: the line is where the
+    // access dialogs say a failure or a refusal, so danger unless the caller says the message is a success
+    // or a piece of information. At the card's foot the line is 25 px, one line of text; a longer message (a
+    // remote error and its "Código de suporte" line) makes the line, the card and the dialog taller so every
+    // line is read whole, and a shorter one gives the room back.
+    void DefinirStatus(const QString &ATexto, TSeloTom ATom = stPerigo);
 
 protected:
     void CriarControles() override;

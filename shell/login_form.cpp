@@ -17,6 +17,7 @@
 #include "framework/ui/operacao_remota.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/selo.h"
 #include "shell/alterar_senha_form.h"
 #include "shell/plataforma_cadastro_assistente_coordenacao.h"
 #include "shell/plataforma_cadastro_assistente_form.h"
@@ -705,7 +706,7 @@ void TfrmLoginForm::RemoverConexaoClick()
         PreencherLogin();
         AtualizarRotulos();
         CarregarConexoes();
-        DefinirStatus(QStringLiteral("Conexão removida."));
+        DefinirStatus(QStringLiteral("Conexão removida."), stSucesso);
     } catch (const std::exception &) {
         DefinirStatus(QStringLiteral("Não foi possível remover a conexão. ") + MensagemAtual());
     }

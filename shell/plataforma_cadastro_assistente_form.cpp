@@ -7,6 +7,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/operacao_remota.h"
+#include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "shell/form_base_acesso.h"
 #include "shell/plataforma_cadastro_assistente_coordenacao.h"
@@ -268,7 +269,7 @@ void TPlataformaCadastroAssistenteForm::Executar(TAcao AAcao, std::function<void
         [this](const QString &AMensagem) {
             FProcessando = false;
             tmrAndamento->stop();
-            lblStatus->setText(AMensagem);
+            DefinirTextoComTom(lblStatus, AMensagem, stPerigo);
             AtualizarEtapa();
             if (FEtapa == 4 && FFinalizacaoTentada && !FConsultaPosFalha) {
                 // Whether the platform received the finalisation is asked once before giving up.
@@ -276,16 +277,19 @@ void TPlataformaCadastroAssistenteForm::Executar(TAcao AAcao, std::function<void
                 ConferirAndamento();
             } else if (FConsultaPosFalha) {
                 FConsultaPosFalha = false;
-                lblStatus->setText(
+                DefinirTextoComTom(
+                    lblStatus,
                     QStringLiteral("Não foi possível confirmar o recebimento. Você pode tentar "
-                                   "finalizar novamente; usaremos o mesmo pedido."));
+                                   "finalizar novamente; usaremos o mesmo pedido."),
+                    stPerigo);
             }
             if (FOperacoes->PrecisaConfirmarEmail() && !FConsultaPosFalha) {
                 FEmailConfirmado.clear();
                 FFinalizacaoTentada = false;
                 FEtapa = 1;
-                lblStatus->setText(
-                    QStringLiteral("Confirme seu e-mail novamente para continuar o mesmo pedido."));
+                DefinirTextoComTom(
+                    lblStatus, QStringLiteral("Confirme seu e-mail novamente para continuar o mesmo pedido."),
+                    stAlerta);
                 AtualizarEtapa();
             }
         },
@@ -307,7 +311,9 @@ void TPlataformaCadastroAssistenteForm::ConferirAndamento()
                 tmrAndamento->stop();
                 FDestino = Resultado->Destino;
                 FDestino.NomeCliente = FOperacoes->NomeEmpresa();
-                lblStatus->setText(QStringLiteral("Cadastro concluído. Abrindo o login da sua empresa..."));
+                DefinirTextoComTom(lblStatus,
+                                   QStringLiteral("Cadastro concluído. Abrindo o login da sua empresa..."),
+                                   stSucesso);
                 accept();
             } else if (Resultado->Situacao == QStringLiteral("preparando")) {
                 tmrAndamento->start();
@@ -326,13 +332,17 @@ void TPlataformaCadastroAssistenteForm::ConferirAndamento()
                     Texto = QStringLiteral("Conferindo a conexão segura...");
                     break;
                 }
-                lblStatus->setText(Texto + QStringLiteral("\r\nEndereço: https://") + Resultado->Host +
-                                   QStringLiteral("\r\nVocê pode fechar esta janela. A preparação continuará "
-                                                  "no servidor."));
+                DefinirTextoComTom(lblStatus,
+                                   Texto + QStringLiteral("\r\nEndereço: https://") + Resultado->Host +
+                                       QStringLiteral("\r\nVocê pode fechar esta janela. A preparação "
+                                                      "continuará no servidor."),
+                                   stInformacao);
             } else {
                 tmrAndamento->stop();
-                lblStatus->setText(QStringLiteral("Não foi possível concluir a liberação do acesso. O pedido "
-                                                  "está preservado. Entre em contato com o suporte."));
+                DefinirTextoComTom(lblStatus,
+                                   QStringLiteral("Não foi possível concluir a liberação do acesso. O pedido "
+                                                  "está preservado. Entre em contato com o suporte."),
+                                   stPerigo);
             }
         });
 }
@@ -342,7 +352,7 @@ void TPlataformaCadastroAssistenteForm::AvancarClick()
     if (FProcessando || !FConfigurado)
         return;
     if (FEtapa == 1 && ListaDePedidosVisivel() && cmbPedido->currentIndex() < 0) {
-        lblStatus->setText(MensagemRetomar);
+        DefinirTextoComTom(lblStatus, MensagemRetomar, stPerigo);
         return;
     }
     if (FEtapa == 1 && cmbPedido->currentIndex() > 0) {
@@ -352,7 +362,7 @@ void TPlataformaCadastroAssistenteForm::AvancarClick()
                                         FPedidos.at(cmbPedido->currentIndex() - 1).UUIDSolicitacao);
         } catch (const std::exception &) {
             // A stored request that no longer loads is said in the status line, like every other failure.
-            lblStatus->setText(MensagemDaExcecao(std::current_exception()));
+            DefinirTextoComTom(lblStatus, MensagemDaExcecao(std::current_exception()), stPerigo);
             return;
         }
         FFinalizacaoTentada = true;
@@ -373,10 +383,13 @@ void TPlataformaCadastroAssistenteForm::AvancarClick()
         }
         FEmailConfirmado.clear();
         FEtapa = 2;
-        lblStatus->setText(QStringLiteral("Enviando o código para seu e-mail..."));
+        DefinirTextoComTom(lblStatus, QStringLiteral("Enviando o código para seu e-mail..."), stInformacao);
         Executar(
             [Email](IPlataformaCadastroAssistenteOperacoes &AOperacoes) { AOperacoes.EnviarCodigo(Email); },
-            [this] { lblStatus->setText(QStringLiteral("Informe o código recebido no e-mail.")); });
+            [this] {
+                DefinirTextoComTom(lblStatus, QStringLiteral("Informe o código recebido no e-mail."),
+                                   stInformacao);
+            });
         AtualizarEtapa();
         break;
     }
@@ -389,8 +402,10 @@ void TPlataformaCadastroAssistenteForm::AvancarClick()
                 FEmailConfirmado = Email;
                 edtCodigo->clear();
                 FEtapa = 3;
-                lblStatus->setText(QStringLiteral(
-                    "E-mail confirmado. Preencha os dados da sua empresa e do administrador."));
+                DefinirTextoComTom(
+                    lblStatus,
+                    QStringLiteral("E-mail confirmado. Preencha os dados da sua empresa e do administrador."),
+                    stSucesso);
             });
         break;
     }
@@ -411,14 +426,16 @@ void TPlataformaCadastroAssistenteForm::AvancarClick()
                     QStringLiteral("\r\n\r\nEndereço sugerido: https://") + FHostSugerido +
                     QStringLiteral("\r\nSe esse nome já estiver em uso, o sistema acrescentará um número."));
                 FEtapa = 4;
-                lblStatus->setText(
-                    QStringLiteral("Ao finalizar, prepararemos sua empresa e seu acesso automaticamente."));
+                DefinirTextoComTom(
+                    lblStatus,
+                    QStringLiteral("Ao finalizar, prepararemos sua empresa e seu acesso automaticamente."),
+                    stInformacao);
             });
         break;
     }
     case 4: {
         FFinalizacaoTentada = true;
-        lblStatus->setText(QStringLiteral("Finalizando seu cadastro..."));
+        DefinirTextoComTom(lblStatus, QStringLiteral("Finalizando seu cadastro..."), stInformacao);
         const QString Empresa = Trim(edtEmpresa->text());
         const QString Responsavel = Trim(edtResponsavel->text());
         const QString CNPJ = edtCNPJ->text();
@@ -432,7 +449,9 @@ void TPlataformaCadastroAssistenteForm::AvancarClick()
                 EsvaziarSenhas();
                 FEtapa = 5;
                 tmrAndamento->start();
-                lblStatus->setText(QStringLiteral("Seu cadastro foi recebido. Preparando sua empresa..."));
+                DefinirTextoComTom(lblStatus,
+                                   QStringLiteral("Seu cadastro foi recebido. Preparando sua empresa..."),
+                                   stSucesso);
                 ConferirAndamento();
             });
         break;
@@ -457,7 +476,10 @@ void TPlataformaCadastroAssistenteForm::ReenviarClick()
 {
     const QString Email = edtEmail->text();
     Executar([Email](IPlataformaCadastroAssistenteOperacoes &AOperacoes) { AOperacoes.EnviarCodigo(Email); },
-             [this] { lblStatus->setText(QStringLiteral("Código enviado. Confira seu e-mail.")); });
+             [this] {
+                 DefinirTextoComTom(lblStatus, QStringLiteral("Código enviado. Confira seu e-mail."),
+                                    stSucesso);
+             });
 }
 
 void TPlataformaCadastroAssistenteForm::AndamentoTimer()

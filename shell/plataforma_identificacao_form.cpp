@@ -9,6 +9,7 @@
 #include "framework/ui/grade.h"
 #include "framework/ui/operacao_remota.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "shell/plataforma_cadastro_acesso_remoto.h"
 #include "shell/plataforma_cadastro_assistente_form.h"
@@ -156,8 +157,10 @@ void TPlataformaIdentificacaoForm::CriarControles()
     auto *LeiauteStatus = new QVBoxLayout(Status);
     LeiauteStatus->setContentsMargins(32, 8, 32, 8);
     lblStatus = CriarStatusPlataforma(Status);
-    lblStatus->setText(
-        QStringLiteral("Informe seu e-mail. Ao continuar, enviaremos um código para confirmar seu acesso."));
+    DefinirTextoComTom(
+        lblStatus,
+        QStringLiteral("Informe seu e-mail. Ao continuar, enviaremos um código para confirmar seu acesso."),
+        stInformacao);
     LeiauteStatus->addWidget(lblStatus);
     Leiaute->addWidget(Status);
 
@@ -255,7 +258,7 @@ void TPlataformaIdentificacaoForm::Executar(TPlataformaIdentificacaoTelaAcao AAc
     Resultado->Estado = FEstado;
     FDestino = TPlataformaVinculoDescobertaDestino();
     FProcessando = true;
-    lblStatus->setText(QStringLiteral("Aguarde a resposta da Plataforma..."));
+    DefinirTextoComTom(lblStatus, QStringLiteral("Aguarde a resposta da Plataforma..."), stInformacao);
     AtualizarControles();
     std::shared_ptr<IPlataformaIdentificacaoOperacoesTela> Operacoes = FOperacoes;
     TOperacaoRemota::Executar(
@@ -287,7 +290,7 @@ void TPlataformaIdentificacaoForm::Executar(TPlataformaIdentificacaoTelaAcao AAc
                 Texto +=
                     QStringLiteral(" Identificação recusada; não significa ausência de clientes. Feche e "
                                    "identifique-se novamente.");
-            lblStatus->setText(Texto);
+            DefinirTextoComTom(lblStatus, Texto, stPerigo);
             AtualizarControles();
         },
         this);
@@ -306,9 +309,11 @@ void TPlataformaIdentificacaoForm::EnviarClick()
     if (!btnEnviar->isEnabled() || btnEnviar->isHidden())
         return;
     Executar(aiaEnviar, QString(), [this](const TPlataformaIdentificacaoTelaResposta &) {
-        lblStatus->setText(
-            QStringLiteral("Código enviado. Confira seu e-mail e informe os seis dígitos abaixo. Se "
-                           "não chegar, confira o spam ou solicite outro envio."));
+        DefinirTextoComTom(
+            lblStatus,
+            QStringLiteral("Código enviado. Confira seu e-mail e informe os seis dígitos abaixo. "
+                           "Se não chegar, confira o spam ou solicite outro envio."),
+            stSucesso);
         if (isVisible() && edtCodigo->isVisible() && edtCodigo->isEnabled())
             edtCodigo->setFocus();
     });
@@ -359,7 +364,9 @@ void TPlataformaIdentificacaoForm::SelecionarClick()
              [this, Cliente](const TPlataformaIdentificacaoTelaResposta &AResposta) {
                  FDestino = AResposta.Destino;
                  FDestino.NomeCliente = Cliente.NomeCliente;
-                 lblStatus->setText(QStringLiteral("Conexão confirmada. Continue com seu usuário e senha."));
+                 DefinirTextoComTom(lblStatus,
+                                    QStringLiteral("Conexão confirmada. Continue com seu usuário e senha."),
+                                    stSucesso);
                  accept();
              });
 }
@@ -373,8 +380,10 @@ void TPlataformaIdentificacaoForm::EncerrarClick()
         edtCodigo->clear();
         edtEmail->clear();
         LimparErrosValidacao();
-        lblStatus->setText(
-            QStringLiteral("Descoberta encerrada pela central. Você pode iniciar outra identificação."));
+        DefinirTextoComTom(
+            lblStatus,
+            QStringLiteral("Descoberta encerrada pela central. Você pode iniciar outra identificação."),
+            stSucesso);
         AtualizarControles();
     });
 }
@@ -388,8 +397,10 @@ void TPlataformaIdentificacaoForm::CadastrarClick()
     try {
         AbrirCadastroEmpresa();
     } catch (const std::exception &) {
-        lblStatus->setText(QStringLiteral("Não foi possível abrir o cadastro. Sua identificação e a lista de "
-                                          "conexões foram preservadas."));
+        DefinirTextoComTom(lblStatus,
+                           QStringLiteral("Não foi possível abrir o cadastro. Sua identificação e a lista de "
+                                          "conexões foram preservadas."),
+                           stPerigo);
     }
     FProcessando = false;
     AtualizarControles();
@@ -432,15 +443,15 @@ void TPlataformaIdentificacaoForm::MostrarPagina(const TPlataformaVinculoDescobe
                                                                      : QStringLiteral("Indisponível")));
     }
     grdClientes->setCurrentCell(-1, -1);
+    QString Texto;
     if (!APagina.Clientes.isEmpty())
-        lblStatus->setText(
-            QStringLiteral("Escolha uma conexão para continuar ao login com seu usuário e senha."));
+        Texto = QStringLiteral("Escolha uma conexão para continuar ao login com seu usuário e senha.");
     else if (AIndice > 0 || !APagina.ProximoCursor.isEmpty())
-        lblStatus->setText(QStringLiteral("Esta página não possui conexões. Volte à página anterior."));
+        Texto = QStringLiteral("Esta página não possui conexões. Volte à página anterior.");
     else
-        lblStatus->setText(
-            QStringLiteral("Nenhuma conexão vinculada a este e-mail. Você pode cadastrar uma empresa "
-                           "ou aguardar um convite."));
+        Texto = QStringLiteral("Nenhuma conexão vinculada a este e-mail. Você pode cadastrar uma empresa ou "
+                               "aguardar um convite.");
+    DefinirTextoComTom(lblStatus, Texto, stInformacao);
     AtualizarControles();
 }
 

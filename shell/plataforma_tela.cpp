@@ -5,6 +5,7 @@
 #include "framework/ui/icones.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/selo.h"
 #include "shell/form_base_acesso.h"
 
 #include <QHBoxLayout>
@@ -52,6 +53,6 @@ QLabel *CriarStatusPlataforma(QWidget *APai)
     auto *Status = new QLabel(APai);
     Status->setObjectName(QStringLiteral("lblStatus"));
     Status->setWordWrap(true);
-    DefinirCorDoTexto(Status, CorPaleta(17));
+    DefinirCorDoTexto(Status, CorTextoDoTom(stPerigo));
     return Status;
 }

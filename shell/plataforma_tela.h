@@ -16,5 +16,5 @@ TPainelSuperficie *CriarCabecalhoPlataforma(QWidget *AForm, QLabel *&ATitulo);
 // A button of the given caption and object name, in the primary or secondary style.
 TBotao *CriarBotaoPlataforma(QWidget *APai, const QString &ANome, const QString &ATexto, bool APrincipal);
 
-// A word-wrapped label for a status line.
+// A word-wrapped label for a status line; each message gives its own tone (DefinirTextoComTom).
 QLabel *CriarStatusPlataforma(QWidget *APai);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
@@ -372,6 +373,48 @@ void TCampoListaMarcacao::Alternar(QListWidgetItem *AItem)
 {
     AItem->setCheckState(AItem->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     emit CliqueMarcacao(AItem);
+}
+
+void TCampoListaMarcacao::DefinirColunas(int AColunas, int AAlturaItem)
+{
+    FColunas = std::max(0, AColunas);
+    FAlturaItem = AAlturaItem;
+    if (FColunas == 0) {
+        setGridSize(QSize());
+        return;
+    }
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    // Rows run downwards; a sideways scroll bar would only ever show the last pixels of a column.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AjustarColunas();
+}
+
+void TCampoListaMarcacao::resizeEvent(QResizeEvent *AEvento)
+{
+    QListWidget::resizeEvent(AEvento);
+    AjustarColunas();
+}
+
+void TCampoListaMarcacao::AjustarColunas()
+{
+    if (FColunas == 0)
+        return;
+    // Qt lays items that run left to right within the viewport's largest width less a vertical scroll bar's,
+    // whether one shows or not, and starts a new row where an item would reach that width: the columns share
+    // one pixel less, or the last would always go to the next row.
+    int largura = maximumViewportSize().width();
+    const QScrollBar *barra = verticalScrollBar();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+        !style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, barra)) {
+        largura -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, barra);
+        if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this))
+            largura -= 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    }
+    const QSize grade(std::max(1, (largura - 1) / FColunas), FAlturaItem);
+    if (gridSize() != grade)
+        setGridSize(grade);
 }
 
 void TCampoListaMarcacao::PrepararItens(int APrimeira, int AUltima)

@@ -94,12 +94,19 @@ public:
     // The left part of an item that holds the box; the focus rectangle surrounds the rest.
     int LarguraAreaMarcacao() const;
 
+    // The items in AColunas columns of equal width that share the list's width, whatever width a layout or
+    // a ruler gives it, each AAlturaItem pixels high; they run left to right, then on the next row. A grid
+    // fixed at the designed width would drop to one column as soon as the list is a little narrower.
+    void DefinirColunas(int AColunas, int AAlturaItem);
+    int Colunas() const { return FColunas; }
+
 signals:
     void CliqueMarcacao(QListWidgetItem *AItem);
 
 protected:
     void mousePressEvent(QMouseEvent *AEvento) override;
     void mouseDoubleClickEvent(QMouseEvent *AEvento) override;
+    void resizeEvent(QResizeEvent *AEvento) override;
 
 private:
     friend class TDelegadoListaMarcacao;
@@ -107,4 +114,8 @@ private:
     void AplicarRegraClique(QMouseEvent *AEvento);
     void Alternar(QListWidgetItem *AItem);
     void PrepararItens(int APrimeira, int AUltima);
+    void AjustarColunas();
+
+    int FColunas = 0;
+    int FAlturaItem = 0;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -161,7 +162,19 @@ bool TfrmFormBase::ValidarCampos()
         }
         FValidacaoConfigurada = true;
     }
-    return FValidacao->Validar();
+    if (FValidacao->Validar())
+        return true;
+    // The person is taken to what was refused: the first refused field gets the focus, brought into sight
+    // in every scroll area around it, so typing mends it at once.
+    if (QWidget *recusado = FValidacao->PrimeiroControleRecusado(); recusado && isAncestorOf(recusado)) {
+        for (QWidget *acima = recusado->parentWidget(); acima && acima != this;
+             acima = acima->parentWidget()) {
+            if (auto *rolagem = qobject_cast<QScrollArea *>(acima))
+                rolagem->ensureWidgetVisible(recusado);
+        }
+        recusado->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
 }
 
 void TfrmFormBase::LimparErrosValidacao()

@@ -49,7 +49,8 @@ public:
     bool EnterComoTab() const { return FEnterComoTab; }
     void DefinirEnterComoTab(bool AValor) { FEnterComoTab = AValor; }
 
-    // Registers the rules on the first call (again after a failed registration), then validates.
+    // Registers the rules on the first call (again after a failed registration), then validates. On a
+    // refusal the first refused control that can take the focus gets it, scrolled into sight.
     bool ValidarCampos();
     void LimparErrosValidacao();
 

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,17 +27,17 @@ TCoresTom CoresTom(TSeloTom ATom, bool AAzulDeAcao)
     if (AAzulDeAcao) {
         switch (ATom) {
         case stSucesso:
-            return {CorPaleta(14), CorPaleta(13)};
+            return {CorPaleta(14), CorTextoDoTom(ATom)};
         case stInformacao:
-            return {CorPaleta(12), CorPaleta(11)};
+            return {CorPaleta(12), CorTextoDoTom(ATom)};
         case stAlerta:
-            return {CorPaleta(16), CorPaleta(15)};
+            return {CorPaleta(16), CorTextoDoTom(ATom)};
         case stPerigo:
-            return {CorPaleta(18), CorPaleta(17)};
+            return {CorPaleta(18), CorTextoDoTom(ATom)};
         case stNeutro:
             break;
         }
-        return {CorPaleta(2), CorPaleta(5)};
+        return {CorPaleta(2), CorTextoDoTom(ATom)};
     }
     switch (ATom) {
     case stSucesso:
@@ -54,6 +55,31 @@ TCoresTom CoresTom(TSeloTom ATom, bool AAzulDeAcao)
 }
 
 } // namespace
+
+QColor CorTextoDoTom(TSeloTom ATom)
+{
+    switch (ATom) {
+    case stSucesso:
+        return CorPaleta(13);
+    case stInformacao:
+        return CorPaleta(11);
+    case stAlerta:
+        return CorPaleta(15);
+    case stPerigo:
+        return CorPaleta(17);
+    case stNeutro:
+        break;
+    }
+    return CorPaleta(5);
+}
+
+void DefinirTextoComTom(QLabel *ARotulo, const QString &ATexto, TSeloTom ATom)
+{
+    if (!ARotulo)
+        return;
+    DefinirCorDoTexto(ARotulo, CorTextoDoTom(ATom));
+    ARotulo->setText(ATexto);
+}
 
 TSelo::TSelo(QWidget *AOwner)
     : QWidget(AOwner)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
 enum TSeloTom
 {
     stNeutro,
@@ -57,3 +59,12 @@ private:
     bool FAzulDeAcao = false;
     int FLarguraMaxima = QWIDGETSIZE_MAX;
 };
+
+// The palette's text colour of a tone, as the action-blue badge writes it: success entry 13, information 11,
+// warning 15, danger 17, neutral the secondary text (5).
+QColor CorTextoDoTom(TSeloTom ATom);
+
+// A message line in the tone of what it says, chosen by who says it: a request or a wait informs, a finished
+// step is a success, a failure or a refusal is a danger. Text and colour are set together, so no message
+// keeps the colour of the one before it.
+void DefinirTextoComTom(QLabel *ARotulo, const QString &ATexto, TSeloTom ATom);

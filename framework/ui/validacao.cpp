@@ -3,14 +3,62 @@
 #include "framework/base/excecoes.h"
 #include "framework/base/texto.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// The columns of APai that it and its ancestors up to the window leave in sight, in APai's coordinates: a
+// child is clipped by every ancestor, a scroll area's content by the viewport. Only the width counts: the
+// icon is centred on its control, so it is in sight up and down whenever the control is.
+std::pair<int, int> FaixaVisivel(const QWidget *APai)
+{
+    int esquerda = 0;
+    int direita = APai->width();
+    for (const QWidget *acima = APai; !acima->isWindow() && acima->parentWidget();) {
+        acima = acima->parentWidget();
+        const int x = APai->mapTo(acima, QPoint(0, 0)).x();
+        esquerda = std::max(esquerda, -x);
+        direita = std::min(direita, acima->width() - x);
+    }
+    return {esquerda, direita};
+}
+
+// Where the text area of a control ends on the right, in the control's coordinates: before a list's or a
+// date's button and before a scroll bar.
+int FimAreaTexto(const QWidget *AControle)
+{
+    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(AControle))
+        return area->viewport()->geometry().right() + 1;
+    if (qobject_cast<const QAbstractSpinBox *>(AControle) ||
+        (qobject_cast<const QComboBox *>(AControle) &&
+         static_cast<const QComboBox *>(AControle)->isEditable())) {
+        if (const auto *editor = AControle->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+            return editor->geometry().right() + 1;
+    }
+    if (const auto *lista = qobject_cast<const QComboBox *>(AControle)) {
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(lista);
+        opcao.editable = lista->isEditable();
+        return lista->style()
+                   ->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, lista)
+                   .right() +
+               1;
+    }
+    return AControle->width();
+}
+
+} // namespace
 
 TValidacaoRegra::TValidacaoRegra(QWidget *AControle, const QString &AMensagem, TValidacaoFuncao AFuncao)
     : FControle(AControle)
@@ -49,6 +97,11 @@ TValidacaoIndicadorErro::TValidacaoIndicadorErro(QWidget *AControle)
     Posicionar();
 }
 
+TValidacaoIndicadorErro::~TValidacaoIndicadorErro()
+{
+    ReservarMargem(false);
+}
+
 void TValidacaoIndicadorErro::Atualizar(const QString &AMensagem)
 {
     setToolTip(AMensagem);
@@ -68,9 +121,57 @@ void TValidacaoIndicadorErro::Posicionar()
         return;
     if (parentWidget() != controle->parentWidget())
         setParent(controle->parentWidget());
+    ObservarPai();
     const QRect area = controle->geometry();
-    setGeometry(area.x() + area.width() + Distancia, area.y() + (area.height() - Tamanho) / 2, Tamanho,
-                Tamanho);
+    const int topo = area.y() + (area.height() - Tamanho) / 2;
+    int esquerda = area.x() + area.width() + Distancia;
+    bool dentro = false;
+    if (const QWidget *pai = parentWidget()) {
+        const auto [inicioVisivel, fimVisivel] = FaixaVisivel(pai);
+        if (esquerda < inicioVisivel || esquerda + Tamanho > fimVisivel) {
+            dentro = true;
+            const int fimTexto = std::min(area.x() + FimAreaTexto(controle), fimVisivel);
+            esquerda = std::max(area.x(), fimTexto - Distancia - Tamanho);
+        }
+    }
+    ReservarMargem(dentro);
+    setGeometry(esquerda, topo, Tamanho, Tamanho);
+}
+
+void TValidacaoIndicadorErro::ObservarPai()
+{
+    QWidget *pai = parentWidget();
+    if (FPaiObservado == pai)
+        return;
+    if (FPaiObservado)
+        FPaiObservado->removeEventFilter(this);
+    FPaiObservado = pai;
+    if (pai)
+        pai->installEventFilter(this);
+}
+
+QLineEdit *TValidacaoIndicadorErro::CampoTexto() const
+{
+    QWidget *controle = FControle.data();
+    if (auto *linha = qobject_cast<QLineEdit *>(controle))
+        return linha;
+    if (qobject_cast<QAbstractSpinBox *>(controle) || qobject_cast<QComboBox *>(controle))
+        return controle->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+void TValidacaoIndicadorErro::ReservarMargem(bool AReservar)
+{
+    QLineEdit *campo = AReservar ? CampoTexto() : nullptr;
+    if (campo == FCampoComMargem)
+        return;
+    if (FCampoComMargem)
+        FCampoComMargem->setTextMargins(FMargensOriginais);
+    FCampoComMargem = campo;
+    if (!campo)
+        return;
+    FMargensOriginais = campo->textMargins();
+    campo->setTextMargins(FMargensOriginais + QMargins(0, 0, Tamanho + Distancia, 0));
 }
 
 void TValidacaoIndicadorErro::paintEvent(QPaintEvent *)
@@ -83,6 +184,8 @@ bool TValidacaoIndicadorErro::eventFilter(QObject *AObjeto, QEvent *AEvento)
 {
     if (AObjeto == FControle && (AEvento->type() == QEvent::Move || AEvento->type() == QEvent::Resize ||
                                  AEvento->type() == QEvent::ParentChange))
+        Posicionar();
+    else if (AObjeto == FPaiObservado && AObjeto == parentWidget() && AEvento->type() == QEvent::Resize)
         Posicionar();
     return QWidget::eventFilter(AObjeto, AEvento);
 }
@@ -150,7 +253,9 @@ bool TValidacao::Validar()
             LiberarIndicador(FIndicadores.at(i));
     }
 
+    FRecusados.clear();
     for (const TValidacaoFalha &falha : falhas) {
+        FRecusados.append(falha.Controle());
         const auto existente = std::find_if(FIndicadores.cbegin(), FIndicadores.cend(),
                                             [&falha](TValidacaoIndicadorErro *AIndicador) {
                                                 return AIndicador->FIdentidadeControle == falha.Controle();
@@ -167,8 +272,19 @@ bool TValidacao::Validar()
     return falhas.empty();
 }
 
+QWidget *TValidacao::PrimeiroControleRecusado() const
+{
+    for (const QPointer<QWidget> &controle : FRecusados) {
+        if (controle && controle->isVisible() && controle->isEnabled() &&
+            (controle->focusPolicy() != Qt::NoFocus || controle->focusProxy()))
+            return controle;
+    }
+    return nullptr;
+}
+
 void TValidacao::LimparErros()
 {
+    FRecusados.clear();
     while (!FIndicadores.isEmpty())
         LiberarIndicador(FIndicadores.last());
 }
@@ -189,8 +305,13 @@ void TValidacao::LiberarIndicador(TValidacaoIndicadorErro *AIndicador)
 void TValidacao::ControleDestruido(QObject *AControle)
 {
     for (qsizetype i = FIndicadores.size() - 1; i >= 0; --i) {
-        if (FIndicadores.at(i)->FIdentidadeControle == AControle)
-            LiberarIndicador(FIndicadores.at(i));
+        TValidacaoIndicadorErro *indicador = FIndicadores.at(i);
+        if (indicador->FIdentidadeControle != AControle)
+            continue;
+        // The control is half destroyed: its margins are no longer given back.
+        indicador->FControle.clear();
+        indicador->FCampoComMargem.clear();
+        LiberarIndicador(indicador);
     }
     std::erase_if(FRegras, [AControle](const std::unique_ptr<TValidacaoRegra> &ARegra) {
         return ARegra->FControle == AControle;

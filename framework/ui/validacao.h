@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,8 +17,9 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // Declarative field validation. A form registers its rules once; validating evaluates them all and marks each
-// failed control with an error icon beside it whose tooltip lists that control's messages. Validation never
-// moves the focus and never opens a dialog. Everything here runs on the GUI thread.
+// failed control with an error icon beside it whose tooltip lists that control's messages. Validar itself
+// never moves the focus and never opens a dialog: the form that validates puts the focus on the first refused
+// control (TfrmFormBase::ValidarCampos). Everything here runs on the GUI thread.
 
 // True means valid or, as a condition, applicable. Rule functions must not raise: an exception leaves
 // Validar() as it is.
@@ -63,6 +65,11 @@ private:
 // The error icon beside a control: 16 x 16, 4 pixels right of the control, centred on its height. It lives on
 // the control's parent (a control without a parent gets an indicator that is never shown) and follows the
 // control when a layout moves or resizes it, so it stays beside the control.
+//
+// A mark nobody sees refuses a field in silence: where the spot beside the control lies outside what the
+// parent and its ancestors show (a field that fills its panel, a panel clipped by a scroll area), the icon
+// goes inside the control instead, 4 pixels from the right edge of its text area (left of a list's or a
+// date's button, of a scroll bar), and a text field keeps its text clear of the icon while it is there.
 class TValidacaoIndicadorErro final : public QWidget
 {
     Q_OBJECT
@@ -72,6 +79,7 @@ public:
     static constexpr int Distancia = 4;
 
     explicit TValidacaoIndicadorErro(QWidget *AControle);
+    ~TValidacaoIndicadorErro() override;
 
     // The tooltip becomes AMensagem; the icon is placed again, shown, brought to the front and repainted.
     void Atualizar(const QString &AMensagem);
@@ -87,10 +95,21 @@ private:
     friend class TValidacao;
 
     void Posicionar();
+    // Watches the parent's size too: a parent that shrinks under a control of fixed size may clip the spot
+    // beside it.
+    void ObservarPai();
+    // The text field whose right margin makes room for the icon inside the control: the control itself, or
+    // the editor of a list, a number or a date.
+    QLineEdit *CampoTexto() const;
+    void ReservarMargem(bool AReservar);
 
     QPointer<QWidget> FControle;
     // Identity of the control, still comparable while the control is being destroyed.
     const QObject *FIdentidadeControle = nullptr;
+    QPointer<QWidget> FPaiObservado;
+    // The text field's own margins, given back when the icon leaves it.
+    QPointer<QLineEdit> FCampoComMargem;
+    QMargins FMargensOriginais;
 };
 
 class TValidacao final : public QObject
@@ -111,6 +130,9 @@ public:
     TValidacaoRegra &SelecaoObrigatoria(QComboBox *AControle, const QString &AMensagem);
 
     bool Validar();
+    // The control of the last validation's first failure (in rule order) that can take the focus now:
+    // visible and enabled; null when none can.
+    QWidget *PrimeiroControleRecusado() const;
     // Removes every error icon, from the last to the first.
     void LimparErros();
     // LimparErros, then every rule.
@@ -126,4 +148,6 @@ private:
 
     QList<TValidacaoIndicadorErro *> FIndicadores;
     std::vector<std::unique_ptr<TValidacaoRegra>> FRegras;
+    // The refused controls of the last validation, in order of first failure.
+    QList<QPointer<QWidget>> FRecusados;
 };

@@ -22,10 +22,7 @@ TCampoListaMarcacao *CriarListaMarcacao(QWidget *APai, const char *ANome, int AX
 {
     auto *lista = Nomeado(new TCampoListaMarcacao(APai), ANome);
     lista->setGeometry(AX, AY, ALargura, AAltura);
-    lista->setFlow(QListView::LeftToRight);
-    lista->setWrapping(true);
-    lista->setResizeMode(QListView::Adjust);
-    lista->setGridSize(QSize(ALargura / 2 - 8, 25));
+    lista->DefinirColunas(2, 25);
     lista->setEnabled(false);
     return lista;
 }

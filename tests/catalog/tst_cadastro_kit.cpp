@@ -14,10 +14,12 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
+#include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/paginas_programa.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QtTest>
@@ -124,10 +126,21 @@ protected:
         TfrmCadastro::CriarControles();
         edtPesquisa = Nomeado(new TCampoTexto(PainelFiltros()), "edtPesquisa");
         const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoCor"_s, u"Dados da cor"_s, 84);
-        edtNome = Nomeado(new TCampoTexto(secao.Conteudo), "edtNome");
+        // The name in a row of its own that it fills, as a layout without margins lays a field.
+        auto *linhaNome = Nomeado(new QWidget(secao.Conteudo), "pnlNome");
+        linhaNome->setGeometry(24, 8, 520, 36);
+        auto *leiauteNome = new QHBoxLayout(linhaNome);
+        leiauteNome->setContentsMargins(0, 0, 0, 0);
+        edtNome = Nomeado(new TCampoTexto(linhaNome), "edtNome");
+        leiauteNome->addWidget(edtNome);
         chkAtiva = Nomeado(new TCampoMarcacao(u"Ativa"_s, secao.Conteudo), "chkAtiva");
         chkAtiva->move(560, 30);
         DefinirCampoInicial(edtNome);
+    }
+    void ConfigurarValidacao() override
+    {
+        TfrmCadastro::ConfigurarValidacao();
+        Validacao()->CampoObrigatorio(edtNome, u"Informe o nome da cor."_s);
     }
     QList<TCor> ListarRegistros(bool &ATemProxima) override
     {
@@ -307,6 +320,22 @@ private Q_SLOTS:
         QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao).first().Texto,
                  u"Registro excluído com sucesso."_s);
         QVERIFY(!FPagina->Processando());
+    }
+
+    // A save refused on a field that fills its panel: the mark shows inside the field, where the page at 1366
+    // x 768 shows it, and the focus goes from where the person was to the field; nothing is sent.
+    void recusaMarcaCampoQueOcupaSeuPainel()
+    {
+        FPagina->resize(1366 - 240, 768 - 52);
+        Tecla(Qt::Key_F2);
+        FPagina->chkAtiva->setFocus();
+        const qsizetype requisicoes = Servidor().Requisicoes().size();
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
+        QCOMPARE(Servidor().Requisicoes().size(), requisicoes);
+        QCOMPARE(ControlesMarcados(FPagina.get()), QStringList{u"edtNome"_s});
+        QCOMPARE(MarcasForaDeVista(FPagina.get()), QStringList());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(FPagina->edtNome));
     }
 
     // The paged guards refuse before any request, and a page answer that is not the envelope says so.

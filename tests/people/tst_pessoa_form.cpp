@@ -23,6 +23,7 @@
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -170,6 +171,8 @@ private Q_SLOTS:
         QCOMPARE(pagina->lblDocumento->text(), u"CPF/CNPJ/Doc. estrangeiro"_s);
         pagina->btnSalvarClick();
         QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
+        // The refusal takes the focus to the first refused field.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->cboTipoPessoa));
         QStringList marcas;
         for (const TValidacaoIndicadorErro *marca : pagina->findChildren<TValidacaoIndicadorErro *>())
             if (!marca->isHidden())
@@ -178,6 +181,7 @@ private Q_SLOTS:
         QCOMPARE(marcas,
                  (QStringList{u"Escolha o tipo de pessoa."_s, u"Informe o nome ou a razão social."_s}));
         // A valid CNPJ typed and left chooses "Jurídica" and its captions; the list closes while it stays.
+        pagina->txtDocumento->setFocus();
         QTest::keyClicks(pagina->txtDocumento, u"11.444.777/0001-61"_s);
         QVERIFY(!pagina->cboTipoPessoa->isEnabled());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->txtDocumento));
@@ -418,6 +422,50 @@ private Q_SLOTS:
         QCOMPARE(fornecedores->findChild<QWidget *>(u"pnlComercial"_s), nullptr);
         QCOMPARE(fornecedores->findChild<QWidget *>(u"pnlFuncaoOperacional"_s), nullptr);
         QCOMPARE(fornecedores->windowTitle(), u"Fornecedores"_s);
+    }
+
+    // The role pages' check lists at 1366 x 768 (the page beside the side menu and under the header): two
+    // columns, every item whole in the list's viewport with no scrolling, the employee's fifth function too.
+    void listasDeMarcacaoEmDuasColunas_data()
+    {
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("condições do cliente") << u"clientes"_s << u"clbCondicoesPagamento"_s;
+        QTest::newRow("funções do colaborador") << u"colaboradores"_s << u"clbFuncoesOperacionais"_s;
+    }
+
+    void listasDeMarcacaoEmDuasColunas()
+    {
+        QFETCH(QString, pagina);
+        QFETCH(QString, lista);
+        std::unique_ptr<QWidget> formulario;
+        if (pagina == u"clientes"_s)
+            formulario = AbrirNoSimulador<TClienteForm>(*FSessao);
+        else
+            formulario = AbrirNoSimulador<TfrmColaborador>(*FSessao);
+        QVERIFY(formulario && QTest::qWaitForWindowActive(formulario.get()));
+        formulario->resize(1366 - 240, 768 - 52);
+        TeclaNaPagina(formulario.get(), Qt::Key_F2);
+        auto *marcacao = formulario->findChild<TCampoListaMarcacao *>(lista);
+        QVERIFY(marcacao);
+        QTRY_VERIFY(marcacao->count() >= 4);
+
+        // The list lays its items out a moment after a change of width.
+        QTRY_COMPARE(marcacao->visualItemRect(marcacao->item(1)).top(),
+                     marcacao->visualItemRect(marcacao->item(0)).top());
+        QVERIFY(marcacao->visualItemRect(marcacao->item(1)).left() >
+                marcacao->visualItemRect(marcacao->item(0)).right());
+        QCOMPARE(marcacao->verticalScrollBar()->maximum(), 0);
+        for (int i = 0; i < marcacao->count(); ++i) {
+            const QRect area = marcacao->visualItemRect(marcacao->item(i));
+            const QString item = marcacao->item(i)->text();
+            QVERIFY2(marcacao->viewport()->rect().contains(area),
+                     qPrintable(item + u" fora da lista: "_s + QString::number(area.bottom()) + u" de "_s +
+                                QString::number(marcacao->viewport()->height())));
+            QVERIFY2(marcacao->gridSize().width() >=
+                         marcacao->sizeHintForIndex(marcacao->model()->index(i, 0)).width(),
+                     qPrintable(item + u" cortado"_s));
+        }
     }
 
     // A price table, a payment condition and an operational function that became inactive stay with the

@@ -10,6 +10,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/operacao_remota.h"
+#include "framework/ui/selo.h"
 #include "platform/computador.h"
 #include "shell/login_form.h"
 #include "shell/plataforma_cadastro_solicitacao_local.h"
@@ -1001,6 +1002,8 @@ private slots:
         QCOMPARE(restantes.size(), 1);
         QCOMPARE(restantes.at(0).NomeCliente, GNomeAurora);
         QCOMPARE(form.lblStatus->text(), QStringLiteral("Conexão removida."));
+        // Done as asked: said as a success, not in the failures' colour.
+        QCOMPARE(form.lblStatus->palette().color(QPalette::WindowText), CorTextoDoTom(stSucesso));
         // The one connection left is taken at once, as on opening.
         QCOMPARE(cenario.Sessao().UUIDAmbienteDescoberto(), GAurora.UUIDAmbiente);
         QCOMPARE(form.cmbConexoes->count(), 1);

@@ -2,6 +2,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/operacao_remota.h"
+#include "framework/ui/selo.h"
 #include "shell/plataforma_cadastro_assistente_form.h"
 #include "shell/plataforma_cadastro_solicitacao_local.h"
 #include "shell/plataforma_identificacao_form.h"
@@ -10,6 +11,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/marcas_validacao_teste.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -34,6 +36,188 @@ void Clicar(TForm *AForm, const char *ANome)
     Controle<TBotao>(AForm, ANome)->click();
 }
 
+void Digitar(QWidget *AForm, const char *ACampo, const QString &ATexto)
+{
+    Controle<TCampoTexto>(AForm, ACampo)->setText(ATexto);
+}
+
+// One of the two onboarding dialogs, configured against a fake platform that accepts every identification
+// step (the code is "123456"), shown and active, so the focus is real.
+class TDialogoEntrada final
+{
+public:
+    explicit TDialogoEntrada(bool AAssistente)
+    {
+        RotearIdentificacaoAceita(Servidor);
+        if (AAssistente) {
+            auto *assistente = CriarFormulario<TPlataformaCadastroAssistenteForm>();
+            FForm.reset(assistente);
+            assistente->Configurar(Servidor.Origem(), FPasta.path(), QString());
+            FAssistente = assistente;
+        } else {
+            auto *identificacao = CriarFormulario<TPlataformaIdentificacaoForm>();
+            FForm.reset(identificacao);
+            identificacao->Configurar(Servidor.Origem());
+            FIdentificacao = identificacao;
+        }
+        FForm->show();
+        QApplication::setActiveWindow(FForm.get());
+    }
+
+    QWidget *Form() const { return FForm.get(); }
+    TPlataformaIdentificacaoForm *Identificacao() const { return FIdentificacao; }
+    TPlataformaCadastroAssistenteForm *Assistente() const { return FAssistente; }
+    bool Processando() const
+    {
+        return FAssistente ? FAssistente->Processando() : FIdentificacao->Processando();
+    }
+
+    // Clicks and waits until the platform's answer is in.
+    void ClicarEAguardar(const char *ABotao)
+    {
+        Clicar(Form(), ABotao);
+        QTRY_VERIFY(!Processando());
+    }
+
+    TServidorHTTPFalso Servidor;
+
+private:
+    QTemporaryDir FPasta;
+    std::unique_ptr<QWidget> FForm;
+    TPlataformaIdentificacaoForm *FIdentificacao = nullptr;
+    TPlataformaCadastroAssistenteForm *FAssistente = nullptr;
+};
+
+// The wizard at step 3: the e-mail confirmed with its code.
+void AteOsDados(TDialogoEntrada &ADialogo)
+{
+    Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+    ADialogo.ClicarEAguardar("btnAvancar");
+    Digitar(ADialogo.Form(), "edtCodigo", QStringLiteral("123456"));
+    ADialogo.ClicarEAguardar("btnAvancar");
+    QCOMPARE(ADialogo.Assistente()->Etapa(), 3);
+}
+
+// The identification waiting for the code.
+void AteOCodigo(TDialogoEntrada &ADialogo)
+{
+    Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+    ADialogo.ClicarEAguardar("btnRegistrar");
+    QCOMPARE(ADialogo.Identificacao()->Estado(), aifAguardandoCodigo);
+}
+
+// "Continuar" (or the step's own button) refused by the dialog's validation: what is marked, where the focus
+// goes.
+struct TCasoRecusa
+{
+    const char *Nome;
+    bool Assistente = false;
+    std::function<void(TDialogoEntrada &)> Preparar;
+    const char *Botao;
+    QStringList Marcados;
+    const char *Foco;
+};
+
+const QList<TCasoRecusa> &CasosRecusa()
+{
+    static const QList<TCasoRecusa> casos = {
+        {"identificação, e-mail vazio",
+         false,
+         nullptr,
+         "btnRegistrar",
+         {QStringLiteral("edtEmail")},
+         "edtEmail"},
+        {"identificação, e-mail inválido",
+         false,
+         [](TDialogoEntrada &ADialogo) { Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@")); },
+         "btnRegistrar",
+         {QStringLiteral("edtEmail")},
+         "edtEmail"},
+        {"identificação, código vazio",
+         false,
+         AteOCodigo,
+         "btnConfirmar",
+         {QStringLiteral("edtCodigo")},
+         "edtCodigo"},
+        {"cadastro, e-mail vazio", true, nullptr, "btnAvancar", {QStringLiteral("edtEmail")}, "edtEmail"},
+        {"cadastro, dados vazios",
+         true,
+         AteOsDados,
+         "btnAvancar",
+         {QStringLiteral("edtEmpresa"), QStringLiteral("edtResponsavel"), QStringLiteral("edtLogin"),
+          QStringLiteral("edtSenha")},
+         "edtEmpresa"},
+    };
+    return casos;
+}
+
+// A status message of the onboarding dialogs and the tone it is said in.
+struct TCasoTom
+{
+    const char *Nome;
+    bool Assistente = false;
+    std::function<void(TDialogoEntrada &)> Preparar;
+    QString Inicio;
+    TSeloTom Tom = stNeutro;
+};
+
+const QList<TCasoTom> &CasosTom()
+{
+    static const QList<TCasoTom> casos = {
+        {"identificação, pedido do e-mail", false, nullptr, QStringLiteral("Informe seu e-mail."),
+         stInformacao},
+        {"identificação, espera", false,
+         [](TDialogoEntrada &ADialogo) {
+             Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+             Clicar(ADialogo.Form(), "btnRegistrar");
+         },
+         QStringLiteral("Aguarde a resposta da Plataforma..."), stInformacao},
+        {"identificação, código enviado", false, AteOCodigo, QStringLiteral("Código enviado."), stSucesso},
+        {"identificação, lista sem conexões", false,
+         [](TDialogoEntrada &ADialogo) {
+             ADialogo.Servidor.Rotear("GET", "/v1/plataforma/identificacoes/clientes?limite=50",
+                                      RespostaPlataforma(200, "{\"clientes\":[],\"proximo_cursor\":null}"));
+             AteOCodigo(ADialogo);
+             Digitar(ADialogo.Form(), "edtCodigo", QStringLiteral("123456"));
+             ADialogo.ClicarEAguardar("btnConfirmar");
+             QTRY_COMPARE(ADialogo.Identificacao()->Estado(), aifIdentificado);
+             QTRY_VERIFY(!ADialogo.Processando());
+         },
+         QStringLiteral("Nenhuma conexão vinculada a este e-mail."), stInformacao},
+        {"identificação, falha", false,
+         [](TDialogoEntrada &ADialogo) {
+             ADialogo.Servidor.Rotear("POST", "/v1/plataforma/identificacoes",
+                                      ErroPlataforma(503, "INDISPONIVEL", "Tente mais tarde."));
+             Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+             ADialogo.ClicarEAguardar("btnRegistrar");
+         },
+         QStringLiteral("Tente mais tarde."), stPerigo},
+        {"cadastro, envio do código", true,
+         [](TDialogoEntrada &ADialogo) {
+             Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+             Clicar(ADialogo.Form(), "btnAvancar");
+         },
+         QStringLiteral("Enviando o código para seu e-mail..."), stInformacao},
+        {"cadastro, código reenviado", true,
+         [](TDialogoEntrada &ADialogo) {
+             Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+             ADialogo.ClicarEAguardar("btnAvancar");
+             ADialogo.ClicarEAguardar("btnReenviar");
+         },
+         QStringLiteral("Código enviado."), stSucesso},
+        {"cadastro, e-mail confirmado", true, AteOsDados, QStringLiteral("E-mail confirmado."), stSucesso},
+        {"cadastro, falha", true,
+         [](TDialogoEntrada &ADialogo) {
+             ADialogo.Servidor.Rotear("POST", "/v1/plataforma/identificacoes",
+                                      ErroPlataforma(503, "INDISPONIVEL", "Tente mais tarde."));
+             Digitar(ADialogo.Form(), "edtEmail", QStringLiteral("ana@exemplo.com.br"));
+             ADialogo.ClicarEAguardar("btnAvancar");
+         },
+         QStringLiteral("Tente mais tarde."), stPerigo},
+    };
+    return casos;
+}
+
 } // namespace
 
 class TTestePlataformaTelas : public QObject
@@ -50,6 +234,57 @@ private slots:
     {
         QVERIFY(TOperacaoRemota::AguardarOperacoes(10000));
         FDadosLocais.reset();
+    }
+
+    // A refused step marks every refused field where the window shows the mark (a field fills its panel in
+    // both dialogs) and takes the focus to the first one, so the person sees why and types at once.
+    void recusaMarcaEFoca_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosRecusa().size(); ++i)
+            QTest::newRow(CasosRecusa().at(i).Nome) << i;
+    }
+
+    void recusaMarcaEFoca()
+    {
+        QFETCH(int, caso);
+        const TCasoRecusa &Caso = CasosRecusa().at(caso);
+        TDialogoEntrada dialogo(Caso.Assistente);
+        QVERIFY(QTest::qWaitForWindowActive(dialogo.Form()));
+        if (Caso.Preparar)
+            Caso.Preparar(dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        const int requisicoes = dialogo.Servidor.QuantidadeRequisicoes();
+
+        Clicar(dialogo.Form(), Caso.Botao);
+
+        QCOMPARE(dialogo.Servidor.QuantidadeRequisicoes(), requisicoes);
+        QCOMPARE(ControlesMarcados(dialogo.Form()), Caso.Marcados);
+        QCOMPARE(MarcasForaDeVista(dialogo.Form()), QStringList());
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(Caso.Foco));
+    }
+
+    // The status line says each message in its tone: a request or a wait informs, a step done is a success,
+    // only a failure is in the danger colour.
+    void tomDoStatus_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosTom().size(); ++i)
+            QTest::newRow(CasosTom().at(i).Nome) << i;
+    }
+
+    void tomDoStatus()
+    {
+        QFETCH(int, caso);
+        const TCasoTom &Caso = CasosTom().at(caso);
+        TDialogoEntrada dialogo(Caso.Assistente);
+        if (Caso.Preparar)
+            Caso.Preparar(dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        auto *status = Controle<QLabel>(dialogo.Form(), "lblStatus");
+        QVERIFY2(status->text().startsWith(Caso.Inicio), qPrintable(status->text()));
+        QCOMPARE(status->palette().color(QPalette::WindowText), CorTextoDoTom(Caso.Tom));
     }
 
     // The road: e-mail, code e-mailed at once, confirmation, first page without a cursor, the next page with

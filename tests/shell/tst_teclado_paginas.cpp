@@ -17,6 +17,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
+#include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/paginas_programa.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -204,6 +205,17 @@ private Q_SLOTS:
             QVERIFY(std::any_of(marcas.cbegin(), marcas.cend(),
                                 [](const TValidacaoIndicadorErro *AMarca) { return AMarca->isVisible(); }) ||
                     !dialogos->Chamadas().isEmpty());
+            // Every mark where the window shows it, and the focus on a refused field.
+            const QStringList foraDeVista = MarcasForaDeVista(FJanela.get());
+            QVERIFY2(foraDeVista.isEmpty(), qPrintable(foraDeVista.join(u"\n"_s)));
+            if (!marcas.isEmpty())
+                QVERIFY2(std::any_of(marcas.cbegin(), marcas.cend(),
+                                     [](const TValidacaoIndicadorErro *AMarca) {
+                                         QWidget *controle = AMarca->Controle();
+                                         return AMarca->isVisible() && controle &&
+                                                (controle == Foco() || controle->isAncestorOf(Foco()));
+                                     }),
+                         qPrintable(Descrever(Foco())));
             dialogos->Limpar();
             // Esc leaves the new record (nothing typed) and the focus stays in the page.
             TeclaNaPagina(pagina, Qt::Key_Escape);

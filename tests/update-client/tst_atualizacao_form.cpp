@@ -2,6 +2,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/operacao_remota.h"
+#include "framework/ui/selo.h"
 #include "shell/atualizacao_form.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
@@ -54,6 +55,10 @@ private:
     static QString Status(const TAtualizacaoForm &AForm)
     {
         return AForm.findChild<QLabel *>(u"lblStatus"_s)->text();
+    }
+    static QColor CorStatus(const TAtualizacaoForm &AForm)
+    {
+        return AForm.findChild<QLabel *>(u"lblStatus"_s)->palette().color(QPalette::WindowText);
     }
     static TBotao *Botao(const TAtualizacaoForm &AForm, const QString &ANome)
     {
@@ -189,22 +194,25 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("notas");
         QTest::addColumn<bool>("disponivel");
+        // The status line's tone: a new version is news, not a failure.
+        QTest::addColumn<int>("tom");
 
         QTest::newRow("mesma versão")
             << "\"0.2.0\""_ba
             << "3"_ba
             << "\"ativo\""_ba << false << u"Você está usando a versão disponível neste canal."_s << QString()
-            << false;
+            << false << int(stSucesso);
         QTest::newRow("suspensa") << "\"0.3.0\""_ba
                                   << "4"_ba
                                   << "\"suspenso\""_ba << false
                                   << u"A distribuição desta atualização está temporariamente suspensa."_s
-                                  << QString() << false;
+                                  << QString() << false << int(stAlerta);
         QTest::newRow("obrigatória")
             << "\"0.3.0\""_ba
             << "4"_ba
             << "\"ativo\""_ba << true << u"Nova versão disponível: 0.3.0 · build 4"_s
-            << u"Atualização necessária: Correção fiscal.\nCorreções no cadastro de produtos."_s << true;
+            << u"Atualização necessária: Correção fiscal.\nCorreções no cadastro de produtos."_s << true
+            << int(stInformacao);
     }
 
     void Consulta()
@@ -216,6 +224,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, notas);
         QFETCH(bool, disponivel);
+        QFETCH(int, tom);
         TManifestoTeste manifesto = FServidor->Manifesto(FInstalador);
         manifesto.Com("versao", versao).Com("build", build).Com("situacao", situacao);
         if (obrigatoria)
@@ -228,6 +237,7 @@ private slots:
         QCOMPARE(Status(*form), status);
         QCOMPARE(Notas(*form), notas);
         QCOMPARE(Botao(*form, u"btnAtualizar"_s)->isEnabled(), disponivel);
+        QCOMPARE(CorStatus(*form), CorTextoDoTom(static_cast<TSeloTom>(tom)));
     }
 
     void SemPoliticaFalhaAoAbrir()
@@ -235,6 +245,7 @@ private slots:
         QVERIFY(QFile::remove(FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/politica.ini"_s)));
         const auto form = Abrir(Ambiente());
         QCOMPARE(Status(*form), CFalha + u"A política de atualização deste produto não foi encontrada."_s);
+        QCOMPARE(CorStatus(*form), CorTextoDoTom(stPerigo));
         QVERIFY(!form->Processando());
         QVERIFY(Botao(*form, u"btnConsultar"_s)->isEnabled());
         QCOMPARE(FServidor->Servidor().QuantidadeRequisicoes(), 0);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -116,6 +117,48 @@ protected:
     }
 };
 
+// Fields in a scroll area that shows 200 pixels of them: a hidden one registered first, the name at the top
+// and the city far below; the save button outside the area.
+class TFormRolagem final : public TfrmFormBase
+{
+public:
+    using TfrmFormBase::TfrmFormBase;
+
+    QScrollArea *Rolagem = nullptr;
+    QLineEdit *edtOculto = nullptr;
+    QLineEdit *edtNome = nullptr;
+    QLineEdit *edtCidade = nullptr;
+    QPushButton *btnSalvar = nullptr;
+
+protected:
+    void CriarControles() override
+    {
+        TfrmFormBase::CriarControles();
+        resize(400, 260);
+        Rolagem = new QScrollArea(this);
+        Rolagem->setGeometry(0, 0, 400, 200);
+        auto *conteudo = new QWidget;
+        conteudo->resize(380, 1000);
+        edtOculto = new QLineEdit(conteudo);
+        edtOculto->hide();
+        edtNome = new QLineEdit(conteudo);
+        edtNome->setGeometry(10, 10, 200, 30);
+        edtCidade = new QLineEdit(conteudo);
+        edtCidade->setGeometry(10, 900, 200, 30);
+        Rolagem->setWidget(conteudo);
+        btnSalvar = new QPushButton(QStringLiteral("Salvar"), this);
+        btnSalvar->setGeometry(10, 220, 100, 30);
+    }
+
+    void ConfigurarValidacao() override
+    {
+        TfrmFormBase::ConfigurarValidacao();
+        Validacao()->CampoObrigatorio(edtOculto, QStringLiteral("Informe o código."));
+        Validacao()->CampoObrigatorio(edtNome, QStringLiteral("Informe o nome."));
+        Validacao()->CampoObrigatorio(edtCidade, QStringLiteral("Informe a cidade."));
+    }
+};
+
 } // namespace
 
 class TestFormBase : public QObject
@@ -129,6 +172,8 @@ private slots:
     void criacaoEmDuasFases();
     void regrasRegistradasUmaVezAntesDaPrimeiraValidacao();
     void configuracaoQueFalhaNaoDeixaRegras();
+    void recusaLevaOFocoAoCampo_data();
+    void recusaLevaOFocoAoCampo();
     void rotulosQuebradosCrescem_data();
     void rotulosQuebradosCrescem();
 };
@@ -256,6 +301,46 @@ void TestFormBase::configuracaoQueFalhaNaoDeixaRegras()
     QVERIFY(!form->ValidarCampos());
     QCOMPARE(form->Configuracoes, 2);
     QCOMPARE(form->Regras(), 2);
+}
+
+// A refusal takes the person to the first refused field that can take the focus, scrolled into sight; with
+// only a hidden field refused the focus stays where it was.
+void TestFormBase::recusaLevaOFocoAoCampo_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("cidade");
+    QTest::addColumn<QString>("foco");
+    QTest::newRow("o primeiro recusado visível") << QString() << QString() << QStringLiteral("edtNome");
+    QTest::newRow("abaixo do que a área mostra")
+        << QStringLiteral("Ana") << QString() << QStringLiteral("edtCidade");
+    QTest::newRow("só um campo oculto recusado")
+        << QStringLiteral("Ana") << QStringLiteral("Recife") << QStringLiteral("btnSalvar");
+}
+
+void TestFormBase::recusaLevaOFocoAoCampo()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, cidade);
+    QFETCH(QString, foco);
+    std::unique_ptr<TFormRolagem> form(CriarFormulario<TFormRolagem>());
+    form->edtNome->setObjectName(QStringLiteral("edtNome"));
+    form->edtCidade->setObjectName(QStringLiteral("edtCidade"));
+    form->btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->btnSalvar->setFocus();
+    form->edtNome->setText(nome);
+    form->edtCidade->setText(cidade);
+
+    QVERIFY(!form->ValidarCampos());
+
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+    if (auto *campo = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        const QRect naArea(campo->mapTo(form->Rolagem->viewport(), QPoint(0, 0)), campo->size());
+        QVERIFY(form->Rolagem->viewport()->rect().contains(naArea));
+    }
 }
 
 // A hand-placed word-wrapping label as tall as its text on show and after its width shrinks; one that is tall

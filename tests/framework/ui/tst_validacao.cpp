@@ -1,12 +1,71 @@
 #include "framework/base/excecoes.h"
+#include "framework/ui/campo.h"
 #include "framework/ui/validacao.h"
+#include "tests/support/marcas_validacao_teste.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+
+namespace {
+
+// A control that fills its panel, the way a layout without margins gives it the panel's width.
+struct TCasoMarcaAVista
+{
+    const char *Nome;
+    std::function<QWidget *(QWidget *)> Criar;
+    // The panel is wider than the scroll area that shows it, so the area's viewport clips the control.
+    bool Rolagem = false;
+};
+
+// Where the text of a control ends on the right: before a list's button, a date's button, a scroll bar.
+int FimDoTexto(const QWidget *AControle)
+{
+    if (const auto *longo = qobject_cast<const QPlainTextEdit *>(AControle))
+        return longo->viewport()->geometry().right() + 1;
+    if (const auto *lista = qobject_cast<const QComboBox *>(AControle)) {
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(lista);
+        return lista->style()
+            ->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxArrow, lista)
+            .left();
+    }
+    if (const auto *editor = AControle->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+        return editor->geometry().right() + 1;
+    return AControle->width();
+}
+
+const QList<TCasoMarcaAVista> &CasosMarcaAVista()
+{
+    static const QList<TCasoMarcaAVista> casos = {
+        {"texto que ocupa o painel", [](QWidget *APai) -> QWidget * { return new TCampoTexto(APai); }},
+        {"lista que ocupa o painel, antes do botão",
+         [](QWidget *APai) -> QWidget * {
+             auto *lista = new TCampoLista(APai);
+             lista->addItem(QStringLiteral("Matriz"));
+             return lista;
+         }},
+        {"data que ocupa o painel, antes do botão",
+         [](QWidget *APai) -> QWidget * { return new TCampoData(APai); }},
+        {"texto longo, antes da barra de rolagem",
+         [](QWidget *APai) -> QWidget * {
+             auto *longo = new TCampoTextoLongo(APai);
+             longo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+             return longo;
+         }},
+        {"texto num painel mais largo que a área rolável",
+         [](QWidget *APai) -> QWidget * { return new TCampoTexto(APai); }, true},
+    };
+    return casos;
+}
+
+} // namespace
 
 class TestValidacao : public QObject
 {
@@ -21,6 +80,10 @@ private slots:
     void argumentosNulos();
     void posicaoDaMarca_data();
     void posicaoDaMarca();
+    void marcaSempreAVista_data();
+    void marcaSempreAVista();
+    void marcaVoltaAoLadoQuandoHaEspaco();
+    void primeiroControleRecusado();
     void marcaAcompanhaOControle();
     void marcaNaFrenteDosIrmaos();
     void controleSemPaiNaoGanhaJanela();
@@ -152,20 +215,28 @@ void TestValidacao::argumentosNulos()
     QCOMPARE(validacao.QuantidadeRegras(), 0);
 }
 
+// Beside the control while that spot is in the parent; else inside the control, 4 pixels from the right
+// edge of what shows of it, with the text kept clear of the icon (16 + 4 pixels of right margin).
 void TestValidacao::posicaoDaMarca_data()
 {
     QTest::addColumn<QRect>("controle");
     QTest::addColumn<QRect>("marca");
-    QTest::newRow("altura par") << QRect(10, 20, 100, 30) << QRect(114, 27, 16, 16);
-    QTest::newRow("metade truncada") << QRect(10, 20, 100, 25) << QRect(114, 24, 16, 16);
+    QTest::addColumn<int>("margemTexto");
+    QTest::newRow("altura par") << QRect(10, 20, 100, 30) << QRect(114, 27, 16, 16) << 0;
+    QTest::newRow("metade truncada") << QRect(10, 20, 100, 25) << QRect(114, 24, 16, 16) << 0;
     QTest::newRow("controle mais baixo que a marca trunca para zero")
-        << QRect(0, 50, 40, 9) << QRect(44, 47, 16, 16);
+        << QRect(0, 50, 40, 9) << QRect(44, 47, 16, 16) << 0;
+    QTest::newRow("cabe rente à borda do pai") << QRect(200, 20, 80, 30) << QRect(284, 27, 16, 16) << 0;
+    QTest::newRow("ocupa a largura do pai") << QRect(0, 20, 300, 30) << QRect(280, 27, 16, 16) << 20;
+    QTest::newRow("perto demais da borda do pai") << QRect(200, 20, 90, 30) << QRect(270, 27, 16, 16) << 20;
+    QTest::newRow("passa da borda do pai") << QRect(100, 20, 250, 30) << QRect(280, 27, 16, 16) << 20;
 }
 
 void TestValidacao::posicaoDaMarca()
 {
     QFETCH(QRect, controle);
     QFETCH(QRect, marca);
+    QFETCH(int, margemTexto);
     QWidget pai;
     pai.resize(300, 200);
     auto *campo = new QLineEdit(&pai);
@@ -178,6 +249,112 @@ void TestValidacao::posicaoDaMarca()
     QCOMPARE(indicador->parentWidget(), &pai);
     QCOMPARE(indicador->geometry(), marca);
     QVERIFY(indicador->isVisible());
+    QCOMPARE(campo->textMargins().right(), margemTexto);
+    // Corrected, the field gets its own margins back.
+    campo->setText(QStringLiteral("Ana"));
+    QVERIFY(validacao.Validar());
+    QCOMPARE(campo->textMargins(), QMargins());
+}
+
+// Whatever the kind of field, a refused one that fills its panel is marked where the window shows the mark,
+// over the field's own text area and not over its button or scroll bar.
+void TestValidacao::marcaSempreAVista_data()
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < CasosMarcaAVista().size(); ++i)
+        QTest::newRow(CasosMarcaAVista().at(i).Nome) << i;
+}
+
+void TestValidacao::marcaSempreAVista()
+{
+    QFETCH(int, caso);
+    const TCasoMarcaAVista &Caso = CasosMarcaAVista().at(caso);
+    QWidget janela;
+    janela.setObjectName(QStringLiteral("janela"));
+    janela.resize(300, 200);
+    auto *painel = new QWidget;
+    painel->setObjectName(QStringLiteral("painel"));
+    if (Caso.Rolagem) {
+        auto *rolagem = new QScrollArea(&janela);
+        rolagem->setGeometry(0, 0, 300, 200);
+        painel->resize(420, 180);
+        rolagem->setWidget(painel);
+    } else {
+        painel->setParent(&janela);
+        painel->setGeometry(0, 0, 300, 200);
+    }
+    QWidget *campo = Caso.Criar(painel);
+    campo->setObjectName(QStringLiteral("campo"));
+    campo->setGeometry(0, 40, painel->width(), 36);
+    janela.show();
+    TValidacao validacao(nullptr);
+    validacao.Regra(campo, QStringLiteral("Informe o campo."), [] { return false; });
+    QVERIFY(!validacao.Validar());
+
+    QCOMPARE(ControlesMarcados(&janela), QStringList{QStringLiteral("campo")});
+    QCOMPARE(MarcasForaDeVista(&janela), QStringList());
+    const QRect marca = validacao.Indicadores().constFirst()->geometry();
+    const QRect area = campo->geometry();
+    QVERIFY2(marca.left() >= area.left() && marca.right() < area.left() + FimDoTexto(campo),
+             qPrintable(QStringLiteral("marca de %1 a %2, texto até %3")
+                            .arg(marca.left())
+                            .arg(marca.right())
+                            .arg(area.left() + FimDoTexto(campo))));
+    QCOMPARE(marca.top(), area.top() + (area.height() - marca.height()) / 2);
+}
+
+// A parent that grows makes room beside the control again: the mark goes back there and the text field gets
+// its own margins back; a parent that shrinks takes the mark inside again.
+void TestValidacao::marcaVoltaAoLadoQuandoHaEspaco()
+{
+    QWidget pai;
+    pai.resize(300, 200);
+    auto *campo = new QLineEdit(&pai);
+    campo->setTextMargins(2, 0, 3, 0);
+    campo->setGeometry(10, 20, 290, 30);
+    pai.show();
+    TValidacao validacao(nullptr);
+    validacao.CampoObrigatorio(campo, QStringLiteral("Informe o nome."));
+    QVERIFY(!validacao.Validar());
+    const TValidacaoIndicadorErro *indicador = validacao.Indicadores().constFirst();
+    QCOMPARE(indicador->geometry(), QRect(280, 27, 16, 16));
+    QCOMPARE(campo->textMargins(), QMargins(2, 0, 23, 0));
+    pai.resize(400, 200);
+    QCOMPARE(indicador->geometry(), QRect(304, 27, 16, 16));
+    QCOMPARE(campo->textMargins(), QMargins(2, 0, 3, 0));
+    pai.resize(300, 200);
+    QCOMPARE(indicador->geometry(), QRect(280, 27, 16, 16));
+    validacao.LimparErros();
+    QCOMPARE(campo->textMargins(), QMargins(2, 0, 3, 0));
+}
+
+// The control a refusal takes the person to: the first refused in rule order that can take the focus now, not
+// a hidden or disabled one; none after a validation that passed or after the marks were cleared.
+void TestValidacao::primeiroControleRecusado()
+{
+    QWidget pai;
+    auto *oculto = new QLineEdit(&pai);
+    auto *inativo = new QLineEdit(&pai);
+    auto *nome = new QLineEdit(&pai);
+    auto *cidade = new QLineEdit(&pai);
+    oculto->hide();
+    inativo->setEnabled(false);
+    pai.show();
+    TValidacao validacao(nullptr);
+    for (QLineEdit *campo : {oculto, inativo, cidade, nome})
+        validacao.CampoObrigatorio(campo, QStringLiteral("Informe."));
+    QVERIFY(!validacao.Validar());
+    QCOMPARE(validacao.PrimeiroControleRecusado(), cidade);
+    cidade->setText(QStringLiteral("Recife"));
+    QVERIFY(!validacao.Validar());
+    QCOMPARE(validacao.PrimeiroControleRecusado(), nome);
+    nome->setText(QStringLiteral("Ana"));
+    QVERIFY(!validacao.Validar());
+    QCOMPARE(validacao.PrimeiroControleRecusado(), nullptr);
+    nome->clear();
+    QVERIFY(!validacao.Validar());
+    validacao.LimparErros();
+    QCOMPARE(validacao.PrimeiroControleRecusado(), nullptr);
 }
 
 void TestValidacao::marcaAcompanhaOControle()
