@@ -25,8 +25,8 @@ bool TCondicaoPagamentoAntecipacaoForm::Execute(QWidget *AOwner,
 {
     std::unique_ptr<TCondicaoPagamentoAntecipacaoForm> dialogo(
         CriarFormulario<TCondicaoPagamentoAntecipacaoForm>(AOwner));
-    dialogo->lblTitulo()->setText(ANova ? QStringLiteral("Novo desconto por antecipação")
-                                        : QStringLiteral("Desconto por antecipação"));
+    dialogo->setWindowTitle(ANova ? QStringLiteral("Novo desconto por antecipação")
+                                  : QStringLiteral("Desconto por antecipação"));
     dialogo->lblSubtitulo()->setText(
         QStringLiteral("Quem paga antes do vencimento recebe este desconto no caixa."));
     dialogo->MostrarAntecipacao(AAntecipacao);
@@ -66,7 +66,6 @@ void TCondicaoPagamentoAntecipacaoForm::AoCriar()
 {
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QStringLiteral("Informe o desconto por antecipação."));
-    lblTitulo()->setText(windowTitle());
     CriarReguaConteudo();
 }
 

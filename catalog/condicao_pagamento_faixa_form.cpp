@@ -57,7 +57,6 @@ void TCondicaoPagamentoFaixaForm::AoCriar()
 {
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QStringLiteral("Informe o dia limite da faixa."));
-    lblTitulo()->setText(windowTitle());
     CriarReguaConteudo();
 }
 

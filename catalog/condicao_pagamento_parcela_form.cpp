@@ -25,8 +25,7 @@ bool TCondicaoPagamentoParcelaForm::Execute(QWidget *AOwner, TCondicaoPagamentoP
 {
     std::unique_ptr<TCondicaoPagamentoParcelaForm> dialogo(
         CriarFormulario<TCondicaoPagamentoParcelaForm>(AOwner));
-    dialogo->lblTitulo()->setText(ANova ? QStringLiteral("Nova parcela")
-                                        : QStringLiteral("Parcela da condição"));
+    dialogo->setWindowTitle(ANova ? QStringLiteral("Nova parcela") : QStringLiteral("Parcela da condição"));
     dialogo->lblSubtitulo()->setText(
         QStringLiteral("Quantos dias depois da venda ela vence e quanto do total ela leva."));
     dialogo->MostrarParcela(AParcela, APercentualRestante);
@@ -73,7 +72,6 @@ void TCondicaoPagamentoParcelaForm::AoCriar()
 {
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QStringLiteral("Informe o vencimento e o percentual da parcela."));
-    lblTitulo()->setText(windowTitle());
     CriarReguaConteudo();
 }
 

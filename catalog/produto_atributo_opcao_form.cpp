@@ -24,7 +24,6 @@ bool TProdutoAtributoOpcaoForm::Execute(QWidget *AOwner, TProdutoAtributoOpcao &
     std::unique_ptr<TProdutoAtributoOpcaoForm> dialogo(CriarFormulario<TProdutoAtributoOpcaoForm>(AOwner));
     dialogo->setWindowTitle(ANova ? QStringLiteral("Nova opção do atributo")
                                   : QStringLiteral("Opção do atributo"));
-    dialogo->lblTitulo()->setText(dialogo->windowTitle());
     dialogo->MostrarOpcao(AOpcao);
     if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
         return false;

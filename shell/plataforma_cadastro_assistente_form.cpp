@@ -152,6 +152,12 @@ void TPlataformaCadastroAssistenteForm::CriarControles()
     Rodape->addWidget(btnFechar);
     Rodape->addWidget(btnAvancar);
     Leiaute->addLayout(Rodape);
+    // Enter passes from a step's last field to the button that continues, then to the others: made in
+    // their places, "Reenviar código" and Fechar would come first, and the next Enter would resend or
+    // close.
+    QWidget::setTabOrder(btnAvancar, btnReenviar);
+    QWidget::setTabOrder(btnReenviar, btnVoltar);
+    QWidget::setTabOrder(btnVoltar, btnFechar);
 
     tmrAndamento = new QTimer(this);
     tmrAndamento->setObjectName(QStringLiteral("tmrAndamento"));
@@ -265,6 +271,7 @@ void TPlataformaCadastroAssistenteForm::Executar(TAcao AAcao, std::function<void
             FProcessando = false;
             AConcluir();
             AtualizarEtapa();
+            FocarOndeContinua();
         },
         [this](const QString &AMensagem) {
             FProcessando = false;
@@ -292,8 +299,23 @@ void TPlataformaCadastroAssistenteForm::Executar(TAcao AAcao, std::function<void
                     stAlerta);
                 AtualizarEtapa();
             }
+            FocarOndeContinua();
         },
         this);
+}
+
+void TPlataformaCadastroAssistenteForm::FocarOndeContinua()
+{
+    if (FProcessando || !isVisible())
+        return;
+    const QList<QWidget *> Paineis{pnlEmail, pnlCodigo, pnlDados, pnlRevisao};
+    QWidget *Alvo = FEtapa >= 1 && FEtapa <= Paineis.size() ? PrimeiroCampo(Paineis.at(FEtapa - 1)) : nullptr;
+    // A step without fields goes on with Avançar; while the platform prepares the environment (no Avançar)
+    // the focus stays where it is.
+    if (!Alvo && btnAvancar->isVisible() && btnAvancar->isEnabled())
+        Alvo = btnAvancar;
+    if (Alvo)
+        Alvo->setFocus(Qt::TabFocusReason);
 }
 
 void TPlataformaCadastroAssistenteForm::ConferirAndamento()

@@ -89,6 +89,9 @@ private:
     void Executar(TAcao AAcao, std::function<void()> AConcluir);
     void ConferirAndamento();
     void AtualizarEtapa();
+    // After an action the focus goes where the person goes on, so the next Enter continues rather than
+    // closing: the step's first field, or the button that continues when the step has none.
+    void FocarOndeContinua();
     void EsvaziarSenhas();
     bool ListaDePedidosVisivel() const;
 

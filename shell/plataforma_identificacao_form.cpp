@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -72,6 +73,9 @@ void TPlataformaIdentificacaoForm::CriarControles()
     scrEtapas->setObjectName(QStringLiteral("scrEtapas"));
     scrEtapas->setWidgetResizable(true);
     scrEtapas->setFrameShape(QFrame::NoFrame);
+    // The box only scrolls the cards: taking the focus itself, it was where the dialog opened, and typing
+    // the e-mail first needed a Tab.
+    scrEtapas->setFocusPolicy(Qt::NoFocus);
     auto *Cartoes = new QWidget(scrEtapas);
     auto *LeiauteCartoes = new QVBoxLayout(Cartoes);
     LeiauteCartoes->setContentsMargins(32, 16, 32, 16);
@@ -271,6 +275,7 @@ void TPlataformaIdentificacaoForm::Executar(TPlataformaIdentificacaoTelaAcao AAc
             FProcessando = false;
             AtualizarControles();
             AConcluir(Resultado->Resposta);
+            FocarOndeContinua();
         },
         [this, Resultado, AAcao](const QString &AMensagem) {
             FEstado = Resultado->Estado;
@@ -292,6 +297,7 @@ void TPlataformaIdentificacaoForm::Executar(TPlataformaIdentificacaoTelaAcao AAc
                                    "identifique-se novamente.");
             DefinirTextoComTom(lblStatus, Texto, stPerigo);
             AtualizarControles();
+            FocarOndeContinua();
         },
         this);
 }
@@ -314,8 +320,6 @@ void TPlataformaIdentificacaoForm::EnviarClick()
             QStringLiteral("Código enviado. Confira seu e-mail e informe os seis dígitos abaixo. "
                            "Se não chegar, confira o spam ou solicite outro envio."),
             stSucesso);
-        if (isVisible() && edtCodigo->isVisible() && edtCodigo->isEnabled())
-            edtCodigo->setFocus();
     });
 }
 
@@ -428,6 +432,10 @@ void TPlataformaIdentificacaoForm::ConsultarPagina(const QString &ACursor, int A
 void TPlataformaIdentificacaoForm::MostrarPagina(const TPlataformaVinculoDescobertaPagina &APagina,
                                                  const QString &ACursor, int AIndice)
 {
+    const int LinhaEscolhida = grdClientes->currentRow();
+    const QString Escolhido = LinhaEscolhida >= 0 && LinhaEscolhida < FPagina.Clientes.size()
+                                  ? FPagina.Clientes.at(LinhaEscolhida).UUIDAmbiente
+                                  : QString();
     FPagina = APagina;
     while (FCursores.size() > AIndice)
         FCursores.removeLast();
@@ -442,7 +450,13 @@ void TPlataformaIdentificacaoForm::MostrarPagina(const TPlataformaVinculoDescobe
                              new QTableWidgetItem(Cliente.Disponivel ? QStringLiteral("Disponível")
                                                                      : QStringLiteral("Indisponível")));
     }
-    grdClientes->setCurrentCell(-1, -1);
+    // The list always has a current connection, so Conectar and Enter work without a click: the one chosen
+    // before while it is still listed (a refreshed page), else the first.
+    int Atual = APagina.Clientes.isEmpty() ? -1 : 0;
+    for (int i = 0; i < APagina.Clientes.size() && !Escolhido.isEmpty(); ++i)
+        if (APagina.Clientes.at(i).UUIDAmbiente == Escolhido)
+            Atual = i;
+    grdClientes->setCurrentCell(Atual, Atual < 0 ? -1 : 0);
     QString Texto;
     if (!APagina.Clientes.isEmpty())
         Texto = QStringLiteral("Escolha uma conexão para continuar ao login com seu usuário e senha.");
@@ -463,6 +477,52 @@ void TPlataformaIdentificacaoForm::LimparConexoes()
     FIndicePagina = 0;
     grdClientes->clearContents();
     grdClientes->setRowCount(1);
+}
+
+void TPlataformaIdentificacaoForm::FocarOndeContinua()
+{
+    if (FProcessando || !isVisible())
+        return;
+    QWidget *Alvo = nullptr;
+    switch (FEstado) {
+    case aifNaoIniciado:
+    case aifEncerrado:
+        Alvo = edtEmail;
+        break;
+    case aifRegistroPendente:
+        Alvo = btnRegistrar;
+        break;
+    case aifAguardandoCodigo:
+        Alvo = edtCodigo;
+        break;
+    case aifConfirmacaoPendente:
+        Alvo = btnConfirmar;
+        break;
+    case aifIdentificado:
+        if (!FPagina.Clientes.isEmpty())
+            Alvo = grdClientes;
+        else
+            Alvo = btnAnterior->isEnabled() && btnAnterior->isVisible() ? btnAnterior : btnCadastrar;
+        break;
+    case aifSessaoRecusada:
+    case aifEncerramentoPendente:
+        // "Trocar e-mail" ends what is left of this identification and starts another.
+        Alvo = btnEncerrar;
+        break;
+    }
+    if (Alvo && Alvo->isVisible() && Alvo->isEnabled())
+        Alvo->setFocus(Qt::TabFocusReason);
+}
+
+void TPlataformaIdentificacaoForm::KeyDown(QKeyEvent *AEvento)
+{
+    TfrmFormBase::KeyDown(AEvento);
+    const bool Enter = AEvento->key() == Qt::Key_Return || AEvento->key() == Qt::Key_Enter;
+    if (AEvento->isAccepted() || !Enter || (AEvento->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+        focusWidget() != grdClientes)
+        return;
+    SelecionarClick();
+    AEvento->accept();
 }
 
 bool TPlataformaIdentificacaoForm::LinhaDisponivel() const

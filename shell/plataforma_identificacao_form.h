@@ -56,6 +56,8 @@ protected:
     void ConfigurarValidacao() override;
     void showEvent(QShowEvent *AEvento) override;
     void resizeEvent(QResizeEvent *AEvento) override;
+    // Enter on the list of connections connects to the current one, as Conectar does.
+    void KeyDown(QKeyEvent *AEvento) override;
 
     // Opens the registration wizard; with its OK result the dialog closes with the wizard's destination.
     virtual void AbrirCadastroEmpresa();
@@ -96,6 +98,9 @@ private:
                        int AIndice);
     void LimparConexoes();
     void AtualizarControles();
+    // After an action the focus goes where the person goes on, so the next Enter continues rather than
+    // closing: the field to fill, the list to choose from, or the button that repeats or continues.
+    void FocarOndeContinua();
     bool LinhaDisponivel() const;
     void AjustarColunas();
 

@@ -35,17 +35,6 @@ void DefinirCorTexto(QWidget *AControle, const QColor &ACor)
     AControle->setPalette(Paleta);
 }
 
-bool EhSomenteLeitura(const QWidget *AControle)
-{
-    if (auto *Edicao = qobject_cast<const QLineEdit *>(AControle))
-        return Edicao->isReadOnly();
-    if (auto *Memo = qobject_cast<const QPlainTextEdit *>(AControle))
-        return Memo->isReadOnly();
-    if (auto *Memo = qobject_cast<const QTextEdit *>(AControle))
-        return Memo->isReadOnly();
-    return false;
-}
-
 void AtualizarVisualControles(QWidget *AContainer)
 {
     for (QObject *Filho : AContainer->children()) {
@@ -68,6 +57,19 @@ void AtualizarVisualControles(QWidget *AContainer)
 }
 
 } // namespace
+
+bool EhSomenteLeitura(const QWidget *AControle)
+{
+    if (auto *Edicao = qobject_cast<const QLineEdit *>(AControle))
+        return Edicao->isReadOnly();
+    if (auto *Memo = qobject_cast<const QPlainTextEdit *>(AControle))
+        return Memo->isReadOnly();
+    if (auto *Memo = qobject_cast<const QTextEdit *>(AControle))
+        return Memo->isReadOnly();
+    if (auto *Giro = qobject_cast<const QAbstractSpinBox *>(AControle))
+        return Giro->isReadOnly();
+    return false;
+}
 
 void AtualizarVisualCampos(QWidget *AContainer)
 {

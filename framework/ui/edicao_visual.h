@@ -11,6 +11,9 @@ class TPainelSuperficie;
 
 // The look of edit areas, editors, buttons and action bars.
 
+// Whether AControle is a text, memo or spin box (a date) set read-only.
+bool EhSomenteLeitura(const QWidget *AControle);
+
 // Every edit box, memo and combo box inside AContainer (at any depth) gets the surface colour (palette entry
 // 1), or the muted one (entry 2) when it cannot be edited, with text in entry 4. A control counts as enabled
 // only when it and every parent are. Screens run it after each change that enables, disables or locks

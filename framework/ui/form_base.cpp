@@ -1,5 +1,6 @@
 #include "framework/ui/form_base.h"
 
+#include "framework/ui/edicao_visual.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/validacao.h"
 
@@ -10,9 +11,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -99,6 +102,24 @@ bool LeiauteContem(const QLayout *ALeiaute, const QWidget *AControle)
 }
 
 } // namespace
+
+QWidget *PrimeiroCampo(QWidget *AContainer)
+{
+    const QWidget *janela = AContainer->window();
+    for (QWidget *controle = AContainer->nextInFocusChain(); controle && controle != AContainer;
+         controle = controle->nextInFocusChain()) {
+        // A control that hands its focus to a part of its own is met again at that part.
+        if (!AContainer->isAncestorOf(controle) || controle->focusProxy() ||
+            (controle->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !controle->isEnabled() ||
+            !controle->isVisibleTo(janela))
+            continue;
+        if (qobject_cast<const QPushButton *>(controle) || qobject_cast<const QToolButton *>(controle) ||
+            qobject_cast<const QScrollArea *>(controle) || EhSomenteLeitura(controle))
+            continue;
+        return controle;
+    }
+    return nullptr;
+}
 
 void AjustarRotulosQuebrados(QWidget *AForm)
 {

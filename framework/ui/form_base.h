@@ -102,6 +102,11 @@ TForm *CriarFormulario(TArgs &&...AArgs)
 // AOrdenarTabulacao the form's tab stops also follow its containers, each container's children in order.
 void PrepararTeclado(QWidget *AForm, bool AOrdenarTabulacao);
 
+// The first field under AContainer in tab order: a control a person types into or chooses with (a text,
+// list, date or check box, a grid), that takes the focus by Tab, enabled, shown and not read-only; push
+// buttons are actions, not fields. Null when there is none.
+QWidget *PrimeiroCampo(QWidget *AContainer);
+
 // The word-wrapping labels every form places by hand grow, never shrink, to the height their text needs at
 // their width, now and whenever their width changes: the designed heights count the lines of the standard
 // family, and the carried one's lines are a little taller, which cut the last line of a help text.

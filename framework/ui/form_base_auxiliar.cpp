@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -210,15 +211,27 @@ TRegua *TfrmFormBaseAuxiliar::CriarReguaConteudo()
 void TfrmFormBaseAuxiliar::showEvent(QShowEvent *AEvento)
 {
     if (FVisualAzulDeAcao) {
-        FlblTitulo->setText(windowTitle());
         AtualizarVisualCampos(FpnlConteudoPrincipal);
         AjustarAlturaAoConteudo();
     }
     TfrmFormBase::showEvent(AEvento);
+    // A person starts typing in the first field, and an Enter at once never confirms an untouched item:
+    // left to Qt, the focus would go to the first control made, and the footer's buttons are made before
+    // the fields. Set during the show, it is kept; a window restored by the system keeps the focus it had.
+    if (!AEvento->spontaneous())
+        if (QWidget *Campo = PrimeiroCampo(FpnlConteudoPrincipal))
+            Campo->setFocus(Qt::TabFocusReason);
     AoMostrar();
     for (TBotao *Botao : {FbtnConfirmar, FbtnCancelar})
         Botao->setFixedWidth(qMax(160, Botao->LarguraIdeal()));
     Centralizar();
+}
+
+void TfrmFormBaseAuxiliar::changeEvent(QEvent *AEvento)
+{
+    TfrmFormBase::changeEvent(AEvento);
+    if (AEvento->type() == QEvent::WindowTitleChange && FVisualAzulDeAcao)
+        FlblTitulo->setText(windowTitle());
 }
 
 void TfrmFormBaseAuxiliar::keyPressEvent(QKeyEvent *AEvento)

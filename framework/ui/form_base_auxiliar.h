@@ -50,11 +50,15 @@ protected:
     virtual void ConfirmarDialogo();
     // Dialogs override it to refuse with an EInvalidOperation whose message the user reads.
     virtual void AntesDeConfirmar() {}
-    // The dialog's own show step, run each time it is shown: after the height is fitted, before the footer
-    // buttons are widened and the dialog is centred.
+    // The dialog's own show step, run each time it is shown: after the height is fitted and the focus is
+    // put on the content panel's first field (PrimeiroCampo; a dialog that starts elsewhere moves it here),
+    // before the footer buttons are widened and the dialog is centred.
     virtual void AoMostrar() {}
 
     void showEvent(QShowEvent *AEvento) override;
+    // In the action-blue look the header's title is the window's title, whenever that is set: a dialog
+    // names its run by setting the window title, before or after it is shown.
+    void changeEvent(QEvent *AEvento) override;
     // Esc does not cancel the dialog: only Cancelar does, so a half-filled dialog is never lost by a key.
     void keyPressEvent(QKeyEvent *AEvento) override;
 

@@ -91,10 +91,9 @@ void TContatoForm::MostrarContato(const TPessoaContato &AContato, bool ANovo,
                                   const QList<TComboSelecaoPorIdItem> &ATiposContato)
 {
     FTiposContato = ATiposContato;
-    lblTitulo()->setText(ANovo ? QStringLiteral("Novo contato") : QStringLiteral("Contato"));
+    setWindowTitle(ANovo ? QStringLiteral("Novo contato") : QStringLiteral("Contato"));
     lblSubtitulo()->setText(ANovo ? QStringLiteral("Informe o tipo, o nome e como falar com a pessoa.")
                                   : QStringLiteral("Revise o nome e as formas de contato informadas."));
-    setWindowTitle(lblTitulo()->text());
     PreencherComboPorId(cmbTipoContato, ATiposContato);
     SelecionarComboPorId(cmbTipoContato, AContato.IdTipoContato);
     edtNome->setText(AContato.Nome);

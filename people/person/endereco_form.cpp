@@ -157,10 +157,9 @@ void TEnderecoForm::MostrarEndereco(const TPessoaEndereco &AEndereco, bool ANovo
 {
     FCEPConsulta = std::move(ACEPConsulta);
     FTiposEndereco = ATiposEndereco;
-    lblTitulo()->setText(ANovo ? QStringLiteral("Novo endereço") : QStringLiteral("Endereço"));
+    setWindowTitle(ANovo ? QStringLiteral("Novo endereço") : QStringLiteral("Endereço"));
     lblSubtitulo()->setText(ANovo ? QStringLiteral("Informe o CEP para preencher o endereço automaticamente.")
                                   : QStringLiteral("Revise o endereço e o tipo informados."));
-    setWindowTitle(lblTitulo()->text());
     PreencherComboPorId(cmbTipoEndereco, ATiposEndereco);
     SelecionarComboPorId(cmbTipoEndereco, AEndereco.IdTipoEndereco);
     edtCEP->setText(AEndereco.CEP);

@@ -13,11 +13,15 @@
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -218,6 +222,144 @@ const QList<TCasoTom> &CasosTom()
     return casos;
 }
 
+// The platform accepting every step of both dialogs: the code "123456", two available connections (the
+// first is chosen when connecting), the end of an identification and the preview of a registration.
+void RotearPlataformaAceita(TServidorHTTPFalso &AServidor)
+{
+    RotearIdentificacaoAceita(AServidor);
+    AServidor.Rotear("GET", "/v1/plataforma/identificacoes/clientes?limite=50",
+                     RespostaPlataforma(200, "{\"clientes\":[" + Cliente(Ambiente1, "Mercado Central", true) +
+                                                 "," + Cliente(Ambiente2, "Padaria Boa Vista", true) +
+                                                 "],\"proximo_cursor\":null}"));
+    AServidor.Rotear("POST", "/v1/plataforma/identificacoes/clientes/selecao",
+                     RespostaPlataforma(200, "{\"uuid_ambiente\":\"" + Ambiente1 +
+                                                 "\",\"url_login\":\"https://mercado.exemplo.com.br\"}"));
+    AServidor.Rotear("POST", "/v1/plataforma/identificacoes/encerramento",
+                     RespostaPlataforma(204, QByteArray()));
+    AServidor.Rotear("POST", "/v1/plataforma/cadastros/previsao",
+                     TRespostaRoteirizada::Json(200, "{\"host_sugerido\":\"padaria.exemplo.com.br\"}"));
+}
+
+enum class TTelaPlataforma
+{
+    Identificacao,
+    Assistente
+};
+
+// One thing a person does, then Enter: in the field named (when one is), typing the text (when there is
+// one); Enter then passes the focus on from a field, or presses the button that has it.
+struct TPassoTeclado
+{
+    const char *Controle = nullptr;
+    QString Texto;
+};
+
+struct TCasoFocoPlataforma
+{
+    const char *Nome;
+    TTelaPlataforma Tela;
+    // The platform's answers that differ from RotearPlataformaAceita.
+    std::function<void(TServidorHTTPFalso &)> Rotear;
+    QList<TPassoTeclado> Passos;
+    // The control with the focus once the last action has ended; null when the dialog has closed with
+    // Ambiente1 as its destination.
+    const char *Foco;
+};
+
+const QList<TCasoFocoPlataforma> &CasosFocoPlataforma()
+{
+    const TPassoTeclado Enter;
+    const TPassoTeclado Email{"edtEmail", QStringLiteral("ana@exemplo.com.br")};
+    const TPassoTeclado Codigo{"edtCodigo", QStringLiteral("123456")};
+    const auto botao = [](const char *ANome) { return TPassoTeclado{ANome, QString()}; };
+    const auto falha = [](const QByteArray &AMetodo, const QByteArray &AAlvo, int AStatus) {
+        return [=](TServidorHTTPFalso &AServidor) {
+            AServidor.Rotear(AMetodo, AAlvo, ErroPlataforma(AStatus, "RECUSADO"));
+        };
+    };
+    const auto identificacao = TTelaPlataforma::Identificacao;
+    const auto assistente = TTelaPlataforma::Assistente;
+    static const QList<TCasoFocoPlataforma> Casos = {
+        {"identificação: ao abrir, no e-mail", identificacao, {}, {}, "edtEmail"},
+        {"identificação: código enviado, no código", identificacao, {}, {Email, Enter}, "edtCodigo"},
+        {"identificação: registro sem resposta, em Repetir identificação",
+         identificacao,
+         falha("POST", "/v1/plataforma/identificacoes", 503),
+         {Email, Enter},
+         "btnRegistrar"},
+        {"identificação: código reenviado, no código",
+         identificacao,
+         {},
+         {Email, Enter, botao("btnEnviar")},
+         "edtCodigo"},
+        {"identificação: confirmação sem resposta, em Repetir confirmação",
+         identificacao,
+         falha("POST", "/v1/plataforma/identificacoes/confirmacao", 503),
+         {Email, Enter, Codigo, Enter},
+         "btnConfirmar"},
+        {"identificação: conexões listadas, na lista",
+         identificacao,
+         {},
+         {Email, Enter, Codigo, Enter},
+         "grdClientes"},
+        {"identificação: nenhuma conexão, em Cadastrar empresa",
+         identificacao,
+         [](TServidorHTTPFalso &AServidor) {
+             AServidor.Rotear("GET", "/v1/plataforma/identificacoes/clientes?limite=50",
+                              RespostaPlataforma(200, "{\"clientes\":[],\"proximo_cursor\":null}"));
+         },
+         {Email, Enter, Codigo, Enter},
+         "btnCadastrar"},
+        {"identificação: sessão recusada, em Trocar e-mail",
+         identificacao,
+         falha("GET", "/v1/plataforma/identificacoes/clientes?limite=50", 401),
+         {Email, Enter, Codigo, Enter},
+         "btnEncerrar"},
+        {"identificação: encerrada, no e-mail",
+         identificacao,
+         {},
+         {Email, Enter, Codigo, Enter, botao("btnEncerrar")},
+         "edtEmail"},
+        {"identificação: Enter na lista conecta à primeira conexão",
+         identificacao,
+         {},
+         {Email, Enter, Codigo, Enter, Enter},
+         nullptr},
+        {"identificação: Conectar sem clique na lista",
+         identificacao,
+         {},
+         {Email, Enter, Codigo, Enter, botao("btnSelecionar")},
+         nullptr},
+        {"cadastro: ao abrir, no e-mail", assistente, {}, {}, "edtEmail"},
+        {"cadastro: código enviado, no código", assistente, {}, {Email, Enter}, "edtCodigo"},
+        {"cadastro: código recusado, no código",
+         assistente,
+         falha("POST", "/v1/plataforma/identificacoes/confirmacao", 400),
+         {Email, Enter, Codigo, Enter},
+         "edtCodigo"},
+        {"cadastro: e-mail confirmado, na empresa",
+         assistente,
+         {},
+         {Email, Enter, Codigo, Enter},
+         "edtEmpresa"},
+        {"cadastro: endereço previsto, em Finalizar cadastro",
+         assistente,
+         {},
+         {Email,
+          Enter,
+          Codigo,
+          Enter,
+          {"edtEmpresa", QStringLiteral("Padaria")},
+          {"edtResponsavel", QStringLiteral("Ana")},
+          {"edtLogin", QStringLiteral("admin")},
+          {"edtSenha", QStringLiteral("senha-muito-longa")},
+          {"edtConfirmarSenha", QStringLiteral("senha-muito-longa")},
+          Enter},
+         "btnAvancar"},
+    };
+    return Casos;
+}
+
 } // namespace
 
 class TTestePlataformaTelas : public QObject
@@ -395,6 +537,67 @@ private slots:
         QVERIFY(Controle<TBotao>(form.get(), "btnEncerrar")->isVisibleTo(form.get()));
         for (const char *nome : {"btnRegistrar", "btnConfirmar", "btnEnviar"})
             QVERIFY2(!Controle<TBotao>(form.get(), nome)->isVisibleTo(form.get()), nome);
+    }
+
+    // Driven by the keyboard, each action ends with the focus where the person goes on, never on Fechar,
+    // so the next Enter continues: the field to fill, the list to choose from (its first connection
+    // current, so Enter or Conectar connects at once), or the button that repeats or continues.
+    void focoAposAcao_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosFocoPlataforma().size(); ++i)
+            QTest::newRow(CasosFocoPlataforma().at(i).Nome) << i;
+    }
+
+    void focoAposAcao()
+    {
+        QFETCH(int, caso);
+        const TCasoFocoPlataforma &Caso = CasosFocoPlataforma().at(caso);
+        QTemporaryDir pasta;
+        TServidorHTTPFalso servidor;
+        RotearPlataformaAceita(servidor);
+        if (Caso.Rotear)
+            Caso.Rotear(servidor);
+        std::unique_ptr<TPlataformaIdentificacaoForm> identificacao;
+        std::unique_ptr<TPlataformaCadastroAssistenteForm> assistente;
+        QDialog *form = nullptr;
+        std::function<bool()> processando;
+        if (Caso.Tela == TTelaPlataforma::Identificacao) {
+            identificacao.reset(CriarFormulario<TPlataformaIdentificacaoForm>());
+            identificacao->Configurar(servidor.Origem());
+            form = identificacao.get();
+            processando = [&identificacao] { return identificacao->Processando(); };
+        } else {
+            assistente.reset(CriarFormulario<TPlataformaCadastroAssistenteForm>());
+            assistente->Configurar(servidor.Origem(), pasta.path(), QString());
+            form = assistente.get();
+            processando = [&assistente] { return assistente->Processando(); };
+        }
+        form->show();
+        QApplication::setActiveWindow(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+
+        for (const TPassoTeclado &passo : Caso.Passos) {
+            QVERIFY2(form->isVisible(), "o diálogo fechou antes do fim");
+            if (passo.Controle) {
+                auto *controle = Controle<QWidget>(form, passo.Controle);
+                controle->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(controle, passo.Texto);
+            }
+            TeclaNaPagina(form, Qt::Key_Return);
+            QTRY_VERIFY(!processando());
+        }
+
+        if (!Caso.Foco) {
+            QTRY_COMPARE(form->result(), int(QDialog::Accepted));
+            QCOMPARE(identificacao->Destino().UUIDAmbiente, QString::fromLatin1(Ambiente1));
+            QCOMPARE(identificacao->Destino().NomeCliente, QStringLiteral("Mercado Central"));
+            return;
+        }
+        QVERIFY2(form->isVisible(), "o diálogo fechou");
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY2(foco, "nada tem o foco");
+        QCOMPARE(foco->objectName(), QString::fromLatin1(Caso.Foco));
     }
 
     // Closed while an action runs: the late outcome changes nothing (and touches no freed screen).

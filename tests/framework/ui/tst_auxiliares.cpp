@@ -428,7 +428,8 @@ private slots:
         DefinirFormularioPrincipal(nullptr);
     }
 
-    // Showing (non-modally) widens the footer buttons to their caption and centres the dialog.
+    // Showing (non-modally) widens the footer buttons to their caption and centres the dialog; the focus is
+    // on the first field, and the header keeps the title the window is given, before or after the show.
     void Auxiliar_Mostrar()
     {
         std::unique_ptr<TDialogoTeste> Dialogo(CriarFormulario<TDialogoTeste>());
@@ -436,8 +437,11 @@ private slots:
         Dialogo->btnConfirmar()->setText(QStringLiteral("Confirmar e incluir a próxima parcela do pedido"));
         Dialogo->pnlConteudoPrincipal()->setFixedHeight(100);
         Dialogo->AplicarAzulDeAcao(QStringLiteral("Dados da parcela"));
+        Dialogo->setWindowTitle(QStringLiteral("Nova parcela"));
         Dialogo->show();
-        QCOMPARE(Dialogo->lblTitulo()->text(), QStringLiteral("Parcela"));
+        QCOMPARE(Dialogo->lblTitulo()->text(), QStringLiteral("Nova parcela"));
+        QCOMPARE(Dialogo->focusWidget(), static_cast<QWidget *>(Dialogo->Campo));
+        Dialogo->setWindowTitle(QStringLiteral("Parcela"));
         QCOMPARE(Dialogo->height(), 72 + 100 + 66);
         QCOMPARE(Dialogo->btnConfirmar()->width(), qMax(160, Dialogo->btnConfirmar()->LarguraIdeal()));
         QVERIFY(Dialogo->btnConfirmar()->width() > 160);
