@@ -191,8 +191,6 @@ class TTesteTecladoPaginas final : public QObject
     {
         QCoreApplication::processEvents();
         FLugaresVistos.insert(AOnde);
-        if (APagina)
-            FLugaresVistos.insert(CJanelaPrincipalNaDisposicao);
         for (const TDefeitoDisposicao &defeito : DefeitosDeDisposicaoMedidos(AJanela)) {
             const QString onde = !APagina || (defeito.Controle && APagina->isAncestorOf(defeito.Controle))
                                      ? AOnde
@@ -469,9 +467,14 @@ private Q_SLOTS:
         VerificarDisposicao();
     }
 
-    // Last: a known fault of a place the walk looked at and no longer saw is gone, and leaves the list.
+    // Last: a known fault of a place the walk looked at and no longer saw is gone, and leaves the list. The
+    // main window around the pages counts as looked at once every page was.
     void defeitosConhecidosAindaPresentes()
     {
+        const QStringList paginas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();
+        if (std::all_of(paginas.cbegin(), paginas.cend(),
+                        [this](const QString &AChave) { return FLugaresVistos.contains(AChave); }))
+            FLugaresVistos.insert(CJanelaPrincipalNaDisposicao);
         QStringList ausentes;
         for (const TDefeitoConhecido &conhecido : DefeitosConhecidos()) {
             const QString onde = QString::fromUtf8(conhecido.Onde);

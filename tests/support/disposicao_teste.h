@@ -267,7 +267,7 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                                     QStringLiteral(" pixels");
             if (mostrada.count(QChar(0x2026)) > legenda.count(QChar(0x2026)))
                 anotar(botao, descricao + QStringLiteral(" cortado"), medidas);
-            else if (mostrada != legenda)
+            else if (mostrada != legenda.simplified())
                 anotar(botao, descricao + QStringLiteral(" com palavra partida"), medidas);
             if (const QString corte = LetrasCortadas(
                     TintaForaDaAltura(botao->font(), linhas, botao->height(), Qt::AlignVCenter),
@@ -297,10 +297,11 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
             rotulos.append(rotulo);
             // A named label's text may change from run to run (a status, a date): it goes with the measures.
             const QString texto = u'"' + TextoNaDisposicao(rotulo->text()) + u'"';
-            const QString descricao = rotulo->objectName().isEmpty()
-                                          ? QStringLiteral("QLabel ") + texto + QStringLiteral(" em ") +
-                                                PainelNomeadoNaDisposicao(rotulo)
-                                          : nome;
+            const QString painel = PainelNomeadoNaDisposicao(rotulo);
+            const QString descricao =
+                !rotulo->objectName().isEmpty() ? nome
+                : painel.isEmpty()              ? QStringLiteral("QLabel ") + texto
+                                   : QStringLiteral("QLabel ") + texto + QStringLiteral(" em ") + painel;
             const QString comTexto =
                 rotulo->objectName().isEmpty() ? QString() : texto + QStringLiteral(": ");
             const QSize precisa = rotulo->sizeHint();

@@ -88,6 +88,22 @@ const QList<TCasoDisposicao> &Casos()
              botao->setGeometry(10, 10, botao->LarguraIdeal() * 2 / 3, 80);
          },
          {u"btnMercadorias \"Mercadorias\" com palavra partida"_s}},
+        {"botão mais baixo que as letras da legenda",
+         [](QWidget &AJanela) {
+             auto *botao = new TBotao(&AJanela);
+             botao->setObjectName(u"btnAplicar"_s);
+             botao->setText(u"Aplicar sugestão"_s);
+             botao->setGeometry(10, 10, botao->LarguraIdeal() + 20, botao->fontMetrics().height() / 2);
+         },
+         {u"btnAplicar \"Aplicar sugestão\" cortado em altura"_s}},
+        {"caixa de marcação mais baixa que as letras",
+         [](QWidget &AJanela) {
+             auto *marcacao = new QCheckBox(u"Permite compra"_s, &AJanela);
+             marcacao->setObjectName(u"chkPermiteCompra"_s);
+             marcacao->setGeometry(10, 10, marcacao->sizeHint().width(),
+                                   marcacao->fontMetrics().height() / 2);
+         },
+         {u"chkPermiteCompra \"Permite compra\" cortado em altura"_s}},
         {"caixa de marcação mais estreita que a legenda",
          [](QWidget &AJanela) {
              auto *marcacao = new QCheckBox(u"Ativo para vendas"_s, &AJanela);
