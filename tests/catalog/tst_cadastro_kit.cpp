@@ -31,8 +31,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // A page as a 1366 x 768 main window shows it (the room beside the 240-pixel side menu and under the
-// header), its sections in view: a register page shows its edit card, a settings page is all sections.
-QStringList DefeitosDaPaginaEm1366x768(QWidget *APagina)
+// header), its sections in view: a register page shows its edit card, a settings page is all sections. The
+// faults known for the page's key are left out.
+QStringList DefeitosDaPaginaEm1366x768(const QString &AChave, QWidget *APagina)
 {
     auto *cartoes = APagina->findChild<QStackedWidget *>(u"crpCrud"_s);
     if (auto *edicao = APagina->findChild<QWidget *>(u"crdEdicao"_s); cartoes && edicao)
@@ -40,7 +41,7 @@ QStringList DefeitosDaPaginaEm1366x768(QWidget *APagina)
     APagina->resize(1366 - 240, 768 - 52);
     APagina->show();
     QCoreApplication::processEvents();
-    const QStringList defeitos = DefeitosDeDisposicao(APagina);
+    const QStringList defeitos = DefeitosNaoConhecidos(AChave, DefeitosDeDisposicaoMedidos(APagina));
     APagina->hide();
     return defeitos;
 }
@@ -413,7 +414,7 @@ private Q_SLOTS:
                 pagina));
             std::unique_ptr<QWidget> formulario(pagina.Formulario);
             QVERIFY(formulario);
-            for (const QString &defeito : DefeitosDaPaginaEm1366x768(formulario.get()))
+            for (const QString &defeito : DefeitosDaPaginaEm1366x768(chave, formulario.get()))
                 cortes.append(chave + u": "_s + defeito);
             // A register page's rights use the entity of the menu entry that opens it.
             if (auto *crud = qobject_cast<TfrmBaseCrud *>(formulario.get())) {

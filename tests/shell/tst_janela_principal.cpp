@@ -337,7 +337,9 @@ private slots:
         }
         // Nothing else of the window is cut either (the side menu's entries, the header's buttons).
         if (inteiros)
-            QCOMPARE(DefeitosDeDisposicao(janela.get()), QStringList());
+            QCOMPARE(DefeitosNaoConhecidos(CJanelaPrincipalNaDisposicao,
+                                           DefeitosDeDisposicaoMedidos(janela.get())),
+                     QStringList());
         // The tabs keep their room beside the logo, the badge and the user area.
         QVERIFY(janela->pnlUsuario()->width() <= 360);
         QVERIFY(janela->SeloUnidade()->width() <= 360);

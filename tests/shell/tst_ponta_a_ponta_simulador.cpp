@@ -60,7 +60,8 @@ TBotao *BotaoComTexto(QDialog *ADialogo, const QString &ATexto)
     return nullptr;
 }
 
-// What the dialogs showed cut or drawn over, each line led by the dialog's title; checked at each test's end.
+// What the dialogs showed cut or drawn over beyond the faults known for their class, each line led by the
+// dialog's title; checked at each test's end.
 QStringList GDefeitosNosDialogos;
 
 // Fills the fields in order, presses the button and answers what the dialog decided.
@@ -68,7 +69,9 @@ std::function<int(QDialog *)> Preencher(const QStringList &ATextos, const QStrin
 {
     return [ATextos, ABotao](QDialog *ADialogo) {
         ADialogo->show();
-        for (const QString &defeito : DefeitosDeDisposicao(ADialogo))
+        for (const QString &defeito :
+             DefeitosNaoConhecidos(QString::fromLatin1(ADialogo->metaObject()->className()),
+                                   DefeitosDeDisposicaoMedidos(ADialogo)))
             GDefeitosNosDialogos.append(ADialogo->windowTitle() + QStringLiteral(": ") + defeito);
         const QList<QLineEdit *> campos = CamposDeTexto(ADialogo);
         if (campos.size() < ATextos.size())

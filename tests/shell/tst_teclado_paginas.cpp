@@ -1,7 +1,10 @@
 // Every page the program registers, worked with the keyboard alone in the main window at 1366 x 768 against
-// the API simulator: opened from the menu, searched with F5 (the list showing nothing cut), a new record
-// started with F2, every field of the edit card reached with Tab, Ctrl+S refused on the empty record, and Esc
-// back to the list, the focus inside the page all along.
+// the API simulator: opened from the menu, searched with F5, a new record started with F2, every field of the
+// edit card reached with Tab, Ctrl+S refused on the empty record, and Esc back to the list, the focus inside
+// the page all along. Every dialog built so far, shown in the states a person reaches. In each state the
+// layout check (tests/support/disposicao_teste.h) finds nothing cut, hidden or drawn over beyond the faults
+// known today (tests/support/defeitos_conhecidos.h). Every item dialog, run as its page runs it, opens on its
+// first field under the title of that run.
 #include "catalog/condicao_pagamento_antecipacao_form.h"
 #include "catalog/condicao_pagamento_faixa_form.h"
 #include "catalog/condicao_pagamento_parcela_form.h"
@@ -18,30 +21,53 @@
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_auxiliar.h"
 #include "framework/ui/form_base_crud.h"
+#include "framework/ui/operacao_remota.h"
+#include "framework/ui/pesquisa_form.h"
 #include "framework/ui/pesquisa_tipos.h"
 #include "framework/ui/validacao.h"
 #include "people/person/contato_form.h"
 #include "people/person/endereco_form.h"
+#include "people/person/pessoa_fonte_pesquisa.h"
+#include "people/places/cep_acesso_remoto.h"
+#include "people/places/geografia_fonte_pesquisa.h"
 #include "shell/abas_frame.h"
+#include "shell/alterar_senha_form.h"
+#include "shell/atualizacao_form.h"
+#include "shell/bloqueio_tela_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
+#include "shell/login_form.h"
+#include "shell/plataforma_cadastro_assistente_form.h"
+#include "shell/plataforma_identificacao_form.h"
+#include "shell/selecao_empresa_unidade_form.h"
+#include "tests/shell/plataforma_teste.h"
 #include "tests/support/ambiente_salvo.h"
+#include "tests/support/arquivos_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/paginas_programa.h"
 #include "tests/support/sessao_simulador.h"
+#include "tests/update-client/ambiente_atualizacao.h"
+#include "tools/api-simulator/rotas_plataforma.h"
+#include "tools/api-simulator/servidor_atualizacoes.h"
 #include "tools/api-simulator/simulador_api.h"
+#include "tools/support/pasta_atualizacoes_simulador.h"
+#include "update-client/transferencia_atualizacao.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -92,6 +118,60 @@ QWidget *Foco()
     return foco;
 }
 
+TNumeroDecimal D(const char *ATexto)
+{
+    return TNumeroDecimal::DeTextoInvariante(QString::fromLatin1(ATexto));
+}
+
+QString ClasseDe(const QWidget *AJanela)
+{
+    return QString::fromLatin1(AJanela->metaObject()->className());
+}
+
+// Clicks the arrow of every collapsible section of APagina that shows ASeta ("▼" open, "▶" collapsed), as a
+// person opens or collapses them; answers how many.
+int AlternarSecoes(QWidget *APagina, const QString &ASeta)
+{
+    int alternadas = 0;
+    for (QLabel *seta : APagina->findChildren<QLabel *>())
+        if (seta->isVisibleTo(APagina) && seta->text() == ASeta) {
+            QTest::mouseClick(seta, Qt::LeftButton);
+            ++alternadas;
+        }
+    QCoreApplication::processEvents();
+    return alternadas;
+}
+
+// An attribute with two active options.
+TProdutoAtributo Atributo(int AId, const QString &ADescricao)
+{
+    TProdutoAtributo atributo;
+    atributo.Id = AId;
+    atributo.Codigo = ADescricao.left(3).toUpper();
+    atributo.Descricao = ADescricao;
+    atributo.Ativo = true;
+    for (const QString &codigo : {u"A"_s, u"B"_s}) {
+        TProdutoAtributoOpcao opcao;
+        opcao.Id = AId * 100 + int(atributo.Opcoes.size()) + 1;
+        opcao.Codigo = codigo;
+        opcao.Descricao = ADescricao + u" opção "_s + codigo;
+        opcao.Ordem = int(atributo.Opcoes.size()) + 1;
+        opcao.Ativo = true;
+        atributo.Opcoes.append(opcao);
+    }
+    return atributo;
+}
+
+TTabelaPreco TabelaVarejo()
+{
+    TTabelaPreco tabela;
+    tabela.Id = 2;
+    tabela.Descricao = u"Varejo"_s;
+    tabela.TabelaPadrao = true;
+    tabela.Ativo = true;
+    return tabela;
+}
+
 QList<TUnidadeMedida> Unidades()
 {
     QList<TUnidadeMedida> unidades(2);
@@ -117,25 +197,6 @@ QList<TTabelaPreco> Tabelas()
     for (TTabelaPreco &tabela : tabelas)
         tabela.Ativo = true;
     return tabelas;
-}
-
-TProdutoAtributo Atributo(int AId, const QString &ADescricao)
-{
-    TProdutoAtributo atributo;
-    atributo.Id = AId;
-    atributo.Codigo = ADescricao.left(3).toUpper();
-    atributo.Descricao = ADescricao;
-    atributo.Ativo = true;
-    for (int i = 1; i <= 2; ++i) {
-        TProdutoAtributoOpcao opcao;
-        opcao.Id = AId * 10 + i;
-        opcao.Codigo = QString::number(i);
-        opcao.Descricao = ADescricao + u' ' + QString::number(i);
-        opcao.Ordem = i;
-        opcao.Ativo = true;
-        atributo.Opcoes.append(opcao);
-    }
-    return atributo;
 }
 
 // The address dialog's city field, never asked: a walk with Tab leaves it empty or unchanged.
@@ -288,6 +349,110 @@ class TTesteTecladoPaginas final : public QObject
     std::unique_ptr<TPastasProgramaTemporarias> FPastas;
     std::unique_ptr<TSimuladorAPI> FSimulador;
     std::unique_ptr<TJanelaPrincipalForm> FJanela;
+    // What the layout check found in this row beyond the faults known where each was seen.
+    QStringList FDefeitosNovos;
+    // The known faults seen, and the places looked at, across the rows.
+    QSet<QString> FConhecidosVistos;
+    QSet<QString> FLugaresVistos;
+
+    // The layout check over AJanela in AEstado. A fault inside APagina (the page a row works in the main
+    // window) counts at AOnde, one elsewhere in the window at the main window; without APagina every fault
+    // counts at AOnde.
+    void ConferirDisposicao(const QString &AEstado, QWidget *AJanela, const QString &AOnde,
+                            const QWidget *APagina = nullptr)
+    {
+        QCoreApplication::processEvents();
+        FLugaresVistos.insert(AOnde);
+        for (const TDefeitoDisposicao &defeito : DefeitosDeDisposicaoMedidos(AJanela)) {
+            const QString onde = !APagina || (defeito.Controle && APagina->isAncestorOf(defeito.Controle))
+                                     ? AOnde
+                                     : CJanelaPrincipalNaDisposicao;
+            if (DefeitoConhecido(onde, defeito.Defeito))
+                FConhecidosVistos.insert(onde + u'\t' + defeito.Defeito);
+            else
+                FDefeitosNovos.append(onde + u" ("_s + AEstado + u"): "_s + defeito.Linha());
+        }
+    }
+
+    // One line each, as a failure message would be cut short.
+    void VerificarDisposicao()
+    {
+        FDefeitosNovos.removeDuplicates();
+        for (const QString &defeito : std::as_const(FDefeitosNovos))
+            qWarning().noquote() << defeito;
+        QVERIFY2(FDefeitosNovos.isEmpty(),
+                 qPrintable(QString::number(FDefeitosNovos.size()) + u" defeito(s) de disposição acima"_s));
+    }
+
+    // Runs AExecutar, which opens one modal dialog through the seam; the seam shows the dialog, hands it to
+    // AConduzir and closes it as cancelled.
+    void ConduzirModal(const std::function<void()> &AExecutar,
+                       const std::function<void(QDialog *)> &AConduzir)
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        int conduzidos = 0;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            ADialogo->show();
+            QCoreApplication::processEvents();
+            AConduzir(ADialogo);
+            ++conduzidos;
+            // As a modal run ends: hidden, the focus leaving its fields, before it is freed.
+            ADialogo->hide();
+            return int(QDialog::Rejected);
+        });
+        AExecutar();
+        QCOMPARE(conduzidos, 1);
+    }
+
+    // The dialog as created empty and shown, without a record.
+    template<class TDialogo>
+    void ConferirVazio()
+    {
+        std::unique_ptr<TDialogo> dialogo(CriarFormulario<TDialogo>(nullptr));
+        dialogo->show();
+        ConferirDisposicao(u"vazio"_s, dialogo.get(), ClasseDe(dialogo.get()));
+        dialogo->hide();
+    }
+
+    // A dialog as it opened, then with Confirmar pressed on what it holds, refused: ACampoVazio, when given,
+    // is emptied first (a field the dialog fills by itself).
+    void ConferirAbertoERecusado(QDialog *ADialogo, const char *ACampoVazio = nullptr)
+    {
+        if (ACampoVazio)
+            Controle<QLineEdit>(ADialogo, ACampoVazio)->clear();
+        ConferirDisposicao(u"aberto"_s, ADialogo, ClasseDe(ADialogo));
+        QTest::mouseClick(Controle<TBotao>(ADialogo, "btnConfirmar"), Qt::LeftButton);
+        QVERIFY2(ADialogo->isVisible(), "Confirmar foi aceito");
+        ConferirDisposicao(u"recusado"_s, ADialogo, ClasseDe(ADialogo));
+    }
+
+    // An item dialog: created empty and shown; then run by AExecutar (its Execute on a new record), open and
+    // refused.
+    template<class TDialogo>
+    void ConferirDialogoItem(const std::function<void()> &AExecutar, const char *ACampoVazio = nullptr)
+    {
+        ConferirVazio<TDialogo>();
+        ConduzirModal(AExecutar, [&](QDialog *ADialogo) { ConferirAbertoERecusado(ADialogo, ACampoVazio); });
+    }
+
+    // The code the simulator "e-mailed" to AEmail last.
+    QString CodigoEnviado(const std::string &AEmail)
+    {
+        return FSimulador->ComEstado([&AEmail](TEstadoSimulador &AEstado) {
+            for (const auto &[uuid, identificacao] : AEstado.Area<TPlataformaSimulada>().Identificacoes)
+                if (identificacao.Email == AEmail && !identificacao.Codigo.empty())
+                    return QString::fromStdString(identificacao.Codigo);
+            return QString();
+        });
+    }
+
+    struct TEstadosDialogo
+    {
+        const char *Nome;
+        // Opens the dialog as the program does and checks it in each state a person reaches.
+        std::function<void(TTesteTecladoPaginas &)> Percorrer;
+    };
+    static const QList<TEstadosDialogo> &EstadosDosDialogos();
 
     // Tab, then Shift+Tab, from the focused field until the focus comes back to it or leaves the page:
     // together they reach every field the page shows enabled, each once a way, none hidden or disabled. The
@@ -334,6 +499,7 @@ private Q_SLOTS:
         QVERIFY(FSimulador->Iniciar(0) > 0);
 
         RegistrarPaginasDoPrograma();
+        ConfigurarIdentidadePlataformaTeste();
 
         CriarSessaoGerenciador(
             TConfiguracaoDesktop::Carregar(
@@ -366,6 +532,8 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(chave)) << chave;
     }
 
+    void init() { FDefeitosNovos.clear(); }
+
     void paginaComTecladoSomente()
     {
         QFETCH(QString, chave);
@@ -374,23 +542,39 @@ private Q_SLOTS:
         FJanela->AbrirPaginaDoMenu(chave);
         QWidget *pagina = FJanela->Workspace()->ConteudoPagina(chave);
         QVERIFY2(pagina, "a página não abriu");
+        const auto conferir = [&](const QString &AEstado) {
+            ConferirDisposicao(AEstado, FJanela.get(), chave, pagina);
+        };
         auto *crud = qobject_cast<TfrmBaseCrud *>(pagina);
-        if (!crud && !qobject_cast<TfrmConfiguracaoBase *>(pagina))
+        if (!crud && !qobject_cast<TfrmConfiguracaoBase *>(pagina)) {
+            conferir(u"aberta"_s);
+            VerificarDisposicao();
             QSKIP("página sem campos");
+        }
         QTRY_VERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
         if (crud) {
             TeclaNaPagina(pagina, Qt::Key_F5);
             QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
-            QCoreApplication::processEvents();
-            const QStringList naLista = DefeitosDeDisposicao(FJanela.get());
-            QVERIFY2(naLista.isEmpty(), qPrintable(naLista.join(u"\n"_s)));
+            conferir(u"lista"_s);
+            // The first record of the list opened with F4 (where the page edits its records), its stored
+            // texts in the fields, then Esc back.
+            const auto *grade = pagina->findChild<QTableWidget *>(u"grdResultados"_s);
+            if (grade && grade->rowCount() > 0 && grade->item(0, 0) && !grade->item(0, 0)->text().isEmpty())
+                TeclaNaPagina(pagina, Qt::Key_F4);
+            if (crud->EstadoCrud() != ecNavegando) {
+                conferir(u"registro aberto"_s);
+                for (int i = 0; i < 2 && crud->EstadoCrud() != ecNavegando; ++i)
+                    TeclaNaPagina(pagina, Qt::Key_Escape);
+                QCOMPARE(crud->EstadoCrud(), ecNavegando);
+                QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
+            }
             QVERIFY(crud->PodeIncluir());
             TeclaNaPagina(pagina, Qt::Key_F2);
             QCOMPARE(crud->EstadoCrud(), ecIncluindo);
             QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
-            QCoreApplication::processEvents();
-            const QStringList defeitos = DefeitosDeDisposicao(FJanela.get());
-            QVERIFY2(defeitos.isEmpty(), qPrintable(defeitos.join(u"\n"_s)));
+            conferir(u"novo"_s);
+        } else {
+            conferir(u"aberta"_s);
         }
         // A settings page edits its record as it opens.
         PercorrerComTab(pagina);
@@ -406,6 +590,7 @@ private Q_SLOTS:
             QVERIFY(std::any_of(marcas.cbegin(), marcas.cend(),
                                 [](const TValidacaoIndicadorErro *AMarca) { return AMarca->isVisible(); }) ||
                     !dialogos->Chamadas().isEmpty());
+            conferir(u"recusado"_s);
             // Every mark where the window shows it, and the focus on a refused field.
             const QStringList foraDeVista = MarcasForaDeVista(FJanela.get());
             QVERIFY2(foraDeVista.isEmpty(), qPrintable(foraDeVista.join(u"\n"_s)));
@@ -417,6 +602,11 @@ private Q_SLOTS:
                                                 (controle == Foco() || controle->isAncestorOf(Foco()));
                                      }),
                          qPrintable(Descrever(Foco())));
+            // The marks as the sections close and open again.
+            if (AlternarSecoes(pagina, u"\u25BC"_s) > 0)
+                conferir(u"seções recolhidas"_s);
+            if (AlternarSecoes(pagina, u"\u25B6"_s) > 0)
+                conferir(u"seções abertas"_s);
             dialogos->Limpar();
             // Esc leaves the new record (nothing typed) and the focus stays in the page.
             TeclaNaPagina(pagina, Qt::Key_Escape);
@@ -427,7 +617,56 @@ private Q_SLOTS:
         for (const TChamadaDialogo &chamada : dialogos->Chamadas())
             chamadas.append(chamada.Titulo + u": "_s + chamada.Texto);
         QVERIFY2(chamadas.isEmpty(), qPrintable(chamadas.join(u"\n"_s)));
+        // A person's name typed on a new record: the persons already registered under it are suggested
+        // below the field.
+        if (auto *sugestoes = pagina->findChild<QWidget *>(u"pnlSugestaoPessoa"_s); crud && sugestoes) {
+            TeclaNaPagina(pagina, Qt::Key_F2);
+            auto *nome = Controle<QLineEdit>(pagina, "txtNomeLegal");
+            nome->setFocus();
+            QTest::keyClicks(nome, u"Ltda."_s);
+            QTRY_VERIFY(sugestoes->isVisible());
+            conferir(u"sugestão"_s);
+            nome->clear();
+            TeclaNaPagina(pagina, Qt::Key_Escape);
+            QCOMPARE(crud->EstadoCrud(), ecNavegando);
+        }
         FJanela->Workspace()->FecharPagina(chave);
+        VerificarDisposicao();
+    }
+
+    void dialogoEmCadaEstado_data()
+    {
+        QTest::addColumn<int>("dialogo");
+        for (int i = 0; i < EstadosDosDialogos().size(); ++i)
+            QTest::newRow(EstadosDosDialogos().at(i).Nome) << i;
+    }
+
+    void dialogoEmCadaEstado()
+    {
+        QFETCH(int, dialogo);
+        EstadosDosDialogos().at(dialogo).Percorrer(*this);
+        if (QTest::currentTestFailed())
+            return;
+        VerificarDisposicao();
+    }
+
+    // Last: a known fault of a place the walk looked at and no longer saw is gone, and leaves the list. The
+    // main window around the pages counts as looked at once every page was.
+    void defeitosConhecidosAindaPresentes()
+    {
+        const QStringList paginas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();
+        if (std::all_of(paginas.cbegin(), paginas.cend(),
+                        [this](const QString &AChave) { return FLugaresVistos.contains(AChave); }))
+            FLugaresVistos.insert(CJanelaPrincipalNaDisposicao);
+        QStringList ausentes;
+        for (const TDefeitoConhecido &conhecido : DefeitosConhecidos()) {
+            const QString onde = QString::fromUtf8(conhecido.Onde);
+            const QString defeito = QString::fromUtf8(conhecido.Defeito);
+            if (FLugaresVistos.contains(onde) && !FConhecidosVistos.contains(onde + u'\t' + defeito))
+                ausentes.append(onde + u": "_s + defeito);
+        }
+        QVERIFY2(ausentes.isEmpty(),
+                 qPrintable(u"Já não ocorrem; tire-os de DefeitosConhecidos:\n"_s + ausentes.join(u"\n"_s)));
     }
 
     // Every item dialog a page opens, run as the page runs it: it opens on its first field (never on
@@ -478,6 +717,350 @@ private Q_SLOTS:
         QVERIFY2(!confirmado, "Enter no primeiro campo fechou o diálogo");
     }
 };
+
+const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::EstadosDosDialogos()
+{
+    using T = TTesteTecladoPaginas;
+    static const QList<TEstadosDialogo> estados{
+        {"apresentação",
+         [](T &ATeste) {
+             TProdutoApresentacao apresentacao;
+             apresentacao.Ativo = true;
+             TUnidadeMedida unidade;
+             unidade.Id = 1;
+             unidade.Sigla = u"UN"_s;
+             unidade.Descricao = u"Unidade"_s;
+             unidade.Ativo = true;
+             ATeste.ConferirDialogoItem<TProdutoApresentacaoForm>(
+                 [&] {
+                     TProdutoApresentacaoForm::Execute(ATeste.FJanela.get(), apresentacao, true, {unidade},
+                                                       u"Camiseta básica de algodão"_s);
+                 },
+                 "edtQuantidade");
+         }},
+        {"código",
+         [](T &ATeste) {
+             TProdutoCodigo codigo;
+             codigo.Ativo = true;
+             ATeste.ConferirDialogoItem<TProdutoCodigoForm>(
+                 [&] { TProdutoCodigoForm::Execute(ATeste.FJanela.get(), codigo, true, u"Caixa com 12"_s); });
+         }},
+        {"preço",
+         [](T &ATeste) {
+             TProdutoPreco novo;
+             ATeste.ConferirDialogoItem<TProdutoPrecoForm>([&] {
+                 TProdutoPrecoForm::Execute(ATeste.FJanela.get(), novo, true, {TabelaVarejo()}, D("10"),
+                                            u"Caixa com 12"_s);
+             });
+             // Formed on a cost of 8 and reopened on 10: the suggestion and its button show.
+             TProdutoPreco formado;
+             formado.Id = 8;
+             formado.IdTabelaPreco = 2;
+             formado.PrecoVenda = D("10");
+             formado.TipoFormacao = TipoFormacaoAcrescimo;
+             formado.PercentualFormacao = D("25");
+             formado.CustoApresentacaoFormacao = D("8");
+             ATeste.ConduzirModal(
+                 [&] {
+                     TProdutoPrecoForm::Execute(ATeste.FJanela.get(), formado, false, {TabelaVarejo()},
+                                                D("10"), u"Caixa com 12"_s);
+                 },
+                 [&](QDialog *ADialogo) {
+                     QVERIFY(Controle<TBotao>(ADialogo, "btnAplicarSugestao")->isVisible());
+                     ATeste.ConferirDisposicao(u"sugestão"_s, ADialogo, ClasseDe(ADialogo));
+                 });
+         }},
+        {"opção de atributo",
+         [](T &ATeste) {
+             TProdutoAtributoOpcao opcao;
+             opcao.Ativo = true;
+             ATeste.ConferirDialogoItem<TProdutoAtributoOpcaoForm>(
+                 [&] { TProdutoAtributoOpcaoForm::Execute(ATeste.FJanela.get(), opcao, true); });
+         }},
+        {"variações",
+         [](T &ATeste) {
+             ATeste.ConferirVazio<TProdutoVariacoesForm>();
+             QList<TProdutoAtributo> atributos;
+             for (const QString &nome : {u"Tamanho"_s, u"Cor predominante"_s, u"Estampa"_s, u"Tecido"_s,
+                                         u"Comprimento da manga"_s, u"Gola"_s})
+                 atributos.append(Atributo(int(atributos.size()) + 1, nome));
+             TProdutoModeloGravacao modelo;
+             ATeste.ConduzirModal(
+                 [&] {
+                     TProdutoVariacoesForm::Execute(ATeste.FJanela.get(), u"Camiseta básica de algodão"_s,
+                                                    atributos, modelo);
+                 },
+                 [&](QDialog *ADialogo) {
+                     auto *variacoes = static_cast<TProdutoVariacoesForm *>(ADialogo);
+                     ATeste.ConferirDisposicao(u"aberto"_s, variacoes, ClasseDe(variacoes));
+                     const auto adicionar = [variacoes](int AIndice) {
+                         variacoes->lstAtributos->setCurrentRow(AIndice);
+                         variacoes->AdicionarAtributo();
+                     };
+                     adicionar(0);
+                     adicionar(1);
+                     variacoes->GerarCombinacoes();
+                     ATeste.ConferirDisposicao(u"matriz de dois atributos"_s, variacoes, ClasseDe(variacoes));
+                     for (int i = 2; i < 5; ++i)
+                         adicionar(i);
+                     variacoes->GerarCombinacoes();
+                     QCOMPARE(variacoes->Modelo().Atributos.size(), 5);
+                     ATeste.ConferirDisposicao(u"cinco atributos"_s, variacoes, ClasseDe(variacoes));
+                 });
+         }},
+        {"faixa de condição de pagamento",
+         [](T &ATeste) {
+             int dia = 0;
+             ATeste.ConferirDialogoItem<TCondicaoPagamentoFaixaForm>(
+                 [&] { TCondicaoPagamentoFaixaForm::Execute(ATeste.FJanela.get(), dia, {}); },
+                 "edtDiaLimite");
+         }},
+        {"parcela",
+         [](T &ATeste) {
+             TCondicaoPagamentoParcela parcela;
+             ATeste.ConferirDialogoItem<TCondicaoPagamentoParcelaForm>(
+                 [&] {
+                     TCondicaoPagamentoParcelaForm::Execute(ATeste.FJanela.get(), parcela, true, D("100"));
+                 },
+                 "edtPercentual");
+         }},
+        {"desconto por antecipação",
+         [](T &ATeste) {
+             TCondicaoPagamentoDescontoAntecipacao antecipacao;
+             ATeste.ConferirDialogoItem<TCondicaoPagamentoAntecipacaoForm>([&] {
+                 TCondicaoPagamentoAntecipacaoForm::Execute(ATeste.FJanela.get(), antecipacao, true);
+             });
+         }},
+        {"endereço",
+         [](T &ATeste) {
+             TPessoaEndereco endereco;
+             endereco.IdTipoEndereco = 1;
+             endereco.TipoEndereco = u"Residencial"_s;
+             endereco.Principal = true;
+             endereco.Ativo = true;
+             THTTP *http = SessaoGerenciador()->ClienteHTTP();
+             ATeste.ConferirDialogoItem<TEnderecoForm>([&] {
+                 TEnderecoForm::Execute(
+                     ATeste.FJanela.get(), endereco, true, {{1, u"Residencial"_s}, {2, u"Comercial"_s}},
+                     std::make_shared<TCidadeFontePesquisa>(http, SessaoContextoAutenticado()),
+                     std::make_shared<TCEPAcessoRemoto>(http, SessaoContextoAutenticado()));
+             });
+         }},
+        {"contato",
+         [](T &ATeste) {
+             TPessoaContato contato;
+             contato.IdTipoContato = 7;
+             contato.Tipo = u"Financeiro"_s;
+             contato.Principal = true;
+             contato.Ativo = true;
+             ATeste.ConferirDialogoItem<TContatoForm>([&] {
+                 TContatoForm::Execute(ATeste.FJanela.get(), contato, true,
+                                       {{7, u"Financeiro"_s}, {8, u"Compras"_s}});
+             });
+         }},
+        {"identificação na plataforma",
+         [](T &ATeste) {
+             TDadosLocaisTeste dadosLocais;
+             std::unique_ptr<TPlataformaIdentificacaoForm> form(
+                 CriarFormulario<TPlataformaIdentificacaoForm>(ATeste.FJanela.get()));
+             form->Configurar(QString::fromStdString(ATeste.FSimulador->Origem()));
+             form->show();
+             const QString onde = ClasseDe(form.get());
+             const auto clicar = [&form](const char *ABotao) {
+                 QTest::mouseClick(Controle<TBotao>(form.get(), ABotao), Qt::LeftButton);
+                 QTRY_VERIFY_WITH_TIMEOUT(!form->Processando(), CEsperaMs);
+             };
+             ATeste.ConferirDisposicao(u"e-mail"_s, form.get(), onde);
+             clicar("btnRegistrar");
+             ATeste.ConferirDisposicao(u"e-mail recusado"_s, form.get(), onde);
+             Controle<QLineEdit>(form.get(), "edtEmail")
+                 ->setText(QString::fromStdString(EmailDemonstracaoPlataforma));
+             clicar("btnRegistrar");
+             QTRY_COMPARE_WITH_TIMEOUT(form->Estado(), aifAguardandoCodigo, CEsperaMs);
+             QTRY_VERIFY_WITH_TIMEOUT(!form->Processando(), CEsperaMs);
+             ATeste.ConferirDisposicao(u"código enviado"_s, form.get(), onde);
+             clicar("btnConfirmar");
+             ATeste.ConferirDisposicao(u"código recusado"_s, form.get(), onde);
+             // A code the platform refuses: its message and the support line.
+             const QString codigo = ATeste.CodigoEnviado(EmailDemonstracaoPlataforma);
+             Controle<QLineEdit>(form.get(), "edtCodigo")
+                 ->setText(codigo == u"000000"_s ? u"111111"_s : u"000000"_s);
+             clicar("btnConfirmar");
+             QTRY_VERIFY_WITH_TIMEOUT(
+                 Controle<QLabel>(form.get(), "lblStatus")->text().contains(u"Código de suporte"_s),
+                 CEsperaMs);
+             ATeste.ConferirDisposicao(u"código errado"_s, form.get(), onde);
+             clicar("btnEnviar");
+             Controle<QLineEdit>(form.get(), "edtCodigo")
+                 ->setText(ATeste.CodigoEnviado(EmailDemonstracaoPlataforma));
+             clicar("btnConfirmar");
+             QTRY_COMPARE_WITH_TIMEOUT(form->Estado(), aifIdentificado, CEsperaMs);
+             QTRY_VERIFY_WITH_TIMEOUT(!form->Processando(), CEsperaMs);
+             ATeste.ConferirDisposicao(u"conexões"_s, form.get(), onde);
+             form.reset();
+             QVERIFY(TOperacaoRemota::AguardarOperacoes(CEsperaMs));
+             // The platform out of reach: the failure with its support line, and the retry offered.
+             form.reset(CriarFormulario<TPlataformaIdentificacaoForm>(ATeste.FJanela.get()));
+             form->Configurar(u"http://127.0.0.1:1"_s);
+             form->show();
+             Controle<QLineEdit>(form.get(), "edtEmail")
+                 ->setText(QString::fromStdString(EmailDemonstracaoPlataforma));
+             clicar("btnRegistrar");
+             ATeste.ConferirDisposicao(u"plataforma fora do ar"_s, form.get(), onde);
+             form.reset();
+             QVERIFY(TOperacaoRemota::AguardarOperacoes(CEsperaMs));
+         }},
+        {"cadastro de empresa na plataforma",
+         [](T &ATeste) {
+             TDadosLocaisTeste dadosLocais;
+             QTemporaryDir pasta;
+             const QString origem = QString::fromStdString(ATeste.FSimulador->Origem());
+             std::unique_ptr<TPlataformaCadastroAssistenteForm> form(
+                 CriarFormulario<TPlataformaCadastroAssistenteForm>(ATeste.FJanela.get()));
+             form->Configurar(origem, pasta.path(), QString());
+             form->show();
+             const QString onde = ClasseDe(form.get());
+             const auto avancar = [&form] {
+                 QTest::mouseClick(Controle<TBotao>(form.get(), "btnAvancar"), Qt::LeftButton);
+                 QTRY_VERIFY_WITH_TIMEOUT(!form->Processando(), CEsperaMs);
+             };
+             const auto digitar = [&form](const char *ACampo, const QString &ATexto) {
+                 Controle<QLineEdit>(form.get(), ACampo)->setText(ATexto);
+             };
+             ATeste.ConferirDisposicao(u"e-mail"_s, form.get(), onde);
+             avancar();
+             ATeste.ConferirDisposicao(u"e-mail recusado"_s, form.get(), onde);
+             digitar("edtEmail", u"bia@exemplo.com.br"_s);
+             avancar();
+             QTRY_COMPARE_WITH_TIMEOUT(form->Etapa(), 2, CEsperaMs);
+             ATeste.ConferirDisposicao(u"código"_s, form.get(), onde);
+             avancar();
+             ATeste.ConferirDisposicao(u"código recusado"_s, form.get(), onde);
+             digitar("edtCodigo", ATeste.CodigoEnviado("bia@exemplo.com.br"));
+             avancar();
+             QTRY_COMPARE_WITH_TIMEOUT(form->Etapa(), 3, CEsperaMs);
+             ATeste.ConferirDisposicao(u"empresa"_s, form.get(), onde);
+             avancar();
+             ATeste.ConferirDisposicao(u"empresa recusada"_s, form.get(), onde);
+             digitar("edtEmpresa", u"Loja da Bia"_s);
+             digitar("edtResponsavel", u"Bia"_s);
+             digitar("edtLogin", u"admin"_s);
+             digitar("edtSenha", u"senha-muito-longa"_s);
+             digitar("edtConfirmarSenha", u"senha-muito-longa"_s);
+             avancar();
+             QTRY_COMPARE_WITH_TIMEOUT(form->Etapa(), 4, CEsperaMs);
+             ATeste.ConferirDisposicao(u"revisão"_s, form.get(), onde);
+             avancar();
+             QTRY_COMPARE_WITH_TIMEOUT(form->Etapa(), 5, CEsperaMs);
+             QTRY_VERIFY_WITH_TIMEOUT(!form->Processando(), CEsperaMs);
+             ATeste.ConferirDisposicao(u"preparando"_s, form.get(), onde);
+             form.reset();
+             QVERIFY(TOperacaoRemota::AguardarOperacoes(CEsperaMs));
+             // The request kept on disk is offered to resume.
+             form.reset(CriarFormulario<TPlataformaCadastroAssistenteForm>(ATeste.FJanela.get()));
+             form->Configurar(origem, pasta.path(), QString());
+             form->show();
+             auto *pedidos = Controle<QComboBox>(form.get(), "cmbPedido");
+             QVERIFY(pedidos->isVisible());
+             ATeste.ConferirDisposicao(u"cadastros guardados"_s, form.get(), onde);
+             pedidos->setCurrentIndex(1);
+             ATeste.ConferirDisposicao(u"cadastro a retomar"_s, form.get(), onde);
+             form.reset();
+             QVERIFY(TOperacaoRemota::AguardarOperacoes(CEsperaMs));
+         }},
+        {"entrada",
+         [](T &ATeste) {
+             std::unique_ptr<TfrmLoginForm> login(CriarFormulario<TfrmLoginForm>());
+             ATeste.ConduzirModal(
+                 [&] { ExecutarModal(login.get()); },
+                 [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtLogin"); });
+         }},
+        {"empresa e unidade",
+         [](T &ATeste) {
+             ATeste.ConduzirModal([] { TSelecaoEmpresaUnidadeForm::SelecionarContextoAcesso(); },
+                                  [&](QDialog *ADialogo) {
+                                      ATeste.ConferirDisposicao(u"aberto"_s, ADialogo, ClasseDe(ADialogo));
+                                  });
+         }},
+        {"bloqueio de tela",
+         [](T &ATeste) {
+             bool encerrar = false;
+             const auto conduzir = [&ATeste](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); };
+             ATeste.ConduzirModal([&] { TBloqueioTelaForm::Executar(encerrar); }, conduzir);
+             ATeste.ConduzirModal([&] { TBloqueioTelaForm::ExecutarReautenticacao(encerrar); }, conduzir);
+         }},
+        {"alteração de senha",
+         [](T &ATeste) {
+             ATeste.ConduzirModal([&] { TfrmAlterarSenha::AlterarSenhaSessaoAtual(ATeste.FJanela.get()); },
+                                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); });
+             // The first access's mode, as the login opens it.
+             ATeste.ConferirVazio<TfrmAlterarSenha>();
+         }},
+        {"atualizações",
+         [](T &ATeste) {
+             TRaizDadosComuns raiz;
+             Criar(raiz.Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/politica.ini"_s),
+                   "[ATUALIZACAO]\r\nCANAL=estavel\r\n");
+             QTemporaryDir pasta;
+             TServidorAtualizacoesSimulador servidor(TOpcoesServidorAtualizacoes{
+                 "0.2.0", 3, pasta.filePath(u"atualizacoes"_s).toStdString(), {}});
+             servidor.Iniciar();
+             DefinirAutoridadeTransferenciasAtualizacao(
+                 QDir(pasta.filePath(u"atualizacoes"_s))
+                     .filePath(QLatin1String(CArquivoAutoridadeAtualizacoes)));
+             TAtualizacaoFormAmbiente ambiente;
+             ambiente.OrigemDownloads = QString::fromStdString(servidor.Origem());
+             ambiente.PastaAplicativo = pasta.path();
+             std::unique_ptr<TAtualizacaoForm> form(CriarFormulario<TAtualizacaoForm>(
+                 ATeste.FJanela.get(), u"quelvora-erp-desktop"_s, u"Quelvora ERP"_s, u"Quelvora.ERP"_s,
+                 u"Quelvora.ERP.Atualizador"_s, u"0.2.0"_s, u"v1"_s, 3, ambiente));
+             form->show();
+             QTRY_VERIFY_WITH_TIMEOUT(
+                 Controle<QLabel>(form.get(), "lblStatus")->text().startsWith(u"Nova versão disponível"_s),
+                 CEsperaMs);
+             ATeste.ConferirDisposicao(u"nova versão"_s, form.get(), ClasseDe(form.get()));
+             form.reset();
+             QVERIFY(TOperacaoRemota::AguardarOperacoes(CEsperaMs));
+             DefinirAutoridadeTransferenciasAtualizacao(QString());
+         }},
+        {"pesquisa de colaboradores",
+         [](T &ATeste) {
+             TItemPesquisa item;
+             ATeste.ConduzirModal(
+                 [&] {
+                     TPesquisaForm::Execute(
+                         ATeste.FJanela.get(),
+                         std::make_shared<TPessoaFontePesquisa>(SessaoGerenciador()->ClienteHTTP(),
+                                                                SessaoContextoAutenticado(),
+                                                                u"/usuarios/opcoes-colaboradores"_s, true),
+                         CriarConfiguracaoPesquisaPessoa(u"Pesquisar colaboradores"_s, u"Colaborador"_s, 1100,
+                                                         620, 50),
+                         QString(), item);
+                 },
+                 [&](QDialog *ADialogo) {
+                     ATeste.ConferirDisposicao(u"resultados"_s, ADialogo, ClasseDe(ADialogo));
+                 });
+         }},
+        {"pesquisa de cidades",
+         [](T &ATeste) {
+             TItemPesquisa item;
+             ATeste.ConduzirModal(
+                 [&] {
+                     TPesquisaForm::Execute(
+                         ATeste.FJanela.get(),
+                         std::make_shared<TCidadeFontePesquisa>(SessaoGerenciador()->ClienteHTTP(),
+                                                                SessaoContextoAutenticado()),
+                         TConfiguracaoPesquisa::Criar(u"Pesquisar cidades"_s, u"Código"_s, u"Cidade"_s,
+                                                      u"UF"_s, true, 800, 560),
+                         QString(), item);
+                 },
+                 [&](QDialog *ADialogo) {
+                     ATeste.ConferirDisposicao(u"resultados"_s, ADialogo, ClasseDe(ADialogo));
+                 });
+         }},
+    };
+    return estados;
+}
 
 int main(int argc, char **argv)
 {

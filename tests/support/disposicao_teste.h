@@ -3,36 +3,458 @@
 #include "framework/base/formatar.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/form_base.h"
+#include "framework/ui/grade.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/selo.h"
+#include "framework/ui/validacao.h"
+#include "tests/support/defeitos_conhecidos.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QList>
+#include <QListView>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableView>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
-// What a person would see cut or drawn over in a shown window: a button anywhere in it whose caption ends in
-// an ellipsis; and in its content panels (every visible panel whose name holds "Conteudo": a page's sections,
-// a dialog's main panel) a caption of a check box or of a label that does not wrap narrower than its text, a
-// wrapping label shorter than its text, a control drawn past its panel's right or bottom edge, or two
-// controls whose drawn parts meet. A label or check box counts only as wide as its text, so a generous box
-// around a short caption is no fault.
-inline QStringList DefeitosDeDisposicao(QWidget *AJanela)
+// One fault the layout check found: which control and what is wrong with it (the same words on every run and
+// with every font), and the measures behind it (pixels, the text as drawn), which follow the font at hand.
+struct TDefeitoDisposicao
 {
-    QStringList defeitos;
-    for (const TBotao *botao : AJanela->findChildren<TBotao *>()) {
-        if (!botao->isVisibleTo(AJanela) || botao->text().contains(QChar(0x2026)))
-            continue;
-        const QStringList linhas = botao->LinhasLegenda();
-        if (std::any_of(linhas.cbegin(), linhas.cend(),
-                        [](const QString &ALinha) { return ALinha.contains(QChar(0x2026)); }))
-            defeitos.append(Formatar(QStringLiteral("%s cortado (\"%s\" em %d pixels)"), botao->objectName(),
-                                     linhas.join(QLatin1Char('|')), botao->width()));
+    QPointer<QWidget> Controle;
+    QString Defeito;
+    QString Medidas;
+
+    QString Linha() const
+    {
+        return Medidas.isEmpty() ? Defeito : Defeito + QStringLiteral(" (") + Medidas + QLatin1Char(')');
     }
+};
+
+// The name of the nearest panel around AControle named by the program (Qt's own parts, "qt_...", are
+// skipped); empty when none.
+inline QString PainelNomeadoNaDisposicao(const QWidget *AControle)
+{
+    for (const QWidget *pai = AControle->parentWidget(); pai; pai = pai->parentWidget())
+        if (!pai->objectName().isEmpty() && !pai->objectName().startsWith(QLatin1String("qt_")))
+            return pai->objectName();
+    return QString();
+}
+
+// A control as a report names it: its own name, or its class and the nearest named panel around it.
+inline QString NomeNaDisposicao(const QWidget *AControle)
+{
+    if (!AControle->objectName().isEmpty())
+        return AControle->objectName();
+    const QString classe = QString::fromLatin1(AControle->metaObject()->className());
+    const QString painel = PainelNomeadoNaDisposicao(AControle);
+    return painel.isEmpty() ? classe : classe + QStringLiteral(" em ") + painel;
+}
+
+// A text on one line of a report.
+inline QString TextoNaDisposicao(QString ATexto)
+{
+    ATexto.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    ATexto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return ATexto;
+}
+
+// The first of AControle's ancestors, up to its window, that does not show the whole of ARetangulo (in
+// AControle's coordinates). A scroll area's viewport cuts only along a direction whose scroll bar never
+// shows: along the other the person scrolls to what lies beyond, so only the part in view goes on up.
+inline const QWidget *AncestralQueCorta(const QWidget *AControle, const QRect &ARetangulo)
+{
+    QRect area = ARetangulo.translated(AControle->pos());
+    for (const QWidget *pai = AControle->parentWidget(); pai; pai = pai->parentWidget()) {
+        QRect limites = pai->rect();
+        if (const auto *rolagem = qobject_cast<const QAbstractScrollArea *>(pai->parentWidget());
+            rolagem && rolagem->viewport() == pai) {
+            if (rolagem->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                area.setLeft(std::max(area.left(), limites.left()));
+                area.setRight(std::min(area.right(), limites.right()));
+            }
+            if (rolagem->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                area.setTop(std::max(area.top(), limites.top()));
+                area.setBottom(std::min(area.bottom(), limites.bottom()));
+            }
+            // Scrolled out of view altogether.
+            if (area.isEmpty())
+                return nullptr;
+        }
+        if (!limites.contains(area))
+            return pai;
+        if (pai->isWindow())
+            return nullptr;
+        area.translate(pai->pos());
+    }
+    return nullptr;
+}
+
+// Where the first line's box starts in a box AAltura high holding ALinhas lines of text measured by
+// AMedidas, as Qt lays text: the lines' block at the top, bottom or centre of the box as AAlinhamento says.
+inline qreal TopoDoTexto(const QFontMetricsF &AMedidas, qsizetype ALinhas, int AAltura,
+                         Qt::Alignment AAlinhamento)
+{
+    const qreal bloco = AMedidas.height() + qreal(ALinhas - 1) * AMedidas.lineSpacing();
+    if (AAlinhamento & Qt::AlignBottom)
+        return AAltura - bloco;
+    if (AAlinhamento & Qt::AlignTop)
+        return 0;
+    return (AAltura - bloco) / 2;
+}
+
+// How far, in pixels, the drawn letters of ALinhas (one line each, in AFonte) pass the top or the bottom of
+// a box AAltura high laid out with AAlinhamento. A line's height holds room above the tallest accent and
+// below the lowest descender, so a box lower than the line still shows a text whose letters fit; 0 when
+// they do.
+inline qreal TintaForaDaAltura(const QFont &AFonte, const QStringList &ALinhas, int AAltura,
+                               Qt::Alignment AAlinhamento)
+{
+    if (ALinhas.isEmpty())
+        return 0;
+    const QFontMetricsF medidas(AFonte);
+    const qreal topo = TopoDoTexto(medidas, ALinhas.size(), AAltura, AAlinhamento);
+    const qreal tintaTopo = topo + medidas.ascent() + medidas.tightBoundingRect(ALinhas.first()).top();
+    const qreal tintaBase = topo + qreal(ALinhas.size() - 1) * medidas.lineSpacing() + medidas.ascent() +
+                            medidas.tightBoundingRect(ALinhas.last()).bottom();
+    return std::max({0.0, -tintaTopo, tintaBase - AAltura});
+}
+
+// Text a label lays out as plain text, not as a rich-text document of its own.
+inline bool TextoSimples(const QLabel *ARotulo)
+{
+    return ARotulo->textFormat() == Qt::PlainText ||
+           (ARotulo->textFormat() == Qt::AutoText && !Qt::mightBeRichText(ARotulo->text()));
+}
+
+// The box a label draws its text in: inside its frame and margin.
+inline QRect CaixaDoTexto(const QLabel *ARotulo)
+{
+    const int margem = ARotulo->margin();
+    return ARotulo->contentsRect().marginsRemoved(QMargins(margem, margem, margem, margem));
+}
+
+// Where the letters of a one-line plain label are drawn, in its own coordinates; the label's whole box for
+// any other.
+inline QRectF TintaDoRotulo(const QLabel *ARotulo)
+{
+    if (!TextoSimples(ARotulo) || ARotulo->wordWrap() || ARotulo->text().contains(u'\n'))
+        return ARotulo->rect();
+    const QRect caixa = CaixaDoTexto(ARotulo);
+    const QFontMetricsF medidas(ARotulo->font());
+    const QRect linha = QStyle::alignedRect(
+        ARotulo->layoutDirection(), (ARotulo->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+        QSize(int(std::ceil(medidas.horizontalAdvance(ARotulo->text()))), caixa.height()), caixa);
+    const qreal base =
+        caixa.top() + TopoDoTexto(medidas, 1, caixa.height(), ARotulo->alignment()) + medidas.ascent();
+    return medidas.tightBoundingRect(ARotulo->text()).translated(linha.left(), base);
+}
+
+// Whether ACima is painted after ABaixo, so over it where they meet: among the children of their nearest
+// common ancestor, the one holding ACima stands above the one holding ABaixo.
+inline bool PintadoAcima(const QWidget *ACima, const QWidget *ABaixo)
+{
+    for (const QWidget *lado = ACima; lado->parentWidget() && !lado->isWindow();
+         lado = lado->parentWidget()) {
+        const QWidget *pai = lado->parentWidget();
+        if (!pai->isAncestorOf(ABaixo))
+            continue;
+        const QWidget *outro = ABaixo;
+        while (outro->parentWidget() != pai)
+            outro = outro->parentWidget();
+        return pai->children().indexOf(lado) > pai->children().indexOf(outro);
+    }
+    return false;
+}
+
+// Letters cut at the top or bottom: by more than a pixel, as the antialiased fringe of a letter's edge may
+// lose part of a pixel to its box unseen (and where a glyph lands within a pixel follows the font at hand).
+inline QString LetrasCortadas(qreal AFora, int AAltura)
+{
+    if (AFora <= 1.0)
+        return QString();
+    return QStringLiteral("as letras passam ") + QString::number(AFora, 'f', 1) + QStringLiteral(" dos ") +
+           QString::number(AAltura) + QStringLiteral(" pixels de altura");
+}
+
+// Qt keeps the whole size of a tab and of a header section's contents to its subclasses; read here through
+// a member pointer taken in a subclass, which calls the control's own (possibly overridden) measure.
+struct TMedidaAbaDisposicao : QTabBar
+{
+    using QTabBar::tabSizeHint;
+};
+struct TMedidaCabecalhoDisposicao : QHeaderView
+{
+    using QHeaderView::sectionSizeFromContents;
+};
+
+// A control inside a content panel (a panel whose name holds "Conteudo"), named: the panel checks below
+// already say when it passes the panel's edge.
+inline bool NoPainelDeConteudo(const QWidget *AControle)
+{
+    const QWidget *pai = AControle->parentWidget();
+    return pai && !AControle->objectName().isEmpty() &&
+           pai->objectName().contains(QStringLiteral("Conteudo"));
+}
+
+// What a person would see cut, hidden or drawn over in a shown window, with the measures behind each fault:
+// - a text that does not fit its control: a label narrower than its text or cutting its letters at the top or
+//   bottom (a wrapping one lower than its lines), a button whose caption ends in an ellipsis or breaks a
+//   word, or cuts its letters, a check box or radio button narrower than its caption or cutting its letters,
+//   a badge drawn shortened, a tab narrower than its title, a grid's header section narrower than its title,
+//   a list item wider than the room the list shows it in, and the cells of a grid column given a designed
+//   width that draw their text shortened;
+// - a grid column 0 pixels wide under a title;
+// - a label or button, or a validation mark beside a field the person sees, cut by a panel around it or by
+//   the window; a line or shape drawn across a label's letters;
+// - in its content panels (every visible panel whose name holds "Conteudo": a page's sections, a dialog's
+//   main panel), a named control drawn past its panel's right or bottom edge, or two whose drawn parts meet
+//   (one placed by hand over a laid-out panel floats above it on purpose and meets only its like). A label
+//   or check box counts only as wide as its text, so a generous box around a short caption is no fault.
+inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
+{
+    QList<TDefeitoDisposicao> defeitos;
+    const auto anotar = [&defeitos](QWidget *AControle, const QString &ADefeito, const QString &AMedidas) {
+        defeitos.append({AControle, ADefeito, AMedidas});
+    };
+    const auto pixels = [](int ATem, int APrecisa) {
+        return Formatar(QStringLiteral("%d de %d pixels"), ATem, APrecisa);
+    };
+    // Cut by a panel around it or by the window: ARetangulo is the part that draws.
+    const auto conferirCorte = [&](QWidget *AControle, const QString &ADefeito, const QRect &ARetangulo) {
+        if (NoPainelDeConteudo(AControle))
+            return;
+        if (const QWidget *corte = AncestralQueCorta(AControle, ARetangulo))
+            anotar(AControle, ADefeito,
+                   QStringLiteral("cortado por ") + NomeNaDisposicao(corte) + QStringLiteral(" de ") +
+                       QString::number(corte->width()) + QStringLiteral(" x ") +
+                       QString::number(corte->height()) + QStringLiteral(" pixels"));
+    };
+
+    QList<QLabel *> rotulos;
+    QList<TForma *> formas;
+    for (QWidget *controle : AJanela->findChildren<QWidget *>()) {
+        if (!controle->isVisibleTo(AJanela))
+            continue;
+        const QString nome = NomeNaDisposicao(controle);
+
+        if (auto *botao = qobject_cast<TBotao *>(controle)) {
+            QString legenda = botao->text();
+            legenda.replace(QLatin1String("&&"), QString(QChar(0xFFFF))).remove(QLatin1Char('&'));
+            legenda.replace(QChar(0xFFFF), QLatin1Char('&'));
+            if (legenda.isEmpty())
+                continue;
+            const QString descricao = nome + QStringLiteral(" \"") + TextoNaDisposicao(legenda) + u'"';
+            const QStringList linhas = botao->LinhasLegenda();
+            const QString mostrada = linhas.join(QLatin1Char(' '));
+            const QString medidas = QStringLiteral("mostra \"") + linhas.join(QLatin1Char('|')) +
+                                    QStringLiteral("\" em ") + QString::number(botao->width()) +
+                                    QStringLiteral(" pixels");
+            if (mostrada.count(QChar(0x2026)) > legenda.count(QChar(0x2026)))
+                anotar(botao, descricao + QStringLiteral(" cortado"), medidas);
+            else if (mostrada != legenda.simplified())
+                anotar(botao, descricao + QStringLiteral(" com palavra partida"), medidas);
+            if (const QString corte = LetrasCortadas(
+                    TintaForaDaAltura(botao->font(), linhas, botao->height(), Qt::AlignVCenter),
+                    botao->height());
+                !corte.isEmpty())
+                anotar(botao, descricao + QStringLiteral(" cortado em altura"), corte);
+            conferirCorte(botao, descricao + QStringLiteral(" fora da área visível"), botao->rect());
+        } else if (auto *botao = qobject_cast<QAbstractButton *>(controle)) {
+            if (botao->text().isEmpty())
+                continue;
+            const QString descricao =
+                nome + QStringLiteral(" \"") + TextoNaDisposicao(botao->text()).remove(u'&') + u'"';
+            if (botao->width() < botao->sizeHint().width())
+                anotar(botao, descricao + QStringLiteral(" cortado"),
+                       pixels(botao->width(), botao->sizeHint().width()));
+            if (const QString corte =
+                    LetrasCortadas(TintaForaDaAltura(botao->font(), {botao->text().remove(u'&')},
+                                                     botao->height(), Qt::AlignVCenter),
+                                   botao->height());
+                !corte.isEmpty())
+                anotar(botao, descricao + QStringLiteral(" cortado em altura"), corte);
+            conferirCorte(botao, descricao + QStringLiteral(" fora da área visível"),
+                          QRect(QPoint(0, 0), botao->size().boundedTo(botao->sizeHint())));
+        } else if (auto *rotulo = qobject_cast<QLabel *>(controle)) {
+            if (rotulo->text().isEmpty() || !rotulo->pixmap().isNull())
+                continue;
+            rotulos.append(rotulo);
+            // A named label's text may change from run to run (a status, a date): it goes with the measures.
+            const QString texto = u'"' + TextoNaDisposicao(rotulo->text()) + u'"';
+            const QString painel = PainelNomeadoNaDisposicao(rotulo);
+            const QString descricao =
+                !rotulo->objectName().isEmpty() ? nome
+                : painel.isEmpty()              ? QStringLiteral("QLabel ") + texto
+                                   : QStringLiteral("QLabel ") + texto + QStringLiteral(" em ") + painel;
+            const QString comTexto =
+                rotulo->objectName().isEmpty() ? QString() : texto + QStringLiteral(": ");
+            const QSize precisa = rotulo->sizeHint();
+            if (!rotulo->wordWrap()) {
+                if (rotulo->width() < precisa.width())
+                    anotar(rotulo, descricao + QStringLiteral(" cortado"),
+                           comTexto + pixels(rotulo->width(), precisa.width()));
+                // Rich text is laid out by a document of its own: it needs its whole height.
+                const qreal fora = TextoSimples(rotulo)
+                                       ? TintaForaDaAltura(rotulo->font(), rotulo->text().split(u'\n'),
+                                                           CaixaDoTexto(rotulo).height(), rotulo->alignment())
+                                       : qreal(precisa.height() - rotulo->height());
+                if (const QString corte = LetrasCortadas(fora, rotulo->height()); !corte.isEmpty())
+                    anotar(rotulo, descricao + QStringLiteral(" cortado em altura"), comTexto + corte);
+                const QRect areaTexto =
+                    QStyle::alignedRect(rotulo->layoutDirection(), rotulo->alignment(),
+                                        precisa.boundedTo(rotulo->size()), rotulo->rect());
+                conferirCorte(rotulo, descricao + QStringLiteral(" fora da área visível"), areaTexto);
+            } else {
+                const int altura = rotulo->heightForWidth(rotulo->width());
+                if (altura > rotulo->height())
+                    anotar(rotulo, descricao + QStringLiteral(" cortado em altura"),
+                           comTexto + pixels(rotulo->height(), altura));
+                conferirCorte(rotulo, descricao + QStringLiteral(" fora da área visível"), rotulo->rect());
+            }
+        } else if (auto *forma = qobject_cast<TForma *>(controle)) {
+            formas.append(forma);
+        } else if (auto *selo = qobject_cast<TSelo *>(controle)) {
+            if (!selo->Texto().isEmpty() && selo->TextoVisivel() != selo->Texto())
+                anotar(selo, nome + QStringLiteral(" cortado"),
+                       QStringLiteral("\"") + TextoNaDisposicao(selo->Texto()) +
+                           QStringLiteral("\" mostrado \"") + TextoNaDisposicao(selo->TextoVisivel()) +
+                           QStringLiteral("\""));
+        } else if (auto *abas = qobject_cast<QTabBar *>(controle)) {
+            for (int i = 0; i < abas->count(); ++i) {
+                if (!abas->isTabVisible(i) || abas->tabText(i).isEmpty())
+                    continue;
+                const int precisa = (abas->*(&TMedidaAbaDisposicao::tabSizeHint))(i).width();
+                if (abas->tabRect(i).width() < precisa)
+                    anotar(abas,
+                           nome + QStringLiteral(" aba \"") +
+                               TextoNaDisposicao(abas->tabText(i)).remove(u'&') +
+                               QStringLiteral("\" cortada"),
+                           pixels(abas->tabRect(i).width(), precisa));
+            }
+        } else if (auto *tabela = qobject_cast<QTableView *>(controle)) {
+            const QAbstractItemModel *modelo = tabela->model();
+            if (!modelo)
+                continue;
+            QHeaderView *cabecalho = tabela->horizontalHeader();
+            auto *grade = qobject_cast<QTableWidget *>(tabela);
+            const TGradeAjuste *ajuste = grade ? AjusteDaGrade(grade) : nullptr;
+            const QList<int> preferidas = ajuste ? ajuste->Preferidas() : QList<int>();
+            for (int coluna = 0; coluna < modelo->columnCount(tabela->rootIndex()); ++coluna) {
+                if (tabela->isColumnHidden(coluna))
+                    continue;
+                const QString titulo =
+                    TextoNaDisposicao(modelo->headerData(coluna, Qt::Horizontal).toString());
+                const QString descricao = nome + QStringLiteral(" coluna ") +
+                                          (titulo.isEmpty() ? QString::number(coluna) : u'"' + titulo + u'"');
+                const int largura = tabela->columnWidth(coluna);
+                if (largura <= 0) {
+                    if (!titulo.isEmpty())
+                        anotar(tabela, descricao + QStringLiteral(" com 0 pixels"), QString());
+                    continue;
+                }
+                if (!titulo.isEmpty() && !cabecalho->isHidden()) {
+                    const int precisa =
+                        ajuste ? ajuste->LarguraTextoCelula(coluna, -1) + 2 * ajuste->Preenchimento()
+                               : (cabecalho->*(&TMedidaCabecalhoDisposicao::sectionSizeFromContents))(coluna)
+                                     .width();
+                    if (ajuste ? ajuste->CelulaTruncada(coluna, -1) : largura < precisa)
+                        anotar(tabela, descricao + QStringLiteral(" com o título cortado"),
+                               pixels(largura, precisa));
+                }
+                // The cells of a column whose width the page designed must show their text whole.
+                if (!ajuste || preferidas.value(coluna) <= 0)
+                    continue;
+                int cortadas = 0;
+                int linhas = 0;
+                QString exemplo;
+                for (int linha = 0; linha < std::min(grade->rowCount(), 500); ++linha) {
+                    const QTableWidgetItem *item = grade->item(linha, coluna);
+                    if (grade->isRowHidden(linha) || !item || item->text().isEmpty())
+                        continue;
+                    ++linhas;
+                    if (!ajuste->CelulaTruncada(coluna, linha))
+                        continue;
+                    if (cortadas++ == 0)
+                        exemplo = QStringLiteral(", como \"") + TextoNaDisposicao(item->text()) +
+                                  QStringLiteral("\" em ") +
+                                  pixels(largura - 2 * ajuste->Preenchimento(),
+                                         ajuste->LarguraTextoCelula(coluna, linha));
+                }
+                if (cortadas > 0)
+                    anotar(tabela, descricao + QStringLiteral(" corta o texto das células"),
+                           Formatar(QStringLiteral("%d de %d células"), cortadas, linhas) + exemplo);
+            }
+        } else if (auto *lista = qobject_cast<QListView *>(controle)) {
+            const QAbstractItemModel *modelo = lista->model();
+            if (!modelo)
+                continue;
+            int cortados = 0;
+            QString exemplo;
+            const int linhas = std::min(modelo->rowCount(lista->rootIndex()), 500);
+            for (int linha = 0; linha < linhas; ++linha) {
+                if (lista->isRowHidden(linha))
+                    continue;
+                const QModelIndex indice = modelo->index(linha, lista->modelColumn(), lista->rootIndex());
+                const QRect area = lista->visualRect(indice);
+                const int precisa = lista->sizeHintForIndex(indice).width();
+                const int mostra =
+                    std::min(area.right() + 1, lista->viewport()->width()) - std::max(area.left(), 0);
+                if (precisa <= mostra)
+                    continue;
+                if (cortados++ == 0)
+                    exemplo = QStringLiteral(", como \"") + TextoNaDisposicao(indice.data().toString()) +
+                              QStringLiteral("\" em ") + pixels(mostra, precisa);
+            }
+            if (cortados > 0)
+                anotar(lista, nome + QStringLiteral(" corta os itens"),
+                       Formatar(QStringLiteral("%d de %d itens"), cortados, linhas) + exemplo);
+        } else if (auto *marca = qobject_cast<TValidacaoIndicadorErro *>(controle)) {
+            const QWidget *campo = marca->Controle();
+            if (campo && campo->isVisibleTo(AJanela))
+                conferirCorte(marca,
+                              QStringLiteral("marca de ") + NomeNaDisposicao(campo) +
+                                  QStringLiteral(" fora da área visível"),
+                              marca->rect());
+        }
+    }
+
+    // A line or shape drawn across the letters of a label.
+    for (TForma *forma : std::as_const(formas))
+        for (QLabel *rotulo : std::as_const(rotulos)) {
+            if (forma->isAncestorOf(rotulo) || rotulo->isAncestorOf(forma) || !PintadoAcima(forma, rotulo))
+                continue;
+            // Half a pixel of a letter's antialiased edge under the line is not seen.
+            const QRectF tinta = TintaDoRotulo(rotulo).translated(rotulo->mapTo(AJanela, QPoint(0, 0)));
+            const QRectF area(forma->mapTo(AJanela, QPoint(0, 0)), forma->size());
+            const QRectF cruzamento = tinta.intersected(area);
+            if (cruzamento.width() > 0.5 && cruzamento.height() > 0.5)
+                anotar(forma,
+                       NomeNaDisposicao(forma) + QStringLiteral(" sobre o texto de ") +
+                           NomeNaDisposicao(rotulo),
+                       QStringLiteral("\"") + TextoNaDisposicao(rotulo->text()) + QStringLiteral("\" de ") +
+                           QString::number(tinta.top(), 'f', 1) + QStringLiteral(" a ") +
+                           QString::number(tinta.bottom(), 'f', 1) +
+                           QStringLiteral(" pixels de altura na janela, a forma de ") +
+                           QString::number(area.top(), 'f', 1) + QStringLiteral(" a ") +
+                           QString::number(area.bottom(), 'f', 1));
+        }
+
     const auto temTexto = [](const QWidget *AControle) {
         const auto *rotulo = qobject_cast<const QLabel *>(AControle);
         return qobject_cast<const QCheckBox *>(AControle) || (rotulo && !rotulo->wordWrap());
@@ -51,44 +473,62 @@ inline QStringList DefeitosDeDisposicao(QWidget *AJanela)
             if (controle->isVisibleTo(AJanela) && !controle->objectName().isEmpty())
                 controles.append(controle);
         for (QWidget *controle : std::as_const(controles)) {
-            if (temTexto(controle) && controle->width() < controle->sizeHint().width())
-                defeitos.append(Formatar(QStringLiteral("%s cortado (%d de %d pixels)"),
-                                         controle->objectName(), controle->width(),
-                                         controle->sizeHint().width()));
-            if (const auto *rotulo = qobject_cast<const QLabel *>(controle);
-                rotulo && rotulo->wordWrap() && !rotulo->text().isEmpty() &&
-                rotulo->heightForWidth(rotulo->width()) > rotulo->height())
-                defeitos.append(Formatar(QStringLiteral("%s cortado em altura (%d de %d pixels)"),
-                                         rotulo->objectName(), rotulo->height(),
-                                         rotulo->heightForWidth(rotulo->width())));
             if (desenhado(controle).bottom() >= conteudo->height())
-                defeitos.append(Formatar(QStringLiteral("%s abaixo do painel (até %d de %d pixels)"),
-                                         controle->objectName(), desenhado(controle).bottom(),
-                                         conteudo->height()));
+                anotar(controle, controle->objectName() + QStringLiteral(" abaixo do painel"),
+                       Formatar(QStringLiteral("até %d de %d pixels"), desenhado(controle).bottom(),
+                                conteudo->height()));
             if (desenhado(controle).right() >= conteudo->width())
-                defeitos.append(Formatar(QStringLiteral("%s além do painel (até %d de %d pixels)"),
-                                         controle->objectName(), desenhado(controle).right(),
-                                         conteudo->width()));
+                anotar(controle, controle->objectName() + QStringLiteral(" além do painel"),
+                       Formatar(QStringLiteral("até %d de %d pixels"), desenhado(controle).right(),
+                                conteudo->width()));
         }
+        // A control placed by hand over a laid-out panel floats above the layout on purpose (a list of
+        // suggestions under a field): it is not measured against the laid-out ones.
+        const auto flutua = [conteudo](const QWidget *AControle) {
+            return conteudo->layout() && conteudo->layout()->indexOf(AControle) < 0;
+        };
         for (qsizetype i = 0; i < controles.size(); ++i)
             for (qsizetype j = i + 1; j < controles.size(); ++j)
-                if (desenhado(controles.at(i)).intersects(desenhado(controles.at(j))))
-                    defeitos.append(
-                        Formatar(QStringLiteral("%s sobre %s (de %d a %d e de %d a %d pixels)"),
-                                 controles.at(i)->objectName(), controles.at(j)->objectName(),
-                                 desenhado(controles.at(i)).left(), desenhado(controles.at(i)).right(),
-                                 desenhado(controles.at(j)).left(), desenhado(controles.at(j)).right()));
+                if (flutua(controles.at(i)) == flutua(controles.at(j)) &&
+                    desenhado(controles.at(i)).intersects(desenhado(controles.at(j))))
+                    anotar(controles.at(i),
+                           controles.at(i)->objectName() + QStringLiteral(" sobre ") +
+                               controles.at(j)->objectName(),
+                           Formatar(QStringLiteral("de %d a %d e de %d a %d pixels"),
+                                    desenhado(controles.at(i)).left(), desenhado(controles.at(i)).right(),
+                                    desenhado(controles.at(j)).left(), desenhado(controles.at(j)).right()));
     }
     return defeitos;
 }
 
-// A dialog as it opens, created empty and shown: what DefeitosDeDisposicao finds in it, in one line (empty
-// when nothing), so a failed comparison shows it.
+// The same faults, one line each with its measures.
+inline QStringList DefeitosDeDisposicao(QWidget *AJanela)
+{
+    QStringList linhas;
+    for (const TDefeitoDisposicao &defeito : DefeitosDeDisposicaoMedidos(AJanela))
+        linhas.append(defeito.Linha());
+    return linhas;
+}
+
+// The lines of ADefeitos that the known list does not hold at AOnde.
+inline QStringList DefeitosNaoConhecidos(const QString &AOnde, const QList<TDefeitoDisposicao> &ADefeitos)
+{
+    QStringList linhas;
+    for (const TDefeitoDisposicao &defeito : ADefeitos)
+        if (!DefeitoConhecido(AOnde, defeito.Defeito))
+            linhas.append(defeito.Linha());
+    return linhas;
+}
+
+// A dialog as it opens, created empty and shown: what DefeitosDeDisposicao finds in it beyond the faults
+// known for its class, in one line (empty when nothing), so a failed comparison shows it.
 template<class TDialogo>
 QString DefeitosDoDialogo()
 {
     std::unique_ptr<TDialogo> dialogo(CriarFormulario<TDialogo>(nullptr));
     dialogo->show();
     QCoreApplication::processEvents();
-    return DefeitosDeDisposicao(dialogo.get()).join(QStringLiteral("; "));
+    return DefeitosNaoConhecidos(QString::fromLatin1(TDialogo::staticMetaObject.className()),
+                                 DefeitosDeDisposicaoMedidos(dialogo.get()))
+        .join(QStringLiteral("; "));
 }

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The layout faults the screens still show today, each with the fault on the screen it stands for. The screen
+// tests accept these, and only these, where they are listed; an entry goes when its mend lands (the keyboard
+// walk fails on an entry it no longer sees).
+struct TDefeitoConhecido
+{
+    // A page's key, a dialog's class, or "janela principal" for the main window around the pages.
+    const char *Onde;
+    // The check's words, without its measures.
+    const char *Defeito;
+    // What a person sees wrong.
+    const char *Falha;
+};
+
+// Where the known list places a fault of the main window itself (its header, side menu and tabs).
+inline const QString CJanelaPrincipalNaDisposicao = QStringLiteral("janela principal");
+
+inline const QList<TDefeitoConhecido> &DefeitosConhecidos()
+{
+    static const QList<TDefeitoConhecido> lista{
+        {"janela principal", "TBotao em MenuLateral \"Mercadorias\" com palavra partida",
+         "a legenda do menu lateral quebra a palavra com hífen"},
+        {"janela principal", "TBotao em MenuLateral \"Contas e Pagamentos\" com palavra partida",
+         "a legenda do menu lateral quebra a palavra com hífen"},
+        {"janela principal", "TBotao em MenuLateral \"Configurações\" com palavra partida",
+         "a legenda do menu lateral quebra a palavra com hífen"},
+        {"janela principal", "lblTitulo cortado", "o título de uma página de nome longo não cabe na aba"},
+        {"clientes", "grdResultados coluna \"Documento\" corta o texto das células",
+         "a coluna da lista corta o documento (\"CNPJ 11.222.333/000...\")"},
+        {"clientes", "lblDataCadastro cortado", "\"Cadastrado em\" num rótulo de 176 pixels corta a data"},
+        {"clientes", "shpObservacaoLinha sobre o texto de lblObservacaoTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"clientes", "shpEnderecoLinha sobre o texto de lblEnderecoTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"clientes", "shpEnderecoLinha sobre o texto de lblEnderecoResumo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"clientes", "grdSugestaoPessoa coluna \"Como é chamado / fantasia\" com o título cortado",
+         "a lista de pessoas sugeridas corta o título da coluna"},
+        {"colaboradores", "lblDataCadastro cortado",
+         "\"Cadastrado em\" num rótulo de 176 pixels corta a data"},
+        {"colaboradores", "shpObservacaoLinha sobre o texto de lblObservacaoTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"colaboradores", "shpEnderecoLinha sobre o texto de lblEnderecoTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"colaboradores", "shpEnderecoLinha sobre o texto de lblEnderecoResumo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"colaboradores", "grdSugestaoPessoa coluna \"Como é chamado / fantasia\" com o título cortado",
+         "a lista de pessoas sugeridas corta o título da coluna"},
+        {"condicoes-pagamento", "FContagem cortado",
+         "o cabeçalho da lista perde o fim do contador (\"... nesta página\")"},
+        {"condicoes-pagamento", "shpSecaoFormasLinha sobre o texto de lblSecaoFormasTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"condicoes-pagamento", "shpSecaoAntecipacaoLinha sobre o texto de lblSecaoAntecipacaoTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"condicoes-pagamento", "shpSecaoAntecipacaoLinha sobre o texto de lblResumoAntecipacao",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"condicoes-pagamento", "shpSecaoParcelasLinha sobre o texto de lblResumoParcelas",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"fornecedores", "grdResultados coluna \"Nome / razão social\" corta o texto das células",
+         "a coluna da lista corta o texto das células"},
+        {"fornecedores", "grdResultados coluna \"Documento\" corta o texto das células",
+         "a coluna da lista corta o documento (\"CNPJ 11.222.333/000...\")"},
+        {"fornecedores", "grdResultados coluna \"Cidade\" corta o texto das células",
+         "a coluna da lista corta o texto das células"},
+        {"fornecedores", "lblDataCadastro cortado",
+         "\"Cadastrado em\" num rótulo de 176 pixels corta a data"},
+        {"fornecedores", "shpObservacaoLinha sobre o texto de lblObservacaoTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"fornecedores", "shpEnderecoLinha sobre o texto de lblEnderecoTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"fornecedores", "shpEnderecoLinha sobre o texto de lblEnderecoResumo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"fornecedores", "grdSugestaoPessoa coluna \"Como é chamado / fantasia\" com o título cortado",
+         "a lista de pessoas sugeridas corta o título da coluna"},
+        {"motivos-encerramento-pedido-venda", "FContagem cortado",
+         "o cabeçalho da lista perde o fim do contador (\"... nesta página\")"},
+        {"motivos-estorno-financeiro", "FContagem cortado",
+         "o cabeçalho da lista perde o fim do contador (\"... nesta página\")"},
+        {"motivos-estorno-venda", "FContagem cortado",
+         "o cabeçalho da lista perde o fim do contador (\"... nesta página\")"},
+        {"perfis-acesso", "grdPermissao coluna \"Consultar\" com o título cortado",
+         "a coluna de permissão é mais estreita que o título"},
+        {"produtos", "lblStatusConsulta fora da área visível",
+         "a linha de situação do filtro de produtos passa do painel dos filtros"},
+        {"produtos", "shpSecaoCodigosLinha sobre o texto de lblSecaoCodigosTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"produtos", "shpSecaoCodigosLinha sobre o texto de pnlSecaoCodigosResumo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"produtos", "shpSecaoObservacaoLinha sobre o texto de lblSecaoObservacaoTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"produtos", "shpSecaoApresentacoesLinha sobre o texto de lblSecaoApresentacoesTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"produtos", "shpSecaoApresentacoesLinha sobre o texto de pnlSecaoApresentacoesResumo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"produtos", "shpSecaoPrecosLinha sobre o texto de lblSecaoPrecosTitulo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"produtos", "shpSecaoPrecosLinha sobre o texto de pnlSecaoPrecosResumo",
+         "a linha do cabeçalho da seção recolhida passa sobre as letras"},
+        {"usuarios", "clbEmpresa corta os itens", "a lista de empresas numa coluna estreita corta os nomes"},
+        {"TProdutoApresentacaoForm", "lblTitulo cortado em altura",
+         "o título de 24 pixels corta as descendentes"},
+        {"TProdutoApresentacaoForm", "lblSubtitulo cortado em altura",
+         "o subtítulo de 15 pixels corta as descendentes"},
+        {"TProdutoCodigoForm", "lblTitulo cortado em altura", "o título de 24 pixels corta as descendentes"},
+        {"TProdutoCodigoForm", "lblSubtitulo cortado em altura",
+         "o subtítulo de 15 pixels corta as descendentes"},
+        {"TProdutoPrecoForm", "lblTitulo cortado em altura", "o título de 24 pixels corta as descendentes"},
+        {"TProdutoPrecoForm", "lblSubtitulo cortado em altura",
+         "o subtítulo de 15 pixels corta as descendentes"},
+        {"TProdutoPrecoForm", "btnAplicarSugestao \"Aplicar sugestão\" cortado",
+         "o botão no tamanho fixo de 150 pixels corta a legenda"},
+        {"TProdutoAtributoOpcaoForm", "lblTitulo cortado em altura",
+         "o título de 24 pixels corta as descendentes"},
+        {"TProdutoAtributoOpcaoForm", "lblSubtitulo cortado em altura",
+         "o subtítulo de 15 pixels corta as descendentes"},
+        {"TProdutoVariacoesForm", "lblTitulo cortado em altura",
+         "o título de 24 pixels corta as descendentes"},
+        {"TProdutoVariacoesForm", "lblSubtitulo cortado em altura",
+         "o subtítulo de 15 pixels corta as descendentes"},
+        {"TProdutoVariacoesForm", "lstAtributos corta os itens",
+         "a lista corta os itens, com barra de rolagem lateral"},
+        {"TProdutoVariacoesForm", "lstOpcoes corta os itens",
+         "a lista corta os itens, com barra de rolagem lateral"},
+        {"TProdutoVariacoesForm", "grdAtributos coluna \"Atributo\" corta o texto das células",
+         "a grade de atributos corta o texto das células"},
+        {"TProdutoVariacoesForm", "grdAtributos coluna \"Opções usadas\" corta o texto das células",
+         "a grade de atributos corta o texto das células"},
+        {"TProdutoVariacoesForm", "grdMatriz coluna \"Cor predominante opção A\" com o título cortado",
+         "a matriz de combinações corta o título da coluna"},
+        {"TProdutoVariacoesForm", "grdMatriz coluna \"Cor predominante opção B\" com o título cortado",
+         "a matriz de combinações corta o título da coluna"},
+        {"TCondicaoPagamentoFaixaForm", "lblTitulo cortado em altura",
+         "o título de 24 pixels corta as descendentes"},
+        {"TCondicaoPagamentoFaixaForm", "lblSubtitulo cortado em altura",
+         "o subtítulo de 15 pixels corta as descendentes"},
+        {"TCondicaoPagamentoParcelaForm", "lblTitulo cortado em altura",
+         "o título de 24 pixels corta as descendentes"},
+        {"TCondicaoPagamentoParcelaForm", "lblSubtitulo cortado em altura",
+         "o subtítulo de 15 pixels corta as descendentes"},
+        {"TCondicaoPagamentoAntecipacaoForm", "lblTitulo cortado em altura",
+         "o título de 24 pixels corta as descendentes"},
+        {"TCondicaoPagamentoAntecipacaoForm", "lblSubtitulo cortado em altura",
+         "o subtítulo de 15 pixels corta as descendentes"},
+        {"TEnderecoForm", "lblTitulo cortado em altura", "o título de 24 pixels corta as descendentes"},
+        {"TEnderecoForm", "lblSubtitulo cortado em altura", "o subtítulo de 15 pixels corta as descendentes"},
+        {"TContatoForm", "lblSubtitulo cortado em altura", "o subtítulo de 15 pixels corta as descendentes"},
+        {"TPlataformaIdentificacaoForm", "btnConfirmar \"Confirmar e-mail\" cortado",
+         "o botão no tamanho fixo de 150 pixels corta a legenda"},
+        {"TPlataformaIdentificacaoForm", "btnEnviar \"Reenviar código\" cortado",
+         "o botão no tamanho fixo de 150 pixels corta a legenda"},
+        {"TPlataformaIdentificacaoForm", "grdClientes coluna \"Conexão\" com 0 pixels",
+         "a coluna ajustada com o cartão oculto fica com 0 pixels"},
+        {"TPlataformaIdentificacaoForm", "btnCadastrar \"Cadastrar empresa\" cortado",
+         "o botão no tamanho fixo de 150 pixels corta a legenda"},
+        {"TPlataformaIdentificacaoForm", "btnRegistrar \"Repetir identificação\" cortado",
+         "o botão no tamanho fixo de 150 pixels corta a legenda"},
+        {"TPlataformaCadastroAssistenteForm", "btnReenviar \"Reenviar código\" cortado",
+         "o botão no tamanho fixo de 150 pixels corta a legenda"},
+        {"TPlataformaCadastroAssistenteForm", "btnAvancar \"Confirmar e-mail\" cortado",
+         "o botão no tamanho fixo de 150 pixels corta a legenda"},
+        {"TPlataformaCadastroAssistenteForm", "btnAvancar \"Finalizar cadastro\" cortado",
+         "o botão no tamanho fixo de 150 pixels corta a legenda"},
+        {"TPlataformaCadastroAssistenteForm", "btnAvancar \"Retomar cadastro\" cortado",
+         "o botão no tamanho fixo de 150 pixels corta a legenda"},
+        {"TAtualizacaoForm", "btnAtualizar \"Baixar e atualizar\" cortado",
+         "o botão no tamanho fixo de 150 pixels corta a legenda"},
+    };
+    return lista;
+}
+
+inline bool DefeitoConhecido(const QString &AOnde, const QString &ADefeito)
+{
+    for (const TDefeitoConhecido &conhecido : DefeitosConhecidos())
+        if (AOnde == QLatin1String(conhecido.Onde) && ADefeito == QString::fromUtf8(conhecido.Defeito))
+            return true;
+    return false;
+}

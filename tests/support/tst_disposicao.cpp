@@ -1,0 +1,377 @@
+// The layout check itself: a tiny window showing each fault it must find, and a fitted one where it finds
+// none.
+#include "framework/ui/aplicacao.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/grade.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/selo.h"
+#include "framework/ui/validacao.h"
+#include "tests/support/disposicao_teste.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The kit places a mark where it is seen (and again as its window shows); a mark moved past its parent's
+// right edge afterwards stands for one placed where it is not, as the check must still find.
+void ForaDoPai(QWidget &AJanela)
+{
+    for (TValidacaoIndicadorErro *marca : AJanela.findChildren<TValidacaoIndicadorErro *>())
+        marca->move(marca->parentWidget()->width() + 4, marca->y());
+}
+
+QTableWidget *Grade(QWidget *APai, const QStringList &ATitulos, const QList<QStringList> &ALinhas)
+{
+    auto *grade = new QTableWidget(int(ALinhas.size()), int(ATitulos.size()), APai);
+    grade->setObjectName(u"grdClientes"_s);
+    grade->setHorizontalHeaderLabels(ATitulos);
+    for (int linha = 0; linha < ALinhas.size(); ++linha)
+        for (int coluna = 0; coluna < ATitulos.size(); ++coluna)
+            grade->setItem(linha, coluna, new QTableWidgetItem(ALinhas.at(linha).value(coluna)));
+    return grade;
+}
+
+struct TCasoDisposicao
+{
+    const char *Nome;
+    // Builds the window's controls (the window is 400 x 400 and shown afterwards).
+    std::function<void(QWidget &)> Montar;
+    // What the check must say, without the measures, in its order.
+    QStringList Defeitos;
+    // What changes once the window is shown, where showing would undo it.
+    std::function<void(QWidget &)> AposMostrar = {};
+};
+
+const QList<TCasoDisposicao> &Casos()
+{
+    static const QList<TCasoDisposicao> casos{
+        {"rótulo mais estreito que o texto",
+         [](QWidget &AJanela) {
+             auto *rotulo = new QLabel(u"Cadastrado em: 05/01/2026"_s, &AJanela);
+             rotulo->setObjectName(u"lblCadastro"_s);
+             rotulo->setGeometry(10, 10, rotulo->sizeHint().width() / 2, rotulo->sizeHint().height());
+         },
+         {u"lblCadastro cortado"_s}},
+        {"rótulo de altura fixa sem as descendentes",
+         [](QWidget &AJanela) {
+             auto *rotulo = new QLabel(u"Apresentação para pagamentos"_s, &AJanela);
+             rotulo->setObjectName(u"lblSubtitulo"_s);
+             rotulo->setGeometry(10, 10, 380, rotulo->fontMetrics().height() * 2 / 3);
+         },
+         {u"lblSubtitulo cortado em altura"_s}},
+        {"rótulo com quebra mais baixo que as linhas",
+         [](QWidget &AJanela) {
+             auto *rotulo =
+                 new QLabel(u"Informe seu e-mail para receber o código de confirmação da conta."_s, &AJanela);
+             rotulo->setObjectName(u"lblStatus"_s);
+             rotulo->setWordWrap(true);
+             rotulo->setGeometry(10, 10, 120, rotulo->fontMetrics().height());
+         },
+         {u"lblStatus cortado em altura"_s}},
+        {"botão com a legenda em reticências",
+         [](QWidget &AJanela) {
+             auto *botao = new TBotao(&AJanela);
+             botao->setObjectName(u"btnConfirmar"_s);
+             botao->setText(u"Confirmar e-mail"_s);
+             botao->setGeometry(10, 10, botao->LarguraIdeal() / 2, 40);
+         },
+         {u"btnConfirmar \"Confirmar e-mail\" cortado"_s}},
+        {"botão em duas linhas com uma palavra partida",
+         [](QWidget &AJanela) {
+             auto *botao = new TBotao(&AJanela);
+             botao->setObjectName(u"btnMercadorias"_s);
+             botao->setText(u"Mercadorias"_s);
+             botao->DefinirLinhasMaximas(2);
+             botao->setGeometry(10, 10, botao->LarguraIdeal() * 2 / 3, 80);
+         },
+         {u"btnMercadorias \"Mercadorias\" com palavra partida"_s}},
+        {"botão mais baixo que as letras da legenda",
+         [](QWidget &AJanela) {
+             auto *botao = new TBotao(&AJanela);
+             botao->setObjectName(u"btnAplicar"_s);
+             botao->setText(u"Aplicar sugestão"_s);
+             botao->setGeometry(10, 10, botao->LarguraIdeal() + 20, botao->fontMetrics().height() / 2);
+         },
+         {u"btnAplicar \"Aplicar sugestão\" cortado em altura"_s}},
+        {"caixa de marcação mais baixa que as letras",
+         [](QWidget &AJanela) {
+             auto *marcacao = new QCheckBox(u"Permite compra"_s, &AJanela);
+             marcacao->setObjectName(u"chkPermiteCompra"_s);
+             marcacao->setGeometry(10, 10, marcacao->sizeHint().width(),
+                                   marcacao->fontMetrics().height() / 2);
+         },
+         {u"chkPermiteCompra \"Permite compra\" cortado em altura"_s}},
+        {"caixa de marcação mais estreita que a legenda",
+         [](QWidget &AJanela) {
+             auto *marcacao = new QCheckBox(u"Ativo para vendas"_s, &AJanela);
+             marcacao->setObjectName(u"chkAtivo"_s);
+             marcacao->setGeometry(10, 10, marcacao->sizeHint().width() / 2, marcacao->sizeHint().height());
+         },
+         {u"chkAtivo \"Ativo para vendas\" cortado"_s}},
+        {"selo mostrado em reticências",
+         [](QWidget &AJanela) {
+             auto *selo = new TSelo(&AJanela);
+             selo->setObjectName(u"selUnidade"_s);
+             selo->DefinirLarguraMaxima(60);
+             selo->DefinirTexto(u"001 - Centro de Distribuição"_s);
+             selo->move(10, 10);
+         },
+         {u"selUnidade cortado"_s}},
+        {"aba com o título em reticências",
+         [](QWidget &AJanela) {
+             auto *abas = new QTabBar(&AJanela);
+             abas->setObjectName(u"tabPessoa"_s);
+             abas->setElideMode(Qt::ElideRight);
+             abas->setUsesScrollButtons(false);
+             abas->setExpanding(false);
+             for (const QString &titulo : {u"Dados principais"_s, u"Endereços de entrega"_s})
+                 abas->addTab(titulo);
+             abas->setGeometry(10, 10, 140, abas->sizeHint().height());
+         },
+         {u"tabPessoa aba \"Dados principais\" cortada"_s,
+          u"tabPessoa aba \"Endereços de entrega\" cortada"_s}},
+        {"coluna de 0 pixels sob um título",
+         [](QWidget &AJanela) {
+             QTableWidget *grade =
+                 Grade(&AJanela, {u"Cliente"_s, u"Conexão"_s}, {{u"Padaria"_s, u"Disponível"_s}});
+             grade->setGeometry(10, 10, 380, 200);
+             grade->setColumnWidth(0, 200);
+             grade->setColumnWidth(1, 0);
+         },
+         {u"grdClientes coluna \"Conexão\" com 0 pixels"_s}},
+        {"título de coluna cortado",
+         [](QWidget &AJanela) {
+             QTableWidget *grade = Grade(&AJanela, {u"Documento do cliente"_s}, {{u"1"_s}});
+             grade->setGeometry(10, 10, 380, 200);
+             grade->setColumnWidth(0, 30);
+         },
+         {u"grdClientes coluna \"Documento do cliente\" com o título cortado"_s}},
+        {"coluna de largura desenhada que corta as células",
+         [](QWidget &AJanela) {
+             QTableWidget *grade = Grade(&AJanela, {u"Documento"_s, u"Nome"_s},
+                                         {{u"CNPJ 11.222.333/0001-81"_s, u"Bia"_s}, {u"CPF 1"_s, u"Ana"_s}});
+             AplicarDesenhoGrade(grade);
+             grade->setColumnWidth(0, 60);
+             grade->setColumnWidth(1, 80);
+             ConfigurarAjusteGrade(grade, 1, {}, {});
+             grade->setGeometry(10, 10, 150, 200);
+         },
+         {u"grdClientes coluna \"Documento\" corta o texto das células"_s}},
+        {"item de lista mais largo que a lista",
+         [](QWidget &AJanela) {
+             auto *lista = new QListWidget(&AJanela);
+             lista->setObjectName(u"lstOpcoes"_s);
+             lista->addItems({u"P"_s, u"Tamanho extra grande para inverno"_s});
+             lista->setGeometry(10, 10, 100, 120);
+         },
+         {u"lstOpcoes corta os itens"_s}},
+        {"marca além da janela",
+         [](QWidget &AJanela) {
+             auto *campo = new QLineEdit(&AJanela);
+             campo->setObjectName(u"edtEmail"_s);
+             campo->setGeometry(10, 10, 385, 30);
+             auto *validacao = new TValidacao(&AJanela);
+             validacao->CampoObrigatorio(campo, u"Informe o e-mail."_s);
+             validacao->Validar();
+         },
+         {u"marca de edtEmail fora da área visível"_s},
+         ForaDoPai},
+        {"marca além do painel do campo",
+         [](QWidget &AJanela) {
+             auto *painel = new QWidget(&AJanela);
+             painel->setObjectName(u"pnlEmail"_s);
+             painel->setGeometry(10, 10, 200, 50);
+             auto *campo = new QLineEdit(painel);
+             campo->setObjectName(u"edtEmail"_s);
+             campo->setGeometry(0, 10, 200, 30);
+             auto *validacao = new TValidacao(&AJanela);
+             validacao->CampoObrigatorio(campo, u"Informe o e-mail."_s);
+             validacao->Validar();
+         },
+         {u"marca de edtEmail fora da área visível"_s},
+         ForaDoPai},
+        {"rótulo cortado pelo painel",
+         [](QWidget &AJanela) {
+             auto *painel = new QWidget(&AJanela);
+             painel->setObjectName(u"pnlCabecalho"_s);
+             auto *rotulo = new QLabel(u"Condições de pagamento nesta página"_s, painel);
+             rotulo->setObjectName(u"lblContador"_s);
+             rotulo->setGeometry(0, 0, rotulo->sizeHint().width(), rotulo->sizeHint().height());
+             painel->setGeometry(10, 10, rotulo->sizeHint().width() / 2, 40);
+         },
+         {u"lblContador fora da área visível"_s}},
+        {"linha sobre as letras de um título",
+         [](QWidget &AJanela) {
+             auto *rotulo = new QLabel(u"Preços da apresentação"_s, &AJanela);
+             rotulo->setObjectName(u"lblPrecosTitulo"_s);
+             rotulo->setGeometry(10, 10, 380, 40);
+             auto *linha = new TForma(&AJanela);
+             linha->setObjectName(u"shpPrecosLinha"_s);
+             linha->setGeometry(10, 10 + 40 / 2, 380, 1);
+         },
+         {u"shpPrecosLinha sobre o texto de lblPrecosTitulo"_s}},
+        {"linha no pé da caixa do título, abaixo das letras",
+         [](QWidget &AJanela) {
+             auto *rotulo = new QLabel(u"Preços da apresentação"_s, &AJanela);
+             rotulo->setObjectName(u"lblPrecosTitulo"_s);
+             rotulo->setGeometry(10, 10, 380, 40);
+             auto *linha = new TForma(&AJanela);
+             linha->setObjectName(u"shpPrecosLinha"_s);
+             linha->setGeometry(10, 10 + 40 - 2, 380, 1);
+         },
+         {}},
+        {"controles que se cobrem num painel de conteúdo",
+         [](QWidget &AJanela) {
+             auto *painel = new QWidget(&AJanela);
+             painel->setObjectName(u"pnlConteudoPrincipal"_s);
+             painel->setGeometry(10, 10, 380, 200);
+             auto *campo = new QLineEdit(painel);
+             campo->setObjectName(u"edtNome"_s);
+             campo->setGeometry(10, 10, 200, 30);
+             auto *outro = new QLineEdit(painel);
+             outro->setObjectName(u"edtApelido"_s);
+             outro->setGeometry(100, 30, 200, 30);
+         },
+         {u"edtNome sobre edtApelido"_s}},
+        {"sugestões postas sobre um painel com leiaute",
+         [](QWidget &AJanela) {
+             auto *painel = new QWidget(&AJanela);
+             painel->setObjectName(u"pnlEdicaoConteudo"_s);
+             painel->setGeometry(10, 10, 380, 200);
+             auto *layout = new QVBoxLayout(painel);
+             auto *campo = new QLineEdit;
+             campo->setObjectName(u"txtNomeLegal"_s);
+             auto *documento = new QLineEdit;
+             documento->setObjectName(u"txtDocumento"_s);
+             layout->addWidget(campo);
+             layout->addWidget(documento);
+             layout->addStretch(1);
+             auto *sugestoes = new QListWidget(painel);
+             sugestoes->setObjectName(u"lstSugestoes"_s);
+             sugestoes->addItem(u"Padaria"_s);
+             sugestoes->setGeometry(20, 40, 200, 100);
+             sugestoes->raise();
+         },
+         {}},
+        {"textos e marca fora de vista numa área rolável",
+         [](QWidget &AJanela) {
+             auto *area = new QScrollArea(&AJanela);
+             area->setObjectName(u"scrEdicao"_s);
+             area->setGeometry(10, 10, 380, 150);
+             auto *conteudo = new QWidget;
+             conteudo->setObjectName(u"pnlDados"_s);
+             conteudo->resize(360, 600);
+             auto *rotulo = new QLabel(u"Observação"_s, conteudo);
+             rotulo->setObjectName(u"lblObservacao"_s);
+             rotulo->setGeometry(10, 500, 200, rotulo->sizeHint().height());
+             auto *campo = new QLineEdit(conteudo);
+             campo->setObjectName(u"edtObservacao"_s);
+             campo->setGeometry(10, 530, 200, 30);
+             area->setWidget(conteudo);
+             auto *validacao = new TValidacao(&AJanela);
+             validacao->CampoObrigatorio(campo, u"Informe a observação."_s);
+             validacao->Validar();
+         },
+         {}},
+        {"disposição ajustada",
+         [](QWidget &AJanela) {
+             auto *layout = new QVBoxLayout(&AJanela);
+             auto *rotulo = new QLabel(u"Cadastrado em: 05/01/2026"_s);
+             rotulo->setObjectName(u"lblCadastro"_s);
+             auto *quebrado = new QLabel(u"Informe seu e-mail para receber o código de confirmação."_s);
+             quebrado->setObjectName(u"lblStatus"_s);
+             quebrado->setWordWrap(true);
+             auto *marcacao = new QCheckBox(u"Ativo para vendas"_s);
+             marcacao->setObjectName(u"chkAtivo"_s);
+             auto *abas = new QTabBar;
+             abas->setObjectName(u"tabPessoa"_s);
+             abas->setElideMode(Qt::ElideRight);
+             abas->addTab(u"Dados"_s);
+             abas->addTab(u"Endereços"_s);
+             auto *lista = new QListWidget;
+             lista->setObjectName(u"lstOpcoes"_s);
+             lista->addItems({u"P"_s, u"Tamanho M"_s});
+             QTableWidget *grade =
+                 Grade(nullptr, {u"Cliente"_s, u"Conexão"_s}, {{u"Padaria"_s, u"Disponível"_s}});
+             grade->resizeColumnsToContents();
+             auto *linha = new QHBoxLayout;
+             auto *campo = new QLineEdit;
+             campo->setObjectName(u"edtEmail"_s);
+             auto *botao = new TBotao;
+             botao->setObjectName(u"btnConfirmar"_s);
+             botao->setText(u"Salvar"_s);
+             linha->addWidget(campo);
+             linha->addSpacing(24);
+             linha->addWidget(botao);
+             for (QWidget *controle : {static_cast<QWidget *>(rotulo), static_cast<QWidget *>(quebrado),
+                                       static_cast<QWidget *>(marcacao), static_cast<QWidget *>(abas),
+                                       static_cast<QWidget *>(lista), static_cast<QWidget *>(grade)})
+                 layout->addWidget(controle);
+             layout->addLayout(linha);
+             auto *validacao = new TValidacao(&AJanela);
+             validacao->CampoObrigatorio(campo, u"Informe o e-mail."_s);
+             validacao->Validar();
+         },
+         {}},
+    };
+    return casos;
+}
+
+} // namespace
+
+class TTesteDisposicao final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defeitos_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < Casos().size(); ++i)
+            QTest::newRow(Casos().at(i).Nome) << i;
+    }
+
+    void defeitos()
+    {
+        QFETCH(int, caso);
+        const TCasoDisposicao &definicao = Casos().at(caso);
+        QWidget janela;
+        janela.resize(400, 400);
+        definicao.Montar(janela);
+        janela.show();
+        QCoreApplication::processEvents();
+        if (definicao.AposMostrar)
+            definicao.AposMostrar(janela);
+        QCOMPARE(janela.size(), QSize(400, 400));
+        QStringList achados;
+        QStringList linhas;
+        for (const TDefeitoDisposicao &defeito : DefeitosDeDisposicaoMedidos(&janela)) {
+            achados.append(defeito.Defeito);
+            linhas.append(defeito.Linha());
+        }
+        QVERIFY2(achados == definicao.Defeitos, qPrintable(linhas.join(u"\n"_s)));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TAplicacao aplicacao(argc, argv);
+    aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
+    TTesteDisposicao testes;
+    return QTest::qExec(&testes, argc, argv);
+}
+
+#include "tst_disposicao.moc"
