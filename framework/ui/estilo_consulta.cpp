@@ -71,7 +71,7 @@ TConsultaVisual::TConsultaVisual(QObject *AOwner, const TConsultaVisualControles
     c.Topo->setFixedHeight(140);
     c.Pesquisa->setFixedWidth(168);
     c.Pesquisar->move(c.Pesquisar->x(), 41);
-    c.Pesquisar->setFixedWidth(std::max(140, c.Pesquisar->LarguraIdeal()));
+    c.Pesquisar->setFixedWidth(140);
     c.Pesquisar->DefinirRaio(6);
     c.Pesquisar->DefinirCorFundo(CorPaleta(11));
     c.Pesquisar->DefinirCorTexto(CorPaleta(1));

@@ -216,8 +216,6 @@ void TfrmFormBaseAuxiliar::showEvent(QShowEvent *AEvento)
     }
     TfrmFormBase::showEvent(AEvento);
     AoMostrar();
-    for (TBotao *Botao : {FbtnConfirmar, FbtnCancelar})
-        Botao->setFixedWidth(qMax(160, Botao->LarguraIdeal()));
     Centralizar();
 }
 

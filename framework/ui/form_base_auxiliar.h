@@ -50,8 +50,8 @@ protected:
     virtual void ConfirmarDialogo();
     // Dialogs override it to refuse with an EInvalidOperation whose message the user reads.
     virtual void AntesDeConfirmar() {}
-    // The dialog's own show step, run each time it is shown: after the height is fitted, before the footer
-    // buttons are widened and the dialog is centred.
+    // The dialog's own show step, run each time it is shown: after the height is fitted, before the dialog is
+    // centred.
     virtual void AoMostrar() {}
 
     void showEvent(QShowEvent *AEvento) override;
