@@ -456,9 +456,12 @@ private slots:
         QTest::newRow("o resto além da segunda linha: reticências")
             << motivos << QStringLiteral("Motivos de") << 2
             << QStringList{QStringLiteral("Motivos de"), elidida};
-        QTest::newRow("palavra mais longa que a linha: hífen")
-            << QStringLiteral("Configurações") << QStringLiteral("Configura-") << 2
-            << QStringList{QStringLiteral("Configura-"), QStringLiteral("ções")};
+        // A word is never broken with a hyphen: one wider than the line keeps a line of its own, shortened.
+        QTest::newRow("palavra mais longa que a linha: inteira, encurtada")
+            << QStringLiteral("Configurações") << QStringLiteral("Configura-") << 2 << QStringList{elidida};
+        QTest::newRow("palavra mais longa que a linha depois de outras")
+            << QStringLiteral("Contas e Pagamentos") << QStringLiteral("Contas e") << 3
+            << QStringList{QStringLiteral("Contas e"), elidida};
         QTest::newRow("palavra mais longa que a única linha")
             << QStringLiteral("Configurações") << QStringLiteral("Configura-") << 1 << QStringList{elidida};
         QTest::newRow("três linhas") << motivos << QStringLiteral("Encerramento") << 3
