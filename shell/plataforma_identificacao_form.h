@@ -54,8 +54,8 @@ public:
 protected:
     void CriarControles() override;
     void ConfigurarValidacao() override;
-    void showEvent(QShowEvent *AEvento) override;
-    void resizeEvent(QResizeEvent *AEvento) override;
+    // The connections' columns follow their grid's width, also when its card first shows.
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
 
     // Opens the registration wizard; with its OK result the dialog closes with the wizard's destination.
     virtual void AbrirCadastroEmpresa();
