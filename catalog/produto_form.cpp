@@ -148,7 +148,9 @@ void TProdutoForm::CriarControles()
     lblMarcaFiltro->setGeometry(436, 92, 380, 20);
     cmbMarcaFiltro = Nomeado(new TCampoLista(painelFiltros), "cmbMarcaFiltro");
     cmbMarcaFiltro->setGeometry(436, 117, 388, 40);
-    filtros.lblStatusConsulta->setGeometry(24, 170, 800, 20);
+    // A line of the carried font, above the foot of the query strip (its panel is 188 pixels high inside the
+    // strip's margins): lower, the strip cut its descenders.
+    filtros.lblStatusConsulta->setGeometry(24, 164, 800, 22);
 
     // General data.
     FSecaoDados = CriarSecaoEdicao(QStringLiteral("SecaoDados"), QStringLiteral("Dados gerais"), 216);

@@ -60,7 +60,8 @@ void TProdutoPrecoForm::CriarControles()
 {
     TfrmFormBaseAuxiliar::CriarControles();
     TPainelSuperficie *conteudo = pnlConteudoPrincipal();
-    conteudo->setFixedHeight(488);
+    // The discount help's two lines of the carried font (44 pixels) end inside the card.
+    conteudo->setFixedHeight(492);
     lblTabela = Nomeado(new QLabel(QStringLiteral("Tabela de preço"), conteudo), "lblTabela");
     lblTabela->setGeometry(24, 12, 416, 20);
     cbxTabela = Nomeado(new TCampoLista(conteudo), "cbxTabela");
@@ -118,7 +119,7 @@ void TProdutoPrecoForm::CriarControles()
                            conteudo),
                 "lblAjudaDesconto");
     lblAjudaDesconto->setWordWrap(true);
-    lblAjudaDesconto->setGeometry(24, 440, 640, 36);
+    lblAjudaDesconto->setGeometry(24, 440, 640, 44);
     lblAjudaGeral =
         Nomeado(new QLabel(QStringLiteral("Altere o acréscimo, o preço ou a margem. O último campo "
                                           "alterado define como o preço foi formado."),

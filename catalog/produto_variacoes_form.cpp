@@ -17,14 +17,21 @@
 #include <QListWidget>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 constexpr int AlturaFiltros = 49;
 constexpr int LarguraFiltro = 294;
-constexpr int PassoFiltros = 310;
+constexpr int EspacoFiltros = 16;
 constexpr int EspacoMatriz = 6;
+// Wider than the other item dialogs: the option list, the buttons and the attribute list each take a third
+// of the row, so "GG - Extra grande" and "Remover selecionado" read whole.
+constexpr int LarguraDialogo = 860;
+// The header row and two whole rows of the action-blue grid; the matrix below, under its filters, shows two
+// as well.
+constexpr int AlturaGradeAtributos = 40 + 2 * 44;
 
 const QString &Marca()
 {
@@ -93,31 +100,34 @@ bool TProdutoVariacoesForm::Execute(QWidget *AOwner, const QString &ADescricaoMo
 void TProdutoVariacoesForm::CriarControles()
 {
     TfrmFormBaseAuxiliar::CriarControles();
+    setFixedWidth(LarguraDialogo);
+    // Placed for the content panel of the wider dialog (840 pixels) on its 12-column ruler: lists and buttons
+    // four columns each, the grids all twelve.
     TPainelSuperficie *conteudo = pnlConteudoPrincipal();
     conteudo->setFixedHeight(600);
     lblAtributosDisponiveis =
         Nomeado(new QLabel(QStringLiteral("Atributos disponíveis"), conteudo), "lblAtributosDisponiveis");
-    lblAtributosDisponiveis->setGeometry(24, 12, 200, 20);
+    lblAtributosDisponiveis->setGeometry(24, 12, 248, 20);
     lstAtributos = Nomeado(new QListWidget(conteudo), "lstAtributos");
-    lstAtributos->setGeometry(24, 36, 200, 160);
+    lstAtributos->setGeometry(24, 36, 248, 120);
     lblOpcoes = Nomeado(new QLabel(QStringLiteral("Opções do atributo"), conteudo), "lblOpcoes");
-    lblOpcoes->setGeometry(240, 12, 146, 20);
+    lblOpcoes->setGeometry(296, 12, 248, 20);
     lstOpcoes = Nomeado(new TCampoListaMarcacao(conteudo), "lstOpcoes");
-    lstOpcoes->setGeometry(240, 36, 146, 160);
+    lstOpcoes->setGeometry(296, 36, 248, 120);
     btnAdicionarAtributo = Nomeado(new TBotao(conteudo), "btnAdicionarAtributo");
     btnAdicionarAtributo->setText(QStringLiteral("Adicionar atributo"));
-    btnAdicionarAtributo->setGeometry(402, 36, 262, 32);
+    btnAdicionarAtributo->setGeometry(568, 36, 248, 32);
     btnRemoverAtributo = Nomeado(new TBotao(conteudo), "btnRemoverAtributo");
     btnRemoverAtributo->setText(QStringLiteral("Remover selecionado"));
-    btnRemoverAtributo->setGeometry(402, 76, 262, 32);
+    btnRemoverAtributo->setGeometry(568, 76, 248, 32);
     btnGerarCombinacoes = Nomeado(new TBotao(conteudo), "btnGerarCombinacoes");
     btnGerarCombinacoes->setText(QStringLiteral("Gerar combinações"));
-    btnGerarCombinacoes->setGeometry(402, 116, 262, 32);
+    btnGerarCombinacoes->setGeometry(568, 116, 248, 32);
     lblAtributosGrade =
         Nomeado(new QLabel(QStringLiteral("Atributos da grade"), conteudo), "lblAtributosGrade");
-    lblAtributosGrade->setGeometry(24, 208, 300, 20);
+    lblAtributosGrade->setGeometry(24, 168, 300, 20);
     grdAtributos = Nomeado(new QTableWidget(0, 2, conteudo), "grdAtributos");
-    grdAtributos->setGeometry(24, 232, 640, 110);
+    grdAtributos->setGeometry(24, 192, 792, AlturaGradeAtributos);
     grdAtributos->setHorizontalHeaderLabels({QStringLiteral("Atributo"), QStringLiteral("Opções usadas")});
     grdAtributos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAtributos->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -125,12 +135,12 @@ void TProdutoVariacoesForm::CriarControles()
     grdAtributos->verticalHeader()->hide();
     lblCombinacoes =
         Nomeado(new QLabel(QStringLiteral("Produtos que serão criados"), conteudo), "lblCombinacoes");
-    lblCombinacoes->setGeometry(24, 354, 300, 20);
+    lblCombinacoes->setGeometry(24, 332, 300, 20);
     pnlFiltros = Nomeado(new QWidget(conteudo), "pnlFiltros");
-    pnlFiltros->setGeometry(24, 378, 640, AlturaFiltros);
+    pnlFiltros->setGeometry(24, 356, 792, AlturaFiltros);
     pnlFiltros->hide();
     lstCombinacoes = Nomeado(new TCampoListaMarcacao(conteudo), "lstCombinacoes");
-    lstCombinacoes->setGeometry(24, 378, 640, 170);
+    lstCombinacoes->setGeometry(24, 356, 792, 186);
     grdMatriz = Nomeado(new QTableWidget(conteudo), "grdMatriz");
     grdMatriz->setGeometry(lstCombinacoes->geometry());
     grdMatriz->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -144,7 +154,8 @@ void TProdutoVariacoesForm::CriarControles()
                            conteudo),
                 "lblAjuda");
     lblAjuda->setWordWrap(true);
-    lblAjuda->setGeometry(24, 556, 640, 36);
+    // Two lines of the carried font, above the panel's foot.
+    lblAjuda->setGeometry(24, 550, 792, 44);
 
     connect(lstAtributos, &QListWidget::currentRowChanged, this, &TProdutoVariacoesForm::PreencherOpcoes);
     connect(btnAdicionarAtributo, &QPushButton::clicked, this, &TProdutoVariacoesForm::AdicionarAtributo);
@@ -335,9 +346,15 @@ void TProdutoVariacoesForm::ReconstruirFiltros()
     } else {
         qDeleteAll(FFiltros);
         FFiltros.clear();
+        // 294 pixels each, 16 apart, while they fit the panel; three share its width.
+        const int largura =
+            quantidade > 0
+                ? std::min(LarguraFiltro,
+                           (pnlFiltros->width() - int(quantidade - 1) * EspacoFiltros) / int(quantidade))
+                : LarguraFiltro;
         for (qsizetype i = 0; i < quantidade; ++i) {
             auto *filtro = new TCampoLista(pnlFiltros);
-            filtro->setGeometry(int(i) * PassoFiltros, 6, LarguraFiltro, 36);
+            filtro->setGeometry(int(i) * (largura + EspacoFiltros), 6, largura, 36);
             filtro->show();
             connect(filtro, &QComboBox::currentIndexChanged, this, [this] {
                 if (!FAtualizandoSelecao)

@@ -358,9 +358,6 @@ void TfrmFormBaseAcesso::AjustarAlturaAoConteudo()
 void TfrmFormBaseAcesso::showEvent(QShowEvent *AEvento)
 {
     TfrmFormBase::showEvent(AEvento);
-    // Qt's logical pixels already follow the screen's density, so 160 needs no scaling.
-    for (TBotao *Botao : {btnConfirmar, btnCancelar})
-        Botao->setFixedWidth(qMax(LarguraBotao, Botao->LarguraIdeal()));
     if (!AEvento->spontaneous())
         Centralizar();
 }

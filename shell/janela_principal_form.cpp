@@ -52,9 +52,9 @@ constexpr int DiametroAvatar = 34;
 constexpr int LarguraAvatar = 40;
 constexpr int RecuoNomeUsuario = 4;
 constexpr int MargemDireitaUsuario = 12;
-// The user area and the unit badge grow with their texts up to these widths: at 1366 x 768, beside the
-// 240-pixel logo, both at their widest still leave the tabs about 400 pixels. Beyond them the text ends in an
-// ellipsis and the tooltip carries it whole.
+// The user area and the unit badge grow with their texts up to these widths: at 1366 x 768, beside the logo
+// (as wide as the side menu, about 273 pixels with the ERP tree), both at their widest still leave the tabs
+// about 370 pixels. Beyond them the text ends in an ellipsis and the tooltip carries it whole.
 constexpr int LarguraMinimaAreaUsuario = 220;
 constexpr int LarguraMaximaAreaUsuario = 360;
 constexpr int LarguraMaximaSeloUnidade = 360;
@@ -236,7 +236,6 @@ void TJanelaPrincipalForm::AoCriar()
     FMenuLateralRecolhido = false;
     CriarMenuLateral();
     ConfigurarMenuLateral();
-    AplicarLarguraMenuLateral();
     FMenuLateral->Selecionar(ChaveInicial);
     AbrirPaginaDoMenu(ChaveInicial);
     DefinirFormularioPrincipal(this);
@@ -430,11 +429,17 @@ void TJanelaPrincipalForm::ConfigurarMenuLateral()
     FMenuLateral->Configurar(&arvore, nullptr, sessao ? sessao->Permissoes() : QStringList(),
                              sessao && sessao->UsuarioEAdministradorSistema(), ObterListaIconesMenu(),
                              nullptr, QString());
+    // Other permissions, other captions: the width follows them.
+    AplicarLarguraMenuLateral();
 }
 
 void TJanelaPrincipalForm::AplicarLarguraMenuLateral()
 {
-    FpnlSidebar->setFixedWidth(FMenuLateralRecolhido ? LarguraMenuRecolhido : LarguraMenuExpandido);
+    // Expanded, the bar is the designed 240 pixels, or as wide as its longest word needs; the logo above
+    // keeps its edge.
+    const int Expandida = std::max(LarguraMenuExpandido, FMenuLateral->LarguraExpandidaNecessaria());
+    FpnlLogomarca->setFixedWidth(Expandida);
+    FpnlSidebar->setFixedWidth(FMenuLateralRecolhido ? LarguraMenuRecolhido : Expandida);
     FMenuLateral->DefinirRecolhida(FMenuLateralRecolhido);
 }
 

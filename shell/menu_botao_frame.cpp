@@ -22,6 +22,8 @@ constexpr int MargemInferiorSubBotao = 2;
 constexpr int TamanhoFonteEntrada = 14;
 constexpr int TamanhoFonteFilho = 13;
 constexpr int LinhasMaximasLegenda = 3;
+// The main button's image margins: the icon keeps 8 pixels to the caption.
+const QMargins MargensIcone(0, 0, 8, 0);
 
 const QColor CorCabecalhoSelecionado(0xE6, 0xF7, 0xEF);
 const QColor CorLegendaSelecionada(0x10, 0x28, 0x2E);
@@ -56,11 +58,12 @@ TMenuBotaoFrame::TMenuBotaoFrame(QWidget *AOwner)
     btnPrincipal = new TBotao(pnlCabecalho);
     btnPrincipal->DefinirEstiloVisual(bsDiscreto);
     btnPrincipal->DefinirAlinhamento(Qt::AlignLeft);
-    btnPrincipal->DefinirMargensImagem(QMargins(0, 0, 8, 0));
+    btnPrincipal->DefinirMargensImagem(MargensIcone);
     btnPrincipal->setFont(FonteEntrada(TamanhoFonteEntrada, QFont::Normal));
     btnPrincipal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    // The bar's width and the font sizes stay as designed: a caption longer than one line breaks over up to
-    // three (the longest sub-entries of the ERP tree need them at 1366 x 768).
+    // The font sizes stay as designed: a caption longer than one line breaks between words over up to three
+    // (the longest sub-entries of the ERP tree need them at 1366 x 768); the bar is made wide enough for the
+    // longest word (LarguraSemCortarPalavras).
     btnPrincipal->DefinirLinhasMaximas(LinhasMaximasLegenda);
     LayoutCabecalho->addWidget(btnPrincipal, 1);
 
@@ -399,6 +402,20 @@ bool TMenuBotaoFrame::Selecionar(const QString &ACodigoMenu)
     if (EmFilho)
         AbrirSubMenu();
     return Proprio || EmFilho;
+}
+
+int TMenuBotaoFrame::LarguraSemCortarPalavras(const QString &ADescricao, bool AFilho, bool AComposto,
+                                              const TListaIcones *AIcones, const QString &ANomeIcone)
+{
+    // A page's entry is drawn bold while selected; a group is never selected.
+    const QFont Fonte = FonteEntrada(AFilho ? TamanhoFonteFilho : TamanhoFonteEntrada,
+                                     AComposto ? QFont::Normal : QFont::Bold);
+    int Palavra = 0;
+    for (const QString &Texto : ADescricao.split(u' ', Qt::SkipEmptyParts))
+        Palavra = std::max(Palavra, TBotao::LarguraLegenda(Texto, Fonte));
+    const bool Icone = !AFilho && AIcones && AIcones->IndicePorNome(ANomeIcone) >= 0;
+    return (AFilho ? RecuoFilho : EspacoCabecalho) + EspacoCabecalho + (AComposto ? LarguraBotaoSubMenu : 0) +
+           (Icone ? AIcones->Tamanho() + MargensIcone.left() + MargensIcone.right() : 0) + Palavra;
 }
 
 bool TMenuBotaoFrame::DefinirHabilitado(const QString &ACodigoMenu, bool AHabilitado)

@@ -62,6 +62,11 @@ public:
     // Sizes the entry, and its children, for the width its holder gives it: a caption too long for one line
     // takes more (up to three) and the entry grows to show them.
     void AjustarLargura(int ALargura);
+    // The narrowest entry at which ADescricao breaks only between words: its widest word (in bold for an
+    // entry that can be selected), beside the header's margins (a child's indent), the icon when AIcones
+    // holds ANomeIcone (a child shows none) and the submenu button of a group.
+    static int LarguraSemCortarPalavras(const QString &ADescricao, bool AFilho, bool AComposto,
+                                        const TListaIcones *AIcones, const QString &ANomeIcone);
     // Enables or disables the entry with the key, searching the children depth-first; true when found.
     bool DefinirHabilitado(const QString &ACodigoMenu, bool AHabilitado);
 

@@ -67,6 +67,17 @@ std::unique_ptr<TMenuBotaoFrame> CriarEntrada(std::shared_ptr<const TMenuItensIt
     return Botao;
 }
 
+// The entry width at which no caption of AItem's branch breaks inside a word.
+int LarguraSemCortarPalavras(const TMenuItensItem &AItem, bool AFilho, const TListaIcones *AIcones)
+{
+    const bool Composto = AItem.Tipo() == mitComposto || AItem.PossuiFilhos();
+    int Largura = TMenuBotaoFrame::LarguraSemCortarPalavras(AItem.Descricao(), AFilho, Composto, AIcones,
+                                                            AItem.NomeIcone());
+    for (const auto &Filho : AItem.Filhos())
+        Largura = std::max(Largura, LarguraSemCortarPalavras(*Filho, true, AIcones));
+    return Largura;
+}
+
 } // namespace
 
 TMenuLateralFrame::TMenuLateralFrame(QWidget *AOwner)
@@ -150,6 +161,7 @@ void TMenuLateralFrame::LimparConteudo()
         delete Item.Controle.data();
     FPosicaoRolagemRecolhida = 0;
     FAlturaConteudo = 0;
+    FLarguraConteudoNecessaria = 0;
     pnlConteudoMenu->resize(pnlConteudoMenu->width(), 0);
     PosicionarRolagem(0);
 }
@@ -170,6 +182,10 @@ void TMenuLateralFrame::AdicionarSecao(const TMenuItensLista *AItens, const QStr
             if (SeguidoDeEntrada)
                 AdicionarTitulo(Item.Descricao());
         } else {
+            FLarguraConteudoNecessaria =
+                std::max(FLarguraConteudoNecessaria, MargensEntrada.left() +
+                                                         LarguraSemCortarPalavras(Item, false, AIcones) +
+                                                         MargensEntrada.right());
             // The entry keeps its branch of this copy of the tree, for the children it builds later.
             AdicionarBotao(
                 CriarBotao(std::shared_ptr<const TMenuItensItem>(std::move(Itens[Indice])), AIcones));
@@ -211,6 +227,14 @@ void TMenuLateralFrame::AdicionarTitulo(const QString &ATexto)
     DefinirCorDoTexto(Rotulo, CorTextoCinza());
     Rotulo->setVisible(!FRecolhida);
     FItensConteudo.append({Rotulo, MargensTituloSecao, true});
+    FLarguraConteudoNecessaria =
+        std::max(FLarguraConteudoNecessaria,
+                 MargensTituloSecao.left() + Rotulo->sizeHint().width() + MargensTituloSecao.right());
+}
+
+int TMenuLateralFrame::LarguraExpandidaNecessaria() const
+{
+    return FLarguraConteudoNecessaria + sbxMenu->verticalScrollBar()->sizeHint().width();
 }
 
 void TMenuLateralFrame::BotaoSelecionado(const QString &ACodigoMenu, const QString &ADescricao)

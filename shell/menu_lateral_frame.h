@@ -41,6 +41,10 @@ public:
     bool DefinirItemHabilitado(const QString &ACodigoMenu, bool AHabilitado);
     void AplicarAzulDeAcao();
 
+    // The width the expanded bar needs so that no caption breaks inside a word and no heading is cut, the
+    // scroll bar's room included; the host gives the bar at least this.
+    int LarguraExpandidaNecessaria() const;
+
     bool Recolhida() const { return FRecolhida; }
     void DefinirRecolhida(bool AValor);
 
@@ -106,4 +110,6 @@ private:
     QString FSelecionado;
     QList<TItemConteudo> FItensConteudo;
     int FAlturaConteudo = 0;
+    // The content width the captions and headings need (LarguraExpandidaNecessaria without the scroll bar).
+    int FLarguraConteudoNecessaria = 0;
 };

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -141,6 +140,7 @@ void TPlataformaIdentificacaoForm::CriarControles()
     // The grid's header stands for the fixed row: data rows are the table's rows, one per client, and an
     // empty page keeps one empty row.
     grdClientes->setRowCount(1);
+    grdClientes->viewport()->installEventFilter(this);
     LeiauteConexoes->addWidget(grdClientes, 1);
     btnAnterior =
         CriarBotaoPlataforma(crdConexoes, QStringLiteral("btnAnterior"), QStringLiteral("Anterior"), false);
@@ -157,7 +157,9 @@ void TPlataformaIdentificacaoForm::CriarControles()
 
     auto *Status = new TPainelSuperficie(this);
     Status->setObjectName(QStringLiteral("pnlStatus"));
-    Status->setFixedHeight(72);
+    // At least 72 pixels, and as tall as a longer message needs (a failure with its support code): the
+    // steps above give up the room.
+    Status->setMinimumHeight(72);
     auto *LeiauteStatus = new QVBoxLayout(Status);
     LeiauteStatus->setContentsMargins(32, 8, 32, 8);
     lblStatus = CriarStatusPlataforma(Status);
@@ -230,16 +232,13 @@ TPlataformaIdentificacaoForm::CriarOperacoes(const QString &AURLCentral)
     return std::make_shared<TPlataformaIdentificacaoOperacoesTela>(AURLCentral);
 }
 
-void TPlataformaIdentificacaoForm::showEvent(QShowEvent *AEvento)
+bool TPlataformaIdentificacaoForm::eventFilter(QObject *AObjeto, QEvent *AEvento)
 {
-    TfrmFormBase::showEvent(AEvento);
-    AjustarColunas();
-}
-
-void TPlataformaIdentificacaoForm::resizeEvent(QResizeEvent *AEvento)
-{
-    TfrmFormBase::resizeEvent(AEvento);
-    AjustarColunas();
+    // The grid's card is hidden until the e-mail is confirmed: fitted only with the dialog, the first column
+    // kept the width a hidden grid has, none.
+    if (grdClientes && AObjeto == grdClientes->viewport() && AEvento->type() == QEvent::Resize)
+        AjustarColunas();
+    return TfrmFormBase::eventFilter(AObjeto, AEvento);
 }
 
 void TPlataformaIdentificacaoForm::AjustarColunas()

@@ -54,10 +54,10 @@ public:
 protected:
     void CriarControles() override;
     void ConfigurarValidacao() override;
-    void showEvent(QShowEvent *AEvento) override;
-    void resizeEvent(QResizeEvent *AEvento) override;
     // Enter on the list of connections connects to the current one, as Conectar does.
     void KeyDown(QKeyEvent *AEvento) override;
+    // The connections' columns follow their grid's width, also when its card first shows.
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
 
     // Opens the registration wizard; with its OK result the dialog closes with the wizard's destination.
     virtual void AbrirCadastroEmpresa();

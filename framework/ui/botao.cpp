@@ -172,16 +172,48 @@ QRect TBotao::AreaLegenda() const
     return rect().adjusted(0, 0, -LarguraDivisao(), 0);
 }
 
+int TBotao::LarguraLegenda(const QString &ALegenda, const QFont &AFonte)
+{
+    // Rounded up: the integer advance rounds down, and a caption given exactly that width would be elided.
+    return int(std::ceil(QFontMetricsF(AFonte).horizontalAdvance(RemoverMarcadorAtalho(ALegenda)))) +
+           2 * MargemLegenda;
+}
+
 int TBotao::LarguraIdeal() const
 {
     const QString legenda = text();
-    // Rounded up: the integer advance rounds down, and a caption given exactly that width would be elided.
-    int largura = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(RemoverMarcadorAtalho(legenda)))) +
-                  2 * MargemLegenda;
-    if (!legenda.isEmpty() && !icon().isNull() && !iconSize().isEmpty())
+    int largura = LarguraLegenda(legenda, font()) + LarguraDivisao();
+    // An image above, below or behind the caption takes none of its width.
+    const bool imagemAoLado = FAlinhamentoImagem == Qt::AlignLeft || FAlinhamentoImagem == Qt::AlignRight;
+    if (!legenda.isEmpty() && imagemAoLado && !icon().isNull() && !iconSize().isEmpty())
         largura +=
             std::max(EspacoMinimoIcone, FMargensImagem.left() + FMargensImagem.right()) + iconSize().width();
     return largura;
+}
+
+void TBotao::setText(const QString &ATexto)
+{
+    QPushButton::setText(ATexto);
+    AcomodarLegenda();
+}
+
+void TBotao::AcomodarLegenda()
+{
+    // A layout reads the size hint; a caption of several lines breaks instead of widening.
+    const bool fixa = minimumWidth() == maximumWidth();
+    if (FLinhasMaximas > 1 || (!fixa && ColocadoPorLeiaute(this)))
+        return;
+    const int atual = fixa ? maximumWidth() : width();
+    if (atual != FLarguraAcomodada)
+        FLarguraDesenho = atual;
+    const int largura = std::max(FLarguraDesenho, LarguraIdeal());
+    FLarguraAcomodada = largura;
+    if (largura == atual)
+        return;
+    if (fixa)
+        setFixedWidth(largura);
+    else
+        resize(largura, height());
 }
 
 void TBotao::DefinirLinhasMaximas(int AValor)
@@ -211,7 +243,13 @@ TBotaoEstadoInteracao TBotao::EstadoInteracao() const
 
 QSize TBotao::sizeHint() const
 {
-    return QSize(LarguraPadrao, AlturaPadrao);
+    return QSize(std::max(LarguraPadrao, LarguraIdeal()), std::max(AlturaPadrao, minimumSizeHint().height()));
+}
+
+QSize TBotao::minimumSizeHint() const
+{
+    const int largura = LarguraIdeal();
+    return QSize(largura, AlturaLegenda(largura));
 }
 
 void TBotao::paintEvent(QPaintEvent *AEvento)
@@ -252,6 +290,25 @@ void TBotao::leaveEvent(QEvent *AEvento)
 {
     QPushButton::leaveEvent(AEvento);
     update();
+}
+
+void TBotao::showEvent(QShowEvent *AEvento)
+{
+    QPushButton::showEvent(AEvento);
+    AcomodarLegenda();
+}
+
+void TBotao::resizeEvent(QResizeEvent *AEvento)
+{
+    QPushButton::resizeEvent(AEvento);
+    AcomodarLegenda();
+}
+
+void TBotao::changeEvent(QEvent *AEvento)
+{
+    QPushButton::changeEvent(AEvento);
+    if (AEvento->type() == QEvent::FontChange)
+        AcomodarLegenda();
 }
 
 void TBotao::AbrirSuspenso()

@@ -33,6 +33,12 @@ struct TBotaoEstadoInteracao
 // image sits next to the caption (`AlinhamentoImagem`: left, right, top, bottom or centre) with its margins
 // (`MargensImagem`), and the split style (`Dividido`): a strip on the right that opens `MenuSuspenso` and
 // signals CliqueSuspenso() instead of clicked().
+//
+// A one-line caption is never cut: a button is at least the width it was designed with and as wide as its
+// caption needs. In a layout that is its size hint; a button placed by hand, or given a fixed width, widens
+// itself to the right when its caption, font or width changes or it is shown, and narrows back to its
+// design width when a shorter caption no longer needs the room. A caption of several lines
+// (LinhasMaximas) breaks between words instead.
 class TBotao : public QPushButton
 {
     Q_OBJECT
@@ -74,8 +80,13 @@ public:
     int LarguraDivisao() const;
     QRect AreaLegenda() const;
 
-    // The width that shows the whole caption and icon.
+    // The width that shows the whole caption on one line beside the icon and the split strip.
     int LarguraIdeal() const;
+    // The width ALegenda needs in AFonte on one line with the caption's margins, without icon or split strip.
+    static int LarguraLegenda(const QString &ALegenda, const QFont &AFonte);
+
+    // The caption set, then the width fitted to it (see the class comment).
+    void setText(const QString &ATexto);
 
     // The most lines the caption may take (1 unless set; at least 1). A caption wider than its room breaks
     // between words over up to that many lines; what still does not fit ends in an ellipsis.
@@ -89,8 +100,10 @@ public:
     // The interaction state the next paint uses.
     TBotaoEstadoInteracao EstadoInteracao() const;
 
-    // 150 x 40, the size every button starts with; dialogs widen it with LarguraIdeal.
+    // 150 x 40, the size every button starts with, widened to LarguraIdeal: a layout never cuts a caption.
     QSize sizeHint() const override;
+    // As wide as the caption needs, one line high.
+    QSize minimumSizeHint() const override;
 
 signals:
     void CliqueSuspenso();
@@ -102,10 +115,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *AEvento) override;
     void enterEvent(QEnterEvent *AEvento) override;
     void leaveEvent(QEvent *AEvento) override;
+    void showEvent(QShowEvent *AEvento) override;
+    void resizeEvent(QResizeEvent *AEvento) override;
+    void changeEvent(QEvent *AEvento) override;
 
 private:
     void AbrirSuspenso();
     void FecharSuspenso();
+    void AcomodarLegenda();
 
     Qt::Alignment FAlinhamento = Qt::AlignHCenter;
     QColor FCorFundo;
@@ -122,4 +139,8 @@ private:
     bool FDividido = false;
     QPointer<QMenu> FMenuSuspenso;
     bool FSuspensoPressionado = false;
+    // The width the page gave the button, and the one AcomodarLegenda set last (-1: none yet): a width that
+    // differs from the last one set was given by the page and is the new design width.
+    int FLarguraDesenho = -1;
+    int FLarguraAcomodada = -1;
 };

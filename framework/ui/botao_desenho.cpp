@@ -285,7 +285,7 @@ QStringList DisporLegenda(const QString &AVisivel, const QFontMetrics &AMetricas
         return {AVisivel};
     if (ALinhasMaximas <= 1)
         return {AMetricas.elidedText(AVisivel, Qt::ElideRight, ALargura)};
-    QStringList palavras = AVisivel.split(u' ', Qt::SkipEmptyParts);
+    const QStringList palavras = AVisivel.split(u' ', Qt::SkipEmptyParts);
     QStringList linhas;
     QString atual;
     qsizetype indice = 0;
@@ -304,14 +304,9 @@ QStringList DisporLegenda(const QString &AVisivel, const QFontMetrics &AMetricas
             linhas.append(std::exchange(atual, QString()));
             continue;
         }
-        // A word wider than a whole line is hyphenated where the line ends, keeping two letters each side.
-        qsizetype corte = palavra.size() - 2;
-        while (corte >= 2 && AMetricas.horizontalAdvance(palavra.left(corte) + u'-') > ALargura)
-            --corte;
-        if (corte < 2)
-            break;
-        linhas.append(palavra.left(corte) + u'-');
-        palavras[indice] = palavra.mid(corte);
+        // A word is never broken: one wider than a whole line takes a line of its own and is shortened below.
+        linhas.append(palavra);
+        ++indice;
     }
     QStringList resto = palavras.mid(indice);
     if (!atual.isEmpty())

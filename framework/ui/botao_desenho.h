@@ -30,9 +30,8 @@ QColor CorTextoEstiloBotao(TBotaoEstilo AEstilo);
 QColor CorPaiBotao(const TBotao &ABotao);
 
 // The caption AVisivel (mnemonic markers removed) laid out in a room ALargura wide: one line when it fits,
-// else broken between words over up to ALinhasMaximas lines, the last one taking the rest; a single word
-// wider than a line is hyphenated ("Configura-" / "ções"); a line that still does not fit ends in an
-// ellipsis. Empty for an empty caption.
+// else broken between words (never inside one) over up to ALinhasMaximas lines, the last one taking the
+// rest; a line that still does not fit ends in an ellipsis. Empty for an empty caption.
 QStringList DisporLegenda(const QString &AVisivel, const QFontMetrics &AMetricas, int ALargura,
                           int ALinhasMaximas);
 

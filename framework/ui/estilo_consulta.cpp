@@ -71,7 +71,7 @@ TConsultaVisual::TConsultaVisual(QObject *AOwner, const TConsultaVisualControles
     c.Topo->setFixedHeight(140);
     c.Pesquisa->setFixedWidth(168);
     c.Pesquisar->move(c.Pesquisar->x(), 41);
-    c.Pesquisar->setFixedWidth(std::max(140, c.Pesquisar->LarguraIdeal()));
+    c.Pesquisar->setFixedWidth(140);
     c.Pesquisar->DefinirRaio(6);
     c.Pesquisar->DefinirCorFundo(CorPaleta(11));
     c.Pesquisar->DefinirCorTexto(CorPaleta(1));
@@ -182,8 +182,11 @@ void TConsultaVisual::Posicionar()
     FPosicionando = true;
     const int w = FControles.Paginacao->contentsRect().width();
     const int h = FCabecalho->contentsRect().width();
-    FTitulo->setGeometry(12, 2, std::max(0, h - 324), 28);
-    FContagem->setGeometry(h - 300, 0, 288, 28);
+    // The count is 288 pixels, or as wide as its text ("0 condições de pagamento nesta página"); the title
+    // gives up the room (it ends in an ellipsis when it must).
+    const int contagem = std::max(288, FContagem->sizeHint().width());
+    FTitulo->setGeometry(12, 2, std::max(0, h - contagem - 36), 28);
+    FContagem->setGeometry(h - contagem - 12, 0, contagem, 28);
     FSelecao->setGeometry(12, 8, std::max(0, w - 260), 36);
     FControles.Pagina->setGeometry(w - 240, 8, 140, 36);
     FControles.Anterior->move(w - 88, 8);
@@ -196,6 +199,7 @@ void TConsultaVisual::AtualizarResumo(int AQuantidade, const QString &ASelecao)
     FContagem->setText(Formatar(QStringLiteral("%d %s nesta página"), AQuantidade, FNomeRegistros));
     FSelecao->setText(ASelecao);
     FSelecao->setToolTip(ASelecao);
+    Posicionar();
 }
 
 void TConsultaVisual::AtivarRodape(bool AAtivar)

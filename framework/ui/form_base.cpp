@@ -90,17 +90,6 @@ private:
     QLabel *FRotulo;
 };
 
-// Whether ALeiaute or a layout nested in it holds AControle.
-bool LeiauteContem(const QLayout *ALeiaute, const QWidget *AControle)
-{
-    for (int i = 0; i < ALeiaute->count(); ++i) {
-        QLayoutItem *item = ALeiaute->itemAt(i);
-        if (item->widget() == AControle || (item->layout() && LeiauteContem(item->layout(), AControle)))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QWidget *PrimeiroCampo(QWidget *AContainer)
@@ -125,8 +114,7 @@ void AjustarRotulosQuebrados(QWidget *AForm)
 {
     for (QLabel *rotulo : AForm->findChildren<QLabel *>()) {
         // A label a layout manages already gets its height for its width.
-        const QWidget *pai = rotulo->parentWidget();
-        if (!rotulo->wordWrap() || (pai && pai->layout() && LeiauteContem(pai->layout(), rotulo)) ||
+        if (!rotulo->wordWrap() || ColocadoPorLeiaute(rotulo) ||
             rotulo->findChild<TAjusteAlturaRotulo *>(QString(), Qt::FindDirectChildrenOnly))
             continue;
         new TAjusteAlturaRotulo(rotulo);

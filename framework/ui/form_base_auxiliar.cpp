@@ -55,12 +55,14 @@ void TfrmFormBaseAuxiliar::CriarControles()
     auto *LeiauteCabecalho = new QVBoxLayout(FpnlCabecalho);
     LeiauteCabecalho->setContentsMargins(0, 0, 0, 0);
     LeiauteCabecalho->setSpacing(0);
+    // The designed 24 and 15 pixels are the least: a line of the carried font is taller, and a fixed height
+    // cut the subtitle's descenders.
     FlblTitulo = new QLabel(QStringLiteral("Registro"), FpnlCabecalho);
     FlblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    FlblTitulo->setFixedHeight(24);
+    FlblTitulo->setMinimumHeight(24);
     FlblSubtitulo = new QLabel(QStringLiteral("Preencha os dados principais"), FpnlCabecalho);
     FlblSubtitulo->setObjectName(QStringLiteral("lblSubtitulo"));
-    FlblSubtitulo->setFixedHeight(15);
+    FlblSubtitulo->setMinimumHeight(15);
     LeiauteCabecalho->addWidget(FlblTitulo);
     LeiauteCabecalho->addWidget(FlblSubtitulo);
     LeiauteCabecalho->addStretch();
@@ -222,8 +224,6 @@ void TfrmFormBaseAuxiliar::showEvent(QShowEvent *AEvento)
         if (QWidget *Campo = PrimeiroCampo(FpnlConteudoPrincipal))
             Campo->setFocus(Qt::TabFocusReason);
     AoMostrar();
-    for (TBotao *Botao : {FbtnConfirmar, FbtnCancelar})
-        Botao->setFixedWidth(qMax(160, Botao->LarguraIdeal()));
     Centralizar();
 }
 

@@ -52,7 +52,7 @@ protected:
     virtual void AntesDeConfirmar() {}
     // The dialog's own show step, run each time it is shown: after the height is fitted and the focus is
     // put on the content panel's first field (PrimeiroCampo; a dialog that starts elsewhere moves it here),
-    // before the footer buttons are widened and the dialog is centred.
+    // before the dialog is centred.
     virtual void AoMostrar() {}
 
     void showEvent(QShowEvent *AEvento) override;

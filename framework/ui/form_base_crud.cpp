@@ -286,11 +286,6 @@ void TfrmBaseCrud::AoCriar()
     DefinirIconeBotao(btnProximaPagina, pequena, QStringLiteral("DESKTOP_ICONE_NAVEGACAO_PROXIMO"));
     btnProximaPagina->DefinirAlinhamentoImagem(Qt::AlignRight);
     btnProximaPagina->DefinirMargensImagem(QMargins(8, 0, 0, 0));
-    // The design width holds every caption in the design's font; a wider fallback font must not cut one short
-    // ("Canc…").
-    for (TBotao *botao : {btnNovo, btnEditar, btnExcluir, btnSalvar, btnCancelar, btnVoltar, btnFechar,
-                          btnPaginaAnterior, btnProximaPagina, btnPesquisar})
-        botao->setFixedWidth(std::max(botao->width(), botao->LarguraIdeal()));
 
     // Not placed yet: the page moves the group into a section header with PosicionarIdentificacao.
     FGrupoIdentificacao = Nomeado(new QWidget(this), "FGrupoIdentificacao");
@@ -358,7 +353,6 @@ TBotao *TfrmBaseCrud::AdicionarAcaoRodape(const char *ANome, const QString &ALeg
         throw EArgumentNilException(QStringLiteral("AVisivel"));
     TBotao *botao = NovoBotao(pnlRodapeCrud, ANome, ALegenda, 130);
     botao->DefinirEstiloVisual(AEstilo);
-    botao->setFixedWidth(std::max(botao->width(), botao->LarguraIdeal()));
     auto *layout = static_cast<QBoxLayout *>(pnlRodapeCrud->layout());
     // The left group ends at the layout's stretch; the right group starts with Voltar.
     int posicao = layout->indexOf(btnVoltar);

@@ -188,6 +188,17 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
         total += largura + ALarguraLinha;
     }
     const int disponivel = ALarguraCliente - ALarguraLinha;
+    const bool principalValida =
+        AColunaPrincipal >= 0 && AColunaPrincipal < n && AMedidas.at(AColunaPrincipal).Preferida > 0;
+    // Too wide: the main column, made to take whatever room there is and whose long texts end in an
+    // ellipsis with a tooltip, gives up its room first, so the short fixed-form columns beside it (a
+    // document, a code, a date) keep their whole text; only then every column gives up a share of its room.
+    if (total > disponivel && principalValida) {
+        const int corte = std::min(total - disponivel,
+                                   std::max(0, larguras.at(AColunaPrincipal) - minimos.at(AColunaPrincipal)));
+        larguras[AColunaPrincipal] -= corte;
+        total -= corte;
+    }
     if (total > disponivel) {
         int sobra = 0;
         for (qsizetype j = 0; j < n; ++j)
@@ -205,8 +216,7 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
             excesso -= corte;
         }
     }
-    if (total < disponivel && AColunaPrincipal >= 0 && AColunaPrincipal < n &&
-        AMedidas.at(AColunaPrincipal).Preferida > 0)
+    if (total < disponivel && principalValida)
         larguras[AColunaPrincipal] += disponivel - total;
     return larguras;
 }

@@ -252,6 +252,26 @@ int AlturaDosPaineis(const QLayout *ALeiaute)
     return Altura;
 }
 
+namespace {
+
+bool LeiauteContem(const QLayout *ALeiaute, const QWidget *AControle)
+{
+    for (int i = 0; i < ALeiaute->count(); ++i) {
+        QLayoutItem *item = ALeiaute->itemAt(i);
+        if (item->widget() == AControle || (item->layout() && LeiauteContem(item->layout(), AControle)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ColocadoPorLeiaute(const QWidget *AControle)
+{
+    const QWidget *pai = AControle ? AControle->parentWidget() : nullptr;
+    return pai && pai->layout() && LeiauteContem(pai->layout(), AControle);
+}
+
 void AplicarPadraoVisual(QWidget *AForm, bool AAjustarTamanho)
 {
     if (!AForm)

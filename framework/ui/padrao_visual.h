@@ -65,6 +65,9 @@ void DefinirCorDeFundo(QWidget *AControle, const QColor &ACor);
 // as it stands, otherwise what its content asks for.
 int AlturaDosPaineis(const QLayout *ALeiaute);
 
+// Whether its parent's layout (or a layout nested in it) places AControle; false for a hand-placed control.
+bool ColocadoPorLeiaute(const QWidget *AControle);
+
 // The look of a whole form: font families on the form and every widget in it (size 14 when AAjustarTamanho),
 // the form colour #F5F7F7, and the colours a widget sets for itself mapped from the system's to the
 // standard's. Widgets that are windows of their own (dialogs, pop-ups parented to the form) keep their look.

@@ -30,6 +30,8 @@ TSecaoRecolhivel::TSecaoRecolhivel(QWidget *AContainer, QWidget *ACabecalho, QWi
     if (FContainer) {
         FAlturaExpandida = FContainer->height();
         FPPIAlturaExpandida = PixelsPorPolegada();
+        FMargensContainer = FContainer->contentsMargins();
+        FContainer->installEventFilter(this);
     }
     FRecolhida = false;
     AtualizarCabecalho(false);
@@ -40,6 +42,8 @@ TSecaoRecolhivel::~TSecaoRecolhivel()
 {
     for (QWidget *Controle : ControlesDeClique())
         Controle->removeEventFilter(this);
+    if (FContainer)
+        FContainer->removeEventFilter(this);
 }
 
 QList<QWidget *> TSecaoRecolhivel::ControlesDeClique() const
@@ -61,6 +65,10 @@ int TSecaoRecolhivel::PixelsPorPolegada() const
 
 bool TSecaoRecolhivel::eventFilter(QObject *AObjeto, QEvent *AEvento)
 {
+    if (AObjeto == FContainer && AEvento->type() == QEvent::ContentsRectChange) {
+        AcompanharMargens();
+        return QObject::eventFilter(AObjeto, AEvento);
+    }
     // A click on the header's panel or label counts on the left button's release over the control.
     if (AEvento->type() == QEvent::MouseButtonRelease) {
         auto *Evento = static_cast<QMouseEvent *>(AEvento);
@@ -72,6 +80,21 @@ bool TSecaoRecolhivel::eventFilter(QObject *AObjeto, QEvent *AEvento)
         }
     }
     return QObject::eventFilter(AObjeto, AEvento);
+}
+
+void TSecaoRecolhivel::AcompanharMargens()
+{
+    const QMargins Margens = FContainer->contentsMargins();
+    const int Diferenca =
+        Margens.top() + Margens.bottom() - FMargensContainer.top() - FMargensContainer.bottom();
+    FMargensContainer = Margens;
+    if (Diferenca == 0)
+        return;
+    // Without the change the header was squeezed under the line while collapsed, and the content lost its
+    // bottom padding while expanded.
+    FAlturaExpandida += Diferenca;
+    if (FContainer->minimumHeight() == FContainer->maximumHeight())
+        FContainer->setFixedHeight(FContainer->minimumHeight() + Diferenca);
 }
 
 void TSecaoRecolhivel::DefinirRecolhida(bool AValor)
@@ -86,8 +109,11 @@ void TSecaoRecolhivel::DefinirRecolhida(bool AValor)
             FPPIAlturaExpandida = PixelsPorPolegada();
             if (FConteudo)
                 FConteudo->hide();
+            // The padding is the layout's margins plus the card's own outer margins (its height includes
+            // them); without the latter the header was squeezed and the line ran through the title.
             const QMargins Preenchimento =
-                FContainer->layout() ? FContainer->layout()->contentsMargins() : QMargins();
+                (FContainer->layout() ? FContainer->layout()->contentsMargins() : QMargins()) +
+                FContainer->contentsMargins();
             const int AlturaCabecalho = FCabecalho ? FCabecalho->height() : 0;
             // A header line laid out below the header stays with it; without its room the layout pushed it
             // over the title.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,6 +15,8 @@ class TPainelSuperficie;
 // A collapsible section of an edit card, built over panels and labels the form already has. The page that
 // uses it creates and frees it. Clicks on the header, the title, the summary and the arrow toggle it; those
 // clicks are seen by an event filter on each of them, which Qt drops by itself when a control dies first.
+// The same filter on the container follows its outer margins (its contentsMargins, which its height
+// includes): when they change, both its heights, collapsed and expanded, change by as much.
 //
 // Heights are remembered with the pixels per inch they were measured at. Qt's logical pixels already follow
 // the screen, so PixelsPorPolegada answers the logical value and the rescale is usually 1; it is virtual so
@@ -43,6 +46,7 @@ protected:
 private:
     void AtualizarCabecalho(bool APainelBotoesReapareceu);
     QList<QWidget *> ControlesDeClique() const;
+    void AcompanharMargens();
 
     QPointer<QWidget> FContainer;
     QPointer<QWidget> FCabecalho;
@@ -55,6 +59,8 @@ private:
     int FAlturaExpandida = 0;
     int FPPIAlturaExpandida = 96;
     bool FRecolhida = false;
+    // The container's outer margins as last seen: a page styles its cards after making them collapsible.
+    QMargins FMargensContainer;
 };
 
 // An edit area's section panels: the area on #F5F7F7, each section a card; a section with laid-out children

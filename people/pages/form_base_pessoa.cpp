@@ -9,6 +9,7 @@
 #include "framework/domain/documento.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/grade.h"
 #include "framework/ui/icones.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
@@ -30,11 +31,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int IntervaloSugestaoMs = 400;
 constexpr int MinimoSugestao = 5; // more than four characters
 constexpr int AlturaSugestoes = 170;
+constexpr int LarguraSugestoes = 885 + 24;
+// The identification card's right gutter on its ruler.
+constexpr int MargemDireitaIdentificacao = 24;
 
 QLabel *Rotulo(QWidget *APai, const char *ANome, const QString &ATexto, int AX, int AY, int ALargura)
 {
@@ -110,7 +116,8 @@ TfrmBasePessoa::TfrmBasePessoa(QWidget *AOwner)
         {C::Codigo(QStringLiteral("Código"), 80),
          C::TextoDe(QStringLiteral("Nome / razão social"), 300, &TPessoaItemListagem::NomeLegal),
          C::TextoDe(QStringLiteral("Como é chamado / fantasia"), 220, &TPessoaItemListagem::NomeExibicao),
-         {{QStringLiteral("Documento"), 150},
+         // A CNPJ with its prefix reads whole in the carried font.
+         {{QStringLiteral("Documento"), 170},
           [](const TPessoaItemListagem &APessoa) {
               return FormatarDocumento(APessoa.CPFouCNPJ, APessoa.DocumentoEstrangeiro);
           },
@@ -159,7 +166,11 @@ void TfrmBasePessoa::CriarControles()
     lblEmail = Rotulo(conteudo, "lblEmail", QStringLiteral("E-mail"), 248, 144, 376);
     txtEmail = Campo(conteudo, "txtEmail", 248, 144, 376);
     txtEmail->setMaxLength(250);
-    lblDataCadastro = Rotulo(conteudo, "lblDataCadastro", QString(), 648, 176, 176);
+    // "Cadastrado em: " and a date and time need more than the room beside the e-mail: two lines beside the
+    // field, breaking between words.
+    lblDataCadastro = Rotulo(conteudo, "lblDataCadastro", QString(), 648, 166, 176);
+    lblDataCadastro->setWordWrap(true);
+    lblDataCadastro->resize(176, 48);
     AtualizarRotulosTipo();
 
     CriarSecoesPapel();
@@ -208,15 +219,19 @@ void TfrmBasePessoa::CriarControles()
     grdSugestaoPessoa->setHorizontalHeaderLabels(
         {QStringLiteral("Nome / razão social"), QStringLiteral("Como é chamado / fantasia"),
          QStringLiteral("Documento"), QStringLiteral("Cidade/UF"), QStringLiteral("Situação")});
-    const QList<int> larguras{265, 190, 135, 145, 150};
+    const QList<int> larguras{265, 190, 170, 145, 150};
     for (int coluna = 0; coluna < larguras.size(); ++coluna)
         grdSugestaoPessoa->setColumnWidth(coluna, larguras.at(coluna));
+    // Fitted as every grid of the program: each column as wide as its header and texts, the name giving up
+    // room first, so a document and the headers read whole.
+    AplicarDesenhoGrade(grdSugestaoPessoa);
+    ConfigurarAjusteGrade(grdSugestaoPessoa, 0, {}, {});
     grdSugestaoPessoa->verticalHeader()->hide();
     grdSugestaoPessoa->verticalHeader()->setDefaultSectionSize(28);
     grdSugestaoPessoa->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdSugestaoPessoa->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSugestaoPessoa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pnlSugestaoPessoa->resize(885 + 24, AlturaSugestoes);
+    pnlSugestaoPessoa->resize(LarguraSugestoes, AlturaSugestoes);
     pnlSugestaoPessoa->hide();
 
     tmrPessoaSugestao = new QTimer(this);
@@ -590,7 +605,13 @@ void TfrmBasePessoa::ExibirSugestoesPessoa(const QList<TPessoaSugestao> &ASugest
     FPreenchendoSugestoesPessoa = false;
     TCampoTexto *campo = ACampo ? ACampo : txtNomeLegal;
     const QPoint posicao = campo->mapTo(AreaEdicao(), QPoint(0, campo->height()));
-    pnlSugestaoPessoa->move(posicao);
+    // The designed width at least, and as far as the identification card reaches: the fitted columns then
+    // have the room a name, a document and a city need.
+    const QWidget *cartao = FSecaoIdentificacao.Conteudo;
+    const int direita =
+        cartao->mapTo(AreaEdicao(), QPoint(cartao->width() - MargemDireitaIdentificacao, 0)).x();
+    pnlSugestaoPessoa->setGeometry(posicao.x(), posicao.y(),
+                                   std::max(LarguraSugestoes, direita - posicao.x()), AlturaSugestoes);
     pnlSugestaoPessoa->raise();
     pnlSugestaoPessoa->show();
 }

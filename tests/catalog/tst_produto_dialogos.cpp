@@ -15,8 +15,10 @@
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/excecao_teste.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -73,6 +75,19 @@ TTabelaPreco Tabela(int AId, const QString &ADescricao, bool APadrao)
     return tabela;
 }
 
+// A price of 10 formed on a cost of 8 by a mark-up of 25%: reopened on another cost, it offers a suggestion.
+TProdutoPreco PrecoFormadoSobreCusto8()
+{
+    TProdutoPreco preco;
+    preco.Id = 8;
+    preco.IdTabelaPreco = 2;
+    preco.PrecoVenda = D("10");
+    preco.TipoFormacao = TipoFormacaoAcrescimo;
+    preco.PercentualFormacao = D("25");
+    preco.CustoApresentacaoFormacao = D("8");
+    return preco;
+}
+
 // An attribute offered with ACodigos as its options (ids AId*100 + position), all active.
 TProdutoAtributo Atributo(int AId, const QString &ADescricao, const QStringList &ACodigos)
 {
@@ -122,6 +137,71 @@ private Q_SLOTS:
         QCOMPARE(DefeitosDoDialogo<TProdutoCodigoForm>(), QString());
         QCOMPARE(DefeitosDoDialogo<TProdutoPrecoForm>(), QString());
         QCOMPARE(DefeitosDoDialogo<TProdutoVariacoesForm>(), QString());
+    }
+
+    // The dialogs in the states that show the most text, shown: nothing cut. Captions whole (a button placed
+    // by hand widens to its caption), list items as wide as their list with no sideways bar, grids showing
+    // two whole rows, wrapped texts as tall as their lines and inside their panel, filters inside theirs.
+    void textosInteirosNoEstado_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("preço com a sugestão") << 0;
+        QTest::newRow("variações: um atributo") << 1;
+        QTest::newRow("variações: dois atributos") << 2;
+        QTest::newRow("variações: cinco atributos") << 5;
+    }
+
+    void textosInteirosNoEstado()
+    {
+        QFETCH(int, caso);
+        std::unique_ptr<TfrmFormBaseAuxiliar> dialogo;
+        if (caso == 0) {
+            auto preco = Criar<TProdutoPrecoForm>();
+            preco->MostrarPreco(PrecoFormadoSobreCusto8(), false, {Tabela(2, u"Varejo"_s, true)}, D("10"),
+                                u"Caixa"_s);
+            dialogo = std::move(preco);
+        } else {
+            auto variacoes = Criar<TProdutoVariacoesForm>();
+            QList<TProdutoAtributo> atributos;
+            for (const QString &nome : {u"Tamanho"_s, u"Cor"_s, u"Material"_s, u"Estampa"_s, u"Acabamento"_s})
+                atributos.append(Atributo(int(atributos.size()) + 1, nome, {u"P"_s, u"M"_s, u"GG"_s}));
+            variacoes->MostrarModelo(u"Camiseta"_s, atributos, TProdutoModeloGravacao{});
+            for (int i = 0; i < caso; ++i)
+                Adicionar(*variacoes, i);
+            variacoes->GerarCombinacoes();
+            dialogo = std::move(variacoes);
+        }
+        dialogo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialogo.get()));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(DefeitosDeDisposicao(dialogo.get()), QStringList());
+        QStringList cortes;
+        for (QListWidget *lista : dialogo->findChildren<QListWidget *>()) {
+            if (!lista->isVisible())
+                continue;
+            if (lista->horizontalScrollBar()->isVisible())
+                cortes.append(lista->objectName() + u": barra lateral"_s);
+            const auto *marcacao = qobject_cast<TCampoListaMarcacao *>(lista);
+            for (int i = 0; i < lista->count(); ++i)
+                if ((marcacao ? marcacao->LarguraAreaMarcacao() : 0) +
+                        lista->fontMetrics().horizontalAdvance(lista->item(i)->text()) >
+                    lista->viewport()->width())
+                    cortes.append(lista->objectName() + u": "_s + lista->item(i)->text());
+        }
+        for (QTableWidget *grade : dialogo->findChildren<QTableWidget *>())
+            if (grade->isVisible() && grade->rowCount() > 1 &&
+                grade->viewport()->height() < 2 * grade->rowHeight(0))
+                cortes.append(grade->objectName() + u": menos de duas linhas"_s);
+        for (QLabel *rotulo : dialogo->findChildren<QLabel *>())
+            if (rotulo->isVisible() && rotulo->wordWrap() && !rotulo->text().isEmpty() &&
+                (rotulo->height() < rotulo->heightForWidth(rotulo->width()) ||
+                 !rotulo->parentWidget()->contentsRect().contains(rotulo->geometry())))
+                cortes.append(rotulo->objectName() + u": "_s + rotulo->text());
+        for (QComboBox *filtro : dialogo->findChildren<QComboBox *>())
+            if (filtro->isVisible() && !filtro->parentWidget()->rect().contains(filtro->geometry()))
+                cortes.append(u"filtro: "_s + filtro->currentText());
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(u"; "_s)));
     }
 
     // The GS1 modulo-10 rule over the lengths it allows.
@@ -425,13 +505,7 @@ private Q_SLOTS:
     void sugestaoQuandoOCustoMudou()
     {
         auto dialogo = Criar<TProdutoPrecoForm>();
-        TProdutoPreco preco;
-        preco.Id = 8;
-        preco.IdTabelaPreco = 2;
-        preco.PrecoVenda = D("10");
-        preco.TipoFormacao = TipoFormacaoAcrescimo;
-        preco.PercentualFormacao = D("25");
-        preco.CustoApresentacaoFormacao = D("8");
+        const TProdutoPreco preco = PrecoFormadoSobreCusto8();
         dialogo->MostrarPreco(preco, false, {Tabela(2, u"Varejo"_s, true)}, D("10"), u"Caixa"_s);
         QCOMPARE(dialogo->edtPreco->text(), u"10"_s);
         QCOMPARE(dialogo->lblStatus->text(),

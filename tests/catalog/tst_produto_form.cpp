@@ -229,6 +229,10 @@ private Q_SLOTS:
         QVERIFY(FPagina->cmbMarcaFiltro->mapTo(faixa, QPoint(0, FPagina->cmbMarcaFiltro->height())).y() <=
                 faixa->height());
         QCOMPARE(FPagina->findChild<QWidget *>(u"btnPesquisar"_s)->y(), 125);
+        // Below them the status line is a whole line of its font, none of it cut by the strip.
+        const QLabel *status = FPagina->Filtros().lblStatusConsulta;
+        QVERIFY(status->height() >= status->sizeHint().height());
+        QCOMPARE(status->visibleRegion().boundingRect(), status->rect());
         FPagina->Filtros().cmbSituacao->setCurrentIndex(situacao);
         Tecla(Qt::Key_F5);
         QCOMPARE(Pedidos("GET").last().Alvo, alvo);

@@ -9,6 +9,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/combo_selecao_por_id.h"
+#include "framework/ui/grade.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/validacao.h"
 #include "people/pages/pessoa_papel_forms.h"
@@ -261,6 +262,62 @@ private Q_SLOTS:
         pagina->tmrPessoaSugestaoTimer();
         QVERIFY(!pagina->SugestoesVisiveis());
         TeclaNaPagina(pagina.get(), Qt::Key_Escape);
+    }
+
+    // In the room a 1366 x 768 window leaves beside the side menu and under the header, the client list and
+    // the name suggestions read whole (a company's document and city beside its long name, every header;
+    // only the name may end in an ellipsis), and so does a shown client's creation instant.
+    void textosInteiros()
+    {
+        std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        TDialogosRoteirizadosInstalados dialogos;
+        pagina->resize(1366 - 280, 768 - 52);
+        const auto cortes = [](const QTableWidget *AGrade, int AColunaNome) {
+            QStringList cortados;
+            const TGradeAjuste *ajuste = AjusteDaGrade(AGrade);
+            if (!ajuste)
+                return QStringList{AGrade->objectName() + u" sem ajuste"_s};
+            for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna) {
+                if (AGrade->columnWidth(coluna) < ajuste->LarguraCabecalho(coluna))
+                    cortados.append(AGrade->horizontalHeaderItem(coluna)->text());
+                for (int linha = 0; coluna != AColunaNome && linha < AGrade->rowCount(); ++linha)
+                    if (ajuste->CelulaTruncada(coluna, linha))
+                        cortados.append(AGrade->item(linha, coluna)->text());
+            }
+            return cortados;
+        };
+
+        TeclaNaPagina(pagina.get(), Qt::Key_F5);
+        QCoreApplication::processEvents();
+        auto *lista = pagina->findChild<QTableWidget *>(u"grdResultados"_s);
+        QVERIFY(lista->rowCount() > 1);
+        QCOMPARE(cortes(lista, 1), QStringList());
+
+        TeclaNaPagina(pagina.get(), Qt::Key_F4);
+        QCOMPARE(pagina->EstadoCrud(), ecEditando);
+        QCoreApplication::processEvents();
+        const QLabel *cadastrado = pagina->lblDataCadastro;
+        QVERIFY(cadastrado->text().startsWith(u"Cadastrado em: "_s));
+        QVERIFY2(cadastrado->wordWrap()
+                     ? cadastrado->height() >= cadastrado->heightForWidth(cadastrado->width())
+                     : cadastrado->width() >= cadastrado->sizeHint().width(),
+                 qPrintable(QString::number(cadastrado->width())));
+        QVERIFY(cadastrado->parentWidget()->rect().contains(cadastrado->geometry()));
+        TeclaNaPagina(pagina.get(), Qt::Key_Escape);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        TeclaNaPagina(pagina.get(), Qt::Key_Escape);
+        QCOMPARE(pagina->EstadoCrud(), ecNavegando);
+
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
+        pagina->txtNomeLegal->setFocus();
+        QTest::keyClicks(pagina->txtNomeLegal, u"Atacad"_s);
+        pagina->tmrPessoaSugestaoTimer();
+        QVERIFY(pagina->SugestoesVisiveis());
+        QCoreApplication::processEvents();
+        QVERIFY(pagina->grdSugestaoPessoa->item(0, 2)->text().startsWith(u"CNPJ"_s));
+        QCOMPARE(cortes(pagina->grdSugestaoPessoa, 0), QStringList());
     }
 
     // A client created with two addresses and a contact, its commercial conditions, found again by its

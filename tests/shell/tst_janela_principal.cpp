@@ -24,6 +24,7 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -210,7 +211,9 @@ private slots:
             QVERIFY(Sessao()->OnSolicitarReautenticacao());
             QVERIFY(janela->imgLogomarca()->Figura()->isValid());
             QCOMPARE(janela->lblProduto()->text(), QStringLiteral("ERP"));
-            QCOMPARE(janela->pnlLogomarca()->width(), 240);
+            // Logo and side bar: the designed 240 pixels, or as wide as the menu's longest word needs.
+            const int larguraMenu = std::max(240, janela->MenuLateral()->LarguraExpandidaNecessaria());
+            QCOMPARE(janela->pnlLogomarca()->width(), larguraMenu);
 
             TAbasFrame *abas = janela->Workspace();
             QCOMPARE(abas->pnlAbas()->parentWidget(), janela->pnlAbasCabecalho());
@@ -224,15 +227,15 @@ private slots:
             QVERIFY(abas->PaginaAtiva()->isVisible());
             QCOMPARE(janela->MenuLateral()->CodigoSelecionado(), QStringLiteral("dashboard"));
 
-            // The side bar folds to 72 and back to 240, and the menu follows.
-            QCOMPARE(janela->pnlSidebar()->width(), 240);
+            // The side bar folds to 72 and back, and the menu follows.
+            QCOMPARE(janela->pnlSidebar()->width(), larguraMenu);
             emit janela->MenuLateral()->OnAlternarRecolhida();
             QVERIFY(janela->MenuLateralRecolhido());
             QVERIFY(janela->MenuLateral()->Recolhida());
             QCOMPARE(janela->pnlSidebar()->maximumWidth(), 72);
             emit janela->MenuLateral()->OnAlternarRecolhida();
             QVERIFY(!janela->MenuLateral()->Recolhida());
-            QCOMPARE(janela->pnlSidebar()->maximumWidth(), 240);
+            QCOMPARE(janela->pnlSidebar()->maximumWidth(), larguraMenu);
         }
         // Gone with the window: nobody answers a re-authentication through a dead window.
         QVERIFY(!Sessao()->OnSolicitarReautenticacao());

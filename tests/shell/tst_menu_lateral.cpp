@@ -87,19 +87,19 @@ TMenuBotaoFrame *Entrada(const TMenuLateralFrame &ABarra, const QString &ACodigo
     return nullptr;
 }
 
-// The caption as read from its drawn lines: a word hyphenated at a line's end is joined again (no caption of
-// the menu has a hyphen before a space of its own).
+// The caption as read from its drawn lines, which break between words only.
 QString Legenda(const QStringList &ALinhas)
 {
-    return ALinhas.join(u' ').replace(QStringLiteral("- "), QString());
+    return ALinhas.join(u' ');
 }
 
-// A bar as the main window holds it: 240 wide, shown, with the ERP menu.
+// A bar as the main window holds it: shown, with the ERP menu, 240 wide or as wide as its longest word needs.
 struct TBarra
 {
     QWidget Janela;
     TMenuLateralFrame *Barra = nullptr;
     TMenuItensLista Menu = CriarMenuERP();
+    int Largura = 240;
 
     explicit TBarra(int AAltura = 700)
     {
@@ -113,11 +113,14 @@ struct TBarra
     {
         Barra->Configurar(&Menu, nullptr, APermissoes, AAdministrador, ObterListaIconesMenu(), nullptr,
                           QString());
+        Largura = std::max(240, Barra->LarguraExpandidaNecessaria());
+        Janela.resize(Largura, Janela.height());
+        Barra->setGeometry(0, 0, Largura, Janela.height());
     }
 
     void Recolher(bool AValor)
     {
-        Barra->setFixedWidth(AValor ? 72 : 240);
+        Barra->setFixedWidth(AValor ? 72 : Largura);
         Barra->DefinirRecolhida(AValor);
     }
 };
@@ -735,10 +738,10 @@ void TTesteMenuLateral::destruirComFlutuanteAberto()
     QVERIFY(!QApplication::activePopupWidget());
 }
 
-// At 1366 x 768 the bar is 240 wide and about 700 high, expanded with every group open (the scroll bar then
-// takes its share of the width). Every entry and heading draws in the program's own font, never a wider
-// fallback, and every caption of the ERP tree is drawn whole: on one line, or broken over two, the entry as
-// tall as its lines.
+// At 1366 x 768 the bar is about 700 high, expanded with every group open (the scroll bar then takes its
+// share of the width), and as wide as the main window makes it. Every entry and heading draws in the
+// program's own font, never a wider fallback, and every caption of the ERP tree is drawn whole: on one line,
+// or broken between words over more, never inside a word, the entry as tall as its lines.
 void TTesteMenuLateral::legendasInteirasEm1366x768()
 {
     QVERIFY(RegistrarFontePadrao());

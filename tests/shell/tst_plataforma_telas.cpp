@@ -10,10 +10,12 @@
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -509,6 +511,72 @@ private slots:
         QCOMPARE(form->Destino().UUIDAmbiente, QString::fromLatin1(Ambiente2));
         QCOMPARE(form->Destino().URLLogin, QStringLiteral("https://padaria.exemplo.com.br"));
         QCOMPARE(form->Destino().NomeCliente, QStringLiteral("Padaria Boa Vista"));
+    }
+
+    // Shown at each step the dialog cuts no text: every caption whole (a button is as wide as its caption),
+    // the status line as tall as its message (its panel grows for a failure with its support code), and the
+    // connections' first column as wide as its header once their card shows.
+    void identificacaoTextosInteiros_data()
+    {
+        QTest::addColumn<QByteArray>("rotaRecusada");
+        QTest::addColumn<bool>("confirmar");
+        QTest::addColumn<int>("estado");
+        QTest::newRow("registro sem resposta: Repetir identificação")
+            << QByteArray("/v1/plataforma/identificacoes") << false << int(aifRegistroPendente);
+        QTest::newRow("código enviado: Confirmar e-mail, Reenviar código")
+            << QByteArray() << false << int(aifAguardandoCodigo);
+        QTest::newRow("confirmação sem resposta, com código de suporte")
+            << QByteArray("/v1/plataforma/identificacoes/confirmacao") << true << int(aifConfirmacaoPendente);
+        QTest::newRow("conexões da conta") << QByteArray() << true << int(aifIdentificado);
+    }
+
+    void identificacaoTextosInteiros()
+    {
+        QFETCH(QByteArray, rotaRecusada);
+        QFETCH(bool, confirmar);
+        QFETCH(int, estado);
+        TServidorHTTPFalso servidor;
+        RotearIdentificacaoAceita(servidor);
+        if (!rotaRecusada.isEmpty())
+            servidor.Rotear(
+                "POST", rotaRecusada,
+                ErroPlataforma(503, "PLATAFORMA_INDISPONIVEL",
+                               "A Plataforma está indisponível no momento. Aguarde alguns minutos "
+                               "e tente de novo; se persistir, informe o código ao suporte."));
+        servidor.Rotear("GET", "/v1/plataforma/identificacoes/clientes?limite=50",
+                        RespostaPlataforma(200, "{\"clientes\":[" +
+                                                    Cliente(Ambiente1, "Mercado Central", true) + "," +
+                                                    Cliente(Ambiente2, "Padaria Boa Vista", false) +
+                                                    "],\"proximo_cursor\":null}"));
+        std::unique_ptr<TPlataformaIdentificacaoForm> form(CriarFormulario<TPlataformaIdentificacaoForm>());
+        form->Configurar(servidor.Origem());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        Controle<TCampoTexto>(form.get(), "edtEmail")->setText(QStringLiteral("ana@exemplo.com.br"));
+        Clicar(form.get(), "btnRegistrar");
+        if (confirmar) {
+            QTRY_COMPARE(form->Estado(), aifAguardandoCodigo);
+            QTRY_VERIFY(!form->Processando());
+            Controle<TCampoTexto>(form.get(), "edtCodigo")->setText(QStringLiteral("123456"));
+            Clicar(form.get(), "btnConfirmar");
+        }
+        QTRY_COMPARE(int(form->Estado()), estado);
+        QTRY_VERIFY(!form->Processando());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(DefeitosDeDisposicao(form.get()), QStringList());
+        auto *status = Controle<QLabel>(form.get(), "lblStatus");
+        if (!rotaRecusada.isEmpty())
+            QVERIFY(status->text().contains(QStringLiteral("Código de suporte")));
+        QVERIFY2(status->height() >= status->heightForWidth(status->width()), qPrintable(status->text()));
+        QVERIFY(status->parentWidget()->height() >= 72);
+        auto *grade = Controle<QTableWidget>(form.get(), "grdClientes");
+        if (grade->isVisible()) {
+            const QString cabecalho = grade->horizontalHeaderItem(0)->text();
+            QVERIFY2(grade->columnWidth(0) >=
+                         grade->horizontalHeader()->fontMetrics().horizontalAdvance(cabecalho),
+                     qPrintable(QString::number(grade->columnWidth(0))));
+        }
     }
 
     // A 401 on listing: the list is cleared, the e-mail card is back, only "Trocar e-mail" is offered, and

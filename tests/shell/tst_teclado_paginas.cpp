@@ -665,8 +665,12 @@ private Q_SLOTS:
             if (FLugaresVistos.contains(onde) && !FConhecidosVistos.contains(onde + u'\t' + defeito))
                 ausentes.append(onde + u": "_s + defeito);
         }
-        QVERIFY2(ausentes.isEmpty(),
-                 qPrintable(u"Já não ocorrem; tire-os de DefeitosConhecidos:\n"_s + ausentes.join(u"\n"_s)));
+        // One line each: a long list would be cut in the failure's message.
+        for (const QString &ausente : std::as_const(ausentes))
+            qWarning("Já não ocorre; tire-o de DefeitosConhecidos: %s", qPrintable(ausente));
+        QVERIFY2(
+            ausentes.isEmpty(),
+            qPrintable(Formatar(u"%d defeito(s) conhecido(s) já não ocorrem (acima)"_s, ausentes.size())));
     }
 
     // Every item dialog a page opens, run as the page runs it: it opens on its first field (never on

@@ -83,13 +83,20 @@ const QList<TCasoDisposicao> &Casos()
          {u"lblStatus cortado em altura"_s}},
         {"botão com a legenda em reticências",
          [](QWidget &AJanela) {
-             auto *botao = new TBotao(&AJanela);
+             // A button widens itself for its caption wherever it can; a layout squeezed below what its
+             // buttons need still cuts one.
+             auto *rodape = new QWidget(&AJanela);
+             auto *leiaute = new QHBoxLayout(rodape);
+             leiaute->setSizeConstraint(QLayout::SetNoConstraint);
+             leiaute->setContentsMargins(0, 0, 0, 0);
+             auto *botao = new TBotao(rodape);
              botao->setObjectName(u"btnConfirmar"_s);
              botao->setText(u"Confirmar e-mail"_s);
-             botao->setGeometry(10, 10, botao->LarguraIdeal() / 2, 40);
+             leiaute->addWidget(botao);
+             rodape->setGeometry(10, 10, botao->LarguraIdeal() / 2, 40);
          },
          {u"btnConfirmar \"Confirmar e-mail\" cortado"_s}},
-        {"botão em duas linhas com uma palavra partida",
+        {"botão em duas linhas mais estreito que uma palavra",
          [](QWidget &AJanela) {
              auto *botao = new TBotao(&AJanela);
              botao->setObjectName(u"btnMercadorias"_s);
@@ -97,7 +104,7 @@ const QList<TCasoDisposicao> &Casos()
              botao->DefinirLinhasMaximas(2);
              botao->setGeometry(10, 10, botao->LarguraIdeal() * 2 / 3, 80);
          },
-         {u"btnMercadorias \"Mercadorias\" com palavra partida"_s}},
+         {u"btnMercadorias \"Mercadorias\" cortado"_s}},
         {"botão mais baixo que as letras da legenda",
          [](QWidget &AJanela) {
              auto *botao = new TBotao(&AJanela);

@@ -359,6 +359,52 @@ private slots:
         QCOMPARE(Container.height(), 300);
     }
 
+    // A page styles its cards (their outer margins) after making them collapsible, the section starting
+    // either way: both heights follow, so the line stays under the header while collapsed and the content
+    // keeps its room while expanded.
+    void Secao_MargensDoCartaoDadasDepois_data()
+    {
+        QTest::addColumn<bool>("IniciarRecolhida");
+        QTest::newRow("iniciada recolhida") << true;
+        QTest::newRow("iniciada expandida") << false;
+    }
+
+    void Secao_MargensDoCartaoDadasDepois()
+    {
+        QFETCH(bool, IniciarRecolhida);
+        QWidget Container;
+        auto *Leiaute = new QVBoxLayout(&Container);
+        Leiaute->setContentsMargins(8, 8, 8, 8);
+        Leiaute->setSpacing(0);
+        auto *Cabecalho = new QWidget(&Container);
+        Cabecalho->setFixedHeight(40);
+        auto *Titulo = new QLabel(QStringLiteral("Endereço Principal"), Cabecalho);
+        auto *Linha = new TForma(&Container);
+        Linha->setFixedHeight(1);
+        auto *Conteudo = new QWidget(&Container);
+        Conteudo->setFixedHeight(100);
+        Leiaute->addWidget(Cabecalho);
+        Leiaute->addWidget(Linha);
+        Leiaute->addWidget(Conteudo);
+        Container.setFixedHeight(8 + 40 + 1 + 100 + 8);
+        Container.show();
+        TSecaoRecolhivel Secao(&Container, Cabecalho, Conteudo, Titulo, Linha, nullptr, nullptr, nullptr,
+                               IniciarRecolhida);
+        Container.setContentsMargins(16, 6, 16, 6);
+        for (int Vez = 0; Vez < 2; ++Vez) {
+            if (Secao.Recolhida()) {
+                QCOMPARE(Container.height(), 6 + 8 + 40 + 1 + 8 + 6);
+                QTRY_COMPARE(Cabecalho->geometry(), QRect(16 + 8, 6 + 8, Container.width() - 48, 40));
+                QCOMPARE(Linha->y(), 6 + 8 + 40);
+            } else {
+                QCOMPARE(Container.height(), 6 + 8 + 40 + 1 + 100 + 8 + 6);
+                QTRY_COMPARE(Conteudo->y(), 6 + 8 + 40 + 1);
+                QCOMPARE(Conteudo->height(), 100);
+            }
+            Secao.Alternar();
+        }
+    }
+
     void Auxiliar_Definicao()
     {
         std::unique_ptr<TDialogoTeste> Dialogo(CriarFormulario<TDialogoTeste>());
@@ -449,6 +495,22 @@ private slots:
         const QRect Trabalho = Dialogo->screen()->availableGeometry();
         const int Largura = Dialogo->frameGeometry().width();
         QCOMPARE(Dialogo->x(), qMax(Trabalho.left(), Trabalho.left() + (Trabalho.width() - Largura) / 2));
+    }
+
+    // The header's title and subtitle are never shorter than their text: the designed 24 and 15 pixels are
+    // less than a line of the carried font, and the subtitle lost its descenders.
+    void Auxiliar_TitulosInteiros()
+    {
+        std::unique_ptr<TDialogoTeste> Dialogo(CriarFormulario<TDialogoTeste>());
+        Dialogo->setWindowTitle(QStringLiteral("Preço da apresentação"));
+        Dialogo->AplicarAzulDeAcao(QStringLiteral("Informe a parcela, o prazo e a forma de pagamento"));
+        Dialogo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Dialogo.get()));
+        for (QLabel *Rotulo : {Dialogo->lblTitulo(), Dialogo->lblSubtitulo()}) {
+            QVERIFY2(Rotulo->height() >= Rotulo->sizeHint().height(), qPrintable(Rotulo->text()));
+            QVERIFY2(Rotulo->width() >= Rotulo->sizeHint().width(), qPrintable(Rotulo->text()));
+            QVERIFY(Dialogo->pnlCabecalho()->contentsRect().contains(Rotulo->geometry()));
+        }
     }
 
     void Auxiliar_Confirmar()

@@ -5,6 +5,7 @@
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/imagem_teste.h"
 
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -55,6 +56,15 @@ QIcon IconeQuadrado(QImage::Format AFormato)
     }
     return QIcon(QPixmap::fromImage(imagem));
 }
+
+// How a test places a button: in a layout (by its size hint, or at a fixed width) or by hand.
+enum TColocacao
+{
+    cLeiaute,
+    cLeiauteLarguraFixa,
+    cMao,
+    cMaoEscondido
+};
 
 enum TPropriedade
 {
@@ -446,9 +456,12 @@ private slots:
         QTest::newRow("o resto além da segunda linha: reticências")
             << motivos << QStringLiteral("Motivos de") << 2
             << QStringList{QStringLiteral("Motivos de"), elidida};
-        QTest::newRow("palavra mais longa que a linha: hífen")
-            << QStringLiteral("Configurações") << QStringLiteral("Configura-") << 2
-            << QStringList{QStringLiteral("Configura-"), QStringLiteral("ções")};
+        // A word is never broken with a hyphen: one wider than the line keeps a line of its own, shortened.
+        QTest::newRow("palavra mais longa que a linha: inteira, encurtada")
+            << QStringLiteral("Configurações") << QStringLiteral("Configura-") << 2 << QStringList{elidida};
+        QTest::newRow("palavra mais longa que a linha depois de outras")
+            << QStringLiteral("Contas e Pagamentos") << QStringLiteral("Contas e") << 3
+            << QStringList{QStringLiteral("Contas e"), elidida};
         QTest::newRow("palavra mais longa que a única linha")
             << QStringLiteral("Configurações") << QStringLiteral("Configura-") << 1 << QStringList{elidida};
         QTest::newRow("três linhas") << motivos << QStringLiteral("Encerramento") << 3
@@ -479,13 +492,86 @@ private slots:
             }
         }
 
-        // The button lays its caption out the same way and is as tall as its lines.
-        botao.setText(legenda);
-        botao.DefinirLinhasMaximas(linhasMaximas);
+        // The button lays its caption out the same way and is as tall as its lines; here a layout gives it
+        // its width (a button placed by hand would widen to its caption).
+        QWidget pai;
+        auto *leiaute = new QHBoxLayout(&pai);
+        auto *colocado = new TBotao(&pai);
+        colocado->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        leiaute->addWidget(colocado);
+        colocado->setText(legenda);
+        colocado->DefinirLinhasMaximas(linhasMaximas);
         const int largura = sala + 24;
-        QCOMPARE(botao.AlturaLegenda(largura), int(linhas.size()) * metricas.lineSpacing() + 10);
-        botao.resize(largura, botao.AlturaLegenda(largura));
-        QCOMPARE(botao.LinhasLegenda(), linhas);
+        QCOMPARE(colocado->AlturaLegenda(largura), int(linhas.size()) * metricas.lineSpacing() + 10);
+        colocado->resize(largura, colocado->AlturaLegenda(largura));
+        QCOMPARE(colocado->LinhasLegenda(), linhas);
+    }
+
+    // A one-line caption is never cut, however the button is placed: it widens to the caption when the
+    // caption or the font changes or it is shown, and returns to its design width when a short caption comes
+    // back.
+    void legendaNuncaCortada_data()
+    {
+        QTest::addColumn<int>("colocacao");
+        QTest::addColumn<int>("larguraDesenho");
+        QTest::addColumn<bool>("dividido");
+        QTest::newRow("num leiaute") << int(cLeiaute) << 150 << false;
+        QTest::newRow("num leiaute, largura fixa") << int(cLeiauteLarguraFixa) << 160 << false;
+        QTest::newRow("posto à mão") << int(cMao) << 160 << false;
+        QTest::newRow("posto à mão, dividido") << int(cMao) << 160 << true;
+        QTest::newRow("posto à mão, escondido até a legenda mudar") << int(cMaoEscondido) << 160 << false;
+    }
+
+    void legendaNuncaCortada()
+    {
+        QFETCH(int, colocacao);
+        QFETCH(int, larguraDesenho);
+        QFETCH(bool, dividido);
+        const QString longa = QStringLiteral("Confirmar e incluir a próxima parcela do pedido");
+        QWidget janela;
+        janela.resize(900, 120);
+        auto *botao = new TBotao(&janela);
+        botao->setText(QStringLiteral("OK"));
+        botao->DefinirDividido(dividido);
+        if (colocacao == cLeiaute || colocacao == cLeiauteLarguraFixa) {
+            auto *leiaute = new QHBoxLayout(&janela);
+            leiaute->addWidget(botao);
+            leiaute->addStretch();
+            if (colocacao == cLeiauteLarguraFixa)
+                botao->setFixedWidth(larguraDesenho);
+        } else {
+            botao->setGeometry(24, 20, larguraDesenho, 32);
+        }
+        if (colocacao == cMaoEscondido)
+            botao->hide();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QCOMPARE(botao->width(), larguraDesenho);
+
+        const auto inteira = [botao](const QString &ALegenda) {
+            QCoreApplication::processEvents();
+            return botao->width() >= botao->LarguraIdeal() && botao->LinhasLegenda() == QStringList{ALegenda};
+        };
+        botao->setText(longa);
+        if (colocacao == cMaoEscondido)
+            botao->show();
+        QVERIFY2(inteira(longa), qPrintable(botao->LinhasLegenda().join(u'|')));
+        QVERIFY(botao->width() > larguraDesenho);
+        // Placed by hand, it widens to the right.
+        if (colocacao == cMao || colocacao == cMaoEscondido)
+            QCOMPARE(botao->x(), 24);
+        QFont maior = botao->font();
+        maior.setPointSize(maior.pointSize() + 4);
+        botao->setFont(maior);
+        QVERIFY2(inteira(longa), qPrintable(botao->LinhasLegenda().join(u'|')));
+
+        // The page placing it narrower again is overruled; a short caption gives the room back.
+        if (colocacao == cMao)
+            botao->setGeometry(24, 20, larguraDesenho, 32);
+        QVERIFY2(inteira(longa), qPrintable(botao->LinhasLegenda().join(u'|')));
+        botao->setText(QStringLiteral("OK"));
+        QVERIFY(inteira(QStringLiteral("OK")));
+        QCOMPARE(botao->width(), larguraDesenho);
     }
 
     void raioNegativoRecusado()

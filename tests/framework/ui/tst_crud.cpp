@@ -243,6 +243,8 @@ private Q_SLOTS:
     void acoesDoRodape();
     void identificacaoESelos();
     void visualConsulta();
+    void contagemInteira_data();
+    void contagemInteira();
 };
 
 void TTesteCrud::criacao()
@@ -870,4 +872,32 @@ void TTesteCrud::visualConsulta()
 }
 
 QTEST_MAIN(TTesteCrud)
+// The record count in the list's header reads whole, however long the register's name: it takes the room its
+// text needs, the title giving it up, and the two never meet.
+void TTesteCrud::contagemInteira_data()
+{
+    QTest::addColumn<QString>("registros");
+    QTest::newRow("nome curto") << QStringLiteral("categorias");
+    QTest::newRow("condições de pagamento") << QStringLiteral("condições de pagamento");
+    QTest::newRow("nome longo") << QStringLiteral("motivos de encerramento do pedido de venda");
+}
+
+void TTesteCrud::contagemInteira()
+{
+    QFETCH(QString, registros);
+    auto pagina = NovaPagina();
+    pagina->ConfigurarVisualConsulta(QStringLiteral("Cadastro de teste"), registros);
+    pagina->resize(1000, 600);
+    pagina->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pagina.get()));
+    pagina->AtualizarResumoConsulta(25, QString());
+    QCoreApplication::processEvents();
+    const TConsultaVisual *visual = pagina->VisualConsulta();
+    const QLabel *contagem = visual->Contagem();
+    const QLabel *titulo = visual->Titulo();
+    QVERIFY2(contagem->width() >= contagem->sizeHint().width(), qPrintable(contagem->text()));
+    QVERIFY(visual->Cabecalho()->rect().contains(contagem->geometry()));
+    QVERIFY(titulo->geometry().right() < contagem->geometry().left());
+}
+
 #include "tst_crud.moc"

@@ -157,6 +157,14 @@ void TTesteGrade::Ajuste_data()
     QTest::newRow("conteudo longo ate 1,5 x P")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{400, 60} << false << 1000 << 0 << -1
         << QList<int>{150, 60};
+    // Too wide: the main column gives up its room first, so the others keep their whole texts; below its
+    // minimum the rest is shared.
+    QTest::newRow("estreita: a principal cede primeiro")
+        << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 400
+        << 0 << 1 << QList<int>{150, 100, 150};
+    QTest::newRow("estreita: a principal no minimo, as outras dividem o resto")
+        << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 300
+        << 0 << 1 << QList<int>{117, 66, 117};
     QTest::newRow("conteudo com principal")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << false << 1000 << 0 << 0
         << QList<int>{850, 150};
