@@ -296,10 +296,12 @@ void TPerfilAcessoForm::AjustarColunasPermissao()
     const QFontMetrics medidas(FontePermissao(12));
     int outras = 0;
     for (int coluna = 1; coluna < QuantidadeColunasPermissao; ++coluna) {
+        // The header's own measure of its title (its style's margins and font included), so no title is cut.
         const QTableWidgetItem *titulo = grdPermissao->horizontalHeaderItem(coluna);
         const int largura =
-            std::max(qRound(82 * escala),
-                     medidas.horizontalAdvance(titulo ? titulo->text() : QString()) + qRound(20 * escala));
+            std::max({qRound(82 * escala),
+                      medidas.horizontalAdvance(titulo ? titulo->text() : QString()) + qRound(20 * escala),
+                      grdPermissao->horizontalHeader()->sectionSizeHint(coluna)});
         grdPermissao->setColumnWidth(coluna, largura);
         outras += largura;
     }

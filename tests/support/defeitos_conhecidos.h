@@ -25,8 +25,6 @@ inline const QList<TDefeitoConhecido> &DefeitosConhecidos()
         {"janela principal", "lblTitulo cortado", "o título de uma página de nome longo não cabe na aba"},
         {"fornecedores", "grdResultados coluna \"Nome / razão social\" corta o texto das células",
          "a coluna da lista corta o texto das células"},
-        {"perfis-acesso", "grdPermissao coluna \"Consultar\" com o título cortado",
-         "a coluna de permissão é mais estreita que o título"},
         {"usuarios", "clbEmpresa corta os itens", "a lista de empresas numa coluna estreita corta os nomes"},
         {"TProdutoVariacoesForm", "lstAtributos corta os itens",
          "a lista corta os itens, com barra de rolagem lateral"},
