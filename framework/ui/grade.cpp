@@ -193,10 +193,16 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
     // Too wide: the main column, made to take whatever room there is and whose long texts end in an
     // ellipsis with a tooltip, gives up its room first, so the short fixed-form columns beside it (a
     // document, a code, a date) keep their whole text; only then every column gives up a share of its room.
+    // It may go down to half its designed width (never below its title): its tooltip still shows the whole
+    // text, while a cut document or date shows none of it.
     if (total > disponivel && principalValida) {
-        const int corte = std::min(total - disponivel,
-                                   std::max(0, larguras.at(AColunaPrincipal) - minimos.at(AColunaPrincipal)));
+        const TGradeMedidaColuna &principal = AMedidas.at(AColunaPrincipal);
+        const int minimoPrincipal =
+            std::min(larguras.at(AColunaPrincipal), std::max(principal.Preferida / 2, principal.Cabecalho));
+        const int corte =
+            std::min(total - disponivel, std::max(0, larguras.at(AColunaPrincipal) - minimoPrincipal));
         larguras[AColunaPrincipal] -= corte;
+        minimos[AColunaPrincipal] = std::min(minimos.at(AColunaPrincipal), minimoPrincipal);
         total -= corte;
     }
     if (total > disponivel) {

@@ -36,8 +36,6 @@ inline const QList<TDefeitoConhecido> &DefeitosConhecidos()
          "com o menu lateral mais largo, a coluna principal cede espaço e termina em reticências"},
         {"canais-venda", "grdResultados coluna \"Descrição\" corta o texto das células",
          "com o menu lateral mais largo, a coluna principal cede espaço e termina em reticências"},
-        {"canais-venda", "grdResultados coluna \"Presença do comprador\" corta o texto das células",
-         "com o menu lateral mais largo, a coluna da lista corta o texto das células"},
         {"clientes", "grdResultados coluna \"Nome / razão social\" corta o texto das células",
          "com o menu lateral mais largo, a coluna principal cede espaço e termina em reticências"},
         {"clientes", "grdSugestaoPessoa coluna \"Nome / razão social\" corta o texto das células",

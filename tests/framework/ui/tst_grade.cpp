@@ -141,10 +141,11 @@ void TTesteGrade::Ajuste_data()
     QTest::addColumn<int>("principal");
     QTest::addColumn<QList<int>>("esperadas");
 
-    // Every column at max(2/3 P, header); column 2's header (80) is above 2/3 of 90 and wins.
+    // Every column at max(2/3 P, header), the main one at max(1/2 P, header); column 2's header (80) is above
+    // 2/3 of 90 and wins.
     QTest::newRow("estreita: todas no minimo")
         << QList<int>{100, 200, 90} << QList<int>{30, 40, 80} << QList<int>{0, 0, 0} << false << 150 << 1 << 1
-        << QList<int>{66, 133, 80};
+        << QList<int>{66, 100, 80};
     // A width already under its minimum (content below 2/3 P) is never cut further.
     QTest::newRow("estreita: conteudo abaixo do minimo")
         << QList<int>{100, 100} << QList<int>{20, 20} << QList<int>{40, 300} << false << 50 << 0 << -1
@@ -164,7 +165,7 @@ void TTesteGrade::Ajuste_data()
         << 0 << 1 << QList<int>{150, 100, 150};
     QTest::newRow("estreita: a principal no minimo, as outras dividem o resto")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 300
-        << 0 << 1 << QList<int>{117, 66, 117};
+        << 0 << 1 << QList<int>{125, 50, 125};
     QTest::newRow("conteudo com principal")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << false << 1000 << 0 << 0
         << QList<int>{850, 150};
