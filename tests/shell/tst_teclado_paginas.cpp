@@ -162,16 +162,6 @@ TProdutoAtributo Atributo(int AId, const QString &ADescricao)
     return atributo;
 }
 
-TTabelaPreco TabelaVarejo()
-{
-    TTabelaPreco tabela;
-    tabela.Id = 2;
-    tabela.Descricao = u"Varejo"_s;
-    tabela.TabelaPadrao = true;
-    tabela.Ativo = true;
-    return tabela;
-}
-
 QList<TUnidadeMedida> Unidades()
 {
     QList<TUnidadeMedida> unidades(2);
@@ -730,14 +720,9 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
          [](T &ATeste) {
              TProdutoApresentacao apresentacao;
              apresentacao.Ativo = true;
-             TUnidadeMedida unidade;
-             unidade.Id = 1;
-             unidade.Sigla = u"UN"_s;
-             unidade.Descricao = u"Unidade"_s;
-             unidade.Ativo = true;
              ATeste.ConferirDialogoItem<TProdutoApresentacaoForm>(
                  [&] {
-                     TProdutoApresentacaoForm::Execute(ATeste.FJanela.get(), apresentacao, true, {unidade},
+                     TProdutoApresentacaoForm::Execute(ATeste.FJanela.get(), apresentacao, true, Unidades(),
                                                        u"Camiseta básica de algodão"_s);
                  },
                  "edtQuantidade");
@@ -753,7 +738,7 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
          [](T &ATeste) {
              TProdutoPreco novo;
              ATeste.ConferirDialogoItem<TProdutoPrecoForm>([&] {
-                 TProdutoPrecoForm::Execute(ATeste.FJanela.get(), novo, true, {TabelaVarejo()}, D("10"),
+                 TProdutoPrecoForm::Execute(ATeste.FJanela.get(), novo, true, Tabelas(), D("10"),
                                             u"Caixa com 12"_s);
              });
              // Formed on a cost of 8 and reopened on 10: the suggestion and its button show.
@@ -766,8 +751,8 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              formado.CustoApresentacaoFormacao = D("8");
              ATeste.ConduzirModal(
                  [&] {
-                     TProdutoPrecoForm::Execute(ATeste.FJanela.get(), formado, false, {TabelaVarejo()},
-                                                D("10"), u"Caixa com 12"_s);
+                     TProdutoPrecoForm::Execute(ATeste.FJanela.get(), formado, false, Tabelas(), D("10"),
+                                                u"Caixa com 12"_s);
                  },
                  [&](QDialog *ADialogo) {
                      QVERIFY(Controle<TBotao>(ADialogo, "btnAplicarSugestao")->isVisible());
