@@ -48,13 +48,14 @@ void Digitar(QWidget *AForm, const char *ACampo, const QString &ATexto)
 }
 
 // One of the two onboarding dialogs, configured against a fake platform that accepts every identification
-// step (the code is "123456"), shown and active, so the focus is real.
+// step (the code is "123456") unless ARotear routes it otherwise, shown and active, so the focus is real.
 class TDialogoEntrada final
 {
 public:
-    explicit TDialogoEntrada(bool AAssistente)
+    explicit TDialogoEntrada(bool AAssistente, const std::function<void(TServidorHTTPFalso &)> &ARotear =
+                                                   RotearIdentificacaoAceita)
     {
-        RotearIdentificacaoAceita(Servidor);
+        ARotear(Servidor);
         if (AAssistente) {
             auto *assistente = CriarFormulario<TPlataformaCadastroAssistenteForm>();
             FForm.reset(assistente);
@@ -621,28 +622,13 @@ private slots:
     {
         QFETCH(int, caso);
         const TCasoFocoPlataforma &Caso = CasosFocoPlataforma().at(caso);
-        QTemporaryDir pasta;
-        TServidorHTTPFalso servidor;
-        RotearPlataformaAceita(servidor);
-        if (Caso.Rotear)
-            Caso.Rotear(servidor);
-        std::unique_ptr<TPlataformaIdentificacaoForm> identificacao;
-        std::unique_ptr<TPlataformaCadastroAssistenteForm> assistente;
-        QDialog *form = nullptr;
-        std::function<bool()> processando;
-        if (Caso.Tela == TTelaPlataforma::Identificacao) {
-            identificacao.reset(CriarFormulario<TPlataformaIdentificacaoForm>());
-            identificacao->Configurar(servidor.Origem());
-            form = identificacao.get();
-            processando = [&identificacao] { return identificacao->Processando(); };
-        } else {
-            assistente.reset(CriarFormulario<TPlataformaCadastroAssistenteForm>());
-            assistente->Configurar(servidor.Origem(), pasta.path(), QString());
-            form = assistente.get();
-            processando = [&assistente] { return assistente->Processando(); };
-        }
-        form->show();
-        QApplication::setActiveWindow(form);
+        TDialogoEntrada dialogo(Caso.Tela == TTelaPlataforma::Assistente,
+                                [&Caso](TServidorHTTPFalso &AServidor) {
+                                    RotearPlataformaAceita(AServidor);
+                                    if (Caso.Rotear)
+                                        Caso.Rotear(AServidor);
+                                });
+        auto *form = qobject_cast<QDialog *>(dialogo.Form());
         QVERIFY(QTest::qWaitForWindowActive(form));
 
         for (const TPassoTeclado &passo : Caso.Passos) {
@@ -653,13 +639,13 @@ private slots:
                 QTest::keyClicks(controle, passo.Texto);
             }
             TeclaNaPagina(form, Qt::Key_Return);
-            QTRY_VERIFY(!processando());
+            QTRY_VERIFY(!dialogo.Processando());
         }
 
         if (!Caso.Foco) {
             QTRY_COMPARE(form->result(), int(QDialog::Accepted));
-            QCOMPARE(identificacao->Destino().UUIDAmbiente, QString::fromLatin1(Ambiente1));
-            QCOMPARE(identificacao->Destino().NomeCliente, QStringLiteral("Mercado Central"));
+            QCOMPARE(dialogo.Identificacao()->Destino().UUIDAmbiente, QString::fromLatin1(Ambiente1));
+            QCOMPARE(dialogo.Identificacao()->Destino().NomeCliente, QStringLiteral("Mercado Central"));
             return;
         }
         QVERIFY2(form->isVisible(), "o diálogo fechou");
