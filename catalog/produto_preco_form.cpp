@@ -38,15 +38,6 @@ bool LerPercentual(const QString &ATexto, TNumeroDecimal &AValor)
 
 } // namespace
 
-// A dialog freed while shown (its window closed under it) hides in QDialog's destructor, and the field
-// losing the focus then says "editing finished": by then this part of the object is gone, so its fields stop
-// speaking to it first.
-TProdutoPrecoForm::~TProdutoPrecoForm()
-{
-    for (QWidget *Campo : findChildren<QWidget *>())
-        Campo->disconnect(this);
-}
-
 TProdutoPrecoForm::TProdutoPrecoForm(QWidget *AOwner)
     : TfrmFormBaseAuxiliar(AOwner)
 {

@@ -23,7 +23,6 @@ class TProdutoPrecoForm final : public TfrmFormBaseAuxiliar
 
 public:
     explicit TProdutoPrecoForm(QWidget *AOwner = nullptr);
-    ~TProdutoPrecoForm() override;
 
     // Shows APreco; on Confirmar writes the result back (state "novo" for a new one, else "alterado" unless
     // it still is new) and answers true. On Cancelar APreco stays as it was.

@@ -113,6 +113,15 @@ void TfrmFormBaseAuxiliar::CriarControles()
     setFixedSize(710, 447);
 }
 
+// A dialog freed while shown (its window closed under it) hides in QDialog's destructor, and a field losing
+// the focus then says "editing finished" to handlers of the dialog's own class, which is already gone by
+// then: its fields stop speaking to it first.
+TfrmFormBaseAuxiliar::~TfrmFormBaseAuxiliar()
+{
+    for (QWidget *Campo : findChildren<QWidget *>())
+        Campo->disconnect(this);
+}
+
 void TfrmFormBaseAuxiliar::btnConfirmarClick()
 {
     ConfirmarDialogo();

@@ -23,6 +23,7 @@ class TfrmFormBaseAuxiliar : public TfrmFormBase
 
 public:
     explicit TfrmFormBaseAuxiliar(QWidget *AOwner = nullptr);
+    ~TfrmFormBaseAuxiliar() override;
 
     // The action-blue look; dialogs call it from AoCriar.
     void AplicarAzulDeAcao(const QString &ASubtitulo);
