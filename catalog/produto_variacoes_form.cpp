@@ -110,6 +110,7 @@ void TProdutoVariacoesForm::CriarControles()
     lblAtributosDisponiveis->setGeometry(24, 12, 248, 20);
     lstAtributos = Nomeado(new QListWidget(conteudo), "lstAtributos");
     lstAtributos->setGeometry(24, 36, 248, 120);
+    QuebrarItensLista(lstAtributos);
     lblOpcoes = Nomeado(new QLabel(QStringLiteral("Opções do atributo"), conteudo), "lblOpcoes");
     lblOpcoes->setGeometry(296, 12, 248, 20);
     lstOpcoes = Nomeado(new TCampoListaMarcacao(conteudo), "lstOpcoes");
@@ -129,6 +130,9 @@ void TProdutoVariacoesForm::CriarControles()
     grdAtributos = Nomeado(new QTableWidget(0, 2, conteudo), "grdAtributos");
     grdAtributos->setGeometry(24, 192, 792, AlturaGradeAtributos);
     grdAtributos->setHorizontalHeaderLabels({QStringLiteral("Atributo"), QStringLiteral("Opções usadas")});
+    // A third of the grid for the attribute's name; the options used, the longer text, take the rest.
+    grdAtributos->setColumnWidth(0, 264);
+    grdAtributos->setColumnWidth(1, 528);
     grdAtributos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAtributos->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdAtributos->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -34,7 +34,11 @@ const QColor CorSublinhado(0x15, 0x9B, 0x64);
 
 int CalcularLarguraAba(int ALarguraTitulo, bool AFechavel)
 {
-    const int largura = std::clamp(ALarguraTitulo + 28, 120, 230);
+    // 230 pixels held every page name in the font the tabs were first drawn in; in the carried font the
+    // longer names ("Motivos de Encerramento do Pedido") need more, and a tab that cuts its page's name
+    // leaves the person guessing which page it is. The ceiling only stops a runaway title from taking the
+    // row.
+    const int largura = std::clamp(ALarguraTitulo + 28, 120, 400);
     return AFechavel ? largura + LarguraBotaoFechar : largura;
 }
 

@@ -16,7 +16,7 @@ class QMenu;
 class TAbasFrame;
 class TBotao;
 
-// The width of a tab: its title in the bold font plus 28, kept between 120 and 230, and 30 more for the
+// The width of a tab: its title in the bold font plus 28, kept between 120 and 400, and 30 more for the
 // close button of a closable page.
 int CalcularLarguraAba(int ALarguraTitulo, bool AFechavel);
 

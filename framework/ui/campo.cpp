@@ -49,7 +49,65 @@ bool EhCabecalho(const QModelIndex &AIndice)
     return !(AIndice.flags() & Qt::ItemIsUserCheckable);
 }
 
+constexpr int FolgaVerticalItemQuebrado = 8;
+
+// The room a list gives an item's text between the left edge plus AInicio and the right margin.
+int LarguraTextoItem(const QAbstractItemView *AVista, int AInicio, int AMargemDireita)
+{
+    return std::max(1, AVista->viewport()->width() - AInicio - AMargemDireita);
+}
+
+// Plain items broken between words; the style draws them, wrapped, as the view asks for word wrap.
+class TDelegadoListaQuebrada final : public QStyledItemDelegate
+{
+public:
+    explicit TDelegadoListaQuebrada(QListWidget *ALista)
+        : QStyledItemDelegate(ALista)
+        , FLista(ALista)
+    {}
+
+    QSize sizeHint(const QStyleOptionViewItem &AOpcao, const QModelIndex &AIndice) const override
+    {
+        const QSize padrao = QStyledItemDelegate::sizeHint(AOpcao, AIndice);
+        const int margem = MargemTexto();
+        const QSize texto =
+            TamanhoTextoQuebrado(QFontMetrics(AOpcao.font), AIndice.data(Qt::DisplayRole).toString(),
+                                 LarguraTextoItem(FLista, 0, 2 * margem));
+        return QSize(texto.width() + 2 * margem,
+                     std::max(padrao.height(), texto.height() + FolgaVerticalItemQuebrado));
+    }
+
+private:
+    int MargemTexto() const
+    {
+        return FLista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FLista) + 1;
+    }
+
+    QListWidget *FLista = nullptr;
+};
+
 } // namespace
+
+QSize TamanhoTextoQuebrado(const QFontMetrics &AMetricas, const QString &ATexto, int ALargura)
+{
+    if (ATexto.isEmpty())
+        return QSize(0, AMetricas.height());
+    int palavraMaisLarga = 0;
+    for (const QString &palavra : ATexto.split(u' ', Qt::SkipEmptyParts))
+        palavraMaisLarga = std::max(palavraMaisLarga, AMetricas.horizontalAdvance(palavra));
+    const int largura = std::max(1, std::max(ALargura, palavraMaisLarga));
+    const QRect caixa = AMetricas.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, ATexto);
+    return QSize(std::max(std::min(caixa.width(), largura), palavraMaisLarga), caixa.height());
+}
+
+void QuebrarItensLista(QListWidget *ALista)
+{
+    ALista->setWordWrap(true);
+    ALista->setUniformItemSizes(false);
+    ALista->setResizeMode(QListView::Adjust);
+    ALista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ALista->setItemDelegate(new TDelegadoListaQuebrada(ALista));
+}
 
 // The own drawing of the check list's items, and their keyboard toggle.
 class TDelegadoListaMarcacao final : public QStyledItemDelegate
@@ -76,8 +134,11 @@ public:
                                     ? CorPaleta(EntradaItemSelecionado)
                                     : FLista->palette().color(QPalette::Base));
         const bool marcado = AIndice.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        // An item broken over more lines keeps its box beside its first line.
+        const int alturaLinhaCaixa =
+            std::min(item.height(), static_cast<int>(std::ceil(AlturaMinimaItem * s)));
         DesenharCaixaMarcacao(*APintor, marcado, habilitado, false, item.left() + XCaixaItem * s,
-                              item.top() + (item.height() - LadoCaixaMarcacao * s) / 2, s);
+                              item.top() + (alturaLinhaCaixa - LadoCaixaMarcacao * s) / 2, s);
 
         const int xTexto = InicioTexto(item.left());
         const QRect retanguloTexto(xTexto, item.top(), item.right() + 1 - xTexto, item.height());
@@ -85,9 +146,12 @@ public:
             APintor->setFont(AOpcao.font);
             APintor->setPen(CorPaleta(habilitado ? EntradaTexto : EntradaTextoDesabilitado));
             const QString texto = AIndice.data(Qt::DisplayRole).toString();
-            APintor->drawText(
-                retanguloTexto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                QFontMetrics(AOpcao.font).elidedText(texto, Qt::ElideRight, retanguloTexto.width()));
+            if (Quebra())
+                APintor->drawText(retanguloTexto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, texto);
+            else
+                APintor->drawText(
+                    retanguloTexto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    QFontMetrics(AOpcao.font).elidedText(texto, Qt::ElideRight, retanguloTexto.width()));
         }
 
         if (AOpcao.state & QStyle::State_HasFocus) {
@@ -125,10 +189,18 @@ public:
         if (EhCabecalho(AIndice) || AltoContrasteAtivo())
             return tamanho;
         const qreal s = EscalaMarcacao(FLista);
-        const int largura =
-            InicioTexto(0) +
-            QFontMetrics(AOpcao.font).horizontalAdvance(AIndice.data(Qt::DisplayRole).toString()) + 4;
-        return QSize(largura, std::max(tamanho.height(), static_cast<int>(std::ceil(AlturaMinimaItem * s))));
+        const int minima = std::max(tamanho.height(), static_cast<int>(std::ceil(AlturaMinimaItem * s)));
+        const QString texto = AIndice.data(Qt::DisplayRole).toString();
+        if (Quebra()) {
+            const QSize quebrado = TamanhoTextoQuebrado(QFontMetrics(AOpcao.font), texto,
+                                                        LarguraTextoItem(FLista, InicioTexto(0), 4));
+            const int altura = quebrado.height() > QFontMetrics(AOpcao.font).height()
+                                   ? quebrado.height() + FolgaVerticalItemQuebrado
+                                   : 0;
+            return QSize(InicioTexto(0) + quebrado.width() + 4, std::max(minima, altura));
+        }
+        const int largura = InicioTexto(0) + QFontMetrics(AOpcao.font).horizontalAdvance(texto) + 4;
+        return QSize(largura, minima);
     }
 
     bool editorEvent(QEvent *AEvento, QAbstractItemModel *AModelo, const QStyleOptionViewItem &AOpcao,
@@ -154,6 +226,9 @@ public:
     }
 
 private:
+    // One column breaks a long item over more lines; in columns of equal width each item keeps one line.
+    bool Quebra() const { return FLista->Colunas() == 0; }
+
     // Where the text of an item whose left edge is at AEsquerda starts: past the box and its gap.
     int InicioTexto(int AEsquerda) const
     {
@@ -325,6 +400,10 @@ TCampoListaMarcacao::TCampoListaMarcacao(QWidget *AOwner)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setItemDelegate(new TDelegadoListaMarcacao(this));
+    // In one column a long item breaks over more lines (laid out again as the width changes), never cut.
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int APrimeira, int AUltima) { PrepararItens(APrimeira, AUltima); });
     AnexarMoldura(this);

@@ -84,6 +84,14 @@ private:
 // Every item gets a check box when it is added. An item without Qt::ItemIsUserCheckable is a header: drawn by
 // Qt, never toggled. A left press on an enabled item toggles it, on the box or on the text, and signals
 // CliqueMarcacao(); so does Space on the current item.
+// The size of ATexto broken between words to fit ALargura: as wide as its longest line (a word wider than
+// ALargura keeps its whole width, so a check can tell it is cut), as high as its lines.
+QSize TamanhoTextoQuebrado(const QFontMetrics &AMetricas, const QString &ATexto, int ALargura);
+
+// A list of plain items that breaks a long item between words over more lines, each item as high as its
+// lines, instead of cutting it or scrolling sideways.
+void QuebrarItensLista(QListWidget *ALista);
+
 class TCampoListaMarcacao : public QListWidget
 {
     Q_OBJECT

@@ -184,7 +184,9 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
         const int largura = AModoConteudo ? std::max(std::min(m.Conteudo, m.Preferida * 3 / 2), m.Cabecalho)
                                           : std::max(m.Preferida, m.Cabecalho);
         larguras[j] = largura;
-        minimos[j] = std::min(largura, std::max(m.Preferida * 2 / 3, m.Cabecalho));
+        // Showing rows, a column never gives up room its texts need: when they do not fit together the
+        // grid scrolls sideways, as a cut name, document or date would leave the person guessing.
+        minimos[j] = AModoConteudo ? largura : std::min(largura, std::max(m.Preferida * 2 / 3, m.Cabecalho));
         total += largura + ALarguraLinha;
     }
     const int disponivel = ALarguraCliente - ALarguraLinha;
@@ -194,8 +196,10 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
     // ellipsis with a tooltip, gives up its room first, so the short fixed-form columns beside it (a
     // document, a code, a date) keep their whole text; only then every column gives up a share of its room.
     // It may go down to half its designed width (never below its title): its tooltip still shows the whole
-    // text, while a cut document or date shows none of it.
-    if (total > disponivel && principalValida) {
+    // text, while a cut document or date shows none of it. Showing rows, it yields only when its longest text
+    // is cut already, being longer than one and a half times its designed width.
+    if (total > disponivel && principalValida &&
+        (!AModoConteudo || AMedidas.at(AColunaPrincipal).Conteudo > larguras.at(AColunaPrincipal))) {
         const TGradeMedidaColuna &principal = AMedidas.at(AColunaPrincipal);
         const int minimoPrincipal =
             std::min(larguras.at(AColunaPrincipal), std::max(principal.Preferida / 2, principal.Cabecalho));
@@ -292,6 +296,8 @@ TGradeAjuste::TGradeAjuste(QTableWidget *AGrade)
 {
     AGrade->installEventFilter(this);
     FViewport->installEventFilter(this);
+    // Columns wider together than the grid scroll sideways; by whole columns a wide one would jump past.
+    AGrade->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     QPointer<TGradeAjuste> ajuste(this);
     QTableWidget *grade = AGrade;
     AGrade->setItemDelegate(

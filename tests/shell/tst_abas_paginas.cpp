@@ -277,10 +277,11 @@ private slots:
         QTest::newRow("sem título: o mínimo") << 0 << false << 120;
         QTest::newRow("ainda no mínimo") << 92 << false << 120;
         QTest::newRow("acima do mínimo") << 93 << false << 121;
-        QTest::newRow("no máximo") << 202 << false << 230;
-        QTest::newRow("acima do máximo") << 500 << false << 230;
+        QTest::newRow("um nome longo inteiro") << 342 << false << 370;
+        QTest::newRow("no máximo") << 372 << false << 400;
+        QTest::newRow("acima do máximo") << 500 << false << 400;
         QTest::newRow("fechável no mínimo") << 10 << true << 150;
-        QTest::newRow("fechável no máximo") << 400 << true << 260;
+        QTest::newRow("fechável no máximo") << 400 << true << 430;
         QTest::newRow("fechável no meio") << 100 << true << 158;
     }
 

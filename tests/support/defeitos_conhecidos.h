@@ -21,42 +21,8 @@ inline const QString CJanelaPrincipalNaDisposicao = QStringLiteral("janela princ
 
 inline const QList<TDefeitoConhecido> &DefeitosConhecidos()
 {
-    static const QList<TDefeitoConhecido> lista{
-        {"janela principal", "lblTitulo cortado", "o título de uma página de nome longo não cabe na aba"},
-        {"fornecedores", "grdResultados coluna \"Nome / razão social\" corta o texto das células",
-         "a coluna da lista corta o texto das células"},
-        {"usuarios", "clbEmpresa corta os itens", "a lista de empresas numa coluna estreita corta os nomes"},
-        {"TProdutoVariacoesForm", "lstAtributos corta os itens",
-         "a lista corta os itens, com barra de rolagem lateral"},
-        {"TProdutoVariacoesForm", "lstOpcoes corta os itens",
-         "a lista corta os itens, com barra de rolagem lateral"},
-        {"TProdutoVariacoesForm", "grdAtributos coluna \"Atributo\" corta o texto das células",
-         "a grade de atributos corta o texto das células"},
-        {"bancos", "grdResultados coluna \"Nome\" corta o texto das células",
-         "com o menu lateral mais largo, a coluna principal cede espaço e termina em reticências"},
-        {"canais-venda", "grdResultados coluna \"Descrição\" corta o texto das células",
-         "com o menu lateral mais largo, a coluna principal cede espaço e termina em reticências"},
-        {"clientes", "grdResultados coluna \"Nome / razão social\" corta o texto das células",
-         "com o menu lateral mais largo, a coluna principal cede espaço e termina em reticências"},
-        {"clientes", "grdSugestaoPessoa coluna \"Nome / razão social\" corta o texto das células",
-         "a grade de sugestões, mais estreita que a lista, corta o texto das colunas"},
-        {"colaboradores", "grdSugestaoPessoa coluna \"Cidade/UF\" corta o texto das células",
-         "a grade de sugestões, mais estreita que a lista, corta o texto das colunas"},
-        {"colaboradores", "grdSugestaoPessoa coluna \"Documento\" corta o texto das células",
-         "a grade de sugestões, mais estreita que a lista, corta o texto das colunas"},
-        {"colaboradores", "grdSugestaoPessoa coluna \"Nome / razão social\" corta o texto das células",
-         "a grade de sugestões, mais estreita que a lista, corta o texto das colunas"},
-        {"colaboradores", "grdSugestaoPessoa coluna \"Situação\" corta o texto das células",
-         "a grade de sugestões, mais estreita que a lista, corta o texto das colunas"},
-        {"fornecedores", "grdSugestaoPessoa coluna \"Cidade/UF\" corta o texto das células",
-         "a grade de sugestões, mais estreita que a lista, corta o texto das colunas"},
-        {"fornecedores", "grdSugestaoPessoa coluna \"Documento\" corta o texto das células",
-         "a grade de sugestões, mais estreita que a lista, corta o texto das colunas"},
-        {"fornecedores", "grdSugestaoPessoa coluna \"Nome / razão social\" corta o texto das células",
-         "a grade de sugestões, mais estreita que a lista, corta o texto das colunas"},
-        {"fornecedores", "grdSugestaoPessoa coluna \"Situação\" corta o texto das células",
-         "a grade de sugestões, mais estreita que a lista, corta o texto das colunas"},
-    };
+    // None today: every screen the tests reach fits its texts at 1366 x 768.
+    static const QList<TDefeitoConhecido> lista;
     return lista;
 }
 

@@ -2,6 +2,7 @@
 // none.
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
 #include "framework/ui/grade.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/selo.h"
@@ -185,6 +186,31 @@ const QList<TCasoDisposicao> &Casos()
              lista->setGeometry(10, 10, 100, 120);
          },
          {u"lstOpcoes corta os itens"_s}},
+        // Broken between words, a long item shows whole over more lines; only a word wider than the list
+        // is still cut.
+        {"itens quebrados entre palavras inteiros",
+         [](QWidget &AJanela) {
+             auto *lista = new QListWidget(&AJanela);
+             lista->setObjectName(u"lstAtributos"_s);
+             QuebrarItensLista(lista);
+             lista->addItems({u"P"_s, u"Tamanho extra grande para inverno"_s});
+             lista->setGeometry(10, 10, 120, 160);
+             auto *marcacao = new TCampoListaMarcacao(&AJanela);
+             marcacao->setObjectName(u"clbEmpresa"_s);
+             auto *item = new QListWidgetItem(u"Mercado Bom Preço Comércio de Alimentos Ltda."_s, marcacao);
+             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+             marcacao->setGeometry(140, 10, 150, 160);
+         },
+         {}},
+        {"palavra mais larga que a lista que quebra",
+         [](QWidget &AJanela) {
+             auto *lista = new QListWidget(&AJanela);
+             lista->setObjectName(u"lstAtributos"_s);
+             QuebrarItensLista(lista);
+             lista->addItems({u"Paralelepipedoextraordinariamente"_s});
+             lista->setGeometry(10, 10, 100, 120);
+         },
+         {u"lstAtributos corta os itens"_s}},
         {"marca além da janela",
          [](QWidget &AJanela) {
              auto *campo = new QLineEdit(&AJanela);

@@ -146,10 +146,10 @@ void TTesteGrade::Ajuste_data()
     QTest::newRow("estreita: todas no minimo")
         << QList<int>{100, 200, 90} << QList<int>{30, 40, 80} << QList<int>{0, 0, 0} << false << 150 << 1 << 1
         << QList<int>{66, 100, 80};
-    // A width already under its minimum (content below 2/3 P) is never cut further.
-    QTest::newRow("estreita: conteudo abaixo do minimo")
+    // Showing rows, no column whose texts fit gives any of them up: the grid scrolls sideways instead.
+    QTest::newRow("estreita com conteudo: ninguem corta, a grade rola")
         << QList<int>{100, 100} << QList<int>{20, 20} << QList<int>{40, 300} << false << 50 << 0 << -1
-        << QList<int>{40, 66};
+        << QList<int>{40, 150};
     QTest::newRow("conteudo curto estreita ate o conteudo")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 0} << false << 1000 << 0 << -1
         << QList<int>{50, 30};
@@ -158,14 +158,22 @@ void TTesteGrade::Ajuste_data()
     QTest::newRow("conteudo longo ate 1,5 x P")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{400, 60} << false << 1000 << 0 << -1
         << QList<int>{150, 60};
-    // Too wide: the main column gives up its room first, so the others keep their whole texts; below its
-    // minimum the rest is shared.
-    QTest::newRow("estreita: a principal cede primeiro")
+    // Too wide: a main column cut by its ceiling already gives up its room first, down to half its designed
+    // width, so the others keep their whole texts; a main column whose texts fit keeps them, and the grid
+    // scrolls sideways.
+    QTest::newRow("estreita: a principal ja cortada cede primeiro")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 400
         << 0 << 1 << QList<int>{150, 100, 150};
-    QTest::newRow("estreita: a principal no minimo, as outras dividem o resto")
+    QTest::newRow("estreita: a principal cortada no minimo, as outras inteiras")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 300
-        << 0 << 1 << QList<int>{125, 50, 125};
+        << 0 << 1 << QList<int>{150, 50, 150};
+    QTest::newRow("estreita: a principal inteira nao cede")
+        << QList<int>{100, 200, 100} << QList<int>{30, 30, 30} << QList<int>{150, 250, 150} << false << 400
+        << 0 << 1 << QList<int>{150, 250, 150};
+    // Without rows (or editing) the designed widths still share the shortfall.
+    QTest::newRow("estreita sem conteudo: a principal cede, depois todas")
+        << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{0, 0, 0} << false << 200 << 0
+        << 1 << QList<int>{75, 50, 75};
     QTest::newRow("conteudo com principal")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << false << 1000 << 0 << 0
         << QList<int>{850, 150};
