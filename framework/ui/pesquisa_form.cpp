@@ -305,6 +305,16 @@ void TPesquisaForm::showEvent(QShowEvent *AEvento)
     }
     edtPesquisa->setFocus();
     edtPesquisa->end(false);
+    // Once visible, QDialog hands its focus widget a Tab focus-in, and a line edit selects its whole text on
+    // one: the letter a lookup field opened the dialog with would then be replaced by the next one typed.
+    // The caret goes back to the end after it.
+    QMetaObject::invokeMethod(
+        edtPesquisa,
+        [this] {
+            edtPesquisa->deselect();
+            edtPesquisa->end(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void TPesquisaForm::ConfigurarGrade()
@@ -370,6 +380,7 @@ void TPesquisaForm::ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual
 void TPesquisaForm::Pesquisar()
 {
     TCursorAmpulheta cursor;
+    FPesquisado = true;
     try {
         TPaginaPesquisa pagina = FFonte->Pesquisar(FPagina, FTamanhoPagina, Trim(edtPesquisa->text()));
         FItens = pagina.Itens;
@@ -435,7 +446,7 @@ void TPesquisaForm::PreencherGrade()
     if (!FItens.isEmpty())
         grdResultado->setCurrentCell(0, 0);
     lblContagem->setText(Formatar(QStringLiteral("%d nesta página"), static_cast<int>(FItens.size())));
-    pnlVazio->setVisible(FItens.isEmpty());
+    pnlVazio->setVisible(FPesquisado && FItens.isEmpty());
     AtualizarSelecao();
 }
 

@@ -69,6 +69,8 @@ private:
     bool FTemProximaPagina = false;
     int FColunaPrincipal = 0;
     bool FMostrado = false;
+    // "Nenhum registro encontrado." answers a search: before the first one the grid is only empty.
+    bool FPesquisado = false;
 
     QWidget *pnlCabecalho = nullptr;
     QLabel *lblTitulo = nullptr;

@@ -15,6 +15,9 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tools/api-simulator/simulador_api.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -397,6 +400,64 @@ private Q_SLOTS:
         }
         QVERIFY(dialogos->Chamadas().isEmpty());
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+    }
+
+    // A state typed by its abbreviation in the city's state field: the first letter opens the state search
+    // with that letter, the second goes after it, nothing is asked before Enter, and the state chosen from
+    // the results with the keyboard is the one the city is saved with.
+    void estadoDigitadoNaCidade()
+    {
+        TPaginaCadastroTeste<TCidadeForm> pagina;
+        const QByteArray listaBahia = "/v1/estados?pagina=1&tamanho_pagina=50&pesquisa=ba&situacao=ativos";
+        pagina.Servidor().Rotear(
+            "GET", listaBahia,
+            TRespostaRoteirizada::Json(200, Pagina({Estado(5, "Bahia", "BA", 29, false, 2)})));
+        pagina.Servidor().Rotear(
+            "POST", "/v1/cidades",
+            TRespostaRoteirizada::Json(201, Cidade(90, "Ilh\u00e9us", 2913606, false, 1)));
+        pagina.Abrir();
+        TDialogosRoteirizadosInstalados dialogos;
+        pagina.Tecla(Qt::Key_F2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->fraEstado->CampoCodigo()));
+
+        QString digitado;
+        QString aposEnter;
+        int pedidosAntesDoEnter = -1;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            return Conduzir(ADialogo, [&](QDialog *d) {
+                QApplication::setActiveWindow(d);
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                QCOMPARE(d->windowTitle(), u"Pesquisar estados"_s);
+                QVERIFY(!d->findChild<QWidget *>(u"pnlVazio"_s)->isVisibleTo(d));
+                auto *pesquisa = d->findChild<QLineEdit *>(u"edtPesquisa"_s);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pesquisa));
+                QTRY_VERIFY(!pesquisa->hasSelectedText());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+                digitado = pesquisa->text();
+                pedidosAntesDoEnter = static_cast<int>(pagina.Sessao().Requisicoes("GET", listaBahia).size());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                auto *grade = d->findChild<QTableWidget *>(u"grdResultado"_s);
+                aposEnter = grade->rowCount() > 0 ? grade->item(0, 0)->text() : QString();
+                for (int i = 0; i < 3 && QApplication::focusWidget() != grade; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grade));
+                QTest::keyClick(grade, Qt::Key_Return);
+            });
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+        QCOMPARE(digitado, u"ba"_s);
+        QCOMPARE(pedidosAntesDoEnter, 0);
+        QCOMPARE(aposEnter, u"BA"_s);
+        QCOMPARE(pagina->fraEstado->ItemSelecionado().Id, 5);
+        QCOMPARE(pagina->fraEstado->CampoCodigo()->text(), u"BA"_s);
+        QVERIFY(pagina->EstadoDoBrasil());
+
+        pagina->edtNome->setText(u"Ilhéus"_s);
+        QTest::keyClicks(pagina->edtCodigoIBGE, u"2913606"_s);
+        pagina.Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(pagina.Ultima().Corpo, QByteArray("{\"id_estado\":5,\"nome_cidade\":\"Ilh\\u00E9us\","
+                                                   "\"codigo_ibge\":2913606,\"ativo\":true}"));
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
     }
 
     // The city register: "Todas" asks for every city, a city in use opens (through the register's view) with

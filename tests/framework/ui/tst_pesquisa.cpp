@@ -7,6 +7,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -408,6 +409,10 @@ void TTestePesquisa::TextoInicialEsperaPesquisa()
             QCOMPARE(campo->text(), QStringLiteral("  parafuso "));
             QCOMPARE(campo->cursorPosition(), campo->text().size());
             QVERIFY(fonte->Pesquisas.isEmpty());
+            // Nothing was searched, so nothing was "not found" either; and the text is not selected, or
+            // the next key would replace it.
+            QVERIFY(!Controle<QWidget>(d, "pnlVazio")->isVisibleTo(d));
+            QTRY_VERIFY(!campo->hasSelectedText());
             QCOMPARE(Texto(d, "lblPagina"), QStringLiteral("Página 1"));
             QVERIFY(!Controle<TBotao>(d, "btnProxima")->isEnabled());
             campo->setFocus();
@@ -460,10 +465,19 @@ void TTestePesquisa::CampoAbreDialogoAoDigitarLetra()
             auto *campo = Controle<TCampoTexto>(d, "edtPesquisa");
             QCOMPARE(campo->text(), QStringLiteral("a"));
             QVERIFY(fonte->Pesquisas.isEmpty());
+            QVERIFY(!Controle<QWidget>(d, "pnlVazio")->isVisibleTo(d));
+            // The person goes on typing where the dialog now has the keyboard: the letter is added.
+            QApplication::setActiveWindow(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(campo));
+            QTRY_VERIFY(!campo->hasSelectedText());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+            QCOMPARE(campo->text(), QStringLiteral("ab"));
+            QVERIFY(fonte->Pesquisas.isEmpty());
             QTest::keyClick(campo, Qt::Key_Return);
             QCOMPARE(fonte->Pesquisas.size(), 1);
             QCOMPARE(fonte->Pesquisas.at(0).Pagina, 1);
-            QCOMPARE(fonte->Pesquisas.at(0).Texto, QStringLiteral("a"));
+            QCOMPARE(fonte->Pesquisas.at(0).Texto, QStringLiteral("ab"));
             QTest::keyClick(campo, Qt::Key_Escape);
         });
     });
