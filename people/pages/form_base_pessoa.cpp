@@ -604,6 +604,7 @@ void TfrmBasePessoa::ExibirSugestoesPessoa(const QList<TPessoaSugestao> &ASugest
     grdSugestaoPessoa->setCurrentCell(0, 0);
     FPreenchendoSugestoesPessoa = false;
     TCampoTexto *campo = ACampo ? ACampo : txtNomeLegal;
+    FCampoSugestoes = campo;
     const QPoint posicao = campo->mapTo(AreaEdicao(), QPoint(0, campo->height()));
     // The designed width at least, and as far as the identification card reaches: the fitted columns then
     // have the room a name, a document and a city need.
@@ -640,8 +641,17 @@ void TfrmBasePessoa::UsarSugestaoDaLinha(int ALinha)
     if (ALinha < 0 || ALinha >= FSugestoesPessoa.size())
         return;
     const TPessoaSugestao sugestao = FSugestoesPessoa.at(ALinha);
-    OcultarSugestoesPessoa();
+    FecharSugestoesPara(FCampoSugestoes ? FCampoSugestoes : txtNomeLegal);
     UsarPessoaSugerida(sugestao);
+}
+
+void TfrmBasePessoa::FecharSugestoesPara(TCampoTexto *ACampo)
+{
+    // Qt hands the focus of a hidden control to the next one of the whole window, often outside the page
+    // (the side menu), where the page's keys no longer arrive: it moves to the field before the list goes.
+    if (pnlSugestaoPessoa->isAncestorOf(QApplication::focusWidget()))
+        ACampo->setFocus(Qt::OtherFocusReason);
+    OcultarSugestoesPessoa();
 }
 
 void TfrmBasePessoa::KeyDown(QKeyEvent *AEvento)
@@ -677,8 +687,7 @@ void TfrmBasePessoa::KeyDown(QKeyEvent *AEvento)
             return;
         }
         if (AEvento->key() == Qt::Key_Escape) {
-            OcultarSugestoesPessoa();
-            txtNomeLegal->setFocus();
+            FecharSugestoesPara(txtNomeLegal);
             AEvento->accept();
             return;
         }

@@ -136,6 +136,9 @@ protected:
     // A person is named by the legal name, in the list and in the edit card.
     QString DescricaoRegistro(const TPessoa &APessoa) const override { return APessoa.NomeLegal; }
     QString DescricaoLinha(const TPessoaItemListagem &APessoa) const override { return APessoa.NomeLegal; }
+    // The header names only a new record ("Novo cadastro de ..."); a person shown or edited is named by its
+    // own fields right below it.
+    QString IdentificacaoDoRegistro() const override { return QString(); }
     bool EstrangeiroEscolhido() const { return FEstrangeiroEscolhido; }
     void DefinirEstrangeiroEscolhido(bool AValor) { FEstrangeiroEscolhido = AValor; }
     void FocarNomeLegal();
@@ -151,6 +154,8 @@ private:
     void AtualizarRotulosTipo();
     void NomeLegalAlterado();
     void UsarSugestaoDaLinha(int ALinha);
+    // Hides the list; the keyboard, when it was in the list, goes to ACampo first.
+    void FecharSugestoesPara(TCampoTexto *ACampo);
     QList<TComboSelecaoPorIdItem> TiposEnderecoDisponiveis();
     QList<TComboSelecaoPorIdItem> TiposContatoDisponiveis();
     void CriarGradeEnderecos();
@@ -159,6 +164,8 @@ private:
     std::unique_ptr<TGradeFilhos<TPessoaEndereco>> FGradeEnderecos;
     std::unique_ptr<TGradeFilhos<TPessoaContato>> FGradeContatos;
     QList<TPessoaSugestao> FSugestoesPessoa;
+    // The field the open list hangs under (the legal name, or the document for a foreign document's matches).
+    TCampoTexto *FCampoSugestoes = nullptr;
     QString FTextoSugestaoPendente;
     bool FPreenchendoSugestoesPessoa = false;
     QString FNomePapel = QStringLiteral("Pessoa");

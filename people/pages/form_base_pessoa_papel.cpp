@@ -9,6 +9,7 @@
 #include "framework/ui/dialogos.h"
 #include "people/person/pessoa_papel_acesso_remoto.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -118,6 +119,12 @@ void TfrmBasePessoaPapel::ExibirPessoaExistente(const TPessoa &APessoa, const QS
     DefinirSomenteLeitura(true);
     AplicarSomenteLeituraPapel(true);
     AtualizarIdentificacao();
+    // The read-only view takes the focus from the editor that had it (the name, the list, the document): the
+    // page keeps it, or the message box would hand it back to another part of the window on closing and
+    // the page's keys (Esc, F4) would stop answering.
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco || !isAncestorOf(foco) || !foco->isVisible() || !foco->isEnabled())
+        setFocus(Qt::OtherFocusReason);
     MostrarInformacao(this, AMensagem);
 }
 

@@ -451,6 +451,70 @@ private Q_SLOTS:
         QCOMPARE(pagina->txtNomeLegal->text(), u"John Smith"_s);
     }
 
+    // A person opened from a name suggestion picked in the list (Enter in the list, or a click on its row):
+    // the keyboard stays on the page (the read-only view takes it from the name), so F4, Esc and Esc walk
+    // on; the header names only a new record; and back in the list Excluir follows the selected row again.
+    void sugestaoEscolhidaNaLista_data()
+    {
+        QTest::addColumn<bool>("clique");
+        QTest::addColumn<bool>("botoes");
+        QTest::newRow("Enter na lista, teclas") << false << false;
+        QTest::newRow("clique na linha, teclas") << true << false;
+        QTest::newRow("clique na linha, botões") << true << true;
+    }
+    void sugestaoEscolhidaNaLista()
+    {
+        QFETCH(bool, clique);
+        QFETCH(bool, botoes);
+        std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        TDialogosRoteirizadosInstalados dialogos;
+        auto *excluir = pagina->findChild<TBotao *>(u"btnExcluir"_s);
+        TeclaNaPagina(pagina.get(), Qt::Key_F5);
+        QVERIFY(pagina->Registros().size() > 1);
+        QVERIFY(excluir->isEnabled());
+
+        TeclaNaPagina(pagina.get(), Qt::Key_F2);
+        QCOMPARE(pagina->TextoIdentificacao(), u"Novo cadastro de cliente"_s);
+        pagina->txtNomeLegal->setFocus();
+        QTest::keyClicks(pagina->txtNomeLegal, u"Maria"_s);
+        pagina->tmrPessoaSugestaoTimer();
+        QVERIFY(pagina->SugestoesVisiveis());
+        QTableWidget *lista = pagina->grdSugestaoPessoa;
+        if (clique) {
+            const QPoint centro = lista->visualRect(lista->model()->index(0, 0)).center();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, centro);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(lista));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(pagina->txtNomeLegal->text(), u"Maria Aparecida Souza"_s);
+        QVERIFY(!pagina->SugestoesVisiveis());
+        QVERIFY(pagina->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(pagina->TextoIdentificacao(), QString());
+
+        // The keys go where the keyboard is, as a person's would.
+        const auto acionar = [&](Qt::Key ATecla, const char *ABotao) {
+            if (botoes)
+                QTest::mouseClick(pagina->findChild<TBotao *>(QLatin1String(ABotao)), Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget(), ATecla);
+        };
+        acionar(Qt::Key_F4, "btnEditar");
+        QCOMPARE(pagina->EstadoCrud(), ecEditando);
+        QCOMPARE(pagina->TextoIdentificacao(), QString());
+        acionar(Qt::Key_Escape, "btnCancelar");
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        acionar(Qt::Key_Escape, "btnVoltar");
+        QCOMPARE(pagina->EstadoCrud(), ecNavegando);
+        QVERIFY(pagina->RegistroSelecionado());
+        QVERIFY(excluir->isEnabled());
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao).size(), 1);
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+    }
+
     // The employee page: its operational functions with their summary, saved and read back; the supplier
     // page has no role section.
     void colaboradorEFornecedor()
