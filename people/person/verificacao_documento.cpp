@@ -103,6 +103,13 @@ QString TVerificacaoDocumentoPessoa::ChaveAtual(const IPessoaPapelTela &ATela) c
 TResultadoVerificacaoDocumento TVerificacaoDocumentoPessoa::Verificar(IPessoaPapelTela &ATela,
                                                                       TPessoaPapelAcessoRemoto &AAPI)
 {
+    return Verificar(ATela, AAPI, false);
+}
+
+TResultadoVerificacaoDocumento TVerificacaoDocumentoPessoa::Verificar(IPessoaPapelTela &ATela,
+                                                                      TPessoaPapelAcessoRemoto &AAPI,
+                                                                      bool AGravando)
+{
     const QString texto = ATela.TextoDocumento();
     if (Trim(texto).isEmpty()) {
         FDocumentoVerificado.clear();
@@ -126,7 +133,7 @@ TResultadoVerificacaoDocumento TVerificacaoDocumentoPessoa::Verificar(IPessoaPap
     }
     ATela.AtualizarEdicaoTipoPessoa();
     if (ATela.TipoPessoaSelecionado() == 3)
-        return VerificarEstrangeiro(ATela, AAPI, NormalizarDocumentoEstrangeiro(texto));
+        return VerificarEstrangeiro(ATela, AAPI, NormalizarDocumentoEstrangeiro(texto), AGravando);
     return VerificarCPFouCNPJ(ATela, AAPI, LimparDocumento(texto));
 }
 
@@ -176,7 +183,7 @@ TResultadoVerificacaoDocumento TVerificacaoDocumentoPessoa::VerificarCPFouCNPJ(I
 
 TResultadoVerificacaoDocumento
 TVerificacaoDocumentoPessoa::VerificarEstrangeiro(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI,
-                                                  const QString &ADocumento)
+                                                  const QString &ADocumento, bool AGravando)
 {
     if (!EhDocumentoEstrangeiroValido(ADocumento))
         throw EInvalidOpException(Formatar(QStringLiteral("O documento estrangeiro deve ter de %d a %d "
@@ -211,7 +218,19 @@ TVerificacaoDocumentoPessoa::VerificarEstrangeiro(IPessoaPapelTela &ATela, TPess
             return rvdContinuar;
         }
         if (outras.size() == 1) {
-            UsarPessoaSugerida(ATela, AAPI, outras.first());
+            if (!AGravando) {
+                UsarPessoaSugerida(ATela, AAPI, outras.first());
+            } else {
+                // Going on after a failed link would create a second person with the document of the one
+                // the person chose to link: the failure ends the save, as on the CPF/CNPJ road, and the
+                // next save asks again.
+                try {
+                    AbrirPessoaSugerida(ATela, AAPI, outras.first());
+                } catch (const EHTTPErro &) {
+                    FDocumentoVerificado.clear();
+                    throw;
+                }
+            }
             return ATela.EstadoTela() == ecVisualizando ? rvdRegistroExibido : rvdContinuar;
         }
         ATela.ExibirSugestoesDocumento(outras);
@@ -228,7 +247,7 @@ TVerificacaoDocumentoPessoa::VerificarEstrangeiro(IPessoaPapelTela &ATela, TPess
 
 void TVerificacaoDocumentoPessoa::ExigirParaGravar(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI)
 {
-    switch (Verificar(ATela, AAPI)) {
+    switch (Verificar(ATela, AAPI, true)) {
     case rvdContinuar:
         return;
     case rvdInvalido:
@@ -245,6 +264,16 @@ void TVerificacaoDocumentoPessoa::ExigirParaGravar(IPessoaPapelTela &ATela, TPes
 void TVerificacaoDocumentoPessoa::UsarPessoaSugerida(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI,
                                                      const TPessoaSugestao &ASugestao)
 {
+    try {
+        AbrirPessoaSugerida(ATela, AAPI, ASugestao);
+    } catch (const EHTTPErro &E) {
+        MostrarErro(ATela.JanelaMensagens(), E.Message());
+    }
+}
+
+void TVerificacaoDocumentoPessoa::AbrirPessoaSugerida(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI,
+                                                      const TPessoaSugestao &ASugestao)
+{
     if (ATela.EstadoTela() != ecIncluindo)
         return;
     const QString nome = NomeParaTexto(ASugestao.NomeLegal, ASugestao.NomeExibicao, ASugestao.Id);
@@ -257,12 +286,7 @@ void TVerificacaoDocumentoPessoa::UsarPessoaSugerida(IPessoaPapelTela &ATela, TP
         return;
     }
     TPessoa pessoa;
-    try {
-        ATela.ComProcessamento([&] { pessoa = PessoaDaSituacao(AAPI, ASugestao.Situacao, ASugestao.Id); });
-    } catch (const EHTTPErro &E) {
-        MostrarErro(ATela.JanelaMensagens(), E.Message());
-        return;
-    }
+    ATela.ComProcessamento([&] { pessoa = PessoaDaSituacao(AAPI, ASugestao.Situacao, ASugestao.Id); });
     ATela.ExibirPessoaExistente(pessoa, textos.Mensagem);
     MarcarPessoaExibida(pessoa);
 }

@@ -67,7 +67,8 @@ public:
     TResultadoVerificacaoDocumento Verificar(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI);
     // The check before a save: returns when the save may go on; an invalid document raises
     // "Corrija o documento ou deixe o campo em branco."; an existing record shown or a choice still open
-    // ends the save with EAbort, so nothing is written and the page keeps the state the check left.
+    // ends the save with EAbort, so nothing is written and the page keeps the state the check left. A remote
+    // failure propagates to the save, the link to the one person a foreign document matched included.
     void ExigirParaGravar(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI);
     // A suggestion picked from the list (only while including): asks, then links, reactivates or opens it.
     // An EHTTPErro is shown in an error box and the page stays as it was.
@@ -96,10 +97,17 @@ private:
     static TPessoa PessoaDaSituacao(TPessoaPapelAcessoRemoto &AAPI, TPessoaSituacaoLocalizacao ASituacao,
                                     int AId);
     QString ChaveAtual(const IPessoaPapelTela &ATela) const;
+    // AGravando: the check of a save, where a failed link must end the save instead of being shown.
+    TResultadoVerificacaoDocumento Verificar(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI,
+                                             bool AGravando);
     TResultadoVerificacaoDocumento VerificarCPFouCNPJ(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI,
                                                       const QString &ADocumento);
-    TResultadoVerificacaoDocumento
-    VerificarEstrangeiro(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI, const QString &ADocumento);
+    TResultadoVerificacaoDocumento VerificarEstrangeiro(IPessoaPapelTela &ATela,
+                                                        TPessoaPapelAcessoRemoto &AAPI,
+                                                        const QString &ADocumento, bool AGravando);
+    // UsarPessoaSugerida without its error box: a remote failure propagates.
+    void AbrirPessoaSugerida(IPessoaPapelTela &ATela, TPessoaPapelAcessoRemoto &AAPI,
+                             const TPessoaSugestao &ASugestao);
     TResultadoVerificacaoDocumento Recusar(IPessoaPapelTela &ATela);
 
     QString FNomePapel;

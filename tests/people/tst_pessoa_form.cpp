@@ -515,6 +515,72 @@ private Q_SLOTS:
         QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
     }
 
+    // A save whose foreign-document check links the one person found, when the link fails: the save ends
+    // with the server's message and writes nothing (no second person with that document), and the next save
+    // asks again.
+    void vinculoRecusadoAoGravarNaoGrava()
+    {
+        TPaginaCadastroTeste<TFornecedorForm> pagina;
+        const QByteArray john =
+            "{\"situacao\":\"sem_papel\",\"id\":5,\"tipo_pessoa\":3,\"cpf_cnpj\":\"\","
+            "\"documento_estrangeiro\":\"P1234567\",\"nome_legal\":\"John Smith\",\"nome_exibicao\":\"John\","
+            "\"cidade\":\"Lisboa\",\"uf\":\"\"}";
+        pagina.Servidor().Rotear("POST", "/v1/fornecedores/localizacao-documento-estrangeiro",
+                                 TRespostaRoteirizada::Json(200, "{\"dados\":[" + john + "]}"));
+        pagina.Servidor().Rotear(
+            "POST", "/v1/fornecedores/vinculos",
+            TRespostaRoteirizada::Json(409, "{\"codigo\":\"PESSOA_BLOQUEADA\",\"mensagem\":"
+                                            "\"A pessoa n\\u00e3o aceita novos v\\u00ednculos.\"}"));
+        pagina.Servidor().Rotear(
+            "POST", "/v1/fornecedores",
+            TRespostaRoteirizada::Json(
+                201, "{\"id\":30,\"tipo_pessoa\":3,\"cpf_cnpj\":\"\",\"documento_estrangeiro\":\"P1234567\","
+                     "\"nome_legal\":\"Jane Smith\",\"nome_exibicao\":\"\",\"telefone_principal\":\"\","
+                     "\"email_principal\":\"\",\"observacao\":\"\",\"ativo\":true,"
+                     "\"criado_em_utc\":\"2026-03-01T12:30:00Z\",\"versao\":1,\"enderecos\":[],"
+                     "\"contatos\":[]}"));
+        pagina.Abrir();
+        TDialogosRoteirizadosInstalados dialogos;
+        pagina.Tecla(Qt::Key_F2);
+        pagina->cboTipoPessoa->setCurrentIndex(2);
+        Q_EMIT pagina->cboTipoPessoa->activated(2); // the person chose "Estrangeiro"
+        pagina->txtDocumento->setText(u"P1234567"_s);
+        pagina->txtNomeLegal->setText(u"Jane Smith"_s);
+        const qsizetype antes = pagina.Servidor().Requisicoes().size();
+        const auto enviadas = [&pagina, antes] {
+            QList<QByteArray> alvos;
+            const QList<TRequisicaoGravada> requisicoes = pagina.Servidor().Requisicoes();
+            for (qsizetype i = antes; i < requisicoes.size(); ++i)
+                alvos.append(requisicoes.at(i).Metodo + ' ' + requisicoes.at(i).Alvo + ' ' +
+                             requisicoes.at(i).Corpo);
+            return alvos;
+        };
+
+        dialogos->ResponderSim(); // open one of the records found
+        dialogos->ResponderSim(); // link it as a supplier
+        pagina.Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(enviadas(), (QList<QByteArray>{"POST /v1/fornecedores/localizacao-documento-estrangeiro "
+                                                "{\"documento_estrangeiro\":\"P1234567\"}",
+                                                "POST /v1/fornecedores/vinculos {\"id_pessoa\":5}"}));
+        QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
+        const QList<TChamadaDialogo> avisos = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso);
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY2(avisos.first().Texto.startsWith(u"A pessoa não aceita novos vínculos."_s),
+                 qPrintable(avisos.first().Texto));
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcErro).size(), 0);
+
+        // The next save asks again; No keeps the new person, which is then written once.
+        dialogos->ResponderNao();
+        pagina.Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta).size(), 3);
+        const QList<QByteArray> todas = enviadas();
+        QCOMPARE(todas.size(), 4);
+        QCOMPARE(todas.at(2), todas.at(0));
+        QVERIFY2(todas.at(3).startsWith("POST /v1/fornecedores {"), todas.at(3).constData());
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+    }
+
     // The employee page: its operational functions with their summary, saved and read back; the supplier
     // page has no role section.
     void colaboradorEFornecedor()

@@ -137,6 +137,7 @@ struct TCaso
     QString NomeExibicao{};
     QList<TPessoaSugestao> Estrangeiras{};
     QList<bool> Respostas{};
+    bool FalharVinculo = false; // the link answers an error
     // Expected:
     TResultadoVerificacaoDocumento Resultado = rvdContinuar;
     QString Falha{}; // the message of a refusal (EInvalidOpException); the other columns are then not checked
@@ -337,6 +338,19 @@ QList<TCaso> Casos()
                   .TipoFinal = 3,
                   .DocumentoFinal = u"AB12345"_s,
                   .VerificadoFinal = u"3:AB12345"_s});
+    // Leaving the field: the failure is shown and the new person goes on (the save asks again, below).
+    casos.append({.Nome = "incluindo, um sem o papel, Sim e Sim, o vínculo falha e o novo segue",
+                  .Tipo = 3,
+                  .Documento = u"AB12345"_s,
+                  .Estrangeiras = {Sugestao(11, u"Anne Smith"_s, slpSemPapel)},
+                  .Respostas = {true, true},
+                  .FalharVinculo = true,
+                  .Chamadas = {u"estrangeiro AB12345"_s, u"associar 11"_s},
+                  .Perguntas = {u"*"_s, u"*"_s},
+                  .Eventos = {u"processando"_s},
+                  .TipoFinal = 3,
+                  .DocumentoFinal = u"AB12345"_s,
+                  .VerificadoFinal = u"3:AB12345"_s});
     casos.append({.Nome = "incluindo, vários estrangeiros, Sim deixa a escolha pendente",
                   .Tipo = 3,
                   .Documento = u"AB12345"_s,
@@ -383,6 +397,7 @@ struct TAmbiente
         API.Localizada.NomeLegal = ACaso.NomeLegal;
         API.Localizada.NomeExibicao = ACaso.NomeExibicao;
         API.Estrangeiras = ACaso.Estrangeiras;
+        API.FalharGravacao = ACaso.FalharVinculo;
     }
 };
 
@@ -473,6 +488,10 @@ private Q_SLOTS:
         linha("papel ativo, Sim abre o cadastro", u"abortado"_s);
         linha("incluindo, vários estrangeiros, Sim deixa a escolha pendente", u"abortado"_s);
         linha("incluindo, vários estrangeiros, Não continua o novo", SemExcecao());
+        // While saving, the failed link ends the save (nothing written) instead of creating a second person
+        // with the document of the one the person chose to link.
+        linha("incluindo, um sem o papel, Sim e Sim, o vínculo falha e o novo segue",
+              u"Sem conexão com o servidor."_s);
     }
     void antesDeGravar()
     {
@@ -490,8 +509,15 @@ private Q_SLOTS:
             obtida = u"abortado"_s;
         } catch (const EInvalidOpException &E) {
             obtida = E.Message();
+        } catch (const EHTTPErro &E) {
+            obtida = E.Message();
         }
         QCOMPARE(obtida, falha);
+        // A remote failure is the save's to report (once), and the document is checked again next time.
+        if (c.FalharVinculo) {
+            QVERIFY(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcErro).isEmpty());
+            QCOMPARE(a.Verificacao.DocumentoVerificado(), QString());
+        }
         // A save that waits for a choice leaves the page in its editing state.
         if (c.Resultado == rvdEscolhaPendente)
             QCOMPARE(int(a.Tela.Estado), int(ecIncluindo));
