@@ -624,6 +624,41 @@ private Q_SLOTS:
         VerificarDisposicao();
     }
 
+    // A client opened from a name suggestion picked in the list with the keyboard, in the main window: the
+    // keys still reach the page where the keyboard is (F4 edits, Esc cancels, Esc goes back to the list), and
+    // back in the list Excluir answers for the selected row.
+    void sugestaoEscolhidaComTeclado()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        const QString chave = u"clientes"_s;
+        FJanela->AbrirPaginaDoMenu(chave);
+        QWidget *pagina = FJanela->Workspace()->ConteudoPagina(chave);
+        auto *crud = qobject_cast<TfrmBaseCrud *>(pagina);
+        QVERIFY(crud);
+        QTRY_VERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
+        TeclaNaPagina(pagina, Qt::Key_F5);
+        TeclaNaPagina(pagina, Qt::Key_F2);
+        auto *nome = Controle<QLineEdit>(pagina, "txtNomeLegal");
+        nome->setFocus();
+        QTest::keyClicks(nome, u"Maria"_s);
+        auto *lista = Controle<QTableWidget>(pagina, "grdSugestaoPessoa");
+        QTRY_VERIFY(lista->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(lista));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(crud->EstadoCrud(), ecVisualizando);
+        QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QCOMPARE(crud->EstadoCrud(), ecEditando);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(crud->EstadoCrud(), ecVisualizando);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(crud->EstadoCrud(), ecNavegando);
+        QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
+        QVERIFY(Controle<QWidget>(pagina, "btnExcluir")->isEnabled());
+        FJanela->Workspace()->FecharPagina(chave);
+    }
+
     void dialogoEmCadaEstado_data()
     {
         QTest::addColumn<int>("dialogo");
