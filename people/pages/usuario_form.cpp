@@ -5,6 +5,7 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/edicao_visual.h"
+#include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/regua.h"
@@ -13,18 +14,56 @@
 
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace {
 
 constexpr int AlturaItemLista = 25;
 
+// The company list: a click on a company's name selects it, so its units, profiles and channel show, and
+// only its box grants or withdraws it. A click on the text of the other check lists toggles the item; here
+// that would drop a company's link, with its units and profiles, each time a person looked at it.
+class TListaEmpresasAcesso final : public TCampoListaMarcacao
+{
+public:
+    using TCampoListaMarcacao::TCampoListaMarcacao;
+
+protected:
+    void mousePressEvent(QMouseEvent *AEvento) override
+    {
+        if (NaCaixa(AEvento->position().toPoint()))
+            TCampoListaMarcacao::mousePressEvent(AEvento);
+        else
+            QListWidget::mousePressEvent(AEvento);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *AEvento) override
+    {
+        if (NaCaixa(AEvento->position().toPoint()))
+            TCampoListaMarcacao::mouseDoubleClickEvent(AEvento);
+        else
+            QListWidget::mouseDoubleClickEvent(AEvento);
+    }
+
+private:
+    bool NaCaixa(const QPoint &APosicao) const
+    {
+        // With high contrast on, the system's own indicator takes the clicks on the box.
+        if (AltoContrasteAtivo())
+            return false;
+        const QListWidgetItem *item = itemAt(APosicao);
+        return item && APosicao.x() < visualItemRect(item).left() + LarguraAreaMarcacao();
+    }
+};
+
 // A check list under its caption in the access section.
-TCampoListaMarcacao *CriarListaMarcacao(QWidget *AConteudo, const char *ANome, const QString &ARotulo, int AX,
-                                        int ALargura)
+template<class TLista = TCampoListaMarcacao>
+TLista *CriarListaMarcacao(QWidget *AConteudo, const char *ANome, const QString &ARotulo, int AX,
+                           int ALargura)
 {
     CriarRotuloEditor(AConteudo, ANome, ARotulo, AX, 8, ALargura);
-    auto *lista = Nomeado(new TCampoListaMarcacao(AConteudo), ANome);
+    auto *lista = Nomeado(new TLista(AConteudo), ANome);
     lista->setGeometry(AX, 32, ALargura, 200);
     return lista;
 }
@@ -137,7 +176,8 @@ void TUsuarioForm::CriarControles()
     FSecaoAcesso = CriarSecaoEdicao(QStringLiteral("Acesso"),
                                     QStringLiteral("Empresas, unidades e perfis de acesso"), 372);
     QWidget *acesso = FSecaoAcesso.Conteudo;
-    clbEmpresa = CriarListaMarcacao(acesso, "clbEmpresa", QStringLiteral("Empresas"), 24, 260);
+    clbEmpresa =
+        CriarListaMarcacao<TListaEmpresasAcesso>(acesso, "clbEmpresa", QStringLiteral("Empresas"), 24, 260);
     clbUnidade = CriarListaMarcacao(acesso, "clbUnidade", QStringLiteral("Unidades"), 296, 260);
     clbPerfil = CriarListaMarcacao(acesso, "clbPerfil", QStringLiteral("Perfis"), 568, 256);
     chkEmpresaPadrao =
@@ -154,7 +194,9 @@ void TUsuarioForm::CriarControles()
                                                    "começam no canal padrão da empresa."));
     ajuda->setGeometry(408, 304, 416, 44);
 
-    connect(clbEmpresa, &QListWidget::currentRowChanged, this, [this] { clbEmpresaClick(); });
+    // The selection, not the current row: a click on the name of the row the keyboard made current without
+    // selecting it selects the company without moving the current row.
+    connect(clbEmpresa, &QListWidget::itemSelectionChanged, this, [this] { clbEmpresaClick(); });
     connect(clbEmpresa, &TCampoListaMarcacao::CliqueMarcacao, this,
             [this](QListWidgetItem *AItem) { clbEmpresaClickCheck(clbEmpresa->row(AItem)); });
     connect(clbUnidade, &TCampoListaMarcacao::CliqueMarcacao, this,
@@ -179,8 +221,8 @@ void TUsuarioForm::AoCriar()
 
 int TUsuarioForm::EmpresaSelecionada() const
 {
-    const int linha = clbEmpresa->currentRow();
-    return clbEmpresa->currentItem() && clbEmpresa->currentItem()->isSelected() ? linha : -1;
+    const QList<QListWidgetItem *> selecionados = clbEmpresa->selectedItems();
+    return selecionados.isEmpty() ? -1 : clbEmpresa->row(selecionados.first());
 }
 
 void TUsuarioForm::AplicarSomenteLeitura(bool ASomenteLeitura)
@@ -350,6 +392,9 @@ void TUsuarioForm::chkAcessoTodasUnidadesClick()
         return;
     FAcessos.DefinirAcessoTodasUnidades(FOpcoesAcesso.at(empresa).IdEmpresa,
                                         chkAcessoTodasUnidades->isChecked());
+    // The box may have just granted a company that was only selected: the list shows it at once, so what
+    // the save sends is what the person sees.
+    ReconstruirEmpresas(empresa);
     PreencherUnidades(empresa);
 }
 
@@ -359,6 +404,8 @@ void TUsuarioForm::cmbCanalVendaChange()
     if (FAtualizandoAcessos || !EmpresaValida(empresa))
         return;
     FAcessos.DefinirCanalVenda(FOpcoesAcesso.at(empresa).IdEmpresa, LerIdSelecionadoCombo(cmbCanalVenda));
+    // As with "Acesso a todas as unidades": a channel may grant the company it was chosen for.
+    ReconstruirEmpresas(empresa);
 }
 
 QList<TUsuario> TUsuarioForm::ListarRegistros(bool &ATemProximaPagina)
