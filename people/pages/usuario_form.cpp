@@ -3,6 +3,7 @@
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/campo_senha.h"
 #include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/padrao_visual.h"
@@ -100,7 +101,7 @@ TUsuarioForm::TUsuarioForm(QWidget *AOwner, THTTP *AHTTP,
     , FColaboradorFonte(std::make_shared<TPessoaFontePesquisa>(
           AHTTP, AContexto, QStringLiteral("/usuarios/opcoes-colaboradores"), true))
 {
-    setWindowTitle(Descritor().Titulo);
+    setWindowTitle(QStringLiteral("Cadastro de Usuários"));
     TTextosCadastro textos;
     textos.TituloSingular = QStringLiteral("Usuário");
     textos.NovoRegistro = QStringLiteral("Novo usuário");
@@ -161,7 +162,7 @@ void TUsuarioForm::CriarControles()
     edtNomeExibicao = CriarEditor(dados, "edtNomeExibicao", QStringLiteral("Nome exibição"), 308, 76, 516);
     edtEmail = CriarEditor(dados, "edtEmail", QStringLiteral("E-mail"), 24, 144, 400);
     edtSenhaInicial = CriarEditor(dados, "edtSenhaInicial", QStringLiteral("Senha inicial"), 448, 144, 376);
-    edtSenhaInicial->setEchoMode(QLineEdit::Password);
+    ConfigurarCampoSenha(edtSenhaInicial);
     const auto criarMarcacao = [dados](const char *ANome, const QString &ATexto, int AX, int ALargura) {
         auto *marcacao = Nomeado(new TCampoMarcacao(ATexto, dados), ANome);
         marcacao->setGeometry(AX, 216, ALargura, 24);
@@ -217,6 +218,8 @@ void TUsuarioForm::AoCriar()
     CriarRegua(FSecaoDados.Conteudo);
     CriarRegua(FSecaoAcesso.Conteudo);
     AplicarVisualBotao(fraColaborador->BotaoPesquisar(), false, false);
+    // The list speaks of its records, not in the page's caption; the first words given are the ones kept.
+    ConfigurarVisualConsulta(QStringLiteral("Usuários"), QStringLiteral("usuários"));
 }
 
 int TUsuarioForm::EmpresaSelecionada() const

@@ -4,6 +4,7 @@
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/estilo_consulta.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "people/access/usuario_acesso_remoto.h"
 #include "people/pages/perfil_acesso_form.h"
@@ -18,6 +19,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -604,6 +606,37 @@ private Q_SLOTS:
                  "\"senha_inicial\":\"segredo\",\"ativo\":true,\"bloqueado\":false,\"primeiro_acesso\":true,"
                  "\"administrador_sistema\":false,\"empresas\":[" +
                      empresas + "]}");
+    }
+
+    // The pages' captions, the words their lists speak of their records in, and the password box's mask.
+    void legendasEMascaraDeSenha()
+    {
+        {
+            TPaginaCadastroTeste<TUsuarioForm> pagina;
+            pagina.Servidor().Rotear("GET", "/v1/usuarios/opcoes-acesso",
+                                     TRespostaRoteirizada::Json(200, GOpcoesAcesso));
+            pagina.Servidor().Rotear("GET", "/v1/usuarios?pagina=1&tamanho_pagina=50&pesquisa=",
+                                     TRespostaRoteirizada::Json(200, Pagina(GCaio)));
+            pagina.Abrir();
+            pagina.Tecla(Qt::Key_F5);
+            QCOMPARE(pagina->windowTitle(), u"Cadastro de Usuários"_s);
+            QCOMPARE(pagina->VisualConsulta()->Titulo()->text(), u"Usuários"_s);
+            QCOMPARE(pagina->VisualConsulta()->Contagem()->text(), u"1 usuários nesta página"_s);
+            const TCampoTexto *senha = pagina->edtSenhaInicial;
+            QCOMPARE(senha->echoMode(), QLineEdit::Password);
+            QCOMPARE(senha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, senha),
+                     int(u'*'));
+        }
+        TPaginaCadastroTeste<TPerfilAcessoForm> pagina;
+        pagina.Servidor().Rotear("GET", "/v1/perfis-acesso/opcoes-permissoes",
+                                 TRespostaRoteirizada::Json(200, PermissoesJSON()));
+        pagina.Servidor().Rotear("GET", "/v1/perfis-acesso?pagina=1&tamanho_pagina=50&pesquisa=",
+                                 TRespostaRoteirizada::Json(200, Pagina(Perfil(4, "Caixa", 2, {1}))));
+        pagina.Abrir();
+        pagina.Tecla(Qt::Key_F5);
+        QCOMPARE(pagina->windowTitle(), u"Cadastro de Perfis de Acesso"_s);
+        QCOMPARE(pagina->VisualConsulta()->Titulo()->text(), u"Perfis de acesso"_s);
+        QCOMPARE(pagina->VisualConsulta()->Contagem()->text(), u"1 perfis nesta página"_s);
     }
 
     // The page does not open when what may be granted cannot be read: the creation fails with the server's
