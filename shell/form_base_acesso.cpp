@@ -10,16 +10,12 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyleFactory>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -35,33 +31,6 @@ constexpr int MargemBotao = 16;
 constexpr int AlturaLinhaStatus = 25;
 // The status line's horizontal margins inside the card.
 constexpr int MargemStatus = 24;
-
-// Qt takes the password character from the style; this one answers "*" and leaves everything else to a copy
-// of the application's style.
-class TEstiloSenha final : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint AHint, const QStyleOption *AOpcao, const QWidget *AWidget,
-                  QStyleHintReturn *ARetorno) const override
-    {
-        if (AHint == SH_LineEdit_PasswordCharacter)
-            return u'*';
-        return QProxyStyle::styleHint(AHint, AOpcao, AWidget, ARetorno);
-    }
-};
-
-// One for every password field of the process, freed with the application object.
-QStyle *EstiloSenha()
-{
-    static QPointer<TEstiloSenha> Estilo;
-    if (!Estilo) {
-        Estilo = new TEstiloSenha(QStyleFactory::create(QApplication::style()->name()));
-        Estilo->setParent(qApp);
-    }
-    return Estilo;
-}
 
 } // namespace
 
@@ -115,14 +84,6 @@ TSessaoGerenciador &SessaoDoAcesso()
     if (!Sessao)
         throw EInvalidOpException(QStringLiteral("Não existe uma sessão autenticada."));
     return *Sessao;
-}
-
-void ConfigurarCampoSenha(QLineEdit *ACampo)
-{
-    if (!ACampo)
-        return;
-    ACampo->setEchoMode(QLineEdit::Password);
-    ACampo->setStyle(EstiloSenha());
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/botao.h"
+#include "framework/ui/campo_senha.h"
 #include "framework/ui/cursor_ampulheta.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/painel.h"
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLineEdit;
 class QShowEvent;
 class QSvgRenderer;
 class TSessaoGerenciador;
@@ -45,9 +45,6 @@ private:
 // The process-wide session every access dialog works through; raises EInvalidOpException "Não existe uma
 // sessão autenticada." while there is none, rather than letting a dialog reach through a null pointer.
 TSessaoGerenciador &SessaoDoAcesso();
-
-// A password field: the text is shown as "*", one per character, and cannot be copied out.
-void ConfigurarCampoSenha(QLineEdit *ACampo);
 
 // The frame every access dialog shares: a dark header with the logo, a white rounded content card with a
 // status line at its foot, and a footer with Confirmar and Cancelar. Enter presses Confirmar (Enter does not

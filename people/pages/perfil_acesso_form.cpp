@@ -110,7 +110,7 @@ TPerfilAcessoForm::TPerfilAcessoForm(QWidget *AOwner, THTTP *AHTTP,
     : TfrmCadastro<TPerfilAcesso>(AOwner)
     , FAPI(AHTTP, std::move(AContexto))
 {
-    setWindowTitle(Descritor().Titulo);
+    setWindowTitle(QStringLiteral("Cadastro de Perfis de Acesso"));
     TTextosCadastro textos;
     textos.TituloSingular = QStringLiteral("Perfil");
     textos.NovoRegistro = QStringLiteral("Novo perfil");
@@ -229,6 +229,8 @@ void TPerfilAcessoForm::AoCriar()
     TfrmCadastro::AoCriar();
     CriarRegua(PainelFiltros());
     CriarRegua(FSecaoDados.Conteudo);
+    // The list speaks of its records, not in the page's caption; the first words given are the ones kept.
+    ConfigurarVisualConsulta(QStringLiteral("Perfis de acesso"), QStringLiteral("perfis"));
 }
 
 bool TPerfilAcessoForm::eventFilter(QObject *AObjeto, QEvent *AEvento)

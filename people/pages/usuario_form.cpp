@@ -3,8 +3,10 @@
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/campo_senha.h"
 #include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/edicao_visual.h"
+#include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/regua.h"
@@ -13,18 +15,56 @@
 
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace {
 
 constexpr int AlturaItemLista = 25;
 
+// The company list: a click on a company's name selects it, so its units, profiles and channel show, and
+// only its box grants or withdraws it. A click on the text of the other check lists toggles the item; here
+// that would drop a company's link, with its units and profiles, each time a person looked at it.
+class TListaEmpresasAcesso final : public TCampoListaMarcacao
+{
+public:
+    using TCampoListaMarcacao::TCampoListaMarcacao;
+
+protected:
+    void mousePressEvent(QMouseEvent *AEvento) override
+    {
+        if (NaCaixa(AEvento->position().toPoint()))
+            TCampoListaMarcacao::mousePressEvent(AEvento);
+        else
+            QListWidget::mousePressEvent(AEvento);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *AEvento) override
+    {
+        if (NaCaixa(AEvento->position().toPoint()))
+            TCampoListaMarcacao::mouseDoubleClickEvent(AEvento);
+        else
+            QListWidget::mouseDoubleClickEvent(AEvento);
+    }
+
+private:
+    bool NaCaixa(const QPoint &APosicao) const
+    {
+        // With high contrast on, the system's own indicator takes the clicks on the box.
+        if (AltoContrasteAtivo())
+            return false;
+        const QListWidgetItem *item = itemAt(APosicao);
+        return item && APosicao.x() < visualItemRect(item).left() + LarguraAreaMarcacao();
+    }
+};
+
 // A check list under its caption in the access section.
-TCampoListaMarcacao *CriarListaMarcacao(QWidget *AConteudo, const char *ANome, const QString &ARotulo, int AX,
-                                        int ALargura)
+template<class TLista = TCampoListaMarcacao>
+TLista *CriarListaMarcacao(QWidget *AConteudo, const char *ANome, const QString &ARotulo, int AX,
+                           int ALargura)
 {
     CriarRotuloEditor(AConteudo, ANome, ARotulo, AX, 8, ALargura);
-    auto *lista = Nomeado(new TCampoListaMarcacao(AConteudo), ANome);
+    auto *lista = Nomeado(new TLista(AConteudo), ANome);
     lista->setGeometry(AX, 32, ALargura, 200);
     return lista;
 }
@@ -61,7 +101,7 @@ TUsuarioForm::TUsuarioForm(QWidget *AOwner, THTTP *AHTTP,
     , FColaboradorFonte(std::make_shared<TPessoaFontePesquisa>(
           AHTTP, AContexto, QStringLiteral("/usuarios/opcoes-colaboradores"), true))
 {
-    setWindowTitle(Descritor().Titulo);
+    setWindowTitle(QStringLiteral("Cadastro de Usuários"));
     TTextosCadastro textos;
     textos.TituloSingular = QStringLiteral("Usuário");
     textos.NovoRegistro = QStringLiteral("Novo usuário");
@@ -122,7 +162,7 @@ void TUsuarioForm::CriarControles()
     edtNomeExibicao = CriarEditor(dados, "edtNomeExibicao", QStringLiteral("Nome exibição"), 308, 76, 516);
     edtEmail = CriarEditor(dados, "edtEmail", QStringLiteral("E-mail"), 24, 144, 400);
     edtSenhaInicial = CriarEditor(dados, "edtSenhaInicial", QStringLiteral("Senha inicial"), 448, 144, 376);
-    edtSenhaInicial->setEchoMode(QLineEdit::Password);
+    ConfigurarCampoSenha(edtSenhaInicial);
     const auto criarMarcacao = [dados](const char *ANome, const QString &ATexto, int AX, int ALargura) {
         auto *marcacao = Nomeado(new TCampoMarcacao(ATexto, dados), ANome);
         marcacao->setGeometry(AX, 216, ALargura, 24);
@@ -137,7 +177,8 @@ void TUsuarioForm::CriarControles()
     FSecaoAcesso = CriarSecaoEdicao(QStringLiteral("Acesso"),
                                     QStringLiteral("Empresas, unidades e perfis de acesso"), 372);
     QWidget *acesso = FSecaoAcesso.Conteudo;
-    clbEmpresa = CriarListaMarcacao(acesso, "clbEmpresa", QStringLiteral("Empresas"), 24, 260);
+    clbEmpresa =
+        CriarListaMarcacao<TListaEmpresasAcesso>(acesso, "clbEmpresa", QStringLiteral("Empresas"), 24, 260);
     clbUnidade = CriarListaMarcacao(acesso, "clbUnidade", QStringLiteral("Unidades"), 296, 260);
     clbPerfil = CriarListaMarcacao(acesso, "clbPerfil", QStringLiteral("Perfis"), 568, 256);
     chkEmpresaPadrao =
@@ -154,7 +195,9 @@ void TUsuarioForm::CriarControles()
                                                    "começam no canal padrão da empresa."));
     ajuda->setGeometry(408, 304, 416, 44);
 
-    connect(clbEmpresa, &QListWidget::currentRowChanged, this, [this] { clbEmpresaClick(); });
+    // The selection, not the current row: a click on the name of the row the keyboard made current without
+    // selecting it selects the company without moving the current row.
+    connect(clbEmpresa, &QListWidget::itemSelectionChanged, this, [this] { clbEmpresaClick(); });
     connect(clbEmpresa, &TCampoListaMarcacao::CliqueMarcacao, this,
             [this](QListWidgetItem *AItem) { clbEmpresaClickCheck(clbEmpresa->row(AItem)); });
     connect(clbUnidade, &TCampoListaMarcacao::CliqueMarcacao, this,
@@ -175,12 +218,14 @@ void TUsuarioForm::AoCriar()
     CriarRegua(FSecaoDados.Conteudo);
     CriarRegua(FSecaoAcesso.Conteudo);
     AplicarVisualBotao(fraColaborador->BotaoPesquisar(), false, false);
+    // The list speaks of its records, not in the page's caption; the first words given are the ones kept.
+    ConfigurarVisualConsulta(QStringLiteral("Usuários"), QStringLiteral("usuários"));
 }
 
 int TUsuarioForm::EmpresaSelecionada() const
 {
-    const int linha = clbEmpresa->currentRow();
-    return clbEmpresa->currentItem() && clbEmpresa->currentItem()->isSelected() ? linha : -1;
+    const QList<QListWidgetItem *> selecionados = clbEmpresa->selectedItems();
+    return selecionados.isEmpty() ? -1 : clbEmpresa->row(selecionados.first());
 }
 
 void TUsuarioForm::AplicarSomenteLeitura(bool ASomenteLeitura)
@@ -350,6 +395,9 @@ void TUsuarioForm::chkAcessoTodasUnidadesClick()
         return;
     FAcessos.DefinirAcessoTodasUnidades(FOpcoesAcesso.at(empresa).IdEmpresa,
                                         chkAcessoTodasUnidades->isChecked());
+    // The box may have just granted a company that was only selected: the list shows it at once, so what
+    // the save sends is what the person sees.
+    ReconstruirEmpresas(empresa);
     PreencherUnidades(empresa);
 }
 
@@ -359,6 +407,8 @@ void TUsuarioForm::cmbCanalVendaChange()
     if (FAtualizandoAcessos || !EmpresaValida(empresa))
         return;
     FAcessos.DefinirCanalVenda(FOpcoesAcesso.at(empresa).IdEmpresa, LerIdSelecionadoCombo(cmbCanalVenda));
+    // As with "Acesso a todas as unidades": a channel may grant the company it was chosen for.
+    ReconstruirEmpresas(empresa);
 }
 
 QList<TUsuario> TUsuarioForm::ListarRegistros(bool &ATemProximaPagina)

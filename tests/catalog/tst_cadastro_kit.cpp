@@ -418,7 +418,11 @@ private Q_SLOTS:
                 cortes.append(chave + u": "_s + defeito);
             // A register page's rights use the entity of the menu entry that opens it.
             if (auto *crud = qobject_cast<TfrmBaseCrud *>(formulario.get())) {
-                QCOMPARE(formulario->windowTitle(), pagina.Titulo);
+                // The caption is the tab's title, except where a page names itself otherwise.
+                const QMap<QString, QString> legendas{
+                    {u"usuarios"_s, u"Cadastro de Usuários"_s},
+                    {u"perfis-acesso"_s, u"Cadastro de Perfis de Acesso"_s}};
+                QCOMPARE(formulario->windowTitle(), legendas.value(chave, pagina.Titulo));
                 TJanelaPrincipalPagina restrita;
                 QVERIFY(TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(
                     chave, nullptr, FSessao->Sessao()->ClienteHTTP(), SessaoContextoAutenticado(),

@@ -4,6 +4,7 @@
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/estilo_consulta.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "people/access/usuario_acesso_remoto.h"
 #include "people/pages/perfil_acesso_form.h"
@@ -18,6 +19,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -56,16 +58,43 @@ const QByteArray GAna =
     "false,"
     "\"id_canal_venda\":null,\"ativo\":false,\"versao\":1,\"unidades\":[],\"perfis\":[]}]}";
 
+// Caio reaches both companies: Bom Preço with unit 14, the profile Vendas and the channel Televendas;
+// Serra Azul with every unit and the profile Consulta.
+const QByteArray GCaioVinculoBomPreco =
+    "{\"id_empresa\":3,\"acesso_todas_unidades\":false,\"empresa_padrao\":true,\"id_canal_venda\":8,"
+    "\"ativo\":true,\"unidades\":[{\"id_unidade\":14,\"ativo\":true}],\"perfis\":[{\"id_perfil\":2,"
+    "\"ativo\":true}]}";
+const QByteArray GCaioVinculoSerraAzul =
+    "{\"id_empresa\":5,\"acesso_todas_unidades\":true,\"empresa_padrao\":false,\"id_canal_venda\":null,"
+    "\"ativo\":true,\"unidades\":[],\"perfis\":[{\"id_perfil\":1,\"ativo\":true}]}";
+const QByteArray GCaio =
+    "{\"id_usuario\":12,\"id_pessoa\":null,\"nome_pessoa\":null,\"login\":\"caio\",\"email\":"
+    "\"caio@x.com\",\"nome_exibicao\":\"Caio\",\"ativo\":true,\"bloqueado\":false,\"primeiro_acesso\":"
+    "false,\"administrador_sistema\":false,\"versao\":3,\"empresas\":[{\"id_empresa\":3,\"acesso_todas_"
+    "unidades\":false,\"empresa_padrao\":true,\"id_canal_venda\":8,\"ativo\":true,\"versao\":1,"
+    "\"unidades\":[{\"id_unidade\":14,\"ativo\":true,\"versao\":1}],\"perfis\":[{\"id_perfil\":2,"
+    "\"ativo\":true,\"versao\":1}]},{\"id_empresa\":5,\"acesso_todas_unidades\":true,\"empresa_padrao\":"
+    "false,\"id_canal_venda\":null,\"ativo\":true,\"versao\":1,\"unidades\":[],\"perfis\":[{\"id_"
+    "perfil\":1,\"ativo\":true,\"versao\":1}]}]}";
+
 QByteArray Pagina(const QByteArray &AItem)
 {
     return "{\"dados\":[" + AItem + "],\"tem_proxima_pagina\":false}";
 }
 
-// A check list's item clicked as the user does: the press selects it and toggles its box.
+// A check list's item clicked as the user does, on its text: the press selects it and, except on the
+// company list, toggles its box.
 void ClicarItem(QListWidget *ALista, int AItem)
 {
     QTest::mouseClick(ALista->viewport(), Qt::LeftButton, {},
                       ALista->visualItemRect(ALista->item(AItem)).center());
+}
+
+// A check list's item clicked on its box: the press selects it and toggles the box.
+void ClicarCaixa(QListWidget *ALista, int AItem)
+{
+    const QRect item = ALista->visualItemRect(ALista->item(AItem));
+    QTest::mouseClick(ALista->viewport(), Qt::LeftButton, {}, QPoint(item.left() + 14, item.center().y()));
 }
 
 QList<bool> Marcas(const QListWidget *ALista)
@@ -82,6 +111,43 @@ QStringList Textos(const QListWidget *ALista)
     for (int item = 0; item < ALista->count(); ++item)
         textos.append(ALista->item(item)->text());
     return textos;
+}
+
+// Runs one step on the user page's access section: "nome N" and "caixa N" click company N's name or box,
+// "duplo N" double-clicks its name, "teclado N" selects it with End, Home and Down, "corrente N" makes it the
+// current row without selecting it (as the keyboard's focus does), "espaco" presses Space on the company
+// list, "todas" clicks "Acesso a todas as unidades" and "canal" picks the next sales channel with the
+// keyboard.
+void PassoAcesso(TUsuarioForm *APagina, const QString &APasso)
+{
+    const QStringList partes = APasso.split(u' ');
+    const int item = partes.size() > 1 ? partes.at(1).toInt() : -1;
+    QListWidget *empresas = APagina->clbEmpresa;
+    if (partes.first() == u"nome"_s)
+        ClicarItem(empresas, item);
+    else if (partes.first() == u"caixa"_s)
+        ClicarCaixa(empresas, item);
+    else if (partes.first() == u"duplo"_s)
+        QTest::mouseDClick(empresas->viewport(), Qt::LeftButton, {},
+                           empresas->visualItemRect(empresas->item(item)).center());
+    else if (partes.first() == u"corrente"_s)
+        empresas->selectionModel()->setCurrentIndex(empresas->model()->index(item, 0),
+                                                    QItemSelectionModel::NoUpdate);
+    else if (partes.first() == u"teclado"_s) {
+        // The focus makes the first row current without selecting it; a move selects.
+        empresas->setFocus();
+        QTest::keyClick(empresas, Qt::Key_End);
+        QTest::keyClick(empresas, Qt::Key_Home);
+        for (int linha = 0; linha < item; ++linha)
+            QTest::keyClick(empresas, Qt::Key_Down);
+    } else if (partes.first() == u"espaco"_s)
+        QTest::keyClick(empresas, Qt::Key_Space);
+    else if (partes.first() == u"todas"_s)
+        APagina->chkAcessoTodasUnidades->click();
+    else if (partes.first() == u"canal"_s)
+        QTest::keyClick(APagina->cmbCanalVenda, Qt::Key_Down);
+    else
+        QFAIL(qPrintable(u"Passo desconhecido: "_s + APasso));
 }
 
 // A link written compactly: "3 A" (active) or "3 -", then "P" default, "T" all units, "c8" channel, and the
@@ -289,7 +355,7 @@ private Q_SLOTS:
             pagina->findChild<TCampoTexto *>(nome)->setText(campo.contains(u':') ? campo.section(u':', 1)
                                                                                  : u"valor"_s);
         }
-        ClicarItem(pagina->clbEmpresa, 0);
+        ClicarCaixa(pagina->clbEmpresa, 0);
         if (todasUnidades)
             pagina->chkAcessoTodasUnidades->click();
         // The last focus a check leaves is its field's; the unit check moves none.
@@ -347,7 +413,7 @@ private Q_SLOTS:
         QTest::keyClicks(pagina->edtEmail, u"bia@x.com"_s);
         QTest::keyClicks(pagina->edtNomeExibicao, u"Bia"_s);
         QTest::keyClicks(pagina->edtSenhaInicial, u" segredo1"_s);
-        ClicarItem(pagina->clbEmpresa, 0);
+        ClicarCaixa(pagina->clbEmpresa, 0);
         QVERIFY(pagina->clbUnidade->isEnabled() && pagina->clbPerfil->isEnabled());
         QCOMPARE(Textos(pagina->clbUnidade), (QStringList{u"01 - Matriz"_s, u"02 - Filial"_s}));
         QCOMPARE(pagina->cmbCanalVenda->currentText(), u"(canal padrão da empresa)"_s);
@@ -409,7 +475,7 @@ private Q_SLOTS:
                      "\"ativo\":false,\"unidades\":[],\"perfis\":[]}]}"));
 
         pagina.Tecla(Qt::Key_F4);
-        ClicarItem(pagina->clbEmpresa, 0);
+        ClicarCaixa(pagina->clbEmpresa, 0);
         QVERIFY(!pagina->chkEmpresaPadrao->isChecked() &&
                 Marcas(pagina->clbUnidade) == (QList<bool>{false, false}));
         pagina.Tecla(Qt::Key_S, Qt::ControlModifier);
@@ -418,6 +484,159 @@ private Q_SLOTS:
             "false,"
             "\"id_canal_venda\":null,\"ativo\":false,\"unidades\":[],\"perfis\":[]}]}"));
         QVERIFY(dialogos->Chamadas().isEmpty());
+    }
+
+    // Caio, who reaches both companies, opened for editing: a click on a company's name selects it and shows
+    // its units, whatever row was current; only its box, or Space, grants or withdraws it. The save sends the
+    // links the list shows, byte for byte.
+    void cliquesNaListaDeEmpresas_data()
+    {
+        QTest::addColumn<QStringList>("passos");
+        QTest::addColumn<QList<bool>>("marcas");
+        QTest::addColumn<int>("selecionada");
+        QTest::addColumn<QList<bool>>("unidades");
+        QTest::addColumn<QByteArray>("empresas");
+        const QByteArray ambas = GCaioVinculoBomPreco + "," + GCaioVinculoSerraAzul;
+        QTest::newRow("dois nomes só selecionam")
+            << QStringList{u"nome 0"_s, u"nome 1"_s} << QList<bool>{true, true} << 1 << QList<bool>{true}
+            << ambas;
+        QTest::newRow("duplo clique no nome")
+            << QStringList{u"duplo 0"_s} << QList<bool>{true, true} << 0 << QList<bool>{true, false} << ambas;
+        QTest::newRow("nome da linha já corrente")
+            << QStringList{u"corrente 1"_s, u"nome 1"_s} << QList<bool>{true, true} << 1 << QList<bool>{true}
+            << ambas;
+        QTest::newRow("caixa retira") << QStringList{u"nome 1"_s, u"caixa 0"_s} << QList<bool>{false, true}
+                                      << 0 << QList<bool>{false, false} << GCaioVinculoSerraAzul;
+        QTest::newRow("espaço retira a selecionada")
+            << QStringList{u"nome 0"_s, u"nome 1"_s, u"espaco"_s} << QList<bool>{true, false} << 1
+            << QList<bool>{false} << GCaioVinculoBomPreco;
+    }
+    void cliquesNaListaDeEmpresas()
+    {
+        QFETCH(QStringList, passos);
+        QFETCH(QList<bool>, marcas);
+        QFETCH(int, selecionada);
+        QFETCH(QList<bool>, unidades);
+        QFETCH(QByteArray, empresas);
+        TPaginaCadastroTeste<TUsuarioForm> pagina;
+        pagina.Servidor().Rotear("GET", "/v1/usuarios/opcoes-acesso",
+                                 TRespostaRoteirizada::Json(200, GOpcoesAcesso));
+        pagina.Servidor().Rotear("GET", "/v1/usuarios?pagina=1&tamanho_pagina=50&pesquisa=",
+                                 TRespostaRoteirizada::Json(200, Pagina(GCaio)));
+        pagina.Servidor().Rotear("GET", "/v1/usuarios/12", TRespostaRoteirizada::Json(200, GCaio));
+        pagina.Servidor().Rotear("PUT", "/v1/usuarios/12", TRespostaRoteirizada::Json(200, GCaio));
+        pagina.Abrir();
+        TDialogosRoteirizadosInstalados dialogos;
+        pagina.Tecla(Qt::Key_F5);
+        pagina.Tecla(Qt::Key_F4);
+        QCOMPARE(pagina->EstadoCrud(), ecEditando);
+        for (const QString &passo : std::as_const(passos))
+            PassoAcesso(pagina.operator->(), passo);
+        QCOMPARE(Marcas(pagina->clbEmpresa), marcas);
+        QCOMPARE(pagina->clbEmpresa->currentRow(), selecionada);
+        QVERIFY(pagina->clbEmpresa->currentItem()->isSelected());
+        QCOMPARE(Marcas(pagina->clbUnidade), unidades);
+        pagina.Tecla(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(dialogos->Chamadas().isEmpty());
+        QCOMPARE(pagina.Ultima().Metodo, QByteArray("PUT"));
+        QCOMPARE(pagina.Ultima().Corpo,
+                 "{\"id_pessoa\":null,\"login\":\"caio\",\"email\":\"caio@x.com\",\"nome_exibicao\":\"Caio\","
+                 "\"senha_inicial\":\"\",\"ativo\":true,\"bloqueado\":false,\"primeiro_acesso\":false,"
+                 "\"administrador_sistema\":false,\"versao\":3,\"empresas\":[" +
+                     empresas + "]}");
+    }
+
+    // A company only selected (by the keyboard or a click on its name) is granted by "Acesso a todas as
+    // unidades" or by a channel: the list shows it checked at once, its box withdraws it again, and what the
+    // save sends, or refuses, is what the person sees.
+    void concessaoMostradaNaLista_data()
+    {
+        QTest::addColumn<QStringList>("passos");
+        QTest::addColumn<QList<bool>>("marcas");
+        QTest::addColumn<QByteArray>("empresas");
+        QTest::addColumn<QString>("aviso");
+        const QString semUnidade = u"Informe ao menos uma unidade para cada empresa sem acesso total."_s;
+        const QByteArray todas = "{\"id_empresa\":3,\"acesso_todas_unidades\":true,\"empresa_padrao\":false,"
+                                 "\"id_canal_venda\":null,\"ativo\":true,\"unidades\":[],\"perfis\":[]}";
+        QTest::newRow("todas as unidades")
+            << QStringList{u"teclado 0"_s, u"todas"_s} << QList<bool>{true, false} << todas << QString();
+        QTest::newRow("todas e a caixa retira") << QStringList{u"teclado 0"_s, u"todas"_s, u"caixa 0"_s}
+                                                << QList<bool>{false, false} << QByteArray() << QString();
+        QTest::newRow("todas marcada e desmarcada") << QStringList{u"teclado 0"_s, u"todas"_s, u"todas"_s}
+                                                    << QList<bool>{true, false} << QByteArray() << semUnidade;
+        QTest::newRow("canal") << QStringList{u"teclado 0"_s, u"canal"_s} << QList<bool>{true, false}
+                               << QByteArray() << semUnidade;
+        QTest::newRow("canal e todas")
+            << QStringList{u"teclado 0"_s, u"canal"_s, u"todas"_s} << QList<bool>{true, false}
+            << QByteArray(todas).replace("\"id_canal_venda\":null", "\"id_canal_venda\":7") << QString();
+        QTest::newRow("canal e a caixa retira") << QStringList{u"teclado 0"_s, u"canal"_s, u"caixa 0"_s}
+                                                << QList<bool>{false, false} << QByteArray() << QString();
+    }
+    void concessaoMostradaNaLista()
+    {
+        QFETCH(QStringList, passos);
+        QFETCH(QList<bool>, marcas);
+        QFETCH(QByteArray, empresas);
+        QFETCH(QString, aviso);
+        TPaginaCadastroTeste<TUsuarioForm> pagina;
+        pagina.Servidor().Rotear("GET", "/v1/usuarios/opcoes-acesso",
+                                 TRespostaRoteirizada::Json(200, GOpcoesAcesso));
+        pagina.Servidor().Rotear("POST", "/v1/usuarios", TRespostaRoteirizada::Json(201, GCaio));
+        pagina.Abrir();
+        TDialogosRoteirizadosInstalados dialogos;
+        pagina.Tecla(Qt::Key_F2);
+        QTest::keyClicks(pagina->edtLogin, u"bia"_s);
+        QTest::keyClicks(pagina->edtEmail, u"bia@x.com"_s);
+        QTest::keyClicks(pagina->edtNomeExibicao, u"Bia"_s);
+        QTest::keyClicks(pagina->edtSenhaInicial, u"segredo"_s);
+        for (const QString &passo : std::as_const(passos))
+            PassoAcesso(pagina.operator->(), passo);
+        QCOMPARE(Marcas(pagina->clbEmpresa), marcas);
+        pagina.Tecla(Qt::Key_S, Qt::ControlModifier);
+        if (!aviso.isEmpty()) {
+            QCOMPARE(dialogos->Chamadas().size(), 1);
+            QCOMPARE(dialogos->Chamadas().first().Texto, aviso);
+            QVERIFY(pagina.Sessao().Requisicoes("POST", "/v1/usuarios").isEmpty());
+            return;
+        }
+        QVERIFY(dialogos->Chamadas().isEmpty());
+        QCOMPARE(pagina.Ultima().Metodo, QByteArray("POST"));
+        QCOMPARE(pagina.Ultima().Corpo,
+                 "{\"id_pessoa\":null,\"login\":\"bia\",\"email\":\"bia@x.com\",\"nome_exibicao\":\"Bia\","
+                 "\"senha_inicial\":\"segredo\",\"ativo\":true,\"bloqueado\":false,\"primeiro_acesso\":true,"
+                 "\"administrador_sistema\":false,\"empresas\":[" +
+                     empresas + "]}");
+    }
+
+    // The pages' captions, the words their lists speak of their records in, and the password box's mask.
+    void legendasEMascaraDeSenha()
+    {
+        {
+            TPaginaCadastroTeste<TUsuarioForm> pagina;
+            pagina.Servidor().Rotear("GET", "/v1/usuarios/opcoes-acesso",
+                                     TRespostaRoteirizada::Json(200, GOpcoesAcesso));
+            pagina.Servidor().Rotear("GET", "/v1/usuarios?pagina=1&tamanho_pagina=50&pesquisa=",
+                                     TRespostaRoteirizada::Json(200, Pagina(GCaio)));
+            pagina.Abrir();
+            pagina.Tecla(Qt::Key_F5);
+            QCOMPARE(pagina->windowTitle(), u"Cadastro de Usuários"_s);
+            QCOMPARE(pagina->VisualConsulta()->Titulo()->text(), u"Usuários"_s);
+            QCOMPARE(pagina->VisualConsulta()->Contagem()->text(), u"1 usuários nesta página"_s);
+            const TCampoTexto *senha = pagina->edtSenhaInicial;
+            QCOMPARE(senha->echoMode(), QLineEdit::Password);
+            QCOMPARE(senha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, senha),
+                     int(u'*'));
+        }
+        TPaginaCadastroTeste<TPerfilAcessoForm> pagina;
+        pagina.Servidor().Rotear("GET", "/v1/perfis-acesso/opcoes-permissoes",
+                                 TRespostaRoteirizada::Json(200, PermissoesJSON()));
+        pagina.Servidor().Rotear("GET", "/v1/perfis-acesso?pagina=1&tamanho_pagina=50&pesquisa=",
+                                 TRespostaRoteirizada::Json(200, Pagina(Perfil(4, "Caixa", 2, {1}))));
+        pagina.Abrir();
+        pagina.Tecla(Qt::Key_F5);
+        QCOMPARE(pagina->windowTitle(), u"Cadastro de Perfis de Acesso"_s);
+        QCOMPARE(pagina->VisualConsulta()->Titulo()->text(), u"Perfis de acesso"_s);
+        QCOMPARE(pagina->VisualConsulta()->Contagem()->text(), u"1 perfis nesta página"_s);
     }
 
     // The page does not open when what may be granted cannot be read: the creation fails with the server's
@@ -616,10 +835,10 @@ private Q_SLOTS:
             usuarios->chkPrimeiroAcesso->click();
             // The first company: only its second unit, with the new profile; the second: every unit, with the
             // demo profile that looks at everything.
-            ClicarItem(usuarios->clbEmpresa, 0);
+            ClicarCaixa(usuarios->clbEmpresa, 0);
             ClicarItem(usuarios->clbUnidade, 1);
             ClicarItem(usuarios->clbPerfil, Textos(usuarios->clbPerfil).indexOf(u"Atendimento"_s));
-            ClicarItem(usuarios->clbEmpresa, 1);
+            ClicarCaixa(usuarios->clbEmpresa, 1);
             usuarios->chkAcessoTodasUnidades->click();
             ClicarItem(usuarios->clbPerfil, Textos(usuarios->clbPerfil).indexOf(u"Consulta"_s));
             TeclaNaPagina(usuarios.get(), Qt::Key_S, Qt::ControlModifier);
