@@ -72,7 +72,7 @@ void TCanalVendaForm::CriarControles()
     lblDescricao->setGeometry(24, 8, 400, 20);
     edtDescricao = Nomeado(new TCampoTexto(conteudo), "edtDescricao");
     edtDescricao->setGeometry(24, 32, 360, 36);
-    edtDescricao->setMaxLength(100);
+    edtDescricao->DefinirLimiteDigitacao(100);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(436, 38, 90, 24);
     chkCanalPadrao =
@@ -100,13 +100,13 @@ void TCanalVendaForm::CriarControles()
     lblCNPJIntermediador->setGeometry(24, 180, 300, 20);
     edtCNPJIntermediador = Nomeado(new TCampoTexto(conteudo), "edtCNPJIntermediador");
     edtCNPJIntermediador->setGeometry(24, 204, 260, 36);
-    edtCNPJIntermediador->setMaxLength(18);
+    edtCNPJIntermediador->DefinirLimiteDigitacao(18);
     lblIdentificacaoIntermediador = Nomeado(new QLabel(QStringLiteral("Sua loja na plataforma"), conteudo),
                                             "lblIdentificacaoIntermediador");
     lblIdentificacaoIntermediador->setGeometry(308, 180, 400, 20);
     edtIdentificacaoIntermediador = Nomeado(new TCampoTexto(conteudo), "edtIdentificacaoIntermediador");
     edtIdentificacaoIntermediador->setGeometry(308, 204, 500, 36);
-    edtIdentificacaoIntermediador->setMaxLength(60);
+    edtIdentificacaoIntermediador->DefinirLimiteDigitacao(60);
     lblTabelaPreco = Nomeado(new QLabel(QStringLiteral("Tabela de preço"), conteudo), "lblTabelaPreco");
     lblTabelaPreco->setGeometry(24, 248, 400, 20);
     cmbTabelaPreco = Nomeado(new TCampoLista(conteudo), "cmbTabelaPreco");

@@ -50,7 +50,7 @@ void TCondicaoPagamentoAntecipacaoForm::CriarControles()
     lblPercentual->setGeometry(288, 12, 200, 20);
     edtPercentual = Nomeado(new TCampoTexto(conteudo), "edtPercentual");
     edtPercentual->setGeometry(288, 36, 200, 36);
-    edtPercentual->setMaxLength(12);
+    edtPercentual->DefinirLimiteDigitacao(12);
     lblAjuda =
         Nomeado(new QLabel(QStringLiteral("O desconto não altera a parcela: ela continua valendo o valor "
                                           "cheio, e o caixa a liquida recebendo menos, com a diferença "

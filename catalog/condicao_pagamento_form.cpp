@@ -93,14 +93,14 @@ void TCondicaoPagamentoForm::CriarControles()
     lblDescricao->setGeometry(24, 8, 400, 20);
     edtDescricao = Nomeado(new TCampoTexto(conteudo), "edtDescricao");
     edtDescricao->setGeometry(24, 32, 600, 36);
-    edtDescricao->setMaxLength(100);
+    edtDescricao->DefinirLimiteDigitacao(100);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativa"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(648, 38, 120, 24);
     lblValorMinimo = Nomeado(new QLabel(QStringLiteral("Valor mínimo da venda"), conteudo), "lblValorMinimo");
     lblValorMinimo->setGeometry(24, 76, 180, 20);
     edtValorMinimo = Nomeado(new TCampoTexto(conteudo), "edtValorMinimo");
     edtValorMinimo->setGeometry(24, 100, 180, 36);
-    edtValorMinimo->setMaxLength(18);
+    edtValorMinimo->DefinirLimiteDigitacao(18);
     lblDiasTolerancia =
         Nomeado(new QLabel(QStringLiteral("Dias de tolerância"), conteudo), "lblDiasTolerancia");
     lblDiasTolerancia->setGeometry(220, 76, 140, 20);

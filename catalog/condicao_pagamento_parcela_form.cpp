@@ -56,7 +56,7 @@ void TCondicaoPagamentoParcelaForm::CriarControles()
     edtNumero->setReadOnly(true);
     edtNumero->setFocusPolicy(Qt::NoFocus);
     SomenteDigitosAoDigitar(edtDiasVencimento, 5);
-    edtPercentual->setMaxLength(12);
+    edtPercentual->DefinirLimiteDigitacao(12);
     SomenteDigitosAoDigitar(edtDiaFixo, 2);
     lblAjuda =
         Nomeado(new QLabel(QStringLiteral("Zero dia é a venda à vista, que vence no próprio dia. O dia "

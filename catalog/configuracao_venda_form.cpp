@@ -73,7 +73,7 @@ void TConfiguracaoVendaForm::CriarControles()
     rotulo(pnl, QStringLiteral("Desconto máximo padrão (%)"), 24, 84);
     edtDescontoMaximo = Nomeado(new TCampoTexto(pnl), "edtDescontoMaximo");
     edtDescontoMaximo->setGeometry(24, 108, 200, 36);
-    edtDescontoMaximo->setMaxLength(12);
+    edtDescontoMaximo->DefinirLimiteDigitacao(12);
     CriarAjuda(
         pnl, "lblAjudaDescontoMaximo",
         QStringLiteral("Este limite será usado quando não existir uma regra mais específica. Informe zero "

@@ -69,7 +69,7 @@ void TFormaPagamentoForm::CriarControles()
     lblDescricao->setGeometry(24, 8, 400, 20);
     edtDescricao = Nomeado(new TCampoTexto(conteudo), "edtDescricao");
     edtDescricao->setGeometry(24, 32, 525, 36);
-    edtDescricao->setMaxLength(50);
+    edtDescricao->DefinirLimiteDigitacao(50);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativa"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(573, 38, 100, 24);
     lblCodigoFiscal = Nomeado(new QLabel(QStringLiteral("Código fiscal"), conteudo), "lblCodigoFiscal");

@@ -101,12 +101,12 @@ void TInstituicaoFinanceiraForm::CriarControles()
     lblNomeReduzido->setGeometry(352, 8, 300, 20);
     edtNomeReduzido = Nomeado(new TCampoTexto(conteudo), "edtNomeReduzido");
     edtNomeReduzido->setGeometry(352, 32, 456, 36);
-    edtNomeReduzido->setMaxLength(100);
+    edtNomeReduzido->DefinirLimiteDigitacao(100);
     lblNomeInstituicao = Nomeado(new QLabel(QStringLiteral("Nome completo"), conteudo), "lblNomeInstituicao");
     lblNomeInstituicao->setGeometry(24, 76, 300, 20);
     edtNomeInstituicao = Nomeado(new TCampoTexto(conteudo), "edtNomeInstituicao");
     edtNomeInstituicao->setGeometry(24, 100, 660, 36);
-    edtNomeInstituicao->setMaxLength(160);
+    edtNomeInstituicao->DefinirLimiteDigitacao(160);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(708, 106, 100, 24);
     DefinirCampoInicial(edtCodigoCompensacao);

@@ -42,7 +42,6 @@ void TProdutoApresentacaoForm::CriarControles()
     lblDescricao->setGeometry(24, 12, 400, 20);
     edtDescricao = Nomeado(new TCampoTexto(conteudo), "edtDescricao");
     edtDescricao->setGeometry(24, 36, 400, 36);
-    edtDescricao->setMaxLength(100);
     lblUnidade = Nomeado(new QLabel(QStringLiteral("Unidade de medida"), conteudo), "lblUnidade");
     lblUnidade->setGeometry(456, 12, 208, 20);
     cbxUnidade = Nomeado(new TCampoLista(conteudo), "cbxUnidade");

@@ -76,12 +76,12 @@ void TProdutoAtributoForm::CriarControles()
     lblCodigo->setGeometry(24, 8, 200, 20);
     edtCodigo = Nomeado(new TCampoTexto(conteudo), "edtCodigo");
     edtCodigo->setGeometry(24, 32, 200, 36);
-    edtCodigo->setMaxLength(20);
+    edtCodigo->DefinirLimiteDigitacao(20);
     lblDescricao = Nomeado(new QLabel(QStringLiteral("Descrição"), conteudo), "lblDescricao");
     lblDescricao->setGeometry(248, 8, 300, 20);
     edtDescricao = Nomeado(new TCampoTexto(conteudo), "edtDescricao");
     edtDescricao->setGeometry(248, 32, 416, 36);
-    edtDescricao->setMaxLength(100);
+    edtDescricao->DefinirLimiteDigitacao(100);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(688, 38, 100, 24);
     chkAtivo->setChecked(true);

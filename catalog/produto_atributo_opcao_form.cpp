@@ -43,12 +43,12 @@ void TProdutoAtributoOpcaoForm::CriarControles()
     lblCodigo->setGeometry(24, 56, 200, 20);
     edtCodigo = Nomeado(new TCampoTexto(conteudo), "edtCodigo");
     edtCodigo->setGeometry(24, 80, 200, 36);
-    edtCodigo->setMaxLength(20);
+    edtCodigo->DefinirLimiteDigitacao(20);
     lblDescricao = Nomeado(new QLabel(QStringLiteral("Descrição"), conteudo), "lblDescricao");
     lblDescricao->setGeometry(248, 56, 300, 20);
     edtDescricao = Nomeado(new TCampoTexto(conteudo), "edtDescricao");
     edtDescricao->setGeometry(248, 80, 416, 36);
-    edtDescricao->setMaxLength(100);
+    edtDescricao->DefinirLimiteDigitacao(100);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativa"), conteudo), "chkAtivo");
     chkAtivo->setGeometry(24, 132, 100, 24);
     chkAtivo->setChecked(true);

@@ -162,15 +162,12 @@ void TProdutoForm::CriarControles()
     rotulo(dados, "lblDescricao", QStringLiteral("Descrição"), 24, 8, 400);
     edtDescricao = Nomeado(new TCampoTexto(dados), "edtDescricao");
     edtDescricao->setGeometry(24, 32, 800, 36);
-    edtDescricao->setMaxLength(120);
     rotulo(dados, "lblDescricaoReduzida", QStringLiteral("Descrição reduzida"), 24, 76, 380);
     edtDescricaoReduzida = Nomeado(new TCampoTexto(dados), "edtDescricaoReduzida");
     edtDescricaoReduzida->setGeometry(24, 100, 388, 36);
-    edtDescricaoReduzida->setMaxLength(60);
     rotulo(dados, "lblAplicacao", QStringLiteral("Aplicação"), 436, 76, 380);
     edtAplicacao = Nomeado(new TCampoTexto(dados), "edtAplicacao");
     edtAplicacao->setGeometry(436, 100, 388, 36);
-    edtAplicacao->setMaxLength(120);
     rotulo(dados, "lblCategoria", QStringLiteral("Categoria"), 24, 144, 380);
     cbxCategoria = Nomeado(new TCampoLista(dados), "cbxCategoria");
     cbxCategoria->setGeometry(24, 168, 388, 36);

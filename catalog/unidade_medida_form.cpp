@@ -63,7 +63,7 @@ void TUnidadeMedidaForm::CriarControles()
     lblDescricao->setGeometry(24, 8, 400, 20);
     edtDescricao = Nomeado(new TCampoTexto(conteudo), "edtDescricao");
     edtDescricao->setGeometry(24, 32, 525, 36);
-    edtDescricao->setMaxLength(50);
+    edtDescricao->DefinirLimiteDigitacao(50);
     lblSigla = Nomeado(new QLabel(QStringLiteral("Sigla"), conteudo), "lblSigla");
     lblSigla->setGeometry(24, 76, 200, 20);
     edtSigla = Nomeado(new TCampoTexto(conteudo), "edtSigla");

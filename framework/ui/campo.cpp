@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -238,10 +239,79 @@ private:
     TCampoListaMarcacao *FLista = nullptr;
 };
 
+// Asks the field, which knows whether the person is typing.
+class TValidadorDigitacao final : public QValidator
+{
+public:
+    explicit TValidadorDigitacao(TCampoTexto *ACampo)
+        : QValidator(ACampo)
+        , FCampo(ACampo)
+    {}
+
+    State validate(QString &ATexto, int &APosicao) const override
+    {
+        return FCampo->ValidarDigitacao(ATexto, APosicao);
+    }
+
+private:
+    TCampoTexto *FCampo;
+};
+
 TCampoTexto::TCampoTexto(QWidget *AOwner)
     : QLineEdit(AOwner)
 {
     AnexarMoldura(this);
+}
+
+void TCampoTexto::DefinirLimiteDigitacao(int AMaximo)
+{
+    FLimiteDigitacao = std::max(0, AMaximo);
+    InstalarValidador();
+}
+
+void TCampoTexto::DefinirValidadorDigitacao(QValidator *AValidador)
+{
+    if (AValidador)
+        AValidador->setParent(this);
+    delete FValidadorDigitacao;
+    FValidadorDigitacao = AValidador;
+    InstalarValidador();
+}
+
+void TCampoTexto::InstalarValidador()
+{
+    if (!FValidadorCampo)
+        FValidadorCampo = new TValidadorDigitacao(this);
+    setValidator(FValidadorCampo);
+}
+
+QValidator::State TCampoTexto::ValidarDigitacao(QString &ATexto, int &APosicao) const
+{
+    // Qt validates setText too, without undoing it; judging it invalid would only let the next keystroke
+    // through unchecked.
+    if (FTamanhoAntesDaEntrada < 0)
+        return QValidator::Acceptable;
+    if (FLimiteDigitacao > 0 && ATexto.size() > FLimiteDigitacao && ATexto.size() > FTamanhoAntesDaEntrada)
+        return QValidator::Invalid;
+    return FValidadorDigitacao ? FValidadorDigitacao->validate(ATexto, APosicao) : QValidator::Acceptable;
+}
+
+bool TCampoTexto::event(QEvent *AEvento)
+{
+    switch (AEvento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:        // its paste, undo and delete run while the menu is open
+    case QEvent::MouseButtonRelease: // the selection's paste with the middle button
+        break;
+    default:
+        return QLineEdit::event(AEvento);
+    }
+    const qsizetype anterior = FTamanhoAntesDaEntrada;
+    FTamanhoAntesDaEntrada = text().size();
+    const auto restaurar = qScopeGuard([this, anterior] { FTamanhoAntesDaEntrada = anterior; });
+    return QLineEdit::event(AEvento);
 }
 
 TCampoLista::TCampoLista(QWidget *AOwner)

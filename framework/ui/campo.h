@@ -6,17 +6,45 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QValidator>
 
 // The input fields of every screen. They behave as the Qt widgets they derive from and only change the look:
 // a thin rounded frame (campo_moldura.h) and an own-drawn check box (campo_marcacao.h). While high contrast
 // is on, Qt draws them as it would draw the plain widgets.
 
+// A text field whose limits bind only what the person types. Qt's maxLength cuts a text when the program sets
+// it, so a stored text longer than the field (one read from the API) would be shown cut and saved back cut;
+// here a text the program sets is always kept whole, and typing may shorten or change it but never make it
+// longer than both the limit and the text it held before the keystroke.
 class TCampoTexto : public QLineEdit
 {
     Q_OBJECT
 
 public:
     explicit TCampoTexto(QWidget *AOwner = nullptr);
+
+    // At most AMaximo characters typed (0: no limit).
+    void DefinirLimiteDigitacao(int AMaximo);
+    int LimiteDigitacao() const { return FLimiteDigitacao; }
+    // What else typing must respect (digits only, say); the field takes AValidador over. Like the limit, it
+    // judges what is typed, never a text the program sets.
+    void DefinirValidadorDigitacao(QValidator *AValidador);
+
+protected:
+    bool event(QEvent *AEvento) override;
+
+private:
+    friend class TValidadorDigitacao;
+
+    QValidator::State ValidarDigitacao(QString &ATexto, int &APosicao) const;
+    void InstalarValidador();
+
+    int FLimiteDigitacao = 0;
+    QValidator *FValidadorDigitacao = nullptr;
+    QValidator *FValidadorCampo = nullptr; // the one the field installs, which asks ValidarDigitacao
+    // While one of the person's input events runs in the field, the length its text had before the event;
+    // -1 otherwise.
+    qsizetype FTamanhoAntesDaEntrada = -1;
 };
 
 // A list filled by adding items starts with no item selected, editable or not.

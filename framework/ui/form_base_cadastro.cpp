@@ -273,7 +273,7 @@ const TFiltrosCadastro &TfrmBaseCadastro::CriarFiltrosCadastro(const QString &AR
     FFiltros.edtPesquisa = Nomeado(new TCampoTexto(painel), "edtPesquisa");
     FFiltros.edtPesquisa->setGeometry(24, 41, ASituacao ? 525 : 800, 40);
     if (AMaximoPesquisa > 0)
-        FFiltros.edtPesquisa->setMaxLength(AMaximoPesquisa);
+        FFiltros.edtPesquisa->DefinirLimiteDigitacao(AMaximoPesquisa);
     if (ASituacao)
         CriarFiltroSituacao(painel);
     FFiltros.lblStatusConsulta = Nomeado(new QLabel(ATextoStatus, painel), "lblStatusConsulta");

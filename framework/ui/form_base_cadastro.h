@@ -34,6 +34,9 @@ struct TTextosCadastro
     QString ConfirmarExclusao = QStringLiteral("Deseja realmente excluir \"%s\"?");
     QString Excluido = QStringLiteral("Registro excluído com sucesso.");
     QString NaoEmEdicao = QStringLiteral("O cadastro não está em edição.");
+    // The write answered but the screen could not show the stored record; the cause follows it.
+    QString SalvoSemAtualizarTela =
+        QStringLiteral("O registro foi salvo, mas a tela não pôde ser atualizada.");
     // The status line after a search: "%d" takes the number of records; none found has its own words.
     QString Carregados;
     // Instead of Carregados, for paged lists: the number of records, then the page ("%d ... na página %d.").
@@ -430,12 +433,15 @@ protected:
     }
 
     // Shows a record in the edit card and keeps it as the current one; the footer follows it (an action
-    // that depends on the record's situation), also when the page's state stays.
+    // that depends on the record's situation), also when the page's state stays. The record is kept before
+    // it is shown, so a failure while showing it (a list refilled from the server) never loses it.
     void MostrarRegistroAtual(const TRegistro &ARegistro)
     {
         FRegistroAtual = ARegistro;
         FIdAtual = ARegistro.Id;
+        FEditoresDesatualizados = true;
         MostrarRegistro(ARegistro);
+        FEditoresDesatualizados = false;
         AtualizarIdentificacao();
         AtualizarAcoesRodape();
     }
@@ -475,7 +481,25 @@ protected:
         TfrmBaseCadastro::SalvarRegistro();
         if (FEstadoCrud != ecIncluindo && FEstadoCrud != ecEditando)
             throw EInvalidOpException(Textos().NaoEmEdicao);
-        MostrarRegistroAtual(GravarRegistro(FEstadoCrud == ecIncluindo));
+        const TRegistro gravado = GravarRegistro(FEstadoCrud == ecIncluindo);
+        // From here the record is stored: whatever fails while it is shown, the page holds its id and
+        // version and leaves "Novo", so a second Salvar can only change it, never create it again.
+        try {
+            MostrarRegistroAtual(gravado);
+        } catch (const Exception &E) {
+            const QString &texto = Textos().SalvoSemAtualizarTela;
+            throw ERegistroGravadoTelaDesatualizada(
+                E.Message().isEmpty() ? texto : texto + QStringLiteral("\n\n") + E.Message());
+        }
+    }
+
+    // Editing starts from the stored record: when showing it failed, it is shown again first.
+    void AntesDeEditar() override
+    {
+        if (FEditoresDesatualizados && FRegistroAtual) {
+            const TProcessamento processamento(*this);
+            MostrarRegistroAtual(*FRegistroAtual);
+        }
     }
 
     void CancelarEdicao() override
@@ -492,6 +516,7 @@ protected:
         TfrmBaseCadastro::PrepararNovo();
         FIdAtual = 0;
         FRegistroAtual.reset();
+        FEditoresDesatualizados = false;
         LimparEditores();
         DefinirSomenteLeitura(false);
         FocarCampoInicial();
@@ -549,4 +574,6 @@ private:
     QList<TColunaCadastro<TLinha>> FColunasCadastro;
     QList<TLinha> FRegistros;
     std::optional<TRegistro> FRegistroAtual;
+    // The editors may not show FRegistroAtual: showing it failed part way.
+    bool FEditoresDesatualizados = false;
 };

@@ -583,6 +583,8 @@ void TfrmBaseCrud::btnEditarClick()
         return;
     if (FEstadoCrud == ecNavegando)
         CarregarRegistro();
+    else if (FEstadoCrud == ecVisualizando)
+        AntesDeEditar();
     if (FEstadoCrud != ecNavegando && FEstadoCrud != ecVisualizando)
         return;
     try {
@@ -615,6 +617,9 @@ void TfrmBaseCrud::btnSalvarClick()
             SalvarRegistro();
         }
         MudarEstado(ecVisualizando);
+    } catch (const ERegistroGravadoTelaDesatualizada &E) {
+        MudarEstado(ecVisualizando);
+        MostrarAvisoErro(E.Message());
     } catch (const EHTTPErro &E) {
         MostrarAvisoErro(E.Message());
     } catch (const EInvalidOperation &E) {

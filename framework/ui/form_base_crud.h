@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/base/excecoes.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/selo.h"
@@ -23,6 +24,11 @@ class TConsultaVisual;
 class TModoLeitura;
 class TPainelSuperficie;
 class TRolagemPelaRoda;
+
+// Raised by a page's save when the write has answered and only what follows it failed (refilling a list,
+// showing the stored record): the record is stored, so the page leaves its editing state as after any save,
+// and the message says so instead of reporting a failed save that a second try would store again.
+QUELVORA_DECLARAR_EXCECAO(ERegistroGravadoTelaDesatualizada, Exception);
 
 // The order matters: the states below ecIncluindo are read-only, ecIncluindo and ecEditando edit.
 enum TEstadoCrud
@@ -148,6 +154,10 @@ protected:
     // Whether Editar may open the record it would act on; no (a record the system maintains) leaves the page
     // as it is, also for F4, which does not look at the button.
     virtual bool EdicaoPermitida() const { return true; }
+    // Runs when Editar opens the record shown, before the switch to ecEditando: a page whose editors may not
+    // show that record (their refresh after a save failed) shows it again here, so editing starts from what
+    // is stored. Its exception leaves the state as it was.
+    virtual void AntesDeEditar() {}
     virtual void AplicarSomenteLeitura(bool ASomenteLeitura) { Q_UNUSED(ASomenteLeitura); }
     virtual void CancelarEdicao() {}
     virtual void ExcluirRegistro() {}

@@ -156,16 +156,12 @@ void TfrmBasePessoa::CriarControles()
     chkAtivo->setGeometry(512, 40, 200, 24);
     lblNomeLegal = Rotulo(conteudo, "lblNomeLegal", QString(), 24, 76, 464);
     txtNomeLegal = Campo(conteudo, "txtNomeLegal", 24, 76, 464);
-    txtNomeLegal->setMaxLength(200);
     lblNomeExibicao = Rotulo(conteudo, "lblNomeExibicao", QString(), 512, 76, 312);
     txtNomeExibicao = Campo(conteudo, "txtNomeExibicao", 512, 76, 312);
-    txtNomeExibicao->setMaxLength(200);
     lblTelefone = Rotulo(conteudo, "lblTelefone", QStringLiteral("Telefone"), 24, 144, 200);
     txtTelefone = Campo(conteudo, "txtTelefone", 24, 144, 200);
-    txtTelefone->setMaxLength(20);
     lblEmail = Rotulo(conteudo, "lblEmail", QStringLiteral("E-mail"), 248, 144, 376);
     txtEmail = Campo(conteudo, "txtEmail", 248, 144, 376);
-    txtEmail->setMaxLength(250);
     // "Cadastrado em: " and a date and time need more than the room beside the e-mail: two lines beside the
     // field, breaking between words.
     lblDataCadastro = Rotulo(conteudo, "lblDataCadastro", QString(), 648, 166, 176);

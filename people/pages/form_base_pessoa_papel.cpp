@@ -260,7 +260,13 @@ void TfrmBasePessoaPapel::SalvarRegistro()
 {
     if (FEstadoCrud == ecVisualizando)
         return;
-    TfrmBasePessoa::SalvarRegistro();
+    try {
+        TfrmBasePessoa::SalvarRegistro();
+    } catch (const ERegistroGravadoTelaDesatualizada &) {
+        // Stored all the same: the page leaves editing, and so do the role's editors.
+        AplicarSomenteLeituraPapel(true);
+        throw;
+    }
     AplicarSomenteLeituraPapel(true);
 }
 

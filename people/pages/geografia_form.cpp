@@ -143,7 +143,7 @@ void TPaisForm::CriarControles()
     FSecaoDados = CriarSecaoEdicao(QStringLiteral("SecaoDados"), QStringLiteral("Dados do país"), 152);
     QWidget *conteudo = FSecaoDados.Conteudo;
     edtNome = CriarEditor(conteudo, "edtNome", QStringLiteral("Nome"), 24, 8, 560);
-    edtNome->setMaxLength(100);
+    edtNome->DefinirLimiteDigitacao(100);
     edtCodigoBACEN = CriarEditor(conteudo, "edtCodigoBACEN", QStringLiteral("Código BACEN"), 24, 76, 160);
     SomenteDigitosAoDigitar(edtCodigoBACEN, 4);
     edtCodigoISO2 = CriarEditor(conteudo, "edtCodigoISO2", QStringLiteral("Código ISO 2"), 208, 76, 160);
@@ -291,7 +291,7 @@ void TEstadoForm::CriarControles()
                                         QStringLiteral("Pesquisar países"), QStringLiteral("Código"),
                                         QStringLiteral("País"), QStringLiteral("ISO"), true, 800, 560));
     edtNome = CriarEditor(conteudo, "edtNome", QStringLiteral("Nome"), 24, 76, 560);
-    edtNome->setMaxLength(100);
+    edtNome->DefinirLimiteDigitacao(100);
     edtSigla = CriarEditor(conteudo, "edtSigla", QStringLiteral("Sigla"), 24, 144, 160);
     MaiusculasAoDigitar(edtSigla, 2);
     edtCodigoIBGE = CriarEditor(conteudo, "edtCodigoIBGE", QStringLiteral("Código IBGE"), 208, 144, 160);
@@ -461,7 +461,7 @@ void TCidadeForm::CriarControles()
                                                        QStringLiteral("UF"), QStringLiteral("Estado"),
                                                        QStringLiteral("País"), true, 800, 560));
     edtNome = CriarEditor(conteudo, "edtNome", QStringLiteral("Nome"), 24, 76, 380);
-    edtNome->setMaxLength(100);
+    edtNome->DefinirLimiteDigitacao(100);
     edtCodigoIBGE = CriarEditor(conteudo, "edtCodigoIBGE", QStringLiteral("Código IBGE"), 428, 76, 156);
     SomenteDigitosAoDigitar(edtCodigoIBGE, 7);
     chkAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo");

@@ -44,7 +44,7 @@ void TContatoForm::CriarControles()
     const auto campo = [conteudo](const char *ANome, int AX, int AY, int ALargura, int AMaximo) {
         auto *controle = Nomeado(new TCampoTexto(conteudo), ANome);
         controle->setGeometry(AX, AY + 24, ALargura, 36);
-        controle->setMaxLength(AMaximo);
+        controle->DefinirLimiteDigitacao(AMaximo);
         return controle;
     };
     lblTipoContato = rotulo("lblTipoContato", QStringLiteral("Tipo de contato"), 24, 12, 240);

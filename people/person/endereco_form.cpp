@@ -31,7 +31,7 @@ TCampoTexto *Campo(QWidget *APai, const char *ANome, int AX, int AY, int ALargur
     auto *campo = Nomeado(new TCampoTexto(APai), ANome);
     campo->setGeometry(AX, AY + 24, ALargura, 36);
     if (AMaximo > 0)
-        campo->setMaxLength(AMaximo);
+        campo->DefinirLimiteDigitacao(AMaximo);
     return campo;
 }
 

@@ -628,6 +628,44 @@ private Q_SLOTS:
         QVERIFY(FPagina->btnAdicionarPreco->isEnabled());
     }
 
+    // Texts longer than the fields were ever meant for, once stored, come back whole: shown as read, and a
+    // save that changes nothing sends them byte for byte.
+    void textosLongosVoltamInteiros()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        const auto texto = [](int ATamanho) {
+            QString repetido;
+            while (repetido.size() < ATamanho)
+                repetido += u"Blend especial do lote 7 "_s;
+            return repetido.left(ATamanho - 1) + u'.';
+        };
+        const QString descricao = texto(141), reduzida = texto(75), aplicacao = texto(130);
+        EditarProduto(u"café"_s);
+        FPagina->edtDescricao->setText(descricao);
+        FPagina->edtDescricaoReduzida->setText(reduzida);
+        FPagina->edtAplicacao->setText(aplicacao);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        Tecla(Qt::Key_Escape);
+
+        FPagina->Filtros().edtPesquisa->setText(descricao.left(20));
+        Tecla(Qt::Key_F5);
+        QCOMPARE(FPagina->Registros().size(), 1);
+        FPagina->grdResultadosDblClick();
+        QCOMPARE(FPagina->edtDescricao->text(), descricao);
+        QCOMPARE(FPagina->edtDescricaoReduzida->text(), reduzida);
+        QCOMPARE(FPagina->edtAplicacao->text(), aplicacao);
+        const int antes = static_cast<int>(Pedidos("PUT").size());
+        Tecla(Qt::Key_F4);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+        QCOMPARE(Pedidos("PUT").size(), antes + 1);
+        const QByteArray textos = "\"descricao_produto\":\"" + descricao.toLatin1() +
+                                  "\",\"descricao_reduzida\":\"" + reduzida.toLatin1() +
+                                  "\",\"descricao_aplicacao\":\"" + aplicacao.toLatin1() + "\",";
+        QVERIFY2(Pedidos("PUT").last().Corpo.contains(textos), Pedidos("PUT").last().Corpo.constData());
+    }
+
     // A category made inactive after the product took it stays in the edit list, marked, and a save keeps
     // it; Cancelar reads the product again and drops every change to its items.
     void categoriaInativaECancelar()

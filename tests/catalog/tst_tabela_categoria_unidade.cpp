@@ -304,6 +304,68 @@ private Q_SLOTS:
                             "\"ativo\":true}"));
     }
 
+    // The parent list that fails to refill after the POST leaves the category stored and held: the page
+    // says so and leaves "Novo", a second Ctrl+S sends nothing, and editing starts again from the stored
+    // record (its list refilled) to send a PUT with the version the POST answered, never a second POST.
+    void categoriaGravadaComListaQueFalha()
+    {
+        TPaginaCadastroTeste<TCategoriaProdutoForm> pagina;
+        const QByteArray ativas = "/v1/categorias-produto?somente_ativos=true&pesquisa=";
+        const auto lista = TRespostaRoteirizada::Json(
+            200, Lista({Categoria(1, "Alimentos", 0, nullptr, true, false, false)}));
+        pagina.Servidor().RotearSequencia(
+            "GET", ativas,
+            {lista,
+             TRespostaRoteirizada::Json(503, "{\"codigo\":\"INDISPONIVEL\",\"mensagem\":\"Servi\\u00e7o "
+                                             "indispon\\u00edvel.\"}"),
+             lista});
+        pagina.Servidor().Rotear(
+            "POST", "/v1/categorias-produto",
+            TRespostaRoteirizada::Json(201, Categoria(7, "Sucos", 1, "Alimentos", true, false, false, 1)));
+        pagina.Servidor().Rotear(
+            "PUT", "/v1/categorias-produto/7",
+            TRespostaRoteirizada::Json(200, Categoria(7, "Sucos", 1, "Alimentos", true, false, false, 2)));
+        pagina.Abrir();
+        TDialogosRoteirizadosInstalados dialogos;
+        const int inicio = pagina.QuantidadeRequisicoes();
+        const auto pedidos = [&] {
+            QList<QByteArray> enviados;
+            const QList<TRequisicaoGravada> todas = pagina.Servidor().Requisicoes();
+            for (int i = inicio; i < todas.size(); ++i)
+                enviados.append(todas.at(i).Metodo + ' ' + todas.at(i).Alvo + ' ' + todas.at(i).Corpo);
+            return enviados;
+        };
+        const QByteArray listar = "GET " + ativas + ' ';
+
+        pagina.Tecla(Qt::Key_F2);
+        QTest::keyClicks(pagina->edtDescricao, u"Sucos"_s);
+        pagina->cmbCategoriaPai->setCurrentIndex(1);
+        pagina.Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(pagina->IdAtual(), qint64(7));
+        QCOMPARE(pagina->VersaoLida(), qint64(1));
+        QCOMPARE(pagina->TextoIdentificacao(), u"Registro nº 7"_s);
+        const QList<TChamadaDialogo> avisos = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso);
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY2(avisos.first().Texto.startsWith(
+                     u"O registro foi salvo, mas a tela não pôde ser atualizada.\n\nServiço indisponível."_s),
+                 qPrintable(avisos.first().Texto));
+
+        pagina.Tecla(Qt::Key_S, Qt::ControlModifier);
+        pagina.Tecla(Qt::Key_F4);
+        QCOMPARE(pagina->EstadoCrud(), ecEditando);
+        QCOMPARE(pagina->edtDescricao->text(), u"Sucos"_s);
+        QCOMPARE(pagina->cmbCategoriaPai->currentText(), u"Alimentos"_s);
+        pagina.Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 1);
+        const QByteArray corpo =
+            "{\"id_categoria_pai\":1,\"descricao_categoria_produto\":\"Sucos\",\"ativo\":true";
+        QCOMPARE(pedidos(), (QList<QByteArray>{
+                                listar, "POST /v1/categorias-produto " + corpo + '}', listar, listar, listar,
+                                "PUT /v1/categorias-produto/7 " + corpo + ",\"versao\":1}", listar}));
+    }
+
     // A deletion the last read refuses: the children first, then "in use"; nothing is sent.
     void exclusaoDeCategoriaRecusada_data()
     {

@@ -370,10 +370,10 @@ private Q_SLOTS:
         QCOMPARE(LerIdSelecionadoCombo(dialogo.cmbTipoEndereco), 2);
         QCOMPARE(dialogo.fraCidade->ItemSelecionado().Codigo, u"3550"_s);
         QCOMPARE(dialogo.fraCidade->ItemSelecionado().Complemento, u"SP"_s);
-        QCOMPARE(dialogo.edtLogradouro->maxLength(), 160);
-        QCOMPARE(dialogo.edtLogradouroNumero->maxLength(), 20);
-        QCOMPARE(dialogo.edtBairro->maxLength(), 100);
-        QCOMPARE(dialogo.edtComplemento->maxLength(), 100);
+        QCOMPARE(dialogo.edtLogradouro->LimiteDigitacao(), 160);
+        QCOMPARE(dialogo.edtLogradouroNumero->LimiteDigitacao(), 20);
+        QCOMPARE(dialogo.edtBairro->LimiteDigitacao(), 100);
+        QCOMPARE(dialogo.edtComplemento->LimiteDigitacao(), 100);
         dialogo.edtComplemento->setText(u"  Conj. 12 "_s);
         SelecionarComboPorId(dialogo.cmbTipoEndereco, 1);
         dialogo.chkEnderecoPrincipal->setChecked(true);
@@ -457,9 +457,9 @@ private Q_SLOTS:
         QCOMPARE(dialogo->lblTitulo()->text(), u"Contato"_s);
         QCOMPARE(dialogo->lblSubtitulo()->text(), u"Revise o nome e as formas de contato informadas."_s);
         QCOMPARE(LerIdSelecionadoCombo(dialogo->cmbTipoContato), 8);
-        QCOMPARE(dialogo->edtNome->maxLength(), 160);
-        QCOMPARE(dialogo->edtTelefone->maxLength(), 20);
-        QCOMPARE(dialogo->edtEmail->maxLength(), 250);
+        QCOMPARE(dialogo->edtNome->LimiteDigitacao(), 160);
+        QCOMPARE(dialogo->edtTelefone->LimiteDigitacao(), 20);
+        QCOMPARE(dialogo->edtEmail->LimiteDigitacao(), 250);
         TPessoaContato resultado = dialogo->ContatoDigitado(guardado, false);
         QCOMPARE(resultado.Estado, erAlterado);
         QCOMPARE(resultado.Id, 12);

@@ -426,6 +426,49 @@ private Q_SLOTS:
                  u"Pessoa vinculada como Cliente com sucesso."_s);
     }
 
+    // Names and a phone longer than the fields were ever meant for, stored by the API, are shown whole and
+    // saved back unchanged when nothing was typed over them.
+    void textosLongosVoltamInteiros()
+    {
+        THTTP *http = FSessao->ClienteHTTP();
+        const auto contexto =
+            std::shared_ptr<ISessaoContextoAutenticado>(FSessao.get(), [](ISessaoContextoAutenticado *) {});
+        const auto texto = [](const QString &AInicio, int ATamanho) {
+            QString repetido = AInicio;
+            while (repetido.size() < ATamanho)
+                repetido += u" Comercio de Generos Alimenticios"_s;
+            return repetido.left(ATamanho - 1) + u'.';
+        };
+        TPessoaGravacao dados;
+        dados.TipoPessoa = 1;
+        dados.NomeLegal = texto(u"Distribuidora Extensa"_s, 230);
+        dados.NomeExibicao = texto(u"Extensa"_s, 215);
+        dados.TelefonePrincipal = u"+55 (11) 3333-4444 ramal 1234"_s;
+        dados.Ativo = true;
+        TClienteAcessoRemoto clientes(http, contexto);
+        const TPessoa criado = clientes.Criar(dados);
+
+        std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
+        QVERIFY(pagina && QTest::qWaitForWindowActive(pagina.get()));
+        TDialogosRoteirizadosInstalados dialogos;
+        pagina->Filtros().edtPesquisa->setText(u"Distribuidora Extensa"_s);
+        TeclaNaPagina(pagina.get(), Qt::Key_F5);
+        TeclaNaPagina(pagina.get(), Qt::Key_F4);
+        QCOMPARE(pagina->EstadoCrud(), ecEditando);
+        QCOMPARE(pagina->IdPessoaAtual(), criado.Id);
+        QCOMPARE(pagina->txtNomeLegal->text(), dados.NomeLegal);
+        QCOMPARE(pagina->txtNomeExibicao->text(), dados.NomeExibicao);
+        QCOMPARE(pagina->txtTelefone->text(), dados.TelefonePrincipal);
+        TeclaNaPagina(pagina.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        const TPessoa gravado = clientes.Obter(criado.Id);
+        QVERIFY(gravado.Versao > criado.Versao);
+        QCOMPARE(gravado.NomeLegal, dados.NomeLegal);
+        QCOMPARE(gravado.NomeExibicao, dados.NomeExibicao);
+        QCOMPARE(gravado.TelefonePrincipal, dados.TelefonePrincipal);
+    }
+
     // A save whose document check opens another person ends there, silently (EAbort): nothing is written and
     // the page shows the person it opened.
     void gravacaoQueAbreOutroCadastro()

@@ -1,6 +1,7 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
 #include "framework/ui/campo_moldura.h"
+#include "framework/ui/digitacao.h"
 #include "framework/ui/padrao_visual.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/imagem_teste.h"
@@ -13,6 +14,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -94,7 +96,25 @@ struct TJanelaCampo
     QLineEdit *Depois = nullptr;
 };
 
+// A text field with a typing limit: what the program sets, then what the person does with the keys.
+struct TCasoLimite
+{
+    enum TRegra
+    {
+        Livre,
+        Digitos,
+        Maiusculas
+    };
+    TRegra Regra = Livre;
+    int Limite = 0;
+    QString DoPrograma;
+    std::function<void(TCampoTexto *)> Teclas;
+    QString Esperado;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TCasoLimite)
 
 class TTesteCampos final : public QObject
 {
@@ -365,6 +385,67 @@ private slots:
         QCoreApplication::sendEvent(lista->viewport(), &evento);
         QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), dica);
         QToolTip::hideText();
+    }
+
+    // A limit binds typing only: a longer text the program sets (one read from the API) is kept whole, may be
+    // shortened or changed in place, never made longer; an empty field takes up to the limit. The digits and
+    // upper-case rules judge typing the same way.
+    void limiteDeDigitacao_data()
+    {
+        QTest::addColumn<TCasoLimite>("caso");
+        const auto digitar = [](const QString &ATexto) {
+            return [ATexto](TCampoTexto *ACampo) { QTest::keyClicks(ACampo, ATexto); };
+        };
+        const auto tecla = [](Qt::Key ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier) {
+            return [=](TCampoTexto *ACampo) { QTest::keyClick(ACampo, ATecla, AModificadores); };
+        };
+        const QString longo = QString(141, QLatin1Char('a'));
+        QTest::newRow("texto longo inteiro") << TCasoLimite{TCasoLimite::Livre, 120, longo, {}, longo};
+        QTest::newRow("texto longo não cresce")
+            << TCasoLimite{TCasoLimite::Livre, 120, longo, digitar(QStringLiteral("b")), longo};
+        QTest::newRow("texto longo encurtado")
+            << TCasoLimite{TCasoLimite::Livre, 120, longo, tecla(Qt::Key_Backspace), longo.left(140)};
+        QTest::newRow("texto longo trocado no lugar")
+            << TCasoLimite{TCasoLimite::Livre, 5, QStringLiteral("abcdefgh"),
+                           [](TCampoTexto *ACampo) {
+                               QTest::keyClick(ACampo, Qt::Key_Left, Qt::ShiftModifier);
+                               QTest::keyClicks(ACampo, QStringLiteral("Z"));
+                           },
+                           QStringLiteral("abcdefgZ")};
+        QTest::newRow("vazio até o limite") << TCasoLimite{
+            TCasoLimite::Livre, 5, QString(), digitar(QStringLiteral("abcdefg")), QStringLiteral("abcde")};
+        QTest::newRow("dígitos: o texto do programa fica")
+            << TCasoLimite{TCasoLimite::Digitos, 4, QStringLiteral("12 ab"), digitar(QStringLiteral("3")),
+                           QStringLiteral("12 ab")};
+        QTest::newRow("dígitos digitados") << TCasoLimite{
+            TCasoLimite::Digitos, 4, QString(), digitar(QStringLiteral("1a2b345")), QStringLiteral("1234")};
+        QTest::newRow("maiúsculas: o texto do programa fica")
+            << TCasoLimite{TCasoLimite::Maiusculas, 3, QStringLiteral("abcd"), digitar(QStringLiteral("e")),
+                           QStringLiteral("abcd")};
+        QTest::newRow("maiúsculas digitadas") << TCasoLimite{
+            TCasoLimite::Maiusculas, 3, QString(), digitar(QStringLiteral("xyzw")), QStringLiteral("XYZ")};
+    }
+    void limiteDeDigitacao()
+    {
+        QFETCH(TCasoLimite, caso);
+        TCampoTexto campo;
+        switch (caso.Regra) {
+        case TCasoLimite::Livre:
+            campo.DefinirLimiteDigitacao(caso.Limite);
+            break;
+        case TCasoLimite::Digitos:
+            SomenteDigitosAoDigitar(&campo, caso.Limite, true);
+            break;
+        case TCasoLimite::Maiusculas:
+            MaiusculasAoDigitar(&campo, caso.Limite);
+            break;
+        }
+        QCOMPARE(campo.LimiteDigitacao(), caso.Limite);
+        campo.setText(caso.DoPrograma);
+        QCOMPARE(campo.text(), caso.DoPrograma);
+        if (caso.Teclas)
+            caso.Teclas(&campo);
+        QCOMPARE(campo.text(), caso.Esperado);
     }
 
     void espacoAlternaItemAtual()
