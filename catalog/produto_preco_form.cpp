@@ -31,9 +31,10 @@ QString Texto(const TNumeroDecimal &AValor)
     return AValor.ParaTextoFormatado(FormatSettings());
 }
 
-bool LerPercentual(const QString &ATexto, TNumeroDecimal &AValor)
+// Prices, mark-ups, margins and discounts: up to 4 decimals, read strictly.
+bool LerDigitado(const QString &ATexto, TNumeroDecimal &AValor)
 {
-    return LerDecimalDigitado(ATexto, FormatSettings(), CasasPrecoProduto, AValor);
+    return LerValorDigitado(ATexto, FormatSettings(), CasasPrecoProduto, AValor);
 }
 
 } // namespace
@@ -236,7 +237,7 @@ void TProdutoPrecoForm::EscreverCampo(TCampoTexto *ACampo, const QString &ATexto
 TNumeroDecimal TProdutoPrecoForm::PrecoDoCampo() const
 {
     TNumeroDecimal preco;
-    if (!LerPercentual(edtPreco->text(), preco))
+    if (!LerDigitado(edtPreco->text(), preco))
         return TNumeroDecimal::Zero();
     return preco;
 }
@@ -314,7 +315,7 @@ void TProdutoPrecoForm::AplicarPercentual(int ATipo, TCampoTexto *ACampo, const 
     if (!(FCustoApresentacao > TNumeroDecimal::Zero()))
         Recusar(nullptr, AMensagemSemCusto);
     TNumeroDecimal percentual;
-    if (!LerPercentual(ACampo->text(), percentual) || percentual < TNumeroDecimal::Zero() ||
+    if (!LerDigitado(ACampo->text(), percentual) || percentual < TNumeroDecimal::Zero() ||
         (ATipo == TipoFormacaoMargem && percentual >= Cem()))
         Recusar(ACampo, AMensagemInvalida);
     FTipoFormacao = ATipo;
@@ -348,7 +349,7 @@ void TProdutoPrecoForm::SairPreco()
     if (!FPrecoModificado)
         return;
     TNumeroDecimal preco;
-    if (!LerPercentual(edtPreco->text(), preco) || !(preco > TNumeroDecimal::Zero()))
+    if (!LerDigitado(edtPreco->text(), preco) || !(preco > TNumeroDecimal::Zero()))
         Recusar(edtPreco, QStringLiteral("Informe um preço de venda maior que zero."));
     FTipoFormacao = TipoFormacaoManual;
     FPercentualFormacao = TNumeroDecimal::Zero();
@@ -382,7 +383,7 @@ void TProdutoPrecoForm::AntesDeConfirmar()
         Recusar(edtPreco, QStringLiteral("Informe um preço de venda maior que zero."));
     if (!chkDescontoPadrao->isChecked()) {
         TNumeroDecimal desconto;
-        if (!LerPercentual(edtDesconto->text(), desconto) || desconto < TNumeroDecimal::Zero() ||
+        if (!LerDigitado(edtDesconto->text(), desconto) || desconto < TNumeroDecimal::Zero() ||
             desconto > Cem())
             Recusar(edtDesconto, QStringLiteral("Informe um desconto máximo entre 0% e 100%."));
     }
@@ -403,7 +404,7 @@ TProdutoPreco TProdutoPrecoForm::PrecoDigitado(const TProdutoPreco &AOriginal, b
         preco.DescontoMaximo = TNumeroDecimalOpcional::Ausente();
     } else {
         TNumeroDecimal desconto;
-        LerPercentual(edtDesconto->text(), desconto);
+        LerDigitado(edtDesconto->text(), desconto);
         preco.DescontoMaximo = TNumeroDecimalOpcional::DeValor(desconto);
     }
     if (ANovo || FFormacaoAlterada) {

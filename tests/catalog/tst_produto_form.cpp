@@ -257,7 +257,13 @@ private Q_SLOTS:
         QTest::newRow("meio para par, abaixo") << u"2"_s << u"0,00000001"_s << u"0"_s << u"0"_s << QString();
         QTest::newRow("meio para par, acima")
             << u"2"_s << u"0,00000003"_s << u"0.00000002"_s << u"0,00000004"_s << QString();
-        QTest::newRow("ponto como separador") << u"1"_s << u"2.5"_s << u"2.5"_s << u"2,5"_s << QString();
+        QTest::newRow("milhares com decimais")
+            << u"1"_s << u"1.500,5"_s << u"1500.5"_s << u"1500,5"_s << QString();
+        // The point is no decimal separator here: guessed, "1.500" would be a cost of 1,5.
+        QTest::newRow("ponto como separador")
+            << u"1"_s << u"2.5"_s << QString() << QString() << u"Informe um custo válido."_s;
+        QTest::newRow("ponto de milhar sem decimais")
+            << u"1"_s << u"1.500"_s << QString() << QString() << u"Informe um custo válido."_s;
         QTest::newRow("em branco é zero") << u"12"_s << u"  "_s << u"0"_s << u"0"_s << QString();
         QTest::newRow("texto") << u"1"_s << u"abc"_s << QString() << QString()
                                << u"Informe um custo válido."_s;
@@ -358,6 +364,78 @@ private Q_SLOTS:
         QCOMPARE(FPagina->edtCustoApresentacao->text(), u"-1"_s);
         QCOMPARE(FPagina->Custo().CustoReferenciaBase.ParaTextoInvariante(), referencia);
         QVERIFY(FPagina->CustoEditorModificado());
+    }
+
+    // Amounts read strictly on the page: the price in its dialog and the cost in its field take the comma as
+    // the decimal separator and the point only as a thousands separator beside it; what reads is saved.
+    void valorDigitadoEstrito_data()
+    {
+        QTest::addColumn<bool>("preco");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QByteArray>("enviado"); // empty: refused
+        struct TLinha
+        {
+            const char *Nome;
+            QString Texto;
+            QByteArray Preco;
+            QByteArray Custo;
+        };
+        const TLinha linhas[] = {
+            {"1.500", u"1.500"_s, {}, {}},
+            {"1.000", u"1.000"_s, {}, {}},
+            {"2.5", u"2.5"_s, {}, {}},
+            {"1.500,00", u"1.500,00"_s, "1500.0000", "1500.00000000"},
+            {"1,5", u"1,5"_s, "1.5000", "1.50000000"},
+            {"12.345,6789", u"12.345,6789"_s, "12345.6789", "12345.67890000"},
+        };
+        for (const TLinha &linha : linhas) {
+            QTest::addRow("preço %s", linha.Nome) << true << linha.Texto << linha.Preco;
+            QTest::addRow("custo %s", linha.Nome) << false << linha.Texto << linha.Custo;
+        }
+    }
+    void valorDigitadoEstrito()
+    {
+        QFETCH(bool, preco);
+        QFETCH(QString, texto);
+        QFETCH(QByteArray, enviado);
+        TDialogosRoteirizadosInstalados dialogos;
+        EditarProduto(u"café"_s);
+        QString falha = SemExcecao();
+        if (preco) {
+            dialogos->ResponderModal([&](QDialog *ADialogo) {
+                auto *dialogo = static_cast<TProdutoPrecoForm *>(ADialogo);
+                dialogo->edtPreco->selectAll();
+                QTest::keyClicks(dialogo->edtPreco, texto);
+                falha = MensagemDaFalha<EInvalidOperation>([&] { dialogo->AntesDeConfirmar(); });
+                return falha == SemExcecao() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            FPagina->btnAlterarPreco->click();
+        } else {
+            DigitarCusto(texto);
+            const QList<TChamadaDialogo> avisos = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso);
+            if (!avisos.isEmpty())
+                falha = avisos.last().Texto;
+        }
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+        const TProdutoApresentacao &unidade = FPagina->Apresentacoes().at(0);
+        if (enviado.isEmpty()) {
+            QCOMPARE(falha,
+                     preco ? u"Informe um preço de venda maior que zero."_s : u"Informe um custo válido."_s);
+            QCOMPARE(unidade.Precos.at(0).PrecoVenda, TNumeroDecimal::DeInteiro(10));
+            QCOMPARE(FPagina->Custo().CustoReferenciaBase, TNumeroDecimal::DeInteiro(10));
+            return;
+        }
+        QCOMPARE(falha, SemExcecao());
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+        const QByteArray corpo = Pedidos("PUT").last().Corpo;
+        const QByteArray esperado =
+            preco ? "\"id_tabela_preco\":1,\"preco_venda\":\"" + enviado +
+                        "\",\"tipo_formacao\":1,\"percentual_formacao\":\"0.0000\","
+                        "\"custo_apresentacao_formacao\":\"10.00000000\",\"desconto_maximo\":null,"
+                        "\"versao\":1,\"estado\":\"alterado\"}"
+                  : "\"custo\":{\"custo_referencia_base\":\"" + enviado + "\",\"versao\":1}";
+        QVERIFY2(corpo.contains(esperado), corpo.constData());
     }
 
     // Removing a stored presentation hides it and the save sends it deleted; one added since the product
