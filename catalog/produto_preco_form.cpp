@@ -178,18 +178,20 @@ void TProdutoPrecoForm::MostrarPreco(const TProdutoPreco &APreco, bool ANovo,
     FPercentualFormacao = APreco.PercentualFormacao;
     FFormacaoAlterada = ANovo;
 
-    QList<TComboSelecaoPorIdItem> itens;
     int idPadrao = 0;
-    for (const TTabelaPreco &tabela : ATabelas) {
-        itens.append({tabela.Id, tabela.Descricao});
+    for (const TTabelaPreco &tabela : ATabelas)
         if (tabela.TabelaPadrao && idPadrao == 0)
             idPadrao = tabela.Id;
+    if (APreco.IdTabelaPreco > 0) {
+        // The tables offered are the active ones; a price set in a table deactivated since then stays in
+        // it, listed as the price read it and marked, so it can still be changed and saved.
+        PreencherComboComGuardado(cbxTabela, ItensPorId(ATabelas), APreco.IdTabelaPreco,
+                                  APreco.DescricaoTabelaPreco, QStringLiteral("Tabela de preço %d"));
+    } else {
+        PreencherComboPorId(cbxTabela, ItensPorId(ATabelas));
+        if (ANovo && idPadrao != 0)
+            SelecionarComboPorId(cbxTabela, idPadrao);
     }
-    PreencherComboPorId(cbxTabela, itens);
-    if (APreco.IdTabelaPreco > 0)
-        SelecionarComboPorId(cbxTabela, APreco.IdTabelaPreco);
-    else if (ANovo && idPadrao != 0)
-        SelecionarComboPorId(cbxTabela, idPadrao);
 
     edtPreco->setText(APreco.PrecoVenda > TNumeroDecimal::Zero() ? Texto(APreco.PrecoVenda) : QString());
     edtCusto->setText(FCustoApresentacao > TNumeroDecimal::Zero() ? Texto(FCustoApresentacao) : QString());
@@ -200,7 +202,7 @@ void TProdutoPrecoForm::MostrarPreco(const TProdutoPreco &APreco, bool ANovo,
     DescontoPadraoAlterado();
 
     cbxTabela->setEnabled(ANovo && ATabelas.size() > 1);
-    const bool variasTabelas = ATabelas.size() > 1;
+    const bool variasTabelas = cbxTabela->count() > 1;
     lblTabela->setVisible(variasTabelas);
     cbxTabela->setVisible(variasTabelas);
     if (!variasTabelas) {
@@ -392,13 +394,15 @@ void TProdutoPrecoForm::AntesDeConfirmar()
 TProdutoPreco TProdutoPrecoForm::PrecoDigitado(const TProdutoPreco &AOriginal, bool ANovo) const
 {
     TProdutoPreco preco = AOriginal;
-    const int indice = cbxTabela->currentIndex();
-    if (indice >= 0 && indice < FTabelas.size()) {
-        const TTabelaPreco &tabela = FTabelas.at(indice);
-        preco.IdTabelaPreco = tabela.Id;
-        preco.DescricaoTabelaPreco = tabela.Descricao;
-        preco.TabelaPadrao = tabela.TabelaPadrao;
-    }
+    // A table no longer offered is the price's own: it stays as the price read it.
+    const qint64 idTabela = LerIdSelecionadoCombo(cbxTabela);
+    for (const TTabelaPreco &tabela : FTabelas)
+        if (tabela.Id == idTabela) {
+            preco.IdTabelaPreco = tabela.Id;
+            preco.DescricaoTabelaPreco = tabela.Descricao;
+            preco.TabelaPadrao = tabela.TabelaPadrao;
+            break;
+        }
     preco.PrecoVenda = PrecoDoCampo();
     if (chkDescontoPadrao->isChecked()) {
         preco.DescontoMaximo = TNumeroDecimalOpcional::Ausente();

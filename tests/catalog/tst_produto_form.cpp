@@ -438,6 +438,77 @@ private Q_SLOTS:
         QVERIFY2(corpo.contains(esperado), corpo.constData());
     }
 
+    // A price set in a table deactivated since then stays in it: listed marked and selected, it is changed
+    // and saved in that table, and the active tables still without a price can be priced.
+    void precoEmTabelaInativa()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        EditarProduto(u"café"_s);
+        ResponderPreco(*dialogos, u"9,5"_s, u"Tabela Atacado"_s);
+        FPagina->btnAdicionarPreco->click();
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+
+        const TTabelaPrecoAcessoRemoto tabelas(FSessao->ClienteHTTP(), Contexto());
+        const TTabelaPreco atacado = tabelas.Obter(2);
+        QCOMPARE(atacado.Descricao, u"Tabela Atacado"_s);
+        tabelas.Atualizar(atacado.Id, {atacado.Descricao, false, false, atacado.Versao});
+        const TTabelaPreco nova = tabelas.Criar({u"Tabela Nova"_s, false, true, 0});
+
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        QCOMPARE(FPagina->TabelasPrecoAtivas().size(), 2);
+        QCOMPARE(Coluna(FPagina->grdPrecos, 0), (QStringList{u"Tabela Varejo"_s, u"Tabela Atacado"_s}));
+        // Two prices and two active tables, but Tabela Nova has none.
+        QVERIFY(FPagina->btnAdicionarPreco->isEnabled());
+
+        FPagina->grdPrecos->setCurrentCell(1, 0);
+        QString oferecida;
+        bool listaHabilitada = true;
+        bool listaVisivel = false;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            auto *dialogo = static_cast<TProdutoPrecoForm *>(ADialogo);
+            oferecida = dialogo->cbxTabela->currentText();
+            listaHabilitada = dialogo->cbxTabela->isEnabled();
+            listaVisivel = !dialogo->cbxTabela->isHidden();
+            dialogo->edtPreco->setText(u"11,25"_s);
+            dialogo->AntesDeConfirmar();
+            return int(QDialog::Accepted);
+        });
+        FPagina->btnAlterarPreco->click();
+        QCOMPARE(oferecida, u"Tabela Atacado (inativa)"_s);
+        QVERIFY(!listaHabilitada);
+        QVERIFY(listaVisivel);
+        QCOMPARE(Coluna(FPagina->grdPrecos, 1), (QStringList{u"R$ 10"_s, u"R$ 11,25"_s}));
+
+        ResponderPreco(*dialogos, u"8"_s, QString(), &oferecida);
+        FPagina->btnAdicionarPreco->click();
+        QCOMPARE(oferecida, u"Tabela Nova"_s);
+        QVERIFY(!FPagina->btnAdicionarPreco->isEnabled());
+        QCOMPARE(MensagemDaFalha<EInvalidOperation>([&] { FPagina->GradePrecos().Adicionar(); }),
+                 u"A apresentação já possui preço em todas as tabelas ativas."_s);
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+
+        const QByteArray id = QByteArray::number(FPagina->Apresentacoes().at(0).Precos.at(1).Id);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+        const QByteArray esperado =
+            "{\"id_produto_apresentacao_preco\":" + id +
+            ",\"id_tabela_preco\":2,\"preco_venda\":\"11.2500\",\"tipo_formacao\":1,"
+            "\"percentual_formacao\":\"0.0000\",\"custo_apresentacao_formacao\":\"10.00000000\","
+            "\"desconto_maximo\":null,\"versao\":1,\"estado\":\"alterado\"},"
+            "{\"id_produto_apresentacao_preco\":null,\"id_tabela_preco\":" +
+            QByteArray::number(nova.Id) +
+            ",\"preco_venda\":\"8.0000\",\"tipo_formacao\":1,\"percentual_formacao\":\"0.0000\","
+            "\"custo_apresentacao_formacao\":\"10.00000000\",\"desconto_maximo\":null,"
+            "\"estado\":\"novo\"}]";
+        const QByteArray corpo = Pedidos("PUT").last().Corpo;
+        QVERIFY2(corpo.contains(esperado), corpo.constData());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(Coluna(FPagina->grdPrecos, 0),
+                 (QStringList{u"Tabela Varejo"_s, u"Tabela Atacado"_s, u"Tabela Nova"_s}));
+    }
+
     // Removing a stored presentation hides it and the save sends it deleted; one added since the product
     // was read simply leaves. The base presentation is never removed.
     void removerApresentacaoGuardadaOuNova()
