@@ -480,19 +480,26 @@ void TProdutoForm::CriarGrades()
                     AIndice))
                 throw EInvalidOperation(QStringLiteral("Esse código já está na lista da apresentação."));
         };
+        // The dialog offers only the types a person gives: a code of another type opened in it would come
+        // back as a GTIN. A scale's code is removed, never changed, here.
         definicao.ConferirAlteracao = [](const TProdutoCodigo &ACodigo) {
             if (ACodigo.TipoCodigo == TipoCodigoInterno)
                 throw EInvalidOperation(QStringLiteral("O SKU interno é gerado e protegido pelo Quelvora."));
+            if (!TipoCodigoDigitavel(ACodigo.TipoCodigo))
+                throw EInvalidOperation(
+                    Formatar(QStringLiteral("Códigos do tipo \"%s\" não podem ser alterados."),
+                             TextoTipoCodigo(ACodigo.TipoCodigo)));
         };
         definicao.ConferirRemocao = [](const TProdutoCodigo &ACodigo) {
             if (ACodigo.TipoCodigo == TipoCodigoInterno)
                 throw EInvalidOperation(QStringLiteral("O SKU interno não pode ser removido."));
         };
-        const auto naoInterno = [](const TProdutoCodigo &ACodigo) {
+        definicao.PodeAlterarItem = [](const TProdutoCodigo &ACodigo) {
+            return TipoCodigoDigitavel(ACodigo.TipoCodigo);
+        };
+        definicao.PodeRemoverItem = [](const TProdutoCodigo &ACodigo) {
             return ACodigo.TipoCodigo != TipoCodigoInterno;
         };
-        definicao.PodeAlterarItem = naoInterno;
-        definicao.PodeRemoverItem = naoInterno;
         FGradeCodigos = std::make_unique<TGradeFilhos<TProdutoCodigo>>(
             grdCodigos, btnAdicionarCodigo, btnAlterarCodigo, btnExcluirCodigo,
             TEstadosFilho<TProdutoCodigo>::PorMembro(&TProdutoCodigo::Estado, ecrSemAlteracao, ecrNovo,

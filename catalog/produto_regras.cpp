@@ -108,6 +108,11 @@ TNumeroDecimal CustoReferenciaDigitado(const QString &ATexto, const TFormatSetti
     return custo.Dividir(AQuantidade, CasasCustoProduto, maMeioParaPar);
 }
 
+bool TipoCodigoDigitavel(int ATipoCodigo)
+{
+    return ATipoCodigo == TipoCodigoGTIN || ATipoCodigo == TipoCodigoAlternativo;
+}
+
 bool CodigosProdutoIguais(const QString &ACodigo, const QString &AOutro)
 {
     return MesmoTextoASCII(Trim(ACodigo), Trim(AOutro));

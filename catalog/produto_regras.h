@@ -53,6 +53,11 @@ TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const
 TNumeroDecimal CustoReferenciaDigitado(const QString &ATexto, const TFormatSettings &AFormato,
                                        const TNumeroDecimal &AQuantidade);
 
+// The code types a person gives in the code dialog, GTIN / EAN and Alternativo. The others come from the
+// system (the internal code) or from elsewhere (a scale's code): the dialog cannot show them, so they are
+// never changed through it.
+bool TipoCodigoDigitavel(int ATipoCodigo);
+
 // Two codes of a presentation are the same when they are equal once trimmed, the letters A to Z compared
 // without regard to case.
 bool CodigosProdutoIguais(const QString &ACodigo, const QString &AOutro);

@@ -19,6 +19,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/sessao_simulador.h"
+#include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QApplication>
@@ -507,6 +508,59 @@ private Q_SLOTS:
         QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
         QCOMPARE(Coluna(FPagina->grdPrecos, 0),
                  (QStringList{u"Tabela Varejo"_s, u"Tabela Atacado"_s, u"Tabela Nova"_s}));
+    }
+
+    // A code of a type the code dialog does not offer (a scale's, one the program does not know) is never
+    // opened in it, where it would come back as a GTIN; it is saved as read, and it can be removed.
+    void codigoDeTipoNaoOferecido_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("balança") << int(TipoCodigoBalanca) << u"Balança"_s;
+        QTest::newRow("desconhecido") << 7 << u"Desconhecido"_s;
+    }
+    void codigoDeTipoNaoOferecido()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, texto);
+        TDialogosRoteirizadosInstalados dialogos;
+        const TProdutoAcessoRemoto produtos(FSessao->ClienteHTTP(), Contexto());
+        const int idApresentacao = produtos.Obter(1).Apresentacoes.at(0).Id;
+        const int idCodigo = FSimulador->ComEstado([&](TEstadoSimulador &AEstado) {
+            return GravarCodigoExternoSimulado(AEstado, FSessao->IdEmpresa(), idApresentacao, tipo,
+                                               "2001234");
+        });
+
+        EditarProduto(u"café"_s);
+        FPagina->SecaoCodigos()->Expandir();
+        QCOMPARE(Coluna(FPagina->grdCodigos, 0), (QStringList{u"Interno"_s, texto}));
+        FPagina->grdCodigos->setCurrentCell(1, 0);
+        QVERIFY(!FPagina->btnAlterarCodigo->isEnabled());
+        QVERIFY(FPagina->btnExcluirCodigo->isEnabled());
+        QCOMPARE(MensagemDaFalha<EInvalidOperation>([&] { FPagina->GradeCodigos().Alterar(); }),
+                 u"Códigos do tipo \"%1\" não podem ser alterados."_s.arg(texto));
+        QTest::mouseDClick(FPagina->grdCodigos->viewport(), Qt::LeftButton, {},
+                           FPagina->grdCodigos->visualItemRect(FPagina->grdCodigos->item(1, 0)).center());
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+
+        const QByteArray codigo = "{\"id_produto_codigo\":" + QByteArray::number(idCodigo) +
+                                  ",\"tipo_codigo\":" + QByteArray::number(tipo) +
+                                  ",\"codigo\":\"2001234\",\"principal\":false,\"ativo\":true,\"versao\":1,"
+                                  "\"estado\":\"";
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+        QVERIFY2(Pedidos("PUT").last().Corpo.contains(codigo + "sem_alteracao\"}]"),
+                 Pedidos("PUT").last().Corpo.constData());
+
+        Tecla(Qt::Key_F4);
+        FPagina->grdCodigos->setCurrentCell(1, 0);
+        dialogos->ResponderSim();
+        FPagina->btnExcluirCodigo->click();
+        QCOMPARE(Coluna(FPagina->grdCodigos, 0), QStringList{u"Interno"_s});
+        QCOMPARE(FPagina->Apresentacoes().at(0).Codigos.at(1).Estado, ecrExcluido);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(Pedidos("PUT").last().Corpo.contains(codigo + "excluido\"}]"),
+                 Pedidos("PUT").last().Corpo.constData());
     }
 
     // Removing a stored presentation hides it and the save sends it deleted; one added since the product
