@@ -29,6 +29,8 @@
 #include <QScopedValueRollback>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString TextoDecimal(const TNumeroDecimal &AValor)
@@ -377,40 +379,38 @@ void TProdutoForm::CriarGrades()
                                          QStringLiteral("Deseja remover o preço selecionado da lista?"));
         definicao.SelecionarPrimeiraLinha = true;
         definicao.Editavel = editavel;
-        definicao.PodeAdicionar = [this] {
-            return FGradePrecos->Lista().QuantidadeLinhas() < FTabelasPrecoAtivas.size();
+        // A price may sit in a table deactivated since it was set: what is left to price are the active
+        // tables without a price, not the active tables less the prices shown.
+        const auto tabelaLivre = [this](const TTabelaPreco &ATabela) {
+            return !FGradePrecos->Lista().ExisteOutro(
+                [&ATabela](const TProdutoPreco &APreco) { return APreco.IdTabelaPreco == ATabela.Id; }, -1);
         };
-        definicao.NovoItem = [this] {
+        definicao.PodeAdicionar = [this, tabelaLivre] {
+            return std::any_of(FTabelasPrecoAtivas.cbegin(), FTabelasPrecoAtivas.cend(), tabelaLivre);
+        };
+        definicao.NovoItem = [this, tabelaLivre] {
             if (FTabelasPrecoAtivas.isEmpty())
                 throw EInvalidOperation(
                     QStringLiteral("Não existe tabela de preço ativa para esta empresa."));
-            const TListaFilhos<TProdutoPreco> &lista = FGradePrecos->Lista();
-            if (lista.QuantidadeLinhas() >= FTabelasPrecoAtivas.size())
-                throw EInvalidOperation(
-                    QStringLiteral("A apresentação já possui preço em todas as tabelas ativas."));
-            const auto livre = [&lista](const TTabelaPreco &ATabela) {
-                return !lista.ExisteOutro(
-                    [&ATabela](const TProdutoPreco &APreco) { return APreco.IdTabelaPreco == ATabela.Id; },
-                    -1);
-            };
             // The default table first when this presentation has no price in it yet, else the first free one.
             const TTabelaPreco *escolhida = nullptr;
             for (const TTabelaPreco &tabela : std::as_const(FTabelasPrecoAtivas))
-                if (tabela.TabelaPadrao && livre(tabela)) {
+                if (tabela.TabelaPadrao && tabelaLivre(tabela)) {
                     escolhida = &tabela;
                     break;
                 }
             for (const TTabelaPreco &tabela : std::as_const(FTabelasPrecoAtivas))
-                if (!escolhida && livre(tabela))
+                if (!escolhida && tabelaLivre(tabela))
                     escolhida = &tabela;
+            if (!escolhida)
+                throw EInvalidOperation(
+                    QStringLiteral("A apresentação já possui preço em todas as tabelas ativas."));
             TProdutoPreco preco;
             preco.Estado = eprNovo;
             preco.TipoFormacao = TipoFormacaoManual;
-            if (escolhida) {
-                preco.IdTabelaPreco = escolhida->Id;
-                preco.DescricaoTabelaPreco = escolhida->Descricao;
-                preco.TabelaPadrao = escolhida->TabelaPadrao;
-            }
+            preco.IdTabelaPreco = escolhida->Id;
+            preco.DescricaoTabelaPreco = escolhida->Descricao;
+            preco.TabelaPadrao = escolhida->TabelaPadrao;
             return preco;
         };
         definicao.Editar = [this](TProdutoPreco &APreco, bool ANovo) {
@@ -477,19 +477,26 @@ void TProdutoForm::CriarGrades()
                     AIndice))
                 throw EInvalidOperation(QStringLiteral("Esse código já está na lista da apresentação."));
         };
+        // The dialog offers only the types a person gives: a code of another type opened in it would come
+        // back as a GTIN. A scale's code is removed, never changed, here.
         definicao.ConferirAlteracao = [](const TProdutoCodigo &ACodigo) {
             if (ACodigo.TipoCodigo == TipoCodigoInterno)
                 throw EInvalidOperation(QStringLiteral("O SKU interno é gerado e protegido pelo Quelvora."));
+            if (!TipoCodigoDigitavel(ACodigo.TipoCodigo))
+                throw EInvalidOperation(
+                    Formatar(QStringLiteral("Códigos do tipo \"%s\" não podem ser alterados."),
+                             TextoTipoCodigo(ACodigo.TipoCodigo)));
         };
         definicao.ConferirRemocao = [](const TProdutoCodigo &ACodigo) {
             if (ACodigo.TipoCodigo == TipoCodigoInterno)
                 throw EInvalidOperation(QStringLiteral("O SKU interno não pode ser removido."));
         };
-        const auto naoInterno = [](const TProdutoCodigo &ACodigo) {
+        definicao.PodeAlterarItem = [](const TProdutoCodigo &ACodigo) {
+            return TipoCodigoDigitavel(ACodigo.TipoCodigo);
+        };
+        definicao.PodeRemoverItem = [](const TProdutoCodigo &ACodigo) {
             return ACodigo.TipoCodigo != TipoCodigoInterno;
         };
-        definicao.PodeAlterarItem = naoInterno;
-        definicao.PodeRemoverItem = naoInterno;
         FGradeCodigos = std::make_unique<TGradeFilhos<TProdutoCodigo>>(
             grdCodigos, btnAdicionarCodigo, btnAlterarCodigo, btnExcluirCodigo,
             TEstadosFilho<TProdutoCodigo>::PorMembro(&TProdutoCodigo::Estado, ecrSemAlteracao, ecrNovo,

@@ -31,9 +31,10 @@ QString Texto(const TNumeroDecimal &AValor)
     return AValor.ParaTextoFormatado(FormatSettings());
 }
 
-bool LerPercentual(const QString &ATexto, TNumeroDecimal &AValor)
+// Prices, mark-ups, margins and discounts: up to 4 decimals, read strictly.
+bool LerDigitado(const QString &ATexto, TNumeroDecimal &AValor)
 {
-    return LerDecimalDigitado(ATexto, FormatSettings(), CasasPrecoProduto, AValor);
+    return LerValorDigitado(ATexto, FormatSettings(), CasasPrecoProduto, AValor);
 }
 
 } // namespace
@@ -177,18 +178,20 @@ void TProdutoPrecoForm::MostrarPreco(const TProdutoPreco &APreco, bool ANovo,
     FPercentualFormacao = APreco.PercentualFormacao;
     FFormacaoAlterada = ANovo;
 
-    QList<TComboSelecaoPorIdItem> itens;
     int idPadrao = 0;
-    for (const TTabelaPreco &tabela : ATabelas) {
-        itens.append({tabela.Id, tabela.Descricao});
+    for (const TTabelaPreco &tabela : ATabelas)
         if (tabela.TabelaPadrao && idPadrao == 0)
             idPadrao = tabela.Id;
+    if (APreco.IdTabelaPreco > 0) {
+        // The tables offered are the active ones; a price set in a table deactivated since then stays in
+        // it, listed as the price read it and marked, so it can still be changed and saved.
+        PreencherComboComGuardado(cbxTabela, ItensPorId(ATabelas), APreco.IdTabelaPreco,
+                                  APreco.DescricaoTabelaPreco, QStringLiteral("Tabela de preço %d"));
+    } else {
+        PreencherComboPorId(cbxTabela, ItensPorId(ATabelas));
+        if (ANovo && idPadrao != 0)
+            SelecionarComboPorId(cbxTabela, idPadrao);
     }
-    PreencherComboPorId(cbxTabela, itens);
-    if (APreco.IdTabelaPreco > 0)
-        SelecionarComboPorId(cbxTabela, APreco.IdTabelaPreco);
-    else if (ANovo && idPadrao != 0)
-        SelecionarComboPorId(cbxTabela, idPadrao);
 
     edtPreco->setText(APreco.PrecoVenda > TNumeroDecimal::Zero() ? Texto(APreco.PrecoVenda) : QString());
     edtCusto->setText(FCustoApresentacao > TNumeroDecimal::Zero() ? Texto(FCustoApresentacao) : QString());
@@ -199,7 +202,7 @@ void TProdutoPrecoForm::MostrarPreco(const TProdutoPreco &APreco, bool ANovo,
     DescontoPadraoAlterado();
 
     cbxTabela->setEnabled(ANovo && ATabelas.size() > 1);
-    const bool variasTabelas = ATabelas.size() > 1;
+    const bool variasTabelas = cbxTabela->count() > 1;
     lblTabela->setVisible(variasTabelas);
     cbxTabela->setVisible(variasTabelas);
     if (!variasTabelas) {
@@ -236,7 +239,7 @@ void TProdutoPrecoForm::EscreverCampo(TCampoTexto *ACampo, const QString &ATexto
 TNumeroDecimal TProdutoPrecoForm::PrecoDoCampo() const
 {
     TNumeroDecimal preco;
-    if (!LerPercentual(edtPreco->text(), preco))
+    if (!LerDigitado(edtPreco->text(), preco))
         return TNumeroDecimal::Zero();
     return preco;
 }
@@ -314,7 +317,7 @@ void TProdutoPrecoForm::AplicarPercentual(int ATipo, TCampoTexto *ACampo, const 
     if (!(FCustoApresentacao > TNumeroDecimal::Zero()))
         Recusar(nullptr, AMensagemSemCusto);
     TNumeroDecimal percentual;
-    if (!LerPercentual(ACampo->text(), percentual) || percentual < TNumeroDecimal::Zero() ||
+    if (!LerDigitado(ACampo->text(), percentual) || percentual < TNumeroDecimal::Zero() ||
         (ATipo == TipoFormacaoMargem && percentual >= Cem()))
         Recusar(ACampo, AMensagemInvalida);
     FTipoFormacao = ATipo;
@@ -348,7 +351,7 @@ void TProdutoPrecoForm::SairPreco()
     if (!FPrecoModificado)
         return;
     TNumeroDecimal preco;
-    if (!LerPercentual(edtPreco->text(), preco) || !(preco > TNumeroDecimal::Zero()))
+    if (!LerDigitado(edtPreco->text(), preco) || !(preco > TNumeroDecimal::Zero()))
         Recusar(edtPreco, QStringLiteral("Informe um preço de venda maior que zero."));
     FTipoFormacao = TipoFormacaoManual;
     FPercentualFormacao = TNumeroDecimal::Zero();
@@ -382,7 +385,7 @@ void TProdutoPrecoForm::AntesDeConfirmar()
         Recusar(edtPreco, QStringLiteral("Informe um preço de venda maior que zero."));
     if (!chkDescontoPadrao->isChecked()) {
         TNumeroDecimal desconto;
-        if (!LerPercentual(edtDesconto->text(), desconto) || desconto < TNumeroDecimal::Zero() ||
+        if (!LerDigitado(edtDesconto->text(), desconto) || desconto < TNumeroDecimal::Zero() ||
             desconto > Cem())
             Recusar(edtDesconto, QStringLiteral("Informe um desconto máximo entre 0% e 100%."));
     }
@@ -391,19 +394,21 @@ void TProdutoPrecoForm::AntesDeConfirmar()
 TProdutoPreco TProdutoPrecoForm::PrecoDigitado(const TProdutoPreco &AOriginal, bool ANovo) const
 {
     TProdutoPreco preco = AOriginal;
-    const int indice = cbxTabela->currentIndex();
-    if (indice >= 0 && indice < FTabelas.size()) {
-        const TTabelaPreco &tabela = FTabelas.at(indice);
-        preco.IdTabelaPreco = tabela.Id;
-        preco.DescricaoTabelaPreco = tabela.Descricao;
-        preco.TabelaPadrao = tabela.TabelaPadrao;
-    }
+    // A table no longer offered is the price's own: it stays as the price read it.
+    const qint64 idTabela = LerIdSelecionadoCombo(cbxTabela);
+    for (const TTabelaPreco &tabela : FTabelas)
+        if (tabela.Id == idTabela) {
+            preco.IdTabelaPreco = tabela.Id;
+            preco.DescricaoTabelaPreco = tabela.Descricao;
+            preco.TabelaPadrao = tabela.TabelaPadrao;
+            break;
+        }
     preco.PrecoVenda = PrecoDoCampo();
     if (chkDescontoPadrao->isChecked()) {
         preco.DescontoMaximo = TNumeroDecimalOpcional::Ausente();
     } else {
         TNumeroDecimal desconto;
-        LerPercentual(edtDesconto->text(), desconto);
+        LerDigitado(edtDesconto->text(), desconto);
         preco.DescontoMaximo = TNumeroDecimalOpcional::DeValor(desconto);
     }
     if (ANovo || FFormacaoAlterada) {

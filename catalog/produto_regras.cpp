@@ -13,6 +13,14 @@ const TNumeroDecimal &Cem()
     return cem;
 }
 
+TOpcoesLeituraNumero OpcoesValorDigitado(int ACasas)
+{
+    TOpcoesLeituraNumero opcoes;
+    opcoes.CasasMaximas = ACasas;
+    opcoes.AceitaMilhares = true;
+    return opcoes;
+}
+
 } // namespace
 
 bool GTINValido(const QString &ACodigo)
@@ -69,6 +77,15 @@ bool LerDecimalDigitado(const QString &ATexto, const TFormatSettings &AFormato, 
     return lido;
 }
 
+bool LerValorDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
+                      TNumeroDecimal &AValor)
+{
+    std::optional<TNumeroDecimal> valor;
+    const bool lido = TentarLerNumeroDigitado(ATexto, AFormato, OpcoesValorDigitado(ACasas), valor);
+    AValor = valor.value_or(TNumeroDecimal::Zero());
+    return lido;
+}
+
 TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const TNumeroDecimal &AQuantidade)
 {
     return (ACustoReferencia * AQuantidade).Arredondar(CasasCustoProduto, maMeioParaPar);
@@ -77,10 +94,8 @@ TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const
 TNumeroDecimal CustoReferenciaDigitado(const QString &ATexto, const TFormatSettings &AFormato,
                                        const TNumeroDecimal &AQuantidade)
 {
-    TOpcoesLeituraNumero opcoes;
-    opcoes.CasasMaximas = CasasCustoProduto;
+    TOpcoesLeituraNumero opcoes = OpcoesValorDigitado(CasasCustoProduto);
     opcoes.Vazio = nvZero;
-    opcoes.AceitaOutroSeparador = true;
     std::optional<TNumeroDecimal> lido;
     if (!TentarLerNumeroDigitado(ATexto, AFormato, opcoes, lido))
         throw EInvalidOperation(QStringLiteral("Informe um custo válido."));
@@ -91,6 +106,11 @@ TNumeroDecimal CustoReferenciaDigitado(const QString &ATexto, const TFormatSetti
     if (AQuantidade <= TNumeroDecimal::Zero())
         throw EInvalidOperation(QStringLiteral("A apresentação possui um fator de conversão inválido."));
     return custo.Dividir(AQuantidade, CasasCustoProduto, maMeioParaPar);
+}
+
+bool TipoCodigoDigitavel(int ATipoCodigo)
+{
+    return ATipoCodigo == TipoCodigoGTIN || ATipoCodigo == TipoCodigoAlternativo;
 }
 
 bool CodigosProdutoIguais(const QString &ACodigo, const QString &AOutro)

@@ -20,11 +20,17 @@ TNumeroDecimal PrecoDaFormacao(int ATipoFormacao, const TNumeroDecimal &APercent
 TNumeroDecimal AcrescimoDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal &ACusto);
 TNumeroDecimal MargemDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal &ACusto);
 
-// What a person types under AFormato with at most ACasas decimals (TentarLerNumeroDigitado, blank refused);
-// when that fails, once more with the other separator ("." or ",") read as the format's decimal separator, so
-// "2.5" and "2,5" both read.
+// A quantity a person types under AFormato with at most ACasas decimals (TentarLerNumeroDigitado, blank
+// refused); when that fails, once more with the other separator ("." or ",") read as the format's decimal
+// separator, so "2.5" and "2,5" both read.
 bool LerDecimalDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
                         TNumeroDecimal &AValor);
+// An amount or a percentage a person types (a price, a cost, a mark-up, a discount) under AFormato with at
+// most ACasas decimals, blank refused. Read strictly: only the format's decimal separator is one, and its
+// thousands separator is taken only beside a decimal separator ("1.500,00" is 1500 under pt-BR, "1.500" is
+// refused), since a guessed separator turns 1500 into 1,5 without a word.
+bool LerValorDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
+                      TNumeroDecimal &AValor);
 
 // The state an edited item gets: new when the caller says so; else changed, unless it still is new.
 template<class TEstado>
@@ -39,12 +45,18 @@ TEstado EstadoAposEdicao(TEstado AAtual, bool ANovo, TEstado ANovoValor, TEstado
 // 8 decimals half to even.
 TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const TNumeroDecimal &AQuantidade);
 // The reference cost a presentation cost typed in the page's cost field gives: blank is 0; otherwise the
-// text must read under AFormato with at most 8 decimals ("Informe um custo válido."), must not be negative
+// text must read as LerValorDigitado reads an amount, with at most 8 decimals ("Informe um custo válido."),
+// must not be negative
 // ("O custo de referência não pode ser negativo.") and the presentation must hold more than zero base units
 // ("A apresentação possui um fator de conversão inválido."); then cost ÷ quantity, 8 decimals half to even.
 // Every refusal is EInvalidOperation.
 TNumeroDecimal CustoReferenciaDigitado(const QString &ATexto, const TFormatSettings &AFormato,
                                        const TNumeroDecimal &AQuantidade);
+
+// The code types a person gives in the code dialog, GTIN / EAN and Alternativo. The others come from the
+// system (the internal code) or from elsewhere (a scale's code): the dialog cannot show them, so they are
+// never changed through it.
+bool TipoCodigoDigitavel(int ATipoCodigo);
 
 // Two codes of a presentation are the same when they are equal once trimmed, the letters A to Z compared
 // without regard to case.

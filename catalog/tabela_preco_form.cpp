@@ -23,7 +23,7 @@ TTabelaPrecoForm::TTabelaPrecoForm(QWidget *AOwner, THTTP *AHTTP,
     textos.Carregados = QStringLiteral("%d tabela(s) de preço carregada(s).");
     textos.NenhumEncontrado = QStringLiteral("Nenhuma tabela de preço encontrada.");
     DefinirTextos(textos);
-    DefinirLarguraMaximaSecoes(900);
+    DefinirLarguraMaximaSecoes(680);
     using C = TColunaCadastro<TTabelaPreco>;
     DefinirColunas({C::Codigo(QStringLiteral("Código"), 100),
                     C::TextoDe(QStringLiteral("Descrição"), 560, &TTabelaPreco::Descricao),

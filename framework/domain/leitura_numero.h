@@ -31,6 +31,11 @@ struct TOpcoesLeituraNumero
     // Text that does not read is read once more with the other separator ("." or ",") taken as the decimal
     // separator: quantities come from keypads and scanners that write either, so "2.5" and "2,5" both read.
     bool AceitaOutroSeparador = false;
+    // The format's thousands separator between groups of three integer digits, in text that also carries
+    // the decimal separator: "1.500,00" (pt-BR) reads 1500. Text with the thousands separator and no decimal
+    // separator stays unreadable: "1.500" is a thousand and a half to someone used to the point as the
+    // decimal separator, and a money field must not guess which was meant.
+    bool AceitaMilhares = false;
 };
 
 // Reads ATexto, trimmed, as a decimal under AFormato's decimal separator (no thousands separators) and

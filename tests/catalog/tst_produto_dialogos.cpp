@@ -295,6 +295,68 @@ private Q_SLOTS:
             QCOMPARE(lido, TNumeroDecimal::DeTextoInvariante(valor));
     }
 
+    // Amounts and percentages read strictly: the format's decimal separator, and its thousands separator in
+    // whole groups only beside a decimal separator. Rows are written for pt-BR and read again under a format
+    // with the separators swapped.
+    void valorDigitado_data()
+    {
+        QTest::addColumn<bool>("virgula");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("valor"); // empty: refused
+        struct TLinha
+        {
+            const char *Nome;
+            QString Texto;
+            QString Valor;
+        };
+        const TLinha linhas[] = {
+            {"decimal", u"1,5"_s, u"1.5"_s},
+            {"inteiro", u"1500"_s, u"1500"_s},
+            {"milhar sem decimais", u"1.500"_s, QString()},
+            {"mil sem decimais", u"1.000"_s, QString()},
+            {"separador trocado", u"2.5"_s, QString()},
+            {"milhar com decimais", u"1.500,00"_s, u"1500"_s},
+            {"milhões", u"12.345.678,9"_s, u"12345678.9"_s},
+            {"negativo com milhar", u"-1.500,5"_s, u"-1500.5"_s},
+            {"grupo de dois", u"1.50,00"_s, QString()},
+            {"grupo de quatro", u"1.5000,00"_s, QString()},
+            {"primeiro grupo de quatro", u"1500.000,0"_s, QString()},
+            {"milhar vazio à esquerda", u".500,0"_s, QString()},
+            {"milhar depois da vírgula", u"1,500.0"_s, QString()},
+            {"cinco casas", u"1.500,12345"_s, QString()},
+            {"quatro casas", u"1.500,1234"_s, u"1500.1234"_s},
+            {"em branco", u"  "_s, QString()},
+        };
+        const auto trocar = [](QString ATexto) {
+            for (QChar &caractere : ATexto)
+                if (caractere == u'.' || caractere == u',')
+                    caractere = caractere == u'.' ? u',' : u'.';
+            return ATexto;
+        };
+        for (const TLinha &linha : linhas) {
+            QTest::addRow("pt-BR %s", linha.Nome) << true << linha.Texto << linha.Valor;
+            QTest::addRow("ponto %s", linha.Nome) << false << trocar(linha.Texto) << linha.Valor;
+        }
+    }
+    void valorDigitado()
+    {
+        QFETCH(bool, virgula);
+        QFETCH(QString, texto);
+        QFETCH(QString, valor);
+        TFormatSettings formato = TFormatSettings::PtBR();
+        if (!virgula) {
+            formato.DecimalSeparator = QLatin1Char('.');
+            formato.ThousandSeparator = QLatin1Char(',');
+        }
+        TNumeroDecimal lido = D("99");
+        QCOMPARE(LerValorDigitado(texto, formato, 4, lido), !valor.isEmpty());
+        QCOMPARE(lido, valor.isEmpty() ? TNumeroDecimal::Zero() : TNumeroDecimal::DeTextoInvariante(valor));
+        // A format without thousands grouping reads only plain numbers.
+        formato.ThousandSeparator = QChar();
+        if (texto.contains(virgula ? u'.' : u','))
+            QVERIFY(!LerValorDigitado(texto, formato, 4, lido));
+    }
+
     // A new presentation preselects UN and takes its description; picking another unit with a blank
     // description takes that unit's; 2,5 and 2.5 both read; 7 decimals refused; the state becomes "novo".
     void apresentacaoNova()
@@ -482,7 +544,7 @@ private Q_SLOTS:
         QCOMPARE(MensagemDaFalha<EInvalidOperation>([&] { dialogo->SairAcrescimo(); }),
                  u"Informe um acréscimo maior ou igual a zero."_s);
 
-        dialogo->edtPreco->setText(u"15.5"_s);
+        dialogo->edtPreco->setText(Exibido(u"15,5"_s));
         dialogo->SairPreco();
         QCOMPARE(dialogo->edtPreco->text(), Exibido(u"15,5"_s));
         QCOMPARE(dialogo->TipoFormacao(), TipoFormacaoManual);
@@ -564,7 +626,10 @@ private Q_SLOTS:
         QTest::newRow("100") << u"100"_s << true;
         QTest::newRow("100,01") << u"100,01"_s << false;
         QTest::newRow("0") << u"0"_s << true;
-        QTest::newRow("12.5") << u"12.5"_s << true;
+        QTest::newRow("12,5") << Exibido(u"12,5"_s) << true;
+        QTest::newRow("separador trocado") << Exibido(u"12,5"_s).replace(FormatSettings().DecimalSeparator,
+                                                                         FormatSettings().ThousandSeparator)
+                                           << false;
         QTest::newRow("5 casas") << u"1,00001"_s << false;
         QTest::newRow("vazio") << QString() << false;
         QTest::newRow("negativo") << u"-1"_s << false;

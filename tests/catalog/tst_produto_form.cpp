@@ -19,6 +19,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/sessao_simulador.h"
+#include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QApplication>
@@ -257,7 +258,13 @@ private Q_SLOTS:
         QTest::newRow("meio para par, abaixo") << u"2"_s << u"0,00000001"_s << u"0"_s << u"0"_s << QString();
         QTest::newRow("meio para par, acima")
             << u"2"_s << u"0,00000003"_s << u"0.00000002"_s << u"0,00000004"_s << QString();
-        QTest::newRow("ponto como separador") << u"1"_s << u"2.5"_s << u"2.5"_s << u"2,5"_s << QString();
+        QTest::newRow("milhares com decimais")
+            << u"1"_s << u"1.500,5"_s << u"1500.5"_s << u"1500,5"_s << QString();
+        // The point is no decimal separator here: guessed, "1.500" would be a cost of 1,5.
+        QTest::newRow("ponto como separador")
+            << u"1"_s << u"2.5"_s << QString() << QString() << u"Informe um custo válido."_s;
+        QTest::newRow("ponto de milhar sem decimais")
+            << u"1"_s << u"1.500"_s << QString() << QString() << u"Informe um custo válido."_s;
         QTest::newRow("em branco é zero") << u"12"_s << u"  "_s << u"0"_s << u"0"_s << QString();
         QTest::newRow("texto") << u"1"_s << u"abc"_s << QString() << QString()
                                << u"Informe um custo válido."_s;
@@ -358,6 +365,202 @@ private Q_SLOTS:
         QCOMPARE(FPagina->edtCustoApresentacao->text(), u"-1"_s);
         QCOMPARE(FPagina->Custo().CustoReferenciaBase.ParaTextoInvariante(), referencia);
         QVERIFY(FPagina->CustoEditorModificado());
+    }
+
+    // Amounts read strictly on the page: the price in its dialog and the cost in its field take the comma as
+    // the decimal separator and the point only as a thousands separator beside it; what reads is saved.
+    void valorDigitadoEstrito_data()
+    {
+        QTest::addColumn<bool>("preco");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QByteArray>("enviado"); // empty: refused
+        struct TLinha
+        {
+            const char *Nome;
+            QString Texto;
+            QByteArray Preco;
+            QByteArray Custo;
+        };
+        const TLinha linhas[] = {
+            {"1.500", u"1.500"_s, {}, {}},
+            {"1.000", u"1.000"_s, {}, {}},
+            {"2.5", u"2.5"_s, {}, {}},
+            {"1.500,00", u"1.500,00"_s, "1500.0000", "1500.00000000"},
+            {"1,5", u"1,5"_s, "1.5000", "1.50000000"},
+            {"12.345,6789", u"12.345,6789"_s, "12345.6789", "12345.67890000"},
+        };
+        for (const TLinha &linha : linhas) {
+            QTest::addRow("preço %s", linha.Nome) << true << linha.Texto << linha.Preco;
+            QTest::addRow("custo %s", linha.Nome) << false << linha.Texto << linha.Custo;
+        }
+    }
+    void valorDigitadoEstrito()
+    {
+        QFETCH(bool, preco);
+        QFETCH(QString, texto);
+        QFETCH(QByteArray, enviado);
+        TDialogosRoteirizadosInstalados dialogos;
+        EditarProduto(u"café"_s);
+        QString falha = SemExcecao();
+        if (preco) {
+            dialogos->ResponderModal([&](QDialog *ADialogo) {
+                auto *dialogo = static_cast<TProdutoPrecoForm *>(ADialogo);
+                dialogo->edtPreco->selectAll();
+                QTest::keyClicks(dialogo->edtPreco, texto);
+                falha = MensagemDaFalha<EInvalidOperation>([&] { dialogo->AntesDeConfirmar(); });
+                return falha == SemExcecao() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            FPagina->btnAlterarPreco->click();
+        } else {
+            DigitarCusto(texto);
+            const QList<TChamadaDialogo> avisos = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso);
+            if (!avisos.isEmpty())
+                falha = avisos.last().Texto;
+        }
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+        const TProdutoApresentacao &unidade = FPagina->Apresentacoes().at(0);
+        if (enviado.isEmpty()) {
+            QCOMPARE(falha,
+                     preco ? u"Informe um preço de venda maior que zero."_s : u"Informe um custo válido."_s);
+            QCOMPARE(unidade.Precos.at(0).PrecoVenda, TNumeroDecimal::DeInteiro(10));
+            QCOMPARE(FPagina->Custo().CustoReferenciaBase, TNumeroDecimal::DeInteiro(10));
+            return;
+        }
+        QCOMPARE(falha, SemExcecao());
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+        const QByteArray corpo = Pedidos("PUT").last().Corpo;
+        const QByteArray esperado =
+            preco ? "\"id_tabela_preco\":1,\"preco_venda\":\"" + enviado +
+                        "\",\"tipo_formacao\":1,\"percentual_formacao\":\"0.0000\","
+                        "\"custo_apresentacao_formacao\":\"10.00000000\",\"desconto_maximo\":null,"
+                        "\"versao\":1,\"estado\":\"alterado\"}"
+                  : "\"custo\":{\"custo_referencia_base\":\"" + enviado + "\",\"versao\":1}";
+        QVERIFY2(corpo.contains(esperado), corpo.constData());
+    }
+
+    // A price set in a table deactivated since then stays in it: listed marked and selected, it is changed
+    // and saved in that table, and the active tables still without a price can be priced.
+    void precoEmTabelaInativa()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        EditarProduto(u"café"_s);
+        ResponderPreco(*dialogos, u"9,5"_s, u"Tabela Atacado"_s);
+        FPagina->btnAdicionarPreco->click();
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+
+        const TTabelaPrecoAcessoRemoto tabelas(FSessao->ClienteHTTP(), Contexto());
+        const TTabelaPreco atacado = tabelas.Obter(2);
+        QCOMPARE(atacado.Descricao, u"Tabela Atacado"_s);
+        tabelas.Atualizar(atacado.Id, {atacado.Descricao, false, false, atacado.Versao});
+        const TTabelaPreco nova = tabelas.Criar({u"Tabela Nova"_s, false, true, 0});
+
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        QCOMPARE(FPagina->TabelasPrecoAtivas().size(), 2);
+        QCOMPARE(Coluna(FPagina->grdPrecos, 0), (QStringList{u"Tabela Varejo"_s, u"Tabela Atacado"_s}));
+        // Two prices and two active tables, but Tabela Nova has none.
+        QVERIFY(FPagina->btnAdicionarPreco->isEnabled());
+
+        FPagina->grdPrecos->setCurrentCell(1, 0);
+        QString oferecida;
+        bool listaHabilitada = true;
+        bool listaVisivel = false;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            auto *dialogo = static_cast<TProdutoPrecoForm *>(ADialogo);
+            oferecida = dialogo->cbxTabela->currentText();
+            listaHabilitada = dialogo->cbxTabela->isEnabled();
+            listaVisivel = !dialogo->cbxTabela->isHidden();
+            dialogo->edtPreco->setText(u"11,25"_s);
+            dialogo->AntesDeConfirmar();
+            return int(QDialog::Accepted);
+        });
+        FPagina->btnAlterarPreco->click();
+        QCOMPARE(oferecida, u"Tabela Atacado (inativa)"_s);
+        QVERIFY(!listaHabilitada);
+        QVERIFY(listaVisivel);
+        QCOMPARE(Coluna(FPagina->grdPrecos, 1), (QStringList{u"R$ 10"_s, u"R$ 11,25"_s}));
+
+        ResponderPreco(*dialogos, u"8"_s, QString(), &oferecida);
+        FPagina->btnAdicionarPreco->click();
+        QCOMPARE(oferecida, u"Tabela Nova"_s);
+        QVERIFY(!FPagina->btnAdicionarPreco->isEnabled());
+        QCOMPARE(MensagemDaFalha<EInvalidOperation>([&] { FPagina->GradePrecos().Adicionar(); }),
+                 u"A apresentação já possui preço em todas as tabelas ativas."_s);
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+
+        const QByteArray id = QByteArray::number(FPagina->Apresentacoes().at(0).Precos.at(1).Id);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+        const QByteArray esperado =
+            "{\"id_produto_apresentacao_preco\":" + id +
+            ",\"id_tabela_preco\":2,\"preco_venda\":\"11.2500\",\"tipo_formacao\":1,"
+            "\"percentual_formacao\":\"0.0000\",\"custo_apresentacao_formacao\":\"10.00000000\","
+            "\"desconto_maximo\":null,\"versao\":1,\"estado\":\"alterado\"},"
+            "{\"id_produto_apresentacao_preco\":null,\"id_tabela_preco\":" +
+            QByteArray::number(nova.Id) +
+            ",\"preco_venda\":\"8.0000\",\"tipo_formacao\":1,\"percentual_formacao\":\"0.0000\","
+            "\"custo_apresentacao_formacao\":\"10.00000000\",\"desconto_maximo\":null,"
+            "\"estado\":\"novo\"}]";
+        const QByteArray corpo = Pedidos("PUT").last().Corpo;
+        QVERIFY2(corpo.contains(esperado), corpo.constData());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(Coluna(FPagina->grdPrecos, 0),
+                 (QStringList{u"Tabela Varejo"_s, u"Tabela Atacado"_s, u"Tabela Nova"_s}));
+    }
+
+    // A code of a type the code dialog does not offer (a scale's, one the program does not know) is never
+    // opened in it, where it would come back as a GTIN; it is saved as read, and it can be removed.
+    void codigoDeTipoNaoOferecido_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("balança") << int(TipoCodigoBalanca) << u"Balança"_s;
+        QTest::newRow("desconhecido") << 7 << u"Desconhecido"_s;
+    }
+    void codigoDeTipoNaoOferecido()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, texto);
+        TDialogosRoteirizadosInstalados dialogos;
+        const TProdutoAcessoRemoto produtos(FSessao->ClienteHTTP(), Contexto());
+        const int idApresentacao = produtos.Obter(1).Apresentacoes.at(0).Id;
+        const int idCodigo = FSimulador->ComEstado([&](TEstadoSimulador &AEstado) {
+            return GravarCodigoExternoSimulado(AEstado, FSessao->IdEmpresa(), idApresentacao, tipo,
+                                               "2001234");
+        });
+
+        EditarProduto(u"café"_s);
+        FPagina->SecaoCodigos()->Expandir();
+        QCOMPARE(Coluna(FPagina->grdCodigos, 0), (QStringList{u"Interno"_s, texto}));
+        FPagina->grdCodigos->setCurrentCell(1, 0);
+        QVERIFY(!FPagina->btnAlterarCodigo->isEnabled());
+        QVERIFY(FPagina->btnExcluirCodigo->isEnabled());
+        QCOMPARE(MensagemDaFalha<EInvalidOperation>([&] { FPagina->GradeCodigos().Alterar(); }),
+                 u"Códigos do tipo \"%1\" não podem ser alterados."_s.arg(texto));
+        QTest::mouseDClick(FPagina->grdCodigos->viewport(), Qt::LeftButton, {},
+                           FPagina->grdCodigos->visualItemRect(FPagina->grdCodigos->item(1, 0)).center());
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+
+        const QByteArray codigo = "{\"id_produto_codigo\":" + QByteArray::number(idCodigo) +
+                                  ",\"tipo_codigo\":" + QByteArray::number(tipo) +
+                                  ",\"codigo\":\"2001234\",\"principal\":false,\"ativo\":true,\"versao\":1,"
+                                  "\"estado\":\"";
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+        QVERIFY2(Pedidos("PUT").last().Corpo.contains(codigo + "sem_alteracao\"}]"),
+                 Pedidos("PUT").last().Corpo.constData());
+
+        Tecla(Qt::Key_F4);
+        FPagina->grdCodigos->setCurrentCell(1, 0);
+        dialogos->ResponderSim();
+        FPagina->btnExcluirCodigo->click();
+        QCOMPARE(Coluna(FPagina->grdCodigos, 0), QStringList{u"Interno"_s});
+        QCOMPARE(FPagina->Apresentacoes().at(0).Codigos.at(1).Estado, ecrExcluido);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(Pedidos("PUT").last().Corpo.contains(codigo + "excluido\"}]"),
+                 Pedidos("PUT").last().Corpo.constData());
     }
 
     // Removing a stored presentation hides it and the save sends it deleted; one added since the product

@@ -7,10 +7,12 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/painel.h"
 #include "framework/ui/selo.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QtTest>
 
@@ -130,6 +132,23 @@ private Q_SLOTS:
         QVERIFY(!pagina->chkTabelaPadrao->isEnabled());
         QVERIFY(!pagina->chkAtivo->isEnabled());
         QVERIFY(!pagina->edtDescricao->isReadOnly());
+        // The data section is centred at 680 pixels at most, its three controls whole inside it.
+        auto *secao = pagina->findChild<TPainelSuperficie *>(u"pnlSecaoDados"_s);
+        QTRY_COMPARE(secao->contentsRect().width(), 680);
+        QVERIFY(qAbs(secao->contentsMargins().left() - secao->contentsMargins().right()) <= 1);
+        auto *conteudo = pagina->findChild<TPainelSuperficie *>(u"pnlSecaoDadosConteudo"_s);
+        QWidget *anterior = nullptr;
+        for (QWidget *controle :
+             {static_cast<QWidget *>(pagina->edtDescricao), static_cast<QWidget *>(pagina->chkTabelaPadrao),
+              static_cast<QWidget *>(pagina->chkAtivo)}) {
+            QVERIFY2(controle->geometry().right() < conteudo->width(), qPrintable(controle->objectName()));
+            QVERIFY2(controle->width() >= controle->sizeHint().width() ||
+                         !qobject_cast<QCheckBox *>(controle),
+                     qPrintable(controle->objectName()));
+            if (anterior)
+                QVERIFY2(controle->x() > anterior->geometry().right(), qPrintable(controle->objectName()));
+            anterior = controle;
+        }
         pagina.Servidor().Rotear("PUT", "/v1/tabelas-preco/1",
                                  TRespostaRoteirizada::Json(200, Tabela(1, "Varejo SP", true, true, 5)));
         pagina->edtDescricao->setText(u"Varejo SP"_s);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -1296,4 +1297,24 @@ std::vector<TTabelaPrecoReferenciaSimulada> TabelasPrecoSimuladas(TEstadoSimulad
     for (const TTabelaPrecoSimulada &tabela : Catalogo(AEstado).PorEmpresa[AIdEmpresa].Tabelas)
         tabelas.push_back({tabela.Id, tabela.Descricao, tabela.Ativo});
     return tabelas;
+}
+
+int GravarCodigoExternoSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdApresentacao,
+                                int ATipoCodigo, const std::string &ACodigo)
+{
+    TCatalogoProdutosSimulado &catalogo = Catalogo(AEstado);
+    for (TProdutoSimulado &produto : catalogo.PorEmpresa[AIdEmpresa].Produtos)
+        for (TJSON &apresentacao : produto.Apresentacoes)
+            if (apresentacao["id_produto_apresentacao"].get<int>() == AIdApresentacao) {
+                const int id = ++catalogo.UltimoIdItemProduto;
+                apresentacao["codigos"].push_back(TJSON{{"id_produto_codigo", id},
+                                                        {"uuid_produto_codigo", NovoUUIDSimulador()},
+                                                        {"tipo_codigo", ATipoCodigo},
+                                                        {"codigo", ACodigo},
+                                                        {"principal", false},
+                                                        {"ativo", true},
+                                                        {"versao", 1}});
+                return id;
+            }
+    throw std::runtime_error("Apresentação " + std::to_string(AIdApresentacao) + " não encontrada.");
 }

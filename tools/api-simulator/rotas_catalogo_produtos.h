@@ -27,3 +27,9 @@ struct TTabelaPrecoReferenciaSimulada
     bool Ativo = false;
 };
 std::vector<TTabelaPrecoReferenciaSimulada> TabelasPrecoSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa);
+
+// Records on a presentation a code of a type the product's writer does not take from a client (a scale's
+// code, type 4, as a scale integration would); the presentation is found by id among the company's
+// products. Answers the code's id; std::runtime_error when no such presentation exists.
+int GravarCodigoExternoSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdApresentacao,
+                                int ATipoCodigo, const std::string &ACodigo);

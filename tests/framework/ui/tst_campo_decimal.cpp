@@ -49,6 +49,13 @@ const TOpcoesLeituraNumero GUmaCasaSemZerosFinais = [] {
     return opcoes;
 }();
 
+// An amount: the thousands separator only beside a decimal separator.
+const TOpcoesLeituraNumero GValor = [] {
+    TOpcoesLeituraNumero opcoes = Opcoes(4, true, nvRecusado, false);
+    opcoes.AceitaMilhares = true;
+    return opcoes;
+}();
+
 std::optional<TNumeroDecimal> Valor(const QString &AInvariante)
 {
     if (AInvariante.isEmpty())
@@ -117,6 +124,11 @@ private slots:
         linha("negativo recusado pela segunda leitura", {u"-2.5"_s, GPositivoEstoque, false, {}, u"-2.5"_s});
         linha("dois separadores", {u"1,2.5"_s, GEstoque, false, {}, u"1,2.5"_s});
         linha("milhar digitado", {u"1.234,5"_s, GEstoque, false, {}, u"1.234,5"_s});
+        linha("milhar com decimais", {u"-1.234,5"_s, GValor, true, u"-1234.5"_s, u"-1.234,5"_s});
+        linha("milhões com decimais", {u"1.234.567,5"_s, GValor, true, u"1234567.5"_s, u"1.234.567,5"_s});
+        linha("milhar sem decimais", {u"1.500"_s, GValor, false, {}, u"1.500"_s});
+        linha("grupo incompleto", {u"1.50,0"_s, GValor, false, {}, u"1.50,0"_s});
+        linha("milhar depois da virgula", {u"1,500.0"_s, GValor, false, {}, u"1,500.0"_s});
         linha("brancos em volta", {u"  1234567,5 "_s, GLivre, true, u"1234567.5"_s, u"1.234.567,5"_s});
         linha("casas fixas e milhares", {u"1234,5"_s, GLivre, true, u"1234.5"_s, u"1.234,50"_s, 2});
         linha("casas fixas sem milhares", {u"1234,5"_s, GLivre, true, u"1234.5"_s, u"1234,50"_s, 2, false});
