@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -25,6 +26,9 @@ void AoReceberSinal(int)
     errno = erroSalvo;
 }
 
+// How soon a dialog that refused to close is asked again.
+constexpr int IntervaloNovaTentativaMs = 250;
+
 } // namespace
 
 TEncerramentoPorSinal::TEncerramentoPorSinal(QObject *AParent)
@@ -37,6 +41,9 @@ TEncerramentoPorSinal::TEncerramentoPorSinal(QObject *AParent)
                             errno);
     FNotificador = new QSocketNotifier(GPar[1], QSocketNotifier::Read, this);
     connect(FNotificador, &QSocketNotifier::activated, this, &TEncerramentoPorSinal::SinalRecebido);
+    FProximoPasso = new QTimer(this);
+    FProximoPasso->setSingleShot(true);
+    connect(FProximoPasso, &QTimer::timeout, this, &TEncerramentoPorSinal::ProsseguirEncerramento);
 
     struct sigaction acao = {};
     acao.sa_handler = AoReceberSinal;
@@ -66,11 +73,31 @@ void TEncerramentoPorSinal::SinalRecebido()
     char descartados[64];
     while (::read(GPar[1], descartados, sizeof descartados) > 0) {
     }
-    if (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-    else if (FJanelaPrincipal)
+    FEncerramentoPendente = true;
+    ProsseguirEncerramento();
+    Q_EMIT EncerramentoSolicitado();
+}
+
+void TEncerramentoPorSinal::ProsseguirEncerramento()
+{
+    if (!FEncerramentoPendente)
+        return;
+    // A pop-up (a menu, a list of suggestions) goes as a click elsewhere takes it. Bounded: one that does
+    // not go must not hold the close here.
+    for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        // The next step runs once control is back in an event loop, which is after this dialog's own loop has
+        // returned to the code that opened it. A refused close is tried again a little later.
+        FProximoPasso->start(modal->close() ? 0 : IntervaloNovaTentativaMs);
+        return;
+    }
+    FEncerramentoPendente = false;
+    // A hidden main window (between the dialogs of a logout) has nothing to close, and closing it would not
+    // end its loop: the loop ends here instead.
+    if (FJanelaPrincipal && FJanelaPrincipal->isVisible())
         FJanelaPrincipal->close();
     else
         QCoreApplication::quit();
-    Q_EMIT EncerramentoSolicitado();
 }

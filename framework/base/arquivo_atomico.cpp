@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -211,6 +212,9 @@ void EscreverArquivoAtomico(const QString &ACaminho, const QByteArray &AConteudo
         ::unlink(nomeTemporario.constData());
         LevantarErroSistema(contexto, AErro);
     };
+    // The umask narrowed the mode of the file just created; this file is ours, so it can be set exactly.
+    if (::fchmod(arquivo.Valor(), mode_t(AModo)) != 0)
+        falhar(errno);
     if (!EscreverTudo(arquivo.Valor(), AConteudo) || ::fsync(arquivo.Valor()) != 0)
         falhar(errno);
     if (!arquivo.Fechar())
@@ -218,6 +222,36 @@ void EscreverArquivoAtomico(const QString &ACaminho, const QByteArray &AConteudo
     if (::rename(nomeTemporario.constData(), Nativo(ACaminho).constData()) != 0)
         falhar(errno);
     SincronizarPastas(pasta, pasta, contexto);
+}
+
+void CriarPastaComPais(const QString &APasta, unsigned int AModo, unsigned int AModoPais)
+{
+    const QString pasta = QDir::cleanPath(QDir(APasta).absolutePath());
+    const QStringList componentes = pasta.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString caminho;
+    for (qsizetype i = 0; i < componentes.size(); ++i) {
+        caminho += QLatin1Char('/') + componentes.at(i);
+        const mode_t modo = mode_t(i + 1 == componentes.size() ? AModo : AModoPais);
+        const QByteArray nativo = Nativo(caminho);
+        const QString contexto = Formatar(QStringLiteral("Não foi possível criar a pasta \"%s\":"), caminho);
+        if (::mkdir(nativo.constData(), modo) != 0) {
+            if (errno != EEXIST)
+                LevantarErroSistema(contexto, errno);
+            struct stat dados
+            {
+            };
+            if (::stat(nativo.constData(), &dados) != 0)
+                LevantarErroSistema(contexto, errno);
+            if (!S_ISDIR(dados.st_mode))
+                LevantarErroSistema(contexto, ENOTDIR);
+            continue;
+        }
+        // Only the folder just made: one that was there keeps the mode its owner gave it. Through a
+        // descriptor, so a link put in its place meanwhile is not followed.
+        TDescritor criada(::open(nativo.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!criada.Valido() || ::fchmod(criada.Valor(), modo) != 0)
+            LevantarErroSistema(contexto, errno);
+    }
 }
 
 void MoverSemSubstituir(const QString &AOrigem, const QString &ADestino)
@@ -331,7 +365,8 @@ QString GarantirDentroDaRaiz(const QString &ARaiz, const QString &ACaminhoRelati
 
 namespace {
 
-std::optional<QByteArray> LerLimitado(const QString &ACaminho, qint64 ALimiteBytes, bool AAusenteSemErro)
+std::optional<QByteArray> LerLimitado(const QString &ACaminho, qint64 ALimiteBytes, bool AAusenteSemErro,
+                                      const std::function<bool(const struct stat &)> &AAceitavel = {})
 {
     if (ALimiteBytes < 0)
         throw EArgumentOutOfRangeException(QStringLiteral("ALimiteBytes"));
@@ -342,7 +377,9 @@ std::optional<QByteArray> LerLimitado(const QString &ACaminho, qint64 ALimiteByt
             EFBIG);
     };
 
-    TDescritor arquivo(::open(Nativo(ACaminho).constData(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: a FIFO put under the name (a shared folder lets anyone do it) would hold the open, and
+    // every read after it, until something wrote to it. Regular files ignore the flag.
+    TDescritor arquivo(::open(Nativo(ACaminho).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!arquivo.Valido()) {
         const int erro = errno;
         if (AAusenteSemErro && (erro == ENOENT || erro == ENOTDIR))
@@ -354,6 +391,9 @@ std::optional<QByteArray> LerLimitado(const QString &ACaminho, qint64 ALimiteByt
     };
     if (::fstat(arquivo.Valor(), &dados) != 0)
         LevantarErroSistema(contexto, errno);
+    if (AAceitavel && !AAceitavel(dados))
+        throw EArquivoRecusado(
+            Formatar(QStringLiteral("O arquivo \"%s\" não foi aceito para leitura."), ACaminho), EPERM);
     if (S_ISREG(dados.st_mode) && dados.st_size > ALimiteBytes)
         grandeDemais();
 
@@ -396,4 +436,10 @@ QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes)
 std::optional<QByteArray> LerArquivoLimitadoSeExistir(const QString &ACaminho, qint64 ALimiteBytes)
 {
     return LerLimitado(ACaminho, ALimiteBytes, true);
+}
+
+QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes,
+                              const std::function<bool(const struct stat &)> &AAceitavel)
+{
+    return *LerLimitado(ACaminho, ALimiteBytes, false, AAceitavel);
 }

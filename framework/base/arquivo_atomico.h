@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 // How the programs write files that must survive a crash or a power cut whole: the new content goes to a
 // temporary file in the same folder, reaches the disk, and only then takes the old file's name in one rename,
@@ -20,6 +23,8 @@ QUELVORA_DECLARAR_EXCECAO(EArquivoJaExiste, EOSError);
 QUELVORA_DECLARAR_EXCECAO(ECaminhoForaDaRaiz, Exception);
 // A file larger than its reader accepts (error code EFBIG).
 QUELVORA_DECLARAR_EXCECAO(EArquivoGrandeDemais, EOSError);
+// A file its reader does not trust, for what it is rather than what it holds (error code EPERM).
+QUELVORA_DECLARAR_EXCECAO(EArquivoRecusado, EOSError);
 
 // How long a writer waits for another writer of the same file to finish before giving up: every write under
 // a lock takes milliseconds, so a lock held longer than this belongs to something stuck.
@@ -56,10 +61,18 @@ private:
 
 // Replaces (or creates) ACaminho with AConteudo. The temporary file defaults to
 // "<ACaminho>.<32 random hexadecimal digits>.tmp"; a given one must be in the same folder and must not exist.
-// AModo is the new file's permission (subject to the umask). On failure the old file is untouched, the
-// temporary file is removed, and EOSError says which file could not be written and why.
+// AModo is the new file's permission, whatever the umask: a file other users of the machine must read (a
+// machine-wide configuration) would otherwise take the narrower mask of whoever wrote it last. On failure the
+// old file is untouched, the temporary file is removed, and EOSError says which file could not be written and
+// why.
 void EscreverArquivoAtomico(const QString &ACaminho, const QByteArray &AConteudo,
                             const QString &ACaminhoTemporario = {}, unsigned int AModo = 0600);
+
+// Creates APasta with every missing folder above it. Each folder created here takes its mode exactly,
+// whatever the umask: AModo the last one, AModoPais those on the way (a machine-wide folder made by one user
+// must not carry that user's mask to the others). Folders already there are left as they are. EOSError names
+// the folder that could not be created.
+void CriarPastaComPais(const QString &APasta, unsigned int AModo = 0755, unsigned int AModoPais = 0755);
 
 // Renames AOrigem to ADestino only if ADestino does not exist (checked by the kernel in the same step, so no
 // other writer can slip in between). Raises EArquivoJaExiste when it exists, EOSError for other failures.
@@ -83,6 +96,12 @@ QString GarantirDentroDaRaiz(const QString &ARaiz, const QString &ACaminhoRelati
 // Reads a whole file, refusing one larger than ALimiteBytes with EArquivoGrandeDemais before reading more
 // than ALimiteBytes + 1 bytes (a file can grow after its size was checked).
 QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes);
+
+// The same, reading only a file that AAceitavel accepts (its owner, its kind, its mode), else
+// EArquivoRecusado. The check is made on the file opened, so a file put under the name after someone looked
+// at the path is never read in its place.
+QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes,
+                              const std::function<bool(const struct stat &)> &AAceitavel);
 
 // The same for a file that may not exist yet: a missing file, or a path through something that is not a
 // folder (ENOENT, ENOTDIR), answers std::nullopt instead of raising, as a value never written. Read at every

@@ -57,7 +57,8 @@ public:
     using Exception::Exception;
 };
 
-// Text of the system's error number, as the system words it.
+// The system's error number as one Portuguese sentence ("Permissão negada."), whatever the machine's locale;
+// a number without words of its own reads "Erro do sistema número <n>.".
 QString MensagemErroSistema(int ACodigoErro);
 
 // Raises EOSError for the current errno, with AContexto (a Portuguese sentence fragment) before the cause.

@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,9 +22,18 @@ QString MensagemLeitura()
     return QStringLiteral("Não foi possível ler plataforma.json. Confira a configuração da central.");
 }
 
+// The connections folder lets every operator of the machine create files in it, while this one is the
+// administrator's: the central address it gives decides where every user's registration goes. Only a regular
+// file of the administrator (root) or of the user running the program, which no one else may change, is read.
+bool PlataformaConfiavel(const struct stat &ADados)
+{
+    return S_ISREG(ADados.st_mode) && (ADados.st_uid == 0 || ADados.st_uid == ::geteuid()) &&
+           (ADados.st_mode & S_IWOTH) == 0;
+}
+
 QString LerOrigemDoArquivo(const QString &AArquivo)
 {
-    const QByteArray bytes = LerArquivoLimitado(AArquivo, LimiteBytesPlataforma);
+    const QByteArray bytes = LerArquivoLimitado(AArquivo, LimiteBytesPlataforma, PlataformaConfiavel);
     if (bytes.isEmpty())
         throw ECentral(MensagemLeitura());
     TOpcoesLeituraJSON opcoes;

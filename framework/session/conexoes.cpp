@@ -22,6 +22,7 @@ namespace {
 constexpr qint64 LimiteBytesArquivo = 131072;
 constexpr int LimiteConexoes = 100;
 constexpr int LimiteNomeCliente = 200;
+constexpr unsigned int ModoPastaConexoes = 0777;
 
 QString MensagemLeitura()
 {
@@ -226,8 +227,14 @@ QList<TConexaoLocal> TConexoes::Ler() const
 std::unique_ptr<TBloqueioArquivo> TConexoes::AbrirBloqueio()
 {
     VerificarPastaNaoRedirecionada(FArquivo);
-    if (!QDir().mkpath(QFileInfo(FArquivo).absolutePath()))
+    try {
+        // Every operator of the machine saves in this folder, replacing the list by a rename: a folder made
+        // here lets each of them create and replace files in it. Not with the sticky bit, which would keep
+        // the list's last writer the only one who can replace it.
+        CriarPastaComPais(QFileInfo(FArquivo).absolutePath(), ModoPastaConexoes);
+    } catch (const EOSError &) {
         throw EConexoes(MensagemPermissao());
+    }
     try {
         // Every operator of the machine saves connections in this folder, under the same lock.
         return std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs, 0666);

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <limits>
 
 #include <sys/stat.h>
@@ -94,19 +93,10 @@ int LerInteiro(const TArquivoIni &AIni, const QString &ASecao, const QString &AC
     return TentarLerInteiro(AIni.LerTexto(ASecao, AChave, QString::number(APadrao)), valor) ? valor : APadrao;
 }
 
-void CriarPastaComPais(const QString &APasta)
-{
-    QString caminho;
-    for (const QString &componente : APasta.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        caminho += QLatin1Char('/') + componente;
-        if (::mkdir(QFile::encodeName(caminho).constData(), 0755) != 0 && errno != EEXIST)
-            LevantarErroSistema(Formatar(QStringLiteral("Não foi possível criar a pasta \"%s\":"), caminho),
-                                errno);
-    }
-}
-
-// Every user of the machine reads the file; only its creator (normally the installer) changes it.
+// Every user of the machine reads the file; only its creator (normally the installer) changes it: it holds
+// the API address to which every user of the machine sends their password. Its folders are made the same way.
 constexpr unsigned int ModoArquivoIni = 0644;
+constexpr unsigned int ModoPastaIni = 0755;
 
 // Puts AConteudo at ACaminho unless a file is already there: another instance starting at the same moment may
 // have created it, and the user's preference saved in it since must not be replaced.
@@ -140,7 +130,7 @@ void PrepararArquivo(const QString &AArquivo, const QString &AArquivoAnterior)
 {
     if (QFileInfo::exists(AArquivo))
         return;
-    CriarPastaComPais(QFileInfo(AArquivo).absolutePath());
+    CriarPastaComPais(QFileInfo(AArquivo).absolutePath(), ModoPastaIni, ModoPastaIni);
     if (QFileInfo::exists(AArquivoAnterior))
         CriarArquivoSeAusente(AArquivo, LerArquivoLimitado(AArquivoAnterior, LimiteBytesIni));
     else
@@ -248,10 +238,9 @@ void TConfiguracaoDesktop::SalvarPreferenciaLogin(bool ALembrarUltimoLogin, cons
                           ALembrarUltimoLogin ? QStringLiteral("1") : QStringLiteral("0"));
         ini.EscreverTexto(SecaoLogin, ChaveUltimoLogin, ALembrarUltimoLogin ? Trim(AUltimoLogin) : QString());
         // The replacement is a new file: it takes the old one's permissions, which an administrator may have
-        // widened so that every user of the machine can save the preference (the umask would narrow them).
+        // widened so that every user of the machine can save the preference.
         const unsigned int modo = existe ? (dados.st_mode & 07777) : ModoArquivoIni;
         EscreverArquivoAtomico(NomeArquivo, ini.ParaBytes(), {}, modo);
-        ::chmod(nome.constData(), modo);
     } catch (const Exception &e) {
         throw EConfiguracaoDesktopErro(Formatar(
             QStringLiteral("Não foi possível salvar a configuração %s: %s"), NomeArquivo, e.Message()));

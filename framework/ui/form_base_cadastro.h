@@ -449,8 +449,11 @@ protected:
     void PesquisarPagina() override
     {
         bool temProxima = false;
+        const TLinha *selecionado = RegistroSelecionado();
+        const std::optional<qint64> idSelecionado =
+            selecionado ? std::optional<qint64>(selecionado->Id) : std::nullopt;
         FRegistros = ListarRegistros(temProxima);
-        PreencherGrade();
+        PreencherGrade(idSelecionado);
         DefinirTemProximaPagina(temProxima);
         AtualizarStatusConsulta(static_cast<int>(FRegistros.size()));
     }
@@ -560,15 +563,24 @@ protected:
     }
 
 private:
-    // One row per list row (one empty row for none), the first row selected.
-    void PreencherGrade()
+    // One row per list row (one empty row for none). The record that was current stays current when the
+    // list still holds it, wherever it moved; else the first row is.
+    void PreencherGrade(std::optional<qint64> AIdSelecionado)
     {
         PreencherGradeTextos(grdResultados, static_cast<int>(FRegistros.size()),
                              static_cast<int>(FColunasCadastro.size()), [this](int ALinha, int AColuna) {
                                  return FColunasCadastro.at(AColuna).Texto(FRegistros.at(ALinha));
                              });
-        grdResultados->setCurrentCell(0, 0);
-        SelecionarLinha(0);
+        int linha = 0;
+        if (AIdSelecionado) {
+            const auto achado =
+                std::find_if(FRegistros.cbegin(), FRegistros.cend(),
+                             [&](const TLinha &ALinha) { return ALinha.Id == *AIdSelecionado; });
+            if (achado != FRegistros.cend())
+                linha = static_cast<int>(achado - FRegistros.cbegin());
+        }
+        grdResultados->setCurrentCell(linha, 0);
+        SelecionarLinha(linha);
     }
 
     QList<TColunaCadastro<TLinha>> FColunasCadastro;

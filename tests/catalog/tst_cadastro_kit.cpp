@@ -323,6 +323,55 @@ private Q_SLOTS:
         QVERIFY(!FPagina->Processando());
     }
 
+    // Searching again keeps the record the person was on current, wherever the new answer puts it; a record
+    // the answer no longer holds gives way to the first row (not to whatever row now sits at its place).
+    void pesquisaMantemRegistroAtual_data()
+    {
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("resumo");
+
+        QTest::newRow("ainda na lista, mais abaixo")
+            << "[" + Cor(5, "Roxo", true, 1) + "," + Cor(1, "Azul", true, 3) + "," +
+                   Cor(2, "Cinza", false, 5) + "]"
+            << 2 << 2 << u"Selecionado: Cinza"_s;
+        QTest::newRow("ainda na lista, mais acima")
+            << "[" + Cor(2, "Cinza Claro", false, 6) + "," + Cor(1, "Azul", true, 3) + "]" << 0 << 2
+            << u"Selecionado: Cinza Claro"_s;
+        QTest::newRow("fora da lista, outro registro no lugar")
+            << "[" + Cor(3, "Rosa", true, 1) + "," + Cor(8, "Prata", true, 1) + "]" << 0 << 3
+            << u"Selecionado: Rosa"_s;
+    }
+
+    void pesquisaMantemRegistroAtual()
+    {
+        QFETCH(QByteArray, resposta);
+        QFETCH(int, linha);
+        QFETCH(int, id);
+        QFETCH(QString, resumo);
+
+        Tecla(Qt::Key_F5);
+        Grade()->setCurrentCell(1, 0);
+        QCOMPARE(FPagina->RegistroSelecionado()->Id, 2);
+        Servidor().Rotear(
+            "GET", GAlvoPagina1,
+            TRespostaRoteirizada::Json(200, "{\"dados\":" + resposta + ",\"tem_proxima_pagina\":false}"));
+        Tecla(Qt::Key_F5);
+        QCOMPARE(Ultima().Alvo, GAlvoPagina1);
+        QCOMPARE(Grade()->currentRow(), linha);
+        QCOMPARE(FPagina->RegistroSelecionado()->Id, id);
+        QCOMPARE(Resumo(), resumo);
+        QVERIFY(Botao("btnEditar")->isEnabled());
+
+        // The kept row is the one Editar opens.
+        Servidor().Rotear("GET", "/v1/cores/" + QByteArray::number(id),
+                          TRespostaRoteirizada::Json(200, Cor(id, "Aberta", true, 1)));
+        Tecla(Qt::Key_F4);
+        QCOMPARE(Ultima().Alvo, "/v1/cores/" + QByteArray::number(id));
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+    }
+
     // A save refused on a field that fills its panel: the mark shows inside the field, where the page at 1366
     // x 768 shows it, and the focus goes from where the person was to the field; nothing is sent.
     void recusaMarcaCampoQueOcupaSeuPainel()

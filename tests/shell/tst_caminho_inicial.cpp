@@ -10,8 +10,10 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tools/api-simulator/simulador_api.h"
 
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -64,6 +67,97 @@ TJanelaPrincipalForm *JanelaVisivel()
     return nullptr;
 }
 
+void SinalNoProximoCiclo()
+{
+    QTimer::singleShot(0, qApp, [] { std::raise(SIGTERM); });
+}
+
+// A dialog that refuses to close while it works, as the update dialog does during a download.
+class TDialogoOcupado final : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    bool Ocupado = true;
+
+protected:
+    void closeEvent(QCloseEvent *AEvento) override
+    {
+        if (Ocupado)
+            AEvento->ignore();
+        else
+            QDialog::closeEvent(AEvento);
+    }
+    void reject() override
+    {
+        if (!Ocupado)
+            QDialog::reject();
+    }
+};
+
+// What a page does with windows in front of the main window when SIGTERM comes; each answers what its
+// windows answered, for the row to compare.
+struct TCenarioSinal
+{
+    const char *Nome;
+    std::function<QStringList(QWidget *AJanela)> Executar;
+    QStringList Respostas;
+};
+
+QString SimNao(bool AResposta)
+{
+    return AResposta ? QStringLiteral("Sim") : QStringLiteral("Não");
+}
+
+const QList<TCenarioSinal> &CenariosSinal()
+{
+    static const QList<TCenarioSinal> Cenarios = {
+        {"uma caixa de mensagem",
+         [](QWidget *AJanela) {
+             SinalNoProximoCiclo();
+             MostrarAviso(AJanela, QStringLiteral("Aviso aberto."));
+             return QStringList{QStringLiteral("aviso fechado")};
+         },
+         {QStringLiteral("aviso fechado")}},
+        // The question's close is its No, though Sim is the default.
+        {"uma pergunta dentro de um diálogo",
+         [](QWidget *AJanela) {
+             QDialog dialogo(AJanela);
+             bool resposta = true;
+             QTimer::singleShot(0, &dialogo, [&] {
+                 SinalNoProximoCiclo();
+                 resposta = Confirmar(&dialogo, QStringLiteral("Descartar as alterações?"));
+             });
+             const int resultado = ExecutarModal(&dialogo);
+             return QStringList{SimNao(resposta), QString::number(resultado)};
+         },
+         {QStringLiteral("Não"), QString::number(QDialog::Rejected)}},
+        // The code that opened the first box runs on and opens another: it is closed in turn.
+        {"outra caixa aberta depois da primeira",
+         [](QWidget *AJanela) {
+             SinalNoProximoCiclo();
+             MostrarAviso(AJanela, QStringLiteral("Aviso aberto."));
+             const bool resposta = Confirmar(AJanela, QStringLiteral("Tentar novamente?"));
+             return QStringList{QStringLiteral("aviso fechado"), SimNao(resposta)};
+         },
+         {QStringLiteral("aviso fechado"), QStringLiteral("Não")}},
+        // Refused while it works, as the person's close is; closed once it lets go, and the program ends.
+        {"um diálogo que recusa fechar por um tempo",
+         [](QWidget *AJanela) {
+             TDialogoOcupado dialogo(AJanela);
+             QElapsedTimer relogio;
+             relogio.start();
+             QTimer::singleShot(400, &dialogo, [&] { dialogo.Ocupado = false; });
+             SinalNoProximoCiclo();
+             const int resultado = ExecutarModal(&dialogo);
+             return QStringList{QString::number(resultado), relogio.elapsed() >= 400
+                                                                ? QStringLiteral("depois de liberado")
+                                                                : QStringLiteral("antes de liberado")};
+         },
+         {QString::number(QDialog::Rejected), QStringLiteral("depois de liberado")}},
+    };
+    return Cenarios;
+}
+
 } // namespace
 
 class TTesteCaminhoInicial final : public QObject
@@ -80,6 +174,14 @@ class TTesteCaminhoInicial final : public QObject
         ambiente.Parametros = AParametros;
         ambiente.PastaPrograma = FPasta.filePath(QStringLiteral("programa"));
         return ambiente;
+    }
+
+    // Ends the road's loop after 20 s, should nothing else end it; a spent limit tells the test so.
+    static void IniciarLimite(QTimer &ALimite)
+    {
+        ALimite.setSingleShot(true);
+        connect(&ALimite, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        ALimite.start(20000);
     }
 
     QString APILocal() const
@@ -205,9 +307,7 @@ private Q_SLOTS:
         });
         vigia.start(10);
         QTimer limite;
-        limite.setSingleShot(true);
-        connect(&limite, &QTimer::timeout, qApp, &QCoreApplication::quit);
-        limite.start(20000);
+        IniciarLimite(limite);
 
         QCOMPARE(ExecutarCaminhoInicial(Ambiente({APILocal()})), 0);
         QVERIFY(limite.isActive()); // ended by the signal, not by the safety limit
@@ -217,6 +317,52 @@ private Q_SLOTS:
         QVERIFY(!SessaoGerenciador());
         QVERIFY(!JanelaVisivel());
         QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcModal).size(), 4);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcErro).size(), 0);
+    }
+
+    // SIGTERM with windows in front of the main window: each is closed as the person would close it, front to
+    // back, then the main window, and the program ends as if the person had closed it.
+    void sinalComDialogoAberto_data()
+    {
+        QTest::addColumn<int>("cenario");
+        for (int i = 0; i < CenariosSinal().size(); ++i)
+            QTest::newRow(CenariosSinal().at(i).Nome) << i;
+    }
+
+    void sinalComDialogoAberto()
+    {
+        QFETCH(int, cenario);
+        const TCenarioSinal &caso = CenariosSinal().at(cenario);
+
+        TDialogosRoteirizadosInstalados dialogos;
+        dialogos->ResponderModal([](QDialog *ADialogo) {
+            return Entrar(ADialogo, QStringLiteral("operador"), QStringLiteral("operador123"));
+        });
+        dialogos->ResponderModal(Continuar);
+        bool iniciado = false;
+        QStringList respostas;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            TJanelaPrincipalForm *janela = JanelaVisivel();
+            if (!janela || iniciado)
+                return;
+            iniciado = true;
+            // The windows are real ones, run modally as the program runs them.
+            const std::shared_ptr<IDialogos> roteirizados = DefinirDialogos(std::make_shared<TDialogosQt>());
+            respostas = caso.Executar(janela);
+            DefinirDialogos(roteirizados);
+        });
+        vigia.start(10);
+        QTimer limite;
+        IniciarLimite(limite);
+
+        QCOMPARE(ExecutarCaminhoInicial(Ambiente({APILocal()})), 0);
+        QVERIFY(limite.isActive()); // ended by the signal, not by the safety limit
+        QVERIFY(iniciado);
+        QCOMPARE(respostas, caso.Respostas);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!SessaoGerenciador());
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcModal).size(), 2);
         QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcErro).size(), 0);
     }
 };

@@ -12,6 +12,21 @@
 
 // Small file helpers shared by the tests that check what reached the disk.
 
+// Puts AMascara in force as the process's umask for the life of the object, then the previous one back.
+class TMascaraTemporaria final
+{
+public:
+    explicit TMascaraTemporaria(mode_t AMascara)
+        : FAnterior(::umask(AMascara))
+    {}
+    ~TMascaraTemporaria() { ::umask(FAnterior); }
+    TMascaraTemporaria(const TMascaraTemporaria &) = delete;
+    TMascaraTemporaria &operator=(const TMascaraTemporaria &) = delete;
+
+private:
+    mode_t FAnterior;
+};
+
 // Writes AConteudo to ACaminho, creating the folders on the way; fails the running test when it cannot.
 inline void Criar(const QString &ACaminho, const QByteArray &AConteudo)
 {

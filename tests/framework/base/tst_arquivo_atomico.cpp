@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -348,6 +349,131 @@ private slots:
             // A root given with a trailing separator is the same root.
             QCOMPARE(GarantirDentroDaRaiz(raiz + QLatin1Char('/'), caminho), esperado);
         }
+    }
+
+    // The system's errors read in Portuguese whatever the machine's locale, alone and after their context.
+    void mensagensDoSistemaEmPortugues_data()
+    {
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QString>("texto");
+
+        QTest::newRow("EACCES") << EACCES << QStringLiteral("Permissão negada.");
+        QTest::newRow("EPERM") << EPERM << QStringLiteral("Operação não permitida.");
+        QTest::newRow("ENOENT") << ENOENT << QStringLiteral("Arquivo ou pasta não encontrado.");
+        QTest::newRow("ENOSPC") << ENOSPC << QStringLiteral("Não há espaço livre no dispositivo.");
+        QTest::newRow("EROFS") << EROFS << QStringLiteral("O sistema de arquivos é somente leitura.");
+        QTest::newRow("EDQUOT") << EDQUOT << QStringLiteral("A cota de disco foi excedida.");
+        QTest::newRow("sem texto próprio") << 4000 << QStringLiteral("Erro do sistema número 4000.");
+    }
+
+    void mensagensDoSistemaEmPortugues()
+    {
+        QFETCH(int, erro);
+        QFETCH(QString, texto);
+
+        QCOMPARE(MensagemErroSistema(erro), texto);
+        try {
+            LevantarErroSistema(QStringLiteral("Não foi possível gravar o arquivo \"x\":"), erro);
+            QFAIL("a falha não foi levantada");
+        } catch (const EOSError &E) {
+            QCOMPARE(E.Message(), QStringLiteral("Não foi possível gravar o arquivo \"x\": ") + texto);
+            QCOMPARE(E.ErrorCode(), erro);
+        }
+    }
+
+    // No error number the system knows reaches the person in the C library's (English) words.
+    void nenhumErroDoSistemaEmIngles()
+    {
+        for (int erro = 0; erro <= 133; ++erro) {
+            const QString texto = MensagemErroSistema(erro);
+            QVERIFY2(texto != QString::fromLocal8Bit(std::strerror(erro)), qPrintable(texto));
+            QVERIFY2(texto.endsWith(QLatin1Char('.')), qPrintable(texto));
+        }
+    }
+
+    // Real failures of the file routines, as their messages read.
+    void falhasDeArquivoEmPortugues_data()
+    {
+        QTest::addColumn<QString>("operacao");
+        QTest::addColumn<QString>("mensagem"); // %1: the temporary folder
+
+        const QString naoPasta = QStringLiteral("Um item do caminho não é uma pasta.");
+        QTest::newRow("gravar dentro de um arquivo")
+            << QStringLiteral("gravar")
+            << QStringLiteral("Não foi possível gravar o arquivo \"%1/arquivo/dados.json\": ") + naoPasta;
+        QTest::newRow("ler um arquivo ausente")
+            << QStringLiteral("ler")
+            << QStringLiteral("Não foi possível ler o arquivo \"%1/ausente.json\": Arquivo ou pasta não "
+                              "encontrado.");
+        QTest::newRow("criar pasta dentro de um arquivo")
+            << QStringLiteral("criar")
+            << QStringLiteral("Não foi possível criar a pasta \"%1/arquivo\": ") + naoPasta;
+        QTest::newRow("criar pasta onde há um arquivo")
+            << QStringLiteral("criar no lugar")
+            << QStringLiteral("Não foi possível criar a pasta \"%1/arquivo\": ") + naoPasta;
+    }
+
+    void falhasDeArquivoEmPortugues()
+    {
+        QFETCH(QString, operacao);
+        QFETCH(QString, mensagem);
+
+        Criar(Caminho(QStringLiteral("arquivo")), "não é uma pasta");
+        QString obtida;
+        try {
+            if (operacao == QStringLiteral("gravar"))
+                EscreverArquivoAtomico(Caminho(QStringLiteral("arquivo/dados.json")), "x");
+            else if (operacao == QStringLiteral("ler"))
+                LerArquivoLimitado(Caminho(QStringLiteral("ausente.json")), 10);
+            else if (operacao == QStringLiteral("criar"))
+                CriarPastaComPais(Caminho(QStringLiteral("arquivo/pasta")));
+            else
+                CriarPastaComPais(Caminho(QStringLiteral("arquivo")));
+        } catch (const EOSError &E) {
+            obtida = E.Message();
+        }
+        QCOMPARE(obtida, mensagem.arg(FPasta->path()));
+    }
+
+    // Folders and files meant for every user of the machine take their modes exactly, whatever the umask of
+    // whoever made them first; what was already there keeps its own.
+    void modosExatosApesarDaMascara()
+    {
+        const TMascaraTemporaria mascara(077);
+
+        QVERIFY(QDir(FPasta->path()).mkdir(QStringLiteral("existente")));
+        QVERIFY(QFile::setPermissions(Caminho(QStringLiteral("existente")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        CriarPastaComPais(Caminho(QStringLiteral("existente/meio/comum")), 0777, 0755);
+        QCOMPARE(Permissoes(Caminho(QStringLiteral("existente"))), 0700u);
+        QCOMPARE(Permissoes(Caminho(QStringLiteral("existente/meio"))), 0755u);
+        QCOMPARE(Permissoes(Caminho(QStringLiteral("existente/meio/comum"))), 0777u);
+        // Again, over folders that now exist: nothing changes and nothing fails.
+        QVERIFY(QFile::setPermissions(Caminho(QStringLiteral("existente/meio/comum")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        CriarPastaComPais(Caminho(QStringLiteral("existente/meio/comum")), 0777, 0755);
+        QCOMPARE(Permissoes(Caminho(QStringLiteral("existente/meio/comum"))), 0700u);
+
+        const QString arquivo = Caminho(QStringLiteral("existente/meio/lista.json"));
+        EscreverArquivoAtomico(arquivo, "{}", {}, 0644);
+        QCOMPARE(Permissoes(arquivo), 0644u);
+        EscreverArquivoAtomico(arquivo, "{}");
+        QCOMPARE(Permissoes(arquivo), 0600u);
+    }
+
+    // A FIFO under a file's name (anyone can put one in a shared folder) reads as nothing, at once, instead
+    // of holding the reader until something writes to it; a reader that checks what it opens refuses it.
+    void fifoNaoPrendeALeitura()
+    {
+        const QString fifo = Caminho(QStringLiteral("conexoes.json"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(LerArquivoLimitado(fifo, 10), QByteArray());
+        QVERIFY_THROWS_EXCEPTION(
+            EArquivoRecusado,
+            LerArquivoLimitado(fifo, 10, [](const struct stat &ADados) { return S_ISREG(ADados.st_mode); }));
+        QVERIFY(relogio.elapsed() < 5000);
     }
 
     void lerArquivoLimitado_data()

@@ -375,11 +375,16 @@ private slots:
         QTest::newRow("UTF-8 inválido")
             << QStringLiteral("utf8")
             << QStringLiteral("O arquivo de configuração não está em UTF-8 válido.");
-        // Only the start of the system's wording is fixed.
+        // The system's causes in the program's own words; %1 is the ProgramData folder.
         QTest::newRow("pasta impossível de criar")
-            << QStringLiteral("pasta") << QStringLiteral("Não foi possível criar a pasta");
+            << QStringLiteral("pasta")
+            << QStringLiteral("Não foi possível criar a pasta \"%1/Quelvora\": Um item do caminho não é uma "
+                              "pasta.");
         QTest::newRow("arquivo é uma pasta")
-            << QStringLiteral("diretorio") << QStringLiteral("Não foi possível ler o arquivo");
+            << QStringLiteral("diretorio")
+            << QStringLiteral(
+                   "Não foi possível ler o arquivo \"%1/Quelvora/Desktop/Quelvora.Desktop.ini\": O "
+                   "caminho é uma pasta.");
     }
 
     void falhaAoCarregarCitaArquivoECausa()
@@ -398,7 +403,19 @@ private slots:
             MensagemDaFalha<EConfiguracaoDesktopErro>([] { TConfiguracaoDesktop::Carregar(QStringList{}); });
         const QString prefixo =
             Formatar(QStringLiteral("Não foi possível carregar a configuração %s: "), ArquivoIni());
-        QVERIFY2(mensagem.startsWith(prefixo + causa), qPrintable(mensagem));
+        QCOMPARE(mensagem,
+                 prefixo + (causa.contains(QStringLiteral("%1")) ? causa.arg(ProgramData()) : causa));
+    }
+
+    // Whoever starts the program first, with whatever umask, leaves a configuration every user of the machine
+    // can read (and only its owner can change).
+    void primeiraExecucaoLegivelPorTodos()
+    {
+        const TMascaraTemporaria mascara(077);
+        TConfiguracaoDesktop::Carregar(QStringList{});
+        QCOMPARE(Permissoes(ProgramData() + QStringLiteral("/Quelvora")), 0755u);
+        QCOMPARE(Permissoes(ProgramData() + QStringLiteral("/Quelvora/Desktop")), 0755u);
+        QCOMPARE(Permissoes(ArquivoIni()), 0644u);
     }
 
     void salvarPreferenciaLogin()
@@ -577,6 +594,44 @@ private slots:
         const QString longa = Pasta() + u'/' + QString(300, u'a');
         QCOMPARE(MensagemDaFalha<ECentral>([&] { ObterURLCentral(longa); }),
                  QStringLiteral("Não foi possível consultar plataforma.json."));
+    }
+
+    // The shared folder lets every operator create files in it; the central address is read only from a file
+    // of the administrator or of the user running the program, and one that others may change is refused.
+    void arquivoDeQuemPodeAlterar_data()
+    {
+        QTest::addColumn<int>("dono"); // -1: the user running the test
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("aceito");
+
+        QTest::newRow("do próprio usuário") << -1 << 0644 << true;
+        QTest::newRow("do administrador") << 0 << 0644 << true;
+        QTest::newRow("de outro operador") << 61001 << 0644 << false;
+        QTest::newRow("de outro operador, só leitura") << 61001 << 0444 << false;
+        QTest::newRow("gravável por todos") << -1 << 0666 << false;
+        QTest::newRow("um FIFO no lugar") << -1 << -1 << false;
+    }
+
+    void arquivoDeQuemPodeAlterar()
+    {
+        QFETCH(int, dono);
+        QFETCH(int, modo);
+        QFETCH(bool, aceito);
+
+        if (dono >= 0 && ::geteuid() != 0)
+            QSKIP("giving the file to another owner needs root");
+        if (modo < 0) {
+            QCOMPARE(::mkfifo(QFile::encodeName(Plataforma()).constData(), 0644), 0);
+        } else {
+            Criar(Plataforma(), QByteArrayLiteral("{\"formato\":1,\"url_central\":\"https://a.com\"}"));
+            QCOMPARE(::chmod(QFile::encodeName(Plataforma()).constData(), mode_t(modo)), 0);
+        }
+        if (dono >= 0)
+            QCOMPARE(::chown(QFile::encodeName(Plataforma()).constData(), uid_t(dono), gid_t(dono)), 0);
+        if (aceito)
+            QCOMPARE(ObterURLCentral(Pasta()), QStringLiteral("https://a.com"));
+        else
+            QCOMPARE(MensagemDaFalha<ECentral>([&] { ObterURLCentral(Pasta()); }), GMensagemPlataforma);
     }
 
     void pastaRedirecionada_data()
@@ -1053,17 +1108,45 @@ private slots:
         QVERIFY(QFileInfo::exists(Arquivo() + QStringLiteral(".lock")));
     }
 
-    // Two operators of one machine save connections in the installation's shared folder: the lock file the
-    // first one created does not refuse the second, and the lock still excludes across users and processes.
-    // Switching users needs root; where the tests do not run as root, the README's manual check stands in.
+    // A folder the program creates for the shared list (here the first operator's save creates it) lets every
+    // operator create and replace files in it, whatever the creator's umask; the list is readable by all and
+    // the lock file usable by all.
+    void pastaCriadaParaTodosOsOperadores()
+    {
+        const TMascaraTemporaria mascara(077);
+        const QString pasta = FPasta->filePath(QStringLiteral("programa/Configuracao"));
+        TConexoes(pasta).Salvar(Conexao(QStringLiteral("Loja"), GCentral, GUUID1));
+        QCOMPARE(Permissoes(pasta), 0777u);
+        QCOMPARE(Permissoes(FPasta->filePath(QStringLiteral("programa"))), 0755u);
+        QCOMPARE(Permissoes(pasta + QStringLiteral("/conexoes.json")), 0644u);
+        QCOMPARE(Permissoes(pasta + QStringLiteral("/conexoes.json.lock")), 0666u);
+    }
+
+    // Two operators of one machine save connections in the installation's shared folder: the first one's save
+    // creates the folder, the second one's save succeeds in it, and the lock still excludes across users and
+    // processes. A folder an earlier version left with the first operator's 0755 refuses the second one, in
+    // Portuguese. Switching users needs root; elsewhere the documented manual check stands in.
+    void outroUsuarioSalvaConexoes_data()
+    {
+        QTest::addColumn<bool>("pastaAnterior");
+
+        QTest::newRow("pasta criada pelo primeiro operador") << false;
+        QTest::newRow("pasta 0755 deixada por uma versão anterior") << true;
+    }
+
     void outroUsuarioSalvaConexoes()
     {
+        QFETCH(bool, pastaAnterior);
+
         if (::geteuid() != 0)
             QSKIP("switching to another user needs root");
-        // The shared folder lets every operator create files in it (the installation prepares it so).
-        QVERIFY(QDir().mkpath(Pasta()));
-        for (const QString &pasta : {FPasta->path(), Pasta()})
-            QCOMPARE(::chmod(QFile::encodeName(pasta).constData(), 0777), 0);
+        // The program's folder, where the first operator may create the shared folder.
+        QCOMPARE(::chmod(QFile::encodeName(FPasta->path()).constData(), 0777), 0);
+        if (pastaAnterior) {
+            QVERIFY(QDir().mkpath(Pasta()));
+            QCOMPARE(::chmod(QFile::encodeName(Pasta()).constData(), 0755), 0);
+            QCOMPARE(::chown(QFile::encodeName(Pasta()).constData(), 61001, 61001), 0);
+        }
         const QString auxiliar = QStringLiteral(QUELVORA_AUXILIAR_CONEXOES);
         const auto salvar = [&](const char *AUid, const QString &ANome, const QString &AUUID) {
             QProcess processo;
@@ -1076,9 +1159,19 @@ private slots:
         };
 
         QCOMPARE(salvar("61001", QStringLiteral("Primeira"), GUUID1), QStringLiteral("salva"));
+        if (pastaAnterior) {
+            QCOMPARE(
+                salvar("61002", QStringLiteral("Segunda"), GUUID2),
+                QStringLiteral("Não foi possível gravar o arquivo \"%1\": Permissão negada.").arg(Arquivo()));
+            QCOMPARE(Nomes(TConexoes(Pasta()).Listar(GCentral)), QStringList{QStringLiteral("Primeira")});
+            return;
+        }
+        QCOMPARE(Permissoes(Pasta()), 0777u);
         QCOMPARE(salvar("61002", QStringLiteral("Segunda"), GUUID2), QStringLiteral("salva"));
+        // The first one again, over the file the second one wrote.
+        QCOMPARE(salvar("61001", QStringLiteral("Primeira Loja"), GUUID1), QStringLiteral("salva"));
         QCOMPARE(Nomes(TConexoes(Pasta()).Listar(GCentral)),
-                 (QStringList{QStringLiteral("Primeira"), QStringLiteral("Segunda")}));
+                 (QStringList{QStringLiteral("Primeira Loja"), QStringLiteral("Segunda")}));
 
         TProcessoAuxiliar dono(auxiliar, {QStringLiteral("61002"), Pasta(), QStringLiteral("bloquear")});
         QVERIFY(dono.EsperarPronto().has_value());
