@@ -265,6 +265,8 @@ void TAtualizacaoForm::AtualizarClick()
             // The manifest is judged again as it is now: time has passed since the check.
             TAtualizacaoManifesto manifesto;
             AceitarManifesto(assinado, {}, alvo, manifesto, TAtualizacaoModalidade::amSemAssinatura);
+            // The updater would refuse this package only after the client had closed for it.
+            RecusarPacoteBloqueado(coordenacao, alvo.Canal, manifesto.Pacote.Sha256);
             const TAtualizacaoPacoteValidado pacote = BaixarPacote(download, manifesto, identidade);
             *resultado = IniciarAtualizacao(coordenacao, alvo.Canal, alvo.VersaoPublica, alvo.Build,
                                             pacote.Caminho, manifesto, assinado);

@@ -14,8 +14,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// "resultado.ini" holds two short sentences.
+// "resultado.ini" holds two short sentences, "falha.ini" two short keys.
 constexpr qint64 CLimiteResultado = 64 * 1024;
+constexpr qint64 CLimiteFalha = 64 * 1024;
 
 [[noreturn]] void Recusar(const QString &AMensagem)
 {
@@ -88,6 +89,33 @@ bool LerResultadoOperacao(const TAtualizacaoOperacao &AOperacao, QString &AEstad
 void RemoverRetomadaDaOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AId)
 {
     RemoverRetomadaNoLogin(AConfiguracao.Produto, AId);
+}
+
+QString CaminhoFalhaPacote(const QString &APastaCanal)
+{
+    return APastaCanal + u"/falha.ini"_s;
+}
+
+bool PacoteBloqueado(const QString &APastaCanal, const QString &ASha256)
+{
+    const QString arquivo = CaminhoFalhaPacote(APastaCanal);
+    if (!QFileInfo::exists(arquivo))
+        return false;
+    const TArquivoIni ini = TArquivoIni::DeBytes(LerArquivoLimitado(arquivo, CLimiteFalha));
+    const QString gravado = Trim(ini.LerTexto(u"PACOTE"_s, u"SHA256"_s));
+    return !gravado.isEmpty() && MesmoTextoASCII(gravado, ASha256);
+}
+
+QString MensagemPacoteBloqueado()
+{
+    return u"Este pacote falhou anteriormente e não será repetido automaticamente."_s;
+}
+
+void RecusarPacoteBloqueado(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                            TAtualizacaoCanal ACanal, const QString &ASha256)
+{
+    if (PacoteBloqueado(PastaCanalOperacoes(AConfiguracao.Operacao, ACanal), ASha256))
+        Recusar(MensagemPacoteBloqueado());
 }
 
 TAtualizacaoCoordenacaoInicioResultado

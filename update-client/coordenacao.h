@@ -67,6 +67,18 @@ QString CaminhoResultadoOperacao(const TAtualizacaoOperacao &AOperacao);
 bool LerResultadoOperacao(const TAtualizacaoOperacao &AOperacao, QString &AEstado, QString &AMensagem);
 void RemoverRetomadaDaOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AId);
 
+// "falha.ini" in the channel folder names the package the updater last failed to install; that package is
+// never tried again on its own. The updater writes it and refuses the package before installing; the client
+// refuses it before downloading, so that a refused retry never closes the client.
+QString CaminhoFalhaPacote(const QString &APastaCanal);
+// Whether the "falha.ini" of APastaCanal names the package with the SHA-256 ASha256 (case ignored).
+bool PacoteBloqueado(const QString &APastaCanal, const QString &ASha256);
+QString MensagemPacoteBloqueado();
+// Raises EAtualizacaoCoordenacaoErro with MensagemPacoteBloqueado() when the channel's "falha.ini" names the
+// package ASha256.
+void RecusarPacoteBloqueado(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                            TAtualizacaoCanal ACanal, const QString &ASha256);
+
 // Hands the validated package over to the updater. Errors before the updater starts (configuration, a missing
 // updater, the operation, the run-once value, the events) are raised; afterwards the outcome is the result.
 TAtualizacaoCoordenacaoInicioResultado

@@ -250,6 +250,23 @@ TAtualizacaoCoordenacaoConfiguracao ConfiguracaoDoAtualizador()
         ArquiteturaDestaCompilacao(), 300000);
 }
 
+int ExecutarProgramaAtualizador(const std::function<void()> &ATrabalho,
+                                const std::function<void(const QString &)> &AMostrarErro)
+{
+    try {
+        ATrabalho();
+        return 0;
+    } catch (...) {
+        const QString mensagem = MensagemDaExcecao(std::current_exception());
+        try {
+            AMostrarErro(mensagem);
+        } catch (...) {
+            // The box itself failed: the exit code still tells the client.
+        }
+        return 1;
+    }
+}
+
 void ExecutarModoAtualizador(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, TModoAtualizador AModo,
                              const QString &AIdOperacao)
 {

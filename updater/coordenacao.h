@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 // The updater program's coordination: its four modes, chosen by its single argument, the result file
 // "resultado.ini" of the operation with its states, and the hand-off with the client through the operation's
 // two named events.
@@ -37,6 +39,12 @@ TAtualizacaoCoordenacaoConfiguracao ConfiguracaoDoAtualizador();
 // Runs one mode; raises on any error (the caller shows it and exits with 1).
 void ExecutarModoAtualizador(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, TModoAtualizador AModo,
                              const QString &AIdOperacao);
+
+// The program's whole run around ATrabalho (reading the mode and running it): answers the exit code, 0, or 1
+// after a failure of any kind, whose message AMostrarErro received. Nothing thrown gets out: an escaped
+// exception would end the program with neither the message nor the exit code the client reads.
+int ExecutarProgramaAtualizador(const std::function<void()> &ATrabalho,
+                                const std::function<void(const QString &)> &AMostrarErro);
 
 void IniciarOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AIdOperacao);
 void ExecutarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,

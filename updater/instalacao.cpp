@@ -8,6 +8,7 @@
 #include "framework/domain/plataforma.h"
 #include "framework/domain/uuid.h"
 #include "platform/pastas_sistema.h"
+#include "update-client/coordenacao.h"
 #include "update-client/executavel_validacao.h"
 #include "update-client/processos.h"
 
@@ -24,10 +25,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString CSecaoPacote = u"PACOTE"_s;
-const QString CFalha = u"falha.ini"_s;
 const QString CInstaladorAtual = u"atual"_s;
 const QString CRegistroRecuperacao = u"recuperacao.ini"_s;
-// "falha.ini" and "recuperacao.ini" hold a few short keys.
+// "recuperacao.ini" holds a few short keys.
 constexpr qint64 CLimiteIni = 64 * 1024;
 
 [[noreturn]] void FalharInstalacao(const QString &AMensagem)
@@ -355,13 +355,8 @@ void ExecutarInstalador(const QString &ACaminho, const QString &AParametros, boo
 
 void VerificarPacoteBloqueado(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, const QString &ASha256)
 {
-    const QString arquivo = PastaExecucao(AConfiguracao) + u'/' + CFalha;
-    if (!QFileInfo::exists(arquivo))
-        return;
-    const TArquivoIni ini = TArquivoIni::DeBytes(LerArquivoLimitado(arquivo, CLimiteIni));
-    const QString gravado = Trim(ini.LerTexto(CSecaoPacote, u"SHA256"_s));
-    if (!gravado.isEmpty() && MesmoTextoASCII(gravado, ASha256))
-        FalharInstalacao(u"Este pacote falhou anteriormente e não será repetido automaticamente."_s);
+    if (PacoteBloqueado(PastaExecucao(AConfiguracao), ASha256))
+        FalharInstalacao(MensagemPacoteBloqueado());
 }
 
 void BloquearPacote(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, const QString &ASha256,
@@ -370,7 +365,7 @@ void BloquearPacote(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, con
     const QString pasta = PastaExecucao(AConfiguracao);
     if (!QDir().mkpath(pasta))
         LevantarErroSistema(Formatar(u"Não foi possível criar a pasta \"%s\":"_s, pasta), EACCES);
-    const QString arquivo = pasta + u'/' + CFalha;
+    const QString arquivo = CaminhoFalhaPacote(pasta);
     const QString temporario = arquivo + u".tmp"_s;
     RemoverSeExistir(temporario);
     try {

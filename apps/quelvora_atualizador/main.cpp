@@ -26,21 +26,21 @@ int main(int argc, char **argv)
     const bool tela = TemTela();
     std::unique_ptr<QCoreApplication> aplicacao =
         tela ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
-    try {
-        TModoAtualizador modo = TModoAtualizador::Operacao;
-        QString id;
-        LerModoAtualizador(QCoreApplication::arguments().mid(1), modo, id);
-        ExecutarModoAtualizador(ConfiguracaoDoAtualizador(), modo, id);
-        return 0;
-    } catch (const Exception &e) {
-        const QString titulo = QStringLiteral("Quelvora ERP - Atualização");
-        if (tela) {
-            QMessageBox caixa(QMessageBox::Critical, titulo, e.Message(), QMessageBox::Ok);
-            caixa.setWindowModality(Qt::ApplicationModal);
-            caixa.exec();
-        } else {
-            std::fprintf(stderr, "%s: %s\n", titulo.toUtf8().constData(), e.Message().toUtf8().constData());
-        }
-        return 1;
-    }
+    return ExecutarProgramaAtualizador(
+        [] {
+            TModoAtualizador modo = TModoAtualizador::Operacao;
+            QString id;
+            LerModoAtualizador(QCoreApplication::arguments().mid(1), modo, id);
+            ExecutarModoAtualizador(ConfiguracaoDoAtualizador(), modo, id);
+        },
+        [tela](const QString &AMensagem) {
+            const QString titulo = QStringLiteral("Quelvora ERP - Atualização");
+            if (tela) {
+                QMessageBox caixa(QMessageBox::Critical, titulo, AMensagem, QMessageBox::Ok);
+                caixa.setWindowModality(Qt::ApplicationModal);
+                caixa.exec();
+            } else {
+                std::fprintf(stderr, "%s: %s\n", titulo.toUtf8().constData(), AMensagem.toUtf8().constData());
+            }
+        });
 }

@@ -91,3 +91,18 @@ void LevantarErroSistema(const QString &AContexto, int ACodigoErro)
     const QString causa = MensagemErroSistema(ACodigoErro);
     throw EOSError(AContexto.isEmpty() ? causa : AContexto + QStringLiteral(" ") + causa, ACodigoErro);
 }
+
+QString MensagemDaExcecao(const std::exception_ptr &AExcecao)
+{
+    if (!AExcecao)
+        return QString();
+    try {
+        std::rethrow_exception(AExcecao);
+    } catch (const Exception &e) {
+        return e.Message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Ocorreu um erro inesperado.");
+    }
+}

@@ -63,3 +63,7 @@ QString MensagemErroSistema(int ACodigoErro);
 
 // Raises EOSError for the current errno, with AContexto (a Portuguese sentence fragment) before the cause.
 [[noreturn]] void LevantarErroSistema(const QString &AContexto, int ACodigoErro);
+
+// The message shown for an exception: Exception's own message, a standard exception's what(), and for
+// anything else a fixed sentence. Also used where an outcome is carried across threads as text.
+QString MensagemDaExcecao(const std::exception_ptr &AExcecao);

@@ -74,18 +74,3 @@ void TAplicacao::MostrarExcecao(const QString &AMensagem)
         janela = activeWindow();
     Dialogos()->MostrarMensagem(janela, TTipoMensagem::tmErro, applicationDisplayName(), AMensagem);
 }
-
-QString MensagemDaExcecao(const std::exception_ptr &AExcecao)
-{
-    if (!AExcecao)
-        return QString();
-    try {
-        std::rethrow_exception(AExcecao);
-    } catch (const Exception &e) {
-        return e.Message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Ocorreu um erro inesperado.");
-    }
-}

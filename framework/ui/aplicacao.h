@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/base/excecoes.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -36,7 +38,3 @@ void DefinirIdentidadeAplicacao(const QString &ANome);
 // Portuguese: qtbase_pt_BR from Qt's translations folder (Debian's qt6-translations-l10n). The application
 // object installs it; false when the file is missing (Qt's texts then stay in English).
 bool InstalarTraducoesQt();
-
-// The message a screen shows for an exception: Exception's own message, a standard exception's what(), and
-// for anything else a fixed sentence. Also used where an outcome is carried across threads as text.
-QString MensagemDaExcecao(const std::exception_ptr &AExcecao);

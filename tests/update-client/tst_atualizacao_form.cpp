@@ -9,6 +9,7 @@
 #include "tests/update-client/ambiente_atualizacao.h"
 #include "tests/update-client/servidor_atualizacoes_teste.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -152,6 +153,41 @@ private slots:
         form->AtualizarClick();
         QVERIFY(!form->Processando());
         QCOMPARE(FServidor->Servidor().QuantidadeRequisicoes(), 1);
+    }
+
+    // A package the updater failed to install is refused here, before anything is downloaded or handed over:
+    // the client stays open. "falha.ini" naming another package refuses nothing.
+    void PacoteQueFalhouNaoEhEntregue_data()
+    {
+        QTest::addColumn<QByteArray>("sha256");
+        QTest::addColumn<bool>("bloqueado");
+        const QByteArray sha = QCryptographicHash::hash(FInstalador, QCryptographicHash::Sha256).toHex();
+        QTest::newRow("o mesmo, em maiúsculas") << sha.toUpper() << true;
+        QTest::newRow("outro") << QByteArray(64, 'a') << false;
+    }
+
+    void PacoteQueFalhouNaoEhEntregue()
+    {
+        QFETCH(QByteArray, sha256);
+        QFETCH(bool, bloqueado);
+        const QString canal = FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel"_s);
+        Criar(canal + u"/falha.ini"_s, "[PACOTE]\r\nSHA256=" + sha256 + "\r\nCODIGO=9001\r\n");
+        const auto form = Abrir(Ambiente());
+        QTRY_VERIFY_WITH_TIMEOUT(Botao(*form, u"btnAtualizar"_s)->isEnabled(), CEsperaMs);
+        (*FDialogos)->ResponderSim();
+        form->AtualizarClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Processando(), CEsperaMs);
+        QCOMPARE(QDir(canal + u"/operacoes"_s).exists(), !bloqueado);
+        if (!bloqueado) {
+            QCOMPARE(form->result(), int(QDialog::Accepted));
+            return;
+        }
+        QCOMPARE(Status(*form),
+                 CFalha + u"Este pacote falhou anteriormente e não será repetido automaticamente."_s);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->result(), int(QDialog::Rejected));
+        QCOMPARE(FServidor->Servidor().QuantidadeRequisicoes(), 1);
+        QVERIFY(QDir(canal + u"/pacotes"_s).entryList(QDir::Files).isEmpty());
     }
 
     void AtualizadorAusenteOuAntigo_data()

@@ -18,8 +18,12 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 Q_DECLARE_METATYPE(TModoAtualizador)
+Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
 
@@ -261,6 +265,39 @@ private slots:
         QCOMPARE(execucao.Codigo, 1);
         QCOMPARE(execucao.Erro,
                  ErroDaCaixa(QStringLiteral("O atualizador exige uma única operação identificada.")));
+    }
+
+    // Whatever the work throws, the program reports it once and exits with 1; the client reads only that.
+    void QualquerFalhaDoProgramaSaiComUm_data()
+    {
+        QTest::addColumn<std::function<void()>>("trabalho");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("concluído") << std::function<void()>([] {}) << 0 << QStringList();
+        QTest::newRow("Exception") << std::function<void()>([] {
+            throw EAtualizacaoCoordenacaoErro(QStringLiteral("a"));
+        }) << 1 << QStringList{QStringLiteral("a")};
+        QTest::newRow("std::exception")
+            << std::function<void()>([] { throw std::runtime_error("pacote ilegível"); }) << 1
+            << QStringList{QStringLiteral("pacote ilegível")};
+        QTest::newRow("qualquer valor") << std::function<void()>([] { throw 7; }) << 1
+                                        << QStringList{QStringLiteral("Ocorreu um erro inesperado.")};
+    }
+
+    void QualquerFalhaDoProgramaSaiComUm()
+    {
+        QFETCH(std::function<void()>, trabalho);
+        QFETCH(int, codigo);
+        QFETCH(QStringList, mensagens);
+        QStringList mostradas;
+        QCOMPARE(
+            ExecutarProgramaAtualizador(trabalho, [&](const QString &AMensagem) { mostradas << AMensagem; }),
+            codigo);
+        QCOMPARE(mostradas, mensagens);
+        // A box that cannot be shown does not turn the failure into a crash.
+        if (codigo != 0)
+            QCOMPARE(ExecutarProgramaAtualizador(trabalho, [](const QString &) { throw std::bad_alloc(); }),
+                     1);
     }
 
     void ResultadoGravadoPorSubstituicao()
