@@ -21,6 +21,16 @@ TOpcoesLeituraNumero OpcoesValorDigitado(int ACasas)
     return opcoes;
 }
 
+// Both readers answer zero with a refusal, so a caller that ignores the answer never sees a stale value.
+bool LerDigitadoCom(const QString &ATexto, const TFormatSettings &AFormato,
+                    const TOpcoesLeituraNumero &AOpcoes, TNumeroDecimal &AValor)
+{
+    std::optional<TNumeroDecimal> valor;
+    const bool lido = TentarLerNumeroDigitado(ATexto, AFormato, AOpcoes, valor);
+    AValor = valor.value_or(TNumeroDecimal::Zero());
+    return lido;
+}
+
 } // namespace
 
 bool GTINValido(const QString &ACodigo)
@@ -71,19 +81,13 @@ bool LerDecimalDigitado(const QString &ATexto, const TFormatSettings &AFormato, 
     TOpcoesLeituraNumero opcoes;
     opcoes.CasasMaximas = ACasas;
     opcoes.AceitaOutroSeparador = true;
-    std::optional<TNumeroDecimal> valor;
-    const bool lido = TentarLerNumeroDigitado(ATexto, AFormato, opcoes, valor);
-    AValor = valor.value_or(TNumeroDecimal::Zero());
-    return lido;
+    return LerDigitadoCom(ATexto, AFormato, opcoes, AValor);
 }
 
 bool LerValorDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
                       TNumeroDecimal &AValor)
 {
-    std::optional<TNumeroDecimal> valor;
-    const bool lido = TentarLerNumeroDigitado(ATexto, AFormato, OpcoesValorDigitado(ACasas), valor);
-    AValor = valor.value_or(TNumeroDecimal::Zero());
-    return lido;
+    return LerDigitadoCom(ATexto, AFormato, OpcoesValorDigitado(ACasas), AValor);
 }
 
 TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const TNumeroDecimal &AQuantidade)
