@@ -109,11 +109,11 @@ int TentarSincronizarArquivo(const QString &ACaminho)
 
 // Removes the temporary files a writer of ACaminho left when it died mid-write. Only regular files of the
 // writers' own name form go: a link or anything else under such a name is not ours to delete.
-void RemoverTemporariosAbandonados(const QString &ACaminho)
+void RemoverTemporariosAbandonados(const QString &ACaminho, const QString &ASufixo)
 {
     const QFileInfo arquivo(ACaminho);
     const QString prefixo = arquivo.fileName() + QLatin1Char('.');
-    const QString sufixo = QStringLiteral(".tmp");
+    const QString &sufixo = ASufixo;
     const QDir pasta = arquivo.absoluteDir();
     const QStringList candidatos = pasta.entryList(
         {prefixo + QLatin1Char('*') + sufixo}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
@@ -138,7 +138,8 @@ void RemoverTemporariosAbandonados(const QString &ACaminho)
 
 } // namespace
 
-TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo)
+TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo,
+                                   const QString &ASufixoTemporario)
     : FCaminhoBloqueio(ACaminho + QStringLiteral(".lock"))
 {
     // O_NOFOLLOW: a link planted under the lock's name must not make us create or lock a file elsewhere.
@@ -176,7 +177,7 @@ TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs,
                             erro);
     }
     FDescritor = descritor.Liberar();
-    RemoverTemporariosAbandonados(ACaminho);
+    RemoverTemporariosAbandonados(ACaminho, ASufixoTemporario);
 }
 
 TBloqueioArquivo::~TBloqueioArquivo()
@@ -365,17 +366,58 @@ QString GarantirDentroDaRaiz(const QString &ARaiz, const QString &ACaminhoRelati
 
 namespace {
 
+[[noreturn]] void RecusarTamanho(const QString &ACaminho, qint64 ALimiteBytes)
+{
+    throw EArquivoGrandeDemais(
+        Formatar(QStringLiteral("O arquivo \"%s\" excede o limite de %d bytes."), ACaminho, ALimiteBytes),
+        EFBIG);
+}
+
+// Reads what is left of the open file ADescritor (ADados is its fstat), at most ALimiteBytes.
+QByteArray LerAbertoLimitado(int ADescritor, const struct stat &ADados, const QString &ACaminho,
+                             qint64 ALimiteBytes)
+{
+    if (ALimiteBytes < 0)
+        throw EArgumentOutOfRangeException(QStringLiteral("ALimiteBytes"));
+    if (S_ISREG(ADados.st_mode) && ADados.st_size > ALimiteBytes)
+        RecusarTamanho(ACaminho, ALimiteBytes);
+
+    // One byte past the limit is enough to know the file is too large.
+    const qint64 maximo = ALimiteBytes < std::numeric_limits<qint64>::max() ? ALimiteBytes + 1 : ALimiteBytes;
+    QByteArray conteudo;
+    if (S_ISREG(ADados.st_mode))
+        conteudo.reserve(qsizetype(std::min<qint64>(qint64(ADados.st_size) + 1, maximo)));
+    constexpr qint64 Bloco = 64 * 1024;
+    for (;;) {
+        const qsizetype lidos = conteudo.size();
+        const qint64 pedir = std::min<qint64>(Bloco, maximo - lidos);
+        if (pedir <= 0)
+            break;
+        conteudo.resize(lidos + qsizetype(pedir));
+        const ssize_t n = ::read(ADescritor, conteudo.data() + lidos, size_t(pedir));
+        if (n < 0) {
+            const int erro = errno;
+            conteudo.resize(lidos);
+            if (erro == EINTR)
+                continue;
+            LevantarErroSistema(Formatar(QStringLiteral("Não foi possível ler o arquivo \"%s\":"), ACaminho),
+                                erro);
+        }
+        conteudo.resize(lidos + n);
+        if (n == 0)
+            break;
+    }
+    if (conteudo.size() > ALimiteBytes)
+        RecusarTamanho(ACaminho, ALimiteBytes);
+    return conteudo;
+}
+
 std::optional<QByteArray> LerLimitado(const QString &ACaminho, qint64 ALimiteBytes, bool AAusenteSemErro,
                                       const std::function<bool(const struct stat &)> &AAceitavel = {})
 {
     if (ALimiteBytes < 0)
         throw EArgumentOutOfRangeException(QStringLiteral("ALimiteBytes"));
     const QString contexto = Formatar(QStringLiteral("Não foi possível ler o arquivo \"%s\":"), ACaminho);
-    const auto grandeDemais = [&] {
-        throw EArquivoGrandeDemais(
-            Formatar(QStringLiteral("O arquivo \"%s\" excede o limite de %d bytes."), ACaminho, ALimiteBytes),
-            EFBIG);
-    };
 
     // O_NONBLOCK: a FIFO put under the name (a shared folder lets anyone do it) would hold the open, and
     // every read after it, until something wrote to it. Regular files ignore the flag.
@@ -394,36 +436,7 @@ std::optional<QByteArray> LerLimitado(const QString &ACaminho, qint64 ALimiteByt
     if (AAceitavel && !AAceitavel(dados))
         throw EArquivoRecusado(
             Formatar(QStringLiteral("O arquivo \"%s\" não foi aceito para leitura."), ACaminho), EPERM);
-    if (S_ISREG(dados.st_mode) && dados.st_size > ALimiteBytes)
-        grandeDemais();
-
-    // One byte past the limit is enough to know the file is too large.
-    const qint64 maximo = ALimiteBytes < std::numeric_limits<qint64>::max() ? ALimiteBytes + 1 : ALimiteBytes;
-    QByteArray conteudo;
-    if (S_ISREG(dados.st_mode))
-        conteudo.reserve(qsizetype(std::min<qint64>(qint64(dados.st_size) + 1, maximo)));
-    constexpr qint64 Bloco = 64 * 1024;
-    for (;;) {
-        const qsizetype lidos = conteudo.size();
-        const qint64 pedir = std::min<qint64>(Bloco, maximo - lidos);
-        if (pedir <= 0)
-            break;
-        conteudo.resize(lidos + qsizetype(pedir));
-        const ssize_t n = ::read(arquivo.Valor(), conteudo.data() + lidos, size_t(pedir));
-        if (n < 0) {
-            const int erro = errno;
-            conteudo.resize(lidos);
-            if (erro == EINTR)
-                continue;
-            LevantarErroSistema(contexto, erro);
-        }
-        conteudo.resize(lidos + n);
-        if (n == 0)
-            break;
-    }
-    if (conteudo.size() > ALimiteBytes)
-        grandeDemais();
-    return conteudo;
+    return LerAbertoLimitado(arquivo.Valor(), dados, ACaminho, ALimiteBytes);
 }
 
 } // namespace
@@ -442,4 +455,15 @@ QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes,
                               const std::function<bool(const struct stat &)> &AAceitavel)
 {
     return *LerLimitado(ACaminho, ALimiteBytes, false, AAceitavel);
+}
+
+QByteArray LerDescritorLimitado(int ADescritor, const QString &ACaminho, qint64 ALimiteBytes)
+{
+    struct stat dados
+    {
+    };
+    if (::fstat(ADescritor, &dados) != 0)
+        LevantarErroSistema(Formatar(QStringLiteral("Não foi possível ler o arquivo \"%s\":"), ACaminho),
+                            errno);
+    return LerAbertoLimitado(ADescritor, dados, ACaminho, ALimiteBytes);
 }

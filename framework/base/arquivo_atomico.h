@@ -37,7 +37,8 @@ constexpr int EsperaBloqueioGravacaoMs = 1000;
 //
 // Whoever writes ACaminho under this lock writes its temporary file as "<ACaminho>.<32 hexadecimal digits or
 // a UUID>.tmp", so a temporary file of that form found once the lock is taken was left by a writer that died
-// mid-write, and is removed.
+// mid-write, and is removed. A holder whose temporary files end otherwise (a download's ".part") names that
+// ending in ASufixoTemporario.
 class TBloqueioArquivo final
 {
 public:
@@ -46,7 +47,8 @@ public:
     // permission, whatever the umask: a lock that several users of the machine share (a file in a common
     // folder) is created readable and writable by all of them, or the first user's file would refuse every
     // other.
-    explicit TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs = 0, unsigned int AModo = 0600);
+    explicit TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs = 0, unsigned int AModo = 0600,
+                              const QString &ASufixoTemporario = QStringLiteral(".tmp"));
     ~TBloqueioArquivo();
 
     TBloqueioArquivo(const TBloqueioArquivo &) = delete;
@@ -102,6 +104,10 @@ QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes);
 // at the path is never read in its place.
 QByteArray LerArquivoLimitado(const QString &ACaminho, qint64 ALimiteBytes,
                               const std::function<bool(const struct stat &)> &AAceitavel);
+
+// The same from a file the caller opened (and checked, as AbrirArquivoExclusivo does); ACaminho names it in
+// the messages. Reads from the descriptor's current position.
+QByteArray LerDescritorLimitado(int ADescritor, const QString &ACaminho, qint64 ALimiteBytes);
 
 // The same for a file that may not exist yet: a missing file, or a path through something that is not a
 // folder (ENOENT, ENOTDIR), answers std::nullopt instead of raising, as a value never written. Read at every

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/base/arquivo_atomico.h"
+#include "framework/base/descritor_arquivo.h"
+
+#include <QByteArray>
+#include <QString>
+
+// What a process may trust to run or to read its instructions from: a folder or file that no other user could
+// have put there or changed. It belongs to the process's effective user (root when elevated, the test user in
+// the tests) and has no write permission for group or others. Every folder above it is owned by root or by
+// that user and writable by nobody else, unless it has the sticky bit (then nobody else may rename or remove
+// what it holds), so no other user can swap it for a folder of their own after it was checked.
+//
+// Checks are made without following links (lstat on folders, O_NOFOLLOW and fstat on the opened file), so a
+// name someone repointed after the check is never used in place of what was checked. A refusal raises
+// EArquivoRecusado (error code EPERM) with a sentence that names the folder or file and what to do.
+
+// Checks APasta (absolute) and every folder above it as said above. A missing folder raises EOSError
+// (ENOENT).
+void VerificarPastaExclusiva(const QString &APasta);
+
+// Creates APasta (missing folders above it take 0755) with the permission AModo, or checks the one already
+// there; either way the folder is then checked as VerificarPastaExclusiva does and given AModo. A folder of
+// another user is refused as it is: its content may have been planted, so it is never adopted.
+void CriarPastaExclusiva(const QString &APasta, unsigned int AModo = 0700);
+
+// Opens ACaminho for reading (a link is refused, not followed) and answers the descriptor once the opened
+// file is known to be a regular file exclusive to the effective user. Its folder is the caller's to check. A
+// missing file raises EOSError (ENOENT).
+TDescritor AbrirArquivoExclusivo(const QString &ACaminho);
+
+// Reads the whole of a file AbrirArquivoExclusivo accepts, refusing one larger than ALimiteBytes
+// (EArquivoGrandeDemais).
+QByteArray LerArquivoExclusivo(const QString &ACaminho, qint64 ALimiteBytes);
