@@ -1,6 +1,7 @@
 #include "updater/instalacao.h"
 
 #include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_exclusivo.h"
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/descritor_arquivo.h"
 #include "framework/base/formatar.h"
@@ -18,6 +19,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,14 +62,12 @@ QString PastaDentroDaRaiz(const QString &ARaiz, const QString &ARelativo, const 
     return {};
 }
 
-// A folder only the updater's own user may enter: the installers run from here must not change between
-// their check and their run.
-void CriarPastaProtegida(const QString &APasta)
+// A folder only the updater's own user may change (AModo says who may read it): the installers run from
+// here must not change between their check and their run. One that another user made first, with whatever
+// they put in it, is refused (EArquivoRecusado), never adopted.
+void CriarPastaProtegida(const QString &APasta, unsigned int AModo = 0700)
 {
-    if (!QDir().mkpath(APasta))
-        LevantarErroSistema(Formatar(u"Não foi possível criar a pasta \"%s\":"_s, APasta), EACCES);
-    if (::chmod(QFile::encodeName(APasta).constData(), 0700) != 0)
-        LevantarErroSistema(Formatar(u"Não foi possível proteger a pasta \"%s\":"_s, APasta), errno);
+    CriarPastaExclusiva(APasta, AModo);
 }
 
 // Copies AOrigem to the new file ADestino (0700, never through a link, never over an existing file) and
@@ -142,7 +142,9 @@ LerRegistroRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &ACon
         FalharRecuperacao(u"O instalador recuperável não foi encontrado."_s);
     TArquivoIni ini;
     try {
-        ini = TArquivoIni::DeBytes(LerArquivoLimitado(AArquivoIni, CLimiteIni));
+        // Both files are what root will run: anyone else's, or a link, is refused before a byte is read.
+        AbrirArquivoExclusivo(AArquivoInstalador);
+        ini = TArquivoIni::DeBytes(LerArquivoExclusivo(AArquivoIni, CLimiteIni));
     } catch (const Exception &e) {
         FalharRecuperacao(e.Message());
     }
@@ -188,9 +190,14 @@ void VerificarVersaoInstalada(const TAtualizacaoInstalacaoConfiguracao &AConfigu
 
 QString PastaLogs(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao)
 {
+    // The installer writes its log here as root: a name another user could point elsewhere would let them
+    // choose what root writes to. Everyone may read the logs.
     const QString pasta = PastaExecucao(AConfiguracao) + u"/logs"_s;
-    if (!QDir().mkpath(pasta))
-        LevantarErroSistema(Formatar(u"Não foi possível criar a pasta \"%s\":"_s, pasta), EACCES);
+    try {
+        CriarPastaProtegida(pasta, 0755);
+    } catch (const EArquivoRecusado &e) {
+        FalharInstalacao(e.Message());
+    }
     return pasta;
 }
 
@@ -321,9 +328,14 @@ void ExecutarInstalador(const QString &ACaminho, const QString &AParametros, boo
                         TAtualizacaoInstalacaoProcessoResultado &AResultado)
 {
     AResultado = {};
-    QFile arquivo(ACaminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        AResultado.Erro = arquivo.errorString();
+    // Held open until the end. What runs must be out of every other user's reach, its folder included, or
+    // it could be swapped between this check and its start.
+    std::optional<TDescritor> arquivo;
+    try {
+        VerificarPastaExclusiva(QFileInfo(ACaminho).absolutePath());
+        arquivo.emplace(AbrirArquivoExclusivo(ACaminho).Liberar());
+    } catch (const EOSError &e) {
+        AResultado.Erro = e.Message();
         return;
     }
     TAtualizacaoWindowsProcessoInicioResultado inicio;
@@ -400,8 +412,21 @@ void Instalar(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
 
     // The copy that runs is the copy that was validated: nobody but us can change it in between.
     const QString pastaInstaladores = PastaExecucao(AConfiguracao) + u"/instaladores"_s;
-    CriarPastaProtegida(pastaInstaladores);
-    const QString instalador = pastaInstaladores + u'/' + id;
+    try {
+        CriarPastaProtegida(pastaInstaladores);
+    } catch (const EArquivoRecusado &e) {
+        FalharInstalacao(e.Message());
+    }
+    // One executor installs at a time. Its copy is a temporary file of this lock, so taking the lock also
+    // removes the copies of executors killed before they could remove theirs.
+    std::optional<TBloqueioArquivo> bloqueio;
+    try {
+        bloqueio.emplace(pastaInstaladores + u"/instalador"_s);
+    } catch (const EArquivoBloqueado &) {
+        FalharInstalacao(
+            u"Outra atualização está sendo instalada neste computador. Aguarde a conclusão e tente novamente."_s);
+    }
+    const QString instalador = pastaInstaladores + u"/instalador."_s + id + u".tmp"_s;
     RemoverSeExistir(instalador);
     struct TRemocao
     {
@@ -498,6 +523,14 @@ CarregarInstaladorRecuperavel(const TAtualizacaoInstaladorRecuperacaoConfiguraca
     const QString pasta = PastaRecuperacao(AConfiguracao);
     const QString ini = pasta + u'/' + CRegistroRecuperacao;
     const QString instalador = pasta + u'/' + CInstaladorAtual;
+    // The store decides what root runs: a folder another user owns or may change is refused whole.
+    if (QFileInfo::exists(pasta) || QFileInfo(pasta).isSymLink()) {
+        try {
+            VerificarPastaExclusiva(pasta);
+        } catch (const EArquivoRecusado &e) {
+            FalharRecuperacao(e.Message());
+        }
+    }
     QString primeira;
     try {
         return LerRegistroRecuperacao(AConfiguracao, ini, instalador);

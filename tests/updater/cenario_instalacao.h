@@ -8,8 +8,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTest>
+
+#include <unistd.h>
 
 // An installation for the updater's tests: the storage root, an installed client (the companion program's
 // older release), the next release's installer as a validated package and its manifest, the older release's
@@ -112,6 +115,34 @@ public:
     {
         QFile arquivo(AArquivo);
         return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+    }
+
+    // "nobody": a user other than the test's.
+    static constexpr uid_t COutroUsuario = 65534;
+
+    // Gives ACaminho and everything below it, links themselves included, to COutroUsuario (root only).
+    static void EntregarAOutroUsuario(const QString &ACaminho)
+    {
+        QStringList caminhos{ACaminho};
+        QDirIterator abaixo(ACaminho, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+        while (abaixo.hasNext())
+            caminhos.append(abaixo.next());
+        for (const QString &caminho : std::as_const(caminhos))
+            QCOMPARE(::lchown(QFile::encodeName(caminho).constData(), COutroUsuario, COutroUsuario), 0);
+    }
+
+    // How the updater refuses a folder or a file it cannot trust.
+    static QString PastaRecusada(const QString &APasta, const QString &AMotivo)
+    {
+        return QStringLiteral("A pasta \"") + APasta + QStringLiteral("\" não é confiável: ") + AMotivo +
+               QStringLiteral(". Peça ao administrador do computador que a remova ou corrija o dono e as "
+                              "permissões, e tente novamente.");
+    }
+    static QString ArquivoRecusado(const QString &AArquivo, const QString &AMotivo)
+    {
+        return QStringLiteral("O arquivo \"") + AArquivo + QStringLiteral("\" não é confiável: ") + AMotivo +
+               QStringLiteral(". Peça ao administrador do computador que o remova e tente novamente.");
     }
 
     TAmbienteAtualizacao Ambiente;

@@ -492,6 +492,30 @@ private slots:
         QCOMPARE(cenario.Resultado().first, QStringLiteral("concluido"));
     }
 
+    // Storage an ordinary user owns, holding a recovery store whose content passes every check, and the
+    // elevated resume told to restore from it: refused, and nothing of that store runs as root.
+    void RetomadaElevadaRecusaArmazenamentoDeOutroUsuario()
+    {
+        if (!EhAdministrador())
+            QSKIP("A retomada elevada precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario;
+        GravarResultadoOperacao(cenario.Operacao, QStringLiteral("restaurando"),
+                                QStringLiteral("Restaurando."));
+        TCenarioInstalacao::EntregarAOutroUsuario(cenario.Cenario.Raiz.Caminho(QStringLiteral("Quelvora")));
+
+        const TExecucaoAtualizador retomada =
+            ExecutarAtualizador({QStringLiteral("/EXECUTARRETOMADAATUALIZACAO=") + cenario.Id});
+        const QString recusa =
+            QStringLiteral(
+                "A recuperação anterior foi interrompida. A versão anterior não pôde ser restaurada: ") +
+            TCenarioInstalacao::PastaRecusada(cenario.Cenario.PastaRecuperacao(),
+                                              QStringLiteral("pertence a outro usuário"));
+        QCOMPARE(retomada.Erro, ErroDaCaixa(recusa));
+        QCOMPARE(retomada.Codigo, 1);
+        QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("interrompido"), recusa}));
+        QVERIFY(cenario.Cenario.Registro().isEmpty());
+    }
+
     // The executor of an operation whose client is already gone stops before its guarded steps: no state.
     void ClienteEncerradoNaoGravaEstado()
     {

@@ -1,12 +1,26 @@
+#include "platform/processo.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/updater/cenario_instalacao.h"
 
 #include <QTest>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using S = TAtualizacaoInstalacaoSituacao;
 Q_DECLARE_METATYPE(TAtualizacaoInstalacaoSituacao)
+
+// A layout of the storage the updater must trust before it runs anything from it.
+struct TCasoConfianca
+{
+    bool SomenteRoot = false; // giving a file to another user needs root
+    bool Restaurar = true;    // the restore from the recovery store; else the install through "instaladores"
+    // Changes the scenario's storage and says the refusal expected, left empty when it must be accepted.
+    std::function<void(TCenarioInstalacao &, QString &)> Preparar;
+};
+Q_DECLARE_METATYPE(TCasoConfianca)
 
 namespace {
 
@@ -142,8 +156,183 @@ private slots:
         QCOMPARE(
             TCenarioInstalacao::Conteudo(logs + QStringLiteral("instalacao-") + CId + QStringLiteral(".log")),
             QByteArray("instalar\n"));
-        // The protected copy is gone once it ran.
-        QVERIFY(QDir(cenario.PastaExecucao() + QStringLiteral("/instaladores")).isEmpty());
+        // The protected copy is gone once it ran; the executors' lock stays, as every lock file does.
+        QCOMPARE(QDir(cenario.PastaExecucao() + QStringLiteral("/instaladores"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("instalador.lock")});
+    }
+
+    // Root runs only what no other user could have put there or changed: the recovery store, the installers'
+    // folder, the folders above them and the files run from them. Whatever is refused runs nothing.
+    void SoRodaOQueOutroUsuarioNaoAltera_data()
+    {
+        using C = TCenarioInstalacao;
+        QTest::addColumn<TCasoConfianca>("caso");
+        const auto produto = [](C &c) {
+            return c.Raiz.Caminho(QStringLiteral("Quelvora/Atualizacao/") + C::CProduto);
+        };
+        const auto instaladores = [](C &c) { return c.PastaExecucao() + QStringLiteral("/instaladores"); };
+        const auto modo = [](const QString &APasta, mode_t AModo) {
+            QCOMPARE(::chmod(QFile::encodeName(APasta).constData(), AModo), 0);
+        };
+        const QString outroUsuario = QStringLiteral("pertence a outro usuário");
+        const QString alteravel = QStringLiteral("outros usuários podem alterá-la");
+        const QString semPar = QStringLiteral(" O instalador recuperável não foi encontrado.");
+        const QString semValido = QStringLiteral("Não existe um instalador recuperável válido. ");
+
+        QTest::newRow("store as kept") << TCasoConfianca{false, true, [](C &, QString &) {}};
+        // A link above the storage root (a system's /var/run) is followed when it is the user's or root's.
+        QTest::newRow("storage root through a link")
+            << TCasoConfianca{false, true, [](C &c, QString &) {
+                                  const QString link = c.Ambiente.Pasta(QStringLiteral("raiz"));
+                                  QVERIFY(QFile::link(c.Raiz.Raiz(), link));
+                                  c.Configuracao.RaizArmazenamento = link;
+                                  c.Configuracao.Recuperacao.RaizArmazenamento = link;
+                              }};
+        QTest::newRow("store of another user")
+            << TCasoConfianca{true, true, [=](C &c, QString &ARecusa) {
+                                  C::EntregarAOutroUsuario(c.PastaRecuperacao());
+                                  ARecusa = C::PastaRecusada(c.PastaRecuperacao(), outroUsuario);
+                              }};
+        QTest::newRow("store's files of another user") << TCasoConfianca{
+            true, true, [=](C &c, QString &ARecusa) {
+                for (const char *nome : {"/atual", "/recuperacao.ini"})
+                    C::EntregarAOutroUsuario(c.PastaRecuperacao() + QLatin1String(nome));
+                ARecusa = semValido +
+                          C::ArquivoRecusado(c.PastaRecuperacao() + QStringLiteral("/atual"), outroUsuario) +
+                          semPar;
+            }};
+        QTest::newRow("folder above the store of another user")
+            << TCasoConfianca{true, true, [=](C &c, QString &ARecusa) {
+                                  QCOMPARE(::lchown(QFile::encodeName(produto(c)).constData(),
+                                                    C::COutroUsuario, C::COutroUsuario),
+                                           0);
+                                  ARecusa = C::PastaRecusada(produto(c), outroUsuario);
+                              }};
+        QTest::newRow("store writable by others")
+            << TCasoConfianca{false, true, [=](C &c, QString &ARecusa) {
+                                  modo(c.PastaRecuperacao(), 0777);
+                                  ARecusa = C::PastaRecusada(c.PastaRecuperacao(), alteravel);
+                              }};
+        QTest::newRow("folder above the store writable by its group")
+            << TCasoConfianca{false, true, [=](C &c, QString &ARecusa) {
+                                  modo(produto(c), 0775);
+                                  ARecusa = C::PastaRecusada(produto(c), alteravel);
+                              }};
+        QTest::newRow("store's installer is a link") << TCasoConfianca{
+            false, true, [=](C &c, QString &ARecusa) {
+                const QString atual = c.PastaRecuperacao() + QStringLiteral("/atual");
+                const QString fora = c.Ambiente.Pasta(QStringLiteral("atual"));
+                QVERIFY(QFile::rename(atual, fora) && QFile::link(fora, atual));
+                ARecusa =
+                    semValido + C::ArquivoRecusado(atual, QStringLiteral("é um link simbólico")) + semPar;
+            }};
+        QTest::newRow("store is a link") << TCasoConfianca{
+            false, true, [](C &c, QString &ARecusa) {
+                const QString fora = c.Ambiente.Pasta(QStringLiteral("recuperacao"));
+                QVERIFY(QFile::rename(c.PastaRecuperacao(), fora) && QFile::link(fora, c.PastaRecuperacao()));
+                ARecusa = QStringLiteral("A pasta de recuperação saiu da raiz permitida.");
+            }};
+        QTest::newRow("installers' folder made by another user")
+            << TCasoConfianca{true, false, [=](C &c, QString &ARecusa) {
+                                  QVERIFY(QDir().mkpath(instaladores(c)));
+                                  C::EntregarAOutroUsuario(instaladores(c));
+                                  ARecusa = C::PastaRecusada(instaladores(c), outroUsuario);
+                              }};
+        QTest::newRow("installers' folder writable by others")
+            << TCasoConfianca{false, false, [=](C &c, QString &ARecusa) {
+                                  QVERIFY(QDir().mkpath(instaladores(c)));
+                                  modo(instaladores(c), 0777);
+                                  ARecusa = C::PastaRecusada(instaladores(c), alteravel);
+                              }};
+        QTest::newRow("installers' folder is a link") << TCasoConfianca{
+            false, false, [=](C &c, QString &ARecusa) {
+                const QString fora = c.Ambiente.Pasta(QStringLiteral("instaladores"));
+                QVERIFY(QDir().mkpath(fora) && QDir().mkpath(c.PastaExecucao()) &&
+                        QFile::link(fora, instaladores(c)));
+                ARecusa = C::PastaRecusada(instaladores(c), QStringLiteral("é um link simbólico"));
+            }};
+        QTest::newRow("logs' folder is a link") << TCasoConfianca{
+            false, false, [](C &c, QString &ARecusa) {
+                const QString fora = c.Ambiente.Pasta(QStringLiteral("logs"));
+                const QString logs = c.PastaExecucao() + QStringLiteral("/logs");
+                QVERIFY(QDir().mkpath(fora) && QDir().mkpath(c.PastaExecucao()) && QFile::link(fora, logs));
+                ARecusa = C::PastaRecusada(logs, QStringLiteral("é um link simbólico"));
+            }};
+        QTest::newRow("channel folder writable by all")
+            << TCasoConfianca{false, false, [=](C &c, QString &ARecusa) {
+                                  QVERIFY(QDir().mkpath(c.PastaExecucao()));
+                                  modo(c.PastaExecucao(), 0777);
+                                  ARecusa = C::PastaRecusada(c.PastaExecucao(), alteravel);
+                              }};
+        // The sticky bit keeps everyone from renaming or removing what others own in it.
+        QTest::newRow("channel folder shared with the sticky bit")
+            << TCasoConfianca{false, false, [=](C &c, QString &) {
+                                  QVERIFY(QDir().mkpath(c.PastaExecucao()));
+                                  modo(c.PastaExecucao(), 01777);
+                              }};
+    }
+    void SoRodaOQueOutroUsuarioNaoAltera()
+    {
+        QFETCH(TCasoConfianca, caso);
+        if (caso.SomenteRoot && !EhAdministrador())
+            QSKIP("Entregar arquivos a outro usuário exige direitos de administrador (root).");
+        TCenarioInstalacao cenario;
+        cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
+        cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
+        QString recusa;
+        caso.Preparar(cenario, recusa);
+        if (QTest::currentTestFailed())
+            return;
+        TAtualizacaoInstalacaoResultado resultado;
+        if (caso.Restaurar) {
+            RestaurarEBloquear(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), CId, resultado,
+                               9002);
+            QCOMPARE(resultado.Mensagem,
+                     recusa.isEmpty() ? QStringLiteral("A versão anterior foi restaurada.") : recusa);
+            QCOMPARE(resultado.Situacao, recusa.isEmpty() ? S::arRetornoConcluido : S::arRetornoFalhou);
+        } else {
+            QCOMPARE(MensagemDaFalha<EAtualizacaoInstalacaoErro>([&] {
+                         Instalar(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), cenario.Pacote(),
+                                  resultado, CId);
+                     }),
+                     recusa.isEmpty() ? SemExcecao() : recusa);
+        }
+        QCOMPARE(cenario.Registro().isEmpty(), !recusa.isEmpty());
+    }
+
+    // An executor killed while its installer ran left its copy, as large as a package: the next install
+    // removes it. While another executor installs, its copy stays and this one stops before running anything.
+    void CopiasAbandonadasRemovidas()
+    {
+        TCenarioInstalacao cenario;
+        cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
+        const QString instaladores = cenario.PastaExecucao() + QStringLiteral("/instaladores");
+        QVERIFY(QDir().mkpath(instaladores));
+        const QString copia =
+            instaladores + QStringLiteral("/instalador.0b6f3c1e-5d2a-4f7e-9c8b-1a2b3c4d5e6f.tmp");
+        TAtualizacaoInstalacaoResultado resultado;
+        const auto instalar = [&] {
+            Instalar(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), cenario.Pacote(), resultado,
+                     CId);
+        };
+        {
+            const TBloqueioArquivo outroExecutor(instaladores + QStringLiteral("/instalador"));
+            EscreverArquivoAtomico(copia, TCenarioInstalacao::Conteudo(TCenarioInstalacao::CNovo), {}, 0700);
+            QCOMPARE(
+                MensagemDaFalha<EAtualizacaoInstalacaoErro>(instalar),
+                QStringLiteral("Outra atualização está sendo instalada neste computador. Aguarde a conclusão "
+                               "e tente novamente."));
+            QVERIFY(QFile::exists(copia));
+            QVERIFY(cenario.Registro().isEmpty());
+        }
+        // That executor was killed: its copy stays until the next install.
+        QVERIFY(QFile::exists(copia));
+        instalar();
+        QCOMPARE(resultado.Situacao, S::arAguardandoConfirmacao);
+        QCOMPARE(QDir(instaladores)
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("instalador.lock")});
     }
 
     // The list of failed packages is read before anything else, whatever the case of the hash it holds.
