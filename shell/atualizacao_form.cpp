@@ -161,6 +161,13 @@ void TAtualizacaoForm::MostrarFalha(const QString &AMensagem)
     DefinirProcessando(false, u"Não foi possível concluir a atualização. "_s + AMensagem, stPerigo);
 }
 
+TAtualizacaoPacoteDownloadConfiguracao TAtualizacaoForm::ConfiguracaoDownload() const
+{
+    return TAtualizacaoPacoteDownloadConfiguracao::Create(
+        {FAmbiente.OrigemDownloads}, LimiteMaximoPacoteBytes, FAmbiente.DownloadConexaoMs,
+        FAmbiente.DownloadRespostaMs, FAmbiente.DownloadTotalMs);
+}
+
 void TAtualizacaoForm::ConsultarClick()
 {
     if (FProcessando)
@@ -170,12 +177,14 @@ void TAtualizacaoForm::ConsultarClick()
     memNotas->clear();
 
     TAtualizacaoManifestoConsultaConfiguracao configuracao;
+    TAtualizacaoPacoteDownloadConfiguracao download;
     try {
         configuracao = TAtualizacaoManifestoConsultaConfiguracao::Create(
             FAmbiente.OrigemDownloads, FAmbiente.ConsultaConexaoMs, FAmbiente.ConsultaRespostaMs,
             FAmbiente.ConsultaTotalMs, TAtualizacaoModalidade::amSemAssinatura);
         const TAtualizacaoCanal canal = LerCanalPolitica(FProduto);
         FAlvo = TAtualizacaoAlvo::Create(FProduto, canal, ArquiteturaDestaCompilacao(), FVersao, FBuild);
+        download = ConfiguracaoDownload();
     } catch (const Exception &e) {
         MostrarFalha(e.Message());
         return;
@@ -191,7 +200,9 @@ void TAtualizacaoForm::ConsultarClick()
     DefinirProcessando(true, u"Consultando atualizações…"_s, stInformacao);
     TOperacaoRemota::Executar(
         FCiclo,
-        [configuracao, alvo, resultado] {
+        [configuracao, download, alvo, resultado] {
+            // A client killed while downloading left its part behind, as large as a package.
+            RemoverDownloadsAbandonados(download, alvo.Produto, alvo.Canal);
             ConsultarManifesto(configuracao, {}, alvo, resultado->Manifesto, resultado->Bytes);
         },
         [this, resultado] {
@@ -247,9 +258,7 @@ void TAtualizacaoForm::AtualizarClick()
         LerVersaoAtualizadorInstalado(QDir(PastaAplicativo()).filePath(FAtualizador), versaoAtualizador,
                                       buildAtualizador);
         ValidarCompatibilidade(FManifesto, versaoAtualizador, buildAtualizador, FContratoAPI);
-        download = TAtualizacaoPacoteDownloadConfiguracao::Create(
-            {FAmbiente.OrigemDownloads}, LimiteMaximoPacoteBytes, FAmbiente.DownloadConexaoMs,
-            FAmbiente.DownloadRespostaMs, FAmbiente.DownloadTotalMs);
+        download = ConfiguracaoDownload();
     } catch (const Exception &e) {
         MostrarFalha(e.Message());
         return;

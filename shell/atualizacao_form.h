@@ -14,6 +14,7 @@ class IOperacaoRemotaCiclo;
 class QLabel;
 class TBotao;
 class TCampoTextoLongo;
+struct TAtualizacaoPacoteDownloadConfiguracao;
 
 // The download origin of the program's update dialog: the official one unless code chose another before the
 // first dialog opened (only the demonstration build does, for the API simulator's download server; no switch
@@ -83,6 +84,7 @@ private:
     void DefinirProcessando(bool AProcessando, const QString &AStatus, TSeloTom ATom);
     void MostrarFalha(const QString &AMensagem);
     QString PastaAplicativo() const;
+    TAtualizacaoPacoteDownloadConfiguracao ConfiguracaoDownload() const;
 
     std::shared_ptr<IOperacaoRemotaCiclo> FCiclo;
     QString FProduto;

@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -19,6 +21,15 @@ namespace {
 [[noreturn]] void Recusar(const QString &AMensagem)
 {
     throw EAtualizacaoPacoteDownloadErro(AMensagem);
+}
+
+// The lock every download of the folder holds while it runs: its ".part" files ("pacote.<uuid>.part") are
+// the lock's temporary files, so whoever takes it removes those a killed client left. Every user of the
+// machine downloads into this folder, so the lock file is theirs too. EArquivoBloqueado while a download
+// runs.
+std::unique_ptr<TBloqueioArquivo> BloquearDownloads(const QString &APasta)
+{
+    return std::make_unique<TBloqueioArquivo>(QDir(APasta).filePath(u"pacote"_s), 0, 0666, u".part"_s);
 }
 
 } // namespace
@@ -169,6 +180,15 @@ TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfigur
     if (!QDir().mkpath(pasta))
         Recusar(u"Não foi possível criar a pasta dos pacotes de atualização "_s +
                 QDir::toNativeSeparators(pasta) + u'.');
+    std::unique_ptr<TBloqueioArquivo> bloqueio;
+    try {
+        bloqueio = BloquearDownloads(pasta);
+    } catch (const EArquivoBloqueado &) {
+        Recusar(u"Outro download de atualização está em andamento neste computador. Aguarde a conclusão e "
+                u"tente novamente."_s);
+    } catch (const EOSError &e) {
+        Recusar(e.Message());
+    }
     const QString final = QDir(pasta).filePath(NomeArquivoPacote(AManifesto.Pacote));
 
     if (QFileInfo::exists(final)) {
@@ -199,6 +219,20 @@ TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfigur
                 u'.');
     validado.Caminho = final;
     return validado;
+}
+
+void RemoverDownloadsAbandonados(const TAtualizacaoPacoteDownloadConfiguracao &AConfiguracao,
+                                 const QString &AProduto, TAtualizacaoCanal ACanal)
+{
+    const QString pasta = PastaPacotesDownload(AConfiguracao, AProduto, ACanal);
+    if (!QFileInfo(pasta).isDir())
+        return;
+    try {
+        BloquearDownloads(pasta);
+    } catch (const EOSError &) {
+        // A download is running and its part is alive; or this user may not write here, and the next one
+        // who may cleans up.
+    }
 }
 
 TAtualizacaoPacoteArquivoLimitado::TAtualizacaoPacoteArquivoLimitado(const QString &AArquivo, qint64 ALimite)

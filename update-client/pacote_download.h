@@ -50,10 +50,16 @@ QString NomeArquivoPacote(const TAtualizacaoManifestoPacote &APacote);
 // validation: a package already there under the release's name is validated again and reused; otherwise (or
 // when it fails) the installer is downloaded into a ".part" file beside it, bounded by the manifest's size
 // and the total time limit, validated, and only then given its name. The ".part" file never stays behind.
+// One download runs at a time in a folder ("pacote.lock"): a second one is refused while the first runs.
 // Raises EAtualizacaoPacoteDownloadErro.
 TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfiguracao &AConfiguracao,
                                         const TAtualizacaoManifesto &AManifesto,
                                         const TAtualizacaoPacoteIdentidade &AIdentidade);
+// Removes the ".part" files of downloads that died (a killed client) from the product and channel's package
+// folder; while a download runs, nothing is removed. Raises only for a configuration PastaPacotesDownload
+// refuses.
+void RemoverDownloadsAbandonados(const TAtualizacaoPacoteDownloadConfiguracao &AConfiguracao,
+                                 const QString &AProduto, TAtualizacaoCanal ACanal);
 
 // A new file (never an existing one) that refuses to grow past its limit: a write that would, or a negative
 // count, raises EAtualizacaoPacoteTamanhoExcedido and writes nothing.

@@ -8,6 +8,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/update-client/ambiente_atualizacao.h"
 #include "tests/update-client/servidor_atualizacoes_teste.h"
+#include "update-client/pacote_download.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -97,11 +98,17 @@ private slots:
 
     void BaixaEEntregaAoAtualizador()
     {
+        // What a client killed mid-download left: the check removes it.
+        const QString pacotes =
+            FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel/pacotes"_s);
+        const QString parte = pacotes + u"/pacote.0b6f3c1e-5d2a-4f7e-9c8b-1a2b3c4d5e6f.part"_s;
+        Criar(parte, QByteArray(4096, 'x'));
         const auto form = Abrir(Ambiente());
         QCOMPARE(form->windowTitle(), u"Atualizações"_s);
         QCOMPARE(form->findChild<QLabel *>(u"lblVersao"_s)->text(),
                  u"Quelvora ERP · versão 0.2.0 · build 3"_s);
         QTRY_COMPARE_WITH_TIMEOUT(Status(*form), u"Nova versão disponível: 0.3.0 · build 4"_s, CEsperaMs);
+        QVERIFY(!QFile::exists(parte));
         QCOMPARE(Notas(*form), u"Correções no cadastro de produtos."_s);
         QVERIFY(Botao(*form, u"btnAtualizar"_s)->isEnabled());
         QVERIFY(Botao(*form, u"btnFechar"_s)->isEnabled());
@@ -126,9 +133,14 @@ private slots:
         QCOMPARE(Status(*form), u"Atualização preparada. Fechando o aplicativo…"_s);
         QCOMPARE(FServidor->Servidor().UltimaRequisicao().Alvo,
                  TServidorAtualizacoesTeste::CaminhoInstalador());
-        const QString pacotes =
-            FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel/pacotes"_s);
-        QCOMPARE(QDir(pacotes).entryList(QDir::Files).size(), 1);
+        // The package, beside the downloads' lock.
+        TAtualizacaoManifestoPacote pacote;
+        pacote.TamanhoBytes = FInstalador.size();
+        pacote.Sha256 =
+            QString::fromLatin1(QCryptographicHash::hash(FInstalador, QCryptographicHash::Sha256).toHex());
+        QStringList arquivos = QDir(pacotes).entryList(QDir::Files);
+        arquivos.sort();
+        QCOMPARE(arquivos, (QStringList{NomeArquivoPacote(pacote), u"pacote.lock"_s}));
     }
 
     void UsuarioRecusaOAtualizador()

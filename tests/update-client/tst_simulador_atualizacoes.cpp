@@ -142,7 +142,13 @@ private slots:
 
         const QString pacotes =
             FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel/pacotes"_s);
-        const QStringList arquivos = QDir(pacotes).entryList(QDir::Files);
+        // Every file but the downloads' lock, which stays as every lock file does.
+        const auto guardados = [&pacotes] {
+            QStringList nomes = QDir(pacotes).entryList(QDir::Files);
+            nomes.removeOne(u"pacote.lock"_s);
+            return nomes;
+        };
+        const QStringList arquivos = guardados();
         QCOMPARE(arquivos.size(), 1);
         const QByteArray instalador = Conteudo(QDir(pacotes).filePath(arquivos.first()));
         QCOMPARE(arquivos.first(),
@@ -162,7 +168,7 @@ private slots:
         AbrirEAtualizar();
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(QDir(pacotes).entryList(QDir::Files), arquivos);
+        QCOMPARE(guardados(), arquivos);
         QTRY_COMPARE_WITH_TIMEOUT(Registro(), (QStringList{manifesto, pacote, manifesto}), CEsperaMs);
     }
 

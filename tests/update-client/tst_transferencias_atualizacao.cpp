@@ -1,3 +1,4 @@
+#include "framework/base/arquivo_atomico.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/update-client/ambiente_atualizacao.h"
@@ -7,11 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void *, size_t),
@@ -151,9 +154,12 @@ private:
         return FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel/pacotes"_s);
     }
 
+    // The files of the package folder but the downloads' lock, which stays as every lock file does.
     QStringList ArquivosDaPasta() const
     {
-        return QDir(PastaPacotes()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QStringList arquivos = QDir(PastaPacotes()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        arquivos.removeOne(u"pacote.lock"_s);
+        return arquivos;
     }
 
     // The manifest of AInstalador as read by the client (the package download starts from it).
@@ -357,6 +363,57 @@ private slots:
         // Neither the ".part" file nor anything under the release's name stays behind.
         QCOMPARE(ArquivosDaPasta(), QStringList());
         QVERIFY(FServidor->Servidor().BytesCorpoEnviados() < 16 * 1024 * 1024);
+    }
+
+    // A client killed mid-download leaves its ".part" behind, as large as a package: the next check removes
+    // it. The part of a download still running stays, and so does every file that is not a part.
+    void PartesAbandonadasRemovidas()
+    {
+        const QByteArray instalador = TServidorAtualizacoesTeste::Instalador();
+        const TAtualizacaoManifesto manifesto = ManifestoAceito(instalador);
+        QVERIFY(QDir().mkpath(PastaPacotes()));
+        const QStringList mantidos{u"notas.part"_s, u"pacote-10-0123456789ab.exe"_s, u"pacote.x.part"_s};
+        for (const QString &nome :
+             mantidos + QStringList{u"pacote.0b6f3c1e-5d2a-4f7e-9c8b-1a2b3c4d5e6f.part"_s,
+                                    u"pacote.7d1e2f3a-4b5c-4d6e-8f90-a1b2c3d4e5f6.part"_s})
+            EscreverArquivoAtomico(QDir(PastaPacotes()).filePath(nome), QByteArray(1024, 'x'));
+        const auto verificar = [this] {
+            RemoverDownloadsAbandonados(ConfiguracaoDownload(), u"quelvora-erp-desktop"_s,
+                                        TAtualizacaoCanal::caEstavel);
+        };
+        verificar();
+        QCOMPARE(ArquivosDaPasta(), mantidos);
+
+        TRespostaRoteirizada lenta = TRespostaRoteirizada::Texto(200, instalador, "application/octet-stream");
+        lenta.GotejarMs = 1;
+        FServidor->Servidor().Rotear("GET", TServidorAtualizacoesTeste::CaminhoInstalador(), lenta);
+        TAtualizacaoPacoteValidado validado;
+        QString falha;
+        std::thread download([&] {
+            falha = MensagemDaFalha(
+                [&] { validado = BaixarPacote(ConfiguracaoDownload(), manifesto, Identidade()); });
+        });
+        // A failed comparison returns early: the download still ends before the test does.
+        const auto juntar = qScopeGuard([&download] {
+            if (download.joinable())
+                download.join();
+        });
+        const auto partes = [this] {
+            return QDir(PastaPacotes()).entryList({u"pacote.*-*.part"_s}, QDir::Files);
+        };
+        QTRY_COMPARE(partes().size(), 1);
+        const QStringList viva = partes();
+        verificar();
+        QCOMPARE(partes(), viva);
+        QCOMPARE(MensagemDaFalha<EAtualizacaoPacoteDownloadErro>(
+                     [&] { BaixarPacote(ConfiguracaoDownload(), manifesto, Identidade()); }),
+                 u"Outro download de atualização está em andamento neste computador. Aguarde a conclusão e "
+                 u"tente novamente."_s);
+        QCOMPARE(partes(), viva);
+        download.join();
+        QCOMPARE(falha, SemExcecao());
+        QCOMPARE(Conteudo(validado.Caminho), instalador);
+        QCOMPARE(partes(), QStringList());
     }
 
     void CorpoSemFimComMemoriaLimitada()
