@@ -1043,6 +1043,12 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
                  Controle<QLabel>(form.get(), "lblStatus")->text().startsWith(u"Nova versão disponível"_s),
                  CEsperaMs);
              ATeste.ConferirDisposicao(u"nova versão"_s, form.get(), ClasseDe(form.get()));
+             // A failure's sentence runs over two lines of the status.
+             QVERIFY(
+                 QFile::remove(raiz.Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/politica.ini"_s)));
+             QTest::mouseClick(Controle<QPushButton>(form.get(), "btnConsultar"), Qt::LeftButton);
+             QVERIFY(Controle<QLabel>(form.get(), "lblStatus")->text().startsWith(u"Não foi possível"_s));
+             ATeste.ConferirDisposicao(u"falha"_s, form.get(), ClasseDe(form.get()));
              form.reset();
              QVERIFY(TOperacaoRemota::AguardarOperacoes(CEsperaMs));
              DefinirAutoridadeTransferenciasAtualizacao(QString());

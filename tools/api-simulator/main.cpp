@@ -30,6 +30,7 @@ struct TArgumentos
     int Porta = GPortaPadrao;
     TOpcoesSimulador Opcoes;
     std::string PastaAtualizacoes; // empty: no download server
+    std::string PacoteAtualizacao; // empty: the download server's small installer image
     bool Ajuda = false;
 };
 
@@ -37,13 +38,17 @@ void MostrarUso(std::ostream &ASaida)
 {
     ASaida << "Uso: quelvora-api-simulador [--porta=N] [--expira-acesso=SEGUNDOS] "
               "[--expira-renovacao=SEGUNDOS]\n"
-              "                             [--pasta-atualizacoes=PASTA] [--linhas-cadastro=N]\n"
+              "                             [--pasta-atualizacoes=PASTA] [--pacote-atualizacao=ARQUIVO]\n"
+              "                             [--linhas-cadastro=N]\n"
               "  --porta=N                   porta em 127.0.0.1 (padrão 8080; 0 = qualquer porta livre)\n"
               "  --expira-acesso=SEGUNDOS    validade do token de acesso (padrão 300)\n"
               "  --expira-renovacao=SEGUNDOS validade do token de renovação (padrão 28800, 8 h)\n"
               "  --pasta-atualizacoes=PASTA  também atende o servidor de atualizações (HTTPS, outra porta\n"
               "                              livre) e grava na pasta a origem e a autoridade certificadora\n"
               "                              que o cliente de demonstração usa\n"
+              "  --pacote-atualizacao=ARQUIVO o servidor de atualizações oferece este pacote da versão\n"
+              "                              seguinte (um instalador Linux de verdade) em vez da imagem\n"
+              "                              pequena que só passa nas conferências do cliente\n"
               "  --linhas-cadastro=N         as marcas de produto de cada empresa passam a ser N registros\n"
               "                              (as de demonstração e, depois delas, registros gerados), para\n"
               "                              ver e medir uma lista grande; sem ele, só as de demonstração\n";
@@ -90,6 +95,10 @@ std::string LerArgumentos(int argc, char **argv, TArgumentos &AArgumentos)
             if (pasta->empty())
                 return "Informe a pasta em --pasta-atualizacoes=.";
             AArgumentos.PastaAtualizacoes = std::string(*pasta);
+        } else if (const auto pacote = Valor("--pacote-atualizacao=")) {
+            if (pacote->empty())
+                return "Informe o arquivo em --pacote-atualizacao=.";
+            AArgumentos.PacoteAtualizacao = std::string(*pacote);
         } else if (const auto linhas = Valor("--linhas-cadastro=")) {
             const auto valor = Inteiro(*linhas, 1, GLinhasCadastroMaximas);
             if (!valor)
@@ -149,9 +158,9 @@ int main(int argc, char **argv)
         simulador.Iniciar(argumentos.Porta);
         std::unique_ptr<TServidorAtualizacoesSimulador> atualizacoes;
         if (!argumentos.PastaAtualizacoes.empty()) {
-            atualizacoes = std::make_unique<TServidorAtualizacoesSimulador>(
-                TOpcoesServidorAtualizacoes{QUELVORA_VERSAO_CLIENTE, QUELVORA_BUILD_CLIENTE,
-                                            argumentos.PastaAtualizacoes, argumentos.Opcoes.Registro});
+            atualizacoes = std::make_unique<TServidorAtualizacoesSimulador>(TOpcoesServidorAtualizacoes{
+                QUELVORA_VERSAO_CLIENTE, QUELVORA_BUILD_CLIENTE, argumentos.PastaAtualizacoes,
+                argumentos.Opcoes.Registro, argumentos.PacoteAtualizacao});
             atualizacoes->Iniciar();
         }
         {

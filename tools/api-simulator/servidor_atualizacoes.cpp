@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <httplib.h>
@@ -145,7 +146,14 @@ TServidorAtualizacoesSimulador::TServidorAtualizacoesSimulador(TOpcoesServidorAt
     FImpl->Opcoes = std::move(AOpcoes);
     FImpl->Versao = VersaoSeguinte(FImpl->Opcoes.VersaoCliente);
     FImpl->Build = FImpl->Opcoes.BuildCliente + 1;
-    FImpl->Instalador = Instalador(FImpl->Versao, FImpl->Build);
+    if (FImpl->Opcoes.Pacote.empty()) {
+        FImpl->Instalador = Instalador(FImpl->Versao, FImpl->Build);
+    } else {
+        QFile pacote(QString::fromStdString(FImpl->Opcoes.Pacote));
+        if (!pacote.open(QIODevice::ReadOnly))
+            throw std::runtime_error("Não foi possível ler o pacote " + FImpl->Opcoes.Pacote + ".");
+        FImpl->Instalador = pacote.readAll();
+    }
 
     // Only the loopback names the client may be pointed at.
     const TCertificadoServidorLocal certificado =

@@ -15,13 +15,16 @@ struct TOpcoesServidorAtualizacoes
     std::string Pasta;
     // One line per answered request ("GET /manifestos/... 200"), from the serving threads; none when empty.
     std::function<void(const std::string &ALinha)> Registro;
+    // A release package to offer instead of the small image (the demonstration's real updater installs it):
+    // its version block must be the offered release's. The small image when empty.
+    std::string Pacote = {};
 };
 
 // The download server of the client's update dialog: HTTPS on 127.0.0.1 with a certificate authority made
 // when it starts (its key never leaves the process). It answers the manifest address the client builds for
 // its product, every channel and this build's architecture, and the installer that manifest names: a small
 // installer image of "Quelvora ERP" whose version block, size and SHA-256 match the manifest, so the client's
-// package checks (unsigned modality) accept it. Anything else is 404.
+// package checks (unsigned modality) accept it, or the release package it was given. Anything else is 404.
 class TServidorAtualizacoesSimulador final
 {
 public:

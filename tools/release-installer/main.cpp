@@ -1,32 +1,40 @@
-// quelvora-instalador: the Linux release installer of Quelvora ERP. It carries the client it installs after
-// its own bytes (the payload, then its size in 8 bytes little-endian and the mark "QVPACOTE"), and carries
-// the release's version block like the client, so the updater validates it as the release.
+// quelvora-instalador: the Linux release installer of Quelvora ERP. It carries the programs it installs (the
+// client and the updater) after its own bytes (see programas_pacote.h), and carries the release's version
+// block like the client, so the updater validates it as the release.
 //
 // Switches, as the updater passes them: "/INSTALARATUALIZACAO=<id>" or "/RESTAURARVERSAO=<id>" (both install
-// the client this installer carries), "/LOG=<file>" (the log, appended), and the silent switches, which are
+// the programs this installer carries), "/LOG=<file>" (the log, appended), and the silent switches, which are
 // accepted as they are (it never asks anything). The installation folder is the machine registry's value
-// "PastaInstalacao" under "Software\Quelvora\Desktop", else /opt/quelvora-erp; the client there is replaced
-// by one atomic rename, so a failure leaves it as it was.
+// "PastaInstalacao" under "Software\Quelvora\Desktop", else /opt/quelvora-erp; the programs there are
+// replaced as one change (InstalarProgramas), so a failure leaves the pair that was there. Before that it
+// makes the machine-wide update storage ready (armazenamento_atualizacoes.h): an install that cannot do it
+// changes nothing; a restore goes on and logs why.
 // Exit codes: 0 installed; 1 the command line is not understood; 2 nothing was changed (no payload, no
-// folder, a write that failed before the rename). It never needs a restart, so it never exits 194.
+// folder, storage that cannot be made ready, a write that failed before the programs took their places). It
+// never needs a restart, so it never exits 194.
 //
-// "--montar-pacote <client> <package>" writes a package: this program with <client> as its payload.
+// "--montar-pacote <client> [<updater>] <package>" writes a package: this program carrying <client> as
+// "Quelvora.ERP" and, when given, <updater> as "Quelvora.ERP.Atualizador".
 
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/excecoes.h"
+#include "platform/pastas_sistema.h"
 #include "platform/registro.h"
+#include "tools/release-installer/armazenamento_atualizacoes.h"
+#include "tools/release-installer/programas_pacote.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-const QByteArray CMarca = "QVPACOTE";
+// The product whose update storage the installer makes ready.
+const QString CProdutoAtualizacoes = QStringLiteral("quelvora-erp-desktop");
 
 QByteArray LerArquivo(const QString &ACaminho)
 {
@@ -34,25 +42,6 @@ QByteArray LerArquivo(const QString &ACaminho)
     if (!arquivo.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Não foi possível ler ") + ACaminho + QLatin1Char('.'));
     return arquivo.readAll();
-}
-
-// The client carried after the program's bytes; empty when there is none.
-QByteArray Carga(const QByteArray &AProprio)
-{
-    if (AProprio.size() < 16 || !AProprio.endsWith(CMarca))
-        return {};
-    const quint64 tamanho = qFromLittleEndian<quint64>(AProprio.constData() + AProprio.size() - 16);
-    if (tamanho == 0 || tamanho > static_cast<quint64>(AProprio.size() - 16))
-        return {};
-    return AProprio.mid(AProprio.size() - 16 - static_cast<qsizetype>(tamanho),
-                        static_cast<qsizetype>(tamanho));
-}
-
-// This program's own bytes without a payload it may carry.
-QByteArray ProgramaSemCarga(const QByteArray &AProprio)
-{
-    const QByteArray carga = Carga(AProprio);
-    return carga.isEmpty() ? AProprio : AProprio.left(AProprio.size() - 16 - carga.size());
 }
 
 class TLog final
@@ -77,6 +66,40 @@ private:
     QFile FArquivo;
 };
 
+// The update storage under the common application-data folder. An install that cannot make it ready stops
+// before changing anything (its client could never update); a restore must bring the previous version back
+// whatever the storage's state, so it only logs why.
+void PrepararArmazenamento(TLog &ARegistro, bool AObrigatorio)
+{
+    try {
+        PrepararArmazenamentoAtualizacoes(
+            PastaDadosAplicativosComum(), CProdutoAtualizacoes,
+            [&ARegistro](const QString &ATexto) { ARegistro.Escrever(ATexto); });
+    } catch (const Exception &e) {
+        if (AObrigatorio)
+            throw;
+        ARegistro.Escrever(QStringLiteral("A pasta de atualizações não foi preparada: ") + e.Message());
+    }
+}
+
+// "--montar-pacote <client> [<updater>] <package>".
+int MontarPacoteDaVersao(const QStringList &AArquivos)
+{
+    try {
+        QList<TProgramaPacote> programas{{CNomeCliente, LerArquivo(AArquivos.at(0))}};
+        if (AArquivos.size() == 3)
+            programas.append({CNomeAtualizador, LerArquivo(AArquivos.at(1))});
+        EscreverArquivoAtomico(
+            AArquivos.last(),
+            MontarPacote(InstaladorSemCarga(LerArquivo(QCoreApplication::applicationFilePath())), programas),
+            {}, 0755);
+        return 0;
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", e.Message().toUtf8().constData());
+        return 1;
+    }
+}
+
 int Instalar(const QStringList &AArgumentos)
 {
     QString modo;
@@ -98,8 +121,10 @@ int Instalar(const QStringList &AArgumentos)
     }
     registro.Escrever(QStringLiteral("Início da ") + modo + QLatin1Char('.'));
     try {
-        const QByteArray carga = Carga(LerArquivo(QCoreApplication::applicationFilePath()));
-        if (carga.isEmpty())
+        const QList<TProgramaPacote> programas =
+            ProgramasDoPacote(LerArquivo(QCoreApplication::applicationFilePath()));
+        if (!std::any_of(programas.cbegin(), programas.cend(),
+                         [](const TProgramaPacote &APrograma) { return APrograma.Nome == CNomeCliente; }))
             throw Exception(QStringLiteral("O instalador não traz o aplicativo."));
         const TValorRegistro valor = LerValorRegistroMaquina(QStringLiteral("Software\\Quelvora\\Desktop"),
                                                              QStringLiteral("PastaInstalacao"));
@@ -109,8 +134,13 @@ int Instalar(const QStringList &AArgumentos)
         if (!QDir(pasta).exists())
             throw Exception(QStringLiteral("A pasta de instalação ") + pasta +
                             QStringLiteral(" não existe."));
-        EscreverArquivoAtomico(QDir(pasta).filePath(QStringLiteral("Quelvora.ERP")), carga, {}, 0755);
-        registro.Escrever(QStringLiteral("Aplicativo instalado em ") + pasta + QLatin1Char('.'));
+        PrepararArmazenamento(registro, modo == QStringLiteral("instalação"));
+        InstalarProgramas(pasta, programas);
+        QStringList nomes;
+        for (const TProgramaPacote &programa : programas)
+            nomes.append(programa.Nome);
+        registro.Escrever(QStringLiteral("Aplicativo instalado em ") + pasta + QStringLiteral(" (") +
+                          nomes.join(QStringLiteral(", ")) + QStringLiteral(")."));
         return 0;
     } catch (const Exception &e) {
         registro.Escrever(QStringLiteral("Nada foi alterado: ") + e.Message());
@@ -124,20 +154,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication aplicacao(argc, argv);
     const QStringList argumentos = QCoreApplication::arguments().mid(1);
-    if (argumentos.size() == 3 && argumentos.at(0) == QStringLiteral("--montar-pacote")) {
-        try {
-            const QByteArray cliente = LerArquivo(argumentos.at(1));
-            QByteArray tamanho(8, '\0');
-            qToLittleEndian<quint64>(static_cast<quint64>(cliente.size()), tamanho.data());
-            EscreverArquivoAtomico(argumentos.at(2),
-                                   ProgramaSemCarga(LerArquivo(QCoreApplication::applicationFilePath())) +
-                                       cliente + tamanho + CMarca,
-                                   {}, 0755);
-            return 0;
-        } catch (const Exception &e) {
-            std::fprintf(stderr, "%s\n", e.Message().toUtf8().constData());
-            return 1;
-        }
-    }
+    if (!argumentos.isEmpty() && argumentos.at(0) == QStringLiteral("--montar-pacote") &&
+        (argumentos.size() == 3 || argumentos.size() == 4))
+        return MontarPacoteDaVersao(argumentos.mid(1));
     return Instalar(argumentos);
 }
