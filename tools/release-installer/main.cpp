@@ -4,17 +4,21 @@
 //
 // Switches, as the updater passes them: "/INSTALARATUALIZACAO=<id>" or "/RESTAURARVERSAO=<id>" (both install
 // the client this installer carries), "/LOG=<file>" (the log, appended), and the silent switches, which are
-// accepted as they are (it never asks anything). The installation folder is the machine registry's value
-// "PastaInstalacao" under "Software\Quelvora\Desktop", else /opt/quelvora-erp; the client there is replaced
-// by one atomic rename, so a failure leaves it as it was.
-// Exit codes: 0 installed; 1 the command line is not understood; 2 nothing was changed (no payload, no
-// folder, a write that failed before the rename). It never needs a restart, so it never exits 194.
+// accepted as they are (it never asks anything). Without either of the updater's switches it is a fresh
+// installation: it installs the client and then keeps itself in the updater's recovery store. The
+// installation folder is the machine registry's value "PastaInstalacao" under "Software\Quelvora\Desktop",
+// else /opt/quelvora-erp; the client there is replaced by one atomic rename, so a failure leaves it as it
+// was. Exit codes: 0 installed; 1 the command line is not understood; 2 nothing was changed (no payload, no
+// folder, a write that failed before the rename); 4 a fresh installation installed the client but could not
+// keep itself for recovery. It never needs a restart, so it never exits 194.
 //
 // "--montar-pacote <client> <package>" writes a package: this program with <client> as its payload.
 
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/excecoes.h"
 #include "platform/registro.h"
+#include "updater/coordenacao.h"
+#include "updater/instalacao.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -77,6 +81,31 @@ private:
     QFile FArquivo;
 };
 
+// A fresh installation leaves this installer (the release package it runs from, with its version block) in
+// the recovery store, as a confirmed update leaves its own, so the first update can roll back to this
+// release. Never under the updater's switches: during an update the store keeps the release that ran before
+// until the new one confirms its start.
+int GuardarInstaladorParaRecuperacao(TLog &ARegistro)
+{
+    try {
+        const TAtualizacaoCoordenacaoConfiguracao atualizador = ConfiguracaoDoAtualizador();
+        GuardarInstaladorDaInstalacao(
+            TAtualizacaoInstaladorRecuperacaoConfiguracao::Create(atualizador.Produto, atualizador.Identidade,
+                                                                  atualizador.Arquitetura),
+            QCoreApplication::applicationFilePath());
+        ARegistro.Escrever(QStringLiteral("Instalador guardado para recuperação."));
+        return 0;
+    } catch (const Exception &e) {
+        const QString mensagem =
+            QStringLiteral("O aplicativo foi instalado, mas a versão anterior não poderá ser restaurada se a "
+                           "próxima atualização falhar: ") +
+            e.Message() + QStringLiteral(" Execute o instalador novamente como administrador (root).");
+        ARegistro.Escrever(mensagem);
+        std::fprintf(stderr, "%s\n", mensagem.toUtf8().constData());
+        return 4;
+    }
+}
+
 int Instalar(const QStringList &AArgumentos)
 {
     QString modo;
@@ -92,10 +121,9 @@ int Instalar(const QStringList &AArgumentos)
             return 1;
     }
     TLog registro(log);
-    if (modo.isEmpty()) {
-        registro.Escrever(QStringLiteral("Nenhuma operação foi pedida."));
-        return 1;
-    }
+    const bool inicial = modo.isEmpty();
+    if (inicial)
+        modo = QStringLiteral("instalação inicial");
     registro.Escrever(QStringLiteral("Início da ") + modo + QLatin1Char('.'));
     try {
         const QByteArray carga = Carga(LerArquivo(QCoreApplication::applicationFilePath()));
@@ -111,7 +139,7 @@ int Instalar(const QStringList &AArgumentos)
                             QStringLiteral(" não existe."));
         EscreverArquivoAtomico(QDir(pasta).filePath(QStringLiteral("Quelvora.ERP")), carga, {}, 0755);
         registro.Escrever(QStringLiteral("Aplicativo instalado em ") + pasta + QLatin1Char('.'));
-        return 0;
+        return inicial ? GuardarInstaladorParaRecuperacao(registro) : 0;
     } catch (const Exception &e) {
         registro.Escrever(QStringLiteral("Nada foi alterado: ") + e.Message());
         return 2;
