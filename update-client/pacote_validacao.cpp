@@ -35,6 +35,8 @@ void ConferirIdentidade(const TAtualizacaoPacoteIdentidade &AIdentidade)
     Recusar(u"A modalidade da atualização é inválida."_s);
 }
 
+} // namespace
+
 QString Sha256DoArquivo(const QString &ACaminho)
 {
     QFile arquivo(ACaminho);
@@ -43,8 +45,6 @@ QString Sha256DoArquivo(const QString &ACaminho)
         Recusar(u"O arquivo do instalador não foi encontrado."_s);
     return QString::fromLatin1(hash.result().toHex());
 }
-
-} // namespace
 
 TAtualizacaoPacoteIdentidade TAtualizacaoPacoteIdentidade::Create(const QString &ANomeProdutoWindows,
                                                                   const QString &APublicadorEsperado,

@@ -30,6 +30,10 @@ struct TAtualizacaoPacoteValidado
     QString Publicador; // empty in the unsigned modality
 };
 
+// The lower-case hexadecimal SHA-256 of a file, read in blocks; raises EAtualizacaoPacoteInvalido "O arquivo
+// do instalador não foi encontrado." when it cannot be read.
+QString Sha256DoArquivo(const QString &ACaminho);
+
 TAtualizacaoPacoteValidado ValidarPacote(const TAtualizacaoManifesto &AManifesto,
                                          const TAtualizacaoPacoteIdentidade &AIdentidade,
                                          const QString &ACaminho);

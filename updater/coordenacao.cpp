@@ -2,6 +2,7 @@
 
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/arquivo_ini.h"
+#include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "platform/evento_nomeado.h"
 #include "update-client/retomada_no_login.h"
@@ -24,6 +25,10 @@ namespace {
 {
     throw EAtualizacaoCoordenacaoErro(AMensagem);
 }
+
+// The operation has ended ("falhou" is recorded) and the user must still see why: the guarded steps pass it
+// on without recording "interrompido" over it.
+QUELVORA_DECLARAR_EXCECAO(EAtualizacaoEncerradaComFalha, EAtualizacaoCoordenacaoErro);
 
 const QString CSecaoResultado = u"RESULTADO"_s;
 const QString CPrefixoOperacao = u"/OPERACAOATUALIZACAO="_s;
@@ -123,6 +128,24 @@ void ReabrirAplicativoParaFinalizar(const TAtualizacaoOperacao &AOperacao)
         Falhar(u"O aplicativo não pôde ser reaberto: "_s + resultado.Erro);
 }
 
+// No installer could be run to restore the previous version, so the installation stays as the update left
+// it, which a later attempt cannot change until something fills the recovery store again. The client
+// installed there is reopened (it removes the operation's resume entry), the operation ends, and the error
+// box says what happened and what to do.
+[[noreturn]] void EncerrarSemRecuperacao(const TAtualizacaoOperacao &AOperacao, const QString &AMotivo)
+{
+    QString mensagem = AMotivo + u" O aplicativo instalado foi reaberto; se ele não funcionar, instale "
+                                 u"novamente o Quelvora ERP com o instalador da versão desejada."_s;
+    try {
+        ReabrirAplicativoParaFinalizar(AOperacao);
+    } catch (const Exception &e) {
+        mensagem = AMotivo + u' ' + e.Message() +
+                   u" Instale novamente o Quelvora ERP com o instalador da versão desejada."_s;
+    }
+    GravarResultadoOperacao(AOperacao, u"falhou"_s, mensagem);
+    throw EAtualizacaoEncerradaComFalha(mensagem);
+}
+
 void RestaurarVersaoAnterior(const TAtualizacaoOperacao &AOperacao,
                              const TAtualizacaoInstalacaoConfiguracao &AInstalacao, const QString &AMotivo,
                              quint32 ACodigo)
@@ -138,8 +161,13 @@ void RestaurarVersaoAnterior(const TAtualizacaoOperacao &AOperacao,
         ReabrirAplicativoParaFinalizar(AOperacao);
         GravarResultadoOperacao(AOperacao, u"falhou"_s, AMotivo + u" A versão anterior foi restaurada."_s);
         return;
-    default:
-        Falhar(AMotivo + u" A versão anterior não pôde ser restaurada: "_s + resultado.Mensagem);
+    default: {
+        const QString mensagem =
+            AMotivo + u" A versão anterior não pôde ser restaurada: "_s + resultado.Mensagem;
+        if (resultado.SemInstaladorRecuperavel)
+            EncerrarSemRecuperacao(AOperacao, mensagem);
+        Falhar(mensagem);
+    }
     }
 }
 
@@ -187,6 +215,8 @@ void ExecutarGuardado(const TAtualizacaoOperacao &AOperacao, TEtapas AEtapas)
 {
     try {
         AEtapas();
+    } catch (const EAtualizacaoEncerradaComFalha &) {
+        throw;
     } catch (const Exception &e) {
         GravarResultadoOperacao(AOperacao, u"interrompido"_s, e.Message());
         throw;
@@ -372,6 +402,13 @@ void ExecutarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguraca
             GravarResultadoOperacao(operacao, u"retorno_reinicio_pendente"_s, resultado.Mensagem);
             return;
         case TAtualizacaoInstalacaoSituacao::arRetornoFalhou:
+            if (resultado.SemInstaladorRecuperavel)
+                EncerrarSemRecuperacao(
+                    operacao,
+                    Formatar(u"O instalador da atualização terminou com código %d. A versão anterior "
+                             u"não pôde ser restaurada: "_s,
+                             resultado.CodigoInstalacao) +
+                        resultado.Mensagem);
             Falhar(resultado.Mensagem);
         case TAtualizacaoInstalacaoSituacao::arCancelada:
         case TAtualizacaoInstalacaoSituacao::arFalhouSemAlteracao:
@@ -386,14 +423,26 @@ void ExecutarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguraca
 void RetomarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, const QString &AIdOperacao)
 {
     ValidarConfiguracaoCoordenacao(AConfiguracao);
-    // The log-on entry is a run-once value: whatever follows, it must not run again at every log-on.
-    RemoverRetomadaNoLogin(AConfiguracao.Produto, AIdOperacao);
+    // The log-on entry stays while the operation may still need it. It goes here when the operation has ended
+    // or has nothing to resume; once the executor copy started, the operation's end removes it (the client it
+    // reopens, or the next log-on finding a final state), so a recovery that failed, or could not start, is
+    // tried again at the next log-on, each time with its error box.
+    const auto encerrarRetomada = [&] { RemoverRetomadaNoLogin(AConfiguracao.Produto, AIdOperacao); };
     bool manifestoVigente = true;
-    const TAtualizacaoOperacao operacao =
-        CarregarOperacaoParaRetorno(AConfiguracao.Operacao, AIdOperacao, manifestoVigente);
+    TAtualizacaoOperacao operacao;
     QString estado;
     QString mensagem;
-    if (!LerResultadoOperacao(operacao, estado, mensagem))
+    bool temEstado = false;
+    try {
+        operacao = CarregarOperacaoParaRetorno(AConfiguracao.Operacao, AIdOperacao, manifestoVigente);
+        temEstado = LerResultadoOperacao(operacao, estado, mensagem);
+    } catch (...) {
+        encerrarRetomada();
+        throw;
+    }
+    if (!temEstado || EhEstadoFinal(estado))
+        encerrarRetomada();
+    if (!temEstado)
         Falhar(u"A atualização interrompida não possui estado para retomar."_s);
     if (EhEstadoFinal(estado))
         return;

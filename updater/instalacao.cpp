@@ -16,11 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -177,6 +180,139 @@ LerRegistroRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &ACon
     return pacote;
 }
 
+std::function<void(int)> &ObservadorGuarda()
+{
+    static std::function<void(int)> observador;
+    return observador;
+}
+
+// One pair of the recovery store: a record and the installer it describes.
+struct TParRecuperacao
+{
+    QString Registro;
+    QString Instalador;
+};
+
+// The pairs a loader tries, in order: the current one, its backup, then the two crossed ones. A record names
+// its installer's size and SHA-256, so a crossed pair loads only when the installer is the one described; a
+// store interrupted between the renames of an earlier version of this code left such a pair.
+QList<TParRecuperacao> ParesRecuperacao(const QString &APasta)
+{
+    const QString ini = APasta + u'/' + CRegistroRecuperacao;
+    const QString instalador = APasta + u'/' + CInstaladorAtual;
+    const QString bak = u".bak"_s;
+    return {
+        {ini, instalador}, {ini + bak, instalador + bak}, {ini, instalador + bak}, {ini + bak, instalador}};
+}
+
+// Loads the first pair that holds together; AMotivos gets why the current pair and its backup did not.
+bool TentarCarregarPar(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao,
+                       const QString &APasta, TAtualizacaoInstaladorRecuperacaoPacote &APacote,
+                       QStringList &AMotivos, TParRecuperacao *AParCarregado = nullptr)
+{
+    const QList<TParRecuperacao> pares = ParesRecuperacao(APasta);
+    for (qsizetype i = 0; i < pares.size(); ++i) {
+        try {
+            APacote = LerRegistroRecuperacao(AConfiguracao, pares.at(i).Registro, pares.at(i).Instalador);
+            if (AParCarregado != nullptr)
+                *AParCarregado = pares.at(i);
+            return true;
+        } catch (const Exception &e) {
+            if (i < 2)
+                AMotivos.append(e.Message());
+        }
+    }
+    return false;
+}
+
+// Step 4 of the store, as steps the test seam can stop after: the pair that loads now is first made the
+// backup pair (hard links, so it never leaves its names before its copy exists), then the new installer and
+// its record take the current names. At every instant one pair holds together: the old one until the new
+// record is in place, the new one from then on.
+void TrocarParRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao,
+                          const QString &APasta, const TParRecuperacao &ANovo)
+{
+    int passo = 0;
+    const auto concluir = [&passo] {
+        ++passo;
+        if (ObservadorGuarda())
+            ObservadorGuarda()(passo);
+    };
+    const TParRecuperacao atual = ParesRecuperacao(APasta).at(0);
+    const TParRecuperacao backup = ParesRecuperacao(APasta).at(1);
+    TAtualizacaoInstaladorRecuperacaoPacote carregado;
+    QStringList motivos;
+    TParRecuperacao valido;
+    if (TentarCarregarPar(AConfiguracao, APasta, carregado, motivos, &valido)) {
+        const auto preservar = [&concluir](const QString &AArquivo, const QString &ABackup) {
+            if (AArquivo == ABackup)
+                return;
+            RemoverSeExistir(ABackup);
+            concluir();
+            if (::link(QFile::encodeName(AArquivo).constData(), QFile::encodeName(ABackup).constData()) != 0)
+                LevantarErroSistema(Formatar(u"Não foi possível preservar \"%s\":"_s, AArquivo), errno);
+            concluir();
+        };
+        preservar(valido.Instalador, backup.Instalador);
+        preservar(valido.Registro, backup.Registro);
+        SincronizarPasta(APasta);
+    }
+    const auto mover = [&concluir](const QString &AOrigem, const QString &ADestino) {
+        if (::rename(QFile::encodeName(AOrigem).constData(), QFile::encodeName(ADestino).constData()) != 0)
+            LevantarErroSistema(Formatar(u"Não foi possível substituir \"%s\":"_s, ADestino), errno);
+        concluir();
+    };
+    mover(ANovo.Instalador, atual.Instalador);
+    mover(ANovo.Registro, atual.Registro);
+    SincronizarPasta(APasta);
+    RemoverSeExistir(backup.Instalador);
+    concluir();
+    RemoverSeExistir(backup.Registro);
+    concluir();
+}
+
+void GuardarNaRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao,
+                          const TAtualizacaoManifesto &AManifesto, const QString &ACaminhoPacote)
+{
+    QString pasta;
+    try {
+        pasta = PastaRecuperacao(AConfiguracao);
+    } catch (const Exception &e) {
+        FalharRecuperacao(Formatar(u"Não foi possível guardar o instalador recuperável: %s"_s, e.Message()));
+    }
+    const TParRecuperacao temporario{pasta + u'/' + CRegistroRecuperacao + u".tmp"_s,
+                                     pasta + u"/atual.tmp"_s};
+    try {
+        if (AManifesto.Produto != AConfiguracao.Produto ||
+            AManifesto.Arquitetura != AConfiguracao.Arquitetura)
+            FalharRecuperacao(u"O pacote confirmado não pertence a esta instalação."_s);
+        CriarPastaProtegida(pasta);
+        RemoverSeExistir(temporario.Instalador);
+        RemoverSeExistir(temporario.Registro);
+        // The copy is what is kept, so the copy is what is validated.
+        CopiarArquivoProtegido(ACaminhoPacote, temporario.Instalador);
+        TAtualizacaoPacoteValidado validado;
+        try {
+            validado = ValidarPacote(AManifesto, AConfiguracao.Identidade, temporario.Instalador);
+        } catch (const EAtualizacaoPacoteInvalido &e) {
+            FalharRecuperacao(e.Message());
+        }
+        TArquivoIni registro;
+        registro.EscreverTexto(CSecaoPacote, u"PRODUTO"_s, AConfiguracao.Produto);
+        registro.EscreverTexto(CSecaoPacote, u"VERSAO"_s, AManifesto.VersaoPublica);
+        registro.EscreverTexto(CSecaoPacote, u"BUILD"_s, QString::number(AManifesto.Build));
+        registro.EscreverTexto(CSecaoPacote, u"ARQUITETURA"_s, TextoArquitetura(AConfiguracao.Arquitetura));
+        registro.EscreverTexto(CSecaoPacote, u"TAMANHO_BYTES"_s, QString::number(validado.TamanhoBytes));
+        registro.EscreverTexto(CSecaoPacote, u"SHA256"_s, validado.Sha256);
+        EscreverArquivoAtomico(temporario.Registro, registro.ParaBytes(), {}, 0600);
+        TrocarParRecuperacao(AConfiguracao, pasta, temporario);
+    } catch (const Exception &e) {
+        RemoverSeExistir(temporario.Instalador);
+        RemoverSeExistir(temporario.Registro);
+        FalharRecuperacao(Formatar(u"Não foi possível guardar o instalador recuperável: %s"_s, e.Message()));
+    }
+}
+
 void VerificarVersaoInstalada(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, const QString &AVersao,
                               int ABuild)
 {
@@ -214,6 +350,10 @@ void RestaurarVersao(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, co
         const QString log = PastaLogs(AConfiguracao) + u"/retorno-"_s + AId + u".log"_s;
         ExecutarInstalador(pacote.Caminho, MontarLinhaInstalador(AId, log, true),
                            AConfiguracao.ElevarInstalador, execucao);
+    } catch (const EAtualizacaoInstaladorRecuperacaoInvalido &e) {
+        AResultado.Mensagem = e.Message();
+        AResultado.SemInstaladorRecuperavel = true;
+        return;
     } catch (const Exception &e) {
         AResultado.Mensagem = e.Message();
         return;
@@ -521,82 +661,43 @@ TAtualizacaoInstaladorRecuperacaoPacote
 CarregarInstaladorRecuperavel(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao)
 {
     const QString pasta = PastaRecuperacao(AConfiguracao);
-    const QString ini = pasta + u'/' + CRegistroRecuperacao;
-    const QString instalador = pasta + u'/' + CInstaladorAtual;
-    // The store decides what root runs: a folder another user owns or may change is refused whole.
-    if (QFileInfo::exists(pasta) || QFileInfo(pasta).isSymLink()) {
-        try {
-            VerificarPastaExclusiva(pasta);
-        } catch (const EArquivoRecusado &e) {
-            FalharRecuperacao(e.Message());
-        }
-    }
-    QString primeira;
-    try {
-        return LerRegistroRecuperacao(AConfiguracao, ini, instalador);
-    } catch (const Exception &e) {
-        primeira = e.Message();
-    }
-    try {
-        return LerRegistroRecuperacao(AConfiguracao, ini + u".bak"_s, instalador + u".bak"_s);
-    } catch (const Exception &e) {
-        FalharRecuperacao(u"Não existe um instalador recuperável válido. "_s + primeira + u' ' + e.Message());
-    }
+    // The store decides what root runs: a folder another user owns or may change is refused whole, and the
+    // refusal stays EArquivoRecusado. It is not a missing installer: nothing may run until an administrator
+    // mends the folder, and the recovery is tried again then.
+    if (QFileInfo::exists(pasta) || QFileInfo(pasta).isSymLink())
+        VerificarPastaExclusiva(pasta);
+    TAtualizacaoInstaladorRecuperacaoPacote pacote;
+    QStringList motivos;
+    if (!TentarCarregarPar(AConfiguracao, pasta, pacote, motivos))
+        FalharRecuperacao(u"Não existe um instalador recuperável válido. "_s + motivos.join(u' '));
+    return pacote;
 }
 
 void GuardarInstaladorRecuperavel(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
                                   const TAtualizacaoManifesto &AManifesto, const QString &ACaminhoPacote)
 {
-    const TAtualizacaoInstaladorRecuperacaoConfiguracao &recuperacao = AConfiguracao.Recuperacao;
-    QString pasta;
-    try {
-        pasta = PastaRecuperacao(recuperacao);
-    } catch (const Exception &e) {
-        FalharRecuperacao(Formatar(u"Não foi possível guardar o instalador recuperável: %s"_s, e.Message()));
-    }
-    const QString instalador = pasta + u'/' + CInstaladorAtual;
-    const QString ini = pasta + u'/' + CRegistroRecuperacao;
-    const QString instaladorTemporario = pasta + u"/atual.tmp"_s;
-    const QString iniTemporario = ini + u".tmp"_s;
-    try {
-        if (AManifesto.Produto != recuperacao.Produto || AManifesto.Arquitetura != recuperacao.Arquitetura)
-            FalharRecuperacao(u"O pacote confirmado não pertence a esta instalação."_s);
-        CriarPastaProtegida(pasta);
-        RemoverSeExistir(instaladorTemporario);
-        RemoverSeExistir(iniTemporario);
-        // The copy is what is kept, so the copy is what is validated.
-        CopiarArquivoProtegido(ACaminhoPacote, instaladorTemporario);
-        TAtualizacaoPacoteValidado validado;
-        try {
-            validado = ValidarPacote(AManifesto, recuperacao.Identidade, instaladorTemporario);
-        } catch (const EAtualizacaoPacoteInvalido &e) {
-            FalharRecuperacao(e.Message());
-        }
-        TArquivoIni registro;
-        registro.EscreverTexto(CSecaoPacote, u"PRODUTO"_s, recuperacao.Produto);
-        registro.EscreverTexto(CSecaoPacote, u"VERSAO"_s, AManifesto.VersaoPublica);
-        registro.EscreverTexto(CSecaoPacote, u"BUILD"_s, QString::number(AManifesto.Build));
-        registro.EscreverTexto(CSecaoPacote, u"ARQUITETURA"_s, TextoArquitetura(recuperacao.Arquitetura));
-        registro.EscreverTexto(CSecaoPacote, u"TAMANHO_BYTES"_s, QString::number(validado.TamanhoBytes));
-        registro.EscreverTexto(CSecaoPacote, u"SHA256"_s, validado.Sha256);
-        EscreverArquivoAtomico(iniTemporario, registro.ParaBytes(), {}, 0600);
+    GuardarNaRecuperacao(AConfiguracao.Recuperacao, AManifesto, ACaminhoPacote);
+}
 
-        RemoverSeExistir(instalador + u".bak"_s);
-        RemoverSeExistir(ini + u".bak"_s);
-        if (QFileInfo::exists(instalador) && !QFile::rename(instalador, instalador + u".bak"_s))
-            LevantarErroSistema(Formatar(u"Não foi possível preservar \"%s\":"_s, instalador), errno);
-        if (QFileInfo::exists(ini) && !QFile::rename(ini, ini + u".bak"_s))
-            LevantarErroSistema(Formatar(u"Não foi possível preservar \"%s\":"_s, ini), errno);
-        MoverSemSubstituir(instaladorTemporario, instalador);
-        MoverSemSubstituir(iniTemporario, ini);
-        SincronizarPasta(pasta);
-        RemoverSeExistir(instalador + u".bak"_s);
-        RemoverSeExistir(ini + u".bak"_s);
-    } catch (const Exception &e) {
-        RemoverSeExistir(instaladorTemporario);
-        RemoverSeExistir(iniTemporario);
-        FalharRecuperacao(Formatar(u"Não foi possível guardar o instalador recuperável: %s"_s, e.Message()));
+void GuardarInstaladorDaInstalacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao,
+                                   const QString &ACaminhoPacote)
+{
+    // A release installer carries its release's version block, as the client it installs does.
+    TAtualizacaoManifesto manifesto;
+    manifesto.Produto = AConfiguracao.Produto;
+    manifesto.Arquitetura = AConfiguracao.Arquitetura;
+    try {
+        LerVersaoAtualizadorInstalado(ACaminhoPacote, manifesto.VersaoPublica, manifesto.Build);
+        manifesto.Pacote.TamanhoBytes = QFileInfo(ACaminhoPacote).size();
+        manifesto.Pacote.Sha256 = Sha256DoArquivo(ACaminhoPacote);
+    } catch (const Exception &) {
+        FalharRecuperacao(Formatar(u"Não foi possível guardar o instalador recuperável: %s"_s,
+                                   u"o instalador não pôde ser lido ou não informa sua versão."_s));
     }
-    RemoverSeExistir(instaladorTemporario);
-    RemoverSeExistir(iniTemporario);
+    GuardarNaRecuperacao(AConfiguracao, manifesto, ACaminhoPacote);
+}
+
+void DefinirPassoGuardaRecuperacao(std::function<void(int APasso)> AObservador)
+{
+    ObservadorGuarda() = std::move(AObservador);
 }

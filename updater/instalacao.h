@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The installation engine: runs the release installer with its fixed switches, reads its exit code into an
 // outcome, keeps the list of the package that failed last ("falha.ini"), checks the installed version, and
 // restores the previous version with the installer kept in the recovery store ("atual" with
@@ -84,6 +86,9 @@ struct TAtualizacaoInstalacaoResultado
     quint32 CodigoInstalacao = 0;
     quint32 CodigoRetorno = 0;
     QString Mensagem;
+    // A restore found no installer it could run, so the installation was left as it was: retrying cannot
+    // help until something fills the recovery store again.
+    bool SemInstaladorRecuperavel = false;
 };
 
 // The exit code that asks for a restart to complete. A Linux installer cannot exit with it and exits 194
@@ -108,6 +113,11 @@ bool VersaoNovaInstalada(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao
 // EAtualizacaoInstaladorRecuperacaoInvalido.
 void GuardarInstaladorRecuperavel(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
                                   const TAtualizacaoManifesto &AManifesto, const QString &ACaminhoPacote);
+// Keeps a release installer (its version read from its own version block) as the one to restore, the same
+// files and keys as a confirmed update: a fresh installation's first update can then roll back. Raises
+// EAtualizacaoInstaladorRecuperacaoInvalido.
+void GuardarInstaladorDaInstalacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao,
+                                   const QString &ACaminhoPacote);
 
 // The pieces below are the engine's own steps, open for the tests.
 void ValidarConfiguracaoInstalacao(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao);
@@ -120,5 +130,13 @@ void BloquearPacote(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, con
                     quint32 ACodigo);
 void VerificarPacoteBloqueado(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
                               const QString &ASha256);
+// Loads the first pair of record and installer that holds together: "recuperacao.ini" with "atual", their
+// ".bak" pair, then either record with the other's installer (a record names its installer's size and
+// SHA-256, so only the installer it describes can pass). Raises EAtualizacaoInstaladorRecuperacaoInvalido
+// when no pair loads, and EArquivoRecusado when the store's folder is not the updater's alone.
 TAtualizacaoInstaladorRecuperacaoPacote
 CarregarInstaladorRecuperavel(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao);
+
+// Test seam, set only by code: called after each change of the store's files while a new pair takes the
+// current names (1, 2, ...), so a test can stop the process at each of them.
+void DefinirPassoGuardaRecuperacao(std::function<void(int APasso)> AObservador);

@@ -6,14 +6,17 @@
 //   at DESTINO by copy and atomic rename when it exits 0, and exits with the script's code for the mode
 //   (CODIGO_INSTALAR, CODIGO_RESTAURAR; 194 stands for "restart needed"), unless NAO_COPIAR_INSTALAR or
 //   NAO_COPIAR_RESTAURAR is 1. With PARAR_INSTALAR=1 it waits to
-//   be killed instead, after writing its pid to "<REGISTRO>.pid";
+//   be killed instead, after writing its pid to "<REGISTRO>.pid"; with SINAL_INSTALAR=<n> the install dies
+//   of signal n (a crash);
 // - the client: "/OPERACAOATUALIZACAO=<id>" removes the operation's resume value, appends a line to
 //   REGISTRO and sets the operation's "Confirmado" event when CONFIRMAR=1, or
-//   waits for SIGTERM when AGUARDAR=1, else exits at once; "/FINALIZARRETOMADAATUALIZACAO=<id>" appends a
-//   line to REGISTRO and exits;
+//   waits for SIGTERM when AGUARDAR=1, else exits at once; "/FINALIZARRETOMADAATUALIZACAO=<id>" removes the
+//   operation's resume value, as the client does, appends a line to REGISTRO and exits;
 // - the client handing over: "entregar <package> <manifest file> <version> <build>" hands the package over
 //   to the updater beside it as the client's update dialog does and writes the operation id, whether the
 //   updater is ready (1 or 0) and its message on three lines of its standard output;
+// - the updater keeping a confirmed release: "guardar <package> <version> <build> <step>" stores the package
+//   in the recovery store of $ProgramData and dies of SIGKILL right after the store's step <step>;
 // - a probe: "sonda <file>" writes its arguments, working folder and every open descriptor above 2, then
 //   exits 0; "aguardar" waits for SIGTERM and exits 0.
 // The script is the INI file named by QUELVORA_ROTEIRO_INSTALADOR, section "ROTEIRO".
@@ -25,6 +28,7 @@
 #include "update-client/manifesto_json.h"
 #include "update-client/registro_operacao.h"
 #include "update-client/retomada_no_login.h"
+#include "updater/instalacao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,6 +111,11 @@ int Instalar(const QStringList &AArgumentos, bool ARestaurar)
         AguardarTermino();
         return 0;
     }
+    if (const int sinal = Valor(roteiro, "SINAL_INSTALAR").toInt(); !ARestaurar && sinal > 0) {
+        // A crash, not a signal the sanitizers would turn into an ordinary exit.
+        std::signal(sinal, SIG_DFL);
+        ::raise(sinal);
+    }
     const int codigo = Valor(roteiro, ARestaurar ? "CODIGO_RESTAURAR" : "CODIGO_INSTALAR").toInt();
     const QString destino = Valor(roteiro, "DESTINO");
     const char *semCopia = ARestaurar ? "NAO_COPIAR_RESTAURAR" : "NAO_COPIAR_INSTALAR";
@@ -141,10 +150,40 @@ int Entregar(const QStringList &AArgumentos)
     return 0;
 }
 
+int Guardar(const QStringList &AArgumentos)
+{
+    const int passo = AArgumentos.at(4).toInt();
+    DefinirPassoGuardaRecuperacao([passo](int APasso) {
+        if (APasso == passo)
+            ::raise(SIGKILL);
+    });
+    QFile pacote(AArgumentos.at(1));
+    if (!pacote.open(QIODevice::ReadOnly))
+        return 9;
+    TAtualizacaoManifesto manifesto;
+    manifesto.Produto = QStringLiteral("quelvora-erp-desktop");
+    manifesto.Canal = TAtualizacaoCanal::caEstavel;
+    manifesto.Arquitetura = ArquiteturaDestaCompilacao();
+    manifesto.VersaoPublica = AArgumentos.at(2);
+    manifesto.Build = AArgumentos.at(3).toInt();
+    manifesto.Pacote.TamanhoBytes = pacote.size();
+    manifesto.Pacote.Sha256 = Sha256DoArquivo(AArgumentos.at(1));
+    GuardarInstaladorRecuperavel(
+        TAtualizacaoInstalacaoConfiguracao::Create(
+            manifesto.Produto, manifesto.Canal, QStringLiteral("/opt/quelvora-erp/Quelvora.ERP"),
+            TAtualizacaoPacoteIdentidade::Create(QStringLiteral("Quelvora ERP"), QString(),
+                                                 TAtualizacaoModalidade::amSemAssinatura),
+            manifesto.Arquitetura),
+        manifesto, AArgumentos.at(1));
+    return 0;
+}
+
 int Cliente(const QString &AArgumento)
 {
     const TArquivoIni roteiro = LerRoteiro();
     if (AArgumento.startsWith(QStringLiteral("/FINALIZARRETOMADAATUALIZACAO="))) {
+        RemoverRetomadaNoLogin(QStringLiteral("quelvora-erp-desktop"),
+                               AArgumento.mid(AArgumento.indexOf(u'=') + 1));
         Acrescentar(Valor(roteiro, "REGISTRO"), QStringLiteral("finalizar=") + AArgumento + u'\n');
         return 0;
     }
@@ -175,6 +214,8 @@ int main(int argc, char **argv)
     try {
         if (argumentos.size() >= 2 && argumentos.at(1) == QStringLiteral("sonda"))
             return Sondar(argumentos.mid(1), descritores);
+        if (argumentos.size() == 6 && argumentos.at(1) == QStringLiteral("guardar"))
+            return Guardar(argumentos.mid(1));
         if (argumentos.size() == 6 && argumentos.at(1) == QStringLiteral("entregar"))
             return Entregar(argumentos.mid(1));
         if (argumentos.size() == 2 && argumentos.at(1) == QStringLiteral("aguardar")) {

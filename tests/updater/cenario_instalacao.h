@@ -10,13 +10,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <unistd.h>
 
 // An installation for the updater's tests: the storage root, an installed client (the companion program's
-// older release), the next release's installer as a validated package and its manifest, the older release's
-// installer in the recovery store, and the script that tells the companion installer what to do.
+// older release), the next release's installer as a validated package and its manifest, and the script that
+// tells the companion installer what to do. The recovery store starts empty, as nothing filled it yet;
+// GuardarInstalacaoInicial keeps the older release's installer there as a fresh installation does, and
+// InstalarPeloInstaladorDaVersao makes that installation with the Linux release installer itself.
 class TCenarioInstalacao final
 {
 public:
@@ -28,7 +31,7 @@ public:
     static constexpr TAtualizacaoArquitetura CArquitetura = ArquiteturaDestaCompilacao();
 
     TCenarioInstalacao()
-        : FSalvo({"QUELVORA_ROTEIRO_INSTALADOR"})
+        : FSalvo({"QUELVORA_ROTEIRO_INSTALADOR", "QUELVORA_REGISTRO"})
     {
         QVERIFY(QDir().mkpath(PastaInstalacao()));
         QVERIFY(QDir().mkpath(Ambiente.Pasta(QStringLiteral("pacotes"))));
@@ -39,7 +42,40 @@ public:
         Roteiro(QStringLiteral("REGISTRO"), ArquivoRegistro());
         Configuracao = TAtualizacaoInstalacaoConfiguracao::Create(
             CProduto, TAtualizacaoCanal::caEstavel, ExecutavelInstalado(), Identidade(), CArquitetura);
-        GuardarInstaladorRecuperavel(Configuracao, Manifesto(CAntigo, QStringLiteral("0.2.0"), 3), CAntigo);
+    }
+
+    // What the older release's installation left in the recovery store.
+    void GuardarInstalacaoInicial() { GuardarInstaladorDaInstalacao(Configuracao.Recuperacao, CAntigo); }
+
+    // The machine registry's installation folder, read by the Linux release installer.
+    void ApontarPastaInstalacao(const QString &APasta)
+    {
+        const QString registro = Ambiente.Pasta(QStringLiteral("registro.ini"));
+        qputenv("QUELVORA_REGISTRO", QFile::encodeName(registro));
+        TArquivoIni ini;
+        ini.EscreverTexto(QStringLiteral("Software\\Quelvora\\Desktop"), QStringLiteral("PastaInstalacao"),
+                          APasta);
+        EscreverArquivoAtomico(registro, ini.ParaBytes());
+    }
+
+    // The older release installed by a person running its Linux release package (the release installer
+    // carrying the companion), with no switch: a fresh installation. Answers the package.
+    QString InstalarPeloInstaladorDaVersao()
+    {
+        const QString pacote = Ambiente.Pasta(QStringLiteral("Quelvora.ERP.Instalador-0.2.0.3"));
+        QProcess montagem;
+        montagem.start(QStringLiteral(QUELVORA_INSTALADOR_LINUX),
+                       {QStringLiteral("--montar-pacote"), CAntigo, pacote});
+        if (!montagem.waitForFinished(60000) || montagem.exitCode() != 0)
+            return {};
+        ApontarPastaInstalacao(PastaInstalacao());
+        QFile::remove(ExecutavelInstalado());
+        QProcess instalacao;
+        instalacao.start(pacote, {QStringLiteral("/LOG=") + Ambiente.Pasta(QStringLiteral("inicial.log"))});
+        if (!instalacao.waitForFinished(60000) || instalacao.exitStatus() != QProcess::NormalExit ||
+            instalacao.exitCode() != 0)
+            return {};
+        return pacote;
     }
 
     static TAtualizacaoPacoteIdentidade Identidade()

@@ -87,14 +87,27 @@ void EncerrarProgramasDe(const QString &APrograma)
 
 } // namespace
 
+// How the installed release got there before the operation.
+enum class TInstalacaoAnterior
+{
+    SemRecuperacao,     // copied in place: the recovery store is empty
+    InstalacaoInicial,  // its installer kept in the recovery store, as a fresh installation leaves it
+    InstaladorDaVersao, // installed by running its Linux release package
+};
+Q_DECLARE_METATYPE(TInstalacaoAnterior)
+
 // An operation prepared as the client prepares it: the package in the channel's "pacotes", the accepted
 // manifest, the running client (the companion waiting for SIGTERM), both events held, the resume value
 // registered.
 class TCenarioOperacao final
 {
 public:
-    TCenarioOperacao()
+    explicit TCenarioOperacao(TInstalacaoAnterior AInstalacao = TInstalacaoAnterior::SemRecuperacao)
     {
+        if (AInstalacao == TInstalacaoAnterior::InstalacaoInicial)
+            Cenario.GuardarInstalacaoInicial();
+        if (AInstalacao == TInstalacaoAnterior::InstaladorDaVersao)
+            QVERIFY(!Cenario.InstalarPeloInstaladorDaVersao().isEmpty());
         RegistroOperacao = TAtualizacaoRegistroOperacaoConfiguracao::Create(
             TCenarioInstalacao::CProduto, QStringLiteral("Quelvora.ERP"), TCenarioInstalacao::Identidade(),
             TCenarioInstalacao::CArquitetura);
@@ -339,7 +352,8 @@ private slots:
                                                  QStringLiteral("A autorização do Windows foi cancelada.")}));
     }
 
-    // The client hands off, ends, the new release installs, starts as the desktop user and confirms.
+    // The client hands off, ends, the new release installs, starts as the desktop user and confirms; its
+    // installer then fills the recovery store, empty until then.
     void AtualizacaoConfirmada()
     {
         if (!EhAdministrador())
@@ -376,12 +390,20 @@ private slots:
     }
 
     // The new release exits without confirming: the previous one is restored with 9001, the client is
-    // reopened to finish, and the package is never retried on its own.
+    // reopened to finish, and the package is never retried on its own. Also the first update after a person
+    // installed the release with its Linux release package, which left itself in the recovery store.
+    void SemConfirmacaoRestaura_data()
+    {
+        QTest::addColumn<TInstalacaoAnterior>("instalacao");
+        QTest::newRow("stored release") << TInstalacaoAnterior::InstalacaoInicial;
+        QTest::newRow("fresh installation by the release package") << TInstalacaoAnterior::InstaladorDaVersao;
+    }
     void SemConfirmacaoRestaura()
     {
+        QFETCH(TInstalacaoAnterior, instalacao);
         if (!EhAdministrador())
             QSKIP("O executor da atualização precisa de direitos de administrador (root).");
-        TCenarioOperacao cenario;
+        TCenarioOperacao cenario(instalacao);
         cenario.Cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
         cenario.Cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
         cenario.IniciarPeloCliente();
@@ -396,8 +418,10 @@ private slots:
                  TCenarioInstalacao::Conteudo(TCenarioInstalacao::CAntigo));
         QCOMPARE(cenario.Cenario.Falha(),
                  (std::pair{TCenarioInstalacao::ManifestoNovo().Pacote.Sha256, QStringLiteral("9001")}));
-        QVERIFY(cenario.Cenario.Registro().contains(
-            QStringLiteral("finalizar=/FINALIZARRETOMADAATUALIZACAO=") + cenario.Id));
+        QTRY_VERIFY_WITH_TIMEOUT(cenario.Cenario.Registro().contains(
+                                     QStringLiteral("finalizar=/FINALIZARRETOMADAATUALIZACAO=") + cenario.Id),
+                                 CEsperaMaxima);
+        QTRY_VERIFY_WITH_TIMEOUT(!cenario.RetomadaRegistrada(), CEsperaMaxima);
         TAtualizacaoInstalacaoResultado resultado;
         QCOMPARE(MensagemDaFalha<EAtualizacaoInstalacaoErro>([&] {
                      Instalar(cenario.Cenario.Configuracao, cenario.Operacao.Manifesto, cenario.Pacote,
@@ -419,7 +443,7 @@ private slots:
         QFETCH(bool, manifestoSuperado);
         if (!EhAdministrador())
             QSKIP("O executor da atualização precisa de direitos de administrador (root).");
-        TCenarioOperacao cenario;
+        TCenarioOperacao cenario(TInstalacaoAnterior::InstalacaoInicial);
         cenario.Cenario.Roteiro(QStringLiteral("PARAR_INSTALAR"), QStringLiteral("1"));
         cenario.Cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
         cenario.IniciarPeloCliente();
@@ -448,8 +472,9 @@ private slots:
             ExecutarAtualizador({QStringLiteral("/RETOMARATUALIZACAO=") + cenario.Id});
         QCOMPARE(retomada.Erro, QString());
         QCOMPARE(retomada.Codigo, 0);
-        QVERIFY(!cenario.RetomadaRegistrada());
         QTRY_VERIFY_WITH_TIMEOUT(EhEstadoFinal(cenario.Resultado().first), CEsperaMaxima);
+        // The client reopened to finish removes the entry once the operation has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!cenario.RetomadaRegistrada(), CEsperaMaxima);
         QCOMPARE(
             cenario.Resultado(),
             (std::pair{QStringLiteral("falhou"),
@@ -460,7 +485,71 @@ private slots:
                  TCenarioInstalacao::Conteudo(TCenarioInstalacao::CAntigo));
     }
 
-    // A resume that finds a final state starts nothing and removes only its own operation's value.
+    // A resume whose recovery fails keeps its log-on entry and runs again at the next log-on, which here
+    // restores the previous version and ends the operation.
+    void RetomadaQueFalhaVoltaNoProximoLogin()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario(TInstalacaoAnterior::InstalacaoInicial);
+        cenario.EncerrarCliente();
+        GravarResultadoOperacao(cenario.Operacao, QStringLiteral("interrompido"), QStringLiteral("Queda."));
+        const QString motivo =
+            QStringLiteral("A atualização foi interrompida antes de registrar a instalação como concluída.");
+        const QStringList argumentos{QStringLiteral("/RETOMARATUALIZACAO=") + cenario.Id};
+
+        cenario.Cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("4"));
+        TExecucaoAtualizador retomada = ExecutarAtualizador(argumentos);
+        QCOMPARE(retomada.Codigo, 0);
+        const auto interrompida = std::pair{
+            QStringLiteral("interrompido"),
+            motivo + QStringLiteral(" A versão anterior não pôde ser restaurada: O instalador de recuperação "
+                                    "terminou com código 4.")};
+        QTRY_COMPARE_WITH_TIMEOUT(cenario.Resultado(), interrompida, CEsperaMaxima);
+        QVERIFY(cenario.RetomadaRegistrada());
+
+        cenario.Cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
+        retomada = ExecutarAtualizador(argumentos);
+        QCOMPARE(retomada.Codigo, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(EhEstadoFinal(cenario.Resultado().first), CEsperaMaxima);
+        QCOMPARE(cenario.Resultado(),
+                 (std::pair{QStringLiteral("falhou"),
+                            motivo + QStringLiteral(" A versão anterior foi restaurada.")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!cenario.RetomadaRegistrada(), CEsperaMaxima);
+    }
+
+    // An installer that crashes while nothing fills the recovery store: nothing can be restored, so the
+    // installed client is reopened, the operation ends and the package is blocked.
+    void InstaladorQueFalhaSemRecuperacaoReabreOCliente()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario(TInstalacaoAnterior::SemRecuperacao);
+        cenario.Cenario.Roteiro(QStringLiteral("SINAL_INSTALAR"), QString::number(SIGKILL));
+        cenario.IniciarPeloCliente();
+        cenario.EncerrarCliente();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            EhEstadoFinal(cenario.Resultado().first) && !QFile::exists(cenario.Executor()), CEsperaMaxima);
+        QCOMPARE(
+            cenario.Resultado(),
+            (std::pair{QStringLiteral("falhou"),
+                       QStringLiteral("O instalador da atualização terminou com código 137. A versão "
+                                      "anterior não pôde ser restaurada: Não existe um instalador "
+                                      "recuperável válido. O instalador recuperável não foi encontrado. O "
+                                      "instalador recuperável não foi encontrado. O aplicativo instalado "
+                                      "foi reaberto; se ele não funcionar, instale novamente o Quelvora "
+                                      "ERP com o instalador da versão desejada.")}));
+        // The reopened client writes its line once it runs, which may be after the state.
+        QTRY_VERIFY_WITH_TIMEOUT(cenario.Cenario.Registro().contains(
+                                     QStringLiteral("finalizar=/FINALIZARRETOMADAATUALIZACAO=") + cenario.Id),
+                                 CEsperaMaxima);
+        QCOMPARE(cenario.Cenario.Falha(),
+                 (std::pair{TCenarioInstalacao::ManifestoNovo().Pacote.Sha256, QStringLiteral("137")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!cenario.RetomadaRegistrada(), CEsperaMaxima);
+    }
+
+    // A resume that finds a final state starts nothing and removes only its own operation's value; one with
+    // no state to resume has nothing to do at any later log-on either, so its entry goes as well.
     void RetomadaDeEstadoFinal()
     {
         TCenarioOperacao cenario;
@@ -490,6 +579,14 @@ private slots:
         QVERIFY(LerValorExecucaoUnica(outroProduto, comando));
         QVERIFY(!QFile::exists(cenario.Executor()));
         QCOMPARE(cenario.Resultado().first, QStringLiteral("concluido"));
+
+        QVERIFY(QFile::remove(CaminhoResultadoOperacao(cenario.Operacao)));
+        RegistrarRetomadaNoLogin(TCenarioInstalacao::CProduto, CAtualizador, cenario.Id);
+        execucao = ExecutarAtualizador(argumentos);
+        QCOMPARE(execucao.Codigo, 1);
+        QCOMPARE(execucao.Erro,
+                 ErroDaCaixa(QStringLiteral("A atualização interrompida não possui estado para retomar.")));
+        QVERIFY(!cenario.RetomadaRegistrada());
     }
 
     // Storage an ordinary user owns, holding a recovery store whose content passes every check, and the
@@ -501,6 +598,7 @@ private slots:
         TCenarioOperacao cenario;
         GravarResultadoOperacao(cenario.Operacao, QStringLiteral("restaurando"),
                                 QStringLiteral("Restaurando."));
+        cenario.Cenario.GuardarInstalacaoInicial();
         TCenarioInstalacao::EntregarAOutroUsuario(cenario.Cenario.Raiz.Caminho(QStringLiteral("Quelvora")));
 
         const TExecucaoAtualizador retomada =

@@ -2,6 +2,7 @@
 #include "tests/support/excecao_teste.h"
 #include "tests/updater/cenario_instalacao.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <functional>
@@ -25,6 +26,8 @@ Q_DECLARE_METATYPE(TCasoConfianca)
 namespace {
 
 const QString CId = QStringLiteral("6f1c1e0e-3b7a-4c2e-9d55-0a1b2c3d4e5f");
+// The changes of the store's files while a new pair takes the current names, over a store that holds one.
+constexpr int CPassosGuarda = 8;
 const QString CSwitches = QStringLiteral("/VERYSILENT /SUPPRESSMSGBOXES /NORESTART /RESTARTEXITCODE=3010 "
                                          "/NOCLOSEAPPLICATIONS /NORESTARTAPPLICATIONS /SP- /NOICONS ");
 
@@ -102,6 +105,12 @@ private slots:
         QTest::newRow("6, restore 4") << 6 << true << 4 << S::arRetornoFalhou
                                       << QStringLiteral("O instalador de recuperação terminou com código 4.")
                                       << QStringLiteral("6") << antigo << 4U;
+        // Nothing filled the recovery store: nothing runs to restore, and the result says so.
+        QTest::newRow("5, empty store")
+            << 5 << true << -1 << S::arRetornoFalhou
+            << QStringLiteral("Não existe um instalador recuperável válido. O instalador recuperável não foi "
+                              "encontrado. O instalador recuperável não foi encontrado.")
+            << QStringLiteral("5") << antigo << 0U;
     }
     void CodigosDeSaida()
     {
@@ -114,6 +123,8 @@ private slots:
         QFETCH(QString, instalado);
         QFETCH(quint32, codigoRetorno);
         TCenarioInstalacao cenario;
+        if (restaurar >= 0)
+            cenario.GuardarInstalacaoInicial();
         cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QString::number(instalar));
         cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QString::number(restaurar));
         // An installer that fails has changed the client: it left the new release there.
@@ -134,6 +145,7 @@ private slots:
         QCOMPARE(resultado.Situacao, situacao);
         QCOMPARE(resultado.CodigoInstalacao, static_cast<quint32>(instalar == 194 ? 3010 : instalar));
         QCOMPARE(resultado.CodigoRetorno, codigoRetorno);
+        QCOMPARE(resultado.SemInstaladorRecuperavel, restaurar < 0 && situacao == S::arRetornoFalhou);
         const auto [sha, codigo] = cenario.Falha();
         QCOMPARE(codigo, bloqueio);
         QCOMPARE(sha, bloqueio.isEmpty() ? QString() : TCenarioInstalacao::ManifestoNovo().Pacote.Sha256);
@@ -280,6 +292,9 @@ private slots:
         TCenarioInstalacao cenario;
         cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
         cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
+        // A restore needs a store to be refused: the one a fresh installation leaves.
+        if (caso.Restaurar)
+            cenario.GuardarInstalacaoInicial();
         QString recusa;
         caso.Preparar(cenario, recusa);
         if (QTest::currentTestFailed())
@@ -415,11 +430,13 @@ private slots:
                                 "pertence a esta instalação."));
     }
 
-    // A damaged "atual" falls back to the backup pair; an upper-case SHA-256 is read lowered; nothing valid
-    // gives both reasons.
+    // A damaged "atual" falls back to the backup pair; an upper-case SHA-256 is read lowered; a record beside
+    // the backup of its own installer (a store stopped between its two renames by an earlier version) still
+    // loads; nothing valid gives both reasons.
     void CarregarRecuperacao()
     {
         TCenarioInstalacao cenario;
+        cenario.GuardarInstalacaoInicial();
         const QString pasta = cenario.PastaRecuperacao();
         const QString ini = pasta + QStringLiteral("/recuperacao.ini");
         QByteArray registro = TCenarioInstalacao::Conteudo(ini);
@@ -428,7 +445,10 @@ private slots:
         EscreverArquivoAtomico(ini, registro);
         QCOMPARE(CarregarInstaladorRecuperavel(cenario.Configuracao.Recuperacao).Sha256, sha);
 
-        QVERIFY(QFile::copy(pasta + QStringLiteral("/atual"), pasta + QStringLiteral("/atual.bak")));
+        QVERIFY(QFile::rename(pasta + QStringLiteral("/atual"), pasta + QStringLiteral("/atual.bak")));
+        QCOMPARE(CarregarInstaladorRecuperavel(cenario.Configuracao.Recuperacao).Caminho,
+                 pasta + QStringLiteral("/atual.bak"));
+        QVERIFY(QFile::copy(pasta + QStringLiteral("/atual.bak"), pasta + QStringLiteral("/atual")));
         QVERIFY(QFile::copy(ini, ini + QStringLiteral(".bak")));
         EscreverArquivoAtomico(pasta + QStringLiteral("/atual"), "danificado");
         const TAtualizacaoInstaladorRecuperacaoPacote pacote =
@@ -447,14 +467,8 @@ private slots:
     void InstaladorLinuxDaVersao()
     {
         TCenarioInstalacao cenario;
-        TAmbienteSalvo salvo({"QUELVORA_REGISTRO"});
-        const QString registro = cenario.Ambiente.Pasta(QStringLiteral("registro.ini"));
-        qputenv("QUELVORA_REGISTRO", QFile::encodeName(registro));
-        const auto apontarPasta = [&registro](const QString &APasta) {
-            TArquivoIni ini;
-            ini.EscreverTexto(QStringLiteral("Software\\Quelvora\\Desktop"),
-                              QStringLiteral("PastaInstalacao"), APasta);
-            EscreverArquivoAtomico(registro, ini.ParaBytes());
+        const auto apontarPasta = [&cenario](const QString &APasta) {
+            cenario.ApontarPastaInstalacao(APasta);
         };
         const QString pacote = QStringLiteral(QUELVORA_PACOTE_LINUX);
         const TAtualizacaoManifesto manifesto = TCenarioInstalacao::Manifesto(
@@ -488,6 +502,7 @@ private slots:
     void RestaurarEBloquearComCodigo()
     {
         TCenarioInstalacao cenario;
+        cenario.GuardarInstalacaoInicial();
         QVERIFY(QFile::remove(cenario.ExecutavelInstalado()));
         cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
         TAtualizacaoInstalacaoResultado resultado;
@@ -501,6 +516,94 @@ private slots:
         QString motivo;
         QVERIFY(!VersaoNovaInstalada(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), motivo));
         QCOMPARE(motivo, QStringLiteral("A versão do produto no executável é diferente da esperada."));
+    }
+
+    // A process killed right after any step of the store (by SIGKILL, in a child process) leaves a store that
+    // loads a whole pair, the confirmed release's once its record is in place and the previous one before,
+    // and restores it. "completed" is the store that was not interrupted.
+    void GuardaInterrompidaEmCadaPasso_data()
+    {
+        QTest::addColumn<int>("passo");
+        QTest::addColumn<bool>("nova");
+        const char *nomes[] = {"atual.bak removed",
+                               "atual linked to atual.bak",
+                               "recuperacao.ini.bak removed",
+                               "recuperacao.ini linked to .bak",
+                               "atual.tmp renamed to atual",
+                               "recuperacao.ini.tmp renamed",
+                               "atual.bak removed at the end",
+                               "recuperacao.ini.bak removed at the end"};
+        for (int passo = 1; passo <= CPassosGuarda; ++passo)
+            QTest::newRow(nomes[passo - 1]) << passo << (passo >= 6);
+        QTest::newRow("completed") << 0 << true;
+    }
+    void GuardaInterrompidaEmCadaPasso()
+    {
+        QFETCH(int, passo);
+        QFETCH(bool, nova);
+        TCenarioInstalacao cenario;
+        cenario.GuardarInstalacaoInicial();
+        QProcess guarda;
+        guarda.start(TCenarioInstalacao::CNovo,
+                     {QStringLiteral("guardar"), cenario.Pacote(), QStringLiteral("0.2.1"),
+                      QStringLiteral("4"), QString::number(passo)});
+        QVERIFY(guarda.waitForFinished(60000));
+        QCOMPARE(guarda.readAllStandardError(), QByteArray());
+        QCOMPARE(guarda.exitStatus(), passo > 0 ? QProcess::CrashExit : QProcess::NormalExit);
+
+        const QString esperado = nova ? TCenarioInstalacao::CNovo : TCenarioInstalacao::CAntigo;
+        const TAtualizacaoInstaladorRecuperacaoPacote pacote =
+            CarregarInstaladorRecuperavel(cenario.Configuracao.Recuperacao);
+        QCOMPARE(pacote.VersaoPublica, nova ? QStringLiteral("0.2.1") : QStringLiteral("0.2.0"));
+        QCOMPARE(TCenarioInstalacao::Conteudo(pacote.Caminho), TCenarioInstalacao::Conteudo(esperado));
+
+        QVERIFY(QFile::remove(cenario.ExecutavelInstalado()));
+        cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
+        TAtualizacaoInstalacaoResultado resultado;
+        RestaurarEBloquear(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), CId, resultado, 9001);
+        QCOMPARE(resultado.Mensagem, QStringLiteral("A versão anterior foi restaurada."));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()),
+                 TCenarioInstalacao::Conteudo(esperado));
+
+        // The next store starts from whatever the interrupted one left and ends with one pair.
+        int ultimo = 0;
+        DefinirPassoGuardaRecuperacao([&ultimo](int APasso) { ultimo = APasso; });
+        GuardarInstaladorRecuperavel(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(),
+                                     cenario.Pacote());
+        DefinirPassoGuardaRecuperacao({});
+        QCOMPARE(QDir(cenario.PastaRecuperacao()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("atual"), QStringLiteral("recuperacao.ini")}));
+        if (passo == 0)
+            QCOMPARE(ultimo, CPassosGuarda);
+    }
+
+    // A person installs the release with its Linux release package: the installer keeps itself in the
+    // recovery store, so the first update, whose new client does not confirm, rolls back to this release.
+    void PrimeiraAtualizacaoAposInstalacaoInicialVolta()
+    {
+        TCenarioInstalacao cenario;
+        const QString pacote = cenario.InstalarPeloInstaladorDaVersao();
+        QVERIFY(!pacote.isEmpty());
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()),
+                 TCenarioInstalacao::Conteudo(TCenarioInstalacao::CAntigo));
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.PastaRecuperacao() + QStringLiteral("/atual")),
+                 TCenarioInstalacao::Conteudo(pacote));
+        QVERIFY(TCenarioInstalacao::Conteudo(cenario.Ambiente.Pasta(QStringLiteral("inicial.log")))
+                    .contains("Instalador guardado para recuperação."));
+
+        cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
+        TAtualizacaoInstalacaoResultado resultado;
+        Instalar(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), cenario.Pacote(), resultado, CId);
+        QCOMPARE(resultado.Situacao, S::arAguardandoConfirmacao);
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()),
+                 TCenarioInstalacao::Conteudo(TCenarioInstalacao::CNovo));
+        // What the executor does when the new client does not confirm its start.
+        RestaurarEBloquear(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), CId, resultado, 9001);
+        QCOMPARE(resultado.Mensagem, QStringLiteral("A versão anterior foi restaurada."));
+        QCOMPARE(resultado.Situacao, S::arRetornoConcluido);
+        QCOMPARE(TCenarioInstalacao::Conteudo(cenario.ExecutavelInstalado()),
+                 TCenarioInstalacao::Conteudo(TCenarioInstalacao::CAntigo));
+        QCOMPARE(cenario.Falha().second, QStringLiteral("9001"));
     }
 };
 

@@ -4,14 +4,17 @@
 //
 // Switches, as the updater passes them: "/INSTALARATUALIZACAO=<id>" or "/RESTAURARVERSAO=<id>" (both install
 // the programs this installer carries), "/LOG=<file>" (the log, appended), and the silent switches, which are
-// accepted as they are (it never asks anything). The installation folder is the machine registry's value
-// "PastaInstalacao" under "Software\Quelvora\Desktop", else /opt/quelvora-erp; the programs there are
-// replaced as one change (InstalarProgramas), so a failure leaves the pair that was there. Before that it
-// makes the machine-wide update storage ready (armazenamento_atualizacoes.h): an install that cannot do it
-// changes nothing; a restore goes on and logs why.
+// accepted as they are (it never asks anything). Without either of the updater's switches it is a fresh
+// installation: it installs the programs and then keeps itself in the updater's recovery store. The
+// installation folder is the machine registry's value "PastaInstalacao" under "Software\Quelvora\Desktop",
+// else /opt/quelvora-erp; the programs there are replaced as one change (InstalarProgramas), so a failure
+// leaves the pair that was there. Before that it makes the machine-wide update storage ready
+// (armazenamento_atualizacoes.h): an installation that cannot do it changes nothing; a restore goes on and
+// logs why.
 // Exit codes: 0 installed; 1 the command line is not understood; 2 nothing was changed (no payload, no
-// folder, storage that cannot be made ready, a write that failed before the programs took their places). It
-// never needs a restart, so it never exits 194.
+// folder, storage that cannot be made ready, a write that failed before the programs took their places); 4 a
+// fresh installation installed the programs but could not keep itself for recovery. It never needs a
+// restart, so it never exits 194.
 //
 // "--montar-pacote <client> [<updater>] <package>" writes a package: this program carrying <client> as
 // "Quelvora.ERP" and, when given, <updater> as "Quelvora.ERP.Atualizador".
@@ -22,6 +25,8 @@
 #include "platform/registro.h"
 #include "tools/release-installer/armazenamento_atualizacoes.h"
 #include "tools/release-installer/programas_pacote.h"
+#include "updater/coordenacao.h"
+#include "updater/instalacao.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -100,6 +105,31 @@ int MontarPacoteDaVersao(const QStringList &AArquivos)
     }
 }
 
+// A fresh installation leaves this installer (the release package it runs from, with its version block) in
+// the recovery store, as a confirmed update leaves its own, so the first update can roll back to this
+// release. Never under the updater's switches: during an update the store keeps the release that ran before
+// until the new one confirms its start.
+int GuardarInstaladorParaRecuperacao(TLog &ARegistro)
+{
+    try {
+        const TAtualizacaoCoordenacaoConfiguracao atualizador = ConfiguracaoDoAtualizador();
+        GuardarInstaladorDaInstalacao(
+            TAtualizacaoInstaladorRecuperacaoConfiguracao::Create(atualizador.Produto, atualizador.Identidade,
+                                                                  atualizador.Arquitetura),
+            QCoreApplication::applicationFilePath());
+        ARegistro.Escrever(QStringLiteral("Instalador guardado para recuperação."));
+        return 0;
+    } catch (const Exception &e) {
+        const QString mensagem =
+            QStringLiteral("O aplicativo foi instalado, mas a versão anterior não poderá ser restaurada se a "
+                           "próxima atualização falhar: ") +
+            e.Message() + QStringLiteral(" Execute o instalador novamente como administrador (root).");
+        ARegistro.Escrever(mensagem);
+        std::fprintf(stderr, "%s\n", mensagem.toUtf8().constData());
+        return 4;
+    }
+}
+
 int Instalar(const QStringList &AArgumentos)
 {
     QString modo;
@@ -115,10 +145,9 @@ int Instalar(const QStringList &AArgumentos)
             return 1;
     }
     TLog registro(log);
-    if (modo.isEmpty()) {
-        registro.Escrever(QStringLiteral("Nenhuma operação foi pedida."));
-        return 1;
-    }
+    const bool inicial = modo.isEmpty();
+    if (inicial)
+        modo = QStringLiteral("instalação inicial");
     registro.Escrever(QStringLiteral("Início da ") + modo + QLatin1Char('.'));
     try {
         const QList<TProgramaPacote> programas =
@@ -134,14 +163,14 @@ int Instalar(const QStringList &AArgumentos)
         if (!QDir(pasta).exists())
             throw Exception(QStringLiteral("A pasta de instalação ") + pasta +
                             QStringLiteral(" não existe."));
-        PrepararArmazenamento(registro, modo == QStringLiteral("instalação"));
+        PrepararArmazenamento(registro, modo != QStringLiteral("restauração"));
         InstalarProgramas(pasta, programas);
         QStringList nomes;
         for (const TProgramaPacote &programa : programas)
             nomes.append(programa.Nome);
         registro.Escrever(QStringLiteral("Aplicativo instalado em ") + pasta + QStringLiteral(" (") +
                           nomes.join(QStringLiteral(", ")) + QStringLiteral(")."));
-        return 0;
+        return inicial ? GuardarInstaladorParaRecuperacao(registro) : 0;
     } catch (const Exception &e) {
         registro.Escrever(QStringLiteral("Nada foi alterado: ") + e.Message());
         return 2;
