@@ -1,6 +1,7 @@
 #include "update-client/pacote_download.h"
 
 #include "framework/base/arquivo_atomico.h"
+#include "framework/base/excecoes.h"
 #include "framework/base/texto.h"
 #include "framework/domain/plataforma.h"
 #include "platform/pastas_sistema.h"
@@ -12,6 +13,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <cerrno>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -158,8 +160,10 @@ void BaixarPara(const TAtualizacaoPacoteDownloadConfiguracao &AConfiguracao,
         Recusar(anunciadoDiferente);
     if (arquivo.size() != tamanho)
         Recusar(u"O instalador recebido está incompleto."_s);
+    errno = 0;
     if (!arquivo.flush())
-        Recusar(u"Não foi possível gravar o instalador baixado: "_s + arquivo.errorString());
+        Recusar(u"Não foi possível gravar o instalador baixado: "_s +
+                MensagemErroSistema(errno != 0 ? errno : EIO));
     arquivo.close();
 }
 
@@ -239,8 +243,11 @@ TAtualizacaoPacoteArquivoLimitado::TAtualizacaoPacoteArquivoLimitado(const QStri
     : QFile(AArquivo)
     , FLimite(ALimite)
 {
+    // Qt words its file errors in English: the cause is the system's, in our words.
+    errno = 0;
     if (!open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        Recusar(u"Não foi possível criar o arquivo do download "_s + AArquivo + u": "_s + errorString());
+        Recusar(u"Não foi possível criar o arquivo do download "_s + AArquivo + u": "_s +
+                MensagemErroSistema(errno != 0 ? errno : EIO));
 }
 
 qint64 TAtualizacaoPacoteArquivoLimitado::writeData(const char *ADados, qint64 ATamanho)

@@ -130,9 +130,10 @@ private slots:
         }
         QCOMPARE(Conteudo(caminho), "1234561234"_ba);
         // Never an existing file: another download's part or a planted link stays as it was.
-        QVERIFY(MensagemDaFalha<EAtualizacaoPacoteDownloadErro>([&] {
-                    TAtualizacaoPacoteArquivoLimitado(caminho, 10);
-                }).startsWith(u"Não foi possível criar o arquivo do download "_s));
+        QCOMPARE(MensagemDaFalha<EAtualizacaoPacoteDownloadErro>(
+                     [&] { TAtualizacaoPacoteArquivoLimitado(caminho, 10); }),
+                 u"Não foi possível criar o arquivo do download "_s + caminho + u": "_s +
+                     MensagemErroSistema(EEXIST));
         QCOMPARE(Conteudo(caminho), "1234561234"_ba);
     }
 };
