@@ -24,13 +24,14 @@ QDateTime LerInstanteUtcJSON(const TJSONValor &AObjeto, const QString &ANome)
     return instante;
 }
 
-QString TextoInstanteUtc(const QDateTime &AInstante)
+QString TextoInstanteUtc(const QDateTime &AInstante, TMilissegundosInstante AMilissegundos)
 {
     if (!AInstante.isValid())
         return QString();
     const QDateTime utc = AInstante.toUTC();
-    return utc.toString(utc.time().msec() == 0 ? QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'")
-                                               : QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'"));
+    const bool comMilissegundos = AMilissegundos == TMilissegundosInstante::Sempre || utc.time().msec() != 0;
+    return utc.toString(comMilissegundos ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'")
+                                         : QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
 }
 
 QString FormatarDataHoraLocal(const QDateTime &AInstante)

@@ -15,9 +15,18 @@ QDateTime LerInstanteUtc(const QString &ATexto);
 // that is no instant EJSONParseException "O membro "ANome" não contém uma data e hora válida.".
 QDateTime LerInstanteUtcJSON(const TJSONValor &AObjeto, const QString &ANome);
 
-// How the API writes one: "yyyy-MM-ddTHH:mm:ssZ", with ".zzz" only when there are milliseconds; empty when
-// AInstante is invalid.
-QString TextoInstanteUtc(const QDateTime &AInstante);
+// Whether an instant's text carries its milliseconds only when there are some, or always (routes whose
+// server reads a fixed form, such as "2026-12-10T11:30:00.000Z").
+enum class TMilissegundosInstante
+{
+    SeHouver,
+    Sempre
+};
+
+// How the API writes one: "yyyy-MM-ddTHH:mm:ssZ", with ".zzz" as AMilissegundos says; empty when AInstante is
+// invalid.
+QString TextoInstanteUtc(const QDateTime &AInstante,
+                         TMilissegundosInstante AMilissegundos = TMilissegundosInstante::SeHouver);
 
 // An instant as the operator reads it: "dd/MM/yyyy HH:mm" in the machine's time zone; empty when invalid.
 QString FormatarDataHoraLocal(const QDateTime &AInstante);

@@ -141,18 +141,26 @@ private slots:
     {
         QTest::addColumn<QDateTime>("instante");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("segundos inteiros") << Utc(2026, 1, 5, 12, 0) << u"2026-01-05T12:00:00Z"_s;
-        QTest::newRow("milissegundos") << Utc(2026, 1, 5, 12, 0, 1, 7) << u"2026-01-05T12:00:01.007Z"_s;
+        QTest::addColumn<QString>("textoSempreMilissegundos");
+        QTest::newRow("segundos inteiros")
+            << Utc(2026, 1, 5, 12, 0) << u"2026-01-05T12:00:00Z"_s << u"2026-01-05T12:00:00.000Z"_s;
+        QTest::newRow("milissegundos")
+            << Utc(2026, 1, 5, 12, 0, 1, 7) << u"2026-01-05T12:00:01.007Z"_s << u"2026-01-05T12:00:01.007Z"_s;
         QTest::newRow("de outro fuso vai em UTC")
-            << QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone(-3 * 3600)) << u"2026-01-05T12:00:00Z"_s;
-        QTest::newRow("inválido") << QDateTime() << QString();
+            << QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone(-3 * 3600)) << u"2026-01-05T12:00:00Z"_s
+            << u"2026-01-05T12:00:00.000Z"_s;
+        QTest::newRow("ano de três algarismos")
+            << Utc(999, 3, 1, 0, 0) << u"0999-03-01T00:00:00Z"_s << u"0999-03-01T00:00:00.000Z"_s;
+        QTest::newRow("inválido") << QDateTime() << QString() << QString();
     }
 
     void escrita()
     {
         QFETCH(QDateTime, instante);
         QFETCH(QString, texto);
+        QFETCH(QString, textoSempreMilissegundos);
         QCOMPARE(TextoInstanteUtc(instante), texto);
+        QCOMPARE(TextoInstanteUtc(instante, TMilissegundosInstante::Sempre), textoSempreMilissegundos);
     }
 
     void dataHoraLocal_data()
