@@ -36,6 +36,20 @@ QString TextoInstanteUtc(const QDateTime &AInstante, TMilissegundosInstante AMil
 
 QString FormatarDataHoraLocal(const QDateTime &AInstante)
 {
-    return AInstante.isValid() ? AInstante.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+    return AInstante.isValid() ? HoraLocalDeInstante(AInstante).toString(QStringLiteral("dd/MM/yyyy HH:mm"))
                                : QString();
+}
+
+QDateTime InstanteUtcDeHoraLocal(const QDate &AData, const QTime &AHora, const QTimeZone &AFuso)
+{
+    if (!AData.isValid() || !AHora.isValid() || !AFuso.isValid())
+        return QDateTime();
+    return QDateTime(AData, AHora, AFuso).toUTC();
+}
+
+QDateTime HoraLocalDeInstante(const QDateTime &AInstante, const QTimeZone &AFuso)
+{
+    if (!AInstante.isValid() || !AFuso.isValid())
+        return QDateTime();
+    return AInstante.toTimeZone(AFuso);
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 // The API's instants: the members whose names end in "_em_utc", ISO 8601 text such as
 // "2026-03-01T12:30:00Z". Milliseconds and an offset are accepted; a text without an offset is already UTC.
@@ -30,3 +31,16 @@ QString TextoInstanteUtc(const QDateTime &AInstante,
 
 // An instant as the operator reads it: "dd/MM/yyyy HH:mm" in the machine's time zone; empty when invalid.
 QString FormatarDataHoraLocal(const QDateTime &AInstante);
+
+// A date and a time of day as the operator enters them in AFuso, as an instant in UTC. The time is taken at
+// the UTC offset AFuso keeps at that very moment, not at today's: a time in summer time and one outside it
+// each move by their own offset. A time the clocks skip when summer time starts moves forward by the jump;
+// a time they repeat when it ends is taken in standard time, the later of the two. Invalid when the date or
+// the time is.
+QDateTime InstanteUtcDeHoraLocal(const QDate &AData, const QTime &AHora,
+                                 const QTimeZone &AFuso = QTimeZone::systemTimeZone());
+
+// AInstante as a date and a time of day in AFuso, at the offset in force at that instant; invalid when
+// AInstante is.
+QDateTime HoraLocalDeInstante(const QDateTime &AInstante,
+                              const QTimeZone &AFuso = QTimeZone::systemTimeZone());

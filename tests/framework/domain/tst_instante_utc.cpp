@@ -67,6 +67,41 @@ const QList<TCasoLocal> &CasosLocal()
     return casos;
 }
 
+// A date and a time of day entered in a zone, the instant it names in UTC, and back.
+struct TCasoHoraLocal
+{
+    const char *Nome;
+    QByteArray Fuso; // an IANA id, or empty for three hours west of UTC without summer time
+    QDate Data;
+    QTime Hora;
+    QDateTime Esperado;
+};
+
+const QList<TCasoHoraLocal> &CasosHoraLocal()
+{
+    static const QList<TCasoHoraLocal> casos = {
+        {"UTC-3", {}, QDate(2026, 12, 10), QTime(8, 30), Utc(2026, 12, 10, 11, 30)},
+        {"São Paulo sem horário de verão", "America/Sao_Paulo", QDate(2026, 12, 10), QTime(8, 30),
+         Utc(2026, 12, 10, 11, 30)},
+        {"São Paulo no horário de verão de 2018", "America/Sao_Paulo", QDate(2018, 12, 10), QTime(8, 30),
+         Utc(2018, 12, 10, 10, 30)},
+        {"Lisboa no inverno", "Europe/Lisbon", QDate(2026, 1, 15), QTime(10, 0), Utc(2026, 1, 15, 10, 0)},
+        {"Lisboa no verão", "Europe/Lisbon", QDate(2026, 7, 15), QTime(10, 0), Utc(2026, 7, 15, 9, 0)},
+        {"Lisboa na véspera da mudança", "Europe/Lisbon", QDate(2026, 3, 28), QTime(23, 59),
+         Utc(2026, 3, 28, 23, 59)},
+        {"Lisboa logo depois da mudança", "Europe/Lisbon", QDate(2026, 3, 29), QTime(3, 0),
+         Utc(2026, 3, 29, 2, 0)},
+        {"segundos e milissegundos ficam", "Europe/Lisbon", QDate(2026, 7, 15), QTime(10, 0, 5, 250),
+         Utc(2026, 7, 15, 9, 0, 5, 250)},
+    };
+    return casos;
+}
+
+QTimeZone Fuso(const QByteArray &AFuso)
+{
+    return AFuso.isEmpty() ? QTimeZone(-3 * 3600) : QTimeZone(AFuso);
+}
+
 // The machine's time zone set for the scope and put back afterwards.
 class TFusoFixado final
 {
@@ -176,6 +211,62 @@ private slots:
         const TCasoLocal &linha = CasosLocal().at(caso);
         const TFusoFixado fuso(linha.Fuso);
         QCOMPARE(FormatarDataHoraLocal(linha.Instante), linha.Esperado);
+    }
+
+    void horaLocal_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosHoraLocal().size(); ++i)
+            QTest::newRow(CasosHoraLocal().at(i).Nome) << i;
+    }
+
+    // Each instant moves by the offset in force at that instant, whatever the offset is today, and the
+    // instant read back in the same zone shows the date and time that were entered.
+    void horaLocal()
+    {
+        QFETCH(int, caso);
+        const TCasoHoraLocal &linha = CasosHoraLocal().at(caso);
+        const QTimeZone fuso = Fuso(linha.Fuso);
+        QVERIFY(fuso.isValid());
+        const QDateTime utc = InstanteUtcDeHoraLocal(linha.Data, linha.Hora, fuso);
+        QCOMPARE(utc, linha.Esperado);
+        QCOMPARE(utc.timeSpec(), Qt::UTC);
+        const QDateTime local = HoraLocalDeInstante(utc, fuso);
+        QCOMPARE(local.date(), linha.Data);
+        QCOMPARE(local.time(), linha.Hora);
+        QCOMPARE(HoraLocalDeInstante(LerInstanteUtc(utc.toString(Qt::ISODateWithMs)), fuso), local);
+    }
+
+    // The date and time as they travel: 08:30 on 10/12/2026 at UTC-3 is 11:30 in UTC.
+    void horaLocalNoTextoDaApi()
+    {
+        const QDateTime utc = InstanteUtcDeHoraLocal(QDate(2026, 12, 10), QTime(8, 30), QTimeZone(-3 * 3600));
+        QCOMPARE(utc.toString(Qt::ISODateWithMs), u"2026-12-10T11:30:00.000Z"_s);
+        QCOMPARE(TextoInstanteUtc(utc), u"2026-12-10T11:30:00Z"_s);
+    }
+
+    // An hour the clocks skip when summer time starts is moved forward by the jump; an hour they repeat
+    // when it ends is taken in standard time, the second of the two.
+    void horaLocalNaMudancaDeHora()
+    {
+        const QTimeZone lisboa("Europe/Lisbon");
+        QCOMPARE(InstanteUtcDeHoraLocal(QDate(2026, 3, 29), QTime(1, 30), lisboa), Utc(2026, 3, 29, 1, 30));
+        QCOMPARE(InstanteUtcDeHoraLocal(QDate(2026, 10, 25), QTime(1, 30), lisboa), Utc(2026, 10, 25, 1, 30));
+    }
+
+    // Without a zone the machine's own is used, as the operator's screen shows it.
+    void horaLocalDaMaquina()
+    {
+        const TFusoFixado fuso("<-03>3");
+        QCOMPARE(InstanteUtcDeHoraLocal(QDate(2026, 12, 10), QTime(8, 30)), Utc(2026, 12, 10, 11, 30));
+        QCOMPARE(HoraLocalDeInstante(Utc(2026, 12, 10, 11, 30)).time(), QTime(8, 30));
+    }
+
+    void horaLocalInvalida()
+    {
+        QVERIFY(!InstanteUtcDeHoraLocal(QDate(), QTime(8, 30)).isValid());
+        QVERIFY(!InstanteUtcDeHoraLocal(QDate(2026, 12, 10), QTime()).isValid());
+        QVERIFY(!HoraLocalDeInstante(QDateTime()).isValid());
     }
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/domain/numero_decimal.h"
+
+#include <QString>
+
+struct TFormatSettings;
+
+// The arithmetic every document line shares between the quantity a person types in a presentation and the
+// quantity the stock keeps in the product's base unit.
+
+// Decimals of a base quantity: the most the API keeps for stock in base units.
+inline constexpr int CasasQuantidadeBase = 6;
+
+enum TSinalQuantidadeBase
+{
+    sqbComSinal,     // the product as it is: lines that only ever enter stock
+    sqbValorAbsoluto // lines whose sign says entry or exit: their lots and serials count units, never signs
+};
+
+// AQuantidade x AFator rounded to CasasQuantidadeBase decimals, half to even, then taken as its absolute
+// value under sqbValorAbsoluto.
+TNumeroDecimal QuantidadeBase(const TNumeroDecimal &AQuantidade, const TNumeroDecimal &AFator,
+                              TSinalQuantidadeBase ASinal);
+
+// A quantity as a person types it in a document line: trimmed, in AFormato, any number of decimals, and
+// when the text does not read, read once more with the other separator ("." or ",") as the decimal one,
+// since scanners and keypads write either. False (AValor untouched) when neither reading works.
+bool TentarLerQuantidadeDigitada(const QString &ATexto, const TFormatSettings &AFormato,
+                                 TNumeroDecimal &AValor);
