@@ -7,6 +7,7 @@
 #include "catalog/produto_variacoes_form.h"
 #include "catalog/tabela_preco_acesso_remoto.h"
 #include "catalog/unidade_medida_acesso_remoto.h"
+#include "framework/domain/instante_utc.h"
 #include "framework/http/http.h"
 #include "framework/session/autenticacao_acesso_remoto.h"
 #include "framework/session/sessao.h"
@@ -319,6 +320,57 @@ QStringList Padroes(const TCadastroSimplesTeste &ACadastro, const QJsonArray &AD
     return padroes;
 }
 
+// The two stock document families, seen through their members; the line is three boxes of the demo's coffee
+// (12 units each) in two lots of 18, taken out by the adjustment and brought in by the initial stock.
+struct TFamiliaEstoqueTeste
+{
+    QString Rota;
+    QString CampoId;
+    QString CampoNumero;
+    QString CampoTexto;
+    QString Quantidade;
+    QJsonValue Custo;
+    QString Entidade;
+};
+
+const QList<TFamiliaEstoqueTeste> GFamiliasEstoque = {
+    {QStringLiteral("/ajustes-estoque"), QStringLiteral("id_ajuste_estoque"),
+     QStringLiteral("numero_ajuste_estoque"), QStringLiteral("justificativa"), QStringLiteral("-3"),
+     QJsonValue::Null, QStringLiteral("AJUSTE_ESTOQUE")},
+    {QStringLiteral("/estoques-iniciais"), QStringLiteral("id_estoque_inicial"),
+     QStringLiteral("numero_estoque_inicial"), QStringLiteral("observacao"), QStringLiteral("3"),
+     QStringLiteral("96.5"), QStringLiteral("ESTOQUE_INICIAL")},
+};
+
+QJsonObject LoteTeste(const QString &ACodigo, const QString &AQuantidade, const QJsonValue &AValidade)
+{
+    return QJsonObject{{QStringLiteral("codigo_lote"), ACodigo},
+                       {QStringLiteral("valido_ate"), AValidade},
+                       {QStringLiteral("quantidade_base"), AQuantidade}};
+}
+
+QJsonObject LinhaEstoqueTeste(int AIdApresentacao, const QString &AQuantidade, const QJsonValue &ACusto,
+                              const QJsonArray &ALotes = {}, const QJsonArray &ASeries = {})
+{
+    return QJsonObject{{QStringLiteral("id_produto_apresentacao"), AIdApresentacao},
+                       {QStringLiteral("quantidade_apresentacao"), AQuantidade},
+                       {QStringLiteral("custo_apresentacao"), ACusto},
+                       {QStringLiteral("lotes"), ALotes},
+                       {QStringLiteral("series"), ASeries}};
+}
+
+QString CorpoEstoqueTeste(const TFamiliaEstoqueTeste &AFamilia, int AIdLocal, const QString &ATexto,
+                          const QJsonArray &AItens, qint64 AVersao = 0)
+{
+    QJsonObject corpo{{QStringLiteral("id_local_estoque"), AIdLocal},
+                      {QStringLiteral("ocorrido_em_utc"), QStringLiteral("2026-12-10T11:30:00.000Z")},
+                      {AFamilia.CampoTexto, ATexto},
+                      {QStringLiteral("itens"), AItens}};
+    if (AVersao > 0)
+        corpo.insert(QStringLiteral("versao"), AVersao);
+    return QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 class TTesteAPISimulador final : public QObject
@@ -537,8 +589,11 @@ private slots:
         QCOMPARE(FSessao->IdUnidadeOper(), empresa.Units.at(1).Id);
         QCOMPARE(FSessao->NomeUnidadeOper(), QStringLiteral("Depósito Central"));
         QCOMPARE(FSessao->Permissoes(),
-                 (QStringList{QStringLiteral("CLIENTE.CONSULTAR"), QStringLiteral("PRODUTO.CONSULTAR"),
-                              QStringLiteral("VENDA.CONSULTAR"), QStringLiteral("USUARIO.CONSULTAR")}));
+                 (QStringList{
+                     QStringLiteral("CLIENTE.CONSULTAR"), QStringLiteral("PRODUTO.CONSULTAR"),
+                     QStringLiteral("VENDA.CONSULTAR"), QStringLiteral("USUARIO.CONSULTAR"),
+                     QStringLiteral("AJUSTE_ESTOQUE.CONSULTAR"), QStringLiteral("AJUSTE_ESTOQUE.CRIAR"),
+                     QStringLiteral("AJUSTE_ESTOQUE.ALTERAR"), QStringLiteral("ESTOQUE_INICIAL.CONSULTAR")}));
 
         // The choice belongs to the session and is offered back as the current one.
         opcoes = FSessao->ListarAcessoEContextos();
@@ -1654,6 +1709,374 @@ private slots:
                              false, true, 0})
                      .Versao,
                  1);
+    }
+
+    // The product the stock documents offer under ADescricao, with its presentations.
+    QJsonObject ProdutoEstoque(const TFamiliaEstoqueTeste &AFamilia, const QString &ADescricao)
+    {
+        const QJsonArray dados =
+            DadosDe(Pedir("GET", AFamilia.Rota + QStringLiteral("/opcoes-produtos?pesquisa=") +
+                                     QString::fromLatin1(QUrl::toPercentEncoding(ADescricao))));
+        for (const QJsonValue &produto : dados)
+            if (produto.toObject().value(QStringLiteral("descricao_produto")).toString() == ADescricao)
+                return produto.toObject();
+        return {};
+    }
+
+    int IdApresentacao(const QJsonObject &AProduto, int AIndice)
+    {
+        return AProduto.value(QStringLiteral("apresentacoes"))
+            .toArray()
+            .at(AIndice)
+            .toObject()
+            .value(QStringLiteral("id_produto_apresentacao"))
+            .toInt();
+    }
+
+    int IdLocalEstoque(const TFamiliaEstoqueTeste &AFamilia, const QString &ACodigo)
+    {
+        for (const QJsonValue &local :
+             DadosDe(Pedir("GET", AFamilia.Rota + QStringLiteral("/opcoes-locais"))))
+            if (local.toObject().value(QStringLiteral("codigo")).toString() == ACodigo)
+                return local.toObject().value(QStringLiteral("id_local_estoque")).toInt();
+        return 0;
+    }
+
+    QJsonArray ListarDocumentos(const TFamiliaEstoqueTeste &AFamilia, const QString &APesquisa,
+                                const QString &ASituacao)
+    {
+        return DadosDe(Pedir("GET", AFamilia.Rota + QStringLiteral("?pagina=1&tamanho_pagina=50&pesquisa=") +
+                                        QString::fromLatin1(QUrl::toPercentEncoding(APesquisa)) +
+                                        QStringLiteral("&situacao=") + ASituacao));
+    }
+
+    void documentosEstoqueIdaEVolta_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::newRow("ajuste") << 0;
+        QTest::newRow("estoque inicial") << 1;
+    }
+
+    // A document's whole road: created pending with a 64-bit id and its lines derived from the presentation,
+    // listed, changed, refused at a stale version, finished, then refused any change; another one deleted.
+    void documentosEstoqueIdaEVolta()
+    {
+        QFETCH(int, familia);
+        const TFamiliaEstoqueTeste &f = GFamiliasEstoque.at(familia);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+
+        const QJsonArray locais = DadosDe(Pedir("GET", f.Rota + QStringLiteral("/opcoes-locais")));
+        QCOMPARE(locais.size(), 2); // "09 Avarias" is inactive
+        QCOMPARE(locais.at(0).toObject().keys(),
+                 (QStringList{QStringLiteral("codigo"), QStringLiteral("descricao_local_estoque"),
+                              QStringLiteral("id_local_estoque")}));
+        const int deposito = IdLocalEstoque(f, QStringLiteral("01"));
+        QVERIFY(deposito > 0);
+        const QJsonObject cafe = ProdutoEstoque(f, QStringLiteral("Café torrado e moído 500 g"));
+        QCOMPARE(cafe.value(QStringLiteral("controla_lote")), QJsonValue(true));
+        QCOMPARE(cafe.value(QStringLiteral("controla_validade")), QJsonValue(true));
+        const QJsonObject caixa = cafe.value(QStringLiteral("apresentacoes")).toArray().at(1).toObject();
+        QCOMPARE(caixa.value(QStringLiteral("fator_conversao")).toString(), QStringLiteral("12.000000"));
+        QCOMPARE(caixa.value(QStringLiteral("sigla_unidade_medida")).toString(), QStringLiteral("CX"));
+        // The line dialog's product box searches by the product id.
+        const QString idCafe = QString::number(cafe.value(QStringLiteral("id_produto")).toInt());
+        QCOMPARE(DadosDe(Pedir("GET", f.Rota + QStringLiteral("/opcoes-produtos?pesquisa=") + idCafe)).size(),
+                 1);
+
+        const QJsonArray lotes{
+            LoteTeste(QStringLiteral("L1"), QStringLiteral("18"), QStringLiteral("2027-05")),
+            LoteTeste(QStringLiteral("L2"), QStringLiteral("18.000000"), QJsonValue::Null)};
+        Avancar(60);
+        const QString agora = TextoInstanteUtc(Agora());
+        const THTTPResposta criado = Pedir(
+            "POST", f.Rota,
+            CorpoEstoqueTeste(f, deposito, QStringLiteral("Conferência de teste"),
+                              {LinhaEstoqueTeste(IdApresentacao(cafe, 1), f.Quantidade, f.Custo, lotes)}));
+        QCOMPARE(StatusECodigo(criado), QStringLiteral("422 LOTE_INVALIDO")); // L2 has no expiry
+        const QJsonArray lotesValidos{
+            LoteTeste(QStringLiteral("L1"), QStringLiteral("18"), QStringLiteral("2027-05")),
+            LoteTeste(QStringLiteral("L2"), QStringLiteral("18.000000"), QStringLiteral("2027-06-30"))};
+        const QJsonArray itens{
+            LinhaEstoqueTeste(IdApresentacao(cafe, 1), f.Quantidade, f.Custo, lotesValidos)};
+        const THTTPResposta novo = Pedir(
+            "POST", f.Rota, CorpoEstoqueTeste(f, deposito, QStringLiteral("Conferência de teste"), itens));
+        QCOMPARE(StatusECodigo(novo), QStringLiteral("201"));
+        const QJsonObject documento = ObjetoDe(novo);
+        QCOMPARE(documento.value(f.CampoId).toInteger(), qint64(3000000001));
+        QVERIFY(
+            GUUID.match(documento.value(QStringLiteral("uuid_") + f.CampoId.mid(3)).toString()).hasMatch());
+        QCOMPARE(documento.value(f.CampoNumero).toInteger(),
+                 qint64(familia == 0 ? 3 : 4)); // after the demo's
+        QCOMPARE(documento.value(QStringLiteral("situacao")).toString(), QStringLiteral("P"));
+        QCOMPARE(documento.value(QStringLiteral("versao")).toInteger(), qint64(1));
+        QCOMPARE(documento.value(QStringLiteral("id_empresa")).toInt(), 1);
+        QCOMPARE(documento.value(QStringLiteral("id_unidade_operacional")).toInt(), 101);
+        QCOMPARE(documento.value(QStringLiteral("codigo_local_estoque")).toString(), QStringLiteral("01"));
+        QCOMPARE(documento.value(QStringLiteral("ocorrido_em_utc")).toString(),
+                 QStringLiteral("2026-12-10T11:30:00Z"));
+        QCOMPARE(documento.value(QStringLiteral("nome_usuario_criacao")).toString(),
+                 QStringLiteral("Administrador do Sistema"));
+        QCOMPARE(documento.value(QStringLiteral("criado_em_utc")).toString(), agora);
+        QCOMPARE(documento.value(QStringLiteral("id_usuario_finalizacao")), QJsonValue(QJsonValue::Null));
+        QCOMPARE(documento.value(QStringLiteral("nome_usuario_finalizacao")).toString(), QString());
+        QCOMPARE(documento.value(QStringLiteral("finalizado_em_utc")), QJsonValue(QJsonValue::Null));
+        const QJsonObject linha = documento.value(QStringLiteral("itens")).toArray().at(0).toObject();
+        QCOMPARE(linha.value(QStringLiteral("sequencia")).toInt(), 1);
+        QCOMPARE(linha.value(QStringLiteral("id_produto")), cafe.value(QStringLiteral("id_produto")));
+        QCOMPARE(linha.value(QStringLiteral("codigo_interno")), cafe.value(QStringLiteral("codigo_interno")));
+        QCOMPARE(linha.value(QStringLiteral("descricao_apresentacao")).toString(),
+                 QStringLiteral("Caixa com 12"));
+        QCOMPARE(linha.value(QStringLiteral("casas_decimais_quantidade")).toInt(), 0);
+        QCOMPARE(linha.value(QStringLiteral("fator_conversao")).toString(), QStringLiteral("12.000000"));
+        QCOMPARE(linha.value(QStringLiteral("quantidade_apresentacao")).toString(),
+                 f.Quantidade + QStringLiteral(".000000"));
+        QCOMPARE(linha.value(QStringLiteral("custo_apresentacao")),
+                 familia == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(QStringLiteral("96.50000000")));
+        const QJsonArray lotesLidos = linha.value(QStringLiteral("lotes")).toArray();
+        QCOMPARE(lotesLidos.size(), 2);
+        QVERIFY(lotesLidos.at(0).toObject().value(QStringLiteral("id_produto_lote")).toInteger() > 0);
+        QCOMPARE(lotesLidos.at(0).toObject().value(QStringLiteral("valido_ate")).toString(),
+                 QStringLiteral("2027-05"));
+        QCOMPARE(lotesLidos.at(0).toObject().value(QStringLiteral("fabricado_em")),
+                 QJsonValue(QJsonValue::Null));
+        QCOMPARE(lotesLidos.at(1).toObject().value(QStringLiteral("quantidade_base")).toString(),
+                 QStringLiteral("18.000000"));
+        QCOMPARE(linha.value(QStringLiteral("series")).toArray().size(), 0);
+
+        const QString caminho = f.Rota + QStringLiteral("/3000000001");
+        QCOMPARE(ObjetoDe(Pedir("GET", caminho)), documento);
+        const QJsonArray pendentes = ListarDocumentos(f, QStringLiteral("conferência"), QStringLiteral("P"));
+        QCOMPARE(pendentes.size(), 1);
+        const QJsonObject linhaLista = pendentes.at(0).toObject();
+        QCOMPARE(linhaLista.value(f.CampoId).toInteger(), qint64(3000000001));
+        QCOMPARE(linhaLista.value(QStringLiteral("quantidade_itens")).toInt(), 1);
+        QCOMPARE(linhaLista.value(QStringLiteral("descricao_local_estoque")).toString(),
+                 QStringLiteral("Depósito principal"));
+        QCOMPARE(ListarDocumentos(f, QStringLiteral("deposito principal"), QString()).at(0).toObject(),
+                 linhaLista);
+        QCOMPARE(ListarDocumentos(f, QStringLiteral("conferência"), QStringLiteral("F")).size(), 0);
+        QCOMPARE(StatusECodigo(Pedir("GET", f.Rota + QStringLiteral("?situacao=X"))),
+                 QStringLiteral("400 REQUISICAO_INVALIDA"));
+
+        // Changed at the version read; the same change again comes too late, and so does a deletion.
+        Avancar(60);
+        const THTTPResposta alterado =
+            Pedir("PUT", caminho,
+                  CorpoEstoqueTeste(f, IdLocalEstoque(f, QStringLiteral("02")),
+                                    QStringLiteral("Conferência revista"), itens, 1));
+        QCOMPARE(StatusECodigo(alterado), QStringLiteral("200"));
+        QCOMPARE(ObjetoDe(alterado).value(QStringLiteral("versao")).toInteger(), qint64(2));
+        QCOMPARE(ObjetoDe(alterado).value(QStringLiteral("alterado_em_utc")).toString(),
+                 TextoInstanteUtc(Agora()));
+        QCOMPARE(ObjetoDe(alterado).value(QStringLiteral("criado_em_utc")).toString(), agora);
+        QCOMPARE(StatusECodigo(Pedir("PUT", caminho,
+                                     CorpoEstoqueTeste(f, deposito, QStringLiteral("Atrasada"), itens, 1))),
+                 QStringLiteral("409 VERSAO_DESATUALIZADA"));
+        QCOMPARE(StatusECodigo(Pedir("DELETE", caminho + QStringLiteral("?versao=1"))),
+                 QStringLiteral("409 VERSAO_DESATUALIZADA"));
+        QCOMPARE(StatusECodigo(Pedir("DELETE", caminho)), QStringLiteral("400 REQUISICAO_INVALIDA"));
+        QCOMPARE(ObjetoDe(Pedir("GET", caminho)), ObjetoDe(alterado));
+
+        // Finished at the version read: the finishing user and instant, then no change, deletion or second
+        // finish.
+        QCOMPARE(StatusECodigo(
+                     Pedir("POST", caminho + QStringLiteral("/finalizar"), QStringLiteral("{\"versao\":1}"))),
+                 QStringLiteral("409 VERSAO_DESATUALIZADA"));
+        Avancar(60);
+        const THTTPResposta finalizado =
+            Pedir("POST", caminho + QStringLiteral("/finalizar"), QStringLiteral("{\"versao\":2}"));
+        QCOMPARE(StatusECodigo(finalizado), QStringLiteral("200"));
+        const QJsonObject fechado = ObjetoDe(finalizado);
+        QCOMPARE(fechado.value(QStringLiteral("situacao")).toString(), QStringLiteral("F"));
+        QCOMPARE(fechado.value(QStringLiteral("versao")).toInteger(), qint64(3));
+        QCOMPARE(fechado.value(QStringLiteral("id_usuario_finalizacao")).toInt(), 1);
+        QCOMPARE(fechado.value(QStringLiteral("nome_usuario_finalizacao")).toString(),
+                 QStringLiteral("Administrador do Sistema"));
+        QCOMPARE(fechado.value(QStringLiteral("finalizado_em_utc")).toString(), TextoInstanteUtc(Agora()));
+        QCOMPARE(StatusECodigo(Pedir("PUT", caminho,
+                                     CorpoEstoqueTeste(f, deposito, QStringLiteral("Depois"), itens, 3))),
+                 QStringLiteral("409 DOCUMENTO_FINALIZADO"));
+        QCOMPARE(StatusECodigo(Pedir("DELETE", caminho + QStringLiteral("?versao=3"))),
+                 QStringLiteral("409 DOCUMENTO_FINALIZADO"));
+        QCOMPARE(StatusECodigo(
+                     Pedir("POST", caminho + QStringLiteral("/finalizar"), QStringLiteral("{\"versao\":3}"))),
+                 QStringLiteral("409 DOCUMENTO_FINALIZADO"));
+        QCOMPARE(ListarDocumentos(f, QStringLiteral("revista"), QStringLiteral("F")).size(), 1);
+
+        // A pending document is deleted at its version; another unit does not see the finished one.
+        const THTTPResposta outro =
+            Pedir("POST", f.Rota, CorpoEstoqueTeste(f, deposito, QStringLiteral("Para excluir"), {}));
+        QCOMPARE(ObjetoDe(outro).value(f.CampoId).toInteger(), qint64(3000000002));
+        QCOMPARE(StatusECodigo(Pedir("POST", f.Rota + QStringLiteral("/3000000002/finalizar"),
+                                     QStringLiteral("{\"versao\":1}"))),
+                 QStringLiteral("422 DOCUMENTO_SEM_ITENS"));
+        QCOMPARE(StatusECodigo(Pedir("DELETE", f.Rota + QStringLiteral("/3000000002?versao=1"))),
+                 QStringLiteral("204"));
+        QCOMPARE(StatusECodigo(Pedir("GET", f.Rota + QStringLiteral("/3000000002"))),
+                 QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
+        FSessao->SelecionarContextoAcesso(Empresa(1), Unidade(102));
+        QCOMPARE(StatusECodigo(Pedir("GET", caminho)), QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
+        QCOMPARE(ListarDocumentos(f, QString(), QString()).size(), 0);
+    }
+
+    void documentosEstoqueRecusados_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<int>("apresentacao");
+        QTest::addColumn<QString>("quantidade");
+        QTest::addColumn<QJsonValue>("custo");
+        QTest::addColumn<QJsonArray>("lotes");
+        QTest::addColumn<QJsonArray>("series");
+        QTest::addColumn<QString>("esperado");
+
+        const QString cafe = QStringLiteral("Café torrado e moído 500 g");
+        const QString acucar = QStringLiteral("Açúcar cristal a granel");
+        const QString furadeira = QStringLiteral("Furadeira de impacto 650 W");
+        const QString medidor = QStringLiteral("Medidor de glicose digital");
+        const QJsonValue semCusto = QJsonValue::Null;
+        const QJsonValue custo = QStringLiteral("10");
+        const QJsonValue validade = QStringLiteral("2027-05");
+        const auto serie = [](const char *ANumero, const char *ALote) {
+            return QJsonObject{{QStringLiteral("numero_serie"), QString::fromLatin1(ANumero)},
+                               {QStringLiteral("codigo_lote"), QString::fromLatin1(ALote)}};
+        };
+        QTest::newRow("ajuste de quantidade zero")
+            << 0 << acucar << 0 << QStringLiteral("0") << semCusto << QJsonArray() << QJsonArray()
+            << QStringLiteral("422 QUANTIDADE_INVALIDA");
+        QTest::newRow("estoque inicial negativo")
+            << 1 << acucar << 0 << QStringLiteral("-1") << custo << QJsonArray() << QJsonArray()
+            << QStringLiteral("422 QUANTIDADE_INVALIDA");
+        QTest::newRow("mais casas que a unidade")
+            << 0 << acucar << 0 << QStringLiteral("1.2345") << semCusto << QJsonArray() << QJsonArray()
+            << QStringLiteral("422 QUANTIDADE_INVALIDA");
+        QTest::newRow("estoque inicial sem custo")
+            << 1 << acucar << 0 << QStringLiteral("1") << semCusto << QJsonArray() << QJsonArray()
+            << QStringLiteral("422 CUSTO_OBRIGATORIO");
+        QTest::newRow("lotes que não somam a quantidade")
+            << 0 << cafe << 1 << QStringLiteral("-3") << semCusto
+            << QJsonArray{LoteTeste(QStringLiteral("L1"), QStringLiteral("18"), validade),
+                          LoteTeste(QStringLiteral("L2"), QStringLiteral("17.999999"), validade)}
+            << QJsonArray() << QStringLiteral("422 LOTES_DIVERGENTES");
+        QTest::newRow("lote com mais de 6 casas")
+            << 0 << cafe << 0 << QStringLiteral("-1") << semCusto
+            << QJsonArray{LoteTeste(QStringLiteral("L1"), QStringLiteral("1.0000000"), validade)}
+            << QJsonArray() << QStringLiteral("422 CAMPO_INVALIDO");
+        QTest::newRow("sem lote") << 1 << cafe << 0 << QStringLiteral("1") << custo << QJsonArray()
+                                  << QJsonArray() << QStringLiteral("422 LOTE_OBRIGATORIO");
+        QTest::newRow("lote em produto sem lote")
+            << 1 << acucar << 0 << QStringLiteral("1") << custo
+            << QJsonArray{LoteTeste(QStringLiteral("L1"), QStringLiteral("1"), validade)} << QJsonArray()
+            << QStringLiteral("422 LOTE_NAO_CONTROLADO");
+        QTest::newRow("validade que não é data")
+            << 1 << cafe << 0 << QStringLiteral("1") << custo
+            << QJsonArray{LoteTeste(QStringLiteral("L1"), QStringLiteral("1"), QStringLiteral("2027-13"))}
+            << QJsonArray() << QStringLiteral("422 LOTE_INVALIDO");
+        QTest::newRow("séries a menos")
+            << 1 << furadeira << 0 << QStringLiteral("2") << custo << QJsonArray()
+            << QJsonArray{serie("S1", "")} << QStringLiteral("422 SERIES_DIVERGENTES");
+        QTest::newRow("série repetida")
+            << 1 << furadeira << 0 << QStringLiteral("2") << custo << QJsonArray()
+            << QJsonArray{serie("S1", ""), serie("S1", "")} << QStringLiteral("422 SERIE_INVALIDA");
+        QTest::newRow("série fora dos lotes")
+            << 1 << medidor << 0 << QStringLiteral("1") << custo
+            << QJsonArray{LoteTeste(QStringLiteral("GL"), QStringLiteral("1"), validade)}
+            << QJsonArray{serie("S1", "OUTRO")} << QStringLiteral("422 SERIE_INVALIDA");
+    }
+
+    // What the API checks of a line before storing anything: the family's quantity and cost rules, the
+    // unit's decimals, lots summing exactly to the base quantity, serial numbers one per base unit.
+    void documentosEstoqueRecusados()
+    {
+        QFETCH(int, familia);
+        QFETCH(QString, produto);
+        QFETCH(int, apresentacao);
+        QFETCH(QString, quantidade);
+        QFETCH(QJsonValue, custo);
+        QFETCH(QJsonArray, lotes);
+        QFETCH(QJsonArray, series);
+        QFETCH(QString, esperado);
+        const TFamiliaEstoqueTeste &f = GFamiliasEstoque.at(familia);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const int quantidadeAntes = ListarDocumentos(f, QString(), QString()).size();
+
+        const QJsonArray itens{LinhaEstoqueTeste(IdApresentacao(ProdutoEstoque(f, produto), apresentacao),
+                                                 quantidade, custo, lotes, series)};
+        const THTTPResposta recusado = Pedir(
+            "POST", f.Rota,
+            CorpoEstoqueTeste(f, IdLocalEstoque(f, QStringLiteral("01")), QStringLiteral("Teste"), itens));
+        QCOMPARE(StatusECodigo(recusado), esperado);
+        QVERIFY(!MensagemErro(recusado).isEmpty());
+        QCOMPARE(ListarDocumentos(f, QString(), QString()).size(), quantidadeAntes);
+    }
+
+    // The demo's documents, the location rules and who may do what.
+    void documentosEstoqueDemonstracao()
+    {
+        QCOMPARE(QString::fromStdString(TextoInstanteUtcSimulador(InstanteDemonstracaoSimulador())),
+                 QStringLiteral("2026-12-10T11:30:00Z"));
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const TFamiliaEstoqueTeste &ajuste = GFamiliasEstoque.at(0);
+        const TFamiliaEstoqueTeste &inicial = GFamiliasEstoque.at(1);
+        const QJsonArray ajustes = ListarDocumentos(ajuste, QString(), QString());
+        QCOMPARE(ajustes.size(), 2);
+        QCOMPARE(ajustes.at(0).toObject().value(QStringLiteral("situacao")).toString(), QStringLiteral("P"));
+        QCOMPARE(ajustes.at(1).toObject().value(QStringLiteral("situacao")).toString(), QStringLiteral("F"));
+        QCOMPARE(ajustes.at(1).toObject().value(ajuste.CampoId).toInteger(), qint64(2900000001));
+        QCOMPARE(ajustes.at(1).toObject().value(QStringLiteral("ocorrido_em_utc")).toString(),
+                 QStringLiteral("2026-12-05T11:30:00Z"));
+        const QJsonArray iniciais = ListarDocumentos(inicial, QString(), QString());
+        QCOMPARE(iniciais.size(), 3);
+        QCOMPARE(ListarDocumentos(inicial, QString(), QStringLiteral("F")).size(), 2);
+        // A finished document keeps its location after the location was deactivated; new ones may not use it.
+        const QJsonArray avarias = ListarDocumentos(inicial, QStringLiteral("avarias"), QString());
+        QCOMPARE(avarias.size(), 1);
+        const int idAvarias = avarias.at(0).toObject().value(QStringLiteral("id_local_estoque")).toInt();
+        QCOMPARE(StatusECodigo(Pedir("POST", ajuste.Rota,
+                                     CorpoEstoqueTeste(ajuste, idAvarias, QStringLiteral("Teste"), {}))),
+                 QStringLiteral("422 LOCAL_ESTOQUE_INVALIDO"));
+        QCOMPARE(StatusECodigo(Pedir("POST", ajuste.Rota,
+                                     CorpoEstoqueTeste(ajuste, IdLocalEstoque(ajuste, QStringLiteral("01")),
+                                                       QStringLiteral("  "), {}))),
+                 QStringLiteral("422 CAMPO_OBRIGATORIO"));
+        const QJsonObject furadeira = ProdutoEstoque(inicial, QStringLiteral("Furadeira de impacto 650 W"));
+        QCOMPARE(furadeira.value(QStringLiteral("controla_numero_serie")), QJsonValue(true));
+        QCOMPARE(furadeira.value(QStringLiteral("controla_lote")), QJsonValue(false));
+        const QJsonObject medidor = ProdutoEstoque(inicial, QStringLiteral("Medidor de glicose digital"));
+        QVERIFY(medidor.value(QStringLiteral("controla_numero_serie")).toBool() &&
+                medidor.value(QStringLiteral("controla_lote")).toBool());
+        const QJsonObject acucar = ProdutoEstoque(inicial, QStringLiteral("Açúcar cristal a granel"));
+        QCOMPARE(acucar.value(QStringLiteral("apresentacoes"))
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value(QStringLiteral("casas_decimais_quantidade"))
+                     .toInt(),
+                 3);
+
+        // The operator records and changes adjustments, and is refused deleting and finishing them and
+        // recording initial stock.
+        FSessao.reset();
+        IniciarSimulador(0);
+        EntrarComContexto(QStringLiteral("operador"), QStringLiteral("operador123"), 1, 101);
+        const QString pendente = ajuste.Rota + QLatin1Char('/') +
+                                 QString::number(ajustes.at(0).toObject().value(ajuste.CampoId).toInteger());
+        QCOMPARE(StatusECodigo(Pedir("GET", pendente)), QStringLiteral("200"));
+        QCOMPARE(StatusECodigo(Pedir("POST", pendente + QStringLiteral("/finalizar"),
+                                     QStringLiteral("{\"versao\":1}"))),
+                 QStringLiteral("403 PERMISSAO_NEGADA"));
+        QCOMPARE(StatusECodigo(Pedir("DELETE", pendente + QStringLiteral("?versao=1"))),
+                 QStringLiteral("403 PERMISSAO_NEGADA"));
+        QCOMPARE(StatusECodigo(Pedir("POST", ajuste.Rota,
+                                     CorpoEstoqueTeste(ajuste, IdLocalEstoque(ajuste, QStringLiteral("01")),
+                                                       QStringLiteral("Do operador"), {}))),
+                 QStringLiteral("201"));
+        QCOMPARE(StatusECodigo(Pedir("GET", inicial.Rota + QStringLiteral("?pagina=1&tamanho_pagina=50"))),
+                 QStringLiteral("200"));
+        QCOMPARE(StatusECodigo(Pedir("POST", inicial.Rota,
+                                     CorpoEstoqueTeste(inicial, IdLocalEstoque(inicial, QStringLiteral("01")),
+                                                       QString(), {}))),
+                 QStringLiteral("403 PERMISSAO_NEGADA"));
     }
 
     void linhasCadastroGeradas_data()

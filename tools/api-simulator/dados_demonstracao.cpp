@@ -41,7 +41,8 @@ const std::vector<TLoginDemonstracao> &LoginsDemonstracao()
 {
     static const std::vector<TLoginDemonstracao> logins = {
         {"admin", "admin123", "administrador do sistema, todas as permissões, duas empresas"},
-        {"operador", "operador123", "somente consultas, uma empresa com duas unidades"},
+        {"operador", "operador123",
+         "consultas e ajustes de estoque pendentes (sem finalizar), uma empresa com duas unidades"},
         {"novo", "novo1234", "primeiro acesso: troca a senha ao entrar"},
     };
     return logins;
@@ -87,7 +88,11 @@ void CarregarDadosDemonstracao(TEstadoSimulador &AEstado)
          .Senha = logins.at(1).Senha,
          .NomeExibicao = "Operador de Consulta",
          .IdsEmpresas = {GIdMercadoBomPreco},
-         .Permissoes = {"CLIENTE.CONSULTAR", "PRODUTO.CONSULTAR", "VENDA.CONSULTAR", "USUARIO.CONSULTAR"}},
+         // Records and changes stock adjustments but may not delete or finish them, so the pages show those
+         // actions disabled.
+         .Permissoes = {"CLIENTE.CONSULTAR", "PRODUTO.CONSULTAR", "VENDA.CONSULTAR", "USUARIO.CONSULTAR",
+                        "AJUSTE_ESTOQUE.CONSULTAR", "AJUSTE_ESTOQUE.CRIAR", "AJUSTE_ESTOQUE.ALTERAR",
+                        "ESTOQUE_INICIAL.CONSULTAR"}},
         {.Id = 3,
          .Login = logins.at(2).Login,
          .Senha = logins.at(2).Senha,

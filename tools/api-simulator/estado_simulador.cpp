@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -57,6 +58,76 @@ std::string_view SemBrancosNasPontas(std::string_view ATexto)
 TInstanteSimulador RelogioSistemaSimulador()
 {
     return std::chrono::system_clock::now();
+}
+
+TInstanteSimulador InstanteDemonstracaoSimulador()
+{
+    using namespace std::chrono;
+    return sys_days(year(2026) / December / 10) + hours(11) + minutes(30);
+}
+
+std::string TextoInstanteUtcSimulador(TInstanteSimulador AInstante)
+{
+    using namespace std::chrono;
+    const auto ms = floor<milliseconds>(AInstante);
+    const sys_days dia = floor<days>(ms);
+    const year_month_day data(dia);
+    const hh_mm_ss hora(ms - dia);
+    char texto[40];
+    std::snprintf(texto, sizeof texto, "%04d-%02u-%02uT%02d:%02d:%02d", int(data.year()),
+                  unsigned(data.month()), unsigned(data.day()), int(hora.hours().count()),
+                  int(hora.minutes().count()), int(hora.seconds().count()));
+    std::string resultado = texto;
+    if (const auto milesimos = hora.subseconds().count(); milesimos != 0) {
+        std::snprintf(texto, sizeof texto, ".%03d", int(milesimos));
+        resultado += texto;
+    }
+    return resultado + "Z";
+}
+
+std::optional<TInstanteSimulador> LerInstanteUtcSimulador(std::string_view ATexto)
+{
+    using namespace std::chrono;
+    const auto numero = [&ATexto](std::size_t AInicio, std::size_t ATamanho) -> std::optional<int> {
+        if (AInicio + ATamanho > ATexto.size())
+            return std::nullopt;
+        int valor = 0;
+        for (const char c : ATexto.substr(AInicio, ATamanho)) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            valor = valor * 10 + (c - '0');
+        }
+        return valor;
+    };
+    const auto separador = [&ATexto](std::size_t APosicao, char ACaractere) {
+        return APosicao < ATexto.size() && ATexto[APosicao] == ACaractere;
+    };
+    const auto ano = numero(0, 4), mes = numero(5, 2), dia = numero(8, 2);
+    const auto hora = numero(11, 2), minuto = numero(14, 2), segundo = numero(17, 2);
+    if (!ano || !mes || !dia || !hora || !minuto || !segundo || !separador(4, '-') || !separador(7, '-') ||
+        !separador(10, 'T') || !separador(13, ':') || !separador(16, ':') || *hora > 23 || *minuto > 59 ||
+        *segundo > 59)
+        return std::nullopt;
+    const year_month_day data{year(*ano), month(unsigned(*mes)), day(unsigned(*dia))};
+    if (!data.ok())
+        return std::nullopt;
+    std::size_t posicao = 19;
+    int milesimos = 0;
+    if (separador(posicao, '.')) {
+        std::size_t casas = 0;
+        while (posicao + 1 + casas < ATexto.size() && casas < 4 && ATexto[posicao + 1 + casas] >= '0' &&
+               ATexto[posicao + 1 + casas] <= '9')
+            ++casas;
+        if (casas == 0 || casas > 3)
+            return std::nullopt;
+        milesimos = *numero(posicao + 1, casas);
+        for (std::size_t i = casas; i < 3; ++i)
+            milesimos *= 10;
+        posicao += 1 + casas;
+    }
+    if (posicao + 1 != ATexto.size() || ATexto[posicao] != 'Z')
+        return std::nullopt;
+    return sys_days(data) + hours(*hora) + minutes(*minuto) + seconds(*segundo) + milliseconds(milesimos);
 }
 
 std::string TextoAleatorioHex(std::size_t ABytes)

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -14,6 +15,14 @@
 using TInstanteSimulador = std::chrono::system_clock::time_point;
 using TRelogioSimulador = std::function<TInstanteSimulador()>;
 TInstanteSimulador RelogioSistemaSimulador();
+// The day the demo's documents live in: Thursday 10 December 2026, 11:30 UTC (08:30 in Brasília, UTC-3).
+// The seeded stock documents are dated around it and tests that look at documents set their clock to it, so
+// a page's "today" and the documents the simulator answers agree in both.
+TInstanteSimulador InstanteDemonstracaoSimulador();
+// The instant as the API writes one: "2026-12-10T11:30:00Z", with ".mmm" only when there are milliseconds.
+std::string TextoInstanteUtcSimulador(TInstanteSimulador AInstante);
+// The instant ATexto names ("YYYY-MM-DDTHH:MM:SS", optional ".m" to ".mmm", then "Z"); none otherwise.
+std::optional<TInstanteSimulador> LerInstanteUtcSimulador(std::string_view ATexto);
 
 // Random text from the system's generator: opaque tokens and request ids.
 std::string TextoAleatorioHex(std::size_t ABytes);

@@ -1,11 +1,18 @@
 #include "tools/api-simulator/registros_simulador.h"
 
 #include <charconv>
+#include <limits>
 
 int IdDoCaminho(const httplib::Request &APedido)
 {
+    const std::int64_t id = Id64DoCaminho(APedido);
+    return id <= std::numeric_limits<int>::max() ? int(id) : 0;
+}
+
+std::int64_t Id64DoCaminho(const httplib::Request &APedido)
+{
     const std::string texto = APedido.matches[1];
-    int id = 0;
+    std::int64_t id = 0;
     const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), id);
     return erro == std::errc() && fim == texto.data() + texto.size() ? id : 0;
 }
@@ -40,4 +47,77 @@ void ConferirVersao(const TJSON &ACorpo, std::int64_t AVersaoAtual)
         throw ERespostaErro(409, "VERSAO_DESATUALIZADA",
                             "Este cadastro foi alterado por outro usuário depois que você o abriu. Abra-o "
                             "novamente e refaça a alteração.");
+}
+
+std::string LerDecimal(const TJSON &AObjeto, const char *ANome, std::size_t ACasas)
+{
+    const std::string texto = LerTexto(AObjeto, ANome);
+    const std::size_t ponto = texto.find('.');
+    const std::string inteira = texto.substr(0, ponto);
+    const std::string fracao = ponto == std::string::npos ? std::string() : texto.substr(ponto + 1);
+    const auto digitos = [](const std::string &AParte) {
+        return std::all_of(AParte.begin(), AParte.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string semSinal = !inteira.empty() && inteira.front() == '-' ? inteira.substr(1) : inteira;
+    if (semSinal.empty() || !digitos(semSinal) || !digitos(fracao) || fracao.size() > ACasas ||
+        (ponto != std::string::npos && fracao.empty()))
+        throw ERespostaErro(422, "CAMPO_INVALIDO", std::string("Campo inválido: ") + ANome + ".");
+    return texto;
+}
+
+std::optional<std::int64_t> LerDecimalEscalado(const TJSON &AObjeto, const char *ANome, int ACasas,
+                                               bool AAceitaNegativo)
+{
+    const auto membro = AObjeto.find(ANome);
+    if (membro == AObjeto.end() || !membro->is_string())
+        return std::nullopt;
+    std::string_view texto = membro->get_ref<const std::string &>();
+    const bool negativo = AAceitaNegativo && !texto.empty() && texto.front() == '-';
+    if (negativo)
+        texto.remove_prefix(1);
+    std::int64_t inteiro = 0;
+    int casas = -1;
+    bool digito = false;
+    for (const char c : texto) {
+        if (c == '.' && casas < 0 && digito) {
+            casas = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || inteiro > 100000000000LL)
+            return std::nullopt;
+        digito = true;
+        inteiro = inteiro * 10 + (c - '0');
+        if (casas >= 0 && ++casas > ACasas)
+            return std::nullopt;
+    }
+    if (!digito || casas == 0)
+        return std::nullopt;
+    for (int i = std::max(casas, 0); i < ACasas; ++i)
+        inteiro *= 10;
+    return negativo ? -inteiro : inteiro;
+}
+
+std::string TextoDecimalEscalado(std::int64_t AValor, int ACasas)
+{
+    const bool negativo = AValor < 0;
+    std::string digitos = std::to_string(negativo ? -AValor : AValor);
+    if (digitos.size() <= static_cast<std::size_t>(ACasas))
+        digitos.insert(0, ACasas + 1 - digitos.size(), '0');
+    digitos.insert(digitos.size() - ACasas, 1, '.');
+    return negativo ? "-" + digitos : digitos;
+}
+
+int LerParametroInteiro(const httplib::Request &APedido, const char *ANome, int APadrao, int AMinimo,
+                        int AMaximo)
+{
+    if (!APedido.has_param(ANome))
+        return APadrao;
+    const std::string texto = APedido.get_param_value(ANome);
+    int valor = 0;
+    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (erro != std::errc() || fim != texto.data() + texto.size() || valor < AMinimo || valor > AMaximo)
+        throw ERespostaErro(400, "REQUISICAO_INVALIDA",
+                            std::string("O parâmetro \"") + ANome + "\" vai de " + std::to_string(AMinimo) +
+                                " a " + std::to_string(AMaximo) + ".");
+    return valor;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 
 // The id captured from the path, 0 when it is not a whole number.
 int IdDoCaminho(const httplib::Request &APedido);
+// The same for the documents' 64-bit ids.
+std::int64_t Id64DoCaminho(const httplib::Request &APedido);
 
 // The record of ARegistros the path names; 404 "REGISTRO_NAO_ENCONTRADO" with ANaoEncontrado otherwise.
 template<class T>
@@ -35,3 +38,15 @@ bool Contem(std::string_view ATexto, const std::string &APesquisa);
 std::string TextoObrigatorio(const TJSON &ACorpo, const char *ANome, const char *AMensagem);
 // A change must carry the version the client read: anything else means someone saved in between (409).
 void ConferirVersao(const TJSON &ACorpo, std::int64_t AVersaoAtual);
+// Query parameter ANome as a whole number from AMinimo to AMaximo (400 otherwise); APadrao when absent.
+int LerParametroInteiro(const httplib::Request &APedido, const char *ANome, int APadrao, int AMinimo,
+                        int AMaximo);
+// A decimal member as the client sends it: a string of digits with an optional "-", at most one "." and at
+// most ACasas decimals (422 "CAMPO_INVALIDO" otherwise), kept as written.
+std::string LerDecimal(const TJSON &AObjeto, const char *ANome, std::size_t ACasas);
+// The same as a whole number of 10^-ACasas, for rules that add or compare amounts; none when the member is
+// missing, not such a string (a leading "-" only when AAceitaNegativo) or too large.
+std::optional<std::int64_t> LerDecimalEscalado(const TJSON &AObjeto, const char *ANome, int ACasas,
+                                               bool AAceitaNegativo = false);
+// AValor (in 10^-ACasas) written with exactly ACasas decimals.
+std::string TextoDecimalEscalado(std::int64_t AValor, int ACasas);

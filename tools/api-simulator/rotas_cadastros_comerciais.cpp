@@ -412,21 +412,6 @@ void GravarBanco(TComerciaisEmpresa &AEmpresa, TBancoSimulado &ABanco, const TJS
     ABanco.Ativo = LerLogico(ACorpo, "ativo");
 }
 
-int LerParametroInteiro(const httplib::Request &APedido, const char *ANome, int APadrao, int AMinimo,
-                        int AMaximo)
-{
-    if (!APedido.has_param(ANome))
-        return APadrao;
-    const std::string texto = APedido.get_param_value(ANome);
-    int valor = 0;
-    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    if (erro != std::errc() || fim != texto.data() + texto.size() || valor < AMinimo || valor > AMaximo)
-        throw ERespostaErro(400, "REQUISICAO_INVALIDA",
-                            std::string("O parâmetro \"") + ANome + "\" vai de " + std::to_string(AMinimo) +
-                                " a " + std::to_string(AMaximo) + ".");
-    return valor;
-}
-
 void RegistrarBancos(TRotasSimulador &ARotas)
 {
     ARotas.Get("/instituicoes-financeiras", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,

@@ -664,24 +664,6 @@ std::string NovoCodigoInterno(TCatalogoProdutosSimulado &ACatalogo)
     return "SKU" + std::string(numero.size() < 6 ? 6 - numero.size() : 0, '0') + numero;
 }
 
-// A decimal member as the client sends it: a string of digits with at most one "." and at most ACasas
-// decimals (422 otherwise), kept as written.
-std::string Decimal(const TJSON &AObjeto, const char *ANome, std::size_t ACasas)
-{
-    const std::string texto = LerTexto(AObjeto, ANome);
-    const std::size_t ponto = texto.find('.');
-    const std::string inteira = texto.substr(0, ponto);
-    const std::string fracao = ponto == std::string::npos ? std::string() : texto.substr(ponto + 1);
-    const auto digitos = [](const std::string &AParte) {
-        return std::all_of(AParte.begin(), AParte.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    const std::string semSinal = !inteira.empty() && inteira.front() == '-' ? inteira.substr(1) : inteira;
-    if (semSinal.empty() || !digitos(semSinal) || !digitos(fracao) || fracao.size() > ACasas ||
-        (ponto != std::string::npos && fracao.empty()))
-        throw ERespostaErro(422, "CAMPO_INVALIDO", std::string("Campo inválido: ") + ANome + ".");
-    return texto;
-}
-
 bool Positivo(const std::string &ADecimal)
 {
     return ADecimal.front() != '-' &&
@@ -759,7 +741,7 @@ void GravarPreco(const TCatalogoEmpresa &AEmpresa, TJSON &APreco, const TJSON &A
                                      [idTabela](const TTabelaPrecoSimulada &T) { return T.Id == idTabela; });
     if (tabela == AEmpresa.Tabelas.end())
         throw ERespostaErro(422, "TABELA_INVALIDA", "Tabela de preço não encontrada.");
-    const std::string preco = Decimal(AItem, "preco_venda", 4);
+    const std::string preco = LerDecimal(AItem, "preco_venda", 4);
     if (!Positivo(preco))
         throw ERespostaErro(422, "PRECO_INVALIDO", "Informe um preço de venda maior que zero.");
     APreco["id_tabela_preco"] = tabela->Id;
@@ -767,10 +749,10 @@ void GravarPreco(const TCatalogoEmpresa &AEmpresa, TJSON &APreco, const TJSON &A
     APreco["tabela_padrao"] = tabela->Padrao;
     APreco["preco_venda"] = preco;
     APreco["tipo_formacao"] = LerInteiro(AItem, "tipo_formacao");
-    APreco["percentual_formacao"] = Decimal(AItem, "percentual_formacao", 4);
-    APreco["custo_apresentacao_formacao"] = Decimal(AItem, "custo_apresentacao_formacao", 8);
+    APreco["percentual_formacao"] = LerDecimal(AItem, "percentual_formacao", 4);
+    APreco["custo_apresentacao_formacao"] = LerDecimal(AItem, "custo_apresentacao_formacao", 8);
     APreco["desconto_maximo"] = AItem.contains("desconto_maximo") && !AItem["desconto_maximo"].is_null()
-                                    ? TJSON(Decimal(AItem, "desconto_maximo", 4))
+                                    ? TJSON(LerDecimal(AItem, "desconto_maximo", 4))
                                     : TJSON();
 }
 
@@ -782,7 +764,7 @@ void GravarApresentacao(const TCatalogoEmpresa &AEmpresa, TJSON &AApresentacao, 
                      [idUnidade](const TUnidadeSimuladaMedida &U) { return U.Id == idUnidade; });
     if (unidade == AEmpresa.Unidades.end())
         throw ERespostaErro(422, "UNIDADE_INVALIDA", "Unidade de medida não encontrada.");
-    const std::string quantidade = Decimal(AItem, "quantidade_unidade_base", 6);
+    const std::string quantidade = LerDecimal(AItem, "quantidade_unidade_base", 6);
     if (!Positivo(quantidade))
         throw ERespostaErro(422, "QUANTIDADE_INVALIDA", "Informe uma quantidade maior que zero.");
     AApresentacao["id_unidade_medida"] = unidade->Id;
@@ -1044,7 +1026,7 @@ void GravarProduto(TEstadoSimulador &AEstado, int AIdEmpresa, TCatalogoEmpresa &
     AProduto.Empresa["versao"] = versaoEmpresa + 1;
     const std::int64_t versaoCusto =
         AProduto.Custo.is_object() ? AProduto.Custo["versao"].get<std::int64_t>() : 0;
-    AProduto.Custo = TJSON{{"custo_referencia_base", Decimal(ACorpo["custo"], "custo_referencia_base", 8)},
+    AProduto.Custo = TJSON{{"custo_referencia_base", LerDecimal(ACorpo["custo"], "custo_referencia_base", 8)},
                            {"versao", versaoCusto + 1}};
     AplicarApresentacoes(catalogo, AEmpresa, AProduto, ACorpo);
     if (ACorpo.contains("modelo"))
@@ -1219,7 +1201,7 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
         atributo("VOLT", "Voltagem", false, false,
                  {{"110", "110 V", true, false}, {"220", "220 V", true, false}});
 
-        // A product sold by the unit and by the box of 12, priced in the default table.
+        // Products priced in the default table; the coffee is sold by the unit and by the box of 12.
         const auto item = [&] { return ++catalogo.UltimoIdItemProduto; };
         const auto &un = empresa.Unidades.at(0);
         const auto &cx = empresa.Unidades.at(3);
@@ -1257,25 +1239,39 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
                                                {"desconto_maximo", nullptr},
                                                {"versao", 1}}})}};
         };
-        TProdutoSimulado cafe;
-        cafe.Id = ++catalogo.UltimoIdProduto;
-        cafe.Uuid = NovoUUIDSimulador();
-        cafe.IdCategoria = empresa.Categorias.at(0).Id;
-        cafe.Descricao = "Café torrado e moído 500 g";
-        cafe.DescricaoReduzida = "Café 500 g";
-        cafe.DescricaoAplicacao = "Bebida quente";
-        cafe.Empresa = TJSON{{"ativo", true},
-                             {"permite_compra", true},
-                             {"permite_venda", true},
-                             {"controla_estoque", true},
-                             {"controla_lote", true},
-                             {"controla_validade", true},
-                             {"controla_numero_serie", false},
-                             {"versao", 1}};
-        cafe.Custo = TJSON{{"custo_referencia_base", "10.00000000"}, {"versao", 1}};
-        cafe.Apresentacoes = TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "10.0000"),
-                                           apresentacao(cx, "Caixa com 12", "12.000000", false, "120.0000")});
-        empresa.Produtos.push_back(std::move(cafe));
+        const auto produto = [&](const char *ADescricao, const char *AReduzida, const char *AAplicacao,
+                                 bool ALote, bool AValidade, bool ASerie, TJSON AApresentacoes) {
+            TProdutoSimulado novo;
+            novo.Id = ++catalogo.UltimoIdProduto;
+            novo.Uuid = NovoUUIDSimulador();
+            novo.IdCategoria = empresa.Categorias.at(0).Id;
+            novo.Descricao = ADescricao;
+            novo.DescricaoReduzida = AReduzida;
+            novo.DescricaoAplicacao = AAplicacao;
+            novo.Empresa = TJSON{{"ativo", true},
+                                 {"permite_compra", true},
+                                 {"permite_venda", true},
+                                 {"controla_estoque", true},
+                                 {"controla_lote", ALote},
+                                 {"controla_validade", AValidade},
+                                 {"controla_numero_serie", ASerie},
+                                 {"versao", 1}};
+            novo.Custo = TJSON{{"custo_referencia_base", "10.00000000"}, {"versao", 1}};
+            novo.Apresentacoes = std::move(AApresentacoes);
+            empresa.Produtos.push_back(std::move(novo));
+        };
+        produto("Café torrado e moído 500 g", "Café 500 g", "Bebida quente", true, true, false,
+                TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "10.0000"),
+                              apresentacao(cx, "Caixa com 12", "12.000000", false, "120.0000")}));
+        // What the stock documents' lines show besides lots with expiry: a product counted by weight with
+        // no tracing, one by serial number and one by lot and serial number.
+        const auto &kg = empresa.Unidades.at(1);
+        produto("Açúcar cristal a granel", "Açúcar granel", "", false, false, false,
+                TJSON::array({apresentacao(kg, "Quilograma", "1.000000", true, "10.0000")}));
+        produto("Furadeira de impacto 650 W", "Furadeira 650 W", "", false, false, true,
+                TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "10.0000")}));
+        produto("Medidor de glicose digital", "Medidor glicose", "", true, true, true,
+                TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "10.0000")}));
     }
 }
 
@@ -1317,4 +1313,36 @@ int GravarCodigoExternoSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int A
                 return id;
             }
     throw std::runtime_error("Apresentação " + std::to_string(AIdApresentacao) + " não encontrada.");
+}
+
+std::vector<TProdutoReferenciaSimulado> ProdutosSimulados(TEstadoSimulador &AEstado, int AIdEmpresa)
+{
+    const TCatalogoEmpresa &empresa = Catalogo(AEstado).PorEmpresa[AIdEmpresa];
+    std::vector<TProdutoReferenciaSimulado> produtos;
+    for (const TProdutoSimulado &produto : empresa.Produtos) {
+        TProdutoReferenciaSimulado referencia;
+        referencia.Id = produto.Id;
+        referencia.Descricao = produto.Descricao;
+        referencia.Ativo = produto.Empresa.value("ativo", false);
+        referencia.ControlaLote = produto.Empresa.value("controla_lote", false);
+        referencia.ControlaValidade = produto.Empresa.value("controla_validade", false);
+        referencia.ControlaNumeroSerie = produto.Empresa.value("controla_numero_serie", false);
+        for (const TJSON &apresentacao : produto.Apresentacoes) {
+            if (apresentacao.value("apresentacao_base", false))
+                referencia.CodigoInterno = apresentacao.value("codigo_interno", std::string());
+            const int idUnidade = apresentacao.value("id_unidade_medida", 0);
+            const auto unidade = std::find_if(
+                empresa.Unidades.begin(), empresa.Unidades.end(),
+                [idUnidade](const TUnidadeSimuladaMedida &AUnidade) { return AUnidade.Id == idUnidade; });
+            referencia.Apresentacoes.push_back(
+                {.Id = apresentacao.value("id_produto_apresentacao", 0),
+                 .Descricao = apresentacao.value("descricao_apresentacao", std::string()),
+                 .SiglaUnidadeMedida = apresentacao.value("sigla_unidade_medida", std::string()),
+                 .CasasDecimaisQuantidade = unidade == empresa.Unidades.end() ? 0 : unidade->Casas,
+                 .FatorConversao = apresentacao.value("quantidade_unidade_base", std::string("1.000000")),
+                 .Ativo = apresentacao.value("ativo", false)});
+        }
+        produtos.push_back(std::move(referencia));
+    }
+    return produtos;
 }

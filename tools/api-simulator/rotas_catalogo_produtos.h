@@ -28,6 +28,31 @@ struct TTabelaPrecoReferenciaSimulada
 };
 std::vector<TTabelaPrecoReferenciaSimulada> TabelasPrecoSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa);
 
+// A product of one company as the stock documents use it: the base presentation's internal code, the trace
+// flags of the company's settings and each presentation with its unit's symbol and decimals and its factor
+// (base units per presentation, the decimal text the catalogue keeps).
+struct TApresentacaoReferenciaSimulada
+{
+    int Id = 0;
+    std::string Descricao;
+    std::string SiglaUnidadeMedida;
+    int CasasDecimaisQuantidade = 0;
+    std::string FatorConversao;
+    bool Ativo = false;
+};
+struct TProdutoReferenciaSimulado
+{
+    int Id = 0;
+    std::string CodigoInterno;
+    std::string Descricao;
+    bool Ativo = false;
+    bool ControlaLote = false;
+    bool ControlaValidade = false;
+    bool ControlaNumeroSerie = false;
+    std::vector<TApresentacaoReferenciaSimulada> Apresentacoes;
+};
+std::vector<TProdutoReferenciaSimulado> ProdutosSimulados(TEstadoSimulador &AEstado, int AIdEmpresa);
+
 // Records on a presentation a code of a type the product's writer does not take from a client (a scale's
 // code, type 4, as a scale integration would); the presentation is found by id among the company's
 // products. Answers the code's id; std::runtime_error when no such presentation exists.

@@ -76,45 +76,6 @@ ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
     return ERespostaErro(422, ACodigo, AMensagem);
 }
 
-// A decimal string with at most ACasas places, as a whole number of 10^-ACasas; none otherwise.
-std::optional<std::int64_t> LerDecimal(const TJSON &AObjeto, const char *ANome, int ACasas)
-{
-    const auto membro = AObjeto.find(ANome);
-    if (membro == AObjeto.end() || !membro->is_string())
-        return std::nullopt;
-    const std::string texto = membro->get<std::string>();
-    std::int64_t inteiro = 0;
-    int casas = -1;
-    bool digito = false;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        const char c = texto[i];
-        if (c == '.' && casas < 0 && digito) {
-            casas = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || inteiro > 100000000000LL)
-            return std::nullopt;
-        digito = true;
-        inteiro = inteiro * 10 + (c - '0');
-        if (casas >= 0 && ++casas > ACasas)
-            return std::nullopt;
-    }
-    if (!digito || casas == 0)
-        return std::nullopt;
-    for (int i = std::max(casas, 0); i < ACasas; ++i)
-        inteiro *= 10;
-    return inteiro;
-}
-
-std::string DecimalTexto(std::int64_t AValor, int ACasas)
-{
-    std::string digitos = std::to_string(AValor);
-    if (digitos.size() <= static_cast<std::size_t>(ACasas))
-        digitos.insert(0, ACasas + 1 - digitos.size(), '0');
-    digitos.insert(digitos.size() - ACasas, 1, '.');
-    return digitos;
-}
-
 const TJSON &ListaObrigatoria(const TJSON &AObjeto, const char *ANome)
 {
     const auto membro = AObjeto.find(ANome);
@@ -150,7 +111,7 @@ void GravarCondicao(TEstadoSimulador &AEstado, int AIdEmpresa, std::vector<TCond
             throw ERespostaErro(409, "DESCRICAO_DUPLICADA",
                                 "Já existe uma condição de pagamento com a descrição \"" + outra.Descricao +
                                     "\".");
-    const std::optional<std::int64_t> minimo = LerDecimal(ACorpo, "valor_minimo_venda", 2);
+    const std::optional<std::int64_t> minimo = LerDecimalEscalado(ACorpo, "valor_minimo_venda", 2);
     if (!minimo)
         throw Invalido("VALOR_MINIMO_INVALIDO", "Informe um valor mínimo válido, a partir de zero.");
     const int tolerancia = LerInteiro(ACorpo, "dias_tolerancia");
@@ -175,13 +136,13 @@ void GravarCondicao(TEstadoSimulador &AEstado, int AIdEmpresa, std::vector<TCond
         if (!item.is_object())
             throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Desconto por antecipação inválido.");
         const int dias = LerInteiro(item, "dias_antecipacao");
-        const std::optional<std::int64_t> percentual = LerDecimal(item, "percentual_desconto", 4);
+        const std::optional<std::int64_t> percentual = LerDecimalEscalado(item, "percentual_desconto", 4);
         if (dias <= 0 || !percentual || *percentual <= 0 || *percentual >= 1000000)
             throw Invalido("ANTECIPACAO_INVALIDA",
                            "Cada desconto por antecipação precisa de dias e de um percentual entre 0 e 100.");
         antecipacoes.push_back(TJSON{{"sequencia", ++sequencia},
                                      {"dias_antecipacao", dias},
-                                     {"percentual_desconto", DecimalTexto(*percentual, 4)}});
+                                     {"percentual_desconto", TextoDecimalEscalado(*percentual, 4)}});
     }
 
     TJSON faixas = TJSON::array();
@@ -199,7 +160,8 @@ void GravarCondicao(TEstadoSimulador &AEstado, int AIdEmpresa, std::vector<TCond
             if (!parcela.is_object())
                 throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Parcela inválida.");
             const int vencimento = LerInteiro(parcela, "dias_vencimento");
-            const std::optional<std::int64_t> percentual = LerDecimal(parcela, "percentual_parcela", 4);
+            const std::optional<std::int64_t> percentual =
+                LerDecimalEscalado(parcela, "percentual_parcela", 4);
             const auto fixo = parcela.find("dia_fixo_vencimento");
             const bool semFixo = fixo == parcela.end() || fixo->is_null();
             if (vencimento < 0 || !percentual || *percentual <= 0 ||
@@ -210,7 +172,7 @@ void GravarCondicao(TEstadoSimulador &AEstado, int AIdEmpresa, std::vector<TCond
             parcelas.push_back(
                 TJSON{{"numero_parcela", ++numero},
                       {"dias_vencimento", vencimento},
-                      {"percentual_parcela", DecimalTexto(*percentual, 4)},
+                      {"percentual_parcela", TextoDecimalEscalado(*percentual, 4)},
                       {"dia_fixo_vencimento", semFixo ? TJSON(nullptr) : TJSON(fixo->get<int>())}});
         }
         if (soma != 1000000)
@@ -224,7 +186,7 @@ void GravarCondicao(TEstadoSimulador &AEstado, int AIdEmpresa, std::vector<TCond
     });
 
     ACondicao.Descricao = descricao;
-    ACondicao.ValorMinimo = DecimalTexto(*minimo, 2);
+    ACondicao.ValorMinimo = TextoDecimalEscalado(*minimo, 2);
     ACondicao.DiasTolerancia = tolerancia;
     ACondicao.Ativo = LerLogico(ACorpo, "ativo");
     ACondicao.FormasAceitas = std::move(formas);
@@ -421,10 +383,10 @@ void RegistrarVendas(TRotasSimulador &ARotas)
         nova.FormaDesconto = LerTexto(corpo, "forma_aplicacao_desconto");
         if (nova.FormaDesconto != "ITEM" && nova.FormaDesconto != "TOTAL_VENDA")
             throw Invalido("FORMA_DESCONTO_INVALIDA", "Informe como o desconto será aplicado na venda.");
-        const std::optional<std::int64_t> desconto = LerDecimal(corpo, "desconto_maximo_padrao", 4);
+        const std::optional<std::int64_t> desconto = LerDecimalEscalado(corpo, "desconto_maximo_padrao", 4);
         if (!desconto || *desconto > 1000000)
             throw Invalido("DESCONTO_INVALIDO", "Informe um desconto máximo padrão entre 0% e 100%.");
-        nova.DescontoMaximo = DecimalTexto(*desconto, 4);
+        nova.DescontoMaximo = TextoDecimalEscalado(*desconto, 4);
         nova.ValidadeOrcamento = LerInteiro(corpo, "dias_validade_orcamento");
         if (nova.ValidadeOrcamento < 0)
             throw Invalido("VALIDADE_INVALIDA",

@@ -75,13 +75,8 @@ std::string Cursor()
 
 std::string Expiracao(TEstadoSimulador &AEstado, int AMinutos)
 {
-    const std::time_t Instante =
-        std::chrono::system_clock::to_time_t(AEstado.Agora() + std::chrono::minutes(AMinutos));
-    std::tm Utc{};
-    gmtime_r(&Instante, &Utc);
-    char Texto[32];
-    std::strftime(Texto, sizeof Texto, "%Y-%m-%dT%H:%M:%SZ", &Utc);
-    return Texto;
+    return TextoInstanteUtcSimulador(
+        std::chrono::floor<std::chrono::seconds>(AEstado.Agora() + std::chrono::minutes(AMinutos)));
 }
 
 std::string HostDe(const std::string &ANome)

@@ -6,6 +6,7 @@
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
+#include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
 
@@ -299,6 +300,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasPessoas(FRotas);
     RegistrarRotasCadastrosComerciais(FRotas);
     RegistrarRotasCondicoesConfiguracoes(FRotas);
+    RegistrarRotasEstoque(FRotas);
     if (FOpcoes.LinhasCadastro > 0)
         DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
 }

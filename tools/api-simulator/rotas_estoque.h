@@ -1,0 +1,16 @@
+#pragma once
+
+class TRotasSimulador;
+
+// The stock documents: "/ajustes-estoque" (signed quantities, a justification, an optional cost) and
+// "/estoques-iniciais" (positive quantities with their cost, an optional observation), one store with two
+// configurations. Each family has a paged list (pagina, tamanho_pagina, pesquisa over the number, the
+// location and the text, situacao "P"/"F"/""), read, create ("P", version 1, the next number), change and
+// delete with the version read (409 otherwise; a finished document refuses both) and ".../finalizar", which
+// makes it "F". Lines are derived from the presentation; lots and serial numbers are checked against the
+// product's tracing and the line's base quantity. ".../opcoes-locais" lists the unit's active locations and
+// ".../opcoes-produtos" the company's active products with their presentations. New documents get ids from
+// 3000000001 on (beyond 32 bits); the demo's documents, dated around InstanteDemonstracaoSimulador(), take
+// ids from 2900000001, so the first document a test creates is always 3000000001. Registered after the
+// product catalogue, whose products the lines use.
+void RegistrarRotasEstoque(TRotasSimulador &ARotas);
