@@ -18,6 +18,16 @@ TItemPesquisa ItemDoProduto(const TDocumentoEstoqueOpcaoProduto &AProduto)
     return item;
 }
 
+// The one lookup of the cache, for reading it and for replacing a record; null when the id is not cached.
+template<class TLista>
+auto *ProdutoEmCache(TLista &AProdutos, int AIdProduto)
+{
+    const auto cacheado =
+        std::find_if(AProdutos.begin(), AProdutos.end(),
+                     [AIdProduto](const auto &AProduto) { return AProduto.Id == AIdProduto; });
+    return cacheado != AProdutos.end() ? &*cacheado : nullptr;
+}
+
 } // namespace
 
 TDocumentoEstoqueProdutoFontePesquisa::TDocumentoEstoqueProdutoFontePesquisa(
@@ -30,10 +40,7 @@ TDocumentoEstoqueProdutoFontePesquisa::TDocumentoEstoqueProdutoFontePesquisa(
 
 void TDocumentoEstoqueProdutoFontePesquisa::AdicionarProduto(const TDocumentoEstoqueOpcaoProduto &AProduto)
 {
-    const auto cacheado =
-        std::find_if(FProdutos.begin(), FProdutos.end(),
-                     [&](const TDocumentoEstoqueOpcaoProduto &p) { return p.Id == AProduto.Id; });
-    if (cacheado != FProdutos.end())
+    if (TDocumentoEstoqueOpcaoProduto *cacheado = ProdutoEmCache(FProdutos, AProduto.Id))
         *cacheado = AProduto;
     else
         FProdutos.append(AProduto);
@@ -42,14 +49,9 @@ void TDocumentoEstoqueProdutoFontePesquisa::AdicionarProduto(const TDocumentoEst
 bool TDocumentoEstoqueProdutoFontePesquisa::ObterProduto(int AIdProduto,
                                                          TDocumentoEstoqueOpcaoProduto &AProduto) const
 {
-    AProduto = TDocumentoEstoqueOpcaoProduto();
-    for (const TDocumentoEstoqueOpcaoProduto &produto : FProdutos) {
-        if (produto.Id == AIdProduto) {
-            AProduto = produto;
-            return true;
-        }
-    }
-    return false;
+    const TDocumentoEstoqueOpcaoProduto *cacheado = ProdutoEmCache(FProdutos, AIdProduto);
+    AProduto = cacheado ? *cacheado : TDocumentoEstoqueOpcaoProduto();
+    return cacheado != nullptr;
 }
 
 bool TDocumentoEstoqueProdutoFontePesquisa::ObterPorCodigo(const QString &ACodigo, TItemPesquisa &AItem)
