@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
 #include <QToolTip>
 
 #include <algorithm>
@@ -368,6 +370,24 @@ TCampoData::TCampoData(QWidget *AOwner)
     AnexarMoldura(this);
 }
 
+bool TCampoData::focusNextPrevChild(bool ANext)
+{
+    // QWidget's, not QDateTimeEdit's, which moves between the sections.
+    return QWidget::focusNextPrevChild(ANext);
+}
+
+TCampoHora::TCampoHora(const QString &AFormato, QWidget *AOwner)
+    : QTimeEdit(AOwner)
+{
+    setDisplayFormat(AFormato);
+    AnexarMoldura(this);
+}
+
+bool TCampoHora::focusNextPrevChild(bool ANext)
+{
+    return QWidget::focusNextPrevChild(ANext);
+}
+
 TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
     : QPlainTextEdit(AOwner)
 {
@@ -376,6 +396,40 @@ TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
     // Tab moves to the next field, as in every other field; the text takes no tab character.
     setTabChangesFocus(true);
     AnexarMoldura(this);
+}
+
+void TCampoTextoLongo::keyPressEvent(QKeyEvent *AEvento)
+{
+    const qsizetype antes = toPlainText().size();
+    QPlainTextEdit::keyPressEvent(AEvento);
+    LimitarEntrada(antes);
+}
+
+void TCampoTextoLongo::inputMethodEvent(QInputMethodEvent *AEvento)
+{
+    const qsizetype antes = toPlainText().size();
+    QPlainTextEdit::inputMethodEvent(AEvento);
+    LimitarEntrada(antes);
+}
+
+void TCampoTextoLongo::insertFromMimeData(const QMimeData *AOrigem)
+{
+    const qsizetype antes = toPlainText().size();
+    QPlainTextEdit::insertFromMimeData(AOrigem);
+    LimitarEntrada(antes);
+}
+
+void TCampoTextoLongo::LimitarEntrada(qsizetype ATamanhoAntes)
+{
+    if (FLimiteDigitacao <= 0)
+        return;
+    const qsizetype excesso = toPlainText().size() - std::max<qsizetype>(FLimiteDigitacao, ATamanhoAntes);
+    if (excesso <= 0)
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, static_cast<int>(excesso));
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
 }
 
 TCampoMarcacao::TCampoMarcacao(QWidget *AOwner)

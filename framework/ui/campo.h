@@ -63,22 +63,56 @@ protected:
     void paintEvent(QPaintEvent *AEvento) override;
 };
 
-// The calendar drop-down is on: a date field always offers its calendar.
+// The calendar drop-down is on: a date field always offers its calendar. Tab and Shift+Tab leave the field,
+// as in every other field; Qt's date field would walk its day, month and year with them (the arrow keys and
+// the separators still do).
 class TCampoData : public QDateEdit
 {
     Q_OBJECT
 
 public:
     explicit TCampoData(QWidget *AOwner = nullptr);
+
+protected:
+    bool focusNextPrevChild(bool ANext) override;
 };
 
-// Tab leaves the field instead of typing a tab character.
+// A time of day in AFormato ("HH:mm"); Tab and Shift+Tab leave it, as they leave the date field.
+class TCampoHora : public QTimeEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TCampoHora(const QString &AFormato, QWidget *AOwner = nullptr);
+
+protected:
+    bool focusNextPrevChild(bool ANext) override;
+};
+
+// Tab leaves the field instead of typing a tab character. Like TCampoTexto, its limit binds only what the
+// person types or pastes: a text the program sets is kept whole, and typing never makes it longer than both
+// the limit and the text it held before.
 class TCampoTextoLongo : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
     explicit TCampoTextoLongo(QWidget *AOwner = nullptr);
+
+    // At most AMaximo characters typed (0: no limit).
+    void DefinirLimiteDigitacao(int AMaximo) { FLimiteDigitacao = AMaximo; }
+    int LimiteDigitacao() const { return FLimiteDigitacao; }
+
+protected:
+    void keyPressEvent(QKeyEvent *AEvento) override;
+    void inputMethodEvent(QInputMethodEvent *AEvento) override;
+    void insertFromMimeData(const QMimeData *AOrigem) override;
+
+private:
+    // Cuts, just before the cursor, what the person's entry added beyond the limit.
+    void LimitarEntrada(qsizetype ATamanhoAntes);
+
+    int FLimiteDigitacao = 0;
 };
 
 class TCampoMarcacao : public QCheckBox

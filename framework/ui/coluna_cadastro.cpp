@@ -1,6 +1,7 @@
 #include "framework/ui/coluna_cadastro.h"
 
 #include "framework/base/formato_regional.h"
+#include "framework/base/texto.h"
 #include "framework/ui/grade.h"
 #include "framework/ui/padrao_visual.h"
 
@@ -54,7 +55,7 @@ void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinh
 QString TextoSeloCodigo(const QList<TSeloCodigo> &ASelos, const QString &ACodigo)
 {
     for (const TSeloCodigo &entrada : ASelos)
-        if (entrada.Codigo == ACodigo)
+        if (MesmoTextoASCII(entrada.Codigo, ACodigo))
             return entrada.Texto;
     return ACodigo;
 }

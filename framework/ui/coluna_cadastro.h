@@ -74,7 +74,8 @@ void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, Q
 void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,
                                  TGradeCelulaVisual &AVisual, const QString &ATexto = QString());
 
-// The text a code badge shows for ACodigo: its entry's, else the code itself.
+// The text a code badge shows for ACodigo: its entry's (the code's ASCII case ignored, as servers differ in
+// it), else the code itself.
 QString TextoSeloCodigo(const QList<TSeloCodigo> &ASelos, const QString &ACodigo);
 // A decimal with ACasas fixed decimals and thousands separators, in the user's format settings.
 QString TextoDecimalComMilhares(const TNumeroDecimal &AValor, int ACasas);

@@ -74,21 +74,21 @@ QString DescricaoGuardada(qint64 AId, const QString &ADescricao, const QString &
 } // namespace
 
 void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, qint64 AId,
-                               const QString &ADescricao, const QString &ASemDescricao)
+                               const QString &ADescricao, const QString &ASemDescricao, const QString &AMarca)
 {
     PreencherComboComGuardado(
-        ACombo, std::move(AItens), AId, [&ADescricao] { return ADescricao; }, ASemDescricao);
+        ACombo, std::move(AItens), AId, [&ADescricao] { return ADescricao; }, ASemDescricao, AMarca);
 }
 
 void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, qint64 AId,
-                               const std::function<QString()> &ADescricao, const QString &ASemDescricao)
+                               const std::function<QString()> &ADescricao, const QString &ASemDescricao,
+                               const QString &AMarca)
 {
     bool listado = AId <= 0;
     for (const TComboSelecaoPorIdItem &item : std::as_const(AItens))
         listado = listado || item.Id == AId;
     if (!listado)
-        AItens.append(
-            {AId, DescricaoGuardada(AId, ADescricao(), ASemDescricao) + QStringLiteral(" (inativa)")});
+        AItens.append({AId, DescricaoGuardada(AId, ADescricao(), ASemDescricao) + AMarca});
     PreencherComboPorId(ACombo, AItens);
     SelecionarComboPorId(ACombo, AId);
 }

@@ -42,15 +42,17 @@ QList<TComboSelecaoPorIdItem> ItensPorId(const QList<T> &ARegistros,
 // A record's reference that is no longer among the active items (it became inactive) stays listed after them,
 // marked " (inativa)": dropping it would change what the record holds when it is saved for another reason.
 // It is named by the description the record read, or by ASemDescricao (a format with the id, "Marca %d") when
-// it read none.
+// it read none. AMarca is the mark in the register's gender (" (inativo)" for a location).
 
 // AItens, then the record's reference AId, marked, when no item carries it; AId selected.
 void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, qint64 AId,
-                               const QString &ADescricao, const QString &ASemDescricao);
+                               const QString &ADescricao, const QString &ASemDescricao,
+                               const QString &AMarca = QStringLiteral(" (inativa)"));
 // The same for a record that holds only the reference's id: ADescricao is asked (a request, as a rule) only
 // when no item carries AId.
 void PreencherComboComGuardado(TCampoLista *ACombo, QList<TComboSelecaoPorIdItem> AItens, qint64 AId,
-                               const std::function<QString()> &ADescricao, const QString &ASemDescricao);
+                               const std::function<QString()> &ADescricao, const QString &ASemDescricao,
+                               const QString &AMarca = QStringLiteral(" (inativa)"));
 
 // A check list of ids: the active items, then each of AGuardados (the record's references with the
 // descriptions it read) that none of them carries, named as above and marked " (inativa)"; the ids of

@@ -175,8 +175,7 @@ void TfrmBaseCadastro::SelecionarLinha(int ALinha)
     if (FEstadoCrud != ecNavegando)
         return;
     const bool valida = LinhaValida(ALinha);
-    AtualizarResumoConsulta(QuantidadeRegistros(),
-                            valida ? TextoSelecao(ALinha) : QStringLiteral("Nenhum registro selecionado"));
+    AtualizarResumoConsulta(QuantidadeRegistros(), valida ? TextoSelecao(ALinha) : FTextos.NenhumSelecionado);
     if (!valida) {
         btnEditar->setEnabled(false);
         btnExcluir->setEnabled(false);
@@ -208,19 +207,36 @@ void TfrmBaseCadastro::AposMudarEstado()
     TfrmBaseCrud::AposMudarEstado();
     if (!Pronto() || FEstadoCrud == ecNavegando)
         return;
+    AplicarVisualRodape();
+    AtualizarIdentificacao();
+    AtualizarVisualCampos(AreaEdicao());
+    CentralizarSecoes();
+}
+
+TBotao *TfrmBaseCadastro::BotaoPrincipalRodape() const
+{
+    return FEstadoCrud == ecIncluindo || FEstadoCrud == ecEditando ? btnSalvar : nullptr;
+}
+
+void TfrmBaseCadastro::AplicarVisualRodape()
+{
+    if (!Pronto() || FEstadoCrud == ecNavegando)
+        return;
     // The footer is restyled with its layout held still, so the buttons do not jump while it changes.
     QLayout *layoutRodape = pnlRodapeCrud->layout();
     if (layoutRodape)
         layoutRodape->setEnabled(false);
-    const bool editando = FEstadoCrud == ecIncluindo || FEstadoCrud == ecEditando;
-    AplicarVisualBarraAcoes(pnlRodapeCrud, editando ? btnSalvar : nullptr, {btnExcluir});
+    AplicarVisualBarraAcoes(pnlRodapeCrud, BotaoPrincipalRodape(), {btnExcluir});
     if (layoutRodape) {
         layoutRodape->setEnabled(true);
         layoutRodape->activate();
     }
-    AtualizarIdentificacao();
-    AtualizarVisualCampos(AreaEdicao());
-    CentralizarSecoes();
+}
+
+QString TfrmBaseCadastro::PerguntaExclusao(qint64 AId, const QString &ANome) const
+{
+    const QString nome = Trim(ANome).isEmpty() ? QStringLiteral("Código ") + QString::number(AId) : ANome;
+    return Formatar(FTextos.ConfirmarExclusao, nome);
 }
 
 void TfrmBaseCadastro::AplicarSomenteLeitura(bool ASomenteLeitura)
@@ -249,8 +265,7 @@ void TfrmBaseCadastro::ExcluirComConfirmacao(qint64 AId, const QString &ANome, c
         MostrarAviso(this, AMotivoRecusa);
         return;
     }
-    const QString nome = Trim(ANome).isEmpty() ? QStringLiteral("Código ") + QString::number(AId) : ANome;
-    if (!Confirmar(this, Formatar(FTextos.ConfirmarExclusao, nome)))
+    if (!Confirmar(this, PerguntaExclusao(AId, ANome)))
         return;
     {
         const TProcessamento processamento(*this);
@@ -264,7 +279,8 @@ void TfrmBaseCadastro::ExcluirComConfirmacao(qint64 AId, const QString &ANome, c
 
 const TFiltrosCadastro &TfrmBaseCadastro::CriarFiltrosCadastro(const QString &ARotuloPesquisa,
                                                                const QString &ATextoStatus,
-                                                               int AMaximoPesquisa, bool ASituacao)
+                                                               int AMaximoPesquisa, bool ASituacao,
+                                                               const QStringList &AItensSituacao)
 {
     TPainelSuperficie *painel = PainelFiltros();
     painel->resize(848, 108);
@@ -275,7 +291,7 @@ const TFiltrosCadastro &TfrmBaseCadastro::CriarFiltrosCadastro(const QString &AR
     if (AMaximoPesquisa > 0)
         FFiltros.edtPesquisa->DefinirLimiteDigitacao(AMaximoPesquisa);
     if (ASituacao)
-        CriarFiltroSituacao(painel);
+        CriarFiltroSituacao(painel, AItensSituacao);
     FFiltros.lblStatusConsulta = Nomeado(new QLabel(ATextoStatus, painel), "lblStatusConsulta");
     FFiltros.lblStatusConsulta->setGeometry(24, 86, 800, 20);
     QPalette paleta = FFiltros.lblStatusConsulta->palette();
@@ -321,13 +337,20 @@ void TfrmBaseCadastro::AtualizarStatusConsulta(int AQuantidade)
         FFiltros.lblStatusConsulta->setText(Formatar(FTextos.Carregados, AQuantidade));
 }
 
-void TfrmBaseCadastro::CriarFiltroSituacao(TPainelSuperficie *APainel)
+int TfrmBaseCadastro::IndiceSituacaoConsulta() const
+{
+    return FFiltros.cmbSituacao ? std::max(0, FFiltros.cmbSituacao->currentIndex()) : 0;
+}
+
+void TfrmBaseCadastro::CriarFiltroSituacao(TPainelSuperficie *APainel, const QStringList &AItens)
 {
     FFiltros.lblSituacao = Nomeado(new QLabel(QStringLiteral("Situação"), APainel), "lblSituacao");
     FFiltros.lblSituacao->setGeometry(573, 16, 200, 20);
     FFiltros.cmbSituacao = Nomeado(new TCampoLista(APainel), "cmbSituacao");
     FFiltros.cmbSituacao->addItems(
-        {QStringLiteral("Todas"), QStringLiteral("Ativas"), QStringLiteral("Inativas")});
+        !AItens.isEmpty()
+            ? AItens
+            : QStringList{QStringLiteral("Todas"), QStringLiteral("Ativas"), QStringLiteral("Inativas")});
     FFiltros.cmbSituacao->setCurrentIndex(0);
     FFiltros.cmbSituacao->setGeometry(573, 41, 251, 40);
 }

@@ -42,6 +42,8 @@ struct TTextosCadastro
     // Instead of Carregados, for paged lists: the number of records, then the page ("%d ... na página %d.").
     QString CarregadosNaPagina;
     QString NenhumEncontrado;
+    // The query summary while no row is selected.
+    QString NenhumSelecionado = QStringLiteral("Nenhum registro selecionado");
 };
 
 // The filters most registers share: a search text, the situation ("Todas", "Ativas", "Inativas") and the
@@ -92,8 +94,13 @@ protected:
     // ARotuloPesquisa (AMaximoPesquisa characters at most, 0 for no limit), the situation list with "Todas"
     // selected and the status line reading ATextoStatus until a search answers. Without ASituacao the search
     // text takes the whole row and there is no situation list.
+    // AItensSituacao replaces the list's items (a document's "Todas", "Pendentes", "Finalizados"); the page
+    // reads the choice with IndiceSituacaoConsulta.
     const TFiltrosCadastro &CriarFiltrosCadastro(const QString &ARotuloPesquisa, const QString &ATextoStatus,
-                                                 int AMaximoPesquisa = 0, bool ASituacao = true);
+                                                 int AMaximoPesquisa = 0, bool ASituacao = true,
+                                                 const QStringList &AItensSituacao = {});
+    // The situation list's selected item (0 without the list).
+    int IndiceSituacaoConsulta() const;
     // A grey help text named AName under the editors, wrapped to its width.
     QLabel *CriarTextoAjuda(QWidget *APai, const char *ANome, const QString &ATexto);
     QString TextoPesquisa() const;
@@ -125,6 +132,13 @@ protected:
     virtual QString IdentificacaoDoRegistro() const;
     // "Selecionado: " and the row's description.
     virtual QString TextoSelecao(int ALinha) const;
+    // The footer's main button for the page's state: Salvar while editing, else none. A page whose own
+    // actions lead while a record is shown answers one of them.
+    virtual TBotao *BotaoPrincipalRodape() const;
+    // The footer's look for the state and the record shown: the main button, Excluir the danger one.
+    void AplicarVisualRodape();
+    // The delete question for the record AId named ANome (blank: "Código <id>").
+    virtual QString PerguntaExclusao(qint64 AId, const QString &ANome) const;
 
     // Whether the record Editar and Excluir would act on (the one shown while viewing, else the grid's
     // current row) may be changed or deleted; the buttons follow it and F4 leaves such a record as it is.
@@ -155,7 +169,7 @@ private:
     void ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual &AVisual) const;
     // The main column, the right-aligned and the centred ones, from the column table.
     void AjustarGrade();
-    void CriarFiltroSituacao(TPainelSuperficie *APainel);
+    void CriarFiltroSituacao(TPainelSuperficie *APainel, const QStringList &AItens);
 
     QList<TSecaoEdicao> FSecoes;
     QList<TColunaGradeCadastro> FColunas;
@@ -401,6 +415,8 @@ protected:
     void LimparEditores() override { MostrarRegistro(TRegistro()); }
     // After a record was opened from the list (badges of its situation).
     virtual void AposCarregarRegistro(const TRegistro &ARegistro) { Q_UNUSED(ARegistro); }
+    // After every record shown as the current one (opened, saved, reloaded, changed by an action).
+    virtual void AposMostrarRegistro(const TRegistro &ARegistro) { Q_UNUSED(ARegistro); }
 
     // The record shown while viewing, else none.
     const TRegistro *RegistroMostrado() const
@@ -442,6 +458,7 @@ protected:
         FEditoresDesatualizados = true;
         MostrarRegistro(ARegistro);
         FEditoresDesatualizados = false;
+        AposMostrarRegistro(ARegistro);
         AtualizarIdentificacao();
         AtualizarAcoesRodape();
     }

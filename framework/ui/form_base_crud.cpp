@@ -579,8 +579,12 @@ void TfrmBaseCrud::btnNovoClick()
 void TfrmBaseCrud::btnEditarClick()
 {
     const TFocoNaPagina foco(this, crpCrud);
-    if (!FPodeAlterar || AcaoOculta(acEditar) || !EdicaoPermitida())
+    if (!FPodeAlterar || AcaoOculta(acEditar))
         return;
+    if (!EdicaoPermitida()) {
+        RecusarEdicao();
+        return;
+    }
     if (FEstadoCrud == ecNavegando)
         CarregarRegistro();
     else if (FEstadoCrud == ecVisualizando)

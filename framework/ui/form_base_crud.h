@@ -154,6 +154,9 @@ protected:
     // Whether Editar may open the record it would act on; no (a record the system maintains) leaves the page
     // as it is, also for F4, which does not look at the button.
     virtual bool EdicaoPermitida() const { return true; }
+    // Runs when Editar (its button or F4) meets a record EdicaoPermitida refuses: a page that says why does
+    // it here; the page's state stays as it is.
+    virtual void RecusarEdicao() {}
     // Runs when Editar opens the record shown, before the switch to ecEditando: a page whose editors may not
     // show that record (their refresh after a save failed) shows it again here, so editing starts from what
     // is stored. Its exception leaves the state as it was.

@@ -69,6 +69,13 @@ struct TEstadosFilho
                     }
                 }};
     }
+
+    // Children the record sends whole at every save and that carry no state of their own (a stock
+    // document's lines): each reads as new, so a removed one leaves the list instead of staying marked.
+    static TEstadosFilho SemEstadoProprio()
+    {
+        return {[](const T &) { return TEstadoFilho::Novo; }, [](T &, TEstadoFilho) {}};
+    }
 };
 
 // The working list. Stored children keep the API's order and new ones are appended. A child removed while

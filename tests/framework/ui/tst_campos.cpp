@@ -7,15 +7,19 @@
 #include "tests/support/imagem_teste.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -446,6 +450,64 @@ private slots:
         if (caso.Teclas)
             caso.Teclas(&campo);
         QCOMPARE(campo.text(), caso.Esperado);
+    }
+
+    // The long text's limit binds what is typed or pasted as the line field's does: a longer text the program
+    // sets stays whole and does not grow, an empty field takes up to the limit, a paste is cut to fit.
+    void limiteDoTextoLongo_data()
+    {
+        QTest::addColumn<QString>("doPrograma");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("texto do programa inteiro") << u"abcdefgh"_s << u"ij"_s << QString() << u"abcdefgh"_s;
+        QTest::newRow("digitado até o limite") << QString() << u"abcdefg"_s << QString() << u"abcde"_s;
+        QTest::newRow("colado cortado") << u"ab"_s << QString() << u"cdefg"_s << u"abcde"_s;
+    }
+    void limiteDoTextoLongo()
+    {
+        QFETCH(QString, doPrograma);
+        QFETCH(QString, digitado);
+        QFETCH(QString, colado);
+        QFETCH(QString, esperado);
+        TCampoTextoLongo campo;
+        campo.DefinirLimiteDigitacao(5);
+        campo.setPlainText(doPrograma);
+        campo.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&campo, digitado);
+        if (!colado.isEmpty()) {
+            QApplication::clipboard()->setText(colado);
+            campo.paste();
+        }
+        QCOMPARE(campo.toPlainText(), esperado);
+    }
+
+    // Tab and Shift+Tab leave the date and time fields for the next and previous field, instead of walking
+    // their sections.
+    void tabSaiDaDataEDaHora()
+    {
+        QWidget janela;
+        auto *antes = new QLineEdit(&janela);
+        auto *data = new TCampoData(&janela);
+        auto *hora = new TCampoHora(u"HH:mm"_s, &janela);
+        auto *depois = new QLineEdit(&janela);
+        auto *layout = new QVBoxLayout(&janela);
+        for (QWidget *campo : {static_cast<QWidget *>(antes), static_cast<QWidget *>(data),
+                               static_cast<QWidget *>(hora), static_cast<QWidget *>(depois)})
+            layout->addWidget(campo);
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        data->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), hora);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), depois);
+        hora->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), data);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), antes);
     }
 
     void espacoAlternaItemAtual()

@@ -353,6 +353,8 @@ void TTesteSecaoLinhas::colunasAuxiliares_data()
         << TCasoColuna{situacao, documento("P"), u"Pendente"_s, Qt::AlignHCenter, 15, 16};
     QTest::newRow("situação finalizada")
         << TCasoColuna{situacao, documento("F"), u"Finalizado"_s, Qt::AlignHCenter, 13, 14};
+    QTest::newRow("situação em minúscula")
+        << TCasoColuna{situacao, documento("f"), u"Finalizado"_s, Qt::AlignHCenter, 13, 14};
     QTest::newRow("situação estornada")
         << TCasoColuna{situacao, documento("E"), u"Estornado"_s, Qt::AlignHCenter, 17, 18};
     QTest::newRow("situação desconhecida: o código, apagado")

@@ -1,0 +1,300 @@
+#pragma once
+
+#include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
+#include "framework/base/texto.h"
+#include "framework/http/http.h"
+#include "framework/ui/dialogos.h"
+#include "framework/ui/form_base_cadastro.h"
+#include "framework/ui/selo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What every document page (sale, quote, order, pick-up, reversal, purchase order, goods receipt, stock
+// documents) adds to the register kit: the document's situations, its life-cycle actions in the footer, one
+// runner for them, and the clock a new document's date comes from.
+
+// One situation a document may be in: the code the server writes, the list badge (its palette tones) and the
+// record badge (text, tone, hint), and whether a document in it may still be changed and deleted.
+struct TSituacaoDocumento
+{
+    QString Codigo;
+    QString Texto;
+    TSeloTom Tom = stNeutro;
+    QString Dica;
+    bool Editavel = false;
+    bool Excluivel = false;
+    int PaletaTexto = 5;
+    int PaletaSelo = 2;
+};
+
+// A family's situations. The list shows a code none of them carries as it came, muted; the record badge
+// shows Outra for it, and such a document is never changed nor deleted.
+struct TSituacoesDocumento
+{
+    QList<TSituacaoDocumento> Conhecidas;
+    TSituacaoDocumento Outra;
+
+    // The situation of ACodigo (ASCII case ignored), or none.
+    const TSituacaoDocumento *Procurar(const QString &ACodigo) const;
+    // The situation of ACodigo, or Outra.
+    const TSituacaoDocumento &DoCodigo(const QString &ACodigo) const;
+    // The list column's badges, one per known code.
+    QList<TSeloCodigo> Selos() const;
+};
+
+// A footer action of a document's life cycle ("Finalizar", "Estornar", "Imprimir"): shown while a stored
+// document is viewed in one of VisivelEm, enabled in one of HabilitadaEm when the user holds Direito (a
+// right of the page's descriptor; empty: none needed). Without the right it stays shown, disabled, with the
+// same hint.
+struct TAcaoDocumento
+{
+    const char *Nome = "";
+    QString Legenda;
+    QString Dica;
+    QStringList VisivelEm;
+    QStringList HabilitadaEm;
+    QString Direito;
+    std::function<void()> Executar;
+};
+
+// The code of a situation member, a letter or a text ("" for none).
+inline QString CodigoSituacaoDocumento(QChar ACodigo)
+{
+    return ACodigo.isNull() ? QString() : QString(ACodigo);
+}
+inline QString CodigoSituacaoDocumento(const QString &ACodigo)
+{
+    return ACodigo;
+}
+
+// "Now" for the document pages: the date and time a new document starts with. Tests set a fixed clock; a
+// null one restores the system's. Answers the clock that was in place.
+using TRelogioDocumento = std::function<QDateTime()>;
+QDateTime AgoraDocumento();
+TRelogioDocumento DefinirRelogioDocumento(TRelogioDocumento ARelogio);
+
+// The words a document page adds to the register's.
+struct TTextosDocumento
+{
+    QString Identificacao;    // "... nº %d", with the document's number
+    QString SomenteConsulta;  // Editar on a document its situation keeps as it is
+    QString NaoExclui;        // Excluir on one it keeps
+    QString PerguntaExclusao; // "... nº %d?", with the number
+};
+
+// A document page over records TRegistro listed as rows TLinha. Both carry Id (64 bits), Numero (the number
+// shown to the user), Situacao (a letter or a text) and Versao. The situation table decides the badges and
+// whether Editar and Excluir act, in the list and while a document is shown; the actions declared with
+// DeclararAcao follow the document shown; ExecutarAcaoDocumento is the one way an action reaches the server.
+template<class TRegistro, class TLinha>
+class TfrmDocumento : public TfrmCadastro<TRegistro, TLinha>
+{
+public:
+    using TfrmCadastro<TRegistro, TLinha>::TfrmCadastro;
+
+    const TSituacoesDocumento &Situacoes() const { return FSituacoes; }
+    const TTextosDocumento &TextosDocumento() const { return FTextosDocumento; }
+
+protected:
+    using TBase = TfrmCadastro<TRegistro, TLinha>;
+
+    // Set from the page's constructor.
+    void DefinirSituacoes(const TSituacoesDocumento &ASituacoes) { FSituacoes = ASituacoes; }
+    void DefinirTextosDocumento(const TTextosDocumento &ATextos) { FTextosDocumento = ATextos; }
+
+    // The list column of the situation badge.
+    TColunaCadastro<TLinha> ColunaSituacao(const QString &ATitulo, int ALargura) const
+    {
+        return TColunaCadastro<TLinha>::SeloPorCodigo(
+            ATitulo, ALargura, [](const TLinha &ALinha) { return CodigoSituacaoDocumento(ALinha.Situacao); },
+            FSituacoes.Selos());
+    }
+
+    // Adds the action's button to the footer (from CriarControles), in the order the actions lead.
+    TBotao *DeclararAcao(const TAcaoDocumento &AAcao)
+    {
+        const int indice = static_cast<int>(FAcoes.size());
+        TBotao *botao = this->AdicionarAcaoRodape(
+            AAcao.Nome, AAcao.Legenda, bsSecundario,
+            [this, indice](TEstadoCrud) { return AcaoVisivel(indice); }, false,
+            [this, indice] { return AcaoHabilitada(indice); });
+        botao->setToolTip(AAcao.Dica);
+        FAcoes.append({AAcao, botao});
+        if (AAcao.Executar)
+            QObject::connect(botao, &TBotao::clicked, this, [this, indice] {
+                if (AcaoHabilitada(indice) && !this->Processando())
+                    FAcoes.at(indice).Acao.Executar();
+            });
+        return botao;
+    }
+    TBotao *BotaoAcao(int AIndice) const { return FAcoes.at(AIndice).Botao; }
+
+    // Runs an action on the document shown: APergunta (none when empty) answered Yes; the action's button
+    // disabled and the busy state on; AChamada sends it and answers the document as the server left it, which
+    // is shown read-only with its badge and buttons, and the list's page is read again; then AConcluido. A
+    // refusal of the server (EHTTPErro) is a warning and the document stays as it was. Busy state and buttons
+    // are restored whatever happened. A list that cannot be read again does not undo what the server did: its
+    // failure is a warning after the success.
+    void ExecutarAcaoDocumento(TBotao *ABotao, const QString &APergunta,
+                               const std::function<TRegistro(const TRegistro &)> &AChamada,
+                               const QString &AConcluido)
+    {
+        const TRegistro *mostrado = this->RegistroMostrado();
+        if (!mostrado || this->Processando())
+            return;
+        if (!APergunta.isEmpty() && !Confirmar(this, APergunta))
+            return;
+        const TRegistro alvo = *mostrado;
+        if (ABotao)
+            ABotao->setEnabled(false);
+        QString falhaLista;
+        try {
+            const typename TBase::TProcessamento processamento(*this);
+            const TRegistro resultado = AChamada(alvo);
+            this->MostrarRegistroAtual(resultado);
+            this->DefinirSomenteLeitura(true);
+            try {
+                this->PesquisarPagina();
+            } catch (const Exception &E) {
+                falhaLista = E.Message();
+            }
+        } catch (const EHTTPErro &E) {
+            AposAcao();
+            MostrarAviso(this, E.Message());
+            return;
+        } catch (...) {
+            AposAcao();
+            throw;
+        }
+        AposAcao();
+        MostrarInformacao(this, AConcluido);
+        if (!falhaLista.isEmpty())
+            MostrarAviso(this, falhaLista);
+    }
+
+    // The version of the document AId as the user saw it: the one shown, else the list's row.
+    qint64 VersaoDoAlvo(qint64 AId) const
+    {
+        if (const TRegistro *mostrado = this->RegistroMostrado(); mostrado && mostrado->Id == AId)
+            return mostrado->Versao;
+        const TLinha *linha = this->RegistroSelecionado();
+        return linha && linha->Id == AId ? linha->Versao : 0;
+    }
+
+    // The kit's hooks, answered from the situation table.
+    bool PermiteEditar(const TRegistro &ARegistro) const override
+    {
+        return ARegistro.Id > 0 && Situacao(ARegistro).Editavel;
+    }
+    bool PermiteExcluir(const TRegistro &ARegistro) const override
+    {
+        return ARegistro.Id > 0 && Situacao(ARegistro).Excluivel;
+    }
+    bool PermiteEditarLinha(const TLinha &ALinha) const override { return Situacao(ALinha).Editavel; }
+    bool PermiteExcluirLinha(const TLinha &ALinha) const override { return Situacao(ALinha).Excluivel; }
+    QString MotivoRecusaExclusao(const TRegistro &ARegistro) const override
+    {
+        return Situacao(ARegistro).Excluivel ? QString() : FTextosDocumento.NaoExclui;
+    }
+    QString MotivoRecusaExclusaoLinha(const TLinha &ALinha) const override
+    {
+        return Situacao(ALinha).Excluivel ? QString() : FTextosDocumento.NaoExclui;
+    }
+    void RecusarEdicao() override
+    {
+        if (!FTextosDocumento.SomenteConsulta.isEmpty())
+            MostrarInformacao(this, FTextosDocumento.SomenteConsulta);
+    }
+    QString NomeParaExclusao(const TRegistro &ARegistro) const override
+    {
+        return QString::number(ARegistro.Numero);
+    }
+    QString NomeParaExclusaoLinha(const TLinha &ALinha) const override
+    {
+        return QString::number(ALinha.Numero);
+    }
+    // A document is named by its number (NomeParaExclusao), which the question takes as "%d".
+    QString PerguntaExclusao(qint64 AId, const QString &ANome) const override
+    {
+        if (FTextosDocumento.PerguntaExclusao.isEmpty())
+            return TBase::PerguntaExclusao(AId, ANome);
+        return Formatar(FTextosDocumento.PerguntaExclusao, ANome.toLongLong());
+    }
+    QString IdentificacaoDoRegistro() const override
+    {
+        const auto &atual = this->RegistroAtual();
+        if (FTextosDocumento.Identificacao.isEmpty() || !atual)
+            return TBase::IdentificacaoDoRegistro();
+        return Formatar(FTextosDocumento.Identificacao, atual->Numero);
+    }
+    void AposMostrarRegistro(const TRegistro &ARegistro) override
+    {
+        TBase::AposMostrarRegistro(ARegistro);
+        if (ARegistro.Id <= 0) {
+            this->LimparSituacao();
+            return;
+        }
+        const TSituacaoDocumento &situacao = Situacao(ARegistro);
+        this->DefinirSituacao(situacao.Texto, situacao.Tom, situacao.Dica);
+        // The main button follows the document also when the page's state stays (an action's answer).
+        this->AplicarVisualRodape();
+    }
+    // While a document is shown, the first of its actions shown and enabled leads; Salvar while editing.
+    TBotao *BotaoPrincipalRodape() const override
+    {
+        if (this->EstadoCrud() == ecVisualizando)
+            for (int indice = 0; indice < FAcoes.size(); ++indice)
+                if (AcaoVisivel(indice) && AcaoHabilitada(indice))
+                    return FAcoes.at(indice).Botao;
+        return TBase::BotaoPrincipalRodape();
+    }
+
+private:
+    struct TAcaoDeclarada
+    {
+        TAcaoDocumento Acao;
+        TBotao *Botao = nullptr;
+    };
+
+    template<class T>
+    const TSituacaoDocumento &Situacao(const T &ADocumento) const
+    {
+        return FSituacoes.DoCodigo(CodigoSituacaoDocumento(ADocumento.Situacao));
+    }
+    static bool Contem(const QStringList &ACodigos, const QString &ACodigo)
+    {
+        for (const QString &codigo : ACodigos)
+            if (MesmoTextoASCII(codigo, ACodigo))
+                return true;
+        return false;
+    }
+    bool AcaoVisivel(int AIndice) const
+    {
+        const TRegistro *mostrado = this->RegistroMostrado();
+        return mostrado &&
+               Contem(FAcoes.at(AIndice).Acao.VisivelEm, CodigoSituacaoDocumento(mostrado->Situacao));
+    }
+    bool AcaoHabilitada(int AIndice) const
+    {
+        const TAcaoDocumento &acao = FAcoes.at(AIndice).Acao;
+        const TRegistro *mostrado = this->RegistroMostrado();
+        return mostrado && this->SomenteLeitura() &&
+               Contem(acao.HabilitadaEm, CodigoSituacaoDocumento(mostrado->Situacao)) &&
+               (acao.Direito.isEmpty() || this->DireitoConcedidoPagina(acao.Direito));
+    }
+    void AposAcao()
+    {
+        this->AtualizarAcoesRodape();
+        this->AplicarVisualRodape();
+    }
+
+    TSituacoesDocumento FSituacoes;
+    TTextosDocumento FTextosDocumento;
+    QList<TAcaoDeclarada> FAcoes;
+};
