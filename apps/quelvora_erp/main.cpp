@@ -2,6 +2,7 @@
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/dialogos.h"
 #include "people/pages/paginas_pessoas.h"
+#include "purchasing-stock/paginas_estoque.h"
 #include "shell/caminho_inicial.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #ifdef QUELVORA_DEMONSTRACAO_ATUALIZACOES
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
         RegistrarPaginasCondicoesConfiguracoes();
         RegistrarPaginasPessoasLugares();
         RegistrarPaginasPessoasPapeis();
+        RegistrarPaginasEstoque();
 #ifdef QUELVORA_DEMONSTRACAO_ATUALIZACOES
         AplicarDemonstracaoAtualizacoesDoAmbiente();
 #endif

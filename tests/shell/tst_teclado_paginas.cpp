@@ -101,8 +101,9 @@ bool Alcancavel(const QWidget *AControle, const QWidget *APagina)
     if (!AControle->isVisibleTo(APagina) || !AControle->isEnabled() ||
         !(AControle->focusPolicy() & Qt::TabFocus))
         return false;
-    // The line edit inside an editable combo takes the combo's focus.
-    if (qobject_cast<const QComboBox *>(AControle->parentWidget()))
+    // The line edit inside an editable combo or a date or time field takes its owner's focus.
+    if (qobject_cast<const QComboBox *>(AControle->parentWidget()) ||
+        qobject_cast<const QAbstractSpinBox *>(AControle->parentWidget()))
         return false;
     if (auto *linha = qobject_cast<const QLineEdit *>(AControle); linha && linha->isReadOnly())
         return false;

@@ -2,6 +2,7 @@
 
 #include "catalog/paginas_catalogo.h"
 #include "people/pages/paginas_pessoas.h"
+#include "purchasing-stock/paginas_estoque.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 // The registry holding every page the client program registers, in the program's order (its main()), so a
@@ -17,4 +18,5 @@ inline void RegistrarPaginasDoPrograma()
     RegistrarPaginasCondicoesConfiguracoes();
     RegistrarPaginasPessoasLugares();
     RegistrarPaginasPessoasPapeis();
+    RegistrarPaginasEstoque();
 }

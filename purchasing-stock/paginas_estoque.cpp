@@ -1,0 +1,10 @@
+#include "purchasing-stock/paginas_estoque.h"
+
+#include "purchasing-stock/documento_estoque_form.h"
+#include "shell/janela_principal_criacao_paginas.h"
+
+void RegistrarPaginasEstoque()
+{
+    RegistrarPaginaCrud<TfrmAjusteEstoque>();
+    RegistrarPaginaCrud<TEstoqueInicialForm>();
+}
