@@ -2018,8 +2018,7 @@ private slots:
         EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
         const qint64 id = FSimulador->ComEstado(
             [](TEstadoSimulador &AEstado) { return GerarEstoqueInicialSimulado(AEstado, 2000); });
-        const QJsonObject documento =
-            ObjetoDe(Pedir("GET", QStringLiteral("/estoques-iniciais/%1").arg(id)));
+        const QJsonObject documento = ObjetoDe(Pedir("GET", QStringLiteral("/estoques-iniciais/%1").arg(id)));
         QCOMPARE(documento.value(QStringLiteral("situacao")).toString(), QStringLiteral("P"));
         const QJsonArray itens = documento.value(QStringLiteral("itens")).toArray();
         QCOMPARE(itens.size(), 2000);
@@ -2028,7 +2027,8 @@ private slots:
                  QStringLiteral("Produto gerado 02000"));
         QCOMPARE(ultimo.value(QStringLiteral("quantidade_apresentacao")).toString(),
                  QStringLiteral("500.000000"));
-        const QJsonArray lista = ListarDocumentos(GFamiliasEstoque.at(1), QStringLiteral("gerada"), QString());
+        const QJsonArray lista =
+            ListarDocumentos(GFamiliasEstoque.at(1), QStringLiteral("gerada"), QString());
         QCOMPARE(lista.size(), 1);
         QCOMPARE(lista.at(0).toObject().value(QStringLiteral("quantidade_itens")).toInt(), 2000);
     }
