@@ -30,6 +30,7 @@
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "people/places/cep_acesso_remoto.h"
 #include "people/places/geografia_fonte_pesquisa.h"
+#include "purchasing-stock/documento_estoque_item_form.h"
 #include "shell/abas_frame.h"
 #include "shell/alterar_senha_form.h"
 #include "shell/atualizacao_form.h"
@@ -57,6 +58,7 @@
 #include "update-client/transferencia_atualizacao.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -94,6 +96,16 @@ bool EhCampo(const QWidget *AControle)
            qobject_cast<const QPlainTextEdit *>(AControle) || qobject_cast<const QTextEdit *>(AControle) ||
            qobject_cast<const QTableWidget *>(AControle) ||
            (qobject_cast<const QAbstractButton *>(AControle) && !qobject_cast<const TBotao *>(AControle));
+}
+
+// Where Tab stands: a control, or one cell of a grid whose cells Tab walks.
+QString Parada(const QWidget *AControle)
+{
+    QString parada = QString::number(quintptr(AControle));
+    if (const auto *grade = qobject_cast<const QAbstractItemView *>(AControle))
+        parada += u':' + QString::number(grade->currentIndex().row()) + u',' +
+                  QString::number(grade->currentIndex().column());
+    return parada;
 }
 
 bool Alcancavel(const QWidget *AControle, const QWidget *APagina)
@@ -198,6 +210,32 @@ public:
     bool ObterPorId(qint64, TItemPesquisa &) override { return false; }
     TPaginaPesquisa Pesquisar(int, int, const QString &) override { return {}; }
 };
+
+// A stock line traced by lots, expiry and serials: 3 boxes of 12 in two lots, with one serial short.
+TDocumentoEstoqueItem ItemEstoqueRastreado()
+{
+    TDocumentoEstoqueItem item;
+    item.Sequencia = 1;
+    item.IdProduto = 42;
+    item.CodigoInterno = u"SKU-42"_s;
+    item.DescricaoProduto = u"Parafuso sextavado"_s;
+    item.IdProdutoApresentacao = 420;
+    item.DescricaoApresentacao = u"Caixa"_s;
+    item.SiglaUnidadeMedida = u"CX"_s;
+    item.FatorConversao = TNumeroDecimal::DeInteiro(12);
+    item.QuantidadeApresentacao = TNumeroDecimal::DeInteiro(3);
+    item.CustoApresentacao = TNumeroDecimalOpcional::DeValor(TNumeroDecimal::DeInteiro(12));
+    item.Rastreabilidade = {true, true, true};
+    TRastreabilidadeLote lote;
+    lote.Codigo = u"L1"_s;
+    lote.QuantidadeBase = TNumeroDecimal::DeInteiro(30);
+    item.Lotes = {lote};
+    lote.Codigo = u"L2"_s;
+    lote.QuantidadeBase = TNumeroDecimal::DeInteiro(6);
+    item.Lotes.append(lote);
+    item.Series = {{0, u"SN-1"_s, 0, u"L1"_s}};
+    return item;
+}
 
 // An item dialog as its page runs it, with the records a page gives it.
 struct TDialogoItem
@@ -327,6 +365,22 @@ const QList<TDialogoItem> &DialogosDeItem()
              TContatoForm::Execute(APai, contato, false, {{7, u"Financeiro"_s}, {8, u"Compras"_s}});
          },
          "cmbTipoContato", u"Contato"_s},
+        {"item de ajuste de estoque novo",
+         [](QWidget *APai) {
+             TAjusteEstoqueItem item;
+             const TAjusteEstoqueAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
+                                                  SessaoContextoAutenticado());
+             TfrmAjusteEstoqueItem::Execute(APai, &api, item, true);
+         },
+         "edtCodigo", u"Novo item"_s},
+        {"item de estoque inicial guardado",
+         [](QWidget *APai) {
+             TEstoqueInicialItem item = ItemEstoqueRastreado();
+             const TEstoqueInicialAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
+                                                   SessaoContextoAutenticado());
+             TEstoqueInicialItemForm::Execute(APai, &api, item, false);
+         },
+         "edtCodigo", u"Item do estoque inicial"_s},
     };
     return Dialogos;
 }
@@ -456,7 +510,7 @@ class TTesteTecladoPaginas final : public QObject
         QStringList caminho{Descrever(inicio)};
         for (const Qt::KeyboardModifiers modificadores : {Qt::NoModifier, Qt::ShiftModifier}) {
             inicio->setFocus(Qt::TabFocusReason);
-            QList<QWidget *> nestaDirecao{inicio};
+            QStringList nestaDirecao{Parada(inicio)};
             caminho.append(modificadores == Qt::NoModifier ? u"[Tab]"_s : u"[Shift+Tab]"_s);
             for (int passo = 0; passo < 200; ++passo) {
                 TeclaNaPagina(APagina, Qt::Key_Tab, modificadores);
@@ -465,9 +519,9 @@ class TTesteTecladoPaginas final : public QObject
                     break;
                 caminho.append(Descrever(foco));
                 QVERIFY2(foco->isVisible() && foco->isEnabled(), qPrintable(caminho.join(u" > "_s)));
-                QVERIFY2(!nestaDirecao.contains(foco),
+                QVERIFY2(!nestaDirecao.contains(Parada(foco)),
                          qPrintable(u"Tab voltou a um controle: "_s + caminho.join(u" > "_s)));
-                nestaDirecao.append(foco);
+                nestaDirecao.append(Parada(foco));
                 if (!visitados.contains(foco))
                     visitados.append(foco);
             }
@@ -870,6 +924,21 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
                      std::make_shared<TCidadeFontePesquisa>(http, SessaoContextoAutenticado()),
                      std::make_shared<TCEPAcessoRemoto>(http, SessaoContextoAutenticado()));
              });
+         }},
+        {"item de documento de estoque",
+         [](T &ATeste) {
+             TAjusteEstoqueItem novo;
+             const TAjusteEstoqueAcessoRemoto ajuste(SessaoGerenciador()->ClienteHTTP(),
+                                                     SessaoContextoAutenticado());
+             ATeste.ConferirDialogoItem<TfrmAjusteEstoqueItem>(
+                 [&] { TfrmAjusteEstoqueItem::Execute(ATeste.FJanela.get(), &ajuste, novo, true); });
+             // Lots and serials shown, and refused: the serials fall short of the base quantity.
+             TEstoqueInicialItem guardado = ItemEstoqueRastreado();
+             const TEstoqueInicialAcessoRemoto inicial(SessaoGerenciador()->ClienteHTTP(),
+                                                       SessaoContextoAutenticado());
+             ATeste.ConduzirModal(
+                 [&] { TEstoqueInicialItemForm::Execute(ATeste.FJanela.get(), &inicial, guardado, false); },
+                 [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); });
          }},
         {"contato",
          [](T &ATeste) {

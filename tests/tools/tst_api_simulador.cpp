@@ -12,6 +12,7 @@
 #include "framework/session/autenticacao_acesso_remoto.h"
 #include "framework/session/sessao.h"
 #include "tests/support/arquivos_teste.h"
+#include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QDir>
@@ -2008,6 +2009,28 @@ private slots:
         QCOMPARE(StatusECodigo(recusado), esperado);
         QVERIFY(!MensagemErro(recusado).isEmpty());
         QCOMPARE(ListarDocumentos(f, QString(), QString()).size(), quantidadeAntes);
+    }
+
+    // A generated initial stock of thousands of lines is one pending document of the default unit, listed
+    // with its count and read whole, each line as the server answers one.
+    void estoqueInicialGerado()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const qint64 id = FSimulador->ComEstado(
+            [](TEstadoSimulador &AEstado) { return GerarEstoqueInicialSimulado(AEstado, 2000); });
+        const QJsonObject documento = ObjetoDe(Pedir("GET", QStringLiteral("/estoques-iniciais/%1").arg(id)));
+        QCOMPARE(documento.value(QStringLiteral("situacao")).toString(), QStringLiteral("P"));
+        const QJsonArray itens = documento.value(QStringLiteral("itens")).toArray();
+        QCOMPARE(itens.size(), 2000);
+        const QJsonObject ultimo = itens.last().toObject();
+        QCOMPARE(ultimo.value(QStringLiteral("descricao_produto")).toString(),
+                 QStringLiteral("Produto gerado 02000"));
+        QCOMPARE(ultimo.value(QStringLiteral("quantidade_apresentacao")).toString(),
+                 QStringLiteral("500.000000"));
+        const QJsonArray lista =
+            ListarDocumentos(GFamiliasEstoque.at(1), QStringLiteral("gerada"), QString());
+        QCOMPARE(lista.size(), 1);
+        QCOMPARE(lista.at(0).toObject().value(QStringLiteral("quantidade_itens")).toInt(), 2000);
     }
 
     // The demo's documents, the location rules and who may do what.

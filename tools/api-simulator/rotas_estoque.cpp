@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -735,6 +736,55 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
 }
 
 } // namespace
+
+std::int64_t GerarEstoqueInicialSimulado(TEstadoSimulador &AEstado, int ALinhas)
+{
+    TEstoqueSimulado &estoque = Estoque(AEstado);
+    const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
+    const TUnidadeSimulada &unidade = empresa.Unidades.at(0);
+    TDocumentosFamilia &familia = estoque.Familias[GEstoqueInicial.Rota];
+    TDocumentoEstoqueSimulado novo;
+    novo.Id = ++familia.UltimoIdDemonstracao;
+    novo.Uuid = NovoUUIDSimulador();
+    novo.IdEmpresa = empresa.Id;
+    novo.IdUnidade = unidade.Id;
+    for (const TLocalEstoqueSimulado &local : estoque.Locais)
+        if (local.IdUnidade == unidade.Id && local.Ativo) {
+            novo.IdLocal = local.Id;
+            break;
+        }
+    novo.Numero = ++familia.UltimoNumero;
+    novo.OcorridoEm = novo.CriadoEm = novo.AlteradoEm = InstanteDemonstracaoSimulador();
+    novo.Texto = "Implantação gerada";
+    novo.IdUsuarioCriacao = 1;
+    novo.NomeUsuarioCriacao = NomeUsuario(AEstado, 1);
+    // Ids far above the catalogue's, so no generated line names a real product.
+    constexpr int primeiroIdGerado = 900000;
+    for (int linha = 1; linha <= ALinhas; ++linha) {
+        char codigo[16];
+        char descricao[32];
+        std::snprintf(codigo, sizeof codigo, "GER-%05d", linha);
+        std::snprintf(descricao, sizeof descricao, "Produto gerado %05d", linha);
+        novo.Itens.push_back(TJSON{{"sequencia", linha},
+                                   {"id_produto", primeiroIdGerado + linha},
+                                   {"codigo_interno", codigo},
+                                   {"descricao_produto", descricao},
+                                   {"id_produto_apresentacao", primeiroIdGerado + linha},
+                                   {"descricao_apresentacao", "Unidade"},
+                                   {"sigla_unidade_medida", "UN"},
+                                   {"casas_decimais_quantidade", 2},
+                                   {"fator_conversao", "1.000000"},
+                                   {"quantidade_apresentacao", TextoDecimalEscalado(linha * 250000LL, 6)},
+                                   {"custo_apresentacao", "12.50000000"},
+                                   {"controla_lote", false},
+                                   {"controla_validade", false},
+                                   {"controla_numero_serie", false},
+                                   {"lotes", TJSON::array()},
+                                   {"series", TJSON::array()}});
+    }
+    familia.Documentos.push_back(std::move(novo));
+    return familia.Documentos.back().Id;
+}
 
 void RegistrarRotasEstoque(TRotasSimulador &ARotas)
 {

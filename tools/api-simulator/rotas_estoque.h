@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+class TEstadoSimulador;
 class TRotasSimulador;
 
 // The stock documents: "/ajustes-estoque" (signed quantities, a justification, an optional cost) and
@@ -14,3 +17,8 @@ class TRotasSimulador;
 // ids from 2900000001, so the first document a test creates is always 3000000001. Registered after the
 // product catalogue, whose products the lines use.
 void RegistrarRotasEstoque(TRotasSimulador &ARotas);
+
+// Adds to the default company's first unit a pending initial stock of ALinhas lines of generated products
+// ("Produto gerado 00001", one presentation each, not in the catalogue) and answers its id. For seeing and
+// timing a document of thousands of lines; the lines are as the server would answer them.
+std::int64_t GerarEstoqueInicialSimulado(TEstadoSimulador &AEstado, int ALinhas);
