@@ -2,8 +2,10 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/form_base_documento.h"
+#include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
 #include "purchasing-stock/documento_estoque_form.h"
+#include "purchasing-stock/documento_estoque_item_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
@@ -86,6 +88,50 @@ const QByteArray CLocaisJSON =
     "{\"dados\":[{\"id_local_estoque\":4,\"codigo\":\"CD\",\"descricao_local_estoque\":"
     "\"Central\"},{\"id_local_estoque\":5,\"codigo\":\"LJ\",\"descricao_local_"
     "estoque\":\"Loja\"}]}";
+
+// Product 10 (Arruela, Unidade) plain; product 42 (Parafuso, Caixa) as the stored line has it.
+const QByteArray CProdutosJSON =
+    "{\"dados\":[{\"id_produto\":10,\"codigo_interno\":\"SKU-10\",\"descricao_produto\":\"Arruela\","
+    "\"controla_lote\":false,\"controla_validade\":false,\"controla_numero_serie\":false,\"apresentacoes\":["
+    "{\"id_produto_apresentacao\":100,\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_medida\":\"UN\","
+    "\"casas_decimais_quantidade\":0,\"fator_conversao\":\"1.000000\"}]},"
+    "{\"id_produto\":42,\"codigo_interno\":\"SKU-42\",\"descricao_produto\":\"Parafuso\","
+    "\"controla_lote\":false,\"controla_validade\":false,\"controla_numero_serie\":false,\"apresentacoes\":["
+    "{\"id_produto_apresentacao\":420,\"descricao_apresentacao\":\"Caixa\",\"sigla_unidade_medida\":\"CX\","
+    "\"casas_decimais_quantidade\":0,\"fator_conversao\":\"12.000000\"}]}]}";
+
+// Keys where the keyboard sends them, and a field's text replaced as a person does it.
+void TeclaNoFoco(Qt::Key ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), ATecla, AModificadores);
+}
+
+void Redigitar(QWidget *ACampo, const QString &ATexto)
+{
+    ACampo->setFocus(Qt::TabFocusReason);
+    TeclaNoFoco(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), ATexto);
+}
+
+// The line dialog, as the page opens it, given a product (0: the one it shows) and a quantity, confirmed.
+std::function<int(QDialog *)> LinhaNoDialogo(int AProduto, const QString &AQuantidade)
+{
+    return [=](QDialog *ADialogo) {
+        return Conduzir(ADialogo, [&](QDialog *AAberto) {
+            AAberto->show();
+            QApplication::setActiveWindow(AAberto);
+            if (!QTest::qWaitForWindowActive(AAberto))
+                return;
+            auto *dialogo = static_cast<TDocumentoEstoqueItemForm *>(AAberto);
+            if (AProduto > 0) {
+                Redigitar(dialogo->fraProduto->CampoCodigo(), QString::number(AProduto));
+                TeclaNoFoco(Qt::Key_Tab);
+            }
+            Redigitar(dialogo->edtQuantidade, AQuantidade);
+            QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
+        });
+    };
+}
 
 QString EstadoBotao(const TBotao *ABotao)
 {
@@ -550,6 +596,65 @@ private Q_SLOTS:
             QCOMPARE(EstadoBotao(FPagina->btnAcaoDocumento), u"+"_s);
             QCOMPARE(FPagina->VersaoLida(), 3);
         }
+    }
+
+    // Lines through the line dialog: one added, the same product refused (the lines as they were), a line
+    // changed keeping its product, one removed after the question; the save sends what is left.
+    void linhasPeloDialogo()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(TFamilia::Ajuste, {}, true);
+        Servidor().Rotear("GET", "/v1/ajustes-estoque/opcoes-produtos?pesquisa=*",
+                          TRespostaRoteirizada::Json(200, CProdutosJSON));
+        AbrirDocumento();
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+
+        dialogos->ResponderModal(LinhaNoDialogo(10, u"5"_s));
+        FPagina->btnAdicionarItensClick();
+        QCOMPARE(GradeItens()->rowCount(), 2);
+        QCOMPARE(LinhaDaGrade(GradeItens(), 1),
+                 (QStringList{u"10"_s, u"Arruela"_s, u"Unidade"_s, u"UN"_s, u"5"_s, QString()}));
+        QCOMPARE(GradeItens()->currentRow(), 1);
+        QCOMPARE(FPagina->lblSecaoItensAjuda->text(),
+                 u"2 item(ns). Positivo adiciona saldo; negativo retira saldo."_s);
+        QCOMPARE(FPagina->FSecaoItens->Resumo()->text(), u"2 produtos informados"_s);
+
+        dialogos->ResponderModal(LinhaNoDialogo(10, u"8"_s));
+        QString recusa;
+        try {
+            FPagina->btnAdicionarItensClick();
+        } catch (const EInvalidOperation &E) {
+            recusa = E.Message();
+        }
+        QCOMPARE(recusa, u"Esse produto já foi informado no ajuste."_s);
+        QCOMPARE(GradeItens()->rowCount(), 2);
+
+        GradeItens()->setCurrentCell(1, 0);
+        dialogos->ResponderModal(LinhaNoDialogo(0, u"7"_s));
+        FPagina->btnAlterarItensClick();
+        QCOMPARE(LinhaDaGrade(GradeItens(), 1).at(4), u"7"_s);
+        QCOMPARE(GradeItens()->currentRow(), 1);
+
+        GradeItens()->setCurrentCell(0, 0);
+        dialogos->ResponderSim();
+        FPagina->btnRemoverItensClick();
+        QCOMPARE(dialogos->Chamadas().last().Texto, u"Deseja remover o item selecionado?"_s);
+        QCOMPARE(GradeItens()->rowCount(), 1);
+        QCOMPARE(LinhaDaGrade(GradeItens(), 0).at(0), u"10"_s);
+        QCOMPARE(FPagina->FSecaoItens->Resumo()->text(), u"1 produto informado"_s);
+
+        Servidor().Rotear("PUT", "/v1/ajustes-estoque/3000000001",
+                          TRespostaRoteirizada::Json(200, DocumentoJSON(TFamilia::Ajuste, "P", 4)));
+        Marcar();
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!Novas().isEmpty());
+        QCOMPARE(Novas().at(0).Corpo,
+                 QByteArray(
+                     "{\"id_local_estoque\":4,\"ocorrido_em_utc\":\"2026-11-01T15:00:00.000Z\","
+                     "\"justificativa\":\"Quebra\",\"versao\":3,\"itens\":[{\"id_produto_apresentacao\":100,"
+                     "\"quantidade_apresentacao\":\"7.000000\",\"custo_apresentacao\":null,\"lotes\":[],"
+                     "\"series\":[]}]}"));
     }
 
     // Deleting asks with the number, sends the version shown and returns to a fresh first page.
