@@ -460,7 +460,7 @@ public:
                           [this](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
                               if (AColuna < 0 || AColuna >= FDefinicao.Colunas.size())
                                   return;
-                              const T *item = FLista.ItemDaLinha(ALinha);
+                              const T *item = ItemMostrado(ALinha);
                               const TColunaCadastro<T> &coluna = FDefinicao.Colunas.at(AColuna);
                               AplicarVisualColunaCadastro(coluna.Grade, item != nullptr,
                                                           item && coluna.Marcacao && coluna.Marcacao(*item),
@@ -475,13 +475,17 @@ public:
     void Atualizar(int AIndiceSelecionar = -1)
     {
         QList<QStringList> linhas;
-        for (const T &item : FLista.Itens()) {
+        FIndicesMostrados.clear();
+        const QList<T> &itens = FLista.Itens();
+        for (int indice = 0; indice < itens.size(); ++indice) {
+            const T &item = itens.at(indice);
             if (FLista.Excluido(item))
                 continue;
             QStringList textos;
             for (const TColunaCadastro<T> &coluna : std::as_const(FDefinicao.Colunas))
                 textos.append(coluna.Texto(item));
             linhas.append(textos);
+            FIndicesMostrados.append(indice);
         }
         const int linha = FDefinicao.SelecionarPrimeiraLinha ? 0 : FLista.LinhaDoIndice(AIndiceSelecionar);
         PreencherLinhas(linhas, linha < 0 ? 0 : linha);
@@ -611,6 +615,17 @@ private:
         return colunas;
     }
     bool Editavel() const { return !FDefinicao.Editavel || FDefinicao.Editavel(); }
+    // The child a grid row shows, as the rows were last filled. The look asks it of every cell of every row
+    // (the column fitting reads them all), so it is one step, not a walk of the list: a thousand-line
+    // document would otherwise cost a million steps to fit.
+    const T *ItemMostrado(int ALinha) const
+    {
+        if (ALinha < 0 || ALinha >= FIndicesMostrados.size())
+            return nullptr;
+        const int indice = FIndicesMostrados.at(ALinha);
+        const QList<T> &itens = FLista.Itens();
+        return indice < itens.size() ? &itens.at(indice) : nullptr;
+    }
     void ExigirFonte() const
     {
         if (!FLista.TemFonte())
@@ -639,4 +654,6 @@ private:
 
     TListaFilhos<T> FLista;
     TDefinicaoGradeFilhos<T> FDefinicao;
+    // The list index each grid row shows, as Atualizar last filled the rows.
+    QList<int> FIndicesMostrados;
 };

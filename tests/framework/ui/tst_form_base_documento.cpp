@@ -91,6 +91,8 @@ public:
 
     std::map<qint64, TNota> Guardadas;
     QStringList Chamadas;
+    // The list cannot be read again (a dropped connection after the action).
+    bool FalharLista = false;
     TCampoTexto *edtObservacao = nullptr;
     TBotao *btnFinalizar = nullptr;
     TBotao *btnEstornar = nullptr;
@@ -145,6 +147,8 @@ protected:
     {
         ATemProxima = false;
         Chamadas.append(u"listar"_s);
+        if (FalharLista)
+            throw EInvalidOpException(u"Lista indisponível."_s);
         QList<TNotaLinha> linhas;
         for (const auto &[id, nota] : Guardadas)
             linhas.append({id, nota.Numero, nota.Situacao, nota.Versao});
@@ -336,21 +340,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("resposta");
-        QTest::newRow("aceita") << 200 << NotaJSON(GIdLongo, "F", 5);
+        QTest::addColumn<bool>("falhaLista");
+        QTest::newRow("aceita") << 200 << NotaJSON(GIdLongo, "F", 5) << false;
+        QTest::newRow("aceita, a lista não relida") << 200 << NotaJSON(GIdLongo, "F", 5) << true;
         QTest::newRow("recusada") << 409
                                   << QByteArray(
-                                         "{\"codigo\":\"VERSAO\",\"mensagem\":\"Nota alterada por outro.\"}");
+                                         "{\"codigo\":\"VERSAO\",\"mensagem\":\"Nota alterada por outro.\"}")
+                                  << false;
     }
 
     void executorDeAcoes()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, resposta);
+        QFETCH(bool, falhaLista);
         TDialogosRoteirizadosInstalados dialogos;
         FSessao->Servidor().Rotear("POST", "/v1/notas/3000000001/finalizar",
                                    TRespostaRoteirizada::Json(status, resposta));
         Abrir({u"NOTA.FINALIZAR"_s, u"NOTA.ESTORNAR"_s}, false, u"P"_s);
         FPagina->grdResultadosDblClick();
+        FPagina->FalharLista = falhaLista;
         const int antes = static_cast<int>(FSessao->Servidor().Requisicoes().size());
         dialogos->ResponderNao();
         FPagina->btnFinalizar->click();
@@ -374,9 +383,14 @@ private Q_SLOTS:
             QCOMPARE(EstadoBotao(FPagina->btnEstornar), u"+"_s);
             QCOMPARE(FPagina->Principal(), u"btnEstornar"_s);
             QCOMPARE(FPagina->Chamadas, (QStringList{u"listar"_s, u"listar"_s}));
-            QCOMPARE(chamadas.size(), 3);
+            // What the server did is told first; a list that could not be read again follows as a warning.
+            QCOMPARE(chamadas.size(), falhaLista ? 4 : 3);
             QCOMPARE(chamadas.at(2).Tipo, TTipoChamadaDialogo::tcInformacao);
             QCOMPARE(chamadas.at(2).Texto, u"Finalizar concluído."_s);
+            if (falhaLista) {
+                QCOMPARE(chamadas.at(3).Tipo, TTipoChamadaDialogo::tcAviso);
+                QCOMPARE(chamadas.at(3).Texto, u"Lista indisponível."_s);
+            }
         } else {
             QCOMPARE(FPagina->RegistroAtual()->Situacao, u"P"_s);
             QCOMPARE(FPagina->VersaoLida(), 4);
