@@ -7,7 +7,9 @@
 // painted against a plain tab; F5 on the brands list to its rows painted at 200, 2,000 and 20,000 rows, one
 // scroll step and a search narrowing 20,000 rows, each against a plain program (libcurl's GET of the same
 // route, QJsonDocument, a plain QTableWidget with the same texts, columns and row height); the variations
-// matrix against a plain table of the same cells. Some steps that build screens also stand alone, as Google
+// matrix against a plain table of the same cells; an initial stock of 2,000 lines opened from the list to
+// its lines painted against the plain program reading the same document and filling a plain QTableWidget with
+// the same texts. Some steps that build screens also stand alone, as Google
 // Benchmark timings after the table. Build a Release tree for numbers that mean anything:
 //
 //     bench_telas [--pares=N] [Google Benchmark's options]     (8 pairs by default, the first thrown away)
@@ -21,15 +23,21 @@
 #include "catalog/marca_produto_acesso_remoto.h"
 #include "catalog/paginas_catalogo.h"
 #include "catalog/produto_variacoes_form.h"
+#include "framework/base/formato_regional.h"
+#include "framework/domain/numero_decimal.h"
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/form_base.h"
+#include "framework/ui/secao_linhas.h"
+#include "purchasing-stock/documento_estoque_form.h"
+#include "purchasing-stock/paginas_estoque.h"
 #include "shell/abas_frame.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
 #include "shell/login_form.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
+#include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QApplication>
@@ -401,6 +409,43 @@ double PassoRolagem(QTableView *AGrade, bool &ADescer)
     return MilissegundosDesde(relogio);
 }
 
+size_t ReceberCorpoCurl(char *ADados, size_t ATamanho, size_t AQuantidade, void *ACorpo)
+{
+    static_cast<QByteArray *>(ACorpo)->append(ADados, qsizetype(ATamanho * AQuantidade));
+    return ATamanho * AQuantidade;
+}
+
+// The plain programs' GET: libcurl on a kept handle with the headers the page sent; anything but 200 throws.
+QByteArray ObterComCurl(CURL *ACurl, const std::vector<std::string> &ACabecalhos,
+                        const std::string &AEndereco)
+{
+    QByteArray corpo;
+    curl_slist *cabecalhos = nullptr;
+    for (const std::string &cabecalho : ACabecalhos)
+        cabecalhos = curl_slist_append(cabecalhos, cabecalho.c_str());
+    curl_easy_setopt(ACurl, CURLOPT_URL, AEndereco.c_str());
+    curl_easy_setopt(ACurl, CURLOPT_HTTPHEADER, cabecalhos);
+    curl_easy_setopt(ACurl, CURLOPT_WRITEFUNCTION, &ReceberCorpoCurl);
+    curl_easy_setopt(ACurl, CURLOPT_WRITEDATA, &corpo);
+    const CURLcode resultado = curl_easy_perform(ACurl);
+    long status = 0;
+    curl_easy_getinfo(ACurl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(cabecalhos);
+    if (resultado != CURLE_OK || status != 200)
+        throw EMedidaFalhou("the plain GET failed: " + std::string(curl_easy_strerror(resultado)) + ", " +
+                            std::to_string(status));
+    return corpo;
+}
+
+// The session's token and context as the headers the page sent.
+std::vector<std::string> CabecalhosDaSessao()
+{
+    TSessaoGerenciador *sessao = SessaoGerenciador();
+    return {"Accept: application/json", "Authorization: Bearer " + sessao->ObterTokenAcesso().toStdString(),
+            "X-Quelvora-Empresa: " + std::to_string(sessao->IdEmpresa()),
+            "X-Quelvora-Unidade: " + std::to_string(sessao->IdUnidadeOper())};
+}
+
 // The plain program doing the list's work: libcurl's GET of the very route and headers the page sent (one
 // connection kept, as the client keeps its own), QJsonDocument, and a plain QTableWidget with the page's
 // texts
@@ -432,13 +477,7 @@ public:
     TReferenciaLista(const TReferenciaLista &) = delete;
     TReferenciaLista &operator=(const TReferenciaLista &) = delete;
 
-    // The session's token and context as the headers the page sent.
-    void DefinirCabecalhos(const QString &AToken, int AIdEmpresa, int AIdUnidade)
-    {
-        FCabecalhos = {"Accept: application/json", "Authorization: Bearer " + AToken.toStdString(),
-                       "X-Quelvora-Empresa: " + std::to_string(AIdEmpresa),
-                       "X-Quelvora-Unidade: " + std::to_string(AIdUnidade)};
-    }
+    void DefinirCabecalhos(std::vector<std::string> ACabecalhos) { FCabecalhos = std::move(ACabecalhos); }
 
     // The GET of AEndereco to its rows painted: milliseconds.
     double Listar(const std::string &AEndereco)
@@ -457,31 +496,7 @@ public:
     QTableWidget &Grade() { return FGrade; }
 
 private:
-    static size_t Receber(char *ADados, size_t ATamanho, size_t AQuantidade, void *ACorpo)
-    {
-        static_cast<QByteArray *>(ACorpo)->append(ADados, qsizetype(ATamanho * AQuantidade));
-        return ATamanho * AQuantidade;
-    }
-
-    QByteArray Obter(const std::string &AEndereco)
-    {
-        QByteArray corpo;
-        curl_slist *cabecalhos = nullptr;
-        for (const std::string &cabecalho : FCabecalhos)
-            cabecalhos = curl_slist_append(cabecalhos, cabecalho.c_str());
-        curl_easy_setopt(FCurl, CURLOPT_URL, AEndereco.c_str());
-        curl_easy_setopt(FCurl, CURLOPT_HTTPHEADER, cabecalhos);
-        curl_easy_setopt(FCurl, CURLOPT_WRITEFUNCTION, &TReferenciaLista::Receber);
-        curl_easy_setopt(FCurl, CURLOPT_WRITEDATA, &corpo);
-        const CURLcode resultado = curl_easy_perform(FCurl);
-        long status = 0;
-        curl_easy_getinfo(FCurl, CURLINFO_RESPONSE_CODE, &status);
-        curl_slist_free_all(cabecalhos);
-        if (resultado != CURLE_OK || status != 200)
-            throw EMedidaFalhou("the plain GET failed: " + std::string(curl_easy_strerror(resultado)) + ", " +
-                                std::to_string(status));
-        return corpo;
-    }
+    QByteArray Obter(const std::string &AEndereco) { return ObterComCurl(FCurl, FCabecalhos, AEndereco); }
 
     void Preencher(const QByteArray &ACorpo)
     {
@@ -508,6 +523,133 @@ private:
     }
 
     CURL *FCurl;
+    std::vector<std::string> FCabecalhos;
+    QTableWidget FGrade;
+};
+
+const QString GChaveEstoqueInicial = QStringLiteral("estoques-iniciais");
+
+// The initial-stock page open in the shown main window, on its list.
+TDocumentoEstoqueForm *PaginaEstoqueInicialNaLista()
+{
+    TJanelaPrincipalForm *janela = JanelaMostrada();
+    QWidget *pagina = janela->Workspace()->ConteudoPagina(GChaveEstoqueInicial);
+    if (!pagina) {
+        janela->AbrirPaginaDoMenu(GChaveEstoqueInicial);
+        pagina = janela->Workspace()->ConteudoPagina(GChaveEstoqueInicial);
+        QCoreApplication::processEvents();
+    }
+    auto *documento = qobject_cast<TDocumentoEstoqueForm *>(pagina);
+    if (!documento)
+        throw EMedidaFalhou("the initial stock page did not open");
+    if (documento->EstadoCrud() != ecNavegando) {
+        documento->btnVoltarClick();
+        QCoreApplication::processEvents();
+    }
+    return documento;
+}
+
+// The list's current row (the generated document) opened as Enter opens it, to its lines painted: the
+// document's request and reading, the locations, the edit card and the lines grid. Back to the list after.
+double DocumentoAteLinhasPintadas(int ALinhas)
+{
+    TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
+    QTableWidget *itens = pagina->FSecaoItens->Grade();
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        TEsperaPintura pintura(itens->viewport());
+        pagina->grdResultadosDblClick();
+        if (!pintura.Esperar())
+            throw EMedidaFalhou("the lines grid was not painted");
+    }
+    const double tempo = MilissegundosDesde(relogio);
+    if (itens->rowCount() != ALinhas)
+        throw EMedidaFalhou("the document shows " + std::to_string(itens->rowCount()) + " lines");
+    pagina->btnVoltarClick();
+    QCoreApplication::processEvents();
+    return tempo;
+}
+
+// The plain program doing the document's work: libcurl's GET of the same document, QJsonDocument, and a plain
+// QTableWidget with the lines grid's texts, column titles and widths, row height and size.
+class TReferenciaDocumento final
+{
+public:
+    explicit TReferenciaDocumento(const QTableWidget *AModelo)
+        : FCurl(curl_easy_init())
+    {
+        FGrade.setColumnCount(AModelo->columnCount());
+        for (int coluna = 0; coluna < AModelo->columnCount(); ++coluna) {
+            FGrade.setHorizontalHeaderItem(
+                coluna, new QTableWidgetItem(AModelo->horizontalHeaderItem(coluna)->text()));
+            FGrade.setColumnWidth(coluna, AModelo->columnWidth(coluna));
+        }
+        FGrade.verticalHeader()->setDefaultSectionSize(AModelo->verticalHeader()->defaultSectionSize());
+        FGrade.verticalHeader()->setVisible(AModelo->verticalHeader()->isVisible());
+        FGrade.setSelectionBehavior(QAbstractItemView::SelectRows);
+        FGrade.setEditTriggers(QAbstractItemView::NoEditTriggers);
+        FGrade.resize(AModelo->size());
+        TEsperaPintura inicial(FGrade.viewport());
+        FGrade.show();
+        inicial.Esperar();
+    }
+    ~TReferenciaDocumento() { curl_easy_cleanup(FCurl); }
+    TReferenciaDocumento(const TReferenciaDocumento &) = delete;
+    TReferenciaDocumento &operator=(const TReferenciaDocumento &) = delete;
+
+    void DefinirPedido(std::string AEndereco, std::vector<std::string> ACabecalhos)
+    {
+        FEndereco = std::move(AEndereco);
+        FCabecalhos = std::move(ACabecalhos);
+    }
+
+    double Abrir()
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            TEsperaPintura pintura(FGrade.viewport());
+            Preencher(ObterComCurl(FCurl, FCabecalhos, FEndereco));
+            if (!pintura.Esperar())
+                throw EMedidaFalhou("the plain grid was not painted");
+        }
+        return MilissegundosDesde(relogio);
+    }
+
+    QTableWidget &Grade() { return FGrade; }
+
+private:
+    void Preencher(const QByteArray &ACorpo)
+    {
+        const QJsonArray itens =
+            QJsonDocument::fromJson(ACorpo).object().value(QStringLiteral("itens")).toArray();
+        FGrade.setRowCount(0);
+        FGrade.setRowCount(int(itens.size()));
+        int linha = 0;
+        const auto texto = [](const QJsonObject &AItem, const char *ANome) {
+            return AItem.value(QLatin1String(ANome)).toString();
+        };
+        for (const QJsonValue &valor : itens) {
+            const QJsonObject item = valor.toObject();
+            FGrade.setItem(
+                linha, 0,
+                new QTableWidgetItem(QString::number(item.value(QStringLiteral("id_produto")).toInt())));
+            FGrade.setItem(linha, 1, new QTableWidgetItem(texto(item, "descricao_produto")));
+            FGrade.setItem(linha, 2, new QTableWidgetItem(texto(item, "codigo_interno")));
+            FGrade.setItem(linha, 3, new QTableWidgetItem(texto(item, "descricao_apresentacao")));
+            FGrade.setItem(linha, 4, new QTableWidgetItem(texto(item, "sigla_unidade_medida")));
+            FGrade.setItem(
+                linha, 5,
+                new QTableWidgetItem(TNumeroDecimal::DeTextoInvariante(texto(item, "quantidade_apresentacao"))
+                                         .ParaTextoFormatado(FormatSettings())));
+            ++linha;
+        }
+        FGrade.setCurrentCell(0, 0);
+    }
+
+    CURL *FCurl;
+    std::string FEndereco;
     std::vector<std::string> FCabecalhos;
     QTableWidget FGrade;
 };
@@ -600,9 +742,7 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
         F5AteLinhasPintadas(ALinhas);
         if (!AReferencia)
             AReferencia = std::make_unique<TReferenciaLista>(pagina.Grade);
-        TSessaoGerenciador *sessao = SessaoGerenciador();
-        AReferencia->DefinirCabecalhos(sessao->ObterTokenAcesso(), sessao->IdEmpresa(),
-                                       sessao->IdUnidadeOper());
+        AReferencia->DefinirCabecalhos(CabecalhosDaSessao());
     };
     const auto EnderecoPedido = [&ASimulador] {
         const std::lock_guard<std::mutex> bloqueio(GUltimoPedido.Bloqueio);
@@ -681,6 +821,35 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
                              throw EMedidaFalhou("the search did not narrow the list");
                      }});
 
+    // An initial stock of 2,000 generated lines, the list searched for it, opened from its row; the plain
+    // program reads the same document.
+    auto documento = std::make_shared<std::unique_ptr<TReferenciaDocumento>>();
+    pares.push_back(
+        {QStringLiteral("estoque inicial de 2.000 linhas aberto da lista / programa simples"), Milissegundos,
+         [] { return DocumentoAteLinhasPintadas(2000); },
+         [documento] {
+             const double tempo = (*documento)->Abrir();
+             if ((*documento)->Grade().rowCount() != 2000)
+                 throw EMedidaFalhou("the plain grid shows another number of lines");
+             return tempo;
+         },
+         [&ASimulador, documento] {
+             const std::int64_t id = ASimulador.ComEstado(
+                 [](TEstadoSimulador &AEstado) { return GerarEstoqueInicialSimulado(AEstado, 2000); });
+             TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
+             if (QLineEdit *pesquisa = pagina->findChild<QLineEdit *>(QStringLiteral("edtPesquisa")))
+                 pesquisa->setText(QStringLiteral("gerada"));
+             pagina->btnPesquisarClick();
+             QCoreApplication::processEvents();
+             if (pagina->Registros().isEmpty() || pagina->Registros().first().Id != id)
+                 throw EMedidaFalhou("the generated document is not the list's first row");
+             DocumentoAteLinhasPintadas(2000);
+             *documento = std::make_unique<TReferenciaDocumento>(pagina->FSecaoItens->Grade());
+             (*documento)
+                 ->DefinirPedido(ASimulador.Origem() + "/v1/estoques-iniciais/" + std::to_string(id),
+                                 CabecalhosDaSessao());
+         }});
+
     const auto atributos = std::make_shared<QList<TProdutoAtributo>>(AtributosDaGrade());
     pares.push_back({QStringLiteral("matriz de 2.000 variações pintada / tabela simples"), Milissegundos,
                      [atributos] { return VariacoesMatrizCincoAtributos(*atributos); },
@@ -737,6 +906,7 @@ int main(int argc, char **argv)
     GOrigem = QString::fromStdString(simulador.Origem());
     RegistrarPaginasShell();
     RegistrarPaginasCadastrosSimples();
+    RegistrarPaginasEstoque();
 
     CriarSessaoGerenciador(TConfiguracaoDesktop::Carregar(
                                {QStringLiteral("--api-local=") + QString::fromStdString(simulador.Origem())}),
@@ -775,8 +945,10 @@ int main(int argc, char **argv)
     }
     simulador.ComEstado(
         [](TEstadoSimulador &AEstado) { DefinirLinhasCadastroSimples(AEstado, GRotaLinhasCadastro, 200); });
-    if (Janela)
+    if (Janela) {
         Janela->Workspace()->FecharPagina(GChaveMarcas);
+        Janela->Workspace()->FecharPagina(GChaveEstoqueInicial);
+    }
 
     benchmark::Initialize(&quantidade, argumentos.data());
     benchmark::RunSpecifiedBenchmarks();
