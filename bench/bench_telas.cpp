@@ -9,7 +9,8 @@
 // route, QJsonDocument, a plain QTableWidget with the same texts, columns and row height); the variations
 // matrix against a plain table of the same cells; an initial stock of 2,000 lines opened from the list to
 // its lines painted against the plain program reading the same document and filling a plain QTableWidget with
-// the same texts. Some steps that build screens also stand alone, as Google
+// the same texts; Confirmar in the line dialog of a new initial stock to the new line painted against a plain
+// grid appending one row. Some steps that build screens also stand alone, as Google
 // Benchmark timings after the table. Build a Release tree for numbers that mean anything:
 //
 //     bench_telas [--pares=N] [Google Benchmark's options]     (8 pairs by default, the first thrown away)
@@ -28,9 +29,13 @@
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/dialogos.h"
 #include "framework/ui/form_base.h"
+#include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
 #include "purchasing-stock/documento_estoque_form.h"
+#include "purchasing-stock/documento_estoque_item_form.h"
 #include "purchasing-stock/paginas_estoque.h"
 #include "shell/abas_frame.h"
 #include "shell/janela_principal_criacao_paginas.h"
@@ -715,6 +720,124 @@ double TabelaSimplesMesmasCelulas()
 }
 
 // The table's pairs, in the order they run; the list rows set the simulator's brands to their count and
+
+// Answers the line dialog as a person who has chosen the product and typed the quantity and cost, then
+// presses Confirmar: the clock starts at the press. Questions are answered Yes; messages are kept.
+class TDialogosBancada final : public IDialogos
+{
+public:
+    void MostrarMensagem(QWidget *, TTipoMensagem, const QString &, const QString &ATexto) override
+    {
+        UltimaMensagem = ATexto;
+    }
+    bool Perguntar(QWidget *, const QString &, const QString &, bool) override { return true; }
+    int ExecutarModal(QDialog *ADialogo) override
+    {
+        auto *linha = qobject_cast<TDocumentoEstoqueItemForm *>(ADialogo);
+        if (!linha)
+            return QDialog::Rejected;
+        {
+            TEsperaPintura pintura(linha);
+            linha->show();
+            pintura.Esperar();
+        }
+        linha->fraProduto->DefinirPorId(IdProduto);
+        linha->edtQuantidade->setText(QStringLiteral("3"));
+        linha->edtCusto->setText(QStringLiteral("4"));
+        QCoreApplication::processEvents();
+        Relogio.start();
+        linha->btnConfirmar()->click();
+        return linha->result();
+    }
+
+    int IdProduto = 0;
+    QElapsedTimer Relogio;
+    QString UltimaMensagem;
+};
+
+// Confirmar in the line dialog of a new initial stock to the new row and the section's summary painted. The
+// line is removed afterwards (untimed), so every run adds the same product to an empty document.
+double LinhaPeloDialogoAtePintada(TDialogosBancada &ADialogos)
+{
+    TJanelaPrincipalForm *janela = JanelaMostrada();
+    auto *pagina =
+        qobject_cast<TDocumentoEstoqueForm *>(janela->Workspace()->ConteudoPagina(GChaveEstoqueInicial));
+    if (!pagina || pagina->EstadoCrud() != ecIncluindo) {
+        pagina = PaginaEstoqueInicialNaLista();
+        pagina->btnNovoClick();
+        QCoreApplication::processEvents();
+    }
+    QTableWidget *itens = pagina->FSecaoItens->Grade();
+    const auto anterior = DefinirDialogos(std::shared_ptr<IDialogos>(&ADialogos, [](IDialogos *) {}));
+    double tempo = 0;
+    bool pintada = false;
+    {
+        TEsperaPintura pintura(itens->viewport());
+        pagina->btnAdicionarItensClick();
+        pintada = pintura.Esperar();
+        tempo = MilissegundosDesde(ADialogos.Relogio);
+    }
+    const bool acrescentada = pagina->Itens().size() == 1;
+    if (acrescentada) {
+        itens->setCurrentCell(0, 0);
+        pagina->btnRemoverItensClick();
+        QCoreApplication::processEvents();
+    }
+    DefinirDialogos(anterior);
+    if (!acrescentada)
+        throw EMedidaFalhou("the line was not added: " + ADialogos.UltimaMensagem.toStdString());
+    if (!pintada)
+        throw EMedidaFalhou("the new line was not painted");
+    return tempo;
+}
+
+// The reference: a plain QTableWidget of the lines grid's six columns with a label under it; one row appended
+// with its texts and the label's summary changed, painted.
+class TReferenciaLinha final
+{
+public:
+    TReferenciaLinha()
+        : FGrade(new QTableWidget(0, 6))
+        , FResumo(new QLabel)
+    {
+        auto *leiaute = new QVBoxLayout(&FJanela);
+        leiaute->addWidget(FGrade);
+        leiaute->addWidget(FResumo);
+        FJanela.resize(1100, 500);
+        TEsperaPintura inicial(&FJanela);
+        FJanela.show();
+        inicial.Esperar();
+    }
+
+    double Acrescentar()
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            TEsperaPintura pintura(FGrade->viewport());
+            const int linha = FGrade->rowCount();
+            FGrade->setRowCount(linha + 1);
+            const QStringList textos{QStringLiteral("2"),          QStringLiteral("Açúcar cristal a granel"),
+                                     QStringLiteral("ACU-GRANEL"), QStringLiteral("Quilograma"),
+                                     QStringLiteral("KG"),         QStringLiteral("3")};
+            for (int coluna = 0; coluna < textos.size(); ++coluna)
+                FGrade->setItem(linha, coluna, new QTableWidgetItem(textos.at(coluna)));
+            FResumo->setText(QStringLiteral("%1 item(ns).").arg(linha + 1));
+            if (!pintura.Esperar())
+                throw EMedidaFalhou("the plain grid was not painted");
+        }
+        const double tempo = MilissegundosDesde(relogio);
+        FGrade->setRowCount(0);
+        QCoreApplication::processEvents();
+        return tempo;
+    }
+
+private:
+    QWidget FJanela;
+    QTableWidget *FGrade;
+    QLabel *FResumo;
+};
+
 // AReferencia holds the plain list program once the page has shown its columns.
 std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
                                       std::unique_ptr<TReferenciaLista> &AReferencia)
@@ -849,6 +972,24 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
                  ->DefinirPedido(ASimulador.Origem() + "/v1/estoques-iniciais/" + std::to_string(id),
                                  CabecalhosDaSessao());
          }});
+
+    // One line of a new initial stock through its dialog: Confirmar to the row and summary painted.
+    auto dialogos = std::make_shared<TDialogosBancada>();
+    auto linha = std::make_shared<std::unique_ptr<TReferenciaLinha>>();
+    pares.push_back({QStringLiteral("Confirmar no diálogo até a linha do documento pintada / grade simples"),
+                     Milissegundos, [dialogos] { return LinhaPeloDialogoAtePintada(*dialogos); },
+                     [linha] { return (*linha)->Acrescentar(); },
+                     [dialogos, linha] {
+                         const TEstoqueInicialAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
+                                                               SessaoContextoAutenticado());
+                         for (const TDocumentoEstoqueOpcaoProduto &produto :
+                              api.ListarProdutosAtivos(QStringLiteral("Açúcar cristal")))
+                             if (produto.Descricao == QStringLiteral("Açúcar cristal a granel"))
+                                 dialogos->IdProduto = produto.Id;
+                         if (dialogos->IdProduto == 0)
+                             throw EMedidaFalhou("the demo's bulk sugar is not offered");
+                         *linha = std::make_unique<TReferenciaLinha>();
+                     }});
 
     const auto atributos = std::make_shared<QList<TProdutoAtributo>>(AtributosDaGrade());
     pares.push_back({QStringLiteral("matriz de 2.000 variações pintada / tabela simples"), Milissegundos,
