@@ -451,6 +451,30 @@ std::vector<std::string> CabecalhosDaSessao()
             "X-Quelvora-Unidade: " + std::to_string(sessao->IdUnidadeOper())};
 }
 
+// The brands' rows: id, description and "Sim"/"Não" for the active flag.
+void PreencherMarcas(QTableWidget &AGrade, const QByteArray &ACorpo)
+{
+    const QJsonArray dados =
+        QJsonDocument::fromJson(ACorpo).object().value(QStringLiteral("dados")).toArray();
+    AGrade.setRowCount(0);
+    AGrade.setRowCount(int(dados.size()));
+    int linha = 0;
+    for (const QJsonValue &valor : dados) {
+        const QJsonObject registro = valor.toObject();
+        AGrade.setItem(linha, 0,
+                       new QTableWidgetItem(
+                           QString::number(registro.value(QStringLiteral("id_marca_produto")).toInteger())));
+        AGrade.setItem(
+            linha, 1,
+            new QTableWidgetItem(registro.value(QStringLiteral("descricao_marca_produto")).toString()));
+        AGrade.setItem(linha, 2,
+                       new QTableWidgetItem(registro.value(QStringLiteral("ativo")).toBool()
+                                                ? QStringLiteral("Sim")
+                                                : QStringLiteral("Não")));
+        ++linha;
+    }
+}
+
 // The plain program doing the list's work: libcurl's GET of the very route and headers the page sent (one
 // connection kept, as the client keeps its own), QJsonDocument, and a plain QTableWidget with the page's
 // texts
@@ -458,8 +482,11 @@ std::vector<std::string> CabecalhosDaSessao()
 class TReferenciaLista final
 {
 public:
-    explicit TReferenciaLista(const QTableView *AModelo)
+    // The grid shows what APreencher makes of each answer; the brands' rows by default.
+    using TPreenchimento = std::function<void(QTableWidget &, const QByteArray &)>;
+    explicit TReferenciaLista(const QTableView *AModelo, TPreenchimento APreencher = PreencherMarcas)
         : FCurl(curl_easy_init())
+        , FPreencher(std::move(APreencher))
     {
         const QAbstractItemModel *modelo = AModelo->model();
         FGrade.setColumnCount(modelo->columnCount());
@@ -491,7 +518,8 @@ public:
         relogio.start();
         {
             TEsperaPintura pintura(FGrade.viewport());
-            Preencher(Obter(AEndereco));
+            FPreencher(FGrade, Obter(AEndereco));
+            FGrade.setCurrentCell(0, 0);
             if (!pintura.Esperar())
                 throw EMedidaFalhou("the plain grid was not painted");
         }
@@ -503,31 +531,8 @@ public:
 private:
     QByteArray Obter(const std::string &AEndereco) { return ObterComCurl(FCurl, FCabecalhos, AEndereco); }
 
-    void Preencher(const QByteArray &ACorpo)
-    {
-        const QJsonArray dados =
-            QJsonDocument::fromJson(ACorpo).object().value(QStringLiteral("dados")).toArray();
-        FGrade.setRowCount(0);
-        FGrade.setRowCount(int(dados.size()));
-        int linha = 0;
-        for (const QJsonValue &valor : dados) {
-            const QJsonObject registro = valor.toObject();
-            FGrade.setItem(linha, 0,
-                           new QTableWidgetItem(QString::number(
-                               registro.value(QStringLiteral("id_marca_produto")).toInteger())));
-            FGrade.setItem(
-                linha, 1,
-                new QTableWidgetItem(registro.value(QStringLiteral("descricao_marca_produto")).toString()));
-            FGrade.setItem(linha, 2,
-                           new QTableWidgetItem(registro.value(QStringLiteral("ativo")).toBool()
-                                                    ? QStringLiteral("Sim")
-                                                    : QStringLiteral("Não")));
-            ++linha;
-        }
-        FGrade.setCurrentCell(0, 0);
-    }
-
     CURL *FCurl;
+    TPreenchimento FPreencher;
     std::vector<std::string> FCabecalhos;
     QTableWidget FGrade;
 };
@@ -576,88 +581,34 @@ double DocumentoAteLinhasPintadas(int ALinhas)
     return tempo;
 }
 
-// The plain program doing the document's work: libcurl's GET of the same document, QJsonDocument, and a plain
-// QTableWidget with the lines grid's texts, column titles and widths, row height and size.
-class TReferenciaDocumento final
+// The plain program doing the document's work is the list's plain program reading the document: its lines
+// with the lines grid's texts (the quantity as the page formats it).
+void PreencherLinhasDocumento(QTableWidget &AGrade, const QByteArray &ACorpo)
 {
-public:
-    explicit TReferenciaDocumento(const QTableWidget *AModelo)
-        : FCurl(curl_easy_init())
-    {
-        FGrade.setColumnCount(AModelo->columnCount());
-        for (int coluna = 0; coluna < AModelo->columnCount(); ++coluna) {
-            FGrade.setHorizontalHeaderItem(
-                coluna, new QTableWidgetItem(AModelo->horizontalHeaderItem(coluna)->text()));
-            FGrade.setColumnWidth(coluna, AModelo->columnWidth(coluna));
-        }
-        FGrade.verticalHeader()->setDefaultSectionSize(AModelo->verticalHeader()->defaultSectionSize());
-        FGrade.verticalHeader()->setVisible(AModelo->verticalHeader()->isVisible());
-        FGrade.setSelectionBehavior(QAbstractItemView::SelectRows);
-        FGrade.setEditTriggers(QAbstractItemView::NoEditTriggers);
-        FGrade.resize(AModelo->size());
-        TEsperaPintura inicial(FGrade.viewport());
-        FGrade.show();
-        inicial.Esperar();
+    const QJsonArray itens =
+        QJsonDocument::fromJson(ACorpo).object().value(QStringLiteral("itens")).toArray();
+    AGrade.setRowCount(0);
+    AGrade.setRowCount(int(itens.size()));
+    int linha = 0;
+    const auto texto = [](const QJsonObject &AItem, const char *ANome) {
+        return AItem.value(QLatin1String(ANome)).toString();
+    };
+    for (const QJsonValue &valor : itens) {
+        const QJsonObject item = valor.toObject();
+        AGrade.setItem(
+            linha, 0,
+            new QTableWidgetItem(QString::number(item.value(QStringLiteral("id_produto")).toInt())));
+        AGrade.setItem(linha, 1, new QTableWidgetItem(texto(item, "descricao_produto")));
+        AGrade.setItem(linha, 2, new QTableWidgetItem(texto(item, "codigo_interno")));
+        AGrade.setItem(linha, 3, new QTableWidgetItem(texto(item, "descricao_apresentacao")));
+        AGrade.setItem(linha, 4, new QTableWidgetItem(texto(item, "sigla_unidade_medida")));
+        AGrade.setItem(
+            linha, 5,
+            new QTableWidgetItem(TNumeroDecimal::DeTextoInvariante(texto(item, "quantidade_apresentacao"))
+                                     .ParaTextoFormatado(FormatSettings())));
+        ++linha;
     }
-    ~TReferenciaDocumento() { curl_easy_cleanup(FCurl); }
-    TReferenciaDocumento(const TReferenciaDocumento &) = delete;
-    TReferenciaDocumento &operator=(const TReferenciaDocumento &) = delete;
-
-    void DefinirPedido(std::string AEndereco, std::vector<std::string> ACabecalhos)
-    {
-        FEndereco = std::move(AEndereco);
-        FCabecalhos = std::move(ACabecalhos);
-    }
-
-    double Abrir()
-    {
-        QElapsedTimer relogio;
-        relogio.start();
-        {
-            TEsperaPintura pintura(FGrade.viewport());
-            Preencher(ObterComCurl(FCurl, FCabecalhos, FEndereco));
-            if (!pintura.Esperar())
-                throw EMedidaFalhou("the plain grid was not painted");
-        }
-        return MilissegundosDesde(relogio);
-    }
-
-    QTableWidget &Grade() { return FGrade; }
-
-private:
-    void Preencher(const QByteArray &ACorpo)
-    {
-        const QJsonArray itens =
-            QJsonDocument::fromJson(ACorpo).object().value(QStringLiteral("itens")).toArray();
-        FGrade.setRowCount(0);
-        FGrade.setRowCount(int(itens.size()));
-        int linha = 0;
-        const auto texto = [](const QJsonObject &AItem, const char *ANome) {
-            return AItem.value(QLatin1String(ANome)).toString();
-        };
-        for (const QJsonValue &valor : itens) {
-            const QJsonObject item = valor.toObject();
-            FGrade.setItem(
-                linha, 0,
-                new QTableWidgetItem(QString::number(item.value(QStringLiteral("id_produto")).toInt())));
-            FGrade.setItem(linha, 1, new QTableWidgetItem(texto(item, "descricao_produto")));
-            FGrade.setItem(linha, 2, new QTableWidgetItem(texto(item, "codigo_interno")));
-            FGrade.setItem(linha, 3, new QTableWidgetItem(texto(item, "descricao_apresentacao")));
-            FGrade.setItem(linha, 4, new QTableWidgetItem(texto(item, "sigla_unidade_medida")));
-            FGrade.setItem(
-                linha, 5,
-                new QTableWidgetItem(TNumeroDecimal::DeTextoInvariante(texto(item, "quantidade_apresentacao"))
-                                         .ParaTextoFormatado(FormatSettings())));
-            ++linha;
-        }
-        FGrade.setCurrentCell(0, 0);
-    }
-
-    CURL *FCurl;
-    std::string FEndereco;
-    std::vector<std::string> FCabecalhos;
-    QTableWidget FGrade;
-};
+}
 
 // Five attributes of 10, 10, 5, 2 and 2 options: exactly 2,000 variations.
 QList<TProdutoAtributo> AtributosDaGrade()
@@ -946,17 +897,18 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
 
     // An initial stock of 2,000 generated lines, the list searched for it, opened from its row; the plain
     // program reads the same document.
-    auto documento = std::make_shared<std::unique_ptr<TReferenciaDocumento>>();
+    auto documento = std::make_shared<std::unique_ptr<TReferenciaLista>>();
+    auto enderecoDocumento = std::make_shared<std::string>();
     pares.push_back(
         {QStringLiteral("estoque inicial de 2.000 linhas aberto da lista / programa simples"), Milissegundos,
          [] { return DocumentoAteLinhasPintadas(2000); },
-         [documento] {
-             const double tempo = (*documento)->Abrir();
+         [documento, enderecoDocumento] {
+             const double tempo = (*documento)->Listar(*enderecoDocumento);
              if ((*documento)->Grade().rowCount() != 2000)
                  throw EMedidaFalhou("the plain grid shows another number of lines");
              return tempo;
          },
-         [&ASimulador, documento] {
+         [&ASimulador, documento, enderecoDocumento] {
              const std::int64_t id = ASimulador.ComEstado(
                  [](TEstadoSimulador &AEstado) { return GerarEstoqueInicialSimulado(AEstado, 2000); });
              TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
@@ -967,10 +919,10 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
              if (pagina->Registros().isEmpty() || pagina->Registros().first().Id != id)
                  throw EMedidaFalhou("the generated document is not the list's first row");
              DocumentoAteLinhasPintadas(2000);
-             *documento = std::make_unique<TReferenciaDocumento>(pagina->FSecaoItens->Grade());
-             (*documento)
-                 ->DefinirPedido(ASimulador.Origem() + "/v1/estoques-iniciais/" + std::to_string(id),
-                                 CabecalhosDaSessao());
+             *documento =
+                 std::make_unique<TReferenciaLista>(pagina->FSecaoItens->Grade(), PreencherLinhasDocumento);
+             (*documento)->DefinirCabecalhos(CabecalhosDaSessao());
+             *enderecoDocumento = ASimulador.Origem() + "/v1/estoques-iniciais/" + std::to_string(id);
          }});
 
     // One line of a new initial stock through its dialog: Confirmar to the row and summary painted.
