@@ -1,6 +1,7 @@
 #include "framework/ui/campo_decimal.h"
 
 #include "framework/base/texto.h"
+#include "framework/domain/exibicao_numero.h"
 
 #include <QFocusEvent>
 
@@ -53,7 +54,7 @@ void TCampoDecimal::DefinirMilhares(bool AMilhares)
 
 void TCampoDecimal::DefinirValor(const std::optional<TNumeroDecimal> &AValor)
 {
-    const QString texto = AValor ? AValor->ParaTextoFormatado(CasasDe(*AValor), FFormato) : QString();
+    const QString texto = AValor ? ::TextoExibicao(*AValor, FCasasExibidas, FFormato) : QString();
     MostrarSemDisparar(texto);
     Ler(texto);
     Exibir();
@@ -103,19 +104,11 @@ void TCampoDecimal::MostrarSemDisparar(const QString &ATexto)
     FMostrando = false;
 }
 
-int TCampoDecimal::CasasDe(const TNumeroDecimal &AValor) const
-{
-    // The zeros added to reach the fixed decimals also count towards the 38 digits of a decimal.
-    const int digitosInteiros = AValor.Precisao() - AValor.Escala();
-    return std::max(std::min(FCasasExibidas, TNumeroDecimal::PrecisaoMaxima - digitosInteiros),
-                    AValor.Escala());
-}
-
 // Blank text stays blank, whatever it reads as.
 QString TCampoDecimal::TextoEdicao() const
 {
     return FValido && FValor && !TextoVazioOuBranco(text())
-               ? FValor->ParaTextoFormatado(CasasDe(*FValor), FFormato)
+               ? ::TextoExibicao(*FValor, FCasasExibidas, FFormato)
                : text();
 }
 
@@ -123,8 +116,7 @@ QString TCampoDecimal::TextoExibicao() const
 {
     if (!FValido || !FValor || TextoVazioOuBranco(text()))
         return text();
-    return FMilhares ? FValor->ParaTextoFormatadoComMilhares(CasasDe(*FValor), FFormato)
-                     : FValor->ParaTextoFormatado(CasasDe(*FValor), FFormato);
+    return ::TextoExibicao(*FValor, FCasasExibidas, FFormato, FMilhares ? meComMilhares : meSemMilhares);
 }
 
 void TCampoDecimal::Exibir()

@@ -53,7 +53,6 @@ protected:
 private:
     void Ler(const QString &ATexto);
     void MostrarSemDisparar(const QString &ATexto);
-    int CasasDe(const TNumeroDecimal &AValor) const;
     QString TextoEdicao() const;
     QString TextoExibicao() const;
     void Exibir();
