@@ -1,0 +1,101 @@
+#pragma once
+
+#include "framework/domain/numero_decimal.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The arithmetic of sales lines and of the discount on a sales document, shared by the sale, the quote and
+// the order: plain values in, plain values out, every rounding half to even. The screens read what a person
+// typed and write what comes back; none of them computes a price on its own.
+
+// Decimals of unit prices and of discount percentages.
+inline constexpr int CasasPrecoVenda = 4;
+inline constexpr int CasasPercentualDesconto = 4;
+// Decimals of money: line totals and the document's discount value.
+inline constexpr int CasasValorVenda = 2;
+
+// The values of one line that prices, discounts and totals depend on.
+struct TValoresLinhaVenda
+{
+    QString DescricaoProduto;
+    QString DescricaoApresentacao;
+    bool Bonificacao = false;
+    TNumeroDecimal QuantidadeApresentacao;
+    TNumeroDecimal PrecoTabela;
+    TNumeroDecimal PrecoVendido;
+    TNumeroDecimal TotalItem;
+    TNumeroDecimal DescontoMaximo; // percent
+};
+
+// What a price table says of a line's presentation.
+struct TPrecoApresentacaoVenda
+{
+    TNumeroDecimal PrecoVenda;
+    TNumeroDecimal DescontoMaximo;
+};
+
+// The price charged for a discount typed in percent: the table price less the discount rounded to the
+// price's decimals. A discount above 100 gives a negative price, which the line's rules then refuse.
+TNumeroDecimal PrecoVendidoPeloDesconto(const TNumeroDecimal &APrecoTabela, const TNumeroDecimal &ADesconto);
+
+// The percent discount shown for a price typed: 0 when the table price is 0 or the price is not below it,
+// so a price at or above the table never shows a negative discount.
+TNumeroDecimal DescontoPeloPrecoVendido(const TNumeroDecimal &APrecoTabela,
+                                        const TNumeroDecimal &APrecoVendido);
+
+// The line total: 0 for a bonus line, else price x quantity rounded to money.
+TNumeroDecimal TotalLinhaVenda(const TNumeroDecimal &APrecoVendido, const TNumeroDecimal &AQuantidade,
+                               bool ABonificacao);
+
+// A line's quantity in the product's base unit (see QuantidadeBase): sales lines carry no sign.
+TNumeroDecimal QuantidadeBaseLinhaVenda(const TNumeroDecimal &AQuantidade, const TNumeroDecimal &AFator);
+
+// The warning and the refusal on a line being edited compare the discount as shown, at its 4 decimals, with
+// the limit: a discount equal to the limit is within it, and a limit of 0 allows no discount at all.
+bool DescontoPassaDoLimite(const TNumeroDecimal &ADesconto, const TNumeroDecimal &ADescontoMaximo);
+
+// Whether a stored line's discount goes past its limit, compared exactly, without the rounding of the shown
+// percentage: (table - sold) x 100 > limit x table. A discount shown equal to its limit can still pass it, so
+// releasing a document asks for the authorisation the line editor did not. Never for a bonus line.
+bool LinhaPassaDoLimiteExato(const TValoresLinhaVenda &ALinha);
+bool AlgumaLinhaPassaDoLimiteExato(const QList<TValoresLinhaVenda> &ALinhas);
+
+// The sum of the line totals (bonus lines count 0).
+TNumeroDecimal SubtotalLinhasVenda(const QList<TValoresLinhaVenda> &ALinhas);
+
+// The discount the lines carry when the company applies it item by item: over the lines that are not a bonus
+// and are sold below the table, (table - sold) x quantity, each rounded to money.
+TNumeroDecimal DescontoDasLinhas(const QList<TValoresLinhaVenda> &ALinhas);
+
+// The document's discount: typing one of percentage and value rewrites the other from the subtotal.
+TNumeroDecimal ValorDescontoPeloPercentual(const TNumeroDecimal &ASubtotal,
+                                           const TNumeroDecimal &APercentual);
+// 0 on a zero subtotal.
+TNumeroDecimal PercentualDescontoPeloValor(const TNumeroDecimal &ASubtotal, const TNumeroDecimal &AValor);
+
+// A line moved to another price table at the same percent discount it had in the old one (0 when the old
+// table price was 0; negative, and kept so, when it was sold above the table). A bonus line takes only the
+// new table price and limit: it stays free.
+TValoresLinhaVenda ReprecificarLinha(const TValoresLinhaVenda &ALinha,
+                                     const TPrecoApresentacaoVenda &ANovoPreco);
+
+struct TResultadoReprecificacao
+{
+    // Every line repriced; empty when some line has no price in the new table.
+    QList<TValoresLinhaVenda> Linhas;
+    // "  - product (presentation)" for each line without a price, one a line (CR LF between them).
+    QString ItensSemPreco;
+
+    bool Sucesso() const { return ItensSemPreco.isEmpty(); }
+};
+
+// All or nothing: ANovosPrecos holds, for each line in order, its presentation's price in the new table,
+// empty when it has none there. The lines are repriced only when every one has a price; otherwise the
+// document keeps its table and the person is told which lines stop the change. Raises EArgumentException
+// when the two lists differ in size.
+TResultadoReprecificacao
+ReprecificarLinhas(const QList<TValoresLinhaVenda> &ALinhas,
+                   const QList<std::optional<TPrecoApresentacaoVenda>> &ANovosPrecos);
