@@ -2,6 +2,7 @@
 
 #include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
+#include "framework/domain/exibicao_numero.h"
 #include "framework/ui/grade.h"
 #include "framework/ui/padrao_visual.h"
 
@@ -62,5 +63,5 @@ QString TextoSeloCodigo(const QList<TSeloCodigo> &ASelos, const QString &ACodigo
 
 QString TextoDecimalComMilhares(const TNumeroDecimal &AValor, int ACasas)
 {
-    return AValor.ParaTextoFormatadoComMilhares(ACasas, FormatSettings());
+    return TextoExibicao(AValor, ACasas, FormatSettings(), meComMilhares);
 }

@@ -77,5 +77,6 @@ void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinh
 // The text a code badge shows for ACodigo: its entry's (the code's ASCII case ignored, as servers differ in
 // it), else the code itself.
 QString TextoSeloCodigo(const QList<TSeloCodigo> &ASelos, const QString &ACodigo);
-// A decimal with ACasas fixed decimals and thousands separators, in the user's format settings.
+// A decimal with at least ACasas decimals (all of its own when it has more: a cell never rounds nor fails)
+// and thousands separators, in the user's format settings.
 QString TextoDecimalComMilhares(const TNumeroDecimal &AValor, int ACasas);

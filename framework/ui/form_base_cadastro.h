@@ -266,7 +266,7 @@ struct TColunaCadastro
         return TColunaCadastro{{ATitulo, ALargura, TTipoColunaCadastro::Texto}, std::move(ATexto), {}}
             .Alinhada(Qt::AlignRight);
     }
-    // A decimal with ACasas fixed decimals and thousands separators, right-aligned.
+    // A decimal with at least ACasas decimals and thousands separators, right-aligned.
     static TColunaCadastro DecimalDe(const QString &ATitulo, int ALargura,
                                      std::function<TNumeroDecimal(const T &)> AValor, int ACasas)
     {

@@ -345,6 +345,9 @@ void TTesteSecaoLinhas::colunasAuxiliares_data()
     emitido.Emissao = QDateTime(QDate(2024, 3, 5), QTime(17, 7), Qt::UTC);
     TDocumentoTeste somado;
     somado.Total = TNumeroDecimal::DeTextoInvariante(u"1234567.8"_s);
+    // A stored value with more decimals than its column shows them all rather than failing the paint.
+    TDocumentoTeste miudo;
+    miudo.Total = TNumeroDecimal::DeTextoInvariante(u"1234.083333"_s);
     TDocumentoTeste numerado;
     numerado.Numero = u"000123"_s;
 
@@ -364,6 +367,8 @@ void TTesteSecaoLinhas::colunasAuxiliares_data()
     QTest::newRow("sem instante") << TCasoColuna{emissao, TDocumentoTeste(), QString(), Qt::AlignLeft};
     QTest::newRow("decimal com milhares")
         << TCasoColuna{total, somado, Num(u"1.234.567,80"_s), Qt::AlignRight};
+    QTest::newRow("decimal com mais casas que a coluna")
+        << TCasoColuna{total, miudo, Num(u"1.234,083333"_s), Qt::AlignRight};
     QTest::newRow("decimal zero") << TCasoColuna{total, TDocumentoTeste(), Num(u"0,00"_s), Qt::AlignRight};
     QTest::newRow("texto à direita") << TCasoColuna{numero, numerado, u"000123"_s, Qt::AlignRight};
 }
