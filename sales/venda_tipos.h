@@ -88,3 +88,26 @@ struct TVendaPaginaProdutos
     QList<TVendaOpcaoProduto> Produtos;
     bool TemProximaPagina = false;
 };
+
+// A product line of a sale, quote or order as the line dialog edits it; each document copies its own line
+// into it and back. The discount is not kept: it follows from the table and the sold price.
+struct TVendaLinhaProduto
+{
+    int IdProduto = 0;
+    QString CodigoInterno;
+    QString DescricaoProduto;
+    bool ControlaEstoque = false;
+    int IdProdutoApresentacao = 0;
+    QString DescricaoApresentacao;
+    QString SiglaUnidadeMedida;
+    int CasasDecimaisQuantidade = 0;
+    TNumeroDecimal FatorConversao;
+    TNumeroDecimal QuantidadeApresentacao;
+    TNumeroDecimal QuantidadeBase;
+    TNumeroDecimal PrecoTabela;
+    TNumeroDecimal PrecoVendido;
+    TNumeroDecimal TotalItem;
+    TNumeroDecimal DescontoMaximo; // percent
+    QString Complemento;
+    QString Observacao;
+};
