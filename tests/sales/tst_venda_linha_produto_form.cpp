@@ -420,6 +420,18 @@ const QList<TCasoRegra> &CasosRegras()
     return casos;
 }
 
+// A descendant's bonus line, as the order and sale dialogs mark it.
+class TLinhaBonificada final : public TVendaLinhaProdutoForm
+{
+    Q_OBJECT
+
+public:
+    using TVendaLinhaProdutoForm::TVendaLinhaProdutoForm;
+
+protected:
+    bool EhBonificacao() const override { return true; }
+};
+
 } // namespace
 
 class TTesteVendaLinhaProdutoForm final : public QObject
@@ -553,6 +565,25 @@ private Q_SLOTS:
         QCOMPARE(aceito ? Resumo(dialogo->LerLinha()) : Marcas(dialogo.get()), c.Esperado);
         // Every product came from the source's cache once the code was read.
         QCOMPARE(AlvosNovos(), QList<QByteArray>());
+    }
+
+    // A bonus line: no total and no price in the line, no warning, and neither a price nor a discount is
+    // refused, whatever the mode or the permission.
+    void bonificacao()
+    {
+        std::unique_ptr<TLinhaBonificada> dialogo(CriarFormulario<TLinhaBonificada>(nullptr));
+        dialogo->Configurar(NovaFonte(), Contexto(NoTotal, false));
+        dialogo->CarregarLinha({});
+        QVERIFY(Ativar(dialogo.get()));
+        Redigitar(dialogo->fraProduto->CampoCodigo(), u"1010"_s);
+        Tecla(Qt::Key_Tab);
+        Redigitar(dialogo->edtQuantidade, u"4"_s);
+        Redigitar(dialogo->edtPrecoVendido, u"-1"_s);
+        QCOMPARE(Vistos(dialogo.get()), Local(u"10,0000 | 110,0000 | -1 | Total do item: 0,00"_s));
+        QCOMPARE(dialogo->lblAvisoDesconto->text(), QString());
+        QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
+        QCOMPARE(Marcas(dialogo.get()), QString());
+        QCOMPARE(Resumo(dialogo->LerLinha()), u"10/100 1010 Unidade UN | 4 | 4 | 10 | 0 | 0 | 10 |  | "_s);
     }
 
     // A presentation listed with its unit, and marked when the table has no price for it; a product picked
