@@ -39,7 +39,7 @@ void MostrarUso(std::ostream &ASaida)
     ASaida << "Uso: quelvora-api-simulador [--porta=N] [--expira-acesso=SEGUNDOS] "
               "[--expira-renovacao=SEGUNDOS]\n"
               "                             [--pasta-atualizacoes=PASTA] [--pacote-atualizacao=ARQUIVO]\n"
-              "                             [--linhas-cadastro=N]\n"
+              "                             [--linhas-cadastro=N] [--desconto-vendas=item|total]\n"
               "  --porta=N                   porta em 127.0.0.1 (padrão 8080; 0 = qualquer porta livre)\n"
               "  --expira-acesso=SEGUNDOS    validade do token de acesso (padrão 300)\n"
               "  --expira-renovacao=SEGUNDOS validade do token de renovação (padrão 28800, 8 h)\n"
@@ -51,7 +51,9 @@ void MostrarUso(std::ostream &ASaida)
               "                              pequena que só passa nas conferências do cliente\n"
               "  --linhas-cadastro=N         as marcas de produto de cada empresa passam a ser N registros\n"
               "                              (as de demonstração e, depois delas, registros gerados), para\n"
-              "                              ver e medir uma lista grande; sem ele, só as de demonstração\n";
+              "                              ver e medir uma lista grande; sem ele, só as de demonstração\n"
+              "  --desconto-vendas=total     as vendas dão desconto sobre o total do documento em vez de\n"
+              "                              item a item (padrão: item)\n";
 }
 
 std::optional<int> Inteiro(std::string_view ATexto, int AMinimo, int AMaximo)
@@ -105,6 +107,10 @@ std::string LerArgumentos(int argc, char **argv, TArgumentos &AArgumentos)
                 return "Número de linhas inválido: " + std::string(*linhas) + " (use de 1 a " +
                        std::to_string(GLinhasCadastroMaximas) + ").";
             AArgumentos.Opcoes.LinhasCadastro = *valor;
+        } else if (const auto desconto = Valor("--desconto-vendas=")) {
+            if (*desconto != "item" && *desconto != "total")
+                return "Forma de desconto inválida: " + std::string(*desconto) + " (use item ou total).";
+            AArgumentos.Opcoes.DescontoVendasNoTotal = *desconto == "total";
         } else {
             return "Argumento desconhecido: " + std::string(argumento) + ".";
         }
@@ -181,6 +187,8 @@ int main(int argc, char **argv)
                              "--expira-acesso=90.\n";
             if (opcoes.LinhasCadastro > 0)
                 std::cout << "Marcas de produto: " << opcoes.LinhasCadastro << " registros por empresa.\n";
+            if (opcoes.DescontoVendasNoTotal)
+                std::cout << "Vendas: desconto sobre o total do documento.\n";
             if (atualizacoes)
                 std::cout << "\nServidor de atualizações atendendo em " << atualizacoes->Origem()
                           << ": oferece a versão " << atualizacoes->VersaoOferecida() << " build "

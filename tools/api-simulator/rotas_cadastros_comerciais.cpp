@@ -578,3 +578,12 @@ std::vector<TFormaPagamentoReferenciaSimulada> FormasPagamentoSimuladas(TEstadoS
         formas.push_back({forma.Id, forma.Descricao, forma.Ativo});
     return formas;
 }
+
+std::vector<TCanalVendaReferenciaSimulado> CanaisVendaSimulados(TEstadoSimulador &AEstado, int AIdEmpresa)
+{
+    std::vector<TCanalVendaReferenciaSimulado> canais;
+    for (const TCanalSimulado &canal : Comerciais(AEstado).PorEmpresa[AIdEmpresa].Canais)
+        canais.push_back(
+            {canal.Id, canal.Descricao, canal.IdTabela, canal.ExigeIdExterno, canal.Padrao, canal.Ativo});
+    return canais;
+}

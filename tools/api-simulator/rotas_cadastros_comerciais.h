@@ -26,3 +26,16 @@ struct TFormaPagamentoReferenciaSimulada
 };
 std::vector<TFormaPagamentoReferenciaSimulada> FormasPagamentoSimuladas(TEstadoSimulador &AEstado,
                                                                         int AIdEmpresa);
+
+// A sales channel of one company as the sales refer to it: its price table (0 without one), whether a sale
+// through it needs the marketplace's external number, and whether it is the default.
+struct TCanalVendaReferenciaSimulado
+{
+    int Id = 0;
+    std::string Descricao;
+    int IdTabela = 0;
+    bool ExigeIdExterno = false;
+    bool Padrao = false;
+    bool Ativo = false;
+};
+std::vector<TCanalVendaReferenciaSimulado> CanaisVendaSimulados(TEstadoSimulador &AEstado, int AIdEmpresa);

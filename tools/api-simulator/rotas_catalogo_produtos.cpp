@@ -1272,6 +1272,33 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
                 TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "10.0000")}));
         produto("Medidor de glicose digital", "Medidor glicose", "", true, true, true,
                 TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "10.0000")}));
+
+        // What a sale offers besides those: a plain product and one whose stock is not kept (it sells
+        // whatever the balance), and a wholesale table that prices only some presentations, one with a
+        // discount limit of its own (the others take the sale settings' default).
+        produto("Sabonete neutro 90 g", "Sabonete 90 g", "Higiene", false, false, false,
+                TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "3.5000")}));
+        produto("Papel & laço para presente", "Papel & laço", "", false, false, false,
+                TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "2.0000")}));
+        empresa.Produtos.back().Empresa["controla_estoque"] = false;
+        const TTabelaPrecoSimulada &atacado = empresa.Tabelas.at(1);
+        const auto precoAtacado = [&](std::size_t AProduto, std::size_t AApresentacao, const char *APreco,
+                                      TJSON ADescontoMaximo) {
+            TJSON &apresentacao = empresa.Produtos.at(AProduto).Apresentacoes.at(AApresentacao);
+            apresentacao["precos"].push_back(TJSON{{"id_produto_apresentacao_preco", item()},
+                                                   {"uuid_produto_apresentacao_preco", NovoUUIDSimulador()},
+                                                   {"id_tabela_preco", atacado.Id},
+                                                   {"descricao_tabela_preco", atacado.Descricao},
+                                                   {"tabela_padrao", false},
+                                                   {"preco_venda", APreco},
+                                                   {"tipo_formacao", 1},
+                                                   {"percentual_formacao", "0.0000"},
+                                                   {"custo_apresentacao_formacao", "0.00000000"},
+                                                   {"desconto_maximo", std::move(ADescontoMaximo)},
+                                                   {"versao", 1}});
+        };
+        precoAtacado(1, 0, "9.0000", "5.0000");
+        precoAtacado(4, 0, "3.2000", nullptr);
     }
 }
 
@@ -1291,7 +1318,7 @@ std::vector<TTabelaPrecoReferenciaSimulada> TabelasPrecoSimuladas(TEstadoSimulad
 {
     std::vector<TTabelaPrecoReferenciaSimulada> tabelas;
     for (const TTabelaPrecoSimulada &tabela : Catalogo(AEstado).PorEmpresa[AIdEmpresa].Tabelas)
-        tabelas.push_back({tabela.Id, tabela.Descricao, tabela.Ativo});
+        tabelas.push_back({tabela.Id, tabela.Descricao, tabela.Ativo, tabela.Padrao});
     return tabelas;
 }
 
@@ -1324,6 +1351,8 @@ std::vector<TProdutoReferenciaSimulado> ProdutosSimulados(TEstadoSimulador &AEst
         referencia.Id = produto.Id;
         referencia.Descricao = produto.Descricao;
         referencia.Ativo = produto.Empresa.value("ativo", false);
+        referencia.PermiteVenda = produto.Empresa.value("permite_venda", false);
+        referencia.ControlaEstoque = produto.Empresa.value("controla_estoque", false);
         referencia.ControlaLote = produto.Empresa.value("controla_lote", false);
         referencia.ControlaValidade = produto.Empresa.value("controla_validade", false);
         referencia.ControlaNumeroSerie = produto.Empresa.value("controla_numero_serie", false);
@@ -1334,13 +1363,22 @@ std::vector<TProdutoReferenciaSimulado> ProdutosSimulados(TEstadoSimulador &AEst
             const auto unidade = std::find_if(
                 empresa.Unidades.begin(), empresa.Unidades.end(),
                 [idUnidade](const TUnidadeSimuladaMedida &AUnidade) { return AUnidade.Id == idUnidade; });
+            std::vector<TPrecoReferenciaSimulado> precos;
+            for (const TJSON &preco : apresentacao.value("precos", TJSON::array()))
+                precos.push_back({preco.value("id_tabela_preco", 0),
+                                  preco.value("preco_venda", std::string()),
+                                  preco.value("desconto_maximo", TJSON()).is_string()
+                                      ? preco["desconto_maximo"].get<std::string>()
+                                      : std::string()});
             referencia.Apresentacoes.push_back(
                 {.Id = apresentacao.value("id_produto_apresentacao", 0),
                  .Descricao = apresentacao.value("descricao_apresentacao", std::string()),
                  .SiglaUnidadeMedida = apresentacao.value("sigla_unidade_medida", std::string()),
                  .CasasDecimaisQuantidade = unidade == empresa.Unidades.end() ? 0 : unidade->Casas,
                  .FatorConversao = apresentacao.value("quantidade_unidade_base", std::string("1.000000")),
-                 .Ativo = apresentacao.value("ativo", false)});
+                 .Ativo = apresentacao.value("ativo", false),
+                 .Base = apresentacao.value("apresentacao_base", false),
+                 .Precos = std::move(precos)});
         }
         produtos.push_back(std::move(referencia));
     }

@@ -25,12 +25,19 @@ struct TTabelaPrecoReferenciaSimulada
     int Id = 0;
     std::string Descricao;
     bool Ativo = false;
+    bool Padrao = false;
 };
 std::vector<TTabelaPrecoReferenciaSimulada> TabelasPrecoSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa);
 
-// A product of one company as the stock documents use it: the base presentation's internal code, the trace
-// flags of the company's settings and each presentation with its unit's symbol and decimals and its factor
-// (base units per presentation, the decimal text the catalogue keeps).
+// A product of one company as the stock documents and the sales use it: the base presentation's internal
+// code, the stock and trace flags of the company's settings and each presentation with its unit's symbol and
+// decimals, its factor (base units per presentation, the decimal text the catalogue keeps) and its prices.
+struct TPrecoReferenciaSimulado
+{
+    int IdTabela = 0;
+    std::string PrecoVenda;     // 4 decimals
+    std::string DescontoMaximo; // 4 decimals; empty when the price sets no limit of its own
+};
 struct TApresentacaoReferenciaSimulada
 {
     int Id = 0;
@@ -39,6 +46,8 @@ struct TApresentacaoReferenciaSimulada
     int CasasDecimaisQuantidade = 0;
     std::string FatorConversao;
     bool Ativo = false;
+    bool Base = false;
+    std::vector<TPrecoReferenciaSimulado> Precos;
 };
 struct TProdutoReferenciaSimulado
 {
@@ -46,6 +55,8 @@ struct TProdutoReferenciaSimulado
     std::string CodigoInterno;
     std::string Descricao;
     bool Ativo = false;
+    bool PermiteVenda = false;
+    bool ControlaEstoque = false;
     bool ControlaLote = false;
     bool ControlaValidade = false;
     bool ControlaNumeroSerie = false;

@@ -520,3 +520,30 @@ std::optional<std::string> DescricaoCondicaoPagamentoSimulada(TEstadoSimulador &
             return condicao.Descricao;
     return std::nullopt;
 }
+
+std::vector<TCondicaoPagamentoReferenciaSimulada> CondicoesPagamentoSimuladas(TEstadoSimulador &AEstado,
+                                                                              int AIdEmpresa)
+{
+    std::vector<TCondicaoPagamentoReferenciaSimulada> condicoes;
+    for (const TCondicaoSimulada &condicao : Dados(AEstado).Condicoes[AIdEmpresa])
+        condicoes.push_back({condicao.Id, condicao.Descricao, condicao.Ativo});
+    return condicoes;
+}
+
+TConfiguracaoVendaReferenciaSimulada ConfiguracaoVendaSimulada(TEstadoSimulador &AEstado, int AIdEmpresa)
+{
+    const TConfiguracaoVendaSimulada &venda = Dados(AEstado).Vendas[AIdEmpresa];
+    return {venda.FormaDesconto == "TOTAL_VENDA",
+            venda.DescontoMaximo,
+            venda.ValidadeOrcamento,
+            venda.UsaComplemento,
+            venda.IdCondicaoPadrao,
+            venda.TrocarTabela,
+            venda.TrocarCondicao};
+}
+
+void DefinirFormaDescontoVendasSimulada(TEstadoSimulador &AEstado, bool ANoTotal)
+{
+    for (auto &[idEmpresa, venda] : Dados(AEstado).Vendas)
+        venda.FormaDesconto = ANoTotal ? "TOTAL_VENDA" : "ITEM";
+}

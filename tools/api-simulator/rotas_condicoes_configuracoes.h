@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class TEstadoSimulador;
 class TRotasSimulador;
@@ -22,3 +23,30 @@ void RegistrarRotasCondicoesConfiguracoes(TRotasSimulador &ARotas);
 // company has no such term.
 std::optional<std::string> DescricaoCondicaoPagamentoSimulada(TEstadoSimulador &AEstado, int AIdEmpresa,
                                                               int AId);
+
+// A payment term of one company as the sales refer to it.
+struct TCondicaoPagamentoReferenciaSimulada
+{
+    int Id = 0;
+    std::string Descricao;
+    bool Ativo = false;
+};
+std::vector<TCondicaoPagamentoReferenciaSimulada> CondicoesPagamentoSimuladas(TEstadoSimulador &AEstado,
+                                                                              int AIdEmpresa);
+
+// What a sale takes from its company's sale settings.
+struct TConfiguracaoVendaReferenciaSimulada
+{
+    bool DescontoNoTotal = false;     // "TOTAL_VENDA": the discount goes on the document's total
+    std::string DescontoMaximoPadrao; // 4 decimals: the limit of a price without one of its own
+    int DiasValidadeOrcamento = 0;
+    bool UsaComplementoItem = false;
+    int IdCondicaoPadrao = 0; // 0: none
+    bool PermiteTrocarTabela = false;
+    bool PermiteTrocarCondicao = false;
+};
+TConfiguracaoVendaReferenciaSimulada ConfiguracaoVendaSimulada(TEstadoSimulador &AEstado, int AIdEmpresa);
+
+// Every company's sale settings apply the discount on the document's total (ANoTotal) or item by item, the
+// demo's default. The settings start that way, so their page shows it too.
+void DefinirFormaDescontoVendasSimulada(TEstadoSimulador &AEstado, bool ANoTotal);

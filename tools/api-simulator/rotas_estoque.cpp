@@ -100,6 +100,7 @@ struct TLocalEstoqueSimulado
     std::string Codigo;
     std::string Descricao;
     bool Ativo = true;
+    bool Principal = false;
 };
 
 struct TEstoqueSimulado
@@ -664,13 +665,13 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
     int ultimoIdLocal = 0;
     for (const TEmpresaSimulada &empresa : AEstado.Empresas)
         for (const TUnidadeSimulada &unidade : empresa.Unidades) {
-            const auto local = [&](const char *ACodigo, const std::string &ADescricao, bool AAtivo) {
+            const auto local = [&](const char *ACodigo, const std::string &ADescricao, bool APrincipal) {
                 estoque.Locais.push_back(
-                    {++ultimoIdLocal, empresa.Id, unidade.Id, ACodigo, ADescricao, AAtivo});
+                    {++ultimoIdLocal, empresa.Id, unidade.Id, ACodigo, ADescricao, true, APrincipal});
             };
             local("01", "Depósito principal", true);
-            local("02", "Área de vendas", true);
-            local("09", "Avarias", true); // made inactive below, once a finished document names it
+            local("02", "Área de vendas", false);
+            local("09", "Avarias", false); // made inactive below, once a finished document names it
         }
 
     // The demo's documents, in the default company's first unit, made by the administrator during the week
@@ -791,4 +792,30 @@ void RegistrarRotasEstoque(TRotasSimulador &ARotas)
     CarregarDemonstracao(ARotas.Estado());
     RegistrarFamilia(ARotas, GAjuste);
     RegistrarFamilia(ARotas, GEstoqueInicial);
+}
+
+std::vector<TLocalEstoqueReferenciaSimulado> LocaisEstoqueSimulados(TEstadoSimulador &AEstado, int AIdEmpresa,
+                                                                    int AIdUnidade)
+{
+    std::vector<TLocalEstoqueReferenciaSimulado> locais;
+    for (const TLocalEstoqueSimulado &local : Estoque(AEstado).Locais)
+        if (local.IdEmpresa == AIdEmpresa && local.IdUnidade == AIdUnidade)
+            locais.push_back({local.Id, local.Codigo, local.Descricao, local.Principal, local.Ativo});
+    return locais;
+}
+
+std::map<int, std::int64_t> SaldosEstoqueSimulados(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdUnidade)
+{
+    std::map<int, std::int64_t> saldos;
+    for (const auto &[rota, familia] : Estoque(AEstado).Familias)
+        for (const TDocumentoEstoqueSimulado &documento : familia.Documentos) {
+            if (documento.IdEmpresa != AIdEmpresa || documento.IdUnidade != AIdUnidade ||
+                documento.Situacao != "F")
+                continue;
+            for (const TJSON &item : documento.Itens)
+                saldos[item["id_produto"].get<int>()] +=
+                    QuantidadeBase(*LerDecimalEscalado(item, "quantidade_apresentacao", 6, true),
+                                   *LerDecimalEscalado(item, "fator_conversao", 6));
+        }
+    return saldos;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 class TEstadoSimulador;
 class TRotasSimulador;
@@ -22,3 +25,20 @@ void RegistrarRotasEstoque(TRotasSimulador &ARotas);
 // ("Produto gerado 00001", one presentation each, not in the catalogue) and answers its id. For seeing and
 // timing a document of thousands of lines; the lines are as the server would answer them.
 std::int64_t GerarEstoqueInicialSimulado(TEstadoSimulador &AEstado, int ALinhas);
+
+// A stock location of one unit as the sales refer to it; "01 Depósito principal" is each unit's principal.
+struct TLocalEstoqueReferenciaSimulado
+{
+    int Id = 0;
+    std::string Codigo;
+    std::string Descricao;
+    bool Principal = false;
+    bool Ativo = false;
+};
+std::vector<TLocalEstoqueReferenciaSimulado> LocaisEstoqueSimulados(TEstadoSimulador &AEstado, int AIdEmpresa,
+                                                                    int AIdUnidade);
+
+// The balance of each product in one unit, in its base unit with 6 decimals (1.5 is 1500000): what the
+// finished documents of every location of the unit add up to. Products no finished document names are
+// absent.
+std::map<int, std::int64_t> SaldosEstoqueSimulados(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdUnidade);

@@ -9,6 +9,7 @@
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
+#include "tools/api-simulator/rotas_vendas_opcoes.h"
 
 #include <sys/socket.h>
 
@@ -301,8 +302,11 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasCadastrosComerciais(FRotas);
     RegistrarRotasCondicoesConfiguracoes(FRotas);
     RegistrarRotasEstoque(FRotas);
+    RegistrarRotasVendasOpcoes(FRotas);
     if (FOpcoes.LinhasCadastro > 0)
         DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
+    if (FOpcoes.DescontoVendasNoTotal)
+        DefinirFormaDescontoVendasSimulada(FEstado, true);
 }
 
 TSimuladorAPI::~TSimuladorAPI()

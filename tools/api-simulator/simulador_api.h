@@ -93,6 +93,9 @@ struct TOpcoesSimulador
     // generated ones (DefinirLinhasCadastroSimples), so a list of thousands of rows can be seen and timed;
     // zero keeps the demo data as it is.
     int LinhasCadastro = 0;
+    // Every company's sale settings start with the discount given on the document's total instead of item
+    // by item.
+    bool DescontoVendasNoTotal = false;
     TRelogioSimulador Relogio = RelogioSistemaSimulador;
     // One line per answered request ("POST /v1/auth/login 200"), from the serving threads; none when empty.
     std::function<void(const std::string &ALinha)> Registro;
