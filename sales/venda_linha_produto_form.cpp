@@ -7,6 +7,7 @@
 #include "framework/domain/exibicao_numero.h"
 #include "framework/domain/leitura_numero.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
@@ -81,6 +82,22 @@ TVendaLinhaProdutoForm::TVendaLinhaProdutoForm(QWidget *AOwner)
     setWindowTitle(u"Item"_s);
 }
 
+bool TVendaLinhaProdutoForm::Executar(std::unique_ptr<TVendaLinhaProdutoForm> ADialogo,
+                                      std::shared_ptr<TVendaProdutoFontePesquisa> AProdutoFonte,
+                                      const TVendaOpcoesEPadroes &AContexto, const QString &ATitulo,
+                                      TVendaLinhaProduto &ALinha)
+{
+    if (!ADialogo)
+        throw EArgumentNilException(u"ADialogo"_s);
+    ADialogo->Configurar(std::move(AProdutoFonte), AContexto);
+    ADialogo->setWindowTitle(ATitulo);
+    ADialogo->CarregarLinha(ALinha);
+    if (ExecutarModal(ADialogo.get()) != QDialog::Accepted)
+        return false;
+    ALinha = ADialogo->LerLinha();
+    return true;
+}
+
 void TVendaLinhaProdutoForm::CriarControles()
 {
     TfrmFormBaseAuxiliar::CriarControles();
@@ -130,15 +147,21 @@ void TVendaLinhaProdutoForm::AoCriar()
     TfrmFormBaseAuxiliar::AoCriar();
     edtPrecoTabela->setReadOnly(true);
     edtPrecoTabela->setFocusPolicy(Qt::NoFocus);
+    AplicarAzulDeAcao(u"Informe o produto, a quantidade e o preço do item."_s);
+    // The detail card is the main card's second half: the same colours, whichever look the dialog has.
+    pnlDetalhe->DefinirFundoDoPai(false);
+    pnlDetalhe->DefinirCor(pnlConteudoPrincipal()->Cor());
+    pnlDetalhe->DefinirCorFundo(pnlConteudoPrincipal()->CorFundo());
+    pnlDetalhe->DefinirRaio(8);
+    for (QLabel *rotulo : pnlDetalhe->findChildren<QLabel *>()) {
+        DefinirTamanhoFonte(rotulo, 12);
+        DefinirCorDoTexto(rotulo, CorPaleta(5));
+    }
+    AtualizarVisualCampos(pnlDetalhe);
     QFont negrito = lblTotalItem->font();
     negrito.setBold(true);
     lblTotalItem->setFont(negrito);
     DefinirCorDoTexto(lblAvisoDesconto, CorTextoCinza());
-    pnlDetalhe->DefinirFundoDoPai(false);
-    pnlDetalhe->DefinirCor(Qt::white);
-    pnlDetalhe->DefinirCorFundo(CorFormulario());
-    pnlDetalhe->DefinirRaio(8);
-    AtualizarVisualCampos(pnlDetalhe);
     AplicarLayout();
     CriarReguaConteudo();
     CriarRegua(pnlDetalhe);

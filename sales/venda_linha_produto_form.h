@@ -27,6 +27,14 @@ class TVendaLinhaProdutoForm : public TfrmFormBaseAuxiliar
 public:
     explicit TVendaLinhaProdutoForm(QWidget *AOwner = nullptr);
 
+    // The whole run a document's line dialog makes: configures ADialogo (created with CriarFormulario),
+    // titles it ATitulo, loads ALinha, runs it modally through the dialog seam and frees it; on Confirmar
+    // ALinha becomes the line typed and the answer is true, otherwise ALinha stays as it was.
+    static bool Executar(std::unique_ptr<TVendaLinhaProdutoForm> ADialogo,
+                         std::shared_ptr<TVendaProdutoFontePesquisa> AProdutoFonte,
+                         const TVendaOpcoesEPadroes &AContexto, const QString &ATitulo,
+                         TVendaLinhaProduto &ALinha);
+
     // The page's product source (shared with the page, whose context it already has) and a copy of the
     // document's context. A null source raises EArgumentNilException "AProdutoFonte".
     void Configurar(std::shared_ptr<TVendaProdutoFontePesquisa> AProdutoFonte,

@@ -14,6 +14,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -105,16 +106,6 @@ QString Resumo(const TDocumentoEstoqueItem &AItem)
         partes.append(u"série "_s + serie.Numero +
                       (serie.CodigoLote.isEmpty() ? QString() : u'@' + serie.CodigoLote));
     return partes.join(u" | "_s);
-}
-
-// Every visible mark: "control: message", in the window's order.
-QString Marcas(QWidget *ADialogo)
-{
-    QStringList marcas;
-    for (const TValidacaoIndicadorErro *marca : ADialogo->findChildren<TValidacaoIndicadorErro *>())
-        if (marca->isVisibleTo(ADialogo) && marca->Controle())
-            marcas.append(marca->Controle()->objectName() + u": "_s + marca->toolTip());
-    return marcas.join(u" / "_s);
 }
 
 // Keys where the keyboard sends them: to the control with the focus.
@@ -440,7 +431,7 @@ private Q_SLOTS:
             if (!Caso.Series.isEmpty())
                 DigitarSeries(ADialogo, Caso.Series);
             QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
-            marcas = Marcas(ADialogo);
+            marcas = MarcasComMensagens(ADialogo);
         });
         QCOMPARE(aceito ? Resumo(item) : marcas, Caso.Esperado);
     }

@@ -12,6 +12,7 @@
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_linha_produto_form.h"
 #include "sales/venda_produto_fonte_pesquisa.h"
+#include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -101,16 +102,6 @@ bool Ativar(QDialog *ADialogo)
     ADialogo->show();
     QApplication::setActiveWindow(ADialogo);
     return QTest::qWaitForWindowActive(ADialogo);
-}
-
-// Every visible mark: "control: message", in the window's order.
-QString Marcas(QWidget *ADialogo)
-{
-    QStringList marcas;
-    for (const TValidacaoIndicadorErro *marca : ADialogo->findChildren<TValidacaoIndicadorErro *>())
-        if (marca->isVisibleTo(ADialogo) && marca->Controle())
-            marcas.append(marca->Controle()->objectName() + u": "_s + marca->toolTip());
-    return marcas.join(u" / "_s);
 }
 
 // What the fields show: table price | discount | sold price | total.
@@ -562,7 +553,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
         const bool aceito = !dialogo->isVisible() && dialogo->result() == QDialog::Accepted;
-        QCOMPARE(aceito ? Resumo(dialogo->LerLinha()) : Marcas(dialogo.get()), c.Esperado);
+        QCOMPARE(aceito ? Resumo(dialogo->LerLinha()) : MarcasComMensagens(dialogo.get()), c.Esperado);
         // Every product came from the source's cache once the code was read.
         QCOMPARE(AlvosNovos(), QList<QByteArray>());
     }
@@ -582,7 +573,7 @@ private Q_SLOTS:
         QCOMPARE(Vistos(dialogo.get()), Local(u"10,0000 | 110,0000 | -1 | Total do item: 0,00"_s));
         QCOMPARE(dialogo->lblAvisoDesconto->text(), QString());
         QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
-        QCOMPARE(Marcas(dialogo.get()), QString());
+        QCOMPARE(MarcasComMensagens(dialogo.get()), QString());
         QCOMPARE(Resumo(dialogo->LerLinha()), u"10/100 1010 Unidade UN | 4 | 4 | 10 | 0 | 0 | 10 |  | "_s);
     }
 
@@ -676,7 +667,7 @@ private Q_SLOTS:
         QCOMPARE(dialogo->edtQuantidade->text(), Local(quantidade));
         QCOMPARE(Vistos(dialogo.get()), Local(vistos));
         QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
-        QCOMPARE(Marcas(dialogo.get()), QString());
+        QCOMPARE(MarcasComMensagens(dialogo.get()), QString());
         QCOMPARE(dialogo->result(), int(QDialog::Accepted));
         QCOMPARE(Resumo(dialogo->LerLinha()), esperado);
 
@@ -709,7 +700,7 @@ private Q_SLOTS:
         QCOMPARE(dialogo->edtQuantidade->text(), Local(u"2,5"_s));
         QCOMPARE(dialogo->lblTotalItem->text(), Local(u"Total do item: 22,50"_s));
         QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
-        QCOMPARE(Marcas(dialogo.get()), CQuantidade);
+        QCOMPARE(MarcasComMensagens(dialogo.get()), CQuantidade);
         Redigitar(dialogo->edtQuantidade, u"3"_s);
         QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
         QCOMPARE(dialogo->result(), int(QDialog::Accepted));

@@ -31,6 +31,9 @@
 #include "people/places/cep_acesso_remoto.h"
 #include "people/places/geografia_fonte_pesquisa.h"
 #include "purchasing-stock/documento_estoque_item_form.h"
+#include "sales/venda_dados_auxiliares_acesso_remoto.h"
+#include "sales/venda_linha_produto_form.h"
+#include "sales/venda_produto_fonte_pesquisa.h"
 #include "shell/abas_frame.h"
 #include "shell/alterar_senha_form.h"
 #include "shell/atualizacao_form.h"
@@ -211,6 +214,40 @@ public:
     TPaginaPesquisa Pesquisar(int, int, const QString &) override { return {}; }
 };
 
+// The sales line dialog as a sale runs it, over the simulator's sale context: a new line (ALinha empty) or
+// the coffee's first presentation, 3 at its table price.
+void ExecutarItemVenda(QWidget *APai, bool ANova)
+{
+    const TVendaDadosAuxiliaresAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
+                                                SessaoContextoAutenticado(), u"/vendas"_s);
+    const TVendaOpcoesEPadroes contexto = api.ObterContexto(0, 0);
+    auto fonte = std::make_shared<TVendaProdutoFontePesquisa>(&api);
+    fonte->DefinirContexto(contexto.IdCanalVenda, 0, contexto.IdTabelaPreco);
+    TVendaLinhaProduto linha;
+    if (!ANova) {
+        const TVendaOpcaoProduto produto =
+            api.ListarProdutos(u"Café torrado"_s, contexto.IdCanalVenda, 0, contexto.IdTabelaPreco, 1, 1, 0)
+                .Produtos.value(0);
+        const TVendaOpcaoApresentacao apresentacao = produto.Apresentacoes.value(0);
+        linha.IdProduto = produto.IdProduto;
+        linha.CodigoInterno = produto.CodigoInterno;
+        linha.DescricaoProduto = produto.DescricaoProduto;
+        linha.ControlaEstoque = produto.ControlaEstoque;
+        linha.IdProdutoApresentacao = apresentacao.IdProdutoApresentacao;
+        linha.DescricaoApresentacao = apresentacao.DescricaoApresentacao;
+        linha.SiglaUnidadeMedida = apresentacao.SiglaUnidadeMedida;
+        linha.CasasDecimaisQuantidade = apresentacao.CasasDecimaisQuantidade;
+        linha.FatorConversao = apresentacao.FatorConversao;
+        linha.QuantidadeApresentacao = TNumeroDecimal::DeInteiro(3);
+        linha.PrecoTabela = apresentacao.PrecoVenda;
+        linha.PrecoVendido = apresentacao.PrecoVenda;
+        linha.DescontoMaximo = apresentacao.DescontoMaximo;
+    }
+    TVendaLinhaProdutoForm::Executar(
+        std::unique_ptr<TVendaLinhaProdutoForm>(CriarFormulario<TVendaLinhaProdutoForm>(APai)), fonte,
+        contexto, ANova ? u"Novo item"_s : u"Item"_s, linha);
+}
+
 // A stock line traced by lots, expiry and serials: 3 boxes of 12 in two lots, with one serial short.
 TDocumentoEstoqueItem ItemEstoqueRastreado()
 {
@@ -381,6 +418,10 @@ const QList<TDialogoItem> &DialogosDeItem()
              TEstoqueInicialItemForm::Execute(APai, &api, item, false);
          },
          "edtCodigo", u"Item do estoque inicial"_s},
+        {"item de venda novo", [](QWidget *APai) { ExecutarItemVenda(APai, true); }, "edtCodigo",
+         u"Novo item"_s},
+        {"item de venda guardado", [](QWidget *APai) { ExecutarItemVenda(APai, false); }, "edtCodigo",
+         u"Item"_s},
     };
     return Dialogos;
 }
@@ -939,6 +980,15 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              ATeste.ConduzirModal(
                  [&] { TEstoqueInicialItemForm::Execute(ATeste.FJanela.get(), &inicial, guardado, false); },
                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); });
+         }},
+        {"item de venda",
+         [](T &ATeste) {
+             ATeste.ConferirDialogoItem<TVendaLinhaProdutoForm>(
+                 [&] { ExecutarItemVenda(ATeste.FJanela.get(), true); });
+             // A stored line, refused with its quantity emptied.
+             ATeste.ConduzirModal(
+                 [&] { ExecutarItemVenda(ATeste.FJanela.get(), false); },
+                 [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtQuantidade"); });
          }},
         {"contato",
          [](T &ATeste) {

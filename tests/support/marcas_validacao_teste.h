@@ -42,3 +42,14 @@ inline QStringList ControlesMarcados(QWidget *AJanela)
             nomes.append(marca->Controle()->objectName());
     return nomes;
 }
+
+// Every visible mark as "control: message", in the order of the window's children, joined by " / ": what a
+// person reads by the fields after a refused Confirmar.
+inline QString MarcasComMensagens(QWidget *AJanela)
+{
+    QStringList marcas;
+    for (const TValidacaoIndicadorErro *marca : AJanela->findChildren<TValidacaoIndicadorErro *>())
+        if (marca->isVisibleTo(AJanela) && marca->Controle())
+            marcas.append(marca->Controle()->objectName() + QStringLiteral(": ") + marca->toolTip());
+    return marcas.join(QStringLiteral(" / "));
+}
