@@ -118,7 +118,7 @@ void TVendaLinhaProdutoForm::CriarControles()
     edtDesconto = Campo(conteudo, "edtDesconto", 292, 188, 236, Qt::AlignRight);
     lblPrecoVendido = Rotulo(conteudo, "lblPrecoVendido", u"Preço praticado"_s, 560, 164, 236);
     edtPrecoVendido = Campo(conteudo, "edtPrecoVendido", 560, 188, 236, Qt::AlignRight);
-    lblTotalItem = Rotulo(conteudo, "lblTotalItem", u"Total do item: 0,00"_s, 416, 240, 380);
+    lblTotalItem = Rotulo(conteudo, "lblTotalItem", u"Total do item: 0,00"_s, 292, 240, 504);
     lblTotalItem->setFixedHeight(24);
     lblTotalItem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblAvisoDesconto = Rotulo(conteudo, "lblAvisoDesconto", QString(), 24, 268, 772);

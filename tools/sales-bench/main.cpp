@@ -43,10 +43,12 @@ bool LerArgumentos(const QStringList &AArgumentos, TArgumentosBancada &AResultad
 
 int main(int argc, char **argv)
 {
-    TAplicacao aplicacao(argc, argv);
-    DefinirIdentidadeAplicacao(u"Bancada de linhas de venda"_s);
+    // Read before the application object, so a wrong switch is told without a display.
+    QStringList texto;
+    for (int i = 0; i < argc; ++i)
+        texto.append(QString::fromLocal8Bit(argv[i]));
     TArgumentosBancada argumentos;
-    if (!LerArgumentos(QCoreApplication::arguments(), argumentos)) {
+    if (!LerArgumentos(texto, argumentos)) {
         std::cerr
             << "Uso: quelvora-bancada-vendas [--desconto-vendas=item|total] [--usuario=LOGIN] "
                "[--senha=SENHA]\n"
@@ -54,6 +56,8 @@ int main(int argc, char **argv)
                "  empresa e unidade e abre a bancada do diálogo de item de venda.\n";
         return 2;
     }
+    TAplicacao aplicacao(argc, argv);
+    DefinirIdentidadeAplicacao(u"Bancada de linhas de venda"_s);
     try {
         TOpcoesSimulador opcoes;
         opcoes.DescontoVendasNoTotal = argumentos.DescontoNoTotal;
