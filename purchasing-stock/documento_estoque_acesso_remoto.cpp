@@ -38,13 +38,6 @@ QChar LerSituacaoJSON(const TJSONValor &AObjeto)
     return texto.size() == 1 ? texto.at(0) : QChar();
 }
 
-// A present, non-null instant; otherwise none (a pending document is not finished).
-QDateTime LerInstanteOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome)
-{
-    const TJSONValor *membro = AObjeto.Membro(ANome);
-    return membro && !membro->EhNulo() ? LerInstanteUtcJSON(AObjeto, ANome) : QDateTime();
-}
-
 // A lot's date as "YYYY", "YYYY-MM" or "YYYY-MM-DD"; missing or null is the absent date.
 TRastreabilidadeDataParcial LerDataLoteJSON(const TJSONValor &AObjeto, const QString &ANome,
                                             const QString &AMensagemInvalida)
@@ -239,7 +232,7 @@ TDocumentoEstoque LerDocumentoEstoqueJSON(const TJSONValor &AObjeto,
     documento.NomeUsuarioFinalizacao = LerTextoJSON(AObjeto, u"nome_usuario_finalizacao"_s);
     documento.CriadoEmUtc = LerInstanteUtcJSON(AObjeto, u"criado_em_utc"_s);
     documento.AlteradoEmUtc = LerInstanteUtcJSON(AObjeto, u"alterado_em_utc"_s);
-    documento.FinalizadoEmUtc = LerInstanteOpcionalJSON(AObjeto, u"finalizado_em_utc"_s);
+    documento.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"finalizado_em_utc"_s);
     documento.Versao = LerInteiro64JSON(AObjeto, u"versao"_s);
     const TJSONValor *itens = AObjeto.Membro(u"itens");
     if (!itens || !itens->EhLista())

@@ -24,6 +24,40 @@ QDateTime LerInstanteUtcJSON(const TJSONValor &AObjeto, const QString &ANome)
     return instante;
 }
 
+QDateTime LerInstanteUtcOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    const TJSONValor *membro = AObjeto.Membro(ANome);
+    return membro && !membro->EhNulo() ? LerInstanteUtcJSON(AObjeto, ANome) : QDateTime();
+}
+
+QDate LerDataApiJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    const QString texto = LerTextoSeTipadoJSON(AObjeto, ANome);
+    if (texto.size() != 10)
+        return QDate();
+    const auto numero = [&texto](int AInicio, int ATamanho) {
+        int valor = 0;
+        for (int i = AInicio; i < AInicio + ATamanho; ++i) {
+            const QChar c = texto.at(i);
+            if (c < u'0' || c > u'9')
+                return -1;
+            valor = valor * 10 + (c.unicode() - u'0');
+        }
+        return valor;
+    };
+    const int ano = numero(0, 4);
+    const int mes = numero(5, 2);
+    const int dia = numero(8, 2);
+    if (ano < 1 || mes < 0 || dia < 0 || !QDate::isValid(ano, mes, dia))
+        return QDate();
+    return QDate(ano, mes, dia);
+}
+
+QString TextoDataApi(const QDate &AData)
+{
+    return AData.isValid() ? AData.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
 QString TextoInstanteUtc(const QDateTime &AInstante, TMilissegundosInstante AMilissegundos)
 {
     if (!AInstante.isValid())

@@ -16,6 +16,18 @@ QDateTime LerInstanteUtc(const QString &ATexto);
 // that is no instant EJSONParseException "O membro "ANome" não contém uma data e hora válida.".
 QDateTime LerInstanteUtcJSON(const TJSONValor &AObjeto, const QString &ANome);
 
+// The same for a member that may be missing or null (an instant not reached yet): that gives an invalid
+// QDateTime; any other value is read as above.
+QDateTime LerInstanteUtcOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome);
+
+// The API's calendar dates ("data_validade", "data_entrega"): "yyyy-mm-dd". Read leniently, as the documents'
+// readers read every optional member: only a text of exactly 10 characters whose characters 1-4, 6-7 and 9-10
+// are a year, month and day of a real date gives that date (the characters between are not looked at);
+// anything else, a missing member or null included, gives an invalid QDate.
+QDate LerDataApiJSON(const TJSONValor &AObjeto, const QString &ANome);
+// "yyyy-MM-dd"; empty for an invalid date.
+QString TextoDataApi(const QDate &AData);
+
 // Whether an instant's text carries its milliseconds only when there are some, or always (routes whose
 // server reads a fixed form, such as "2026-12-10T11:30:00.000Z").
 enum class TMilissegundosInstante

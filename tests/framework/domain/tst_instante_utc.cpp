@@ -172,6 +172,47 @@ private slots:
                  u"O membro \"nulo_em_utc\" não contém uma data e hora válida."_s);
     }
 
+    // An optional instant: missing and null are none; anything else is read as a required one.
+    void instanteOpcional()
+    {
+        const TJSONValor objeto =
+            LerJSON(R"({"nulo_em_utc":null,"lido_em_utc":"2026-01-05T12:00:00Z","ruim_em_utc":"ontem"})");
+        QVERIFY(!LerInstanteUtcOpcionalJSON(objeto, u"ausente_em_utc"_s).isValid());
+        QVERIFY(!LerInstanteUtcOpcionalJSON(objeto, u"nulo_em_utc"_s).isValid());
+        QCOMPARE(LerInstanteUtcOpcionalJSON(objeto, u"lido_em_utc"_s), Utc(2026, 1, 5, 12, 0));
+        QCOMPARE(MensagemDaFalha<EJSONParseException>(
+                     [&] { LerInstanteUtcOpcionalJSON(objeto, u"ruim_em_utc"_s); }),
+                 u"O membro \"ruim_em_utc\" não contém uma data e hora válida."_s);
+    }
+
+    // Calendar dates: only ten characters naming a real day; the separators are not looked at.
+    void dataApi_data()
+    {
+        QTest::addColumn<QByteArray>("membro");
+        QTest::addColumn<QDate>("esperada");
+        QTest::newRow("dia válido") << QByteArray(R"("2025-01-31")") << QDate(2025, 1, 31);
+        QTest::newRow("separadores quaisquer") << QByteArray(R"("2025/01x31")") << QDate(2025, 1, 31);
+        QTest::newRow("29 de fevereiro bissexto") << QByteArray(R"("2024-02-29")") << QDate(2024, 2, 29);
+        QTest::newRow("30 de fevereiro") << QByteArray(R"("2025-02-30")") << QDate();
+        QTest::newRow("mês 13") << QByteArray(R"("2025-13-01")") << QDate();
+        QTest::newRow("ano zero") << QByteArray(R"("0000-01-01")") << QDate();
+        QTest::newRow("com hora") << QByteArray(R"("2025-01-31T00:00:00Z")") << QDate();
+        QTest::newRow("curta") << QByteArray(R"("2025-1-31")") << QDate();
+        QTest::newRow("sinal no dia") << QByteArray(R"("2025-01-+1")") << QDate();
+        QTest::newRow("nula") << QByteArray("null") << QDate();
+        QTest::newRow("número") << QByteArray("20250131") << QDate();
+    }
+
+    void dataApi()
+    {
+        QFETCH(QByteArray, membro);
+        QFETCH(QDate, esperada);
+        const TJSONValor objeto = LerJSON(QByteArray(R"({"data_validade":)") + membro + '}');
+        QCOMPARE(LerDataApiJSON(objeto, u"data_validade"_s), esperada);
+        QVERIFY(!LerDataApiJSON(objeto, u"ausente"_s).isValid());
+        QCOMPARE(TextoDataApi(esperada), esperada.isValid() ? esperada.toString(u"yyyy-MM-dd"_s) : QString());
+    }
+
     void escrita_data()
     {
         QTest::addColumn<QDateTime>("instante");
