@@ -282,6 +282,12 @@ QString CaminhoDaVenda(qint64 AId)
     return CRota + u'/' + QString::number(AId);
 }
 
+// One call answered by a sale.
+TVenda LerVendaDaResposta(const THTTPResposta &AResposta)
+{
+    return LerVendaJSON(AResposta, LerObjetoDaResposta(AResposta, CVendaInvalida));
+}
+
 } // namespace
 
 TVenda LerVendaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
@@ -424,16 +430,6 @@ TVendaPagina TVendaAcessoRemoto::Listar(const QString &APesquisa, const QString 
     const THTTPResposta resposta = Requisitar(TVerboAPI::Get, caminho, 200);
     return LerVendaPaginaJSON(resposta, LerObjetoDaResposta(resposta, CListaVendasInvalida));
 }
-
-namespace {
-
-// One call answered by a sale.
-TVenda LerVendaDaResposta(const THTTPResposta &AResposta)
-{
-    return LerVendaJSON(AResposta, LerObjetoDaResposta(AResposta, CVendaInvalida));
-}
-
-} // namespace
 
 TVenda TVendaAcessoRemoto::Obter(qint64 AId) const
 {
