@@ -77,8 +77,8 @@ QList<T> LerListaOuNuloDaResposta(const THTTPResposta &AResposta, const TJSONVal
     return LerItensDaResposta<T>(AResposta, LerListaJSON(ACorpo, ANome), mensagens, ALer);
 }
 
-// A nested list read leniently: missing, null or of another type is no element; every element must be an
-// object (else AItemInvalido) and is read through ALer.
+// An optional list member read leniently: missing, null or of another type is an empty list; every element
+// must be an object (else AItemInvalido) and is read through ALer.
 template<class T, class FLeitor>
 QList<T> LerListaToleranteDaResposta(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
                                      const QString &ANome, const QString &AItemInvalido, FLeitor ALer)

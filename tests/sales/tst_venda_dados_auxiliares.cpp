@@ -4,6 +4,7 @@
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_produto_fonte_pesquisa.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/falha_api_teste.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -47,34 +48,6 @@ QByteArray PaginaJSON(const QList<QByteArray> &AProdutos, bool AProxima = false)
 {
     return "{\"id_tabela_preco\":5,\"descricao_tabela_preco\":\"Varejo\",\"dados\":[" + AProdutos.join(',') +
            "],\"tem_proxima_pagina\":" + (AProxima ? "true" : "false") + "}";
-}
-
-// ADe must occur in ABase: a row that no longer changes anything fails loudly.
-QByteArray Trocar(const QByteArray &ABase, const QByteArray &ADe, const QByteArray &APara)
-{
-    if (!ABase.contains(ADe))
-        qFatal("fixture sem o trecho %s", ADe.constData());
-    QByteArray texto = ABase;
-    return texto.replace(ADe, APara);
-}
-
-// What a call raised, class and message (and the code of an HTTP error), as one comparable text.
-template<class TAcao>
-QString Falha(TAcao &&AAcao)
-{
-    try {
-        AAcao();
-    } catch (const EHTTPErro &e) {
-        return u"EHTTPErro "_s + e.CodigoErro() + u" "_s + QString::number(e.CodigoStatusHTTP()) + u": "_s +
-               e.Message();
-    } catch (const EJSONParseException &e) {
-        return u"EJSONParseException: "_s + e.Message();
-    } catch (const EArgumentException &e) {
-        return u"EArgumentException: "_s + e.Message();
-    } catch (const Exception &e) {
-        return u"outra classe: "_s + e.Message();
-    }
-    return SemExcecao();
 }
 
 // A pt-BR text in the process's decimal separator.
@@ -172,27 +145,27 @@ const QList<TCasoFalha> &CasosFalha()
     const QString json = u"EJSONParseException: Campo inválido: "_s;
     static const QList<TCasoFalha> casos = {
         {"contexto que não é objeto", ctx, "[]", contextoInvalido},
-        {"canal que não é objeto", ctx, Trocar(CContextoJSON, "\"canais\":[", "\"canais\":[1,"),
+        {"canal que não é objeto", ctx, TrocarTrecho(CContextoJSON, "\"canais\":[", "\"canais\":[1,"),
          contextoInvalido},
-        {"local que não é objeto", ctx, Trocar(CContextoJSON, "\"locais\":[", "\"locais\":[\"LJ\","),
+        {"local que não é objeto", ctx, TrocarTrecho(CContextoJSON, "\"locais\":[", "\"locais\":[\"LJ\","),
          contextoInvalido},
         {"lista que não é objeto", prd, "\"x\"", listaInvalida},
-        {"dados ausentes", prd, Trocar(pagina, "\"dados\":", "\"dados_\":"), semLista},
-        {"dados nulos", prd, Trocar(pagina, "\"dados\":[", "\"dados\":null,\"x\":["), semLista},
-        {"dados de outro tipo", prd, Trocar(pagina, "\"dados\":[", "\"dados\":{},\"x\":["), semLista},
-        {"apresentação que não é objeto", prd, Trocar(pagina, "\"apresentacoes\":[", "\"apresentacoes\":[7,"),
-         listaInvalida},
-        {"com preço e sem preco_venda", prd, Trocar(pagina, "\"preco_venda\":\"10.5000\",", ""),
+        {"dados ausentes", prd, TrocarTrecho(pagina, "\"dados\":", "\"dados_\":"), semLista},
+        {"dados nulos", prd, TrocarTrecho(pagina, "\"dados\":[", "\"dados\":null,\"x\":["), semLista},
+        {"dados de outro tipo", prd, TrocarTrecho(pagina, "\"dados\":[", "\"dados\":{},\"x\":["), semLista},
+        {"apresentação que não é objeto", prd,
+         TrocarTrecho(pagina, "\"apresentacoes\":[", "\"apresentacoes\":[7,"), listaInvalida},
+        {"com preço e sem preco_venda", prd, TrocarTrecho(pagina, "\"preco_venda\":\"10.5000\",", ""),
          json + u"preco_venda."_s},
-        {"preço com cinco casas", prd, Trocar(pagina, "\"10.5000\"", "\"10.50001\""),
+        {"preço com cinco casas", prd, TrocarTrecho(pagina, "\"10.5000\"", "\"10.50001\""),
          json + u"preco_venda."_s},
-        {"limite com cinco casas", prd, Trocar(pagina, "\"5.2500\"", "\"5.25001\""),
+        {"limite com cinco casas", prd, TrocarTrecho(pagina, "\"5.2500\"", "\"5.25001\""),
          json + u"desconto_maximo."_s},
-        {"limite ausente", prd, Trocar(pagina, ",\"desconto_maximo\":\"0.0000\"", ""),
+        {"limite ausente", prd, TrocarTrecho(pagina, ",\"desconto_maximo\":\"0.0000\"", ""),
          json + u"desconto_maximo."_s},
-        {"fator com sete casas", prd, Trocar(pagina, "\"12.000000\"", "\"12.0000001\""),
+        {"fator com sete casas", prd, TrocarTrecho(pagina, "\"12.000000\"", "\"12.0000001\""),
          json + u"fator_conversao."_s},
-        {"disponível como número", prd, Trocar(pagina, "\"12.500000\"", "12.5"),
+        {"disponível como número", prd, TrocarTrecho(pagina, "\"12.500000\"", "12.5"),
          json + u"quantidade_disponivel_base."_s},
     };
     return casos;
@@ -308,13 +281,13 @@ private slots:
     // A blank route is refused before anything is sent; any other is kept as given.
     void rotaEmBranco()
     {
-        QCOMPARE(Falha([this] {
+        QCOMPARE(DescreverFalhaAPI([this] {
                      TVendaDadosAuxiliaresAcessoRemoto(HTTP(), SessaoContextoAutenticado(), u"  "_s);
                  }),
                  u"EArgumentException: ARotaBase"_s);
-        QCOMPARE(
-            Falha([this] { TVendaDadosAuxiliaresAcessoRemoto(HTTP(), SessaoContextoAutenticado(), {}); }),
-            u"EArgumentException: ARotaBase"_s);
+        QCOMPARE(DescreverFalhaAPI(
+                     [this] { TVendaDadosAuxiliaresAcessoRemoto(HTTP(), SessaoContextoAutenticado(), {}); }),
+                 u"EArgumentException: ARotaBase"_s);
         QCOMPARE(
             TVendaDadosAuxiliaresAcessoRemoto(HTTP(), SessaoContextoAutenticado(), u" /vendas"_s).RotaBase(),
             u" /vendas"_s);
@@ -349,15 +322,16 @@ private slots:
         QVERIFY(c.Locais.first().Principal);
 
         QByteArray magro = CContextoJSON;
-        magro = Trocar(magro, "\"canais\":[", "\"canais\":null,\"x1\":[");
-        magro = Trocar(magro, "\"tabelas_preco\":[", "\"x2\":[");
-        magro = Trocar(magro, "\"condicoes\":[", "\"condicoes\":{},\"x3\":[");
-        magro = Trocar(magro, "\"motivos_bonificacao\":[", "\"motivos_bonificacao\":\"Brinde\",\"x4\":[");
-        magro = Trocar(magro, "\"locais\":[", "\"x5\":[");
-        magro = Trocar(magro, "\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\"",
-                       "\"id_canal_venda\":\"3\",\"descricao_canal_venda\":7");
-        magro = Trocar(magro, "\"exige_id_externo\":true", "\"exige_id_externo\":1");
-        magro = Trocar(magro, "\"forma_aplicacao_desconto\":1", "\"forma_aplicacao_desconto\":null");
+        magro = TrocarTrecho(magro, "\"canais\":[", "\"canais\":null,\"x1\":[");
+        magro = TrocarTrecho(magro, "\"tabelas_preco\":[", "\"x2\":[");
+        magro = TrocarTrecho(magro, "\"condicoes\":[", "\"condicoes\":{},\"x3\":[");
+        magro =
+            TrocarTrecho(magro, "\"motivos_bonificacao\":[", "\"motivos_bonificacao\":\"Brinde\",\"x4\":[");
+        magro = TrocarTrecho(magro, "\"locais\":[", "\"x5\":[");
+        magro = TrocarTrecho(magro, "\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\"",
+                             "\"id_canal_venda\":\"3\",\"descricao_canal_venda\":7");
+        magro = TrocarTrecho(magro, "\"exige_id_externo\":true", "\"exige_id_externo\":1");
+        magro = TrocarTrecho(magro, "\"forma_aplicacao_desconto\":1", "\"forma_aplicacao_desconto\":null");
         Servidor().Rotear("GET", "/v1/vendas/contexto?id_canal_venda=0&id_pessoa=0",
                           TRespostaRoteirizada::Json(200, magro));
         const TVendaOpcoesEPadroes m = api.ObterContexto(0, 0);
@@ -374,9 +348,10 @@ private slots:
     // one, and the lenient members.
     void leituraDosProdutos()
     {
-        const QByteArray segundo = Trocar(
-            Trocar(ProdutoJSON(43, "SKU-43"), "\"controla_estoque\":true", "\"controla_estoque\":\"sim\""),
-            "\"possui_preco\":false,", "\"possui_preco\":false,\"preco_venda\":7,");
+        const QByteArray segundo =
+            TrocarTrecho(TrocarTrecho(ProdutoJSON(43, "SKU-43"), "\"controla_estoque\":true",
+                                      "\"controla_estoque\":\"sim\""),
+                         "\"possui_preco\":false,", "\"possui_preco\":false,\"preco_venda\":7,");
         Servidor().Rotear(
             "GET", "/v1/vendas-pedidos/*",
             TRespostaRoteirizada::Json(200, PaginaJSON({ProdutoJSON(42, "SKU-42"), segundo}, true)));
@@ -425,9 +400,10 @@ private slots:
         Servidor().Rotear("GET", "/v1/*", TRespostaRoteirizada::Json(200, c.Corpo));
         const TVendaDadosAuxiliaresAcessoRemoto api(HTTP(), SessaoContextoAutenticado(), u"/vendas"_s);
         if (c.Operacao == TOperacao::Contexto)
-            QCOMPARE(Falha([&api] { api.ObterContexto(3, 7); }), c.Esperado);
+            QCOMPARE(DescreverFalhaAPI([&api] { api.ObterContexto(3, 7); }), c.Esperado);
         else
-            QCOMPARE(Falha([&api] { api.ListarProdutos(u"x"_s, 3, 7, 5, 1, 50, 0); }), c.Esperado);
+            QCOMPARE(DescreverFalhaAPI([&api] { api.ListarProdutos(u"x"_s, 3, 7, 5, 1, 50, 0); }),
+                     c.Esperado);
     }
 
     // The cache of one context: a product seen costs no request, a new context empties it.
@@ -592,7 +568,8 @@ private slots:
     // A null client is refused.
     void clienteNulo()
     {
-        QCOMPARE(Falha([] { TVendaProdutoFontePesquisa fonte(nullptr); }), u"EArgumentException: AAPI"_s);
+        QCOMPARE(DescreverFalhaAPI([] { TVendaProdutoFontePesquisa fonte(nullptr); }),
+                 u"EArgumentException: AAPI"_s);
     }
 };
 

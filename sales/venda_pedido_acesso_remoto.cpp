@@ -1,0 +1,393 @@
+#include "sales/venda_pedido_acesso_remoto.h"
+
+#include "framework/domain/instante_utc.h"
+#include "framework/domain/json_numero_decimal.h"
+#include "framework/session/acesso_remoto_paginado.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString CRota = u"/vendas-pedidos"_s;
+
+// Scales of the members: quantities and factors 6, prices and discount limits 4, money 2.
+constexpr int CCasasQuantidade = 6;
+constexpr int CCasasPreco = 4;
+constexpr int CCasasValor = 2;
+
+// The answers' words: "A API retornou " + what + " inválido.", the ending fixed whatever the noun.
+const QString CPedidoInvalido = u"A API retornou um pedido inválido."_s;
+const QString CListaInvalida = u"A API retornou uma lista de pedidos inválido."_s;
+const QString CCarteiraInvalida = u"A API retornou a carteira de pedidos inválido."_s;
+const QString CMotivosInvalidos = u"A API retornou uma lista de motivos inválido."_s;
+const QString CDistribuicaoInvalida = u"A API retornou o resultado da distribuição inválido."_s;
+
+const QString CCorpoVazio = u"{}"_s;
+
+QString CaminhoDoPedido(qint64 AId)
+{
+    return CRota + u'/' + QString::number(AId);
+}
+
+TVendaPedidoItem LerItem(const TJSONValor &AObjeto)
+{
+    TVendaPedidoItem item;
+    item.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido_item"_s);
+    item.Sequencia = LerInteiroSeTipadoJSON(AObjeto, u"sequencia"_s);
+    item.IdProduto = LerInteiroSeTipadoJSON(AObjeto, u"id_produto"_s);
+    item.CodigoInterno = LerTextoSeTipadoJSON(AObjeto, u"codigo_interno"_s);
+    item.DescricaoProduto = LerTextoSeTipadoJSON(AObjeto, u"descricao_produto"_s);
+    item.IdProdutoApresentacao = LerInteiroSeTipadoJSON(AObjeto, u"id_produto_apresentacao"_s);
+    item.DescricaoApresentacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_apresentacao"_s);
+    item.SiglaUnidadeMedida = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_medida"_s);
+    item.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
+    item.Complemento = LerTextoSeTipadoJSON(AObjeto, u"complemento"_s);
+    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, item.FatorConversao);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidade,
+                         item.QuantidadeApresentacao);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade, item.QuantidadeBase);
+    LerNumeroDecimalJSON(AObjeto, u"preco_tabela"_s, CCasasPreco, item.PrecoTabela);
+    LerNumeroDecimalJSON(AObjeto, u"preco_vendido"_s, CCasasPreco, item.PrecoVendido);
+    LerNumeroDecimalJSON(AObjeto, u"total_item"_s, CCasasValor, item.TotalItem);
+    LerNumeroDecimalJSON(AObjeto, u"desconto_maximo"_s, CCasasPreco, item.DescontoMaximo);
+    item.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_reservada_base"_s, CCasasQuantidade,
+                         item.QuantidadeReservadaBase);
+    item.Bonificacao = LerBooleanoSeTipadoJSON(AObjeto, u"bonificacao"_s);
+    item.IdMotivoBonificacaoVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_motivo_bonificacao_venda"_s);
+    item.DescricaoMotivoBonificacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_bonificacao_venda"_s);
+    item.IdUsuarioAutorizacaoBonificacao =
+        LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_bonificacao"_s);
+    item.NomeUsuarioAutorizacaoBonificacao =
+        LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_bonificacao"_s);
+    LerNumeroDecimalJSON(AObjeto, u"saldo_base"_s, CCasasQuantidade, item.SaldoBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_encerrada_base"_s, CCasasQuantidade,
+                         item.QuantidadeEncerradaBase);
+    item.DescricaoMotivoEncerramento = LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_encerramento"_s);
+    return item;
+}
+
+TVendaPedidoItemCarteira LerItemCarteira(const TJSONValor &AObjeto)
+{
+    TVendaPedidoItemCarteira item;
+    item.Sequencia = LerInteiroSeTipadoJSON(AObjeto, u"sequencia"_s);
+    item.IdProduto = LerInteiroSeTipadoJSON(AObjeto, u"id_produto"_s);
+    item.CodigoInterno = LerTextoSeTipadoJSON(AObjeto, u"codigo_interno"_s);
+    item.DescricaoProduto = LerTextoSeTipadoJSON(AObjeto, u"descricao_produto"_s);
+    item.SiglaUnidadeBase = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_base"_s);
+    item.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
+    item.Bonificacao = LerBooleanoSeTipadoJSON(AObjeto, u"bonificacao"_s);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_pedida_base"_s, CCasasQuantidade, item.QuantidadePedidaBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_atendida_base"_s, CCasasQuantidade,
+                         item.QuantidadeAtendidaBase);
+    LerNumeroDecimalJSON(AObjeto, u"saldo_base"_s, CCasasQuantidade, item.SaldoBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_reservada_base"_s, CCasasQuantidade,
+                         item.QuantidadeReservadaBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_pendente_base"_s, CCasasQuantidade,
+                         item.QuantidadePendenteBase);
+    LerNumeroDecimalJSON(AObjeto, u"disponivel_base"_s, CCasasQuantidade, item.DisponivelBase);
+    return item;
+}
+
+TVendaPedidoItemListagem LerListagem(const TJSONValor &AObjeto)
+{
+    TVendaPedidoItemListagem linha;
+    linha.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido"_s);
+    linha.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_pedido"_s);
+    linha.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
+    linha.Andamento = LerTextoSeTipadoJSON(AObjeto, u"andamento"_s);
+    linha.NomeCliente = LerTextoSeTipadoJSON(AObjeto, u"nome_cliente"_s);
+    linha.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
+    linha.NumeroPedidoCliente = LerTextoSeTipadoJSON(AObjeto, u"numero_pedido_cliente"_s);
+    linha.DataPedidaCliente = LerDataApiJSON(AObjeto, u"data_pedida_cliente"_s);
+    LerNumeroDecimalJSON(AObjeto, u"total_pedido"_s, CCasasValor, linha.TotalPedido);
+    linha.QuantidadeItens = LerInteiroSeTipadoJSON(AObjeto, u"quantidade_itens"_s);
+    linha.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
+    linha.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
+    linha.LiberadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"liberado_em_utc"_s);
+    linha.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
+    return linha;
+}
+
+// A list envelope: "tem_proxima_pagina" first (false when it is not a boolean), then "dados", which must be a
+// list of objects.
+template<class T, class FLeitor>
+QList<T> LerPagina(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens, bool &ATemProxima,
+                   FLeitor ALer)
+{
+    const TJSONValor corpo = LerObjetoDaResposta(AResposta, AMensagens.Invalida);
+    ATemProxima = LerBooleanoSeTipadoJSON(corpo, u"tem_proxima_pagina"_s);
+    return LerItensDaResposta<T>(AResposta, LerListaDaResposta(AResposta, corpo, u"dados"_s, AMensagens),
+                                 AMensagens, ALer);
+}
+
+QList<TVendaOpcaoCabecalho> LerMotivos(const THTTPResposta &AResposta, const QString &AMembroId)
+{
+    const TMensagensListaAPI mensagens{CMotivosInvalidos, u"A API não retornou a lista de motivos."_s,
+                                       CMotivosInvalidos};
+    return LerListaEnvelopeDaResposta<TVendaOpcaoCabecalho>(
+        AResposta, mensagens, [&AMembroId](const TJSONValor &AObjeto) {
+            return TVendaOpcaoCabecalho{LerInteiroSeTipadoJSON(AObjeto, AMembroId),
+                                        LerTextoSeTipadoJSON(AObjeto, u"descricao"_s)};
+        });
+}
+
+TJSONValor EscreverItemJSON(const TVendaPedidoGravacaoItem &AItem)
+{
+    TJSONValor objeto = TJSONValor::Objeto();
+    objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
+    objeto.AdicionarMembro(u"complemento"_s, TJSONValor::Texto(AItem.Complemento));
+    objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
+    AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
+                               CCasasQuantidade);
+    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CCasasPreco);
+    // A line sold at its price carries no bonus members at all, not false and 0.
+    if (AItem.Bonificacao) {
+        objeto.AdicionarMembro(u"bonificacao"_s, TJSONValor::Booleano(true));
+        objeto.AdicionarMembro(u"id_motivo_bonificacao_venda"_s,
+                               TJSONValor::Inteiro(AItem.IdMotivoBonificacaoVenda));
+    }
+    return objeto;
+}
+
+void AdicionarIdSeDefinido(TJSONValor &AObjeto, const QString &ANome, int AId)
+{
+    if (AId > 0)
+        AObjeto.AdicionarMembro(ANome, TJSONValor::Inteiro(AId));
+}
+
+QString Corpo(const TJSONValor &AObjeto)
+{
+    return QString::fromLatin1(EscreverJSON(AObjeto));
+}
+
+TJSONValor CorpoComVersao(qint64 AVersao)
+{
+    TJSONValor objeto = TJSONValor::Objeto();
+    objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
+    return objeto;
+}
+
+} // namespace
+
+TVendaPedido LerVendaPedidoJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
+{
+    TVendaPedido pedido;
+    pedido.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido"_s);
+    pedido.UUID = LerTextoSeTipadoJSON(AObjeto, u"uuid_venda_pedido"_s);
+    pedido.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_pedido"_s);
+    pedido.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
+    pedido.Andamento = LerTextoSeTipadoJSON(AObjeto, u"andamento"_s);
+    pedido.IdCanalVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_canal_venda"_s);
+    pedido.DescricaoCanalVenda = LerTextoSeTipadoJSON(AObjeto, u"descricao_canal_venda"_s);
+    pedido.IdPessoa = LerInteiroSeTipadoJSON(AObjeto, u"id_pessoa"_s);
+    pedido.NomePessoa = LerTextoSeTipadoJSON(AObjeto, u"nome_pessoa"_s);
+    pedido.IdVendedor = LerInteiroSeTipadoJSON(AObjeto, u"id_vendedor"_s);
+    pedido.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
+    pedido.IdTabelaPreco = LerInteiroSeTipadoJSON(AObjeto, u"id_tabela_preco"_s);
+    pedido.DescricaoTabelaPreco = LerTextoSeTipadoJSON(AObjeto, u"descricao_tabela_preco"_s);
+    pedido.IdCondicaoPagamento = LerInteiroSeTipadoJSON(AObjeto, u"id_condicao_pagamento"_s);
+    pedido.DescricaoCondicaoPagamento = LerTextoSeTipadoJSON(AObjeto, u"descricao_condicao_pagamento"_s);
+    pedido.DataPedidaCliente = LerDataApiJSON(AObjeto, u"data_pedida_cliente"_s);
+    pedido.NumeroPedidoCliente = LerTextoSeTipadoJSON(AObjeto, u"numero_pedido_cliente"_s);
+    pedido.FretePorConta = LerTextoSeTipadoJSON(AObjeto, u"frete_por_conta"_s);
+    pedido.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
+    LerNumeroDecimalJSON(AObjeto, u"total_pedido"_s, CCasasValor, pedido.TotalPedido);
+    pedido.DescontoAcimaDoLimite = LerBooleanoSeTipadoJSON(AObjeto, u"desconto_acima_do_limite"_s);
+    pedido.IdUsuarioAutorizacaoDesconto =
+        LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_desconto"_s);
+    pedido.NomeUsuarioAutorizacaoDesconto =
+        LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_desconto"_s);
+    pedido.IdUsuarioCriacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_criacao"_s);
+    pedido.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
+    pedido.IdUsuarioLiberacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_liberacao"_s);
+    pedido.NomeUsuarioLiberacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_liberacao"_s);
+    pedido.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
+    pedido.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"alterado_em_utc"_s);
+    pedido.LiberadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"liberado_em_utc"_s);
+    pedido.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"finalizado_em_utc"_s);
+    pedido.EstornadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"estornado_em_utc"_s);
+    pedido.DescricaoMotivoEstorno = LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_estorno"_s);
+    pedido.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
+    pedido.Itens = LerListaToleranteDaResposta<TVendaPedidoItem>(AResposta, AObjeto, u"itens"_s,
+                                                                 CPedidoInvalido, LerItem);
+    return pedido;
+}
+
+TVendaPedidoNaCarteira LerVendaPedidoNaCarteiraJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
+{
+    TVendaPedidoNaCarteira pedido;
+    pedido.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido"_s);
+    pedido.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_pedido"_s);
+    pedido.NomeCliente = LerTextoSeTipadoJSON(AObjeto, u"nome_cliente"_s);
+    pedido.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
+    pedido.NumeroPedidoCliente = LerTextoSeTipadoJSON(AObjeto, u"numero_pedido_cliente"_s);
+    pedido.DataPedidaCliente = LerDataApiJSON(AObjeto, u"data_pedida_cliente"_s);
+    pedido.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
+    pedido.LiberadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"liberado_em_utc"_s);
+    pedido.DiasEmAberto = LerInteiroSeTipadoJSON(AObjeto, u"dias_em_aberto"_s);
+    pedido.ItensComSaldo = LerInteiroSeTipadoJSON(AObjeto, u"itens_com_saldo"_s);
+    pedido.ItensSemReserva = LerInteiroSeTipadoJSON(AObjeto, u"itens_sem_reserva"_s);
+    pedido.Itens = LerListaToleranteDaResposta<TVendaPedidoItemCarteira>(AResposta, AObjeto, u"itens"_s,
+                                                                         CCarteiraInvalida, LerItemCarteira);
+    return pedido;
+}
+
+TVendaPedidoAcessoRemoto::TVendaPedidoAcessoRemoto(THTTP *AHTTP,
+                                                   std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
+{}
+
+QString TVendaPedidoAcessoRemoto::DadosJSON(const TVendaPedidoGravacao &ADados)
+{
+    TJSONValor objeto = TJSONValor::Objeto();
+    AdicionarIdSeDefinido(objeto, u"id_canal_venda"_s, ADados.IdCanalVenda);
+    AdicionarIdSeDefinido(objeto, u"id_pessoa"_s, ADados.IdPessoa);
+    AdicionarIdSeDefinido(objeto, u"id_vendedor"_s, ADados.IdVendedor);
+    AdicionarIdSeDefinido(objeto, u"id_tabela_preco"_s, ADados.IdTabelaPreco);
+    AdicionarIdSeDefinido(objeto, u"id_condicao_pagamento"_s, ADados.IdCondicaoPagamento);
+    if (ADados.DataPedidaCliente.isValid())
+        objeto.AdicionarMembro(u"data_pedida_cliente"_s,
+                               TJSONValor::Texto(TextoDataApi(ADados.DataPedidaCliente)));
+    objeto.AdicionarMembro(u"numero_pedido_cliente"_s, TJSONValor::Texto(ADados.NumeroPedidoCliente));
+    // No choice leaves the freight to the company's default.
+    if (!ADados.FretePorConta.isEmpty())
+        objeto.AdicionarMembro(u"frete_por_conta"_s, TJSONValor::Texto(ADados.FretePorConta));
+    objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(ADados.Observacao));
+    objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
+    TJSONValor itens = TJSONValor::Lista();
+    for (const TVendaPedidoGravacaoItem &item : ADados.Itens)
+        itens.AdicionarItem(EscreverItemJSON(item));
+    objeto.AdicionarMembro(u"itens"_s, itens);
+    return Corpo(objeto);
+}
+
+TVendaPedidoPagina TVendaPedidoAcessoRemoto::Listar(const TVendaPedidoFiltro &AFiltro, int APagina,
+                                                    int ATamanhoPagina) const
+{
+    TFiltrosLista filtros;
+    filtros.Membro(u"situacao"_s, AFiltro.Situacao).Pesquisa(AFiltro.Pesquisa);
+    if (!AFiltro.NumeroPedidoCliente.isEmpty())
+        filtros.Membro(u"numero_pedido_cliente"_s, AFiltro.NumeroPedidoCliente);
+    if (AFiltro.IdPessoa > 0)
+        filtros.Membro(u"id_pessoa"_s, QString::number(AFiltro.IdPessoa));
+    if (AFiltro.IdVendedor > 0)
+        filtros.Membro(u"id_vendedor"_s, QString::number(AFiltro.IdVendedor));
+    if (AFiltro.DataInicial.isValid())
+        filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
+    if (AFiltro.DataFinal.isValid())
+        filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
+    const TMensagensListaAPI mensagens{CListaInvalida, u"A API não retornou a lista de pedidos."_s,
+                                       CListaInvalida};
+    TVendaPedidoPagina pagina;
+    pagina.Pedidos = LerPagina<TVendaPedidoItemListagem>(
+        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRota, APagina, ATamanhoPagina, filtros), 200), mensagens,
+        pagina.TemProximaPagina, LerListagem);
+    return pagina;
+}
+
+TVendaPedido TVendaPedidoAcessoRemoto::Obter(qint64 AId) const
+{
+    const THTTPResposta resposta = Requisitar(TVerboAPI::Get, CaminhoDoPedido(AId), 200);
+    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+}
+
+TVendaPedido TVendaPedidoAcessoRemoto::Criar(const TVendaPedidoGravacao &ADados) const
+{
+    const THTTPResposta resposta = Requisitar(TVerboAPI::Post, CRota, 201, DadosJSON(ADados));
+    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+}
+
+TVendaPedido TVendaPedidoAcessoRemoto::Atualizar(qint64 AId, const TVendaPedidoGravacao &ADados) const
+{
+    const THTTPResposta resposta = Requisitar(TVerboAPI::Put, CaminhoDoPedido(AId), 200, DadosJSON(ADados));
+    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+}
+
+void TVendaPedidoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
+{
+    Requisitar(TVerboAPI::Delete, CaminhoDoPedido(AId) + u"?versao="_s + QString::number(AVersao), 204);
+}
+
+TVendaPedido TVendaPedidoAcessoRemoto::Liberar(qint64 AId, qint64 AVersao, const QString &AFaltaEstoque) const
+{
+    TJSONValor corpo = CorpoComVersao(AVersao);
+    if (!AFaltaEstoque.isEmpty())
+        corpo.AdicionarMembro(u"falta_estoque"_s, TJSONValor::Texto(AFaltaEstoque));
+    const THTTPResposta resposta =
+        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200, Corpo(corpo));
+    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+}
+
+TVendaPedido
+TVendaPedidoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao,
+                                    const QList<TVendaPedidoEncerramentoItem> &AEncerramentos) const
+{
+    TJSONValor corpo = CorpoComVersao(AVersao);
+    // Always present: an empty list tells the server that nothing is left to close.
+    TJSONValor encerramentos = TJSONValor::Lista();
+    for (const TVendaPedidoEncerramentoItem &encerramento : AEncerramentos) {
+        TJSONValor objeto = TJSONValor::Objeto();
+        objeto.AdicionarMembro(u"id_venda_pedido_item"_s,
+                               TJSONValor::Inteiro(encerramento.IdVendaPedidoItem));
+        objeto.AdicionarMembro(u"id_motivo_encerramento_pedido_venda"_s,
+                               TJSONValor::Inteiro(encerramento.IdMotivoEncerramentoPedidoVenda));
+        encerramentos.AdicionarItem(objeto);
+    }
+    corpo.AdicionarMembro(u"encerramentos"_s, encerramentos);
+    const THTTPResposta resposta =
+        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200, Corpo(corpo));
+    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+}
+
+TVendaPedido TVendaPedidoAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, int AIdMotivo) const
+{
+    TJSONValor corpo = CorpoComVersao(AVersao);
+    corpo.AdicionarMembro(u"id_motivo_encerramento_pedido_venda"_s, TJSONValor::Inteiro(AIdMotivo));
+    const THTTPResposta resposta =
+        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200, Corpo(corpo));
+    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+}
+
+TVendaPedido TVendaPedidoAcessoRemoto::Distribuir(qint64 AId) const
+{
+    const THTTPResposta resposta =
+        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/distribuir"_s, 200, CCorpoVazio);
+    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+}
+
+int TVendaPedidoAcessoRemoto::DistribuirTudo() const
+{
+    const THTTPResposta resposta = Requisitar(TVerboAPI::Post, CRota + u"/distribuir"_s, 200, CCorpoVazio);
+    return LerInteiroSeTipadoJSON(LerObjetoDaResposta(resposta, CDistribuicaoInvalida), u"itens_atendidos"_s);
+}
+
+TVendaPedidoPaginaCarteira TVendaPedidoAcessoRemoto::Carteira(const TVendaPedidoFiltroCarteira &AFiltro,
+                                                              int APagina, int ATamanhoPagina) const
+{
+    TFiltrosLista filtros;
+    filtros.Pesquisa(AFiltro.Pesquisa);
+    if (AFiltro.SomentePendentes)
+        filtros.Membro(u"somente_pendentes"_s, u"true"_s);
+    const TMensagensListaAPI mensagens{CCarteiraInvalida, u"A API não retornou a carteira de pedidos."_s,
+                                       CCarteiraInvalida};
+    const THTTPResposta resposta = Requisitar(
+        TVerboAPI::Get, CaminhoDaPagina(CRota + u"/carteira"_s, APagina, ATamanhoPagina, filtros), 200);
+    TVendaPedidoPaginaCarteira pagina;
+    pagina.Pedidos = LerPagina<TVendaPedidoNaCarteira>(
+        resposta, mensagens, pagina.TemProximaPagina,
+        [&resposta](const TJSONValor &AObjeto) { return LerVendaPedidoNaCarteiraJSON(resposta, AObjeto); });
+    return pagina;
+}
+
+QList<TVendaOpcaoCabecalho> TVendaPedidoAcessoRemoto::ListarMotivosEncerramento() const
+{
+    return LerMotivos(Requisitar(TVerboAPI::Get, CRota + u"/opcoes-motivos-encerramento"_s, 200),
+                      u"id_motivo_encerramento_pedido_venda"_s);
+}
+
+QList<TVendaOpcaoCabecalho> TVendaPedidoAcessoRemoto::ListarMotivosBonificacao() const
+{
+    return LerMotivos(Requisitar(TVerboAPI::Get, CRota + u"/opcoes-motivos-bonificacao"_s, 200),
+                      u"id_motivo_bonificacao_venda"_s);
+}
