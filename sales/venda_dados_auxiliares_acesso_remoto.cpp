@@ -17,24 +17,11 @@ const QString CContextoInvalido = u"A API retornou um contexto de venda inválid
 // The same sentence as the context's, word for word, with "uma lista de produtos" in it.
 const QString CProdutosInvalidos = u"A API retornou uma lista de produtos inválido."_s;
 
-// A list member read leniently: missing, null or of another type is an empty list; every element must be an
-// object, else the answer is invalid with AMensagemInvalida.
-template<class T, class FLeitor>
-QList<T> LerListaTolerante(const THTTPResposta &AResposta, const TJSONValor &AObjeto, const QString &ANome,
-                           const QString &AMensagemInvalida, FLeitor ALer)
-{
-    if (ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Lista) != TMembroOpcionalJSON::Valor)
-        return {};
-    TMensagensListaAPI mensagens;
-    mensagens.ItemInvalido = AMensagemInvalida;
-    return LerItensDaResposta<T>(AResposta, *AObjeto.Membro(ANome), mensagens, ALer);
-}
-
 // A header option list: the id member depends on the list, the text is always "descricao".
 QList<TVendaOpcaoCabecalho> LerCabecalhos(const THTTPResposta &AResposta, const TJSONValor &AObjeto,
                                           const QString &ANome, const QString &AMembroId)
 {
-    return LerListaTolerante<TVendaOpcaoCabecalho>(
+    return LerListaToleranteDaResposta<TVendaOpcaoCabecalho>(
         AResposta, AObjeto, ANome, CContextoInvalido, [&AMembroId](const TJSONValor &AElemento) {
             return TVendaOpcaoCabecalho{LerInteiroSeTipadoJSON(AElemento, AMembroId),
                                         LerTextoSeTipadoJSON(AElemento, u"descricao"_s)};
@@ -80,8 +67,8 @@ TVendaOpcaoProduto LerProduto(const THTTPResposta &AResposta, const TJSONValor &
     produto.ControlaNumeroSerie = LerBooleanoSeTipadoJSON(AObjeto, u"controla_numero_serie"_s);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_disponivel_base"_s, CCasasQuantidade,
                          produto.QuantidadeDisponivelBase);
-    produto.Apresentacoes = LerListaTolerante<TVendaOpcaoApresentacao>(AResposta, AObjeto, u"apresentacoes"_s,
-                                                                       CProdutosInvalidos, LerApresentacao);
+    produto.Apresentacoes = LerListaToleranteDaResposta<TVendaOpcaoApresentacao>(
+        AResposta, AObjeto, u"apresentacoes"_s, CProdutosInvalidos, LerApresentacao);
     return produto;
 }
 
@@ -111,8 +98,8 @@ TVendaOpcoesEPadroes LerVendaOpcoesEPadroesJSON(const THTTPResposta &AResposta, 
         LerCabecalhos(AResposta, AObjeto, u"motivos_bonificacao"_s, u"id_motivo_bonificacao_venda"_s);
     contexto.UsaComplementoItem = LerBooleanoSeTipadoJSON(AObjeto, u"usa_complemento_item"_s);
     contexto.DiasValidadeOrcamento = LerInteiroSeTipadoJSON(AObjeto, u"dias_validade_orcamento"_s);
-    contexto.Locais =
-        LerListaTolerante<TVendaOpcaoLocal>(AResposta, AObjeto, u"locais"_s, CContextoInvalido, LerLocal);
+    contexto.Locais = LerListaToleranteDaResposta<TVendaOpcaoLocal>(AResposta, AObjeto, u"locais"_s,
+                                                                    CContextoInvalido, LerLocal);
     return contexto;
 }
 

@@ -77,6 +77,19 @@ QList<T> LerListaOuNuloDaResposta(const THTTPResposta &AResposta, const TJSONVal
     return LerItensDaResposta<T>(AResposta, LerListaJSON(ACorpo, ANome), mensagens, ALer);
 }
 
+// A list member read leniently: missing, null or of another type is an empty list; every element must be an
+// object (else AItemInvalido) and is read through ALer.
+template<class T, class FLeitor>
+QList<T> LerListaToleranteDaResposta(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
+                                     const QString &ANome, const QString &AItemInvalido, FLeitor ALer)
+{
+    if (ConsultarMembroJSON(ACorpo, ANome, TTipoJSON::Lista) != TMembroOpcionalJSON::Valor)
+        return {};
+    TMensagensListaAPI mensagens;
+    mensagens.ItemInvalido = AItemInvalido;
+    return LerItensDaResposta<T>(AResposta, *ACorpo.Membro(ANome), mensagens, ALer);
+}
+
 // The list envelope every list answer shares: an object whose "dados" is the list.
 template<class T, class FLeitor>
 QList<T> LerListaEnvelopeDaResposta(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens,
