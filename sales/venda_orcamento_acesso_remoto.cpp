@@ -236,14 +236,18 @@ TVendaOrcamento TVendaOrcamentoAcessoRemoto::Obter(qint64 AId) const
     return LerOrcamento(TVerboAPI::Get, CaminhoDoOrcamento(AId), 200);
 }
 
+// The session is checked before the body is written: without one, a decimal the body refuses is not the
+// error the user sees.
 TVendaOrcamento TVendaOrcamentoAcessoRemoto::Criar(const TVendaOrcamentoGravacao &ADados) const
 {
+    ExigirContexto();
     return LerOrcamento(TVerboAPI::Post, CRota, 201, TextoJSON(EscreverVendaOrcamentoJSON(ADados)));
 }
 
 TVendaOrcamento TVendaOrcamentoAcessoRemoto::Atualizar(qint64 AId,
                                                        const TVendaOrcamentoGravacao &ADados) const
 {
+    ExigirContexto();
     return LerOrcamento(TVerboAPI::Put, CaminhoDoOrcamento(AId), 200,
                         TextoJSON(EscreverVendaOrcamentoJSON(ADados)));
 }

@@ -358,6 +358,17 @@ const QList<TCasoFalha> &CasosFalha()
     return casos;
 }
 
+// A session nobody has logged in to.
+class TSessaoSemLogin final : public ISessaoContextoAutenticado
+{
+public:
+    QString ObterTokenAcesso() override { return {}; }
+    int ObterIdEmpresa() override { return 0; }
+    int ObterIdUnidadeOper() override { return 0; }
+    bool PossuiAcessoEContexto() override { return false; }
+    bool EstaAutenticado() override { return false; }
+};
+
 } // namespace
 
 class TTesteVendaOrcamentoAcessoRemoto final : public QObject
@@ -641,6 +652,24 @@ private slots:
         QVERIFY(!api.Listar({}, 1, 50).TemProximaPagina);
         QVERIFY(api.Listar({}, 1, 50).Orcamentos.isEmpty());
         QCOMPARE(Novas().at(1).Alvo, QByteArray("/v1/vendas-orcamentos/3000000001"));
+    }
+
+    // Without a session every call is refused before anything is sent, a body the writer would refuse
+    // included.
+    void semSessao()
+    {
+        const TVendaOrcamentoAcessoRemoto api(FSessao->Sessao()->ClienteHTTP(),
+                                              std::make_shared<TSessaoSemLogin>());
+        TVendaOrcamentoGravacao dados;
+        dados.DescontoValor = Decimal(u"3.005"_s);
+        const QString esperado = u"outra classe: Não existe uma sessão autenticada."_s;
+        QCOMPARE(Falha([&] { api.Listar({}, 1, 50); }), esperado);
+        QCOMPARE(Falha([&] { api.Obter(1); }), esperado);
+        QCOMPARE(Falha([&] { api.Criar(dados); }), esperado);
+        QCOMPARE(Falha([&] { api.Atualizar(1, dados); }), esperado);
+        QCOMPARE(Falha([&] { api.Emitir(1, 1); }), esperado);
+        QCOMPARE(Falha([&] { api.Excluir(1, 1); }), esperado);
+        QCOMPARE(Novas().size(), 0);
     }
 
     // Every refusal of the readers, with the response's status.
