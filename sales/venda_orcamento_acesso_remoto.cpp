@@ -1,0 +1,272 @@
+#include "sales/venda_orcamento_acesso_remoto.h"
+
+#include "framework/domain/instante_utc.h"
+#include "framework/domain/json_numero_decimal.h"
+#include "framework/session/acesso_remoto_paginado.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString CRota = u"/vendas-orcamentos"_s;
+
+// Scales of the members: quantities and factors 6, prices and percentages 4, money 2.
+constexpr int CCasasQuantidade = 6;
+constexpr int CCasasPreco = 4;
+constexpr int CCasasValor = 2;
+
+const QString COrcamentoInvalido = u"A API retornou um orçamento inválido."_s;
+const QString CListaInvalida = u"A API retornou uma lista de orçamentos inválido."_s;
+
+// The writer's output is pure ASCII.
+QString TextoJSON(const TJSONValor &AValor)
+{
+    return QString::fromLatin1(EscreverJSON(AValor));
+}
+
+QString CaminhoDoOrcamento(qint64 AId)
+{
+    return CRota + u'/' + QString::number(AId);
+}
+
+TVendaOrcamentoItem LerItem(const TJSONValor &AObjeto)
+{
+    TVendaOrcamentoItem item;
+    item.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_orcamento_item"_s);
+    item.Sequencia = LerInteiroSeTipadoJSON(AObjeto, u"sequencia"_s);
+    item.IdProduto = LerInteiroSeTipadoJSON(AObjeto, u"id_produto"_s);
+    item.CodigoInterno = LerTextoSeTipadoJSON(AObjeto, u"codigo_interno"_s);
+    item.DescricaoProduto = LerTextoSeTipadoJSON(AObjeto, u"descricao_produto"_s);
+    item.IdProdutoApresentacao = LerInteiroSeTipadoJSON(AObjeto, u"id_produto_apresentacao"_s);
+    item.DescricaoApresentacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_apresentacao"_s);
+    item.SiglaUnidadeMedida = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_medida"_s);
+    item.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
+    item.Complemento = LerTextoSeTipadoJSON(AObjeto, u"complemento"_s);
+    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, item.FatorConversao);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidade,
+                         item.QuantidadeApresentacao);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade, item.QuantidadeBase);
+    LerNumeroDecimalJSON(AObjeto, u"preco_tabela"_s, CCasasPreco, item.PrecoTabela);
+    LerNumeroDecimalJSON(AObjeto, u"preco_vendido"_s, CCasasPreco, item.PrecoVendido);
+    LerNumeroDecimalJSON(AObjeto, u"total_item"_s, CCasasValor, item.TotalItem);
+    LerNumeroDecimalJSON(AObjeto, u"desconto_maximo"_s, CCasasPreco, item.DescontoMaximo);
+    item.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
+    return item;
+}
+
+TVendaOrcamentoVendaGerada LerVendaGerada(const TJSONValor &AObjeto)
+{
+    TVendaOrcamentoVendaGerada venda;
+    venda.IdVenda = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda"_s);
+    venda.NumeroVenda = LerInteiro64SeTipadoJSON(AObjeto, u"numero_venda"_s);
+    venda.SituacaoVenda = LerTextoSeTipadoJSON(AObjeto, u"situacao_venda"_s);
+    venda.VinculadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"vinculado_em_utc"_s);
+    return venda;
+}
+
+TVendaOrcamentoConsumidor LerConsumidor(const TJSONValor &AObjeto)
+{
+    TVendaOrcamentoConsumidor consumidor;
+    if (ConsultarMembroJSON(AObjeto, u"consumidor", TTipoJSON::Objeto) != TMembroOpcionalJSON::Valor)
+        return consumidor;
+    const TJSONValor &objeto = *AObjeto.Membro(u"consumidor");
+    consumidor.Nome = LerTextoSeTipadoJSON(objeto, u"nome"_s);
+    consumidor.Telefone = LerTextoSeTipadoJSON(objeto, u"telefone"_s);
+    consumidor.Email = LerTextoSeTipadoJSON(objeto, u"email"_s);
+    return consumidor;
+}
+
+TJSONValor EscreverItemJSON(const TVendaOrcamentoGravacaoItem &AItem)
+{
+    TJSONValor objeto = TJSONValor::Objeto();
+    objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
+    objeto.AdicionarMembro(u"complemento"_s, TJSONValor::Texto(AItem.Complemento));
+    objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
+    AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
+                               CCasasQuantidade);
+    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CCasasPreco);
+    return objeto;
+}
+
+// An id of the header goes only when chosen.
+void AdicionarIdJSON(TJSONValor &AObjeto, const QString &ANome, int AId)
+{
+    if (AId > 0)
+        AObjeto.AdicionarMembro(ANome, TJSONValor::Inteiro(AId));
+}
+
+} // namespace
+
+TJSONValor EscreverVendaOrcamentoJSON(const TVendaOrcamentoGravacao &ADados)
+{
+    TJSONValor objeto = TJSONValor::Objeto();
+    AdicionarIdJSON(objeto, u"id_canal_venda"_s, ADados.IdCanalVenda);
+    AdicionarIdJSON(objeto, u"id_pessoa"_s, ADados.IdPessoa);
+    AdicionarIdJSON(objeto, u"id_vendedor"_s, ADados.IdVendedor);
+    AdicionarIdJSON(objeto, u"id_tabela_preco"_s, ADados.IdTabelaPreco);
+    AdicionarIdJSON(objeto, u"id_condicao_pagamento"_s, ADados.IdCondicaoPagamento);
+    if (ADados.DataValidade.isValid())
+        objeto.AdicionarMembro(u"data_validade"_s, TJSONValor::Texto(TextoDataApi(ADados.DataValidade)));
+    objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(ADados.Observacao));
+    if (!ADados.DescontoForma.isEmpty())
+        objeto.AdicionarMembro(u"desconto_forma"_s, TJSONValor::Texto(ADados.DescontoForma));
+    AdicionarNumeroDecimalJSON(objeto, u"desconto_percentual"_s, ADados.DescontoPercentual, CCasasPreco);
+    AdicionarNumeroDecimalJSON(objeto, u"desconto_valor"_s, ADados.DescontoValor, CCasasValor);
+    objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
+    // A client with a register needs no consumer data: the member goes only when something was typed.
+    const TVendaOrcamentoConsumidor &consumidor = ADados.Consumidor;
+    if (!consumidor.Nome.isEmpty() || !consumidor.Telefone.isEmpty() || !consumidor.Email.isEmpty()) {
+        TJSONValor dados = TJSONValor::Objeto();
+        dados.AdicionarMembro(u"nome"_s, TJSONValor::Texto(consumidor.Nome));
+        dados.AdicionarMembro(u"telefone"_s, TJSONValor::Texto(consumidor.Telefone));
+        dados.AdicionarMembro(u"email"_s, TJSONValor::Texto(consumidor.Email));
+        objeto.AdicionarMembro(u"consumidor"_s, dados);
+    }
+    TJSONValor itens = TJSONValor::Lista();
+    for (const TVendaOrcamentoGravacaoItem &item : ADados.Itens)
+        itens.AdicionarItem(EscreverItemJSON(item));
+    objeto.AdicionarMembro(u"itens"_s, itens);
+    return objeto;
+}
+
+TVendaOrcamento LerVendaOrcamentoJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
+{
+    TVendaOrcamento orcamento;
+    orcamento.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_orcamento"_s);
+    orcamento.UUID = LerTextoSeTipadoJSON(AObjeto, u"uuid_venda_orcamento"_s);
+    orcamento.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_orcamento"_s);
+    orcamento.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
+    orcamento.IdCanalVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_canal_venda"_s);
+    orcamento.DescricaoCanalVenda = LerTextoSeTipadoJSON(AObjeto, u"descricao_canal_venda"_s);
+    orcamento.IdPessoa = LerInteiroSeTipadoJSON(AObjeto, u"id_pessoa"_s);
+    orcamento.NomePessoa = LerTextoSeTipadoJSON(AObjeto, u"nome_pessoa"_s);
+    orcamento.IdVendedor = LerInteiroSeTipadoJSON(AObjeto, u"id_vendedor"_s);
+    orcamento.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
+    orcamento.IdTabelaPreco = LerInteiroSeTipadoJSON(AObjeto, u"id_tabela_preco"_s);
+    orcamento.DescricaoTabelaPreco = LerTextoSeTipadoJSON(AObjeto, u"descricao_tabela_preco"_s);
+    orcamento.IdCondicaoPagamento = LerInteiroSeTipadoJSON(AObjeto, u"id_condicao_pagamento"_s);
+    orcamento.DescricaoCondicaoPagamento = LerTextoSeTipadoJSON(AObjeto, u"descricao_condicao_pagamento"_s);
+    orcamento.DataValidade = LerDataApiJSON(AObjeto, u"data_validade"_s);
+    orcamento.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
+    LerNumeroDecimalJSON(AObjeto, u"subtotal_produtos"_s, CCasasValor, orcamento.SubtotalProdutos);
+    orcamento.DescontoForma = LerTextoSeTipadoJSON(AObjeto, u"desconto_forma"_s);
+    LerNumeroDecimalJSON(AObjeto, u"desconto_percentual"_s, CCasasPreco, orcamento.DescontoPercentual);
+    LerNumeroDecimalJSON(AObjeto, u"desconto_valor"_s, CCasasValor, orcamento.DescontoValor);
+    LerNumeroDecimalJSON(AObjeto, u"total_orcamento"_s, CCasasValor, orcamento.TotalOrcamento);
+    orcamento.DescontoAcimaDoLimite = LerBooleanoSeTipadoJSON(AObjeto, u"desconto_acima_do_limite"_s);
+    orcamento.IdUsuarioAutorizacaoDesconto =
+        LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_desconto"_s);
+    orcamento.NomeUsuarioAutorizacaoDesconto =
+        LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_desconto"_s);
+    orcamento.IdUsuarioCriacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_criacao"_s);
+    orcamento.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
+    orcamento.IdUsuarioEmissao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_emissao"_s);
+    orcamento.NomeUsuarioEmissao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_emissao"_s);
+    orcamento.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
+    orcamento.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"alterado_em_utc"_s);
+    orcamento.EmitidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"emitido_em_utc"_s);
+    orcamento.GanhoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"ganho_em_utc"_s);
+    orcamento.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
+    orcamento.Consumidor = LerConsumidor(AObjeto);
+    orcamento.Itens = LerListaToleranteDaResposta<TVendaOrcamentoItem>(AResposta, AObjeto, u"itens"_s,
+                                                                       COrcamentoInvalido, LerItem);
+    // The sales made from the quote, for its history; a server that sends none leaves the list empty.
+    orcamento.Vendas = LerListaToleranteDaResposta<TVendaOrcamentoVendaGerada>(
+        AResposta, AObjeto, u"vendas"_s, COrcamentoInvalido, LerVendaGerada);
+    return orcamento;
+}
+
+TVendaOrcamentoItemListagem LerVendaOrcamentoItemListagemJSON(const TJSONValor &AObjeto)
+{
+    TVendaOrcamentoItemListagem linha;
+    linha.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_orcamento"_s);
+    linha.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_orcamento"_s);
+    linha.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
+    linha.NomeCliente = LerTextoSeTipadoJSON(AObjeto, u"nome_cliente"_s);
+    linha.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
+    linha.DataValidade = LerDataApiJSON(AObjeto, u"data_validade"_s);
+    LerNumeroDecimalJSON(AObjeto, u"total_orcamento"_s, CCasasValor, linha.TotalOrcamento);
+    linha.QuantidadeItens = LerInteiroSeTipadoJSON(AObjeto, u"quantidade_itens"_s);
+    linha.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
+    linha.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
+    linha.EmitidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"emitido_em_utc"_s);
+    linha.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
+    return linha;
+}
+
+TVendaOrcamentoPagina LerVendaOrcamentoPaginaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
+{
+    const TMensagensListaAPI mensagens{CListaInvalida, u"A API não retornou a lista de orçamentos."_s,
+                                       CListaInvalida};
+    TVendaOrcamentoPagina pagina;
+    pagina.Orcamentos = LerItensDaResposta<TVendaOrcamentoItemListagem>(
+        AResposta, LerListaDaResposta(AResposta, AObjeto, u"dados"_s, mensagens), mensagens,
+        LerVendaOrcamentoItemListagemJSON);
+    pagina.TemProximaPagina = LerBooleanoSeTipadoJSON(AObjeto, u"tem_proxima_pagina"_s);
+    return pagina;
+}
+
+TVendaOrcamentoPagina LerVendaOrcamentoPaginaDaResposta(const THTTPResposta &AResposta)
+{
+    return LerVendaOrcamentoPaginaJSON(AResposta, LerObjetoDaResposta(AResposta, CListaInvalida));
+}
+
+TVendaOrcamentoAcessoRemoto::TVendaOrcamentoAcessoRemoto(
+    THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
+{}
+
+TVendaOrcamentoPagina TVendaOrcamentoAcessoRemoto::Listar(const TVendaOrcamentoFiltro &AFiltro, int APagina,
+                                                          int ATamanhoPagina) const
+{
+    TFiltrosLista filtros;
+    filtros.Membro(u"situacao"_s, AFiltro.Situacao).Pesquisa(AFiltro.Pesquisa);
+    if (AFiltro.SomenteVigentes)
+        filtros.Membro(u"somente_vigentes"_s, u"true"_s);
+    if (AFiltro.DataInicial.isValid())
+        filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
+    if (AFiltro.DataFinal.isValid())
+        filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
+    return LerVendaOrcamentoPaginaDaResposta(
+        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRota, APagina, ATamanhoPagina, filtros), 200));
+}
+
+TVendaOrcamento TVendaOrcamentoAcessoRemoto::Obter(qint64 AId) const
+{
+    return LerOrcamento(TVerboAPI::Get, CaminhoDoOrcamento(AId), 200);
+}
+
+// The session is checked before the body is written: without one, a decimal the body refuses is not the
+// error the user sees.
+TVendaOrcamento TVendaOrcamentoAcessoRemoto::Criar(const TVendaOrcamentoGravacao &ADados) const
+{
+    ExigirContexto();
+    return LerOrcamento(TVerboAPI::Post, CRota, 201, TextoJSON(EscreverVendaOrcamentoJSON(ADados)));
+}
+
+TVendaOrcamento TVendaOrcamentoAcessoRemoto::Atualizar(qint64 AId,
+                                                       const TVendaOrcamentoGravacao &ADados) const
+{
+    ExigirContexto();
+    return LerOrcamento(TVerboAPI::Put, CaminhoDoOrcamento(AId), 200,
+                        TextoJSON(EscreverVendaOrcamentoJSON(ADados)));
+}
+
+TVendaOrcamento TVendaOrcamentoAcessoRemoto::Emitir(qint64 AId, qint64 AVersao) const
+{
+    TJSONValor corpo = TJSONValor::Objeto();
+    corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
+    return LerOrcamento(TVerboAPI::Post, CaminhoDoOrcamento(AId) + u"/emitir"_s, 200, TextoJSON(corpo));
+}
+
+void TVendaOrcamentoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
+{
+    Requisitar(TVerboAPI::Delete, CaminhoDoOrcamento(AId) + u"?versao="_s + QString::number(AVersao), 204);
+}
+
+TVendaOrcamento TVendaOrcamentoAcessoRemoto::LerOrcamento(TVerboAPI AVerbo, const QString &ACaminho,
+                                                          int AStatus, const QString &AJSON) const
+{
+    const THTTPResposta resposta = Requisitar(AVerbo, ACaminho, AStatus, AJSON);
+    return LerVendaOrcamentoJSON(resposta, LerObjetoDaResposta(resposta, COrcamentoInvalido));
+}
