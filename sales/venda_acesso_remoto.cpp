@@ -3,6 +3,7 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/session/acesso_remoto_paginado.h"
+#include "sales/venda_orcamento_acesso_remoto.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,7 +20,6 @@ const QString CRota = u"/vendas"_s;
 const QString CVendaInvalida = u"A API retornou uma venda inválido."_s;
 const QString CListaVendasInvalida = u"A API retornou uma lista de vendas inválido."_s;
 const QString CPreparacaoInvalida = u"A API retornou a preparação da finalização inválido."_s;
-const QString CListaOrcamentosInvalida = u"A API retornou uma lista de orçamentos inválido."_s;
 
 TVendaConsumidor LerConsumidor(const TJSONValor &AObjeto)
 {
@@ -158,39 +158,6 @@ TVendaRastreabilidadeItem LerRastreabilidadeItem(const THTTPResposta &AResposta,
     item.LotesSugeridos = LerListaToleranteDaResposta<TVendaLoteSaida>(
         AResposta, AObjeto, u"lotes_sugeridos"_s, CPreparacaoInvalida, LerLoteSugerido);
     return item;
-}
-
-// TODO: the quote client's reader. The row of the quote list as the quote client reads it; replace with
-// that client's public page reader when both are in.
-TVendaOrcamentoItemListagem LerOrcamentoListagem(const TJSONValor &AObjeto)
-{
-    TVendaOrcamentoItemListagem linha;
-    linha.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_orcamento"_s);
-    linha.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_orcamento"_s);
-    linha.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
-    linha.NomeCliente = LerTextoSeTipadoJSON(AObjeto, u"nome_cliente"_s);
-    linha.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
-    linha.DataValidade = LerDataApiJSON(AObjeto, u"data_validade"_s);
-    LerNumeroDecimalJSON(AObjeto, u"total_orcamento"_s, CCasasValor, linha.TotalOrcamento);
-    linha.QuantidadeItens = LerInteiroSeTipadoJSON(AObjeto, u"quantidade_itens"_s);
-    linha.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
-    linha.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
-    linha.EmitidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"emitido_em_utc"_s);
-    linha.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
-    return linha;
-}
-
-// TODO: the quote client's reader (the page of the list above).
-TVendaOrcamentoPagina LerOrcamentoPagina(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
-{
-    const TMensagensListaAPI mensagens{
-        CListaOrcamentosInvalida, u"A API não retornou a lista de orçamentos."_s, CListaOrcamentosInvalida};
-    TVendaOrcamentoPagina pagina;
-    pagina.Orcamentos = LerItensDaResposta<TVendaOrcamentoItemListagem>(
-        AResposta, LerListaDaResposta(AResposta, AObjeto, u"dados"_s, mensagens), mensagens,
-        LerOrcamentoListagem);
-    pagina.TemProximaPagina = LerBooleanoSeTipadoJSON(AObjeto, u"tem_proxima_pagina"_s);
-    return pagina;
 }
 
 TJSONValor EscreverConsumidor(const TVendaConsumidor &AConsumidor)
@@ -475,7 +442,7 @@ TVendaOrcamentoPagina TVendaAcessoRemoto::ListarOrcamentos(const QString &APesqu
     const QString caminho =
         CaminhoDaPagina(CRota + u"/opcoes-orcamentos"_s, APagina, ATamanhoPagina, filtros);
     const THTTPResposta resposta = Requisitar(TVerboAPI::Get, caminho, 200);
-    return LerOrcamentoPagina(resposta, LerObjetoDaResposta(resposta, CListaOrcamentosInvalida));
+    return LerVendaOrcamentoPaginaDaResposta(resposta);
 }
 
 TVenda TVendaAcessoRemoto::GerarDeOrcamento(qint64 AIdOrcamento) const

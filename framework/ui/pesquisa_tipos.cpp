@@ -104,3 +104,16 @@ TConfiguracaoPesquisa TConfiguracaoPesquisa::Criar(const QString &ATitulo, const
     return CriarComColunas(ATitulo, ARotuloDescricao, colunas, APesquisarTextoNoCodigo, 50, ALarguraJanela,
                            AAlturaJanela);
 }
+
+bool ObterPorNumeroPesquisado(IFontePesquisa &AFonte, const QString &ANumero, TItemPesquisa &AItem)
+{
+    AItem = TItemPesquisa();
+    const QString numero = Trim(ANumero);
+    if (numero.isEmpty())
+        return false;
+    const TPaginaPesquisa pagina = AFonte.Pesquisar(1, 2, numero);
+    if (pagina.Itens.size() != 1 || pagina.Itens.first().Codigo != numero)
+        return false;
+    AItem = pagina.Itens.first();
+    return true;
+}

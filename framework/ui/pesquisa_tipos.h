@@ -109,3 +109,8 @@ constexpr bool IdDeRegistro32(qint64 AId)
 {
     return AId > 0 && AId <= std::numeric_limits<int>::max();
 }
+
+// A document typed by its number: AFonte searched for the trimmed text (page 1 of 2) must answer exactly
+// one item, and that item's code must be the text itself (a number that merely contains it is another
+// document). Blank text asks nothing.
+bool ObterPorNumeroPesquisado(IFontePesquisa &AFonte, const QString &ANumero, TItemPesquisa &AItem);
