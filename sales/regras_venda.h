@@ -12,6 +12,8 @@
 // typed and write what comes back; none of them computes a price on its own.
 
 // Decimals of unit prices and of discount percentages.
+// Decimals of a line's quantities and conversion factor.
+inline constexpr int CasasQuantidadeLinhaVenda = 6;
 inline constexpr int CasasPrecoVenda = 4;
 inline constexpr int CasasPercentualDesconto = 4;
 // Decimals of money: line totals and the document's discount value.

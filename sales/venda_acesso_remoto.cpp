@@ -3,6 +3,7 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/session/acesso_remoto_paginado.h"
+#include "sales/venda_json.h"
 #include "sales/venda_orcamento_acesso_remoto.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,9 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Scales of the members: quantities and factors 6, prices and percentages 4, money 2.
-constexpr int CCasasQuantidade = 6;
-constexpr int CCasasPreco = 4;
-constexpr int CCasasValor = 2;
 
 const QString CRota = u"/vendas"_s;
 
@@ -39,29 +37,13 @@ TVendaItem LerItem(const TJSONValor &AObjeto)
 {
     TVendaItem item;
     item.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_item"_s);
-    item.Sequencia = LerInteiroSeTipadoJSON(AObjeto, u"sequencia"_s);
-    item.IdProduto = LerInteiroSeTipadoJSON(AObjeto, u"id_produto"_s);
-    item.CodigoInterno = LerTextoSeTipadoJSON(AObjeto, u"codigo_interno"_s);
-    item.DescricaoProduto = LerTextoSeTipadoJSON(AObjeto, u"descricao_produto"_s);
-    item.IdProdutoApresentacao = LerInteiroSeTipadoJSON(AObjeto, u"id_produto_apresentacao"_s);
-    item.DescricaoApresentacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_apresentacao"_s);
-    item.SiglaUnidadeMedida = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_medida"_s);
-    item.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
+    LerProdutoDaLinhaVendaJSON(AObjeto, item);
     item.ControlaEstoque = LerBooleanoSeTipadoJSON(AObjeto, u"controla_estoque"_s);
     item.IdLocalEstoque = LerInteiroSeTipadoJSON(AObjeto, u"id_local_estoque"_s);
     item.CodigoLocalEstoque = LerTextoSeTipadoJSON(AObjeto, u"codigo_local_estoque"_s);
     item.DescricaoLocalEstoque = LerTextoSeTipadoJSON(AObjeto, u"descricao_local_estoque"_s);
-    item.Complemento = LerTextoSeTipadoJSON(AObjeto, u"complemento"_s);
-    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, item.FatorConversao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidade,
-                         item.QuantidadeApresentacao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade, item.QuantidadeBase);
-    LerNumeroDecimalJSON(AObjeto, u"preco_tabela"_s, CCasasPreco, item.PrecoTabela);
-    LerNumeroDecimalJSON(AObjeto, u"preco_vendido"_s, CCasasPreco, item.PrecoVendido);
-    LerNumeroDecimalJSON(AObjeto, u"total_item"_s, CCasasValor, item.TotalItem);
-    LerNumeroDecimalJSON(AObjeto, u"desconto_maximo"_s, CCasasPreco, item.DescontoMaximo);
-    item.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_retirada_base"_s, CCasasQuantidade,
+    LerValoresDaLinhaVendaJSON(AObjeto, item);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_retirada_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadeRetiradaBase);
     item.Bonificacao = LerBooleanoSeTipadoJSON(AObjeto, u"bonificacao"_s);
     item.IdMotivoBonificacaoVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_motivo_bonificacao_venda"_s);
@@ -79,8 +61,8 @@ TVendaParcela LerParcela(const TJSONValor &AObjeto)
     TVendaParcela parcela;
     parcela.Numero = LerInteiroSeTipadoJSON(AObjeto, u"numero_parcela"_s);
     parcela.Vencimento = LerDataApiJSON(AObjeto, u"vencimento"_s);
-    LerNumeroDecimalJSON(AObjeto, u"valor_parcela"_s, CCasasValor, parcela.Valor);
-    LerNumeroDecimalJSON(AObjeto, u"valor_liquidado"_s, CCasasValor, parcela.ValorLiquidado);
+    LerNumeroDecimalJSON(AObjeto, u"valor_parcela"_s, CasasValorVenda, parcela.Valor);
+    LerNumeroDecimalJSON(AObjeto, u"valor_liquidado"_s, CasasValorVenda, parcela.ValorLiquidado);
     return parcela;
 }
 
@@ -103,7 +85,7 @@ TVendaItemListagem LerItemListagem(const TJSONValor &AObjeto)
     linha.NomeCliente = LerTextoSeTipadoJSON(AObjeto, u"nome_cliente"_s);
     linha.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
     linha.DescricaoCanalVenda = LerTextoSeTipadoJSON(AObjeto, u"descricao_canal_venda"_s);
-    LerNumeroDecimalJSON(AObjeto, u"total_venda"_s, CCasasValor, linha.TotalVenda);
+    LerNumeroDecimalJSON(AObjeto, u"total_venda"_s, CasasValorVenda, linha.TotalVenda);
     linha.QuantidadeItens = LerInteiroSeTipadoJSON(AObjeto, u"quantidade_itens"_s);
     linha.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
     linha.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
@@ -116,7 +98,7 @@ TVendaLoteDisponivel LerLoteDisponivel(const TJSONValor &AObjeto)
     lote.IdProdutoLote = LerInteiro64SeTipadoJSON(AObjeto, u"id_produto_lote"_s);
     lote.Codigo = LerTextoSeTipadoJSON(AObjeto, u"codigo_lote"_s);
     lote.ValidoAte = LerDataApiJSON(AObjeto, u"valido_ate"_s);
-    LerNumeroDecimalJSON(AObjeto, u"saldo_base"_s, CCasasQuantidade, lote.SaldoBase);
+    LerNumeroDecimalJSON(AObjeto, u"saldo_base"_s, CasasQuantidadeLinhaVenda, lote.SaldoBase);
     return lote;
 }
 
@@ -136,7 +118,7 @@ TVendaLoteSaida LerLoteSugerido(const TJSONValor &AObjeto)
     TVendaLoteSaida lote;
     lote.Lote.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_produto_lote"_s);
     lote.Lote.Codigo = LerTextoSeTipadoJSON(AObjeto, u"codigo_lote"_s);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade, lote.Lote.QuantidadeBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CasasQuantidadeLinhaVenda, lote.Lote.QuantidadeBase);
     lote.OrigemIdentificacao = LerTextoSeTipadoJSON(AObjeto, u"origem_identificacao"_s);
     return lote;
 }
@@ -147,7 +129,7 @@ TVendaRastreabilidadeItem LerRastreabilidadeItem(const THTTPResposta &AResposta,
     item.Sequencia = LerInteiroSeTipadoJSON(AObjeto, u"sequencia"_s);
     item.DescricaoProduto = LerTextoSeTipadoJSON(AObjeto, u"descricao_produto"_s);
     item.DescricaoApresentacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_apresentacao"_s);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade, item.QuantidadeBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CasasQuantidadeLinhaVenda, item.QuantidadeBase);
     item.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
     item.ControlaLote = LerBooleanoSeTipadoJSON(AObjeto, u"controla_lote"_s);
     item.ControlaNumeroSerie = LerBooleanoSeTipadoJSON(AObjeto, u"controla_numero_serie"_s);
@@ -171,23 +153,17 @@ TJSONValor EscreverConsumidor(const TVendaConsumidor &AConsumidor)
     return objeto;
 }
 
-void AdicionarIdSePositivo(TJSONValor &AObjeto, const QString &ANome, qint64 AId)
-{
-    if (AId > 0)
-        AObjeto.AdicionarMembro(ANome, TJSONValor::Inteiro(AId));
-}
-
 TJSONValor EscreverItem(const TVendaGravacaoItem &AItem)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
-    AdicionarIdSePositivo(objeto, u"id_local_estoque"_s, AItem.IdLocalEstoque);
+    AdicionarIdSePositivoJSON(objeto, u"id_local_estoque"_s, AItem.IdLocalEstoque);
     objeto.AdicionarMembro(u"complemento"_s, TJSONValor::Texto(AItem.Complemento));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
     AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
-                               CCasasQuantidade);
-    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CCasasPreco);
-    AdicionarIdSePositivo(objeto, u"id_venda_pedido_item"_s, AItem.IdVendaPedidoItem);
+                               CasasQuantidadeLinhaVenda);
+    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CasasPrecoVenda);
+    AdicionarIdSePositivoJSON(objeto, u"id_venda_pedido_item"_s, AItem.IdVendaPedidoItem);
     // The reason goes as held, 0 included: the server refuses a bonus without one.
     if (AItem.Bonificacao) {
         objeto.AdicionarMembro(u"bonificacao"_s, TJSONValor::Booleano(true));
@@ -202,7 +178,7 @@ TJSONValor EscreverParcela(const TVendaParcela &AParcela)
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"numero_parcela"_s, TJSONValor::Inteiro(AParcela.Numero));
     objeto.AdicionarMembro(u"vencimento"_s, TJSONValor::Texto(TextoDataApi(AParcela.Vencimento)));
-    AdicionarNumeroDecimalJSON(objeto, u"valor_parcela"_s, AParcela.Valor, CCasasValor);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_parcela"_s, AParcela.Valor, CasasValorVenda);
     return objeto;
 }
 
@@ -216,7 +192,8 @@ TJSONValor EscreverSaidaItem(const TVendaSaidaItem &AItem)
         TJSONValor lote = TJSONValor::Objeto();
         lote.AdicionarMembro(u"id_produto_lote"_s, TJSONValor::Inteiro(saida.Lote.Id));
         lote.AdicionarMembro(u"codigo_lote"_s, TJSONValor::Texto(saida.Lote.Codigo));
-        AdicionarNumeroDecimalJSON(lote, u"quantidade_base"_s, saida.Lote.QuantidadeBase, CCasasQuantidade);
+        AdicionarNumeroDecimalJSON(lote, u"quantidade_base"_s, saida.Lote.QuantidadeBase,
+                                   CasasQuantidadeLinhaVenda);
         lotes.AdicionarItem(lote);
     }
     objeto.AdicionarMembro(u"lotes"_s, lotes);
@@ -231,17 +208,12 @@ TJSONValor EscreverSaidaItem(const TVendaSaidaItem &AItem)
     return objeto;
 }
 
-QString TextoCorpo(const TJSONValor &ACorpo)
-{
-    return QString::fromLatin1(EscreverJSON(ACorpo));
-}
-
 // {"nome": id}, the body of the calls that name one document.
 QString CorpoComId(const QString &ANome, qint64 AId)
 {
     TJSONValor corpo = TJSONValor::Objeto();
     corpo.AdicionarMembro(ANome, TJSONValor::Inteiro(AId));
-    return TextoCorpo(corpo);
+    return TextoCorpoJSON(corpo);
 }
 
 QString CaminhoDaVenda(qint64 AId)
@@ -282,11 +254,11 @@ TVenda LerVendaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
     venda.IdCondicaoPagamento = LerInteiroSeTipadoJSON(AObjeto, u"id_condicao_pagamento"_s);
     venda.DescricaoCondicaoPagamento = LerTextoSeTipadoJSON(AObjeto, u"descricao_condicao_pagamento"_s);
     venda.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
-    LerNumeroDecimalJSON(AObjeto, u"subtotal_produtos"_s, CCasasValor, venda.SubtotalProdutos);
+    LerNumeroDecimalJSON(AObjeto, u"subtotal_produtos"_s, CasasValorVenda, venda.SubtotalProdutos);
     venda.DescontoForma = LerTextoSeTipadoJSON(AObjeto, u"desconto_forma"_s);
-    LerNumeroDecimalJSON(AObjeto, u"desconto_percentual"_s, CCasasPreco, venda.DescontoPercentual);
-    LerNumeroDecimalJSON(AObjeto, u"desconto_valor"_s, CCasasValor, venda.DescontoValor);
-    LerNumeroDecimalJSON(AObjeto, u"total_venda"_s, CCasasValor, venda.TotalVenda);
+    LerNumeroDecimalJSON(AObjeto, u"desconto_percentual"_s, CasasPrecoVenda, venda.DescontoPercentual);
+    LerNumeroDecimalJSON(AObjeto, u"desconto_valor"_s, CasasValorVenda, venda.DescontoValor);
+    LerNumeroDecimalJSON(AObjeto, u"total_venda"_s, CasasValorVenda, venda.TotalVenda);
     venda.DescontoAcimaDoLimite = LerBooleanoSeTipadoJSON(AObjeto, u"desconto_acima_do_limite"_s);
     venda.IdUsuarioAutorizacaoDesconto =
         LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_desconto"_s);
@@ -334,7 +306,7 @@ TVendaPreparacaoFinalizacao LerVendaPreparacaoFinalizacaoJSON(const THTTPRespost
     preparacao.DescricaoCondicaoPagamento = LerTextoSeTipadoJSON(AObjeto, u"descricao_condicao_pagamento"_s);
     preparacao.DiasTolerancia = LerInteiroSeTipadoJSON(AObjeto, u"dias_tolerancia"_s);
     preparacao.PodeAlterarParcelas = LerBooleanoSeTipadoJSON(AObjeto, u"pode_alterar_parcelas"_s);
-    LerNumeroDecimalJSON(AObjeto, u"total_venda"_s, CCasasValor, preparacao.TotalVenda);
+    LerNumeroDecimalJSON(AObjeto, u"total_venda"_s, CasasValorVenda, preparacao.TotalVenda);
     preparacao.Parcelas = LerListaToleranteDaResposta<TVendaParcela>(AResposta, AObjeto, u"parcelas"_s,
                                                                      CPreparacaoInvalida, LerParcela);
     preparacao.Itens = LerListaToleranteDaResposta<TVendaRastreabilidadeItem>(
@@ -346,19 +318,19 @@ TVendaPreparacaoFinalizacao LerVendaPreparacaoFinalizacaoJSON(const THTTPRespost
 TJSONValor EscreverVendaJSON(const TVendaGravacao &ADados)
 {
     TJSONValor objeto = TJSONValor::Objeto();
-    AdicionarIdSePositivo(objeto, u"id_canal_venda"_s, ADados.IdCanalVenda);
+    AdicionarIdSePositivoJSON(objeto, u"id_canal_venda"_s, ADados.IdCanalVenda);
     if (!ADados.IdExterno.isEmpty())
         objeto.AdicionarMembro(u"id_externo"_s, TJSONValor::Texto(ADados.IdExterno));
-    AdicionarIdSePositivo(objeto, u"id_pessoa"_s, ADados.IdPessoa);
-    AdicionarIdSePositivo(objeto, u"id_vendedor"_s, ADados.IdVendedor);
-    AdicionarIdSePositivo(objeto, u"id_tabela_preco"_s, ADados.IdTabelaPreco);
-    AdicionarIdSePositivo(objeto, u"id_condicao_pagamento"_s, ADados.IdCondicaoPagamento);
+    AdicionarIdSePositivoJSON(objeto, u"id_pessoa"_s, ADados.IdPessoa);
+    AdicionarIdSePositivoJSON(objeto, u"id_vendedor"_s, ADados.IdVendedor);
+    AdicionarIdSePositivoJSON(objeto, u"id_tabela_preco"_s, ADados.IdTabelaPreco);
+    AdicionarIdSePositivoJSON(objeto, u"id_condicao_pagamento"_s, ADados.IdCondicaoPagamento);
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(ADados.Observacao));
     objeto.AdicionarMembro(u"desconto_forma"_s, TJSONValor::Texto(ADados.DescontoForma));
-    AdicionarNumeroDecimalJSON(objeto, u"desconto_percentual"_s, ADados.DescontoPercentual, CCasasPreco);
-    AdicionarNumeroDecimalJSON(objeto, u"desconto_valor"_s, ADados.DescontoValor, CCasasValor);
+    AdicionarNumeroDecimalJSON(objeto, u"desconto_percentual"_s, ADados.DescontoPercentual, CasasPrecoVenda);
+    AdicionarNumeroDecimalJSON(objeto, u"desconto_valor"_s, ADados.DescontoValor, CasasValorVenda);
     // A new sale has no version yet.
-    AdicionarIdSePositivo(objeto, u"versao"_s, ADados.Versao);
+    AdicionarIdSePositivoJSON(objeto, u"versao"_s, ADados.Versao);
     objeto.AdicionarMembro(u"consumidor"_s, EscreverConsumidor(ADados.Consumidor));
     TJSONValor itens = TJSONValor::Lista();
     for (const TVendaGravacaoItem &item : ADados.Itens)
@@ -405,13 +377,14 @@ TVenda TVendaAcessoRemoto::Obter(qint64 AId) const
 
 TVenda TVendaAcessoRemoto::Criar(const TVendaGravacao &ADados) const
 {
-    return LerVendaDaResposta(Requisitar(TVerboAPI::Post, CRota, 201, TextoCorpo(EscreverVendaJSON(ADados))));
+    return LerVendaDaResposta(
+        Requisitar(TVerboAPI::Post, CRota, 201, TextoCorpoJSON(EscreverVendaJSON(ADados))));
 }
 
 TVenda TVendaAcessoRemoto::Atualizar(qint64 AId, const TVendaGravacao &ADados) const
 {
     return LerVendaDaResposta(
-        Requisitar(TVerboAPI::Put, CaminhoDaVenda(AId), 200, TextoCorpo(EscreverVendaJSON(ADados))));
+        Requisitar(TVerboAPI::Put, CaminhoDaVenda(AId), 200, TextoCorpoJSON(EscreverVendaJSON(ADados))));
 }
 
 void TVendaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
@@ -429,7 +402,7 @@ TVendaPreparacaoFinalizacao TVendaAcessoRemoto::PrepararFinalizacao(qint64 AId) 
 TVenda TVendaAcessoRemoto::Finalizar(qint64 AId, const TVendaFinalizacao &ADados) const
 {
     return LerVendaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaVenda(AId) + u"/finalizar"_s, 200,
-                                         TextoCorpo(EscreverVendaFinalizacaoJSON(ADados))));
+                                         TextoCorpoJSON(EscreverVendaFinalizacaoJSON(ADados))));
 }
 
 TVendaOrcamentoPagina TVendaAcessoRemoto::ListarOrcamentos(const QString &APesquisa, int APagina,
@@ -463,7 +436,7 @@ TVenda TVendaAcessoRemoto::TrazerOrcamento(qint64 AIdVenda, qint64 AIdOrcamento,
     corpo.AdicionarMembro(u"id_venda_orcamento"_s, TJSONValor::Inteiro(AIdOrcamento));
     corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
     return LerVendaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaVenda(AIdVenda) + u"/trazer-orcamento"_s,
-                                         200, TextoCorpo(corpo)));
+                                         200, TextoCorpoJSON(corpo)));
 }
 
 TVenda TVendaAcessoRemoto::DesvincularOrcamento(qint64 AIdVenda, qint64 AIdOrcamento) const

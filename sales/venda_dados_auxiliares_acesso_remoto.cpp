@@ -4,14 +4,13 @@
 #include "framework/base/texto.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/session/acesso_remoto_paginado.h"
+#include "sales/regras_venda.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 // Scales of the members: factors 6, prices and discount limits 4, available quantities 6.
-constexpr int CCasasQuantidade = 6;
-constexpr int CCasasPreco = 4;
 
 const QString CContextoInvalido = u"A API retornou um contexto de venda inválido."_s;
 // The same sentence as the context's, word for word, with "uma lista de produtos" in it.
@@ -46,12 +45,13 @@ TVendaOpcaoApresentacao LerApresentacao(const TJSONValor &AObjeto)
     apresentacao.SiglaUnidadeMedida = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_medida"_s);
     apresentacao.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
     apresentacao.ApresentacaoBase = LerBooleanoSeTipadoJSON(AObjeto, u"apresentacao_base"_s);
-    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, apresentacao.FatorConversao);
+    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CasasQuantidadeLinhaVenda,
+                         apresentacao.FatorConversao);
     apresentacao.PossuiPreco = LerBooleanoSeTipadoJSON(AObjeto, u"possui_preco"_s);
     // Without a price in the table the member may be absent or anything: it is not read.
     if (apresentacao.PossuiPreco)
-        LerNumeroDecimalJSON(AObjeto, u"preco_venda"_s, CCasasPreco, apresentacao.PrecoVenda);
-    LerNumeroDecimalJSON(AObjeto, u"desconto_maximo"_s, CCasasPreco, apresentacao.DescontoMaximo);
+        LerNumeroDecimalJSON(AObjeto, u"preco_venda"_s, CasasPrecoVenda, apresentacao.PrecoVenda);
+    LerNumeroDecimalJSON(AObjeto, u"desconto_maximo"_s, CasasPrecoVenda, apresentacao.DescontoMaximo);
     return apresentacao;
 }
 
@@ -65,7 +65,7 @@ TVendaOpcaoProduto LerProduto(const THTTPResposta &AResposta, const TJSONValor &
     produto.ControlaLote = LerBooleanoSeTipadoJSON(AObjeto, u"controla_lote"_s);
     produto.ControlaValidade = LerBooleanoSeTipadoJSON(AObjeto, u"controla_validade"_s);
     produto.ControlaNumeroSerie = LerBooleanoSeTipadoJSON(AObjeto, u"controla_numero_serie"_s);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_disponivel_base"_s, CCasasQuantidade,
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_disponivel_base"_s, CasasQuantidadeLinhaVenda,
                          produto.QuantidadeDisponivelBase);
     produto.Apresentacoes = LerListaToleranteDaResposta<TVendaOpcaoApresentacao>(
         AResposta, AObjeto, u"apresentacoes"_s, CProdutosInvalidos, LerApresentacao);

@@ -3,6 +3,7 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/session/acesso_remoto_paginado.h"
+#include "sales/venda_json.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,18 +12,9 @@ namespace {
 const QString CRota = u"/vendas-orcamentos"_s;
 
 // Scales of the members: quantities and factors 6, prices and percentages 4, money 2.
-constexpr int CCasasQuantidade = 6;
-constexpr int CCasasPreco = 4;
-constexpr int CCasasValor = 2;
 
 const QString COrcamentoInvalido = u"A API retornou um orçamento inválido."_s;
 const QString CListaInvalida = u"A API retornou uma lista de orçamentos inválido."_s;
-
-// The writer's output is pure ASCII.
-QString TextoJSON(const TJSONValor &AValor)
-{
-    return QString::fromLatin1(EscreverJSON(AValor));
-}
 
 QString CaminhoDoOrcamento(qint64 AId)
 {
@@ -33,24 +25,8 @@ TVendaOrcamentoItem LerItem(const TJSONValor &AObjeto)
 {
     TVendaOrcamentoItem item;
     item.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_orcamento_item"_s);
-    item.Sequencia = LerInteiroSeTipadoJSON(AObjeto, u"sequencia"_s);
-    item.IdProduto = LerInteiroSeTipadoJSON(AObjeto, u"id_produto"_s);
-    item.CodigoInterno = LerTextoSeTipadoJSON(AObjeto, u"codigo_interno"_s);
-    item.DescricaoProduto = LerTextoSeTipadoJSON(AObjeto, u"descricao_produto"_s);
-    item.IdProdutoApresentacao = LerInteiroSeTipadoJSON(AObjeto, u"id_produto_apresentacao"_s);
-    item.DescricaoApresentacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_apresentacao"_s);
-    item.SiglaUnidadeMedida = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_medida"_s);
-    item.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
-    item.Complemento = LerTextoSeTipadoJSON(AObjeto, u"complemento"_s);
-    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, item.FatorConversao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidade,
-                         item.QuantidadeApresentacao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade, item.QuantidadeBase);
-    LerNumeroDecimalJSON(AObjeto, u"preco_tabela"_s, CCasasPreco, item.PrecoTabela);
-    LerNumeroDecimalJSON(AObjeto, u"preco_vendido"_s, CCasasPreco, item.PrecoVendido);
-    LerNumeroDecimalJSON(AObjeto, u"total_item"_s, CCasasValor, item.TotalItem);
-    LerNumeroDecimalJSON(AObjeto, u"desconto_maximo"_s, CCasasPreco, item.DescontoMaximo);
-    item.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
+    LerProdutoDaLinhaVendaJSON(AObjeto, item);
+    LerValoresDaLinhaVendaJSON(AObjeto, item);
     return item;
 }
 
@@ -83,16 +59,9 @@ TJSONValor EscreverItemJSON(const TVendaOrcamentoGravacaoItem &AItem)
     objeto.AdicionarMembro(u"complemento"_s, TJSONValor::Texto(AItem.Complemento));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
     AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
-                               CCasasQuantidade);
-    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CCasasPreco);
+                               CasasQuantidadeLinhaVenda);
+    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CasasPrecoVenda);
     return objeto;
-}
-
-// An id of the header goes only when chosen.
-void AdicionarIdJSON(TJSONValor &AObjeto, const QString &ANome, int AId)
-{
-    if (AId > 0)
-        AObjeto.AdicionarMembro(ANome, TJSONValor::Inteiro(AId));
 }
 
 } // namespace
@@ -100,18 +69,18 @@ void AdicionarIdJSON(TJSONValor &AObjeto, const QString &ANome, int AId)
 TJSONValor EscreverVendaOrcamentoJSON(const TVendaOrcamentoGravacao &ADados)
 {
     TJSONValor objeto = TJSONValor::Objeto();
-    AdicionarIdJSON(objeto, u"id_canal_venda"_s, ADados.IdCanalVenda);
-    AdicionarIdJSON(objeto, u"id_pessoa"_s, ADados.IdPessoa);
-    AdicionarIdJSON(objeto, u"id_vendedor"_s, ADados.IdVendedor);
-    AdicionarIdJSON(objeto, u"id_tabela_preco"_s, ADados.IdTabelaPreco);
-    AdicionarIdJSON(objeto, u"id_condicao_pagamento"_s, ADados.IdCondicaoPagamento);
+    AdicionarIdSePositivoJSON(objeto, u"id_canal_venda"_s, ADados.IdCanalVenda);
+    AdicionarIdSePositivoJSON(objeto, u"id_pessoa"_s, ADados.IdPessoa);
+    AdicionarIdSePositivoJSON(objeto, u"id_vendedor"_s, ADados.IdVendedor);
+    AdicionarIdSePositivoJSON(objeto, u"id_tabela_preco"_s, ADados.IdTabelaPreco);
+    AdicionarIdSePositivoJSON(objeto, u"id_condicao_pagamento"_s, ADados.IdCondicaoPagamento);
     if (ADados.DataValidade.isValid())
         objeto.AdicionarMembro(u"data_validade"_s, TJSONValor::Texto(TextoDataApi(ADados.DataValidade)));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(ADados.Observacao));
     if (!ADados.DescontoForma.isEmpty())
         objeto.AdicionarMembro(u"desconto_forma"_s, TJSONValor::Texto(ADados.DescontoForma));
-    AdicionarNumeroDecimalJSON(objeto, u"desconto_percentual"_s, ADados.DescontoPercentual, CCasasPreco);
-    AdicionarNumeroDecimalJSON(objeto, u"desconto_valor"_s, ADados.DescontoValor, CCasasValor);
+    AdicionarNumeroDecimalJSON(objeto, u"desconto_percentual"_s, ADados.DescontoPercentual, CasasPrecoVenda);
+    AdicionarNumeroDecimalJSON(objeto, u"desconto_valor"_s, ADados.DescontoValor, CasasValorVenda);
     objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
     // A client with a register needs no consumer data: the member goes only when something was typed.
     const TVendaOrcamentoConsumidor &consumidor = ADados.Consumidor;
@@ -148,11 +117,11 @@ TVendaOrcamento LerVendaOrcamentoJSON(const THTTPResposta &AResposta, const TJSO
     orcamento.DescricaoCondicaoPagamento = LerTextoSeTipadoJSON(AObjeto, u"descricao_condicao_pagamento"_s);
     orcamento.DataValidade = LerDataApiJSON(AObjeto, u"data_validade"_s);
     orcamento.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
-    LerNumeroDecimalJSON(AObjeto, u"subtotal_produtos"_s, CCasasValor, orcamento.SubtotalProdutos);
+    LerNumeroDecimalJSON(AObjeto, u"subtotal_produtos"_s, CasasValorVenda, orcamento.SubtotalProdutos);
     orcamento.DescontoForma = LerTextoSeTipadoJSON(AObjeto, u"desconto_forma"_s);
-    LerNumeroDecimalJSON(AObjeto, u"desconto_percentual"_s, CCasasPreco, orcamento.DescontoPercentual);
-    LerNumeroDecimalJSON(AObjeto, u"desconto_valor"_s, CCasasValor, orcamento.DescontoValor);
-    LerNumeroDecimalJSON(AObjeto, u"total_orcamento"_s, CCasasValor, orcamento.TotalOrcamento);
+    LerNumeroDecimalJSON(AObjeto, u"desconto_percentual"_s, CasasPrecoVenda, orcamento.DescontoPercentual);
+    LerNumeroDecimalJSON(AObjeto, u"desconto_valor"_s, CasasValorVenda, orcamento.DescontoValor);
+    LerNumeroDecimalJSON(AObjeto, u"total_orcamento"_s, CasasValorVenda, orcamento.TotalOrcamento);
     orcamento.DescontoAcimaDoLimite = LerBooleanoSeTipadoJSON(AObjeto, u"desconto_acima_do_limite"_s);
     orcamento.IdUsuarioAutorizacaoDesconto =
         LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_desconto"_s);
@@ -185,7 +154,7 @@ TVendaOrcamentoItemListagem LerVendaOrcamentoItemListagemJSON(const TJSONValor &
     linha.NomeCliente = LerTextoSeTipadoJSON(AObjeto, u"nome_cliente"_s);
     linha.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
     linha.DataValidade = LerDataApiJSON(AObjeto, u"data_validade"_s);
-    LerNumeroDecimalJSON(AObjeto, u"total_orcamento"_s, CCasasValor, linha.TotalOrcamento);
+    LerNumeroDecimalJSON(AObjeto, u"total_orcamento"_s, CasasValorVenda, linha.TotalOrcamento);
     linha.QuantidadeItens = LerInteiroSeTipadoJSON(AObjeto, u"quantidade_itens"_s);
     linha.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
     linha.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
@@ -241,7 +210,7 @@ TVendaOrcamento TVendaOrcamentoAcessoRemoto::Obter(qint64 AId) const
 TVendaOrcamento TVendaOrcamentoAcessoRemoto::Criar(const TVendaOrcamentoGravacao &ADados) const
 {
     ExigirContexto();
-    return LerOrcamento(TVerboAPI::Post, CRota, 201, TextoJSON(EscreverVendaOrcamentoJSON(ADados)));
+    return LerOrcamento(TVerboAPI::Post, CRota, 201, TextoCorpoJSON(EscreverVendaOrcamentoJSON(ADados)));
 }
 
 TVendaOrcamento TVendaOrcamentoAcessoRemoto::Atualizar(qint64 AId,
@@ -249,14 +218,14 @@ TVendaOrcamento TVendaOrcamentoAcessoRemoto::Atualizar(qint64 AId,
 {
     ExigirContexto();
     return LerOrcamento(TVerboAPI::Put, CaminhoDoOrcamento(AId), 200,
-                        TextoJSON(EscreverVendaOrcamentoJSON(ADados)));
+                        TextoCorpoJSON(EscreverVendaOrcamentoJSON(ADados)));
 }
 
 TVendaOrcamento TVendaOrcamentoAcessoRemoto::Emitir(qint64 AId, qint64 AVersao) const
 {
     TJSONValor corpo = TJSONValor::Objeto();
     corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    return LerOrcamento(TVerboAPI::Post, CaminhoDoOrcamento(AId) + u"/emitir"_s, 200, TextoJSON(corpo));
+    return LerOrcamento(TVerboAPI::Post, CaminhoDoOrcamento(AId) + u"/emitir"_s, 200, TextoCorpoJSON(corpo));
 }
 
 void TVendaOrcamentoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const

@@ -3,6 +3,7 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/session/acesso_remoto_paginado.h"
+#include "sales/venda_json.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,9 +12,6 @@ namespace {
 const QString CRota = u"/vendas-pedidos"_s;
 
 // Scales of the members: quantities and factors 6, prices and discount limits 4, money 2.
-constexpr int CCasasQuantidade = 6;
-constexpr int CCasasPreco = 4;
-constexpr int CCasasValor = 2;
 
 // The answers' words: "A API retornou " + what + " inválido.", the ending fixed whatever the noun.
 const QString CPedidoInvalido = u"A API retornou um pedido inválido."_s;
@@ -33,25 +31,9 @@ TVendaPedidoItem LerItem(const TJSONValor &AObjeto)
 {
     TVendaPedidoItem item;
     item.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido_item"_s);
-    item.Sequencia = LerInteiroSeTipadoJSON(AObjeto, u"sequencia"_s);
-    item.IdProduto = LerInteiroSeTipadoJSON(AObjeto, u"id_produto"_s);
-    item.CodigoInterno = LerTextoSeTipadoJSON(AObjeto, u"codigo_interno"_s);
-    item.DescricaoProduto = LerTextoSeTipadoJSON(AObjeto, u"descricao_produto"_s);
-    item.IdProdutoApresentacao = LerInteiroSeTipadoJSON(AObjeto, u"id_produto_apresentacao"_s);
-    item.DescricaoApresentacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_apresentacao"_s);
-    item.SiglaUnidadeMedida = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_medida"_s);
-    item.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
-    item.Complemento = LerTextoSeTipadoJSON(AObjeto, u"complemento"_s);
-    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, item.FatorConversao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidade,
-                         item.QuantidadeApresentacao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade, item.QuantidadeBase);
-    LerNumeroDecimalJSON(AObjeto, u"preco_tabela"_s, CCasasPreco, item.PrecoTabela);
-    LerNumeroDecimalJSON(AObjeto, u"preco_vendido"_s, CCasasPreco, item.PrecoVendido);
-    LerNumeroDecimalJSON(AObjeto, u"total_item"_s, CCasasValor, item.TotalItem);
-    LerNumeroDecimalJSON(AObjeto, u"desconto_maximo"_s, CCasasPreco, item.DescontoMaximo);
-    item.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_reservada_base"_s, CCasasQuantidade,
+    LerProdutoDaLinhaVendaJSON(AObjeto, item);
+    LerValoresDaLinhaVendaJSON(AObjeto, item);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_reservada_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadeReservadaBase);
     item.Bonificacao = LerBooleanoSeTipadoJSON(AObjeto, u"bonificacao"_s);
     item.IdMotivoBonificacaoVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_motivo_bonificacao_venda"_s);
@@ -60,8 +42,8 @@ TVendaPedidoItem LerItem(const TJSONValor &AObjeto)
         LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_bonificacao"_s);
     item.NomeUsuarioAutorizacaoBonificacao =
         LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_bonificacao"_s);
-    LerNumeroDecimalJSON(AObjeto, u"saldo_base"_s, CCasasQuantidade, item.SaldoBase);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_encerrada_base"_s, CCasasQuantidade,
+    LerNumeroDecimalJSON(AObjeto, u"saldo_base"_s, CasasQuantidadeLinhaVenda, item.SaldoBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_encerrada_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadeEncerradaBase);
     item.DescricaoMotivoEncerramento = LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_encerramento"_s);
     return item;
@@ -77,15 +59,16 @@ TVendaPedidoItemCarteira LerItemCarteira(const TJSONValor &AObjeto)
     item.SiglaUnidadeBase = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_base"_s);
     item.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
     item.Bonificacao = LerBooleanoSeTipadoJSON(AObjeto, u"bonificacao"_s);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_pedida_base"_s, CCasasQuantidade, item.QuantidadePedidaBase);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_atendida_base"_s, CCasasQuantidade,
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_pedida_base"_s, CasasQuantidadeLinhaVenda,
+                         item.QuantidadePedidaBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_atendida_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadeAtendidaBase);
-    LerNumeroDecimalJSON(AObjeto, u"saldo_base"_s, CCasasQuantidade, item.SaldoBase);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_reservada_base"_s, CCasasQuantidade,
+    LerNumeroDecimalJSON(AObjeto, u"saldo_base"_s, CasasQuantidadeLinhaVenda, item.SaldoBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_reservada_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadeReservadaBase);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_pendente_base"_s, CCasasQuantidade,
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_pendente_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadePendenteBase);
-    LerNumeroDecimalJSON(AObjeto, u"disponivel_base"_s, CCasasQuantidade, item.DisponivelBase);
+    LerNumeroDecimalJSON(AObjeto, u"disponivel_base"_s, CasasQuantidadeLinhaVenda, item.DisponivelBase);
     return item;
 }
 
@@ -100,7 +83,7 @@ TVendaPedidoItemListagem LerListagem(const TJSONValor &AObjeto)
     linha.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
     linha.NumeroPedidoCliente = LerTextoSeTipadoJSON(AObjeto, u"numero_pedido_cliente"_s);
     linha.DataPedidaCliente = LerDataApiJSON(AObjeto, u"data_pedida_cliente"_s);
-    LerNumeroDecimalJSON(AObjeto, u"total_pedido"_s, CCasasValor, linha.TotalPedido);
+    LerNumeroDecimalJSON(AObjeto, u"total_pedido"_s, CasasValorVenda, linha.TotalPedido);
     linha.QuantidadeItens = LerInteiroSeTipadoJSON(AObjeto, u"quantidade_itens"_s);
     linha.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
     linha.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
@@ -139,8 +122,8 @@ TJSONValor EscreverItemJSON(const TVendaPedidoGravacaoItem &AItem)
     objeto.AdicionarMembro(u"complemento"_s, TJSONValor::Texto(AItem.Complemento));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
     AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
-                               CCasasQuantidade);
-    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CCasasPreco);
+                               CasasQuantidadeLinhaVenda);
+    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CasasPrecoVenda);
     // A line sold at its price carries no bonus members at all, not false and 0.
     if (AItem.Bonificacao) {
         objeto.AdicionarMembro(u"bonificacao"_s, TJSONValor::Booleano(true));
@@ -148,17 +131,6 @@ TJSONValor EscreverItemJSON(const TVendaPedidoGravacaoItem &AItem)
                                TJSONValor::Inteiro(AItem.IdMotivoBonificacaoVenda));
     }
     return objeto;
-}
-
-void AdicionarIdSeDefinido(TJSONValor &AObjeto, const QString &ANome, int AId)
-{
-    if (AId > 0)
-        AObjeto.AdicionarMembro(ANome, TJSONValor::Inteiro(AId));
-}
-
-QString Corpo(const TJSONValor &AObjeto)
-{
-    return QString::fromLatin1(EscreverJSON(AObjeto));
 }
 
 TJSONValor CorpoComVersao(qint64 AVersao)
@@ -192,7 +164,7 @@ TVendaPedido LerVendaPedidoJSON(const THTTPResposta &AResposta, const TJSONValor
     pedido.NumeroPedidoCliente = LerTextoSeTipadoJSON(AObjeto, u"numero_pedido_cliente"_s);
     pedido.FretePorConta = LerTextoSeTipadoJSON(AObjeto, u"frete_por_conta"_s);
     pedido.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
-    LerNumeroDecimalJSON(AObjeto, u"total_pedido"_s, CCasasValor, pedido.TotalPedido);
+    LerNumeroDecimalJSON(AObjeto, u"total_pedido"_s, CasasValorVenda, pedido.TotalPedido);
     pedido.DescontoAcimaDoLimite = LerBooleanoSeTipadoJSON(AObjeto, u"desconto_acima_do_limite"_s);
     pedido.IdUsuarioAutorizacaoDesconto =
         LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_desconto"_s);
@@ -241,11 +213,11 @@ TVendaPedidoAcessoRemoto::TVendaPedidoAcessoRemoto(THTTP *AHTTP,
 QString TVendaPedidoAcessoRemoto::DadosJSON(const TVendaPedidoGravacao &ADados)
 {
     TJSONValor objeto = TJSONValor::Objeto();
-    AdicionarIdSeDefinido(objeto, u"id_canal_venda"_s, ADados.IdCanalVenda);
-    AdicionarIdSeDefinido(objeto, u"id_pessoa"_s, ADados.IdPessoa);
-    AdicionarIdSeDefinido(objeto, u"id_vendedor"_s, ADados.IdVendedor);
-    AdicionarIdSeDefinido(objeto, u"id_tabela_preco"_s, ADados.IdTabelaPreco);
-    AdicionarIdSeDefinido(objeto, u"id_condicao_pagamento"_s, ADados.IdCondicaoPagamento);
+    AdicionarIdSePositivoJSON(objeto, u"id_canal_venda"_s, ADados.IdCanalVenda);
+    AdicionarIdSePositivoJSON(objeto, u"id_pessoa"_s, ADados.IdPessoa);
+    AdicionarIdSePositivoJSON(objeto, u"id_vendedor"_s, ADados.IdVendedor);
+    AdicionarIdSePositivoJSON(objeto, u"id_tabela_preco"_s, ADados.IdTabelaPreco);
+    AdicionarIdSePositivoJSON(objeto, u"id_condicao_pagamento"_s, ADados.IdCondicaoPagamento);
     if (ADados.DataPedidaCliente.isValid())
         objeto.AdicionarMembro(u"data_pedida_cliente"_s,
                                TJSONValor::Texto(TextoDataApi(ADados.DataPedidaCliente)));
@@ -259,7 +231,7 @@ QString TVendaPedidoAcessoRemoto::DadosJSON(const TVendaPedidoGravacao &ADados)
     for (const TVendaPedidoGravacaoItem &item : ADados.Itens)
         itens.AdicionarItem(EscreverItemJSON(item));
     objeto.AdicionarMembro(u"itens"_s, itens);
-    return Corpo(objeto);
+    return TextoCorpoJSON(objeto);
 }
 
 TVendaPedidoPagina TVendaPedidoAcessoRemoto::Listar(const TVendaPedidoFiltro &AFiltro, int APagina,
@@ -315,7 +287,7 @@ TVendaPedido TVendaPedidoAcessoRemoto::Liberar(qint64 AId, qint64 AVersao, const
     if (!AFaltaEstoque.isEmpty())
         corpo.AdicionarMembro(u"falta_estoque"_s, TJSONValor::Texto(AFaltaEstoque));
     const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200, Corpo(corpo));
+        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200, TextoCorpoJSON(corpo));
     return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
 }
 
@@ -336,7 +308,7 @@ TVendaPedidoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao,
     }
     corpo.AdicionarMembro(u"encerramentos"_s, encerramentos);
     const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200, Corpo(corpo));
+        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200, TextoCorpoJSON(corpo));
     return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
 }
 
@@ -345,7 +317,7 @@ TVendaPedido TVendaPedidoAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, int 
     TJSONValor corpo = CorpoComVersao(AVersao);
     corpo.AdicionarMembro(u"id_motivo_encerramento_pedido_venda"_s, TJSONValor::Inteiro(AIdMotivo));
     const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200, Corpo(corpo));
+        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200, TextoCorpoJSON(corpo));
     return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
 }
 

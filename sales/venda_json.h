@@ -1,0 +1,58 @@
+#pragma once
+
+#include "framework/domain/json_numero_decimal.h"
+#include "framework/json/json.h"
+#include "sales/regras_venda.h"
+
+#include <QString>
+
+// What the clients of the quote, the order and the sale write and read alike.
+
+// A register id in a body only when one is chosen (above 0).
+inline void AdicionarIdSePositivoJSON(TJSONValor &AObjeto, const QString &ANome, qint64 AId)
+{
+    if (AId > 0)
+        AObjeto.AdicionarMembro(ANome, TJSONValor::Inteiro(AId));
+}
+
+// A body as the request sends it: the writer escapes everything beyond ASCII, so Latin-1 is exact.
+inline QString TextoCorpoJSON(const TJSONValor &ACorpo)
+{
+    return QString::fromLatin1(EscreverJSON(ACorpo));
+}
+
+// The members every product line of a quote, an order and a sale carries under the same names, read once for
+// the three: the line records differ only in what surrounds them, so each reader reads its own members and
+// calls these two where the line holds them. Lenient members, strict decimals naming the member.
+
+// "sequencia" to "casas_decimais_quantidade": the product and its presentation.
+template<class TLinha>
+void LerProdutoDaLinhaVendaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
+{
+    using namespace Qt::StringLiterals;
+    ALinha.Sequencia = LerInteiroSeTipadoJSON(AObjeto, u"sequencia"_s);
+    ALinha.IdProduto = LerInteiroSeTipadoJSON(AObjeto, u"id_produto"_s);
+    ALinha.CodigoInterno = LerTextoSeTipadoJSON(AObjeto, u"codigo_interno"_s);
+    ALinha.DescricaoProduto = LerTextoSeTipadoJSON(AObjeto, u"descricao_produto"_s);
+    ALinha.IdProdutoApresentacao = LerInteiroSeTipadoJSON(AObjeto, u"id_produto_apresentacao"_s);
+    ALinha.DescricaoApresentacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_apresentacao"_s);
+    ALinha.SiglaUnidadeMedida = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_medida"_s);
+    ALinha.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
+}
+
+// "complemento" to "observacao": the quantities, prices and total.
+template<class TLinha>
+void LerValoresDaLinhaVendaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
+{
+    using namespace Qt::StringLiterals;
+    ALinha.Complemento = LerTextoSeTipadoJSON(AObjeto, u"complemento"_s);
+    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CasasQuantidadeLinhaVenda, ALinha.FatorConversao);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CasasQuantidadeLinhaVenda,
+                         ALinha.QuantidadeApresentacao);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CasasQuantidadeLinhaVenda, ALinha.QuantidadeBase);
+    LerNumeroDecimalJSON(AObjeto, u"preco_tabela"_s, CasasPrecoVenda, ALinha.PrecoTabela);
+    LerNumeroDecimalJSON(AObjeto, u"preco_vendido"_s, CasasPrecoVenda, ALinha.PrecoVendido);
+    LerNumeroDecimalJSON(AObjeto, u"total_item"_s, CasasValorVenda, ALinha.TotalItem);
+    LerNumeroDecimalJSON(AObjeto, u"desconto_maximo"_s, CasasPercentualDesconto, ALinha.DescontoMaximo);
+    ALinha.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
+}
