@@ -1606,3 +1606,12 @@ void RegistrarRotasPessoas(TRotasSimulador &ARotas)
     RegistrarLugares(ARotas);
     RegistrarAcesso(ARotas);
 }
+
+std::vector<TPessoaReferenciaSimulada> PessoasSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa)
+{
+    std::vector<TPessoaReferenciaSimulada> pessoas;
+    for (const TPessoaSimulada &pessoa : Dados(AEstado).PorEmpresa[AIdEmpresa])
+        pessoas.push_back({pessoa.Id, pessoa.NomeLegal, pessoa.Ativo, pessoa.Papeis.count("/clientes") > 0,
+                           pessoa.Papeis.count("/colaboradores") > 0});
+    return pessoas;
+}

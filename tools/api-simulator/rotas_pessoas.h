@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+class TEstadoSimulador;
 class TRotasSimulador;
 
 // People, places and access: the persons of each company under the three role routes "/clientes",
@@ -8,3 +12,15 @@ class TRotasSimulador;
 // ("/ceps/"), countries, states and cities ("/paises", "/estados", "/cidades"), users ("/usuarios") and
 // access profiles ("/perfis-acesso"). Also fills in their demo records.
 void RegistrarRotasPessoas(TRotasSimulador &ARotas);
+
+// A person of one company as the sales documents name it: its legal name and whether it holds the client
+// and the collaborator (seller) roles.
+struct TPessoaReferenciaSimulada
+{
+    int Id = 0;
+    std::string Nome;
+    bool Ativo = false;
+    bool Cliente = false;
+    bool Colaborador = false;
+};
+std::vector<TPessoaReferenciaSimulada> PessoasSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa);

@@ -7,6 +7,7 @@
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/vendas_documentos_simulador.h"
 
 #include <cstdint>
 #include <limits>
@@ -28,46 +29,10 @@ const TSessaoSimulada &SessaoPermitida(TEstadoSimulador &AEstado, const httplib:
     return sessao;
 }
 
-// AId 0 is the company's default channel (or its first active one when the default is inactive).
-TCanalVendaReferenciaSimulado CanalDoPedido(TEstadoSimulador &AEstado, int AIdEmpresa, int AId)
-{
-    const std::vector<TCanalVendaReferenciaSimulado> canais = CanaisVendaSimulados(AEstado, AIdEmpresa);
-    const TCanalVendaReferenciaSimulado *escolhido = nullptr;
-    for (const TCanalVendaReferenciaSimulado &canal : canais) {
-        if (!canal.Ativo)
-            continue;
-        if (AId == canal.Id || (AId == 0 && canal.Padrao)) {
-            escolhido = &canal;
-            break;
-        }
-        if (AId == 0 && !escolhido)
-            escolhido = &canal;
-    }
-    if (!escolhido)
-        throw ERespostaErro(422, "CANAL_VENDA_INVALIDO", "Canal de venda não encontrado ou inativo.");
-    return *escolhido;
-}
-
-// The table of ACanal when it has an active one, else the company's default table.
-TTabelaPrecoReferenciaSimulada TabelaDoCanal(const std::vector<TTabelaPrecoReferenciaSimulada> &ATabelas,
-                                             const TCanalVendaReferenciaSimulado &ACanal)
-{
-    const TTabelaPrecoReferenciaSimulada *padrao = nullptr;
-    for (const TTabelaPrecoReferenciaSimulada &tabela : ATabelas) {
-        if (tabela.Ativo && tabela.Id == ACanal.IdTabela)
-            return tabela;
-        if (tabela.Padrao)
-            padrao = &tabela;
-    }
-    if (!padrao)
-        throw ERespostaErro(422, "TABELA_INVALIDA", "A empresa não tem tabela de preço padrão.");
-    return *padrao;
-}
-
 TJSON ContextoJSON(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, int AIdCanal)
 {
     const int idEmpresa = ASessao.IdEmpresa;
-    const TCanalVendaReferenciaSimulado canal = CanalDoPedido(AEstado, idEmpresa, AIdCanal);
+    const TCanalVendaReferenciaSimulado canal = CanalVendaSimulado(AEstado, idEmpresa, AIdCanal);
     TJSON canais = TJSON::array();
     for (const TCanalVendaReferenciaSimulado &outro : CanaisVendaSimulados(AEstado, idEmpresa))
         if (outro.Ativo)
@@ -75,7 +40,7 @@ TJSON ContextoJSON(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, in
 
     const std::vector<TTabelaPrecoReferenciaSimulada> todasTabelas =
         TabelasPrecoSimuladas(AEstado, idEmpresa);
-    const TTabelaPrecoReferenciaSimulada tabela = TabelaDoCanal(todasTabelas, canal);
+    const TTabelaPrecoReferenciaSimulada tabela = TabelaDoCanalSimulada(todasTabelas, canal);
     TJSON tabelas = TJSON::array();
     for (const TTabelaPrecoReferenciaSimulada &outra : todasTabelas)
         if (outra.Ativo)
@@ -192,11 +157,11 @@ TJSON PaginaProdutosJSON(TEstadoSimulador &AEstado, const TSessaoSimulada &ASess
     const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
 
     const int idEmpresa = ASessao.IdEmpresa;
-    const TCanalVendaReferenciaSimulado canal = CanalDoPedido(AEstado, idEmpresa, idCanal);
+    const TCanalVendaReferenciaSimulado canal = CanalVendaSimulado(AEstado, idEmpresa, idCanal);
     const std::vector<TTabelaPrecoReferenciaSimulada> tabelas = TabelasPrecoSimuladas(AEstado, idEmpresa);
     TTabelaPrecoReferenciaSimulada tabela;
     if (idTabela == 0)
-        tabela = TabelaDoCanal(tabelas, canal);
+        tabela = TabelaDoCanalSimulada(tabelas, canal);
     else
         for (const TTabelaPrecoReferenciaSimulada &outra : tabelas)
             if (outra.Id == idTabela && outra.Ativo)
