@@ -829,11 +829,12 @@ std::int64_t SaldoBaseLinhaPedidoSimulado(const TLinhaVendaSimulada &ALinha)
 }
 
 std::map<int, std::int64_t> ReservasPedidosVendaSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa,
-                                                          int AIdUnidade)
+                                                          int AIdUnidade, std::int64_t AExcetoIdPedido)
 {
     std::map<int, std::int64_t> reservas;
     for (const TPedidoSimulado &pedido : Pedidos(AEstado))
-        if (pedido.IdEmpresa == AIdEmpresa && pedido.IdUnidade == AIdUnidade && pedido.Situacao == "A")
+        if (pedido.IdEmpresa == AIdEmpresa && pedido.IdUnidade == AIdUnidade && pedido.Situacao == "A" &&
+            pedido.Id != AExcetoIdPedido)
             for (const TLinhaVendaSimulada &linha : pedido.Itens)
                 if (linha.ControlaEstoque)
                     reservas[linha.IdProduto] += ReservaLinha(pedido, linha);

@@ -25,7 +25,8 @@ void RegistrarRotasVendasPedidos(TRotasSimulador &ARotas);
 std::int64_t SaldoBaseLinhaPedidoSimulado(const TLinhaVendaSimulada &ALinha);
 
 // What the released orders of one unit hold reserved, per product, in base units (10^-6): each line's
-// reservation up to its balance, products with stock control only. A sale that takes goods from the shelf
+// reservation up to its balance, products with stock control only; AExcetoIdPedido's own reservations left
+// out (a sale made from that order takes what was kept for it). A sale that takes goods from the shelf
 // weighs it against what is free.
 std::map<int, std::int64_t> ReservasPedidosVendaSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa,
-                                                          int AIdUnidade);
+                                                          int AIdUnidade, std::int64_t AExcetoIdPedido = 0);
