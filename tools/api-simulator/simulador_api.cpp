@@ -10,6 +10,7 @@
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
 #include "tools/api-simulator/rotas_vendas_opcoes.h"
+#include "tools/api-simulator/rotas_vendas_orcamentos.h"
 #include "tools/api-simulator/rotas_vendas_pedidos.h"
 
 #include <sys/socket.h>
@@ -304,6 +305,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasCondicoesConfiguracoes(FRotas);
     RegistrarRotasEstoque(FRotas);
     RegistrarRotasVendasOpcoes(FRotas);
+    RegistrarRotasVendasOrcamentos(FRotas);
     RegistrarRotasVendasPedidos(FRotas);
     if (FOpcoes.LinhasCadastro > 0)
         DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
