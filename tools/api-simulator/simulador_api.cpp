@@ -9,6 +9,7 @@
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
+#include "tools/api-simulator/rotas_vendas.h"
 #include "tools/api-simulator/rotas_vendas_opcoes.h"
 
 #include <sys/socket.h>
@@ -303,6 +304,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasCondicoesConfiguracoes(FRotas);
     RegistrarRotasEstoque(FRotas);
     RegistrarRotasVendasOpcoes(FRotas);
+    RegistrarRotasVendas(FRotas);
     if (FOpcoes.LinhasCadastro > 0)
         DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
     if (FOpcoes.DescontoVendasNoTotal)
