@@ -159,10 +159,11 @@ private Q_SLOTS:
             const char *Disponivel;
             QString Texto; // "disponivel" in the search dialog
         };
+        // The demo's finished sales took a box of coffee, 2 kg of sugar and a drill out of the stock.
         const TCaso casos[] = {
-            {CCafe, true, true, false, u"UN CX"_s, 0, "12", "117", u"117 UN"_s},
-            {u"Açúcar cristal a granel"_s, true, false, false, u"KG"_s, 3, "1", "262.5", u"262,500 KG"_s},
-            {CFuradeira, true, false, true, u"UN"_s, 0, "1", "2", u"2 UN"_s},
+            {CCafe, true, true, false, u"UN CX"_s, 0, "12", "105", u"105 UN"_s},
+            {u"Açúcar cristal a granel"_s, true, false, false, u"KG"_s, 3, "1", "260.5", u"260,500 KG"_s},
+            {CFuradeira, true, false, true, u"UN"_s, 0, "1", "1", u"1 UN"_s},
             {u"Medidor de glicose digital"_s, true, true, true, u"UN"_s, 0, "1", "0", u"0 UN"_s},
             {u"Sabonete neutro 90 g"_s, true, false, false, u"UN"_s, 0, "1", "0", u"0 UN"_s},
             {CPresente, false, false, false, u"UN"_s, 0, "1", "0", u"Sem controle"_s},

@@ -547,3 +547,34 @@ void DefinirFormaDescontoVendasSimulada(TEstadoSimulador &AEstado, bool ANoTotal
     for (auto &[idEmpresa, venda] : Dados(AEstado).Vendas)
         venda.FormaDesconto = ANoTotal ? "TOTAL_VENDA" : "ITEM";
 }
+
+std::optional<TPlanoCondicaoPagamentoSimulado> PlanoCondicaoPagamentoSimulado(TEstadoSimulador &AEstado,
+                                                                              int AIdEmpresa, int AId)
+{
+    for (const TCondicaoSimulada &condicao : Dados(AEstado).Condicoes[AIdEmpresa]) {
+        if (condicao.Id != AId)
+            continue;
+        TPlanoCondicaoPagamentoSimulado plano{condicao.Id, condicao.Descricao, condicao.DiasTolerancia, {}};
+        for (const TJSON &faixa : condicao.Faixas) {
+            TFaixaCondicaoPagamentoSimulada nova{faixa["dia_limite"].get<int>(), {}};
+            for (const TJSON &parcela : faixa["parcelas"])
+                nova.Parcelas.push_back(
+                    {parcela["numero_parcela"].get<int>(), parcela["dias_vencimento"].get<int>(),
+                     *LerDecimalEscalado(parcela, "percentual_parcela", 4),
+                     parcela["dia_fixo_vencimento"].is_null() ? 0
+                                                              : parcela["dia_fixo_vencimento"].get<int>()});
+            plano.Faixas.push_back(std::move(nova));
+        }
+        std::sort(plano.Faixas.begin(), plano.Faixas.end(),
+                  [](const TFaixaCondicaoPagamentoSimulada &A, const TFaixaCondicaoPagamentoSimulada &B) {
+                      return A.DiaLimite < B.DiaLimite;
+                  });
+        return plano;
+    }
+    return std::nullopt;
+}
+
+bool UsaEtapaRetiradaVendaSimulada(TEstadoSimulador &AEstado, int AIdEmpresa)
+{
+    return Dados(AEstado).Vendas[AIdEmpresa].EtapaRetirada;
+}

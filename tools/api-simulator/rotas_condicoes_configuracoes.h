@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,3 +51,30 @@ TConfiguracaoVendaReferenciaSimulada ConfiguracaoVendaSimulada(TEstadoSimulador 
 // Every company's sale settings apply the discount on the document's total (ANoTotal) or item by item, the
 // demo's default. The settings start that way, so their page shows it too.
 void DefinirFormaDescontoVendasSimulada(TEstadoSimulador &AEstado, bool ANoTotal);
+
+// A payment term's instalment plan, as a sale's finishing proposes it: the days of tolerance on a due date
+// and the day ranges ("dia_limite" ascending, the last one 31), each with its instalments.
+struct TParcelaCondicaoPagamentoSimulada
+{
+    int Numero = 0;
+    int DiasVencimento = 0;
+    std::int64_t Percentual = 0; // 4
+    int DiaFixo = 0;             // 0: none
+};
+struct TFaixaCondicaoPagamentoSimulada
+{
+    int DiaLimite = 0;
+    std::vector<TParcelaCondicaoPagamentoSimulada> Parcelas;
+};
+struct TPlanoCondicaoPagamentoSimulado
+{
+    int Id = 0;
+    std::string Descricao;
+    int DiasTolerancia = 0;
+    std::vector<TFaixaCondicaoPagamentoSimulada> Faixas;
+};
+// Term AId of company AIdEmpresa; none when the company has no such term.
+std::optional<TPlanoCondicaoPagamentoSimulado> PlanoCondicaoPagamentoSimulado(TEstadoSimulador &AEstado,
+                                                                              int AIdEmpresa, int AId);
+// Whether the company's finished sales go through the pick-up step (the sale settings' "usa_etapa_retirada").
+bool UsaEtapaRetiradaVendaSimulada(TEstadoSimulador &AEstado, int AIdEmpresa);

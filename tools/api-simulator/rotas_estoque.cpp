@@ -3,6 +3,7 @@
 #include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/vendas_documentos_simulador.h"
 
 #include <algorithm>
 #include <chrono>
@@ -817,5 +818,129 @@ std::map<int, std::int64_t> SaldosEstoqueSimulados(TEstadoSimulador &AEstado, in
                     QuantidadeBase(*LerDecimalEscalado(item, "quantidade_apresentacao", 6, true),
                                    *LerDecimalEscalado(item, "fator_conversao", 6));
         }
+    for (const TVendaDocumentoSimulada &venda : DocumentosVendaSimulados(AEstado).Vendas)
+        if (venda.IdEmpresa == AIdEmpresa && venda.IdUnidade == AIdUnidade && venda.Situacao == "F")
+            for (const TLinhaVendaSimulada &linha : venda.Itens)
+                if (linha.ControlaEstoque)
+                    saldos[linha.IdProduto] -= linha.QuantidadeBase;
     return saldos;
+}
+
+namespace {
+
+// "YYYY" and "YYYY-MM" at the last day they cover; a whole date as it is; null as empty.
+std::string UltimoDiaDaDataParcial(const TJSON &AData)
+{
+    if (!AData.is_string())
+        return {};
+    const std::string texto = AData.get<std::string>();
+    if (texto.size() == 10)
+        return texto;
+    using namespace std::chrono;
+    const int ano = std::atoi(texto.substr(0, 4).c_str());
+    const unsigned mes = texto.size() == 7 ? unsigned(std::atoi(texto.substr(5, 2).c_str())) : 12;
+    const year_month_day_last ultimo{year(ano), month_day_last{month(mes)}};
+    char data[16];
+    std::snprintf(data, sizeof data, "%04d-%02u-%02u", ano, mes, unsigned(ultimo.day()));
+    return data;
+}
+
+// The finished sales' lines of one location and product, for what they took out.
+template<class F>
+void ParaCadaLinhaVendida(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdUnidade, int AIdLocal,
+                          int AIdProduto, F &&AFuncao)
+{
+    for (const TVendaDocumentoSimulada &venda : DocumentosVendaSimulados(AEstado).Vendas) {
+        if (venda.IdEmpresa != AIdEmpresa || venda.IdUnidade != AIdUnidade || venda.Situacao != "F")
+            continue;
+        for (const TLinhaVendaSimulada &linha : venda.Itens)
+            if (linha.IdLocalEstoque == AIdLocal && linha.IdProduto == AIdProduto)
+                AFuncao(venda, linha.Sequencia);
+    }
+}
+
+// The finished stock documents' lines of one location and product, with the sign of their quantity.
+template<class F>
+void ParaCadaLinhaDeEstoque(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdUnidade, int AIdLocal,
+                            int AIdProduto, F &&AFuncao)
+{
+    for (const auto &[rota, familia] : Estoque(AEstado).Familias)
+        for (const TDocumentoEstoqueSimulado &documento : familia.Documentos) {
+            if (documento.IdEmpresa != AIdEmpresa || documento.IdUnidade != AIdUnidade ||
+                documento.IdLocal != AIdLocal || documento.Situacao != "F")
+                continue;
+            for (const TJSON &item : documento.Itens)
+                if (item["id_produto"].get<int>() == AIdProduto)
+                    AFuncao(item, *LerDecimalEscalado(item, "quantidade_apresentacao", 6, true) < 0 ? -1 : 1);
+        }
+}
+
+} // namespace
+
+std::vector<TLoteComSaldoSimulado> LotesComSaldoSimulados(TEstadoSimulador &AEstado, int AIdEmpresa,
+                                                          int AIdUnidade, int AIdLocal, int AIdProduto)
+{
+    std::vector<TLoteComSaldoSimulado> lotes;
+    const auto lote = [&lotes](std::int64_t AId) -> TLoteComSaldoSimulado & {
+        for (TLoteComSaldoSimulado &outro : lotes)
+            if (outro.IdProdutoLote == AId)
+                return outro;
+        lotes.push_back({AId, {}, {}, 0});
+        return lotes.back();
+    };
+    ParaCadaLinhaDeEstoque(
+        AEstado, AIdEmpresa, AIdUnidade, AIdLocal, AIdProduto, [&lote](const TJSON &AItem, int ASinal) {
+            for (const TJSON &entrada : AItem["lotes"]) {
+                TLoteComSaldoSimulado &registro = lote(entrada["id_produto_lote"].get<std::int64_t>());
+                registro.Codigo = entrada["codigo_lote"].get<std::string>();
+                registro.ValidoAte = UltimoDiaDaDataParcial(entrada["valido_ate"]);
+                registro.SaldoBase += ASinal * *LerDecimalEscalado(entrada, "quantidade_base", 6);
+            }
+        });
+    ParaCadaLinhaVendida(AEstado, AIdEmpresa, AIdUnidade, AIdLocal, AIdProduto,
+                         [&lote](const TVendaDocumentoSimulada &AVenda, int ASequencia) {
+                             for (const TSaidaLoteVendaSimulada &saida : AVenda.Lotes)
+                                 if (saida.Sequencia == ASequencia)
+                                     lote(saida.IdProdutoLote).SaldoBase -= saida.QuantidadeBase;
+                         });
+    std::erase_if(lotes, [](const TLoteComSaldoSimulado &ALote) { return ALote.SaldoBase <= 0; });
+    return lotes;
+}
+
+std::vector<TSerieComSaldoSimulada> SeriesComSaldoSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa,
+                                                            int AIdUnidade, int AIdLocal, int AIdProduto)
+{
+    std::vector<TSerieComSaldoSimulada> series;
+    const auto retirar = [&series](std::int64_t AId) {
+        std::erase_if(series, [AId](const TSerieComSaldoSimulada &ASerie) {
+            return ASerie.IdProdutoNumeroSerie == AId;
+        });
+    };
+    ParaCadaLinhaDeEstoque(
+        AEstado, AIdEmpresa, AIdUnidade, AIdLocal, AIdProduto, [&](const TJSON &AItem, int ASinal) {
+            for (const TJSON &entrada : AItem["series"]) {
+                const std::int64_t id = entrada["id_produto_numero_serie"].get<std::int64_t>();
+                retirar(id);
+                if (ASinal < 0)
+                    continue;
+                TSerieComSaldoSimulada serie{id,
+                                             entrada["numero_serie"].get<std::string>(),
+                                             0,
+                                             entrada["codigo_lote"].get<std::string>(),
+                                             {}};
+                for (const TJSON &lote : AItem["lotes"])
+                    if (lote["codigo_lote"] == serie.CodigoLote) {
+                        serie.IdProdutoLote = lote["id_produto_lote"].get<std::int64_t>();
+                        serie.LoteValidoAte = UltimoDiaDaDataParcial(lote["valido_ate"]);
+                    }
+                series.push_back(std::move(serie));
+            }
+        });
+    ParaCadaLinhaVendida(AEstado, AIdEmpresa, AIdUnidade, AIdLocal, AIdProduto,
+                         [&retirar](const TVendaDocumentoSimulada &AVenda, int ASequencia) {
+                             for (const TSaidaSerieVendaSimulada &saida : AVenda.Series)
+                                 if (saida.Sequencia == ASequencia)
+                                     retirar(saida.IdProdutoNumeroSerie);
+                         });
+    return series;
 }

@@ -39,6 +39,32 @@ std::vector<TLocalEstoqueReferenciaSimulado> LocaisEstoqueSimulados(TEstadoSimul
                                                                     int AIdUnidade);
 
 // The balance of each product in one unit, in its base unit with 6 decimals (1.5 is 1500000): what the
-// finished documents of every location of the unit add up to. Products no finished document names are
+// finished documents of every location of the unit add up to, less the stock-controlled lines of the unit's
+// finished sales (a reversed sale gives its goods back, so only "F" counts). Products neither names are
 // absent.
 std::map<int, std::int64_t> SaldosEstoqueSimulados(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdUnidade);
+
+// The lots and serial numbers of one product in one location of a unit, as a sale picks them at finishing:
+// what the finished stock documents of that location brought in (a negative line takes its lots and serial
+// numbers out) less what the finished sales' lines of that location took out (their lots and serial
+// numbers). Lots with a balance above 0 only, in the order they first came in; "ValidoAte" is the partial
+// date made whole at its last day ("2027-05" is "2027-05-31"), empty without one.
+struct TLoteComSaldoSimulado
+{
+    std::int64_t IdProdutoLote = 0;
+    std::string Codigo;
+    std::string ValidoAte;
+    std::int64_t SaldoBase = 0; // 6
+};
+struct TSerieComSaldoSimulada
+{
+    std::int64_t IdProdutoNumeroSerie = 0;
+    std::string Numero;
+    std::int64_t IdProdutoLote = 0; // 0 without a lot
+    std::string CodigoLote;
+    std::string LoteValidoAte;
+};
+std::vector<TLoteComSaldoSimulado> LotesComSaldoSimulados(TEstadoSimulador &AEstado, int AIdEmpresa,
+                                                          int AIdUnidade, int AIdLocal, int AIdProduto);
+std::vector<TSerieComSaldoSimulada> SeriesComSaldoSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa,
+                                                            int AIdUnidade, int AIdLocal, int AIdProduto);

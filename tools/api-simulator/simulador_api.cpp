@@ -9,6 +9,7 @@
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
+#include "tools/api-simulator/rotas_vendas.h"
 #include "tools/api-simulator/rotas_vendas_opcoes.h"
 #include "tools/api-simulator/rotas_vendas_orcamentos.h"
 #include "tools/api-simulator/rotas_vendas_pedidos.h"
@@ -307,6 +308,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasVendasOpcoes(FRotas);
     RegistrarRotasVendasOrcamentos(FRotas);
     RegistrarRotasVendasPedidos(FRotas);
+    RegistrarRotasVendas(FRotas);
     if (FOpcoes.LinhasCadastro > 0)
         DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
     if (FOpcoes.DescontoVendasNoTotal)
