@@ -333,10 +333,12 @@ private Q_SLOTS:
             const char *Pedida, *Reservada, *Pendente, *Disponivel;
         };
         const TLinhaEsperada linhas[] = {
-            {1, 1, u"UN"_s, "3", "2", "1", "0"},       // two drills on the shelf, both promised
+            // The demo's finished sales took a drill, a box of coffee and 2 kg of sugar before the orders
+            // were released.
+            {1, 1, u"UN"_s, "3", "1", "2", "0"},       // one drill left on the shelf, promised
             {1, 2, u"UN"_s, "48", "0", "48", "0"},     // no soap at all
-            {2, 1, u"UN"_s, "24", "24", "0", "93"},    // two boxes of 12 out of 117
-            {2, 2, u"KG"_s, "50", "50", "0", "212.5"}, // the finished order let go of its sugar
+            {2, 1, u"UN"_s, "24", "24", "0", "81"},    // two boxes of 12 out of 105
+            {2, 2, u"KG"_s, "50", "50", "0", "210.5"}, // the finished order let go of its sugar
         };
         for (const TLinhaEsperada &esperada : linhas) {
             const TVendaPedidoItemCarteira &linha =
@@ -431,9 +433,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pergunta");
         QTest::addColumn<QString>("reservada");
         QTest::addColumn<QString>("livreDepois");
-        QTest::newRow("enough coffee") << CCafe << u"93"_s << false << u"93"_s << u"0"_s;
-        QTest::newRow("coffee short by one") << CCafe << u"94"_s << true << u"93"_s << u"0"_s;
-        QTest::newRow("sugar short") << CAcucar << u"300"_s << true << u"212.5"_s << u"0"_s;
+        QTest::newRow("enough coffee") << CCafe << u"81"_s << false << u"81"_s << u"0"_s;
+        QTest::newRow("coffee short by one") << CCafe << u"82"_s << true << u"81"_s << u"0"_s;
+        QTest::newRow("sugar short") << CAcucar << u"300"_s << true << u"210.5"_s << u"0"_s;
         QTest::newRow("no drill free") << CFuradeira << u"1"_s << true << u"0"_s << u"0"_s;
         QTest::newRow("no stock control") << CPresente << u"5"_s << false << u"5"_s << u""_s;
     }
@@ -518,9 +520,10 @@ private Q_SLOTS:
         }
         QVERIFY(!NaCarteira(aberto.Id));
 
-        const TVendaPedido rascunho = Criar({Linha(CFuradeira, "2", "10")});
+        // One drill is left on the shelf: a demo sale took the other.
+        const TVendaPedido rascunho = Criar({Linha(CFuradeira, "1", "10")});
         QCOMPARE(Api().Liberar(rascunho.Id, rascunho.Versao, QString()).Itens.first().QuantidadeReservadaBase,
-                 Decimal("2"));
+                 Decimal("1"));
 
         const TVendaPedido atendido = Demonstracao(CPedidoAtendido);
         QCOMPARE(Api().Finalizar(atendido.Id, atendido.Versao, {}).Situacao, u"F"_s);
@@ -537,9 +540,9 @@ private Q_SLOTS:
         QCOMPARE(estornado.EstornadoEmUtc, Utc("2026-12-10T11:30:00Z"));
         QCOMPARE(estornado.Itens.first().QuantidadeReservadaBase, Decimal("0"));
         QVERIFY(!NaCarteira(aberto.Id));
-        const TVendaPedido cafe = Criar({Linha(CCafe, "117", "10")});
+        const TVendaPedido cafe = Criar({Linha(CCafe, "105", "10")});
         QCOMPARE(Api().Liberar(cafe.Id, cafe.Versao, QString()).Itens.first().QuantidadeReservadaBase,
-                 Decimal("117"));
+                 Decimal("105"));
     }
 
     // Free stock goes to the orders still short, the oldest release first: all of it to the first, none to
@@ -550,7 +553,7 @@ private Q_SLOTS:
         const TVendaPedido segundo = Criar({Linha(CCafe, "10", "10")});
         const TVendaPedido primeiroLiberado =
             Api().Liberar(primeiro.Id, primeiro.Versao, CFaltaEstoqueLiberarAssim);
-        QCOMPARE(primeiroLiberado.Itens.first().QuantidadeReservadaBase, Decimal("93"));
+        QCOMPARE(primeiroLiberado.Itens.first().QuantidadeReservadaBase, Decimal("81"));
         QCOMPARE(Api()
                      .Liberar(segundo.Id, segundo.Versao, CFaltaEstoqueLiberarAssim)
                      .Itens.first()
@@ -564,18 +567,18 @@ private Q_SLOTS:
                        IdDe(Api().ListarMotivosEncerramento(), u"Cliente desistiu da compra"_s));
         QCOMPARE(Api().DistribuirTudo(), 1);
         const TVendaPedido primeiroDepois = Api().Obter(primeiro.Id);
-        QCOMPARE(primeiroDepois.Itens.first().QuantidadeReservadaBase, Decimal("117"));
+        QCOMPARE(primeiroDepois.Itens.first().QuantidadeReservadaBase, Decimal("105"));
         QCOMPARE(primeiroDepois.Versao, primeiroLiberado.Versao + 1);
         QCOMPARE(Api().Obter(segundo.Id).Itens.first().QuantidadeReservadaBase, Decimal("0"));
         QCOMPARE(Livre(CCafe), Decimal("0"));
 
-        // Reversing the first frees 117; distributing the second alone takes the 10 it misses.
+        // Reversing the first frees 105; distributing the second alone takes the 10 it misses.
         Api().Estornar(primeiroDepois.Id, primeiroDepois.Versao,
                        IdDe(Api().ListarMotivosEncerramento(), u"Cliente desistiu da compra"_s));
         const TVendaPedido segundoDistribuido = Api().Distribuir(segundo.Id);
         QCOMPARE(segundoDistribuido.Itens.first().QuantidadeReservadaBase, Decimal("10"));
         QCOMPARE(segundoDistribuido.Versao, Api().Obter(segundo.Id).Versao);
-        QCOMPARE(Livre(CCafe), Decimal("107"));
+        QCOMPARE(Livre(CCafe), Decimal("95"));
         QCOMPARE(Numeros(Api().Carteira({QString(), true}, 1, 50)), QList<qint64>({1}));
     }
 

@@ -424,7 +424,10 @@ private Q_SLOTS:
         const TRecusa recusa = Recusa([&] { FAPI->Finalizar(venda.Id, semSerie); });
         QCOMPARE(recusa.Codigo, u"SERIES_DIVERGENTES"_s);
         QCOMPARE(recusa.Status, 422);
-        QCOMPARE(FAPI->Finalizar(venda.Id, Proposta(venda, preparacao)).Situacao, u"F"_s);
+        // The demo's first order holds the last drill: the finishing goes on past that warning.
+        TVendaFinalizacao proposta = Proposta(venda, preparacao);
+        proposta.ConfirmaMercadoriaReservada = true;
+        QCOMPARE(FAPI->Finalizar(venda.Id, proposta).Situacao, u"F"_s);
         QCOMPARE(DisponivelBase(CCafe), Texto(Decimal(disponivelAntes) - Decimal(u"13"_s)));
         const TVenda outra = CriarVenda({{CCafe, 0, u"1"_s, u"10"_s}, {CFuradeira, 0, u"1"_s, u"10"_s}});
         const TVendaPreparacaoFinalizacao depois = FAPI->PrepararFinalizacao(outra.Id);
@@ -484,7 +487,8 @@ private Q_SLOTS:
         const qint64 idPedido =
             NovoPedido({{CSabonete, 0, u"2"_s, u"3.5"_s}, {CAcucar, 0, u"10"_s, u"9.5"_s}},
                        {2000000, 4000000}, {0, 6000000});
-        NovoPedido({{CAcucar, 0, u"252"_s, u"10"_s}}, {0}, {252000000});
+        // With the demo's second order (50 kg), 252 kg are held by other orders.
+        NovoPedido({{CAcucar, 0, u"202"_s, u"10"_s}}, {0}, {202000000});
         const TVenda gerada = FAPI->GerarDePedido(idPedido);
         QCOMPARE(gerada.IdVendaPedido, idPedido);
         QCOMPARE(gerada.NumeroPedido, Pedido(idPedido).Numero);

@@ -4,6 +4,8 @@
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
+#include "tools/api-simulator/rotas_vendas_orcamentos.h"
+#include "tools/api-simulator/rotas_vendas_pedidos.h"
 #include "tools/api-simulator/simulador_api.h"
 #include "tools/api-simulator/vendas_documentos_simulador.h"
 
@@ -257,42 +259,19 @@ TJSON VendaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada &AVenda
     return venda;
 }
 
-// A registered client's name, else the consumer's.
-std::string NomeCliente(const TCabecalhoVendaSimulado &ACabecalho,
-                        const TConsumidorVendaSimulado &AConsumidor)
-{
-    return ACabecalho.IdPessoa > 0 ? ACabecalho.NomePessoa : AConsumidor.Nome;
-}
-
 TJSON LinhaListaJSON(const TVendaDocumentoSimulada &AVenda)
 {
     return TJSON{{"id_venda", AVenda.Id},
                  {"numero_venda", AVenda.Numero},
                  {"situacao", AVenda.Situacao},
                  {"id_pessoa", IdOuNulo(AVenda.Cabecalho.IdPessoa)},
-                 {"nome_cliente", NomeCliente(AVenda.Cabecalho, AVenda.Consumidor)},
+                 {"nome_cliente", NomeClienteVendaSimulado(AVenda.Cabecalho, AVenda.Consumidor)},
                  {"nome_vendedor", AVenda.Cabecalho.NomeVendedor},
                  {"descricao_canal_venda", AVenda.Cabecalho.DescricaoCanalVenda},
                  {"total_venda", TextoDecimalEscalado(AVenda.Totais.Total, GCasasValorVenda)},
                  {"quantidade_itens", AVenda.Itens.size()},
                  {"criado_em_utc", TextoInstanteUtcSimulador(AVenda.CriadoEm)},
                  {"versao", AVenda.Versao}};
-}
-
-TJSON LinhaOrcamentoJSON(const TOrcamentoSimulado &AOrcamento)
-{
-    return TJSON{{"id_venda_orcamento", AOrcamento.Id},
-                 {"numero_orcamento", AOrcamento.Numero},
-                 {"situacao", AOrcamento.Situacao},
-                 {"nome_cliente", NomeCliente(AOrcamento.Cabecalho, AOrcamento.Consumidor)},
-                 {"nome_vendedor", AOrcamento.Cabecalho.NomeVendedor},
-                 {"data_validade", DataVendaOuNula(AOrcamento.DataValidade)},
-                 {"total_orcamento", TextoDecimalEscalado(AOrcamento.Totais.Total, GCasasValorVenda)},
-                 {"quantidade_itens", AOrcamento.Itens.size()},
-                 {"nome_usuario_criacao", AOrcamento.NomeUsuarioCriacao},
-                 {"criado_em_utc", TextoInstanteUtcSimulador(AOrcamento.CriadoEm)},
-                 {"emitido_em_utc", InstanteVendaOuNulo(AOrcamento.EmitidoEm)},
-                 {"versao", AOrcamento.Versao}};
 }
 
 // --- Lines and bodies
@@ -781,21 +760,11 @@ void ConferirSaidas(const TPreparacaoVenda &APreparacao, const TJSON &AItens,
 }
 
 // The goods of the sale that released orders hold: per product, what the sale takes beyond the balance
-// that the reservations of other orders leave free. Lines serving an order take their own reservation.
+// that the reservations of other orders leave free. A sale made from an order takes what was kept for it.
 std::string MercadoriaReservada(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada &AVenda)
 {
-    TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
-    std::map<int, std::int64_t> reservado;
-    for (const TPedidoSimulado &pedido : documentos.Pedidos)
-        if (pedido.IdEmpresa == AVenda.IdEmpresa && pedido.IdUnidade == AVenda.IdUnidade &&
-            pedido.Situacao == "A")
-            for (const TLinhaVendaSimulada &linha : pedido.Itens) {
-                std::int64_t reserva = linha.QuantidadeReservadaBase;
-                for (const TLinhaVendaSimulada &daVenda : AVenda.Itens)
-                    if (daVenda.IdVendaPedidoItem == linha.Id)
-                        reserva -= std::min(reserva, daVenda.QuantidadeBase);
-                reservado[linha.IdProduto] += reserva;
-            }
+    const std::map<int, std::int64_t> reservado =
+        ReservasPedidosVendaSimuladas(AEstado, AVenda.IdEmpresa, AVenda.IdUnidade, AVenda.IdVendaPedido);
     std::map<int, std::int64_t> vendido;
     std::map<int, std::string> nomes;
     for (const TLinhaVendaSimulada &linha : AVenda.Itens)
@@ -1016,10 +985,10 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                 (porPessoa && orcamento.Cabecalho.IdPessoa != idPessoa))
                 continue;
             if (pesquisa.empty() || Contem(std::to_string(orcamento.Numero), pesquisa) ||
-                Contem(NomeCliente(orcamento.Cabecalho, orcamento.Consumidor), pesquisa))
+                Contem(NomeClienteVendaSimulado(orcamento.Cabecalho, orcamento.Consumidor), pesquisa))
                 encontrados.push_back(&orcamento);
         }
-        ResponderPagina(AResposta, APedido, encontrados, LinhaOrcamentoJSON);
+        ResponderPagina(AResposta, APedido, encontrados, OrcamentoListagemSimuladoJSON);
     });
 
     ARotas.Get(GRota + "/(\\d+)",

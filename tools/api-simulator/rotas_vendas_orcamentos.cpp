@@ -47,12 +47,6 @@ TOrcamentoSimulado &OrcamentoDoCaminho(TEstadoSimulador &AEstado, const TSessaoS
                         "Orçamento " + APedido.matches[1].str() + " não encontrado.");
 }
 
-// The name the lists show as the client: the register's, or what was typed for a consumer without one.
-std::string NomeCliente(const TOrcamentoSimulado &AOrcamento)
-{
-    return AOrcamento.Cabecalho.IdPessoa > 0 ? AOrcamento.Cabecalho.NomePessoa : AOrcamento.Consumidor.Nome;
-}
-
 std::string TextoDoCorpo(const TJSON &AObjeto, const char *ANome)
 {
     const auto membro = AObjeto.find(ANome);
@@ -260,8 +254,8 @@ void ResponderLista(TEstadoSimulador &AEstado, const httplib::Request &APedido, 
             (!dataFinal.empty() && criadoNoDia > dataFinal))
             continue;
         if (pesquisa.empty() || Contem(std::to_string(orcamento.Numero), pesquisa) ||
-            Contem(NomeCliente(orcamento), pesquisa) || Contem(orcamento.Cabecalho.NomeVendedor, pesquisa) ||
-            Contem(orcamento.Observacao, pesquisa))
+            Contem(NomeClienteVendaSimulado(orcamento.Cabecalho, orcamento.Consumidor), pesquisa) ||
+            Contem(orcamento.Cabecalho.NomeVendedor, pesquisa) || Contem(orcamento.Observacao, pesquisa))
             encontrados.push_back(&orcamento);
     }
     // The newest quote first, as a person looks for what was just written.
@@ -388,7 +382,7 @@ TJSON OrcamentoListagemSimuladoJSON(const TOrcamentoSimulado &AOrcamento)
     return TJSON{{"id_venda_orcamento", AOrcamento.Id},
                  {"numero_orcamento", AOrcamento.Numero},
                  {"situacao", AOrcamento.Situacao},
-                 {"nome_cliente", NomeCliente(AOrcamento)},
+                 {"nome_cliente", NomeClienteVendaSimulado(AOrcamento.Cabecalho, AOrcamento.Consumidor)},
                  {"nome_vendedor", AOrcamento.Cabecalho.NomeVendedor},
                  {"data_validade", DataVendaOuNula(AOrcamento.DataValidade)},
                  {"total_orcamento", TextoDecimalEscalado(AOrcamento.Totais.Total, GCasasValorVenda)},

@@ -306,9 +306,10 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasCondicoesConfiguracoes(FRotas);
     RegistrarRotasEstoque(FRotas);
     RegistrarRotasVendasOpcoes(FRotas);
+    // The demo's sales come first: the goods they took are gone when the demo's orders reserve theirs.
+    RegistrarRotasVendas(FRotas);
     RegistrarRotasVendasOrcamentos(FRotas);
     RegistrarRotasVendasPedidos(FRotas);
-    RegistrarRotasVendas(FRotas);
     if (FOpcoes.LinhasCadastro > 0)
         DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
     if (FOpcoes.DescontoVendasNoTotal)

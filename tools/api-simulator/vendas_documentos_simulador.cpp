@@ -425,6 +425,12 @@ bool ConferirLimiteDescontoVenda(TEstadoSimulador &AEstado, const TSessaoSimulad
     return true;
 }
 
+std::string NomeClienteVendaSimulado(const TCabecalhoVendaSimulado &ACabecalho,
+                                     const TConsumidorVendaSimulado &AConsumidor)
+{
+    return ACabecalho.IdPessoa > 0 ? ACabecalho.NomePessoa : AConsumidor.Nome;
+}
+
 std::string NomeUsuarioVendaSimulado(TEstadoSimulador &AEstado, int AIdUsuario)
 {
     const TUsuarioSimulado *usuario = AEstado.UsuarioPorId(AIdUsuario);

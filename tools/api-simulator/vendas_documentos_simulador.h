@@ -285,6 +285,10 @@ bool ConferirLimiteDescontoVenda(TEstadoSimulador &AEstado, const TSessaoSimulad
                                  const std::vector<TLinhaVendaSimulada> &ALinhas,
                                  TDocumentoVendaSimulado &ADocumento);
 
+// The name the lists show as the client: the register's, or what was typed for a consumer without one.
+std::string NomeClienteVendaSimulado(const TCabecalhoVendaSimulado &ACabecalho,
+                                     const TConsumidorVendaSimulado &AConsumidor);
+
 // The user's display name, for the "nome_usuario_..." members.
 std::string NomeUsuarioVendaSimulado(TEstadoSimulador &AEstado, int AIdUsuario);
 // The instant as the API writes it, null for the epoch (never happened).
