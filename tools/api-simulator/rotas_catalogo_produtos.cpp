@@ -1384,3 +1384,16 @@ std::vector<TProdutoReferenciaSimulado> ProdutosSimulados(TEstadoSimulador &AEst
     }
     return produtos;
 }
+
+const TProdutoReferenciaSimulado *
+ProdutoDaApresentacaoSimulado(const std::vector<TProdutoReferenciaSimulado> &AProdutos, int AIdApresentacao,
+                              const TApresentacaoReferenciaSimulada *&AApresentacao)
+{
+    for (const TProdutoReferenciaSimulado &produto : AProdutos)
+        for (const TApresentacaoReferenciaSimulada &apresentacao : produto.Apresentacoes)
+            if (apresentacao.Id == AIdApresentacao) {
+                AApresentacao = &apresentacao;
+                return &produto;
+            }
+    return nullptr;
+}

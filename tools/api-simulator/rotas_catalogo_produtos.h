@@ -63,6 +63,11 @@ struct TProdutoReferenciaSimulado
     std::vector<TApresentacaoReferenciaSimulada> Apresentacoes;
 };
 std::vector<TProdutoReferenciaSimulado> ProdutosSimulados(TEstadoSimulador &AEstado, int AIdEmpresa);
+// The product of AProdutos whose presentation AIdApresentacao is, with that presentation in AApresentacao;
+// none when no product has it.
+const TProdutoReferenciaSimulado *
+ProdutoDaApresentacaoSimulado(const std::vector<TProdutoReferenciaSimulado> &AProdutos, int AIdApresentacao,
+                              const TApresentacaoReferenciaSimulada *&AApresentacao);
 
 // Records on a presentation a code of a type the product's writer does not take from a client (a scale's
 // code, type 4, as a scale integration would); the presentation is found by id among the company's

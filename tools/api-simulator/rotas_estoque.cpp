@@ -227,19 +227,6 @@ TJSON DataParcial(const TJSON &ALote, const char *ANome, const std::string &ALot
     return texto;
 }
 
-const TProdutoReferenciaSimulado *
-ProdutoDaApresentacao(const std::vector<TProdutoReferenciaSimulado> &AProdutos, int AIdApresentacao,
-                      const TApresentacaoReferenciaSimulada *&AApresentacao)
-{
-    for (const TProdutoReferenciaSimulado &produto : AProdutos)
-        for (const TApresentacaoReferenciaSimulada &apresentacao : produto.Apresentacoes)
-            if (apresentacao.Id == AIdApresentacao) {
-                AApresentacao = &apresentacao;
-                return &produto;
-            }
-    return nullptr;
-}
-
 // One line as the API keeps it: the product's data derived from the presentation, the quantity and cost
 // checked against the family's rules, lots and serial numbers against the product's tracing.
 TJSON LinhaDoCorpo(TEstadoSimulador &AEstado, const TFamiliaDocumentoEstoque &AFamilia, int AIdEmpresa,
@@ -250,7 +237,7 @@ TJSON LinhaDoCorpo(TEstadoSimulador &AEstado, const TFamiliaDocumentoEstoque &AF
         throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Cada item deve ser um objeto JSON.");
     const TApresentacaoReferenciaSimulada *apresentacao = nullptr;
     const TProdutoReferenciaSimulado *produto =
-        ProdutoDaApresentacao(AProdutos, LerInteiro(AItem, "id_produto_apresentacao"), apresentacao);
+        ProdutoDaApresentacaoSimulado(AProdutos, LerInteiro(AItem, "id_produto_apresentacao"), apresentacao);
     if (!produto || !produto->Ativo || !apresentacao->Ativo)
         throw Invalido("APRESENTACAO_INVALIDA", "Apresentação de produto não encontrada ou inativa.");
     const std::string descricao = produto->Descricao;

@@ -144,13 +144,8 @@ TVendaDocumentoSimulada NovaVenda(TEstadoSimulador &AEstado, const TSessaoSimula
                                   TInstanteSimulador AAgora)
 {
     TVendaDocumentoSimulada venda;
-    venda.UUID = NovoUUIDSimulador();
-    venda.IdEmpresa = ASessao.IdEmpresa;
-    venda.IdUnidade = ASessao.IdUnidade;
+    IniciarDocumentoVenda(AEstado, ASessao, venda, AAgora);
     venda.Situacao = "P";
-    venda.IdUsuarioCriacao = ASessao.IdUsuario;
-    venda.NomeUsuarioCriacao = NomeUsuarioVendaSimulado(AEstado, ASessao.IdUsuario);
-    venda.CriadoEm = venda.AlteradoEm = AAgora;
     return venda;
 }
 
@@ -159,10 +154,8 @@ TVendaDocumentoSimulada &GuardarNovaVenda(TEstadoSimulador &AEstado, TVendaDocum
                                           bool ADemonstracao)
 {
     TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
-    AVenda.Id = ADemonstracao ? ++documentos.UltimoIdDemonstracao : ++documentos.UltimoIdVenda;
-    AVenda.Numero = ++documentos.UltimoNumeroVenda[AVenda.IdEmpresa];
-    documentos.Vendas.push_back(std::move(AVenda));
-    return documentos.Vendas.back();
+    return GuardarDocumentoVenda(documentos, documentos.Vendas, documentos.UltimoIdVenda,
+                                 documentos.UltimoNumeroVenda, std::move(AVenda), ADemonstracao);
 }
 
 // --- Answers
@@ -1121,11 +1114,8 @@ int IdApresentacao(TEstadoSimulador &AEstado, int AIdEmpresa, const std::string 
 // picked up) and a reversed one, in the default company's first unit, around the demo's day.
 void CarregarDemonstracao(TEstadoSimulador &AEstado)
 {
+    const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
     const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
-    TSessaoSimulada sessao;
-    sessao.IdUsuario = 1;
-    sessao.IdEmpresa = empresa.Id;
-    sessao.IdUnidade = empresa.Unidades.at(0).Id;
     int idCliente = 0;
     int idVendedor = 0;
     for (const TPessoaReferenciaSimulada &pessoa : PessoasSimuladas(AEstado, empresa.Id)) {

@@ -108,20 +108,13 @@ void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, TOr
 TOrcamentoSimulado &CriarOrcamento(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
                                    const TJSON &ACorpo, bool ADemonstracao)
 {
-    TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
     TOrcamentoSimulado novo;
-    novo.IdEmpresa = ASessao.IdEmpresa;
-    novo.IdUnidade = ASessao.IdUnidade;
+    IniciarDocumentoVenda(AEstado, ASessao, novo, AEstado.Agora());
     novo.Situacao = "R";
     AplicarCorpo(AEstado, ASessao, novo, ACorpo);
-    novo.Id = ADemonstracao ? ++documentos.UltimoIdDemonstracao : ++documentos.UltimoIdOrcamento;
-    novo.UUID = NovoUUIDSimulador();
-    novo.Numero = ++documentos.UltimoNumeroOrcamento[ASessao.IdEmpresa];
-    novo.IdUsuarioCriacao = ASessao.IdUsuario;
-    novo.NomeUsuarioCriacao = NomeUsuarioVendaSimulado(AEstado, ASessao.IdUsuario);
-    novo.CriadoEm = novo.AlteradoEm = AEstado.Agora();
-    documentos.Orcamentos.push_back(std::move(novo));
-    return documentos.Orcamentos.back();
+    TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
+    return GuardarDocumentoVenda(documentos, documentos.Orcamentos, documentos.UltimoIdOrcamento,
+                                 documentos.UltimoNumeroOrcamento, std::move(novo), ADemonstracao);
 }
 
 void Emitir(TEstadoSimulador &AEstado, TOrcamentoSimulado &AOrcamento, int AIdUsuario)
@@ -292,11 +285,8 @@ TJSON LinhaDemonstracao(const std::vector<TProdutoReferenciaSimulado> &AProdutos
 // 112 and 120 and not 7.
 void CarregarDemonstracao(TEstadoSimulador &AEstado)
 {
+    const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
     const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
-    TSessaoSimulada sessao;
-    sessao.IdUsuario = 1;
-    sessao.IdEmpresa = empresa.Id;
-    sessao.IdUnidade = empresa.Unidades.at(0).Id;
     const std::vector<TProdutoReferenciaSimulado> produtos = ProdutosSimulados(AEstado, empresa.Id);
     const std::vector<TPessoaReferenciaSimulada> pessoas = PessoasSimuladas(AEstado, empresa.Id);
     const auto idPessoa = [&pessoas](const std::string &ANome) {

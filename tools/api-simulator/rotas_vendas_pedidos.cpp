@@ -359,20 +359,13 @@ void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, con
 TPedidoSimulado &CriarPedido(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, const TJSON &ACorpo,
                              bool ADemonstracao)
 {
-    TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
     TPedidoSimulado novo;
-    novo.IdEmpresa = ASessao.IdEmpresa;
-    novo.IdUnidade = ASessao.IdUnidade;
+    IniciarDocumentoVenda(AEstado, ASessao, novo, AEstado.Agora());
     novo.Situacao = "R";
     AplicarCorpo(AEstado, ASessao, ACorpo, novo);
-    novo.Id = ADemonstracao ? ++documentos.UltimoIdDemonstracao : ++documentos.UltimoIdPedido;
-    novo.UUID = NovoUUIDSimulador();
-    novo.Numero = ++documentos.UltimoNumeroPedido[ASessao.IdEmpresa];
-    novo.IdUsuarioCriacao = ASessao.IdUsuario;
-    novo.NomeUsuarioCriacao = NomeUsuarioVendaSimulado(AEstado, ASessao.IdUsuario);
-    novo.CriadoEm = novo.AlteradoEm = AEstado.Agora();
-    documentos.Pedidos.push_back(std::move(novo));
-    return documentos.Pedidos.back();
+    TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
+    return GuardarDocumentoVenda(documentos, documentos.Pedidos, documentos.UltimoIdPedido,
+                                 documentos.UltimoNumeroPedido, std::move(novo), ADemonstracao);
 }
 
 void Liberar(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, TPedidoSimulado &APedido,
@@ -715,11 +708,8 @@ void RegistrarRotas(TRotasSimulador &ARotas)
 
 void CarregarDemonstracao(TEstadoSimulador &AEstado)
 {
+    const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
     const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
-    TSessaoSimulada sessao;
-    sessao.IdUsuario = 1;
-    sessao.IdEmpresa = empresa.Id;
-    sessao.IdUnidade = empresa.Unidades.at(0).Id;
 
     const std::vector<TProdutoReferenciaSimulado> produtos = ProdutosSimulados(AEstado, empresa.Id);
     const auto apresentacao = [&produtos](const std::string &ADescricao, std::size_t AIndice) {

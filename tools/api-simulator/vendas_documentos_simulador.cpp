@@ -36,19 +36,6 @@ std::string TextoOpcional(const TJSON &AObjeto, const char *ANome)
     return std::string(SemBrancosNasPontas(LerTexto(AObjeto, ANome)));
 }
 
-const TProdutoReferenciaSimulado *
-ProdutoDaApresentacao(const std::vector<TProdutoReferenciaSimulado> &AProdutos, int AIdApresentacao,
-                      const TApresentacaoReferenciaSimulada *&AApresentacao)
-{
-    for (const TProdutoReferenciaSimulado &produto : AProdutos)
-        for (const TApresentacaoReferenciaSimulada &apresentacao : produto.Apresentacoes)
-            if (apresentacao.Id == AIdApresentacao) {
-                AApresentacao = &apresentacao;
-                return &produto;
-            }
-    return nullptr;
-}
-
 struct TReferenciasLinhas
 {
     std::vector<TProdutoReferenciaSimulado> Produtos;
@@ -71,7 +58,7 @@ TLinhaVendaSimulada LerLinha(TEstadoSimulador &AEstado, const TReferenciasLinhas
     if (!AItem.is_object())
         throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Cada item deve ser um objeto JSON.");
     const TApresentacaoReferenciaSimulada *apresentacao = nullptr;
-    const TProdutoReferenciaSimulado *produto = ProdutoDaApresentacao(
+    const TProdutoReferenciaSimulado *produto = ProdutoDaApresentacaoSimulado(
         AReferencias.Produtos, LerInteiro(AItem, "id_produto_apresentacao"), apresentacao);
     if (!produto || !produto->Ativo || !produto->PermiteVenda || !apresentacao->Ativo)
         throw Invalido("APRESENTACAO_INVALIDA",
@@ -162,6 +149,27 @@ TLinhaVendaSimulada LerLinha(TEstadoSimulador &AEstado, const TReferenciasLinhas
 TDocumentosVendaSimulados &DocumentosVendaSimulados(TEstadoSimulador &AEstado)
 {
     return AEstado.Area<TDocumentosVendaSimulados>();
+}
+
+void IniciarDocumentoVenda(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
+                           TDocumentoVendaSimulado &ADocumento, TInstanteSimulador ACriadoEm)
+{
+    ADocumento.UUID = NovoUUIDSimulador();
+    ADocumento.IdEmpresa = ASessao.IdEmpresa;
+    ADocumento.IdUnidade = ASessao.IdUnidade;
+    ADocumento.IdUsuarioCriacao = ASessao.IdUsuario;
+    ADocumento.NomeUsuarioCriacao = NomeUsuarioVendaSimulado(AEstado, ASessao.IdUsuario);
+    ADocumento.CriadoEm = ADocumento.AlteradoEm = ACriadoEm;
+}
+
+TSessaoSimulada SessaoDemonstracaoVendas(TEstadoSimulador &AEstado)
+{
+    const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
+    TSessaoSimulada sessao;
+    sessao.IdUsuario = 1;
+    sessao.IdEmpresa = empresa.Id;
+    sessao.IdUnidade = empresa.Unidades.at(0).Id;
+    return sessao;
 }
 
 std::int64_t DividirArredondandoPar(__int128 AValor, std::int64_t ADivisor)

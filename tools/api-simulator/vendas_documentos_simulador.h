@@ -229,6 +229,25 @@ struct TDocumentosVendaSimulados
 };
 TDocumentosVendaSimulados &DocumentosVendaSimulados(TEstadoSimulador &AEstado);
 
+// A new document of ASessao's company and unit: a new uuid, its creator and ACriadoEm; the kind sets the
+// rest.
+void IniciarDocumentoVenda(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
+                           TDocumentoVendaSimulado &ADocumento, TInstanteSimulador ACriadoEm);
+// Stores ADocumento in ADocumentosDoTipo with the next id of its kind (AUltimoId, or the demo's range when
+// ADemonstracao) and the next number of its company (AUltimoNumero); answers the stored one.
+template<class T>
+T &GuardarDocumentoVenda(TDocumentosVendaSimulados &ADocumentos, std::vector<T> &ADocumentosDoTipo,
+                         std::int64_t &AUltimoId, std::map<int, std::int64_t> &AUltimoNumero, T ADocumento,
+                         bool ADemonstracao)
+{
+    ADocumento.Id = ADemonstracao ? ++ADocumentos.UltimoIdDemonstracao : ++AUltimoId;
+    ADocumento.Numero = ++AUltimoNumero[ADocumento.IdEmpresa];
+    ADocumentosDoTipo.push_back(std::move(ADocumento));
+    return ADocumentosDoTipo.back();
+}
+// Who writes the demo's documents: the administrator in the default company's first unit.
+TSessaoSimulada SessaoDemonstracaoVendas(TEstadoSimulador &AEstado);
+
 // AValor / ADivisor rounded half to even: every rounding of the sales is.
 std::int64_t DividirArredondandoPar(__int128 AValor, std::int64_t ADivisor);
 // 10^AExpoente.
