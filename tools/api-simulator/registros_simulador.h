@@ -50,3 +50,7 @@ std::optional<std::int64_t> LerDecimalEscalado(const TJSON &AObjeto, const char 
                                                bool AAceitaNegativo = false);
 // AValor (in 10^-ACasas) written with exactly ACasas decimals.
 std::string TextoDecimalEscalado(std::int64_t AValor, int ACasas);
+// AValor / ADivisor rounded half to even: every rounding of amounts is.
+std::int64_t DividirArredondandoPar(__int128 AValor, std::int64_t ADivisor);
+// 10^AExpoente.
+std::int64_t PotenciaDez(int AExpoente);

@@ -185,14 +185,7 @@ ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
 // round-6(AQuantidade x AFator), half to even: the line's quantity in the product's base unit.
 std::int64_t QuantidadeBase(std::int64_t AQuantidade, std::int64_t AFator)
 {
-    const __int128 produto = __int128(AQuantidade) * AFator;
-    const bool negativo = produto < 0;
-    const __int128 absoluto = negativo ? -produto : produto;
-    __int128 quociente = absoluto / GEscala;
-    const __int128 resto = absoluto % GEscala;
-    if (resto * 2 > GEscala || (resto * 2 == GEscala && quociente % 2 != 0))
-        ++quociente;
-    return std::int64_t(negativo ? -quociente : quociente);
+    return DividirArredondandoPar(__int128(AQuantidade) * AFator, GEscala);
 }
 
 // "YYYY", "YYYY-MM" or "YYYY-MM-DD" (month and day in range), or null when absent.

@@ -172,25 +172,6 @@ TSessaoSimulada SessaoDemonstracaoVendas(TEstadoSimulador &AEstado)
     return sessao;
 }
 
-std::int64_t DividirArredondandoPar(__int128 AValor, std::int64_t ADivisor)
-{
-    const bool negativo = AValor < 0;
-    const __int128 absoluto = negativo ? -AValor : AValor;
-    __int128 quociente = absoluto / ADivisor;
-    const __int128 resto = absoluto % ADivisor;
-    if (resto * 2 > ADivisor || (resto * 2 == ADivisor && quociente % 2 != 0))
-        ++quociente;
-    return std::int64_t(negativo ? -quociente : quociente);
-}
-
-std::int64_t PotenciaDez(int AExpoente)
-{
-    std::int64_t valor = 1;
-    for (int i = 0; i < AExpoente; ++i)
-        valor *= 10;
-    return valor;
-}
-
 TLinhaVendaSimulada LerLinhaVendaDoCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
                                          int AIdTabela, const TJSON &AItem, int ASequencia)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/api-simulator/estado_simulador.h"
+#include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_cadastros_comerciais.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -247,11 +248,6 @@ T &GuardarDocumentoVenda(TDocumentosVendaSimulados &ADocumentos, std::vector<T> 
 }
 // Who writes the demo's documents: the administrator in the default company's first unit.
 TSessaoSimulada SessaoDemonstracaoVendas(TEstadoSimulador &AEstado);
-
-// AValor / ADivisor rounded half to even: every rounding of the sales is.
-std::int64_t DividirArredondandoPar(__int128 AValor, std::int64_t ADivisor);
-// 10^AExpoente.
-std::int64_t PotenciaDez(int AExpoente);
 
 // Reads one item of a body into a line. Members read: "id_produto_apresentacao" (an active presentation of an
 // active product that may be sold), "complemento", "observacao", "quantidade_apresentacao" (above 0, within
