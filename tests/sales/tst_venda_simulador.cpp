@@ -4,6 +4,7 @@
 #include "purchasing-stock/documento_estoque_acesso_remoto.h"
 #include "sales/venda_acesso_remoto.h"
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
+#include "sales/venda_orcamento_acesso_remoto.h"
 #include "sales/venda_orcamento_fonte_pesquisa.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -222,24 +223,25 @@ class TTesteVendaSimulador final : public QObject
         return ids;
     }
 
-    // An issued quote of the first unit; its id.
-    qint64 NovoOrcamento(const QList<TLinhaTeste> &ALinhas, const std::string &ADescontoForma = {},
-                         std::int64_t ADescontoPercentual = 0)
+    // An issued quote written through the quotes' client, as a person would; valid until 20/12/2026.
+    qint64 NovoOrcamento(const QList<TLinhaTeste> &ALinhas, const QString &ADescontoForma = {},
+                         const QString &ADescontoPercentual = u"0"_s)
     {
         const QList<int> ids = Apresentacoes(ALinhas);
-        return FSimulador->ComEstado([&](TEstadoSimulador &AEstado) {
-            TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
-            TOrcamentoSimulado orcamento;
-            PreencherDocumento(AEstado, orcamento, ALinhas, ids);
-            orcamento.Id = ++documentos.UltimoIdOrcamento;
-            orcamento.Numero = ++documentos.UltimoNumeroOrcamento[orcamento.IdEmpresa];
-            orcamento.Situacao = "A";
-            orcamento.DataValidade = "2026-12-20";
-            orcamento.EmitidoEm = orcamento.CriadoEm = orcamento.AlteradoEm = InstanteDemonstracaoSimulador();
-            orcamento.Totais = CalcularTotaisVenda(orcamento.Itens, {ADescontoForma, ADescontoPercentual, 0});
-            documentos.Orcamentos.push_back(orcamento);
-            return qint64(orcamento.Id);
-        });
+        TVendaOrcamentoAcessoRemoto orcamentos(FSessao->ClienteHTTP(), Contexto(*FSessao));
+        TVendaOrcamentoGravacao dados;
+        dados.DataValidade = QDate(2026, 12, 20);
+        dados.DescontoForma = ADescontoForma;
+        dados.DescontoPercentual = Decimal(ADescontoPercentual);
+        for (qsizetype i = 0; i < ALinhas.size(); ++i) {
+            TVendaOrcamentoGravacaoItem item;
+            item.IdProdutoApresentacao = ids.at(i);
+            item.QuantidadeApresentacao = Decimal(ALinhas.at(i).Quantidade);
+            item.PrecoVendido = Decimal(ALinhas.at(i).Preco);
+            dados.Itens << item;
+        }
+        const TVendaOrcamento criado = orcamentos.Criar(dados);
+        return orcamentos.Emitir(criado.Id, criado.Versao).Id;
     }
 
     template<class F>
@@ -515,12 +517,13 @@ private Q_SLOTS:
         QCOMPARE(semSaldo.Status, 422);
     }
 
-    // A quote with a 64-bit id, picked in the sale's quote picker and turned into a sale: the id travels from
-    // the row to the call, the sale keeps the quote's lines and discount, the quote leaves the picker while
-    // the sale holds it and is won when the sale is finished.
+    // A quote with a 64-bit id, written and issued through the quotes' client, picked in the sale's quote
+    // picker and turned into a sale: the id travels from the row to the call, the sale keeps the quote's
+    // lines and discount, the quote leaves the picker while the sale holds it and is won when the sale is
+    // finished.
     void orcamentoEscolhidoViraVenda()
     {
-        const qint64 idOrcamento = NovoOrcamento({{CCafe, 1, u"1"_s, u"115"_s}}, "P", 100000);
+        const qint64 idOrcamento = NovoOrcamento({{CCafe, 1, u"1"_s, u"115"_s}}, u"P"_s, u"10"_s);
         QCOMPARE(idOrcamento, Q_INT64_C(3000000001));
         const qint64 numero =
             NoOrcamento(idOrcamento, [](TOrcamentoSimulado &AOrcamento) { return AOrcamento.Numero; });
