@@ -18,6 +18,8 @@
 
 // The routes a person tries the people, places and access screens with, walked through the client's own
 // remote-access classes against the API simulator.
+using namespace Qt::Literals::StringLiterals;
+
 class TTestePessoasSimulador final : public QObject
 {
     Q_OBJECT
@@ -119,6 +121,41 @@ private slots:
         TItemPesquisa item;
         QVERIFY(colaboradores.ObterPorCodigo(pagina.Itens.first().Codigo, item));
         QVERIFY(!colaboradores.ObterPorId(criada.Id, item));
+    }
+
+    // The clients and sellers a sales document offers: the persons of each role, on the three documents'
+    // routes, found by name and read back by id.
+    void opcoesDosDocumentosDeVenda_data()
+    {
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("oferecido");
+        for (const QString &base : {QStringLiteral("/vendas"), QStringLiteral("/vendas-orcamentos"),
+                                    QStringLiteral("/vendas-pedidos")}) {
+            const QString clientes = base + QStringLiteral("/opcoes-clientes");
+            const QString vendedores = base + QStringLiteral("/opcoes-vendedores");
+            QTest::addRow("%s client only, as client", qPrintable(base)) << clientes << u"Sauro"_s << true;
+            QTest::addRow("%s client only, as seller", qPrintable(base)) << vendedores << u"Sauro"_s << false;
+            QTest::addRow("%s employee, as seller", qPrintable(base)) << vendedores << u"Carlos"_s << true;
+            QTest::addRow("%s employee, as client", qPrintable(base)) << clientes << u"Carlos"_s << false;
+            QTest::addRow("%s both roles, as client", qPrintable(base)) << clientes << u"Souza"_s << true;
+            QTest::addRow("%s both roles, as seller", qPrintable(base))
+                << vendedores << u"Souza"_s << true;
+        }
+    }
+    void opcoesDosDocumentosDeVenda()
+    {
+        QFETCH(QString, rota);
+        QFETCH(QString, nome);
+        QFETCH(bool, oferecido);
+        TPessoaFontePesquisa fonte(HTTP(), Contexto(), rota, true);
+        const TPaginaPesquisa pagina = fonte.Pesquisar(1, 50, nome);
+        QCOMPARE(pagina.Itens.size(), oferecido ? 1 : 0);
+        if (oferecido) {
+            TItemPesquisa item;
+            QVERIFY(fonte.ObterPorId(pagina.Itens.first().Id, item));
+            QVERIFY(item.Descricao.contains(nome));
+        }
     }
 
     void lugaresECep()

@@ -988,6 +988,28 @@ void ListarPessoas(TEstadoSimulador &AEstado, const httplib::Request &APedido, h
                       true));
 }
 
+// The persons of one role that a purpose offers (ARota, and ARota + "/ID"), for whoever holds APermissao.
+void RegistrarOpcoesPessoas(TRotasSimulador &ARotas, const std::string &ARota, const std::string &APapel,
+                            const std::string &APermissao, const std::string &ANaoEncontrado)
+{
+    ARotas.Get(ARota, [APapel, APermissao](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                           httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, APermissao);
+        ListarPessoas(AEstado, APedido, AResposta, sessao.IdEmpresa, APapel);
+    });
+    ARotas.Get(ARota + "/(\\d+)", [APapel, APermissao, ANaoEncontrado](TEstadoSimulador &AEstado,
+                                                                       const httplib::Request &APedido,
+                                                                       httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, APermissao);
+        for (const TPessoaSimulada &pessoa : PessoasDaEmpresa(AEstado, sessao.IdEmpresa))
+            if (pessoa.Id == IdDoCaminho(APedido) && pessoa.Papeis.contains(APapel)) {
+                ResponderJSON(AResposta, LinhaPessoaJSON(AEstado, sessao.IdEmpresa, pessoa));
+                return;
+            }
+        throw ERespostaErro(404, "REGISTRO_NAO_ENCONTRADO", ANaoEncontrado);
+    });
+}
+
 void RegistrarPapel(TRotasSimulador &ARotas, const TPapel &APapel)
 {
     const std::string rota = APapel.Rota;
@@ -1553,23 +1575,16 @@ void RegistrarAcesso(TRotasSimulador &ARotas)
         ResponderJSON(AResposta, TJSON{{"dados", std::move(empresas)}, {"perfis", std::move(perfis)}});
     });
     // The employees a user may stand for: the active persons of the employee role.
-    ARotas.Get("/usuarios/opcoes-colaboradores",
-               [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao =
-                       ContextoComPermissao(AEstado, APedido, "USUARIO.CONSULTAR");
-                   ListarPessoas(AEstado, APedido, AResposta, sessao.IdEmpresa, "/colaboradores");
-               });
-    ARotas.Get("/usuarios/opcoes-colaboradores/(\\d+)",
-               [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao =
-                       ContextoComPermissao(AEstado, APedido, "USUARIO.CONSULTAR");
-                   for (const TPessoaSimulada &pessoa : PessoasDaEmpresa(AEstado, sessao.IdEmpresa))
-                       if (pessoa.Id == IdDoCaminho(APedido) && pessoa.Papeis.contains("/colaboradores")) {
-                           ResponderJSON(AResposta, LinhaPessoaJSON(AEstado, sessao.IdEmpresa, pessoa));
-                           return;
-                       }
-                   throw ERespostaErro(404, "REGISTRO_NAO_ENCONTRADO", "Colaborador não encontrado.");
-               });
+    RegistrarOpcoesPessoas(ARotas, "/usuarios/opcoes-colaboradores", "/colaboradores", "USUARIO.CONSULTAR",
+                           "Colaborador não encontrado.");
+    // The clients and the sellers a sales document may name: persons of the client and of the employee role,
+    // the same under the quote's, the order's and the sale's route.
+    for (const std::string base : {"/vendas", "/vendas-orcamentos", "/vendas-pedidos"}) {
+        RegistrarOpcoesPessoas(ARotas, base + "/opcoes-clientes", "/clientes", "VENDA.CONSULTAR",
+                               "Cliente não encontrado.");
+        RegistrarOpcoesPessoas(ARotas, base + "/opcoes-vendedores", "/colaboradores", "VENDA.CONSULTAR",
+                               "Vendedor não encontrado.");
+    }
 }
 
 void CarregarPerfis(TEstadoSimulador &AEstado)
