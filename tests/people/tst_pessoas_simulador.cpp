@@ -139,8 +139,7 @@ private slots:
             QTest::addRow("%s employee, as seller", qPrintable(base)) << vendedores << u"Carlos"_s << true;
             QTest::addRow("%s employee, as client", qPrintable(base)) << clientes << u"Carlos"_s << false;
             QTest::addRow("%s both roles, as client", qPrintable(base)) << clientes << u"Souza"_s << true;
-            QTest::addRow("%s both roles, as seller", qPrintable(base))
-                << vendedores << u"Souza"_s << true;
+            QTest::addRow("%s both roles, as seller", qPrintable(base)) << vendedores << u"Souza"_s << true;
         }
     }
     void opcoesDosDocumentosDeVenda()
