@@ -12,6 +12,7 @@
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_linha_produto_form.h"
 #include "sales/venda_produto_fonte_pesquisa.h"
+#include "tests/sales/linha_venda_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/sessao_teste.h"
 
@@ -48,60 +49,10 @@ const QByteArray CCabo =
     "\"casas_decimais_quantidade\":1,\"apresentacao_base\":true,\"fator_conversao\":\"1.000000\","
     "\"possui_preco\":true,\"preco_venda\":\"0.1250\",\"desconto_maximo\":\"50.0000\"}]}";
 
-QByteArray Pagina(const QList<QByteArray> &AProdutos)
-{
-    return "{\"id_tabela_preco\":5,\"descricao_tabela_preco\":\"Varejo\",\"dados\":[" + AProdutos.join(',') +
-           "],\"tem_proxima_pagina\":false}";
-}
-
-// The requests of the source under channel 3, consumer, table 5: a typed code, and one product by its id.
-QByteArray AlvoCodigo(const QByteArray &ACodigo)
-{
-    return "/v1/vendas/opcoes-produtos?pagina=1&tamanho_pagina=2&id_canal_venda=3&id_pessoa=0"
-           "&id_tabela_preco=5&id_produto=0&pesquisa=" +
-           ACodigo;
-}
-
-QByteArray AlvoId(int AId)
-{
-    return "/v1/vendas/opcoes-produtos?pagina=1&tamanho_pagina=1&id_canal_venda=3&id_pessoa=0"
-           "&id_tabela_preco=5&id_produto=" +
-           QByteArray::number(AId) + "&pesquisa=";
-}
-
 // A number as a person types it and the fields show it: "," is the settings' decimal separator.
 QString Local(const QString &ATexto)
 {
     return QString(ATexto).replace(u',', FormatSettings().DecimalSeparator);
-}
-
-TNumeroDecimal D(const char *ATexto)
-{
-    return TNumeroDecimal::DeTextoInvariante(QString::fromLatin1(ATexto));
-}
-
-void Tecla(Qt::Key ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), ATecla, AModificadores);
-}
-
-// The field's text replaced as a person does it: erased, typed. (A letter typed in the product's code
-// opens the search instead.)
-void Redigitar(QWidget *ACampo, const QString &ATexto)
-{
-    ACampo->setFocus(Qt::TabFocusReason);
-    Tecla(Qt::Key_End);
-    while (!static_cast<QLineEdit *>(ACampo)->text().isEmpty())
-        Tecla(Qt::Key_Backspace);
-    for (const QChar caractere : ATexto)
-        QTest::keyClick(QApplication::focusWidget(), caractere.toLatin1());
-}
-
-bool Ativar(QDialog *ADialogo)
-{
-    ADialogo->show();
-    QApplication::setActiveWindow(ADialogo);
-    return QTest::qWaitForWindowActive(ADialogo);
 }
 
 // What the fields show: table price | discount | sold price | total.

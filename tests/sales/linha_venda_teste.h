@@ -1,0 +1,63 @@
+#pragma once
+
+#include "framework/domain/numero_decimal.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDialog>
+#include <QLineEdit>
+#include <QList>
+#include <QtTest>
+
+// What the tests of the sales line dialogs share: a page of the products offered under channel 3, consumer,
+// table 5 as the server answers it, the source's requests for them, and the keyboard of a person typing.
+
+inline QByteArray Pagina(const QList<QByteArray> &AProdutos)
+{
+    return "{\"id_tabela_preco\":5,\"descricao_tabela_preco\":\"Varejo\",\"dados\":[" + AProdutos.join(',') +
+           "],\"tem_proxima_pagina\":false}";
+}
+
+// The requests of the source under channel 3, consumer, table 5: a typed code, and one product by its id.
+inline QByteArray AlvoCodigo(const QByteArray &ACodigo)
+{
+    return "/v1/vendas/opcoes-produtos?pagina=1&tamanho_pagina=2&id_canal_venda=3&id_pessoa=0"
+           "&id_tabela_preco=5&id_produto=0&pesquisa=" +
+           ACodigo;
+}
+
+inline QByteArray AlvoId(int AId)
+{
+    return "/v1/vendas/opcoes-produtos?pagina=1&tamanho_pagina=1&id_canal_venda=3&id_pessoa=0"
+           "&id_tabela_preco=5&id_produto=" +
+           QByteArray::number(AId) + "&pesquisa=";
+}
+
+inline TNumeroDecimal D(const char *ATexto)
+{
+    return TNumeroDecimal::DeTextoInvariante(QString::fromLatin1(ATexto));
+}
+
+inline void Tecla(Qt::Key ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), ATecla, AModificadores);
+}
+
+// The field's text replaced as a person does it: erased, typed. (A letter typed in the product's code
+// opens the search instead.)
+inline void Redigitar(QWidget *ACampo, const QString &ATexto)
+{
+    ACampo->setFocus(Qt::TabFocusReason);
+    Tecla(Qt::Key_End);
+    while (!static_cast<QLineEdit *>(ACampo)->text().isEmpty())
+        Tecla(Qt::Key_Backspace);
+    for (const QChar caractere : ATexto)
+        QTest::keyClick(QApplication::focusWidget(), caractere.toLatin1());
+}
+
+inline bool Ativar(QDialog *ADialogo)
+{
+    ADialogo->show();
+    QApplication::setActiveWindow(ADialogo);
+    return QTest::qWaitForWindowActive(ADialogo);
+}
