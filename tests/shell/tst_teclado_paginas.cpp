@@ -32,7 +32,9 @@
 #include "people/places/geografia_fonte_pesquisa.h"
 #include "purchasing-stock/documento_estoque_item_form.h"
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
+#include "sales/venda_item_form.h"
 #include "sales/venda_linha_produto_form.h"
+#include "sales/venda_parcela_form.h"
 #include "sales/venda_produto_fonte_pesquisa.h"
 #include "shell/abas_frame.h"
 #include "shell/alterar_senha_form.h"
@@ -214,38 +216,93 @@ public:
     TPaginaPesquisa Pesquisar(int, int, const QString &) override { return {}; }
 };
 
+// The simulator's sale context, a product source over it and its coffee, as a sale's line dialogs get them.
+struct TVendaSimulada
+{
+    const TVendaDadosAuxiliaresAcessoRemoto Api{SessaoGerenciador()->ClienteHTTP(),
+                                                SessaoContextoAutenticado(), u"/vendas"_s};
+    const TVendaOpcoesEPadroes Contexto = Api.ObterContexto(0, 0);
+    const std::shared_ptr<TVendaProdutoFontePesquisa> Fonte =
+        std::make_shared<TVendaProdutoFontePesquisa>(&Api);
+    const TVendaOpcaoProduto Cafe;
+    const TVendaOpcaoApresentacao CafeApresentacao = Cafe.Apresentacoes.value(0);
+
+    explicit TVendaSimulada(bool AComCafe)
+        : Cafe(AComCafe ? Api.ListarProdutos(u"Café torrado"_s, Contexto.IdCanalVenda, 0,
+                                             Contexto.IdTabelaPreco, 1, 1, 0)
+                              .Produtos.value(0)
+                        : TVendaOpcaoProduto())
+    {
+        Fonte->DefinirContexto(Contexto.IdCanalVenda, 0, Contexto.IdTabelaPreco);
+    }
+};
+
 // The sales line dialog as a sale runs it, over the simulator's sale context: a new line (ALinha empty) or
 // the coffee's first presentation, 3 at its table price.
 void ExecutarItemVenda(QWidget *APai, bool ANova)
 {
-    const TVendaDadosAuxiliaresAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
-                                                SessaoContextoAutenticado(), u"/vendas"_s);
-    const TVendaOpcoesEPadroes contexto = api.ObterContexto(0, 0);
-    auto fonte = std::make_shared<TVendaProdutoFontePesquisa>(&api);
-    fonte->DefinirContexto(contexto.IdCanalVenda, 0, contexto.IdTabelaPreco);
+    const TVendaSimulada venda(!ANova);
     TVendaLinhaProduto linha;
     if (!ANova) {
-        const TVendaOpcaoProduto produto =
-            api.ListarProdutos(u"Café torrado"_s, contexto.IdCanalVenda, 0, contexto.IdTabelaPreco, 1, 1, 0)
-                .Produtos.value(0);
-        const TVendaOpcaoApresentacao apresentacao = produto.Apresentacoes.value(0);
-        linha.IdProduto = produto.IdProduto;
-        linha.CodigoInterno = produto.CodigoInterno;
-        linha.DescricaoProduto = produto.DescricaoProduto;
-        linha.ControlaEstoque = produto.ControlaEstoque;
-        linha.IdProdutoApresentacao = apresentacao.IdProdutoApresentacao;
-        linha.DescricaoApresentacao = apresentacao.DescricaoApresentacao;
-        linha.SiglaUnidadeMedida = apresentacao.SiglaUnidadeMedida;
-        linha.CasasDecimaisQuantidade = apresentacao.CasasDecimaisQuantidade;
-        linha.FatorConversao = apresentacao.FatorConversao;
+        linha.IdProduto = venda.Cafe.IdProduto;
+        linha.CodigoInterno = venda.Cafe.CodigoInterno;
+        linha.DescricaoProduto = venda.Cafe.DescricaoProduto;
+        linha.ControlaEstoque = venda.Cafe.ControlaEstoque;
+        linha.IdProdutoApresentacao = venda.CafeApresentacao.IdProdutoApresentacao;
+        linha.DescricaoApresentacao = venda.CafeApresentacao.DescricaoApresentacao;
+        linha.SiglaUnidadeMedida = venda.CafeApresentacao.SiglaUnidadeMedida;
+        linha.CasasDecimaisQuantidade = venda.CafeApresentacao.CasasDecimaisQuantidade;
+        linha.FatorConversao = venda.CafeApresentacao.FatorConversao;
         linha.QuantidadeApresentacao = TNumeroDecimal::DeInteiro(3);
-        linha.PrecoTabela = apresentacao.PrecoVenda;
-        linha.PrecoVendido = apresentacao.PrecoVenda;
-        linha.DescontoMaximo = apresentacao.DescontoMaximo;
+        linha.PrecoTabela = venda.CafeApresentacao.PrecoVenda;
+        linha.PrecoVendido = venda.CafeApresentacao.PrecoVenda;
+        linha.DescontoMaximo = venda.CafeApresentacao.DescontoMaximo;
     }
     TVendaLinhaProdutoForm::Executar(
-        std::unique_ptr<TVendaLinhaProdutoForm>(CriarFormulario<TVendaLinhaProdutoForm>(APai)), fonte,
-        contexto, ANova ? u"Novo item"_s : u"Item"_s, linha);
+        std::unique_ptr<TVendaLinhaProdutoForm>(CriarFormulario<TVendaLinhaProdutoForm>(APai)), venda.Fonte,
+        venda.Contexto, ANova ? u"Novo item"_s : u"Item"_s, linha);
+}
+
+// The sale's own line dialog over the simulator's sale context: a new line, or a stored bonus line of the
+// coffee from an order line, in a location the context no longer lists, with a reason no longer offered.
+void ExecutarItemDaVenda(QWidget *APai, bool ANova)
+{
+    const TVendaSimulada venda(!ANova);
+    TVendaItem item;
+    if (!ANova) {
+        item.Id = 7;
+        item.Sequencia = 1;
+        item.IdProduto = venda.Cafe.IdProduto;
+        item.CodigoInterno = venda.Cafe.CodigoInterno;
+        item.DescricaoProduto = venda.Cafe.DescricaoProduto;
+        item.ControlaEstoque = venda.Cafe.ControlaEstoque;
+        item.IdProdutoApresentacao = venda.CafeApresentacao.IdProdutoApresentacao;
+        item.DescricaoApresentacao = venda.CafeApresentacao.DescricaoApresentacao;
+        item.SiglaUnidadeMedida = venda.CafeApresentacao.SiglaUnidadeMedida;
+        item.CasasDecimaisQuantidade = venda.CafeApresentacao.CasasDecimaisQuantidade;
+        item.FatorConversao = venda.CafeApresentacao.FatorConversao;
+        item.QuantidadeApresentacao = TNumeroDecimal::DeInteiro(3);
+        item.PrecoTabela = venda.CafeApresentacao.PrecoVenda;
+        item.DescontoMaximo = venda.CafeApresentacao.DescontoMaximo;
+        item.IdLocalEstoque = 9999;
+        item.CodigoLocalEstoque = u"99"_s;
+        item.DescricaoLocalEstoque = u"Depósito desativado"_s;
+        item.Bonificacao = true;
+        item.IdMotivoBonificacaoVenda = 9999;
+        item.DescricaoMotivoBonificacao = u"Brinde de feira"_s;
+        item.IdVendaPedidoItem = 70;
+    }
+    TVendaItemForm::Executar(APai, venda.Fonte, venda.Contexto, item, ANova);
+}
+
+// An instalment of a sale being finished, with or without the right to change its value.
+void ExecutarParcelaDaVenda(QWidget *APai, bool APodeAlterarValor)
+{
+    TVendaParcela parcela;
+    parcela.Numero = 2;
+    parcela.Vencimento = QDate(2027, 3, 10);
+    parcela.Valor = TNumeroDecimal::DeTextoInvariante(u"150.5"_s);
+    TVendaParcelaForm::Executar(APai, parcela, APodeAlterarValor);
 }
 
 // A stock line traced by lots, expiry and serials: 3 boxes of 12 in two lots, with one serial short.
@@ -422,6 +479,14 @@ const QList<TDialogoItem> &DialogosDeItem()
          u"Novo item"_s},
         {"item de venda guardado", [](QWidget *APai) { ExecutarItemVenda(APai, false); }, "edtCodigo",
          u"Item"_s},
+        {"item da venda novo", [](QWidget *APai) { ExecutarItemDaVenda(APai, true); }, "edtCodigo",
+         u"Novo item da venda"_s},
+        {"item da venda guardado", [](QWidget *APai) { ExecutarItemDaVenda(APai, false); }, "edtCodigo",
+         u"Item da venda"_s},
+        {"parcela da venda", [](QWidget *APai) { ExecutarParcelaDaVenda(APai, true); }, "dtpVencimento",
+         u"Parcela 2"_s},
+        {"parcela da venda sem alterar o valor", [](QWidget *APai) { ExecutarParcelaDaVenda(APai, false); },
+         "dtpVencimento", u"Parcela 2"_s},
     };
     return Dialogos;
 }
@@ -989,6 +1054,21 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              ATeste.ConduzirModal(
                  [&] { ExecutarItemVenda(ATeste.FJanela.get(), false); },
                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtQuantidade"); });
+         }},
+        {"item da venda",
+         [](T &ATeste) {
+             ATeste.ConferirDialogoItem<TVendaItemForm>(
+                 [&] { ExecutarItemDaVenda(ATeste.FJanela.get(), true); });
+             // A stored bonus line with its extra location and reason shown, refused with its quantity
+             // emptied.
+             ATeste.ConduzirModal(
+                 [&] { ExecutarItemDaVenda(ATeste.FJanela.get(), false); },
+                 [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtQuantidade"); });
+         }},
+        {"parcela da venda",
+         [](T &ATeste) {
+             ATeste.ConferirDialogoItem<TVendaParcelaForm>(
+                 [&] { ExecutarParcelaDaVenda(ATeste.FJanela.get(), true); }, "edtValor");
          }},
         {"contato",
          [](T &ATeste) {
