@@ -4,11 +4,14 @@
 #include "framework/base/formatar.h"
 #include "framework/base/formato_regional.h"
 #include "framework/domain/exibicao_numero.h"
+#include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
+#include "framework/ui/icones.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "sales/regras_venda.h"
@@ -25,6 +28,8 @@ namespace {
 
 // The height of one row of the detail card: caption, field and the gap to the next caption.
 constexpr int AlturaLinhaDetalhe = 76;
+// The card's title row above its first field's caption.
+constexpr int AlturaTituloCartao = 32;
 
 } // namespace
 
@@ -51,13 +56,25 @@ bool TVendaItemForm::Executar(QWidget *AOwner, std::shared_ptr<TVendaProdutoFont
 void TVendaItemForm::CriarControles()
 {
     TVendaLinhaProdutoForm::CriarControles();
+    // Each card opens with its title: the base's fields move down under it.
+    for (TPainelSuperficie *cartao : {pnlConteudoPrincipal(), pnlDetalhe}) {
+        for (QWidget *controle : cartao->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            controle->move(controle->x(), controle->y() + AlturaTituloCartao);
+        cartao->setFixedHeight(cartao->height() + AlturaTituloCartao);
+    }
+    pnlProdutoValoresCabecalho =
+        Nomeado(new QLabel(u"Produto e valores"_s, pnlConteudoPrincipal()), "pnlProdutoValoresCabecalho");
+    pnlProdutoValoresCabecalho->setGeometry(24, 10, 772, 24);
+    pnlInformacoesCabecalho =
+        Nomeado(new QLabel(u"Informações do item"_s, pnlDetalhe), "pnlInformacoesCabecalho");
+    pnlInformacoesCabecalho->setGeometry(24, 10, 772, 24);
     // The complement shares its row with the location; the bonus takes the row above the note.
     edtComplemento->setFixedWidth(504);
     lblComplemento->setFixedWidth(504);
     lblLocalEstoque = Nomeado(new QLabel(u"Local de estoque"_s, pnlDetalhe), "lblLocalEstoque");
-    lblLocalEstoque->setGeometry(560, 12, 236, 20);
+    lblLocalEstoque->setGeometry(560, 12 + AlturaTituloCartao, 236, 20);
     cmbLocalEstoque = Nomeado(new TCampoLista(pnlDetalhe), "cmbLocalEstoque");
-    cmbLocalEstoque->setGeometry(560, 36, 236, 36);
+    cmbLocalEstoque->setGeometry(560, 36 + AlturaTituloCartao, 236, 36);
     chkBonificacao = Nomeado(new TCampoMarcacao(pnlDetalhe), "chkBonificacao");
     chkBonificacao->setText(u"Bonificação (sem cobrança)"_s);
     chkBonificacao->setGeometry(24, 36, 292, 36);
@@ -79,8 +96,8 @@ void TVendaItemForm::CriarControles()
     // The total is the card's highlight: a taller panel under the prices, the warning below it.
     pnlConteudoPrincipal()->setFixedHeight(pnlConteudoPrincipal()->height() + 28);
     pnlTotalItemDestaque = Nomeado(new TPainelSuperficie(pnlConteudoPrincipal()), "pnlTotalItemDestaque");
-    pnlTotalItemDestaque->setGeometry(292, 240, 504, 48);
-    lblAvisoDesconto->move(lblAvisoDesconto->x(), 296);
+    pnlTotalItemDestaque->setGeometry(292, 240 + AlturaTituloCartao, 504, 48);
+    lblAvisoDesconto->move(lblAvisoDesconto->x(), 296 + AlturaTituloCartao);
     lblTotalItem->setFixedHeight(40);
     auto *leiaute = new QHBoxLayout(pnlTotalItemDestaque);
     leiaute->setContentsMargins(12, 0, 12, 0);
@@ -94,9 +111,20 @@ void TVendaItemForm::CriarControles()
     connect(chkBonificacao, &QCheckBox::clicked, this, [this] { AplicarEstadoBonificacao(); });
 }
 
+void TVendaItemForm::AoFicarPronto()
+{
+    TVendaLinhaProdutoForm::AoFicarPronto();
+    ConfigurarBotaoSomenteIcone(fraProduto->BotaoPesquisar(), u"DESKTOP_ICONE_ACAO_PESQUISAR"_s,
+                                u"Pesquisar produto"_s);
+}
+
 void TVendaItemForm::AplicarLayout()
 {
     TVendaLinhaProdutoForm::AplicarLayout();
+    for (QLabel *titulo : {pnlProdutoValoresCabecalho, pnlInformacoesCabecalho}) {
+        titulo->setFont(FonteSemibold(12));
+        DefinirCorDoTexto(titulo, CorPaleta(4));
+    }
     FSeloModo = Nomeado(new TSelo(pnlCabecalho()), "FSeloModo");
     FSeloModo->AplicarAzulDeAcao();
     if (auto *leiaute = qobject_cast<QBoxLayout *>(pnlCabecalho()->layout()))
@@ -306,7 +334,7 @@ void TVendaItemForm::AoMostrar()
     // The base lays the card out for its own rows; this one stacks the rows shown, from the card's top.
     TVendaLinhaProdutoForm::AoMostrar();
     const int margemInferior = pnlDetalhe->height() - (edtObservacao->y() + edtObservacao->height());
-    int topo = 12;
+    int topo = 12 + AlturaTituloCartao;
     if (!edtComplemento->isHidden() || !cmbLocalEstoque->isHidden()) {
         for (QWidget *controle :
              {static_cast<QWidget *>(lblComplemento), static_cast<QWidget *>(lblLocalEstoque)})

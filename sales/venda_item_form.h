@@ -42,12 +42,15 @@ public:
     QCheckBox *chkBonificacao = nullptr;
     QLabel *lblMotivoBonificacao = nullptr;
     TCampoLista *cmbMotivoBonificacao = nullptr;
+    QLabel *pnlProdutoValoresCabecalho = nullptr;
+    QLabel *pnlInformacoesCabecalho = nullptr;
     TPainelSuperficie *pnlTotalItemDestaque = nullptr;
     QLabel *lblTotalItemCaption = nullptr;
 
 protected:
     void CriarControles() override;
     void ConfigurarValidacao() override;
+    void AoFicarPronto() override;
     void AplicarLayout() override;
     void ExibirTotalItem(const TNumeroDecimal &ATotal) override;
     void AposTrocarProduto() override;
