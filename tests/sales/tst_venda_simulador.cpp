@@ -197,21 +197,17 @@ class TTesteVendaSimulador final : public QObject
     static void PreencherDocumento(TEstadoSimulador &AEstado, T &ADocumento,
                                    const QList<TLinhaTeste> &ALinhas, const QList<int> &AApresentacoes)
     {
-        const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
-        TSessaoSimulada sessao;
-        sessao.IdUsuario = 1;
-        sessao.IdEmpresa = empresa.Id;
-        sessao.IdUnidade = empresa.Unidades.at(0).Id;
+        const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
         ADocumento.IdEmpresa = sessao.IdEmpresa;
         ADocumento.IdUnidade = sessao.IdUnidade;
         ADocumento.Cabecalho = LerCabecalhoVendaDoCorpo(AEstado, sessao, TJSON::object());
-        for (const TLinhaTeste &linha : ALinhas)
-            ADocumento.Itens.push_back(LerLinhaVendaDoCorpo(
-                AEstado, sessao, ADocumento.Cabecalho.IdTabelaPreco,
-                TJSON{{"id_produto_apresentacao", AApresentacoes.at(qsizetype(ADocumento.Itens.size()))},
-                      {"quantidade_apresentacao", linha.Quantidade.toStdString()},
-                      {"preco_vendido", linha.Preco.toStdString()}},
-                int(ADocumento.Itens.size()) + 1));
+        TJSON itens = TJSON::array();
+        for (qsizetype i = 0; i < ALinhas.size(); ++i)
+            itens.push_back(TJSON{{"id_produto_apresentacao", AApresentacoes.at(i)},
+                                  {"quantidade_apresentacao", ALinhas.at(i).Quantidade.toStdString()},
+                                  {"preco_vendido", ALinhas.at(i).Preco.toStdString()}});
+        ADocumento.Itens = LerLinhasVendaDoCorpo(AEstado, sessao, ADocumento.Cabecalho.IdTabelaPreco,
+                                                 TJSON{{"itens", itens}});
     }
 
     // Asked before the store's lock is taken: the options are a request of their own.

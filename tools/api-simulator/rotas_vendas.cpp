@@ -369,10 +369,13 @@ void TrazerLinhasDoOrcamento(TEstadoSimulador &AEstado, const TSessaoSimulada &A
                              TVendaDocumentoSimulada &AVenda, const TOrcamentoSimulado &AOrcamento,
                              TInstanteSimulador AAgora)
 {
+    TJSON itens = TJSON::array();
     for (const TLinhaVendaSimulada &linha : AOrcamento.Itens)
-        AVenda.Itens.push_back(LerLinhaVendaDoCorpo(AEstado, ASessao, AVenda.Cabecalho.IdTabelaPreco,
-                                                    ItemDaLinha(linha, linha.QuantidadeApresentacao),
-                                                    int(AVenda.Itens.size()) + 1));
+        itens.push_back(ItemDaLinha(linha, linha.QuantidadeApresentacao));
+    for (TLinhaVendaSimulada &nova :
+         LerLinhasVendaDoCorpo(AEstado, ASessao, AVenda.Cabecalho.IdTabelaPreco, TJSON{{"itens", itens}},
+                               int(AVenda.Itens.size()) + 1))
+        AVenda.Itens.push_back(std::move(nova));
     AVenda.Orcamentos.push_back({AOrcamento.Id, AAgora});
 }
 
@@ -875,6 +878,8 @@ TVendaDocumentoSimulada &GerarDePedido(TEstadoSimulador &AEstado, const TSessaoS
     venda.IdVendaPedido = pedido->Id;
     venda.Cabecalho = LerCabecalhoVendaDoCorpo(AEstado, ASessao, CorpoDoCabecalho(pedido->Cabecalho));
     venda.Observacao = pedido->Observacao;
+    TJSON itens = TJSON::array();
+    std::vector<const TLinhaVendaSimulada *> servidas;
     for (const TLinhaVendaSimulada &linha : pedido->Itens) {
         const std::int64_t saldoBase =
             linha.QuantidadeBase - linha.QuantidadeAtendidaBase - linha.QuantidadeEncerradaBase;
@@ -888,13 +893,15 @@ TVendaDocumentoSimulada &GerarDePedido(TEstadoSimulador &AEstado, const TSessaoS
                                        linha.FatorConversao),
                 passo) *
             passo;
-        TLinhaVendaSimulada nova =
-            LerLinhaVendaDoCorpo(AEstado, ASessao, venda.Cabecalho.IdTabelaPreco,
-                                 ItemDaLinha(linha, quantidade), int(venda.Itens.size()) + 1);
-        nova.IdVendaPedidoItem = linha.Id;
-        nova.IdUsuarioAutorizacaoBonificacao = linha.IdUsuarioAutorizacaoBonificacao;
-        nova.NomeUsuarioAutorizacaoBonificacao = linha.NomeUsuarioAutorizacaoBonificacao;
-        venda.Itens.push_back(std::move(nova));
+        itens.push_back(ItemDaLinha(linha, quantidade));
+        servidas.push_back(&linha);
+    }
+    venda.Itens =
+        LerLinhasVendaDoCorpo(AEstado, ASessao, venda.Cabecalho.IdTabelaPreco, TJSON{{"itens", itens}});
+    for (std::size_t i = 0; i < venda.Itens.size(); ++i) {
+        venda.Itens[i].IdVendaPedidoItem = servidas[i]->Id;
+        venda.Itens[i].IdUsuarioAutorizacaoBonificacao = servidas[i]->IdUsuarioAutorizacaoBonificacao;
+        venda.Itens[i].NomeUsuarioAutorizacaoBonificacao = servidas[i]->NomeUsuarioAutorizacaoBonificacao;
     }
     if (venda.Itens.empty())
         throw Invalido("PEDIDO_SEM_SALDO", "O pedido nº " + numero + " não tem itens com saldo a vender.");

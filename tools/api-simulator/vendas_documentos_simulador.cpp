@@ -172,15 +172,9 @@ TSessaoSimulada SessaoDemonstracaoVendas(TEstadoSimulador &AEstado)
     return sessao;
 }
 
-TLinhaVendaSimulada LerLinhaVendaDoCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
-                                         int AIdTabela, const TJSON &AItem, int ASequencia)
-{
-    return LerLinha(AEstado, Referencias(AEstado, ASessao), AIdTabela, AItem, ASequencia);
-}
-
 std::vector<TLinhaVendaSimulada> LerLinhasVendaDoCorpo(TEstadoSimulador &AEstado,
                                                        const TSessaoSimulada &ASessao, int AIdTabela,
-                                                       const TJSON &ACorpo)
+                                                       const TJSON &ACorpo, int APrimeiraSequencia)
 {
     const auto itens = ACorpo.find("itens");
     if (itens == ACorpo.end() || !itens->is_array())
@@ -188,7 +182,8 @@ std::vector<TLinhaVendaSimulada> LerLinhasVendaDoCorpo(TEstadoSimulador &AEstado
     const TReferenciasLinhas referencias = Referencias(AEstado, ASessao);
     std::vector<TLinhaVendaSimulada> linhas;
     for (const TJSON &item : *itens)
-        linhas.push_back(LerLinha(AEstado, referencias, AIdTabela, item, int(linhas.size()) + 1));
+        linhas.push_back(
+            LerLinha(AEstado, referencias, AIdTabela, item, APrimeiraSequencia + int(linhas.size())));
     return linhas;
 }
 

@@ -249,19 +249,18 @@ T &GuardarDocumentoVenda(TDocumentosVendaSimulados &ADocumentos, std::vector<T> 
 // Who writes the demo's documents: the administrator in the default company's first unit.
 TSessaoSimulada SessaoDemonstracaoVendas(TEstadoSimulador &AEstado);
 
-// Reads one item of a body into a line. Members read: "id_produto_apresentacao" (an active presentation of an
-// active product that may be sold), "complemento", "observacao", "quantidade_apresentacao" (above 0, within
-// the unit's decimals), "preco_vendido" (not negative; ignored and 0 on a bonus line), and, when present,
-// "bonificacao" with "id_motivo_bonificacao_venda" (an active reason of the company) and "id_local_estoque"
-// (an active location of the unit; absent or 0 the unit's principal one for products with stock control).
-// The product, the presentation, the factor, the base quantity, the table price and discount limit in table
-// AIdTabela and the total are derived. 422 with a Portuguese message on anything refused.
-TLinhaVendaSimulada LerLinhaVendaDoCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
-                                         int AIdTabela, const TJSON &AItem, int ASequencia);
-// The body's "itens" (a list, 400 otherwise) read in order, sequences from 1, each line a new id.
+// Reads the body's "itens" (a list, 400 otherwise) in order, sequences from APrimeiraSequencia, each line a
+// new id; the catalogue, reasons and locations are read once for the whole list. Members of an item:
+// "id_produto_apresentacao" (an active presentation of an active product that may be sold), "complemento",
+// "observacao", "quantidade_apresentacao" (above 0, within the unit's decimals), "preco_vendido" (not
+// negative; ignored and 0 on a bonus line), and, when present, "bonificacao" with
+// "id_motivo_bonificacao_venda" (an active reason of the company) and "id_local_estoque" (an active location
+// of the unit; absent or 0 the unit's principal one for products with stock control). The product, the
+// presentation, the factor, the base quantity, the table price and discount limit in table AIdTabela and the
+// total are derived. 422 with a Portuguese message on anything refused.
 std::vector<TLinhaVendaSimulada> LerLinhasVendaDoCorpo(TEstadoSimulador &AEstado,
                                                        const TSessaoSimulada &ASessao, int AIdTabela,
-                                                       const TJSON &ACorpo);
+                                                       const TJSON &ACorpo, int APrimeiraSequencia = 1);
 
 // Writes "sequencia" to "casas_decimais_quantidade" into AObjeto (after whatever the kind wrote first, its
 // line id), then "complemento" to "observacao": the members every kind answers alike.
