@@ -6,30 +6,11 @@
 #include "framework/ui/dialogos.h"
 
 #include <QLabel>
-#include <QSignalBlocker>
+#include <QScopedValueRollback>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Sets AValor back when the scope ends, also when an exception leaves it.
-class TMarcaTemporaria final
-{
-public:
-    explicit TMarcaTemporaria(bool &AMarca)
-        : FMarca(AMarca)
-        , FAnterior(AMarca)
-    {
-        FMarca = true;
-    }
-    ~TMarcaTemporaria() { FMarca = FAnterior; }
-    TMarcaTemporaria(const TMarcaTemporaria &) = delete;
-    TMarcaTemporaria &operator=(const TMarcaTemporaria &) = delete;
-
-private:
-    bool &FMarca;
-    bool FAnterior;
-};
 
 QString TextoCampo(const TNumeroDecimal &AValor, int ACasas)
 {
@@ -134,6 +115,8 @@ TCabecalhoVenda::TCabecalhoVenda(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAu
             SincronizarDesconto(false);
             AtualizarTotais();
         });
+    if (FEditores.AvisoDesconto)
+        FEditores.AvisoDesconto->setText(u"Desconto acima do limite"_s);
     Limpar();
 }
 
@@ -141,7 +124,7 @@ TCabecalhoVenda::~TCabecalhoVenda() = default;
 
 void TCabecalhoVenda::Limpar()
 {
-    const TMarcaTemporaria preenchendo(FPreenchendo);
+    const QScopedValueRollback preenchendo(FPreenchendo, true);
     for (TCampoLista *combo : {FEditores.Canal, FEditores.TabelaPreco, FEditores.Condicao}) {
         if (combo)
             combo->clear();
@@ -170,7 +153,7 @@ void TCabecalhoVenda::Limpar()
 void TCabecalhoVenda::MostrarGuardado(const TCabecalhoGuardadoVenda &ADocumento)
 {
     {
-        const TMarcaTemporaria preenchendo(FPreenchendo);
+        const QScopedValueRollback preenchendo(FPreenchendo, true);
         FGuardado = ADocumento;
         FEditando = false;
         PreencherOpcoes(FEditores.Canal, {}, false, ADocumento.DescricaoCanalVenda, ADocumento.IdCanalVenda);
@@ -195,7 +178,7 @@ void TCabecalhoVenda::PrepararNovo()
 {
     Limpar();
     {
-        const TMarcaTemporaria preenchendo(FPreenchendo);
+        const QScopedValueRollback preenchendo(FPreenchendo, true);
         FEditando = true;
         MostrarDescontoGuardado({});
         CarregarContexto(0, 0);
@@ -211,7 +194,7 @@ void TCabecalhoVenda::PrepararEdicao(const TCabecalhoGuardadoVenda &ADocumento, 
 {
     bool tabelaImposta = false;
     {
-        const TMarcaTemporaria preenchendo(FPreenchendo);
+        const QScopedValueRollback preenchendo(FPreenchendo, true);
         FGuardado = ADocumento;
         FEditando = true;
         MostrarDescontoGuardado(ADocumento);
@@ -363,7 +346,7 @@ void TCabecalhoVenda::CarregarContexto(int AIdCanalVenda, int AIdPessoa)
 {
     FContexto = FContextoAPI->ObterContexto(AIdCanalVenda, AIdPessoa);
     FContextoCarregado = true;
-    const TMarcaTemporaria preenchendo(FPreenchendo);
+    const QScopedValueRollback preenchendo(FPreenchendo, true);
     PreencherOpcoes(FEditores.Canal, FContexto.Canais, FContexto.PodeTrocarCanal,
                     FContexto.DescricaoCanalVenda, FContexto.IdCanalVenda);
     PreencherOpcoes(FEditores.TabelaPreco, FContexto.TabelasPreco, FContexto.PermiteTrocarTabelaPreco,
@@ -395,7 +378,7 @@ void TCabecalhoVenda::PreencherOpcoes(TCampoLista *ACombo, const QList<TVendaOpc
         FPodeTrocarCondicao = APodeTrocar;
     if (!ACombo)
         return;
-    const TMarcaTemporaria preenchendo(FPreenchendo);
+    const QScopedValueRollback preenchendo(FPreenchendo, true);
     ACombo->clear();
     if (APodeTrocar && !AOpcoes.isEmpty()) {
         for (const TVendaOpcaoCabecalho &opcao : AOpcoes)
@@ -412,7 +395,7 @@ void TCabecalhoVenda::SelecionarOuAcrescentar(TCampoLista *ACombo, int AId, cons
 {
     if (!ACombo)
         return;
-    const TMarcaTemporaria preenchendo(FPreenchendo);
+    const QScopedValueRollback preenchendo(FPreenchendo, true);
     int indice = IndiceDoId(ACombo, AId);
     if (indice < 0) {
         ACombo->addItem(ADescricao, AId);
@@ -471,22 +454,7 @@ void TCabecalhoVenda::AplicarTabelaDoContexto()
         VoltarTabelaAtual();
         return;
     }
-    QString semPreco;
-    bool relidos = false;
-    try {
-        relidos = RelerItensNaTabela(nova, linhas, semPreco);
-    } catch (...) {
-        VoltarTabelaAtual();
-        throw;
-    }
-    if (relidos) {
-        DefinirTabelaAtual(nova, descricao);
-        AtualizarContextoProdutos();
-        LinhasAlteradas();
-        return;
-    }
-    VoltarTabelaAtual();
-    MostrarAviso(FLigacoes.Dono, Formatar(FTextos.SemPrecoTabelaNova, semPreco));
+    MoverLinhasParaTabela(nova, descricao, linhas, FTextos.SemPrecoTabelaNova);
 }
 
 void TCabecalhoVenda::TabelaEscolhida()
@@ -496,24 +464,31 @@ void TCabecalhoVenda::TabelaEscolhida()
     const int nova = IdTabelaPrecoSelecionada();
     if (nova == FIdTabelaPrecoAtual)
         return;
-    const QString descricao = FEditores.TabelaPreco->currentText();
-    const QList<TLinhaCabecalhoVenda> linhas = Linhas();
+    MoverLinhasParaTabela(nova, FEditores.TabelaPreco->currentText(), Linhas(),
+                          FTextos.SemPrecoTabelaEscolhida);
+}
+
+void TCabecalhoVenda::MoverLinhasParaTabela(int AIdTabelaPreco, const QString &ADescricao,
+                                            const QList<TLinhaCabecalhoVenda> &ALinhas,
+                                            const QString &AAvisoSemPreco)
+{
     QString semPreco;
-    bool relidos = true;
+    bool relidas = true;
     try {
-        relidos = linhas.isEmpty() || RelerItensNaTabela(nova, linhas, semPreco);
+        relidas = ALinhas.isEmpty() || RelerItensNaTabela(AIdTabelaPreco, ALinhas, semPreco);
     } catch (...) {
+        // A failed lookup replaced no line: the combo and the source go back to the lines' table.
         VoltarTabelaAtual();
         throw;
     }
-    if (relidos) {
-        DefinirTabelaAtual(nova, descricao);
-        AtualizarContextoProdutos();
-        LinhasAlteradas();
+    if (!relidas) {
+        VoltarTabelaAtual();
+        MostrarAviso(FLigacoes.Dono, Formatar(AAvisoSemPreco, semPreco));
         return;
     }
-    VoltarTabelaAtual();
-    MostrarAviso(FLigacoes.Dono, Formatar(FTextos.SemPrecoTabelaEscolhida, semPreco));
+    DefinirTabelaAtual(AIdTabelaPreco, ADescricao);
+    AtualizarContextoProdutos();
+    LinhasAlteradas();
 }
 
 bool TCabecalhoVenda::RelerItensNaTabela(int AIdTabelaPreco, const QList<TLinhaCabecalhoVenda> &ALinhas,

@@ -242,6 +242,10 @@ private:
     void RecarregarContexto();
     void AplicarTabelaDoContexto();
     void TabelaEscolhida();
+    // The lines repriced in the table given (none to reprice: it is taken at once); when some line has no
+    // price there, nothing changes and AAvisoSemPreco tells which.
+    void MoverLinhasParaTabela(int AIdTabelaPreco, const QString &ADescricao,
+                               const QList<TLinhaCabecalhoVenda> &ALinhas, const QString &AAvisoSemPreco);
     bool RelerItensNaTabela(int AIdTabelaPreco, const QList<TLinhaCabecalhoVenda> &ALinhas,
                             QString &AItensSemPreco);
     void SincronizarDesconto(bool APorPercentual);
