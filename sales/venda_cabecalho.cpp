@@ -362,7 +362,7 @@ void TCabecalhoVenda::CarregarContexto(int AIdCanalVenda, int AIdPessoa)
     if (FEditores.IdExterno)
         FEditores.IdExterno->setVisible(FContexto.ExigeIdExterno);
     AtualizarHabilitacao();
-    AtualizarContextoProdutos();
+    AtualizarContextoProdutos(true);
     if (FLigacoes.AposCarregarContexto)
         FLigacoes.AposCarregarContexto();
 }
@@ -417,12 +417,13 @@ void TCabecalhoVenda::VoltarTabelaAtual()
     AtualizarContextoProdutos();
 }
 
-void TCabecalhoVenda::AtualizarContextoProdutos()
+void TCabecalhoVenda::AtualizarContextoProdutos(bool AContextoNovo)
 {
     const int canal = IdCanalSelecionado();
     const int cliente = FLigacoes.IdCliente ? FLigacoes.IdCliente() : 0;
-    // Setting the same context again would only empty the cache the line dialogs read from.
-    if (FProdutoFonte->IdCanalVenda() == canal && FProdutoFonte->IdPessoa() == cliente &&
+    // Within one context, setting the same channel, client and table again would only empty the cache the
+    // line dialogs read from (and that a repricing has just filled); a context read anew empties it.
+    if (!AContextoNovo && FProdutoFonte->IdCanalVenda() == canal && FProdutoFonte->IdPessoa() == cliente &&
         FProdutoFonte->IdTabelaPreco() == FIdTabelaPrecoAtual)
         return;
     FProdutoFonte->DefinirContexto(canal, cliente, FIdTabelaPrecoAtual);

@@ -238,7 +238,7 @@ private:
     void DefinirTabelaAtual(int AId, const QString &ADescricao);
     // Back to the lines' table, in the combo and in the product source.
     void VoltarTabelaAtual();
-    void AtualizarContextoProdutos();
+    void AtualizarContextoProdutos(bool AContextoNovo = false);
     void RecarregarContexto();
     void AplicarTabelaDoContexto();
     void TabelaEscolhida();
