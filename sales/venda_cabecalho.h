@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -229,10 +230,51 @@ public:
     static TNumeroDecimal LerDecimal(const TCampoTexto *ACampo, int ACasas);
 
 private:
+    void CarregarContexto(int AIdCanalVenda, int AIdPessoa);
+    void PreencherOpcoes(TCampoLista *ACombo, const QList<TVendaOpcaoCabecalho> &AOpcoes, bool APodeTrocar,
+                         const QString &ADescricaoPadrao, int AIdPadrao);
+    // The entry holding AId selected; one more entry (ADescricao, AId) first when none holds it.
+    void SelecionarOuAcrescentar(TCampoLista *ACombo, int AId, const QString &ADescricao);
+    void DefinirTabelaAtual(int AId, const QString &ADescricao);
+    // Back to the lines' table, in the combo and in the product source.
+    void VoltarTabelaAtual();
+    void AtualizarContextoProdutos();
+    void RecarregarContexto();
+    void AplicarTabelaDoContexto();
+    void TabelaEscolhida();
+    // The lines repriced in the table given (none to reprice: it is taken at once); when some line has no
+    // price there, nothing changes and AAvisoSemPreco tells which.
+    void MoverLinhasParaTabela(int AIdTabelaPreco, const QString &ADescricao,
+                               const QList<TLinhaCabecalhoVenda> &ALinhas, const QString &AAvisoSemPreco);
+    bool RelerItensNaTabela(int AIdTabelaPreco, const QList<TLinhaCabecalhoVenda> &ALinhas,
+                            QString &AItensSemPreco);
+    void SincronizarDesconto(bool APorPercentual);
+    void MostrarDescontoGuardado(const TCabecalhoGuardadoVenda &ADocumento);
+    void AtualizarHabilitacao();
+    bool DescontoPorItem() const;
+    bool DescontoDigitado() const;
+    QList<TLinhaCabecalhoVenda> Linhas() const;
+
     std::unique_ptr<TVendaDadosAuxiliaresAcessoRemoto> FContextoAPI;
     std::shared_ptr<TVendaProdutoFontePesquisa> FProdutoFonte;
+    TEditoresCabecalhoVenda FEditores;
+    TTextosCabecalhoVenda FTextos;
+    TLigacoesCabecalhoVenda FLigacoes;
     TVendaOpcoesEPadroes FContexto;
     bool FContextoCarregado = false;
     int FIdTabelaPrecoAtual = 0;
+    QString FDescricaoTabelaPrecoAtual;
     QString FDescontoForma = QStringLiteral("V");
+    // The stored document shown or edited: its discount until the person types, and its limit flag.
+    std::optional<TCabecalhoGuardadoVenda> FGuardado;
+    // Whether each combo may change under what filled it (never for a stored document shown).
+    bool FPodeTrocarCanal = false;
+    bool FPodeTrocarTabela = false;
+    bool FPodeTrocarCondicao = false;
+    bool FSomenteLeitura = true;
+    bool FBloqueado = false;
+    // A new document or a stored one entering edit, from PrepararNovo or PrepararEdicao until the card is
+    // cleared or a stored document shown.
+    bool FEditando = false;
+    bool FPreenchendo = false;
 };
