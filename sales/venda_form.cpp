@@ -477,8 +477,19 @@ bool TVendaForm::eventFilter(QObject *AObjeto, QEvent *AEvento)
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(AEvento)->reason();
         // Another window or a menu taking the keyboard is not the person leaving the field. The check runs
         // once the focus has settled where the person sent it, so it may send the focus back.
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-            QMetaObject::invokeMethod(this, &TVendaForm::edtConsumidorDocumentoExit, Qt::QueuedConnection);
+        // The page sees the event twice (its keyboard watch over the application, and this field's filter):
+        // one check is queued.
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+            !FSaidaDocumentoPendente) {
+            FSaidaDocumentoPendente = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FSaidaDocumentoPendente = false;
+                    edtConsumidorDocumentoExit();
+                },
+                Qt::QueuedConnection);
+        }
     }
     return TfrmDocumento::eventFilter(AObjeto, AEvento);
 }

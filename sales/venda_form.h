@@ -39,6 +39,7 @@ public:
     TCabecalhoVenda *Cabecalho() const { return FCabecalho.get(); }
     // The consumer document is taken as a foreign one.
     bool ConsumidorEstrangeiro() const { return FConsumidorEstrangeiro; }
+    TSecaoRecolhivel *SecaoConsumidor() const { return FSecaoConsumidorRecolhivel.get(); }
 
     // The form definition, by name.
     TSecaoEdicao FSecaoDados;
@@ -165,5 +166,6 @@ private:
     bool FPreenchendo = false;
     bool FConsumidorEstrangeiro = false;
     bool FVerificandoDocumento = false;
+    bool FSaidaDocumentoPendente = false;
     QString FDocumentoConsumidorVerificado;
 };

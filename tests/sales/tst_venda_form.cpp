@@ -2,8 +2,10 @@
 #include "framework/session/sessao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
+#include "framework/ui/secao_recolhivel.h"
 #include "framework/ui/validacao.h"
 #include "sales/venda_form.h"
 #include "sales/venda_item_form.h"
@@ -110,7 +112,8 @@ QByteArray ArruelaJSON(int ATabela, const char *APreco)
     return "{\"id_tabela_preco\":" + QByteArray::number(ATabela) +
            ",\"dados\":[{\"id_produto\":20,\"codigo_interno\":\"2020\",\"descricao_produto\":\"Arruela\","
            "\"controla_estoque\":false,\"controla_lote\":false,\"controla_validade\":false,"
-           "\"controla_numero_serie\":false,\"apresentacoes\":[{\"id_produto_apresentacao\":200,"
+           "\"controla_numero_serie\":false,\"quantidade_disponivel_base\":\"0\",\"apresentacoes\":[{"
+           "\"id_produto_apresentacao\":200,"
            "\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_medida\":\"UN\","
            "\"casas_decimais_quantidade\":0,\"apresentacao_base\":true,\"fator_conversao\":\"1.000000\","
            "\"possui_preco\":true,\"preco_venda\":\"" +
@@ -128,6 +131,14 @@ QString Num(const QString &ATexto)
             c = FormatSettings().DecimalSeparator;
     }
     return texto.replace(u'\x1', FormatSettings().ThousandSeparator);
+}
+
+// A field's text replaced as a person does it: the focus, everything selected, typed over.
+void Digitar(QWidget *ACampo, const QString &ATexto)
+{
+    ACampo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ACampo, ATexto);
 }
 
 QString EstadoBotao(const TBotao *ABotao)
@@ -234,9 +245,9 @@ class TTesteVendaForm final : public QObject
             if (!Ativar(ADialogo))
                 return int(QDialog::Rejected);
             auto *dialogo = static_cast<TVendaItemForm *>(ADialogo);
-            Redigitar(dialogo->fraProduto->CampoCodigo(), u"2020"_s);
+            Digitar(dialogo->fraProduto->CampoCodigo(), u"2020"_s);
             Tecla(Qt::Key_Tab);
-            Redigitar(dialogo->edtQuantidade, AQuantidade);
+            Digitar(dialogo->edtQuantidade, AQuantidade);
             QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
             return ADialogo->result();
         };
@@ -370,53 +381,52 @@ private Q_SLOTS:
     void documentoDoConsumidor()
     {
         TDialogosRoteirizadosInstalados dialogos;
-        TVendaServidor pendente;
-        Abrir({pendente});
+        const auto chamadas = [&] {
+            QStringList textos;
+            for (const TChamadaDialogo &chamada : dialogos->Chamadas())
+                textos.append(chamada.Texto);
+            dialogos->Limpar();
+            return textos;
+        };
+        TVendaServidor consumidor;
+        consumidor.Pessoa = 0;
+        Abrir({consumidor});
         AbrirVenda();
+        QVERIFY(FPagina->FSecaoConsumidor.Secao->isVisible());
         Editar();
-        QVERIFY(FPagina->findChild<QWidget *>(u"pnlSecaoConsumidor"_s)->isVisible() == false);
-        Redigitar(FPagina->edtConsumidorNome, u"Zoe"_s);
-        QVERIFY(FPagina->findChild<QWidget *>(u"pnlSecaoConsumidor"_s)->isVisibleTo(FPagina.get()));
-        Redigitar(FPagina->edtConsumidorDocumento, u"123"_s);
+        FPagina->SecaoConsumidor()->Expandir();
+        Digitar(FPagina->edtConsumidorDocumento, u"123"_s);
         const QString pergunta = u"Isto não é um CPF nem um CNPJ válido.\r\nÉ um documento de estrangeiro?"_s;
+        const QString corrija = u"Corrija o documento do consumidor ou deixe o campo em branco."_s;
+        const QString recusa =
+            u"O documento estrangeiro deve ter de 5 a 20 caracteres, usando somente letras, "
+            u"números e os sinais : . + - / ( )."_s;
 
         dialogos->ResponderNao();
         Tecla(Qt::Key_Tab);
         QCoreApplication::processEvents();
-        QCOMPARE(dialogos->Chamadas().size(), 1);
-        QCOMPARE(dialogos->Chamadas().at(0).Texto, pergunta);
+        QCOMPARE(chamadas(), QStringList{pergunta});
         QCOMPARE(QApplication::focusWidget(), FPagina->edtConsumidorDocumento);
-        QCOMPARE(Texto(FPagina.get(), "lblConsumidorDocumento"), u"CPF/CNPJ/Doc. estrangeiro"_s);
+        QCOMPARE(FPagina->lblConsumidorDocumento->text(), u"CPF/CNPJ/Doc. estrangeiro"_s);
 
-        dialogos->Limpar();
         dialogos->ResponderNao();
-        Marcar();
         TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
         QCOMPARE(FPagina->EstadoCrud(), ecEditando);
-        QCOMPARE(dialogos->Chamadas().size(), 2);
-        QCOMPARE(dialogos->Chamadas().at(0).Texto, pergunta);
-        QCOMPARE(dialogos->Chamadas().at(1).Tipo, TTipoChamadaDialogo::tcAviso);
-        QCOMPARE(dialogos->Chamadas().at(1).Texto,
-                 u"Corrija o documento do consumidor ou deixe o campo em branco."_s);
+        QCOMPARE(chamadas(), (QStringList{pergunta, corrija}));
 
-        const QString recusa =
-            u"O documento estrangeiro deve ter de 5 a 20 caracteres, usando somente letras, "
-            u"números e os sinais : . + - / ( )."_s;
-        dialogos->Limpar();
         dialogos->ResponderSim();
         FPagina->edtConsumidorDocumento->setFocus(Qt::TabFocusReason);
         Tecla(Qt::Key_Tab);
         QCoreApplication::processEvents();
-        QCOMPARE(dialogos->Chamadas().size(), 2);
-        QCOMPARE(dialogos->Chamadas().at(1).Texto, recusa);
+        QCOMPARE(chamadas(), (QStringList{pergunta, recusa}));
         QCOMPARE(QApplication::focusWidget(), FPagina->edtConsumidorDocumento);
-        QCOMPARE(Texto(FPagina.get(), "lblConsumidorDocumento"), u"Doc. estrangeiro"_s);
+        QCOMPARE(FPagina->lblConsumidorDocumento->text(), u"Doc. estrangeiro"_s);
 
-        dialogos->Limpar();
         TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
         QCOMPARE(FPagina->EstadoCrud(), ecEditando);
-        QCOMPARE(dialogos->Chamadas().size(), 1);
-        QCOMPARE(dialogos->Chamadas().at(0).Texto, recusa);
+        QCOMPARE(chamadas(), QStringList{recusa});
         QCOMPARE(Escritas().size(), 0);
     }
 
@@ -459,7 +469,7 @@ private Q_SLOTS:
             FPagina->btnItemExcluirClick();
         }
         if (!caso.Desconto.isEmpty())
-            Redigitar(FPagina->edtDescontoValor, Num(caso.Desconto));
+            Digitar(FPagina->edtDescontoValor, Num(caso.Desconto));
         Marcar();
         TeclaPagina(Qt::Key_S, Qt::ControlModifier);
         const QString marcas = MarcasComMensagens(FPagina.get());
@@ -499,8 +509,8 @@ private Q_SLOTS:
                        "\"consumidor\":{\"nome\":\"Zo\\u00EB\",\"cpf_cnpj\":\"\",\"documento_estrangeiro\":"
                        "\"\",\"telefone\":\"\",\"email\":\"zoe@exemplo.com\"},\"itens\":[{"
                        "\"id_produto_apresentacao\":100,\"id_local_estoque\":9,\"complemento\":\"\","
-                       "\"quantidade_apresentacao\":\"2.000000\",\"preco_vendido\":\"50.0000\","
-                       "\"observacao\":\"\"}]}"));
+                       "\"observacao\":\"\",\"quantidade_apresentacao\":\"2.000000\","
+                       "\"preco_vendido\":\"50.0000\"}]}"));
     }
 
     // A sale in table Atacado edited while the context's default is Varejo: a new line is priced in
