@@ -19,6 +19,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -281,12 +282,27 @@ void TVendaForm::CriarSecaoConsumidor()
 {
     FSecaoConsumidor = CriarSecaoEdicao(u"SecaoConsumidor"_s, u"Cliente não cadastrado"_s, 84);
     TPainelSuperficie *c = FSecaoConsumidor.Conteudo;
-    lblConsumidorNome = Rotulo(c, "lblConsumidorNome", u"Nome"_s, 24, 8, 388);
-    edtConsumidorNome = Campo(new TCampoTexto(c), "edtConsumidorNome", 24, 32, 388);
-    lblConsumidorDocumento = Rotulo(c, "lblConsumidorDocumento", u"CPF/CNPJ/Doc. estrangeiro"_s, 436, 8, 182);
-    edtConsumidorDocumento = Campo(new TCampoTexto(c), "edtConsumidorDocumento", 436, 32, 182);
-    lblConsumidorTelefone = Rotulo(c, "lblConsumidorTelefone", u"Telefone"_s, 642, 8, 182);
-    edtConsumidorTelefone = Campo(new TCampoTexto(c), "edtConsumidorTelefone", 642, 32, 182);
+    // A grid rather than the ruler: the section is built collapsed, and the document's caption changes width
+    // with what is typed ("CPF", "Doc. estrangeiro").
+    auto *grade = new QGridLayout(c);
+    grade->setContentsMargins(24, 8, 24, 8);
+    grade->setHorizontalSpacing(24);
+    grade->setVerticalSpacing(4);
+    lblConsumidorNome = Nomeado(new QLabel(u"Nome"_s, c), "lblConsumidorNome");
+    edtConsumidorNome = Nomeado(new TCampoTexto(c), "edtConsumidorNome");
+    lblConsumidorDocumento = Nomeado(new QLabel(u"CPF/CNPJ/Doc. estrangeiro"_s, c), "lblConsumidorDocumento");
+    edtConsumidorDocumento = Nomeado(new TCampoTexto(c), "edtConsumidorDocumento");
+    lblConsumidorTelefone = Nomeado(new QLabel(u"Telefone"_s, c), "lblConsumidorTelefone");
+    edtConsumidorTelefone = Nomeado(new TCampoTexto(c), "edtConsumidorTelefone");
+    const QList<std::pair<QLabel *, TCampoTexto *>> colunas{{lblConsumidorNome, edtConsumidorNome},
+                                                            {lblConsumidorDocumento, edtConsumidorDocumento},
+                                                            {lblConsumidorTelefone, edtConsumidorTelefone}};
+    for (int coluna = 0; coluna < colunas.size(); ++coluna) {
+        grade->addWidget(colunas.at(coluna).first, 0, coluna);
+        grade->addWidget(colunas.at(coluna).second, 1, coluna);
+        colunas.at(coluna).second->setFixedHeight(36);
+        grade->setColumnStretch(coluna, coluna == 0 ? 2 : 1);
+    }
     edtConsumidorDocumento->installEventFilter(this);
     connect(edtConsumidorDocumento, &QLineEdit::textChanged, this, [this] { DocumentoConsumidorAlterado(); });
     for (TCampoTexto *campo : {edtConsumidorNome, edtConsumidorDocumento, edtConsumidorTelefone})
@@ -453,7 +469,6 @@ void TVendaForm::AoCriar()
     TfrmDocumento::AoCriar();
     CriarRegua(PainelFiltros());
     CriarRegua(FSecaoDados.Conteudo);
-    CriarRegua(FSecaoConsumidor.Conteudo);
     CriarRegua(FSecaoTotais.Conteudo);
     FSecaoConsumidorRecolhivel = TornarSecaoRecolhivel(FSecaoConsumidor, FResumoConsumidor, nullptr, true);
     AtualizarSecaoConsumidor();
