@@ -3,6 +3,7 @@
 #include "framework/ui/dialogos.h"
 #include "people/pages/paginas_pessoas.h"
 #include "purchasing-stock/paginas_estoque.h"
+#include "sales/paginas_vendas.h"
 #include "shell/caminho_inicial.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #ifdef QUELVORA_DEMONSTRACAO_ATUALIZACOES
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
         RegistrarPaginasPessoasLugares();
         RegistrarPaginasPessoasPapeis();
         RegistrarPaginasEstoque();
+        RegistrarPaginasVendas();
 #ifdef QUELVORA_DEMONSTRACAO_ATUALIZACOES
         AplicarDemonstracaoAtualizacoesDoAmbiente();
 #endif

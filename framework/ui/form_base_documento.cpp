@@ -1,5 +1,11 @@
 #include "framework/ui/form_base_documento.h"
 
+#include "framework/ui/padrao_visual.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
 #include <utility>
 
 namespace {
@@ -43,4 +49,25 @@ QDateTime AgoraDocumento()
 TRelogioDocumento DefinirRelogioDocumento(TRelogioDocumento ARelogio)
 {
     return std::exchange(RelogioDocumento(), std::move(ARelogio));
+}
+
+QMenu *CriarMenuDocumento(QWidget *AParent, const QList<TEntradaMenuDocumento> &AEntradas)
+{
+    auto *menu = new QMenu(AParent);
+    menu->setToolTipsVisible(true);
+    for (const TEntradaMenuDocumento &entrada : AEntradas) {
+        QAction *acao = menu->addAction(entrada.Legenda);
+        acao->setObjectName(QString::fromLatin1(entrada.Nome));
+        acao->setToolTip(entrada.Dica);
+        acao->setEnabled(static_cast<bool>(entrada.Executar));
+        if (entrada.Executar)
+            QObject::connect(acao, &QAction::triggered, menu, entrada.Executar);
+    }
+    AplicarPadraoVisualMenu(menu);
+    return menu;
+}
+
+void AbrirMenuAbaixoDe(QWidget *AControle, QMenu *AMenu)
+{
+    AMenu->popup(AControle->mapToGlobal(AControle->rect().bottomLeft() + QPoint(0, 1)));
 }

@@ -15,6 +15,9 @@
 
 #include <functional>
 
+class QMenu;
+class QWidget;
+
 // What every document page (sale, quote, order, pick-up, reversal, purchase order, goods receipt, stock
 // documents) adds to the register kit: the document's situations, its life-cycle actions in the footer, one
 // runner for them, and the clock a new document's date comes from.
@@ -48,10 +51,27 @@ struct TSituacoesDocumento
     QList<TSeloCodigo> Selos() const;
 };
 
+// One entry of a footer button's drop-down ("Gerar a partir de um orçamento"): its caption and hint; an
+// entry without Executar is listed disabled, so a person sees what the page will offer.
+struct TEntradaMenuDocumento
+{
+    const char *Nome = "";
+    QString Legenda;
+    QString Dica;
+    std::function<void()> Executar;
+};
+
+// A drop-down of AEntradas, owned by AParent, in the program's menu look: each entry an action named by its
+// Nome, with its hint shown as the pointer rests on it.
+QMenu *CriarMenuDocumento(QWidget *AParent, const QList<TEntradaMenuDocumento> &AEntradas);
+// Opens AMenu right below AControle, from its left edge.
+void AbrirMenuAbaixoDe(QWidget *AControle, QMenu *AMenu);
+
 // A footer action of a document's life cycle ("Finalizar", "Estornar", "Imprimir"): shown while a stored
 // document is viewed in one of VisivelEm, enabled in one of HabilitadaEm when the user holds Direito (a
 // right of the page's descriptor; empty: none needed). Without the right it stays shown, disabled, with the
-// same hint.
+// same hint. An action with Menu is a split button whose click, on either part, opens that menu right below
+// it (Executar is then not used).
 struct TAcaoDocumento
 {
     const char *Nome = "";
@@ -61,6 +81,7 @@ struct TAcaoDocumento
     QStringList HabilitadaEm;
     QString Direito;
     std::function<void()> Executar;
+    QList<TEntradaMenuDocumento> Menu = {};
 };
 
 // The code of a situation member, a letter or a text ("" for none).
@@ -126,6 +147,16 @@ protected:
             [this, indice] { return AcaoHabilitada(indice); });
         botao->setToolTip(AAcao.Dica);
         FAcoes.append({AAcao, botao});
+        if (!AAcao.Menu.isEmpty()) {
+            QMenu *menu = CriarMenuDocumento(botao, AAcao.Menu);
+            botao->DefinirDividido(true);
+            botao->DefinirMenuSuspenso(menu);
+            QObject::connect(botao, &TBotao::clicked, this, [this, indice, botao, menu] {
+                if (AcaoHabilitada(indice) && !this->Processando())
+                    AbrirMenuAbaixoDe(botao, menu);
+            });
+            return botao;
+        }
         if (AAcao.Executar)
             QObject::connect(botao, &TBotao::clicked, this, [this, indice] {
                 if (AcaoHabilitada(indice) && !this->Processando())
@@ -134,6 +165,16 @@ protected:
         return botao;
     }
     TBotao *BotaoAcao(int AIndice) const { return FAcoes.at(AIndice).Botao; }
+
+    // Turns "Novo" into a split button whose drop-down holds AEntradas (from CriarControles); a click on its
+    // main part still begins a new document. Answers the menu.
+    QMenu *DeclararMenuNovo(const QList<TEntradaMenuDocumento> &AEntradas)
+    {
+        QMenu *menu = CriarMenuDocumento(this->btnNovo, AEntradas);
+        this->btnNovo->DefinirDividido(true);
+        this->btnNovo->DefinirMenuSuspenso(menu);
+        return menu;
+    }
 
     // Runs an action on the document shown: APergunta (none when empty) answered Yes; the action's button
     // disabled and the busy state on; AChamada sends it and answers the document as the server left it, which

@@ -3,6 +3,7 @@
 #include "catalog/paginas_catalogo.h"
 #include "people/pages/paginas_pessoas.h"
 #include "purchasing-stock/paginas_estoque.h"
+#include "sales/paginas_vendas.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 // The registry holding every page the client program registers, in the program's order (its main()), so a
@@ -19,4 +20,5 @@ inline void RegistrarPaginasDoPrograma()
     RegistrarPaginasPessoasLugares();
     RegistrarPaginasPessoasPapeis();
     RegistrarPaginasEstoque();
+    RegistrarPaginasVendas();
 }

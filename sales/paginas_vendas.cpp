@@ -1,0 +1,9 @@
+#include "sales/paginas_vendas.h"
+
+#include "sales/venda_form.h"
+#include "shell/janela_principal_criacao_paginas.h"
+
+void RegistrarPaginasVendas()
+{
+    RegistrarPaginaCrud<TVendaForm>();
+}

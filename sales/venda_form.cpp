@@ -1,0 +1,891 @@
+#include "sales/venda_form.h"
+
+#include "framework/base/formatar.h"
+#include "framework/base/formato_regional.h"
+#include "framework/base/texto.h"
+#include "framework/domain/documento.h"
+#include "framework/domain/exibicao_numero.h"
+#include "framework/domain/instante_utc.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/regua.h"
+#include "framework/ui/secao_linhas.h"
+#include "framework/ui/secao_recolhivel.h"
+#include "framework/ui/validacao.h"
+#include "people/person/pessoa_fonte_pesquisa.h"
+#include "sales/venda_item_form.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int LimiteObservacao = 250;
+constexpr int LimiteIdExterno = 60;
+constexpr int AlturaSecaoItens = 300;
+constexpr int AlturaSecaoParcelas = 200;
+constexpr int ColunaRetirado = 9;
+constexpr int LarguraRetirado = 120;
+
+const QString CSelecioneItem = u"Selecione um item da venda."_s;
+
+TSituacoesDocumento SituacoesVenda()
+{
+    TSituacoesDocumento situacoes;
+    situacoes.Conhecidas = {{CSituacaoVendaPendente, u"Pendente"_s, stAlerta,
+                             u"Ainda não movimentou estoque nem gerou parcela."_s, true, true, 15, 16},
+                            {CSituacaoVendaFinalizada, u"Finalizada"_s, stSucesso,
+                             u"Finalizada e imutável."_s, false, false, 13, 14},
+                            {CSituacaoVendaEstornada, u"Estornada"_s, stPerigo,
+                             u"Estornada pelo estorno nº %d."_s, false, false, 17, 18}};
+    // Whatever else the server may answer can only be looked at: it reads as reversed.
+    situacoes.Outra = situacoes.Conhecidas.at(2);
+    situacoes.Outra.Codigo.clear();
+    return situacoes;
+}
+
+QString TextoQuantidade(const TNumeroDecimal &AQuantidade, const TVendaItem &AItem)
+{
+    return TextoExibicao(AQuantidade, AItem.CasasDecimaisQuantidade, FormatSettings()) + u" "_s +
+           AItem.SiglaUnidadeMedida;
+}
+
+QString TextoRetirado(const TVendaItem &AItem)
+{
+    if (AItem.FatorConversao.EhZero())
+        return QString();
+    return TextoQuantidade(AItem.QuantidadeRetiradaBase.Dividir(AItem.FatorConversao, 6, maMeioParaPar),
+                           AItem);
+}
+
+QString TextoPreco(const TNumeroDecimal &AValor)
+{
+    return TextoExibicao(AValor, 4, FormatSettings());
+}
+
+QString TextoValor(const TNumeroDecimal &AValor)
+{
+    return TextoExibicao(AValor, 2, FormatSettings(), meComMilhares);
+}
+
+QLabel *Rotulo(QWidget *APai, const char *ANome, const QString &ATexto, int AX, int AY, int ALargura)
+{
+    QLabel *rotulo = Nomeado(new QLabel(ATexto, APai), ANome);
+    rotulo->setGeometry(AX, AY, ALargura, 20);
+    return rotulo;
+}
+
+template<class T>
+T *Campo(T *ACampo, const char *ANome, int AX, int AY, int ALargura)
+{
+    Nomeado(ACampo, ANome);
+    ACampo->setGeometry(AX, AY, ALargura, 36);
+    return ACampo;
+}
+
+} // namespace
+
+TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TfrmDocumento(AOwner)
+    , FHTTP(AHTTP)
+    , FContextoSessao(AContexto)
+    , FAPI(AHTTP, AContexto)
+    , FClienteFonte(
+          std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto, u"/vendas/opcoes-clientes"_s, true))
+    , FVendedorFonte(
+          std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto, u"/vendas/opcoes-vendedores"_s, true))
+{
+    setWindowTitle(u"Vendas"_s);
+    FTamanhoPagina = 50;
+    TTextosCadastro textos;
+    textos.TituloSingular = u"Venda"_s;
+    textos.NovoRegistro = u"Nova venda"_s;
+    textos.SelecioneRegistro = u"Selecione uma venda na lista."_s;
+    textos.NaoEmEdicao = u"A venda não está em edição."_s;
+    textos.Excluido = u"Venda excluída com sucesso."_s;
+    textos.NenhumSelecionado = u"Nenhuma venda selecionada"_s;
+    DefinirTextos(textos);
+    DefinirTextosDocumento(
+        {u"Venda nº %d"_s,
+         u"Somente uma venda pendente pode ser alterada. Uma venda finalizada se desfaz na tela Estornos de "
+         u"Venda."_s,
+         u"Uma venda finalizada não pode ser excluída. Finalizada se desfaz na tela Estornos de Venda."_s,
+         u"Deseja realmente excluir a venda nº %d?"_s});
+    DefinirSituacoes(SituacoesVenda());
+    using C = TColunaCadastro<TVendaItemListagem>;
+    DefinirColunas(
+        {C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
+           [](const TVendaItemListagem &ALinha) { return QString::number(ALinha.Numero); },
+           {}},
+         ColunaSituacao(u"Situação"_s, 120), C::TextoDe(u"Cliente"_s, 300, &TVendaItemListagem::NomeCliente),
+         C::TextoDe(u"Vendedor"_s, 220, &TVendaItemListagem::NomeVendedor),
+         C::TextoDe(u"Canal"_s, 180, &TVendaItemListagem::DescricaoCanalVenda),
+         C::ADireita(
+             u"Itens"_s, 70,
+             [](const TVendaItemListagem &ALinha) { return QString::number(ALinha.QuantidadeItens); }),
+         C::ADireita(u"Total (R$)"_s, 140,
+                     [](const TVendaItemListagem &ALinha) { return TextoValor(ALinha.TotalVenda); }),
+         C::DataHoraDe(u"Criada em"_s, 150,
+                       [](const TVendaItemListagem &ALinha) { return ALinha.CriadoEmUtc; })},
+        2);
+}
+
+TVendaForm::~TVendaForm() = default;
+
+TDescritorPagina TVendaForm::Descritor()
+{
+    TDescritorPagina descritor{u"vendas-venda"_s, u"Vendas"_s, u"VENDA"_s};
+    descritor.DireitosAdicionais = {u"FINALIZAR"_s};
+    return descritor;
+}
+
+const QList<TVendaItem> &TVendaForm::Itens() const
+{
+    return FItens->Lista().Itens();
+}
+
+void TVendaForm::CriarControles()
+{
+    TfrmDocumento::CriarControles();
+    CriarFiltrosCadastro(
+        u"Número, cliente ou vendedor"_s,
+        u"Pressione F5 para pesquisar. Vendas pendentes podem ser excluídas; finalizadas se desfazem por estorno."_s,
+        0, true, {u"Todas"_s, u"Pendentes"_s, u"Finalizadas"_s, u"Estornadas"_s});
+    CriarSecaoDados();
+    CriarSecaoItens();
+    CriarSecaoConsumidor();
+    CriarSecaoTotais();
+    CriarSecaoPagamento();
+    CriarSecaoObservacao();
+    CriarCabecalho();
+    CriarAcoes();
+    DefinirCampoInicial(fraCliente->CampoCodigo());
+}
+
+void TVendaForm::CriarSecaoDados()
+{
+    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados da venda"_s, 212);
+    TPainelSuperficie *c = FSecaoDados.Conteudo;
+    // On the ruler: the creation over three columns, the channel over five, the external number over four;
+    // then client and seller, table and condition, six columns each.
+    lblCriadoEm = Rotulo(c, "lblCriadoEm", u"Criada em"_s, 24, 8, 182);
+    edtCriadoEm = Campo(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
+    edtCriadoEm->setReadOnly(true);
+    edtCriadoEm->setFocusPolicy(Qt::NoFocus);
+    lblCanal = Rotulo(c, "lblCanal", u"Canal de venda"_s, 230, 8, 319);
+    cmbCanal = Campo(new TCampoLista(c), "cmbCanal", 230, 32, 319);
+    lblIdExterno = Rotulo(c, "lblIdExterno", u"Número"_s, 573, 8, 251);
+    edtIdExterno = Campo(new TCampoTexto(c), "edtIdExterno", 573, 32, 251);
+    edtIdExterno->DefinirLimiteDigitacao(LimiteIdExterno);
+    lblIdExterno->hide();
+    edtIdExterno->hide();
+    lblCliente = Rotulo(c, "lblCliente", u"Cliente"_s, 24, 76, 388);
+    fraCliente = Campo(new TPesquisaFrame(c), "fraCliente", 24, 100, 388);
+    lblVendedor = Rotulo(c, "lblVendedor", u"Vendedor"_s, 436, 76, 388);
+    fraVendedor = Campo(new TPesquisaFrame(c), "fraVendedor", 436, 100, 388);
+    lblTabelaPreco = Rotulo(c, "lblTabelaPreco", u"Tabela de preço"_s, 24, 144, 388);
+    cmbTabelaPreco = Campo(new TCampoLista(c), "cmbTabelaPreco", 24, 168, 388);
+    lblCondicao = Rotulo(c, "lblCondicao", u"Condição de pagamento"_s, 436, 144, 388);
+    cmbCondicao = Campo(new TCampoLista(c), "cmbCondicao", 436, 168, 388);
+
+    fraCliente->Configurar(
+        FClienteFonte, CriarConfiguracaoPesquisaPessoa(u"Pesquisar clientes"_s, u"Cliente"_s, 1100, 600, 50));
+    fraVendedor->Configurar(FVendedorFonte, CriarConfiguracaoPesquisaPessoa(u"Pesquisar vendedores"_s,
+                                                                            u"Vendedor"_s, 1100, 600, 50));
+    connect(fraCliente, &TPesquisaFrame::OnChange, this, [this] { ClienteAlterado(); });
+}
+
+void TVendaForm::CriarSecaoItens()
+{
+    using I = TColunaCadastro<TVendaItem>;
+    const QList<I> colunas{
+        I{{u"Seq"_s, 50, TTipoColunaCadastro::Texto},
+          [this](const TVendaItem &AItem) {
+              if (AItem.Sequencia > 0)
+                  return QString::number(AItem.Sequencia);
+              // A line not yet saved shows where it stands among the lines.
+              const QList<TVendaItem> &itens = Itens();
+              const qsizetype posicao = &AItem - itens.constData();
+              return posicao >= 0 && posicao < itens.size() ? QString::number(posicao + 1) : QString();
+          },
+          {}},
+        I::TextoDe(u"Código"_s, 130, &TVendaItem::CodigoInterno),
+        I::TextoDe(u"Produto"_s, 280, &TVendaItem::DescricaoProduto),
+        I::TextoDe(u"Apresentação"_s, 160, &TVendaItem::DescricaoApresentacao),
+        I::ADireita(
+            u"Quantidade"_s, 110,
+            [](const TVendaItem &AItem) { return TextoQuantidade(AItem.QuantidadeApresentacao, AItem); }),
+        I::ADireita(u"Preço tabela"_s, 110,
+                    [](const TVendaItem &AItem) { return TextoPreco(AItem.PrecoTabela); }),
+        I::ADireita(u"Preço praticado"_s, 120,
+                    [](const TVendaItem &AItem) {
+                        return AItem.Bonificacao ? u"Bonificação"_s : TextoPreco(AItem.PrecoVendido);
+                    }),
+        I::ADireita(u"Total"_s, 120, [](const TVendaItem &AItem) { return TextoValor(AItem.TotalItem); }),
+        I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque),
+        I::ADireita(u"Retirado"_s, LarguraRetirado, TextoRetirado)};
+    QList<TColunaGradeCadastro> grade;
+    for (const I &coluna : colunas)
+        grade.append(coluna.Grade);
+
+    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoItens"_s, u"Itens da venda"_s, AlturaSecaoItens);
+    FSecaoItens = new TSecaoLinhas(
+        secao, u"Itens"_s, grade, 2,
+        {u"Adicionar item"_s, u"Alterar item selecionado"_s, u"Remover item selecionado"_s}, this);
+    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItens - 48);
+    lblItensAjuda = CriarTextoAjuda(secao.Conteudo, "lblItensAjuda", QString());
+    lblItensAjuda->setGeometry(24, AlturaSecaoItens - 34, 800, 24);
+
+    TDefinicaoGradeFilhos<TVendaItem> definicao;
+    definicao.Colunas = colunas;
+    definicao.ColunaPrincipal = 2;
+    definicao.VisualCelula = [](int AColuna, const TVendaItem &, TGradeCelulaVisual &AVisual) {
+        if (AColuna == 1)
+            AVisual.CorTexto = CorPaleta(11);
+        if (AColuna == 7) {
+            AVisual.CorTexto = CorPaleta(13);
+            AVisual.Semibold = true;
+        }
+    };
+    definicao.Textos.ResumoNenhum = u"0 itens"_s;
+    definicao.Textos.ResumoUm = u"1 item"_s;
+    definicao.Textos.ResumoVarios = u"%d itens"_s;
+    definicao.Textos.SemSelecao = CSelecioneItem;
+    definicao.Textos.PerguntaRemocao = u"Remover o item selecionado?"_s;
+    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
+    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
+    definicao.Editar = [this](TVendaItem &AItem, bool ANovo) {
+        return TVendaItemForm::Executar(this, FCabecalho->ProdutoFonte(), FCabecalho->Contexto(), AItem,
+                                        ANovo);
+    };
+    definicao.AoSelecionar = [this](int) { AtualizarResumoItens(); };
+    definicao.AoAlterar = [this] {
+        if (!FPreenchendo)
+            FCabecalho->LinhasAlteradas();
+    };
+    FItens = std::make_unique<TGradeFilhos<TVendaItem>>(
+        FSecaoItens, TEstadosFilho<TVendaItem>::SemEstadoProprio(), std::move(definicao));
+}
+
+void TVendaForm::CriarSecaoConsumidor()
+{
+    FSecaoConsumidor = CriarSecaoEdicao(u"SecaoConsumidor"_s, u"Cliente não cadastrado"_s, 84);
+    TPainelSuperficie *c = FSecaoConsumidor.Conteudo;
+    // A grid rather than the ruler: the section is built collapsed, and the document's caption changes width
+    // with what is typed ("CPF", "Doc. estrangeiro").
+    auto *grade = new QGridLayout(c);
+    grade->setContentsMargins(24, 8, 24, 8);
+    grade->setHorizontalSpacing(24);
+    grade->setVerticalSpacing(4);
+    lblConsumidorNome = Nomeado(new QLabel(u"Nome"_s, c), "lblConsumidorNome");
+    edtConsumidorNome = Nomeado(new TCampoTexto(c), "edtConsumidorNome");
+    lblConsumidorDocumento = Nomeado(new QLabel(u"CPF/CNPJ/Doc. estrangeiro"_s, c), "lblConsumidorDocumento");
+    edtConsumidorDocumento = Nomeado(new TCampoTexto(c), "edtConsumidorDocumento");
+    lblConsumidorTelefone = Nomeado(new QLabel(u"Telefone"_s, c), "lblConsumidorTelefone");
+    edtConsumidorTelefone = Nomeado(new TCampoTexto(c), "edtConsumidorTelefone");
+    const QList<std::pair<QLabel *, TCampoTexto *>> colunas{{lblConsumidorNome, edtConsumidorNome},
+                                                            {lblConsumidorDocumento, edtConsumidorDocumento},
+                                                            {lblConsumidorTelefone, edtConsumidorTelefone}};
+    for (int coluna = 0; coluna < colunas.size(); ++coluna) {
+        grade->addWidget(colunas.at(coluna).first, 0, coluna);
+        grade->addWidget(colunas.at(coluna).second, 1, coluna);
+        colunas.at(coluna).second->setFixedHeight(36);
+        grade->setColumnStretch(coluna, coluna == 0 ? 2 : 1);
+    }
+    edtConsumidorDocumento->installEventFilter(this);
+    connect(edtConsumidorDocumento, &QLineEdit::textChanged, this, [this] { DocumentoConsumidorAlterado(); });
+    for (TCampoTexto *campo : {edtConsumidorNome, edtConsumidorDocumento, edtConsumidorTelefone})
+        connect(campo, &QLineEdit::textChanged, this, [this] {
+            if (!FPreenchendo)
+                AtualizarSecaoConsumidor();
+        });
+}
+
+void TVendaForm::CriarSecaoTotais()
+{
+    FSecaoTotais = CriarSecaoEdicao(u"SecaoTotais"_s, u"Totais"_s, 148);
+    TPainelSuperficie *c = FSecaoTotais.Conteudo;
+    lblSubtotalCaption = Rotulo(c, "lblSubtotalCaption", u"Subtotal dos produtos"_s, 24, 8, 251);
+    lblSubtotal = Nomeado(new QLabel(c), "lblSubtotal");
+    lblSubtotal->setGeometry(24, 32, 251, 36);
+    lblSubtotal->setFont(FonteSemibold(16));
+    lblSubtotal->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(4).name()));
+    lblDescontoPercentual = Rotulo(c, "lblDescontoPercentual", u"Desconto (%)"_s, 299, 8, 251);
+    edtDescontoPercentual = Campo(new TCampoTexto(c), "edtDescontoPercentual", 299, 32, 251);
+    lblDescontoValor = Rotulo(c, "lblDescontoValor", u"Desconto (R$)"_s, 573, 8, 251);
+    edtDescontoValor = Campo(new TCampoTexto(c), "edtDescontoValor", 573, 32, 251);
+    for (TCampoTexto *campo : {edtDescontoPercentual, edtDescontoValor})
+        campo->setAlignment(Qt::AlignRight);
+    lblAjudaDesconto = CriarTextoAjuda(c, "lblAjudaDesconto", QString());
+    lblAjudaDesconto->setGeometry(24, 76, 526, 24);
+    lblAvisoDesconto = Nomeado(new QLabel(u"Desconto acima do limite"_s, c), "lblAvisoDesconto");
+    lblAvisoDesconto->setGeometry(24, 108, 526, 24);
+    lblAvisoDesconto->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(17).name()));
+    lblAvisoDesconto->hide();
+
+    pnlTotal = Nomeado(new TPainelSuperficie(c), "pnlTotal");
+    pnlTotal->setGeometry(573, 76, 251, 64);
+    pnlTotal->DefinirCor(CorPaleta(14));
+    pnlTotal->DefinirRaio(8);
+    auto *leiaute = new QVBoxLayout(pnlTotal);
+    leiaute->setContentsMargins(12, 4, 12, 4);
+    leiaute->setSpacing(0);
+    lblTotalCaption = Nomeado(new QLabel(u"Total da venda (R$)"_s, pnlTotal), "lblTotalCaption");
+    lblTotal = Nomeado(new QLabel(pnlTotal), "lblTotal");
+    lblTotal->setFont(FonteSemibold(22));
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel *rotulo : {lblTotalCaption, lblTotal}) {
+        rotulo->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(13).name()));
+        leiaute->addWidget(rotulo);
+    }
+}
+
+void TVendaForm::CriarSecaoPagamento()
+{
+    using P = TColunaCadastro<TVendaParcela>;
+    const QList<P> colunas{
+        P::ADireita(u"Nº"_s, 80,
+                    [](const TVendaParcela &AParcela) { return QString::number(AParcela.Numero); })
+            .Alinhada(Qt::AlignLeft),
+        P{{u"Vencimento"_s, 180, TTipoColunaCadastro::Texto},
+          [](const TVendaParcela &AParcela) { return AParcela.Vencimento.toString(u"dd/MM/yyyy"_s); },
+          {}},
+        P::ADireita(u"Valor"_s, 180,
+                    [](const TVendaParcela &AParcela) { return TextoValor(AParcela.Valor); }),
+        P::ADireita(u"Liquidado"_s, 180,
+                    [](const TVendaParcela &AParcela) { return TextoValor(AParcela.ValorLiquidado); })};
+    QList<TColunaGradeCadastro> grade;
+    for (const P &coluna : colunas)
+        grade.append(coluna.Grade);
+    const TSecaoEdicao secao =
+        CriarSecaoEdicao(u"SecaoPagamento"_s, u"Parcelas da venda"_s, AlturaSecaoParcelas);
+    FSecaoPagamento = new TSecaoLinhas(secao, u"Parcelas"_s, grade, 1, {}, this);
+    FSecaoPagamento->Grade()->setObjectName(u"grdParcelas"_s);
+    FSecaoPagamento->Grade()->setGeometry(24, 8, 800, AlturaSecaoParcelas - 48);
+    lblParcelasAjuda = CriarTextoAjuda(secao.Conteudo, "lblParcelasAjuda", QString());
+    lblParcelasAjuda->setGeometry(24, AlturaSecaoParcelas - 34, 800, 24);
+    TDefinicaoGradeFilhos<TVendaParcela> definicao;
+    definicao.Colunas = colunas;
+    definicao.ColunaPrincipal = 1;
+    definicao.VisualCelula = [](int AColuna, const TVendaParcela &, TGradeCelulaVisual &AVisual) {
+        if (AColuna == 2) {
+            AVisual.CorTexto = CorPaleta(13);
+            AVisual.Semibold = true;
+        }
+    };
+    FParcelas = std::make_unique<TGradeFilhos<TVendaParcela>>(FSecaoPagamento->Grade(), std::move(definicao));
+}
+
+void TVendaForm::CriarSecaoObservacao()
+{
+    FSecaoObservacao = CriarSecaoEdicao(u"SecaoObservacao"_s, u"Observação e histórico"_s, 140);
+    auto *leiaute = new QHBoxLayout(FSecaoObservacao.Conteudo);
+    leiaute->setContentsMargins(16, 8, 16, 8);
+    memObservacao = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memObservacao");
+    memObservacao->DefinirLimiteDigitacao(LimiteObservacao);
+    memAuditoria = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memAuditoria");
+    memAuditoria->setReadOnly(true);
+    memAuditoria->setTabChangesFocus(true);
+    memObservacao->setTabChangesFocus(true);
+    leiaute->addWidget(memObservacao);
+    leiaute->addWidget(memAuditoria);
+}
+
+void TVendaForm::CriarCabecalho()
+{
+    TEditoresCabecalhoVenda editores;
+    editores.Canal = cmbCanal;
+    editores.TabelaPreco = cmbTabelaPreco;
+    editores.Condicao = cmbCondicao;
+    editores.RotuloIdExterno = lblIdExterno;
+    editores.IdExterno = edtIdExterno;
+    editores.DescontoPercentual = edtDescontoPercentual;
+    editores.DescontoValor = edtDescontoValor;
+    editores.AjudaDesconto = lblAjudaDesconto;
+    editores.Subtotal = lblSubtotal;
+    editores.Total = lblTotal;
+    editores.AvisoDesconto = lblAvisoDesconto;
+    TLigacoesCabecalhoVenda ligacoes;
+    ligacoes.Dono = this;
+    ligacoes.IdCliente = [this] { return static_cast<int>(fraCliente->ItemSelecionado().Id); };
+    ligacoes.Linhas = [this] { return LinhasCabecalhoVenda(Itens()); };
+    ligacoes.SubstituirValoresLinhas = [this](const QList<TValoresLinhaVenda> &AValores) {
+        QList<TVendaItem> &itens = *FItens->Lista().ListaEditavel();
+        for (qsizetype indice = 0; indice < itens.size() && indice < AValores.size(); ++indice)
+            AplicarValoresLinhaVenda(itens[indice], AValores.at(indice));
+        FItens->AtualizarMantendoSelecao();
+    };
+    FCabecalho = std::make_unique<TCabecalhoVenda>(FHTTP, FContextoSessao, u"/vendas"_s, editores,
+                                                   TTextosCabecalhoVenda::Venda(), std::move(ligacoes));
+}
+
+void TVendaForm::CriarAcoes()
+{
+    // Finishing and the quote links come with the sale's life cycle: until then the buttons stay hidden and
+    // the entries are listed without an action.
+    FMenuNovo = DeclararMenuNovo({{"FItemMenuOrcamento",
+                                   u"Gerar a partir de um orçamento"_s,
+                                   u"Cria a venda com o que foi orçado para o cliente"_s,
+                                   {}},
+                                  {"FItemMenuPedido",
+                                   u"Gerar a partir de um pedido"_s,
+                                   u"Cria a venda com o que falta vender de um pedido aberto"_s,
+                                   {}}});
+    btnFinalizar = DeclararAcao(
+        {"btnFinalizar",
+         u"Finalizar"_s,
+         u"Baixa o estoque, grava o custo e gera as parcelas. Depois disso a venda não muda mais."_s,
+         {},
+         {CSituacaoVendaPendente},
+         u"FINALIZAR"_s,
+         {}});
+    TAcaoDocumento maisAcoes{"btnMaisAcoes",           u"Mais ações"_s, QString(), {},
+                             {CSituacaoVendaPendente}, QString(),       {}};
+    maisAcoes.Menu = {{"FItemTrazerOrcamento",
+                       u"Trazer orçamento"_s,
+                       u"Acrescenta a esta venda o que foi orçado em outra proposta"_s,
+                       {}},
+                      {"FItemTirarOrcamento",
+                       u"Tirar orçamento"_s,
+                       u"Desliga a venda de um orçamento; as linhas dele continuam aqui"_s,
+                       {}}};
+    btnMaisAcoes = DeclararAcao(maisAcoes);
+    FMenuMaisAcoes = btnMaisAcoes->MenuSuspenso();
+}
+
+void TVendaForm::AoCriar()
+{
+    TfrmDocumento::AoCriar();
+    CriarRegua(PainelFiltros());
+    CriarRegua(FSecaoDados.Conteudo);
+    CriarRegua(FSecaoTotais.Conteudo);
+    FSecaoConsumidorRecolhivel = TornarSecaoRecolhivel(FSecaoConsumidor, FResumoConsumidor, nullptr, true);
+    AtualizarSecaoConsumidor();
+}
+
+void TVendaForm::AoFicarPronto()
+{
+    TfrmDocumento::AoFicarPronto();
+    FSecaoItens->Montar(false);
+    FItens->AplicarVisual();
+    FItens->Atualizar();
+    FSecaoPagamento->Montar(true);
+    FParcelas->AplicarVisual();
+    FParcelas->Atualizar();
+    AtualizarColunaRetirado();
+}
+
+bool TVendaForm::eventFilter(QObject *AObjeto, QEvent *AEvento)
+{
+    if (AObjeto == edtConsumidorDocumento && AEvento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(AEvento)->reason();
+        // Another window or a menu taking the keyboard is not the person leaving the field. The check runs
+        // once the focus has settled where the person sent it, so it may send the focus back.
+        // The page sees the event twice (its keyboard watch over the application, and this field's filter):
+        // one check is queued.
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+            !FSaidaDocumentoPendente) {
+            FSaidaDocumentoPendente = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FSaidaDocumentoPendente = false;
+                    edtConsumidorDocumentoExit();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return TfrmDocumento::eventFilter(AObjeto, AEvento);
+}
+
+void TVendaForm::ConfigurarValidacao()
+{
+    TfrmDocumento::ConfigurarValidacao();
+    Validacao()->Regra(FSecaoItens->Grade(), u"A venda precisa de pelo menos um item."_s,
+                       [this] { return FItens->Lista().QuantidadeLinhas() > 0; });
+    Validacao()->Regra(edtIdExterno, u"Este canal exige o número da origem."_s, [this] {
+        return !FCabecalho->ExigeIdExterno() || !FCabecalho->IdExterno().isEmpty();
+    });
+    // In the line-by-line mode the discount is the lines' own, already inside the subtotal.
+    Validacao()
+        ->Regra(edtDescontoValor, u"O desconto da venda não pode ser negativo."_s,
+                [this] { return !FCabecalho->DescontoValor().EhNegativo(); })
+        .Quando([this] { return FCabecalho->DescontoNoTotal(); });
+    Validacao()
+        ->Regra(edtDescontoValor, u"O desconto não pode passar do subtotal dos produtos."_s,
+                [this] { return FCabecalho->DescontoValor() <= FCabecalho->Subtotal(); })
+        .Quando([this] { return FCabecalho->DescontoNoTotal(); });
+}
+
+void TVendaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
+{
+    const bool bloqueado = GeradaDePedido();
+    FCabecalho->AplicarSomenteLeitura(ASomenteLeitura, bloqueado);
+    fraCliente->setEnabled(!ASomenteLeitura && !bloqueado);
+    fraVendedor->setEnabled(!ASomenteLeitura && !bloqueado);
+    for (TCampoTexto *campo : {edtConsumidorNome, edtConsumidorDocumento, edtConsumidorTelefone})
+        campo->setReadOnly(ASomenteLeitura);
+    memObservacao->setReadOnly(ASomenteLeitura);
+    FItens->AtualizarBotoes();
+    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+}
+
+void TVendaForm::PrepararNovo()
+{
+    TfrmDocumento::PrepararNovo();
+    {
+        const TProcessamento processamento(*this);
+        FCabecalho->PrepararNovo();
+    }
+    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
+    FocarCampoInicial();
+}
+
+void TVendaForm::PrepararEdicao()
+{
+    TfrmDocumento::PrepararEdicao();
+    {
+        const TProcessamento processamento(*this);
+        FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(FVendaAtual), !GeradaDePedido());
+    }
+    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), GeradaDePedido());
+    FocarCampoInicial();
+}
+
+QString TVendaForm::TextoSelecao(int ALinha) const
+{
+    const TVendaItemListagem &linha = Registros().at(ALinha);
+    return Formatar(u"Selecionada: Venda nº %d · %s"_s, linha.Numero, linha.NomeCliente);
+}
+
+void TVendaForm::AposMostrarRegistro(const TVenda &AVenda)
+{
+    TfrmDocumento::AposMostrarRegistro(AVenda);
+    const TSituacaoDocumento *situacao = Situacoes().Procurar(AVenda.Situacao);
+    if (AVenda.Id > 0 && (!situacao || situacao->Codigo == CSituacaoVendaEstornada)) {
+        const TSituacaoDocumento &estornada = Situacoes().Outra;
+        DefinirSituacao(estornada.Texto, estornada.Tom, Formatar(estornada.Dica, AVenda.NumeroEstorno));
+    }
+}
+
+QList<TVendaItemListagem> TVendaForm::ListarRegistros(bool &ATemProximaPagina)
+{
+    static const QStringList situacoes{QString(), CSituacaoVendaPendente, CSituacaoVendaFinalizada,
+                                       CSituacaoVendaEstornada};
+    const TVendaPagina pagina = FAPI.Listar(TextoPesquisa(), situacoes.value(IndiceSituacaoConsulta()),
+                                            PaginaAtual(), TamanhoPagina());
+    ATemProximaPagina = pagina.TemProximaPagina;
+    return pagina.Vendas;
+}
+
+TVenda TVendaForm::GravarRegistro(bool AInclusao)
+{
+    if (!VerificarDocumentoConsumidor())
+        throw EInvalidOpException(u"Corrija o documento do consumidor ou deixe o campo em branco."_s);
+    const TVendaGravacao dados = DadosGravacao(AInclusao);
+    return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
+}
+
+TVendaGravacao TVendaForm::DadosGravacao(bool AInclusao) const
+{
+    TVendaGravacao dados;
+    dados.IdCanalVenda = FCabecalho->IdCanalSelecionado();
+    dados.IdTabelaPreco = FCabecalho->IdTabelaPrecoSelecionada();
+    dados.IdCondicaoPagamento = FCabecalho->IdCondicaoSelecionada();
+    dados.IdExterno = FCabecalho->IdExterno();
+    dados.IdPessoa = static_cast<int>(fraCliente->ItemSelecionado().Id);
+    dados.IdVendedor = static_cast<int>(fraVendedor->ItemSelecionado().Id);
+    dados.Observacao = Trim(memObservacao->toPlainText());
+    dados.DescontoForma = FCabecalho->DescontoForma();
+    dados.DescontoPercentual = FCabecalho->DescontoPercentual();
+    dados.DescontoValor = FCabecalho->DescontoValor();
+    dados.Consumidor.Nome = Trim(edtConsumidorNome->text());
+    if (FConsumidorEstrangeiro)
+        dados.Consumidor.DocumentoEstrangeiro =
+            NormalizarDocumentoEstrangeiro(edtConsumidorDocumento->text());
+    else
+        dados.Consumidor.CPFouCNPJ = Trim(edtConsumidorDocumento->text());
+    dados.Consumidor.Telefone = Trim(edtConsumidorTelefone->text());
+    // The page has no e-mail field: the one the sale came with (from a quote, say) goes back as it was read.
+    dados.Consumidor.Email = FVendaAtual.Consumidor.Email;
+    dados.Versao = AInclusao ? 0 : VersaoLida();
+    for (const TVendaItem &item : Itens()) {
+        TVendaGravacaoItem linha;
+        linha.IdProdutoApresentacao = item.IdProdutoApresentacao;
+        linha.IdLocalEstoque = item.IdLocalEstoque;
+        linha.Complemento = item.Complemento;
+        linha.QuantidadeApresentacao = item.QuantidadeApresentacao;
+        linha.PrecoVendido = item.PrecoVendido;
+        linha.Observacao = item.Observacao;
+        linha.Bonificacao = item.Bonificacao;
+        linha.IdMotivoBonificacaoVenda = item.IdMotivoBonificacaoVenda;
+        linha.IdVendaPedidoItem = item.IdVendaPedidoItem;
+        dados.Itens.append(linha);
+    }
+    return dados;
+}
+
+void TVendaForm::MostrarRegistro(const TVenda &AVenda)
+{
+    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+    FVendaAtual = AVenda;
+    FItens->Lista().Carregar(AVenda.Itens);
+    edtCriadoEm->setText(FormatarDataHoraLocal(AVenda.CriadoEmUtc));
+    MostrarPessoa(fraCliente, AVenda.IdPessoa, AVenda.NomePessoa);
+    MostrarPessoa(fraVendedor, AVenda.IdVendedor, AVenda.NomeVendedor);
+    FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AVenda));
+    memObservacao->setPlainText(AVenda.Observacao);
+    MostrarConsumidor(AVenda.Consumidor);
+    AtualizarColunaRetirado();
+    FItens->Atualizar(0);
+    MostrarParcelas();
+    FCabecalho->AtualizarTotais();
+    MostrarHistorico();
+}
+
+void TVendaForm::LimparEditores()
+{
+    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+    FVendaAtual = TVenda();
+    FItens->Lista().Limpar();
+    FCabecalho->Limpar();
+    edtCriadoEm->clear();
+    fraCliente->Limpar();
+    fraVendedor->Limpar();
+    memObservacao->clear();
+    MostrarConsumidor(TVendaConsumidor());
+    AtualizarColunaRetirado();
+    FItens->Atualizar();
+    MostrarParcelas();
+    FCabecalho->AtualizarTotais();
+    MostrarHistorico();
+}
+
+QString TVendaForm::DescricaoRegistro(const TVenda &AVenda) const
+{
+    return Formatar(u"Venda nº %d"_s, AVenda.Numero);
+}
+
+QString TVendaForm::DescricaoLinha(const TVendaItemListagem &ALinha) const
+{
+    return Formatar(u"Venda nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
+}
+
+void TVendaForm::MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome)
+{
+    if (AId <= 0) {
+        ACampo->Limpar();
+        return;
+    }
+    TItemPesquisa item;
+    item.Id = AId;
+    item.Codigo = QString::number(AId);
+    item.Descricao = ANome;
+    ACampo->DefinirItem(item);
+}
+
+void TVendaForm::MostrarConsumidor(const TVendaConsumidor &AConsumidor)
+{
+    edtConsumidorNome->setText(AConsumidor.Nome);
+    FConsumidorEstrangeiro = !AConsumidor.DocumentoEstrangeiro.isEmpty();
+    edtConsumidorDocumento->setText(FConsumidorEstrangeiro ? AConsumidor.DocumentoEstrangeiro
+                                                           : AConsumidor.CPFouCNPJ);
+    edtConsumidorTelefone->setText(AConsumidor.Telefone);
+    FDocumentoConsumidorVerificado =
+        Trim(edtConsumidorDocumento->text()).isEmpty() ? QString() : ChaveDocumentoConsumidor();
+    AtualizarRotuloDocumento();
+    AtualizarSecaoConsumidor();
+}
+
+void TVendaForm::MostrarParcelas()
+{
+    FParcelas->Lista().Carregar(FVendaAtual.Parcelas);
+    FParcelas->Atualizar();
+    const int quantidade = static_cast<int>(FVendaAtual.Parcelas.size());
+    if (quantidade == 0)
+        lblParcelasAjuda->setText(u"As parcelas nascem quando a venda é finalizada."_s);
+    else if (FVendaAtual.ParcelasAjustadas)
+        lblParcelasAjuda->setText(Formatar(u"%d parcela(s). Ajustadas por %s na finalização."_s, quantidade,
+                                           FVendaAtual.NomeUsuarioAjusteParcelas));
+    else
+        lblParcelasAjuda->setText(
+            Formatar(u"%d parcela(s), como a condição de pagamento gerou."_s, quantidade));
+    FSecaoPagamento->AtualizarResumo(quantidade == 0   ? u"Sem parcelas"_s
+                                     : quantidade == 1 ? u"1 parcela"_s
+                                                       : Formatar(u"%d parcelas"_s, quantidade));
+}
+
+void TVendaForm::MostrarHistorico()
+{
+    const TVenda &v = FVendaAtual;
+    if (v.Id <= 0) {
+        memAuditoria->setPlainText(u"Venda ainda não gravada."_s);
+        return;
+    }
+    QStringList linhas;
+    linhas.append(
+        Formatar(u"Criada por %s em %s."_s, v.NomeUsuarioCriacao, FormatarDataHoraLocal(v.CriadoEmUtc)));
+    if (!v.IdentificacaoTerminal.isEmpty())
+        linhas.append(Formatar(u"Digitada em %s."_s, v.IdentificacaoTerminal));
+    if (v.FinalizadoEmUtc.isValid())
+        linhas.append(Formatar(u"Finalizada por %s em %s."_s, v.NomeUsuarioFinalizacao,
+                               FormatarDataHoraLocal(v.FinalizadoEmUtc)));
+    if (v.ParcelasAjustadas)
+        linhas.append(Formatar(u"Parcelas ajustadas por %s."_s, v.NomeUsuarioAjusteParcelas));
+    if (v.DescontoAcimaDoLimite)
+        linhas.append(
+            Formatar(u"Desconto acima do limite autorizado por %s."_s, v.NomeUsuarioAutorizacaoDesconto));
+    for (const TVendaOrigemOrcamento &orcamento : v.Orcamentos)
+        linhas.append(Formatar(u"Gerada a partir do orçamento nº %d."_s, orcamento.NumeroOrcamento));
+    if (v.IdVendaPedido > 0)
+        linhas.append(Formatar(u"Gerada a partir do pedido nº %d."_s, v.NumeroPedido));
+    for (const TVendaItem &item : v.Itens)
+        if (item.Bonificacao)
+            linhas.append(Formatar(u"Item %d bonificado (%s), autorizado por %s."_s, item.Sequencia,
+                                   item.DescricaoMotivoBonificacao, item.NomeUsuarioAutorizacaoBonificacao));
+    if (v.NumeroEstorno > 0)
+        linhas.append(Formatar(u"Estornada pelo estorno nº %d."_s, v.NumeroEstorno));
+    linhas.append(Formatar(u"Versão %d."_s, v.Versao));
+    memAuditoria->setPlainText(linhas.join(u"\n"_s));
+}
+
+void TVendaForm::AtualizarResumoItens()
+{
+    const int quantidade = FItens->Lista().QuantidadeLinhas();
+    lblItensAjuda->setText(Formatar(u"%d item(ns)."_s, quantidade));
+    FSecaoItens->AtualizarResumo(FItens->Resumo());
+}
+
+void TVendaForm::AtualizarColunaRetirado()
+{
+    QTableWidget *grade = FSecaoItens->Grade();
+    const bool retirada = FVendaAtual.UsaEtapaRetirada;
+    grade->setColumnHidden(ColunaRetirado, !retirada);
+    if (retirada)
+        grade->setColumnWidth(ColunaRetirado, LarguraRetirado);
+}
+
+void TVendaForm::AtualizarSecaoConsumidor()
+{
+    const bool informado = !Trim(edtConsumidorNome->text()).isEmpty() ||
+                           !Trim(edtConsumidorDocumento->text()).isEmpty() ||
+                           !Trim(edtConsumidorTelefone->text()).isEmpty();
+    FSecaoConsumidor.Secao->setVisible(fraCliente->ItemSelecionado().Id <= 0 || informado);
+    if (!FSecaoConsumidorRecolhivel)
+        return;
+    QString resumo = Trim(edtConsumidorNome->text());
+    if (resumo.isEmpty())
+        resumo = Trim(edtConsumidorDocumento->text());
+    FSecaoConsumidorRecolhivel->AtualizarResumo(resumo.isEmpty() ? u"Não informado"_s : resumo);
+}
+
+void TVendaForm::AtualizarRotuloDocumento()
+{
+    const QString texto = edtConsumidorDocumento->text();
+    QString rotulo = u"CPF/CNPJ/Doc. estrangeiro"_s;
+    if (Trim(texto).isEmpty())
+        rotulo = u"CPF/CNPJ/Doc. estrangeiro"_s;
+    else if (FConsumidorEstrangeiro)
+        rotulo = u"Doc. estrangeiro"_s;
+    else if (const int tipo = ClassificarDocumento(LimparDocumento(texto)); tipo == 1)
+        rotulo = u"CPF"_s;
+    else if (tipo == 2)
+        rotulo = u"CNPJ"_s;
+    lblConsumidorDocumento->setText(rotulo);
+}
+
+void TVendaForm::ClienteAlterado()
+{
+    if (FPreenchendo)
+        return;
+    AtualizarSecaoConsumidor();
+    if (SomenteLeitura() || !Editando())
+        return;
+    const TProcessamento processamento(*this);
+    FCabecalho->ClienteAlterado();
+}
+
+void TVendaForm::DocumentoConsumidorAlterado()
+{
+    if (FPreenchendo || !Trim(edtConsumidorDocumento->text()).isEmpty())
+        return;
+    FConsumidorEstrangeiro = false;
+    FDocumentoConsumidorVerificado.clear();
+    AtualizarRotuloDocumento();
+}
+
+QString TVendaForm::ChaveDocumentoConsumidor() const
+{
+    const QString texto = edtConsumidorDocumento->text();
+    return FConsumidorEstrangeiro ? u"E:"_s + NormalizarDocumentoEstrangeiro(texto)
+                                  : u"B:"_s + LimparDocumento(texto);
+}
+
+bool TVendaForm::VerificarDocumentoConsumidor()
+{
+    const QString texto = edtConsumidorDocumento->text();
+    if (Trim(texto).isEmpty() || ChaveDocumentoConsumidor() == FDocumentoConsumidorVerificado)
+        return true;
+    const int tipo = ClassificarDocumento(LimparDocumento(texto));
+    if (tipo == 1 || tipo == 2) {
+        FConsumidorEstrangeiro = false;
+    } else {
+        if (!FConsumidorEstrangeiro) {
+            if (!Confirmar(this, u"Isto não é um CPF nem um CNPJ válido.\r\nÉ um documento de estrangeiro?"_s,
+                           false))
+                return false;
+            FConsumidorEstrangeiro = true;
+            edtConsumidorTelefone->setFocus(Qt::OtherFocusReason);
+        }
+        if (!EhDocumentoEstrangeiroValido(texto)) {
+            AtualizarRotuloDocumento();
+            throw EInvalidOpException(
+                Formatar(u"O documento estrangeiro deve ter de %d a %d caracteres, usando somente letras, "
+                         u"números e os sinais : . + - / ( )."_s,
+                         5, 20));
+        }
+    }
+    AtualizarRotuloDocumento();
+    FDocumentoConsumidorVerificado = ChaveDocumentoConsumidor();
+    return true;
+}
+
+void TVendaForm::edtConsumidorDocumentoExit()
+{
+    if (SomenteLeitura() || FPreenchendo || FVerificandoDocumento || !Editando())
+        return;
+    const QScopedValueRollback<bool> verificando(FVerificandoDocumento, true);
+    try {
+        if (!VerificarDocumentoConsumidor())
+            edtConsumidorDocumento->setFocus(Qt::OtherFocusReason);
+    } catch (const EInvalidOpException &E) {
+        MostrarAviso(this, E.Message());
+        edtConsumidorDocumento->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TVendaForm::btnItemIncluirClick()
+{
+    FItens->Adicionar();
+}
+
+void TVendaForm::btnItemAlterarClick()
+{
+    FItens->Alterar();
+}
+
+void TVendaForm::btnItemExcluirClick()
+{
+    FItens->Remover();
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "framework/ui/form_base_documento.h"
+#include "framework/ui/lista_filhos.h"
+#include "sales/venda_acesso_remoto.h"
+#include "sales/venda_cabecalho.h"
+#include "sales/venda_documento_tipos.h"
+#include "shell/janela_principal_criacao_paginas.h"
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class TCampoLista;
+class TCampoTexto;
+class TCampoTextoLongo;
+class TPainelSuperficie;
+class TPesquisaFrame;
+class TSecaoLinhas;
+class TSecaoRecolhivel;
+
+// The sales page: the unit's sales (search text, situation) and one sale's card: its header (channel,
+// client, seller, price table, condition: the shared sales header), its lines through the sale's line
+// dialog, the consumer without a registered client, the discount and totals, the instalments and the
+// history. Only a pending sale is changed or deleted; one made from an order keeps the order's header.
+class TVendaForm final : public TfrmDocumento<TVenda, TVendaItemListagem>
+{
+    Q_OBJECT
+
+public:
+    TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+    ~TVendaForm() override;
+
+    static TDescritorPagina Descritor();
+
+    // The lines being edited or shown.
+    const QList<TVendaItem> &Itens() const;
+    TCabecalhoVenda *Cabecalho() const { return FCabecalho.get(); }
+    // The consumer document is taken as a foreign one.
+    bool ConsumidorEstrangeiro() const { return FConsumidorEstrangeiro; }
+    TSecaoRecolhivel *SecaoConsumidor() const { return FSecaoConsumidorRecolhivel.get(); }
+
+    // The form definition, by name.
+    TSecaoEdicao FSecaoDados;
+    QLabel *lblCriadoEm = nullptr;
+    TCampoTexto *edtCriadoEm = nullptr;
+    QLabel *lblCanal = nullptr;
+    TCampoLista *cmbCanal = nullptr;
+    QLabel *lblIdExterno = nullptr;
+    TCampoTexto *edtIdExterno = nullptr;
+    QLabel *lblCliente = nullptr;
+    TPesquisaFrame *fraCliente = nullptr;
+    QLabel *lblVendedor = nullptr;
+    TPesquisaFrame *fraVendedor = nullptr;
+    QLabel *lblTabelaPreco = nullptr;
+    TCampoLista *cmbTabelaPreco = nullptr;
+    QLabel *lblCondicao = nullptr;
+    TCampoLista *cmbCondicao = nullptr;
+
+    TSecaoLinhas *FSecaoItens = nullptr;
+    QLabel *lblItensAjuda = nullptr;
+
+    TSecaoEdicao FSecaoConsumidor;
+    QLabel *lblConsumidorNome = nullptr;
+    TCampoTexto *edtConsumidorNome = nullptr;
+    QLabel *lblConsumidorDocumento = nullptr;
+    TCampoTexto *edtConsumidorDocumento = nullptr;
+    QLabel *lblConsumidorTelefone = nullptr;
+    TCampoTexto *edtConsumidorTelefone = nullptr;
+
+    TSecaoEdicao FSecaoTotais;
+    QLabel *lblSubtotalCaption = nullptr;
+    QLabel *lblSubtotal = nullptr;
+    QLabel *lblDescontoPercentual = nullptr;
+    TCampoTexto *edtDescontoPercentual = nullptr;
+    QLabel *lblDescontoValor = nullptr;
+    TCampoTexto *edtDescontoValor = nullptr;
+    QLabel *lblAjudaDesconto = nullptr;
+    TPainelSuperficie *pnlTotal = nullptr;
+    QLabel *lblTotalCaption = nullptr;
+    QLabel *lblTotal = nullptr;
+    QLabel *lblAvisoDesconto = nullptr;
+
+    TSecaoLinhas *FSecaoPagamento = nullptr;
+    QLabel *lblParcelasAjuda = nullptr;
+
+    TSecaoEdicao FSecaoObservacao;
+    TCampoTextoLongo *memObservacao = nullptr;
+    TCampoTextoLongo *memAuditoria = nullptr;
+
+    TBotao *btnFinalizar = nullptr;
+    TBotao *btnMaisAcoes = nullptr;
+    QMenu *FMenuNovo = nullptr;
+    QMenu *FMenuMaisAcoes = nullptr;
+
+public Q_SLOTS:
+    void btnItemIncluirClick();
+    void btnItemAlterarClick();
+    void btnItemExcluirClick();
+    void edtConsumidorDocumentoExit();
+
+protected:
+    void CriarControles() override;
+    void AoCriar() override;
+    void AoFicarPronto() override;
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
+    void ConfigurarValidacao() override;
+    void AplicarSomenteLeitura(bool ASomenteLeitura) override;
+    void PrepararNovo() override;
+    void PrepararEdicao() override;
+    QString TextoSelecao(int ALinha) const override;
+    void AposMostrarRegistro(const TVenda &AVenda) override;
+
+    QList<TVendaItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
+    TVenda ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
+    TVenda GravarRegistro(bool AInclusao) override;
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
+    void MostrarRegistro(const TVenda &AVenda) override;
+    void LimparEditores() override;
+    QString DescricaoRegistro(const TVenda &AVenda) const override;
+    QString DescricaoLinha(const TVendaItemListagem &ALinha) const override;
+
+private:
+    // Whether the sale shown was made from an order: its header stays as the order left it.
+    bool GeradaDePedido() const { return FVendaAtual.IdVendaPedido > 0; }
+    bool Editando() const { return EstadoCrud() == ecIncluindo || EstadoCrud() == ecEditando; }
+    void CriarSecaoDados();
+    void CriarSecaoItens();
+    void CriarSecaoConsumidor();
+    void CriarSecaoTotais();
+    void CriarSecaoPagamento();
+    void CriarSecaoObservacao();
+    void CriarCabecalho();
+    void CriarAcoes();
+
+    void MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome);
+    void MostrarConsumidor(const TVendaConsumidor &AConsumidor);
+    void MostrarParcelas();
+    void MostrarHistorico();
+    void AtualizarResumoItens();
+    void AtualizarColunaRetirado();
+    void AtualizarSecaoConsumidor();
+    void AtualizarRotuloDocumento();
+    void ClienteAlterado();
+    void DocumentoConsumidorAlterado();
+    // The key the document was last checked under: "E:" and the foreign text normalised, or "B:" and the
+    // cleaned CPF/CNPJ.
+    QString ChaveDocumentoConsumidor() const;
+    // False when the person declines to take an invalid CPF/CNPJ as a foreign document; a foreign document
+    // outside its rules raises EInvalidOpException.
+    bool VerificarDocumentoConsumidor();
+    TVendaGravacao DadosGravacao(bool AInclusao) const;
+
+    THTTP *FHTTP = nullptr;
+    std::shared_ptr<ISessaoContextoAutenticado> FContextoSessao;
+    TVendaAcessoRemoto FAPI;
+    std::shared_ptr<IFontePesquisa> FClienteFonte;
+    std::shared_ptr<IFontePesquisa> FVendedorFonte;
+    std::unique_ptr<TCabecalhoVenda> FCabecalho;
+    std::unique_ptr<TGradeFilhos<TVendaItem>> FItens;
+    std::unique_ptr<TGradeFilhos<TVendaParcela>> FParcelas;
+    std::unique_ptr<TSecaoRecolhivel> FSecaoConsumidorRecolhivel;
+    QLabel *FResumoConsumidor = nullptr;
+    TVenda FVendaAtual;
+    bool FPreenchendo = false;
+    bool FConsumidorEstrangeiro = false;
+    bool FVerificandoDocumento = false;
+    bool FSaidaDocumentoPendente = false;
+    QString FDocumentoConsumidorVerificado;
+};
