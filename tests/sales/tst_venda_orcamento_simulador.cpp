@@ -147,6 +147,23 @@ class TTesteVendaOrcamentoSimulador final : public QObject
         });
     }
 
+    // A simulator freshly started from the demo's data, the company giving discounts on the document's
+    // total (ADescontoNoTotal) or line by line, as the program's "--desconto-vendas" starts it.
+    void Iniciar(bool ADescontoNoTotal)
+    {
+        FSessao.reset();
+        FSimulador.reset();
+        DefinirAgora(InstanteDemonstracaoSimulador());
+        TOpcoesSimulador opcoes;
+        opcoes.Relogio = [this] { return TInstanteSimulador(std::chrono::milliseconds(FAgoraMs.load())); };
+        // The clock moves by hours here: the session outlives it.
+        opcoes.SegundosExpiraAcesso = opcoes.SegundosExpiraRenovacao = 30 * 24 * 60 * 60;
+        opcoes.DescontoVendasNoTotal = ADescontoNoTotal;
+        FSimulador = std::make_unique<TSimuladorAPI>(opcoes);
+        QVERIFY(FSimulador->Iniciar(0) > 0);
+        FSessao = EntrarComoAdministradorNoSimulador(FSimulador->Origem());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -155,18 +172,8 @@ private Q_SLOTS:
     }
 
     // Every case starts from the demo's data, so ids and numbers are known: the first quote created is
-    // 3000000001 and nº 121.
-    void init()
-    {
-        DefinirAgora(InstanteDemonstracaoSimulador());
-        TOpcoesSimulador opcoes;
-        opcoes.Relogio = [this] { return TInstanteSimulador(std::chrono::milliseconds(FAgoraMs.load())); };
-        // The clock moves by hours here: the session outlives it.
-        opcoes.SegundosExpiraAcesso = opcoes.SegundosExpiraRenovacao = 30 * 24 * 60 * 60;
-        FSimulador = std::make_unique<TSimuladorAPI>(opcoes);
-        QVERIFY(FSimulador->Iniciar(0) > 0);
-        FSessao = EntrarComoAdministradorNoSimulador(FSimulador->Origem());
-    }
+    // 3000000001 and nº 121. The demo's discounts go line by line unless a case starts it otherwise.
+    void init() { Iniciar(false); }
 
     void cleanup()
     {
@@ -239,10 +246,33 @@ private Q_SLOTS:
         QCOMPARE(resultado.TemProximaPagina, proxima);
     }
 
-    // What the list's rows and a whole quote carry, with the totals the demo's lines and discounts give:
-    // nº 112 in the wholesale table, 2.5% of 383.10 = 9.5775 rounded to 9.58; nº 120 with 3.00 off 143.00.
+    // What the list's rows and a whole quote carry, with the totals the demo's lines and discounts give,
+    // the same however the company gives discounts: nº 112 in the wholesale table, 2.5% of 383.10 = 9.5775
+    // rounded to 9.58 off the total, or 2.5% off each price (8.775 and 3.12); nº 120 with 3.00 off 143.00,
+    // or off the box of coffee's price.
+    void demonstracaoLida_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("discount line by line") << 0;
+        QTest::newRow("discount on the total") << 1;
+    }
     void demonstracaoLida()
     {
+        QFETCH(int, caso);
+        struct TFormaDesconto
+        {
+            bool NoTotal;
+            const char *Subtotal112, *Forma112, *Percentual112, *Valor112, *Acucar112, *Sabonete112;
+            const char *Forma120, *Percentual120, *Valor120, *Caixa120;
+        };
+        const TFormaDesconto formas[] = {
+            {false, "373.52", "", "0", "0", "223.76", "149.76", "", "0", "0", "115"},
+            // 3.00 / 143.00, to 4 decimals.
+            {true, "383.1", "P", "2.5", "9.58", "229.5", "153.6", "V", "2.0979", "3", "118"},
+        };
+        const TFormaDesconto &forma = formas[caso];
+        if (forma.NoTotal)
+            Iniciar(true);
         const TVendaOrcamentoPagina pagina = API().Listar({}, 1, 50);
         struct TCaso
         {
@@ -279,25 +309,28 @@ private Q_SLOTS:
         const TVendaOrcamento atacado = API().Obter(LinhaDe(pagina, 112)->Id);
         QCOMPARE(atacado.DescricaoTabelaPreco, u"Tabela Atacado"_s);
         QCOMPARE(atacado.DescricaoCanalVenda, u"Loja física"_s);
-        QCOMPARE(atacado.SubtotalProdutos, Decimal("383.1"));
-        QCOMPARE(atacado.DescontoForma, u"P"_s);
-        QCOMPARE(atacado.DescontoPercentual, Decimal("2.5"));
-        QCOMPARE(atacado.DescontoValor, Decimal("9.58"));
+        QCOMPARE(atacado.SubtotalProdutos, Decimal(forma.Subtotal112));
+        QCOMPARE(atacado.DescontoForma, QString::fromLatin1(forma.Forma112));
+        QCOMPARE(atacado.DescontoPercentual, Decimal(forma.Percentual112));
+        QCOMPARE(atacado.DescontoValor, Decimal(forma.Valor112));
         QCOMPARE(atacado.TotalOrcamento, Decimal("373.52"));
         QCOMPARE(atacado.Itens.size(), 2);
         QCOMPARE(atacado.Itens.at(0).DescricaoProduto, CAcucar);
         QCOMPARE(atacado.Itens.at(0).QuantidadeBase, Decimal("25.5"));
-        QCOMPARE(atacado.Itens.at(0).TotalItem, Decimal("229.5"));
-        QCOMPARE(atacado.Itens.at(1).TotalItem, Decimal("153.6"));
+        QCOMPARE(atacado.Itens.at(0).TotalItem, Decimal(forma.Acucar112));
+        QCOMPARE(atacado.Itens.at(1).TotalItem, Decimal(forma.Sabonete112));
+        QVERIFY(!atacado.DescontoAcimaDoLimite);
         QCOMPARE(atacado.Itens.at(1).Sequencia, 2);
         QCOMPARE(atacado.NomeUsuarioEmissao, u"Administrador do Sistema"_s);
         QVERIFY(atacado.EmitidoEmUtc > atacado.CriadoEmUtc);
         QVERIFY(atacado.Vendas.isEmpty());
 
         const TVendaOrcamento balcao = API().Obter(LinhaDe(pagina, 120)->Id);
-        QCOMPARE(balcao.DescontoForma, u"V"_s);
-        QCOMPARE(balcao.DescontoPercentual, Decimal("2.0979")); // 3.00 / 143.00, to 4 decimals
+        QCOMPARE(balcao.DescontoForma, QString::fromLatin1(forma.Forma120));
+        QCOMPARE(balcao.DescontoPercentual, Decimal(forma.Percentual120));
+        QCOMPARE(balcao.DescontoValor, Decimal(forma.Valor120));
         QCOMPARE(balcao.TotalOrcamento, Decimal("140"));
+        QCOMPARE(balcao.Itens.at(0).PrecoVendido, Decimal(forma.Caixa120));
         QCOMPARE(balcao.Itens.at(0).DescricaoApresentacao, u"Caixa com 12"_s);
         QCOMPARE(balcao.Itens.at(0).QuantidadeBase, Decimal("12"));
 
@@ -309,8 +342,8 @@ private Q_SLOTS:
     }
 
     // What the client sends is repriced by the server: each line's total is quantity x price rounded half
-    // to even, the typed discount rewrites the other member, and a line under its limit is passed by the
-    // administrator, who is named.
+    // to even, the typed discount (the company gives it on the total) rewrites the other member, and a line
+    // under its limit is passed by the administrator, who is named.
     void totais_data()
     {
         QTest::addColumn<int>("caso");
@@ -352,6 +385,7 @@ private Q_SLOTS:
             {{{CSabonete, "1", "3", "3"}}, u"V"_s, "0", "1", "3", "33.3333", "1", "2", true},
             {{{CPapel, "10", "2", "20"}}, u"P"_s, "10", "99.99", "20", "10", "2", "18", false},
         };
+        Iniciar(true);
         const TCaso &c = casos[caso];
         TVendaOrcamentoGravacao dados;
         for (const TLinha &linha : c.Linhas)
@@ -378,10 +412,11 @@ private Q_SLOTS:
     }
 
     // A quote from draft to won: created without validity or client, changed, issued, changed again while
-    // open, then brought into a finished sale, after which it answers the sale and no longer changes; a
-    // draft in a pending sale is not deleted, a free one is.
+    // open (a discount on the total), then brought into a finished sale, after which it answers the sale and
+    // no longer changes; a draft in a pending sale is not deleted, a free one is.
     void ciclo()
     {
+        Iniciar(true);
         const TVendaOrcamentoAcessoRemoto api = API();
         TVendaOrcamentoGravacao dados;
         dados.Observacao = u"  Orçamento por telefone  "_s;
@@ -477,9 +512,10 @@ private Q_SLOTS:
     }
 
     // Each refusal with its status, code and message, and the draft nº 120, the open nº 112 and the list
-    // exactly as they were.
+    // exactly as they were. The company gives discounts on the total, where the document's is checked.
     void recusas()
     {
+        Iniciar(true);
         const TVendaOrcamentoAcessoRemoto api = API();
         const qint64 rascunho = IdDoNumero(120);
         const qint64 aberto = IdDoNumero(112);

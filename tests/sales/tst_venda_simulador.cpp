@@ -7,6 +7,7 @@
 #include "sales/venda_orcamento_acesso_remoto.h"
 #include "sales/venda_orcamento_fonte_pesquisa.h"
 #include "tests/support/sessao_simulador.h"
+#include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/simulador_api.h"
 #include "tools/api-simulator/vendas_documentos_simulador.h"
 
@@ -24,6 +25,7 @@ const QString CCafe = u"Café torrado e moído 500 g"_s;
 const QString CAcucar = u"Açúcar cristal a granel"_s;
 const QString CFuradeira = u"Furadeira de impacto 650 W"_s;
 const QString CSabonete = u"Sabonete neutro 90 g"_s;
+const QString CPapel = u"Papel & laço para presente"_s;
 
 TNumeroDecimal Decimal(const QString &ATexto)
 {
@@ -113,6 +115,68 @@ const TLinhaRecusa Recusas[] = {
      422, "ITEM_RASTREIO_INVALIDO"},
 };
 
+// One body's document discount, sent as a quote and as a sale while the company gives discounts line by line
+// and then on the total: what each mode answers (see Resumo) or its refusal's status and code.
+struct TLinhaDescontoDocumento
+{
+    const char *Nome;
+    QList<TLinhaTeste> Linhas;
+    const char *Forma, *Percentual, *Valor;
+    const char *PorItem, *NoTotal;
+};
+const TLinhaDescontoDocumento DescontosDocumento[] = {
+    // Line by line the page shows what the lines took off (3 x 1,00) in the header, for information.
+    {"linha com desconto, cabeçalho informativo",
+     {{CCafe, 0, u"3"_s, u"9"_s}},
+     "V",
+     "11.1111",
+     "3",
+     "27 | V | 0 | 0 | 27 | no limite",
+     "27 | V | 11.1111 | 3 | 24 | no limite"},
+    {"percentual",
+     {{CSabonete, 0, u"2"_s, u"3.5"_s}},
+     "P",
+     "10",
+     "0",
+     "7 | P | 0 | 0 | 7 | no limite",
+     "7 | P | 10 | 0.7 | 6.3 | no limite"},
+    {"valor acima do subtotal",
+     {{CPapel, 0, u"10"_s, u"2"_s}},
+     "V",
+     "0",
+     "25",
+     "20 | V | 0 | 0 | 20 | no limite",
+     "422 DESCONTO_INVALIDO"},
+    {"percentual acima de 100%",
+     {{CPapel, 0, u"10"_s, u"2"_s}},
+     "P",
+     "150",
+     "0",
+     "20 | P | 0 | 0 | 20 | no limite",
+     "422 DESCONTO_INVALIDO"},
+    // 20% off a price whose limit is 10%: the line's own check holds in both modes.
+    {"linha além do limite",
+     {{CCafe, 0, u"2"_s, u"8"_s}},
+     "P",
+     "5",
+     "0",
+     "16 | P | 0 | 0 | 16 | acima do limite",
+     "16 | P | 5 | 0.8 | 15.2 | acima do limite"},
+};
+
+// A document's totals as one line: subtotal | form | percentage | value | total | a line past its limit.
+template<class T>
+QString Resumo(const T &ADocumento, const TNumeroDecimal &ATotal)
+{
+    return QStringList{Texto(ADocumento.SubtotalProdutos),
+                       ADocumento.DescontoForma,
+                       Texto(ADocumento.DescontoPercentual),
+                       Texto(ADocumento.DescontoValor),
+                       Texto(ATotal),
+                       ADocumento.DescontoAcimaDoLimite ? u"acima do limite"_s : u"no limite"_s}
+        .join(u" | "_s);
+}
+
 } // namespace
 
 // The sales of the API simulator through the sale's client and pickers: the totals and instalments split
@@ -155,7 +219,8 @@ class TTesteVendaSimulador final : public QObject
         qFatal("condição ausente");
     }
 
-    TVenda CriarVenda(const QList<TLinhaTeste> &ALinhas, const QString &ACondicao = u"À vista"_s) const
+    TVendaGravacao GravacaoVenda(const QList<TLinhaTeste> &ALinhas,
+                                 const QString &ACondicao = u"À vista"_s) const
     {
         TVendaGravacao gravacao;
         gravacao.IdCondicaoPagamento = IdCondicao(ACondicao);
@@ -167,7 +232,19 @@ class TTesteVendaSimulador final : public QObject
             item.PrecoVendido = Decimal(linha.Preco);
             gravacao.Itens << item;
         }
-        return FAPI->Criar(gravacao);
+        return gravacao;
+    }
+
+    TVenda CriarVenda(const QList<TLinhaTeste> &ALinhas, const QString &ACondicao = u"À vista"_s) const
+    {
+        return FAPI->Criar(GravacaoVenda(ALinhas, ACondicao));
+    }
+
+    // How the company gives discounts from now on: on the document's total or line by line (the demo's).
+    void DarDescontoNoTotal(bool ANoTotal)
+    {
+        FSimulador->ComEstado(
+            [ANoTotal](TEstadoSimulador &AEstado) { DefinirFormaDescontoVendasSimulada(AEstado, ANoTotal); });
     }
 
     // The finishing as proposed: the instalments unchanged, the lots left to the server, the first serial
@@ -219,16 +296,17 @@ class TTesteVendaSimulador final : public QObject
         return ids;
     }
 
-    // An issued quote written through the quotes' client, as a person would; valid until 20/12/2026.
-    qint64 NovoOrcamento(const QList<TLinhaTeste> &ALinhas, const QString &ADescontoForma = {},
-                         const QString &ADescontoPercentual = u"0"_s)
+    TVendaOrcamentoAcessoRemoto Orcamentos() const
+    {
+        return TVendaOrcamentoAcessoRemoto(FSessao->ClienteHTTP(), Contexto(*FSessao));
+    }
+
+    // A quote's lines as the quotes' client writes them; valid until 20/12/2026.
+    TVendaOrcamentoGravacao GravacaoOrcamento(const QList<TLinhaTeste> &ALinhas) const
     {
         const QList<int> ids = Apresentacoes(ALinhas);
-        TVendaOrcamentoAcessoRemoto orcamentos(FSessao->ClienteHTTP(), Contexto(*FSessao));
         TVendaOrcamentoGravacao dados;
         dados.DataValidade = QDate(2026, 12, 20);
-        dados.DescontoForma = ADescontoForma;
-        dados.DescontoPercentual = Decimal(ADescontoPercentual);
         for (qsizetype i = 0; i < ALinhas.size(); ++i) {
             TVendaOrcamentoGravacaoItem item;
             item.IdProdutoApresentacao = ids.at(i);
@@ -236,6 +314,17 @@ class TTesteVendaSimulador final : public QObject
             item.PrecoVendido = Decimal(ALinhas.at(i).Preco);
             dados.Itens << item;
         }
+        return dados;
+    }
+
+    // An issued quote written through the quotes' client, as a person would.
+    qint64 NovoOrcamento(const QList<TLinhaTeste> &ALinhas, const QString &ADescontoForma = {},
+                         const QString &ADescontoPercentual = u"0"_s)
+    {
+        TVendaOrcamentoGravacao dados = GravacaoOrcamento(ALinhas);
+        dados.DescontoForma = ADescontoForma;
+        dados.DescontoPercentual = Decimal(ADescontoPercentual);
+        const TVendaOrcamentoAcessoRemoto orcamentos = Orcamentos();
         const TVendaOrcamento criado = orcamentos.Criar(dados);
         return orcamentos.Emitir(criado.Id, criado.Versao).Id;
     }
@@ -328,6 +417,9 @@ private Q_SLOTS:
         const TDocumentoEstoque criado = estoque.Criar(documento);
         estoque.Finalizar(criado.Id, criado.Versao);
     }
+
+    // Every case starts with the demo's discounts line by line, whatever the one before set.
+    void cleanup() { DarDescontoNoTotal(false); }
 
     void cleanupTestCase()
     {
@@ -515,10 +607,11 @@ private Q_SLOTS:
 
     // A quote with a 64-bit id, written and issued through the quotes' client, picked in the sale's quote
     // picker and turned into a sale: the id travels from the row to the call, the sale keeps the quote's
-    // lines and discount, the quote leaves the picker while the sale holds it and is won when the sale is
-    // finished.
+    // lines and discount (the company gives it on the total), the quote leaves the picker while the sale
+    // holds it and is won when the sale is finished.
     void orcamentoEscolhidoViraVenda()
     {
+        DarDescontoNoTotal(true);
         const qint64 idOrcamento = NovoOrcamento({{CCafe, 1, u"1"_s, u"115"_s}}, u"P"_s, u"10"_s);
         QCOMPARE(idOrcamento, Q_INT64_C(3000000001));
         const qint64 numero =
@@ -656,6 +749,62 @@ private Q_SLOTS:
         const TRecusa criar = Recusa([&] { api.Criar(TVendaGravacao{}); });
         QCOMPARE(criar.Codigo, u"PERMISSAO_NEGADA"_s);
         QCOMPARE(criar.Status, 403);
+    }
+
+    // The same body as a quote and as a sale in both modes. Line by line the lines already carry the
+    // discount: the header's is kept only as the form sent, with 0 as percentage and value, never checked,
+    // and the total is the subtotal. On the total it is applied and checked. Each stored as answered.
+    void descontoDoDocumento_data()
+    {
+        QTest::addColumn<int>("linha");
+        for (int i = 0; i < int(std::size(DescontosDocumento)); ++i)
+            QTest::newRow(DescontosDocumento[i].Nome) << i;
+    }
+    void descontoDoDocumento()
+    {
+        QFETCH(int, linha);
+        const TLinhaDescontoDocumento &caso = DescontosDocumento[linha];
+        const auto desfecho = [](const TRecusa &ARecusa, const QString &AResposta) {
+            return ARecusa.Status != 0 ? QString::number(ARecusa.Status) + u' ' + ARecusa.Codigo : AResposta;
+        };
+        for (const bool noTotal : {false, true}) {
+            DarDescontoNoTotal(noTotal);
+            const QString modo = noTotal ? u"no total: "_s : u"por item: "_s;
+            const QString esperado = modo + QString::fromUtf8(noTotal ? caso.NoTotal : caso.PorItem);
+
+            TVendaOrcamentoGravacao dadosOrcamento = GravacaoOrcamento(caso.Linhas);
+            dadosOrcamento.DescontoForma = QString::fromLatin1(caso.Forma);
+            dadosOrcamento.DescontoPercentual = Decimal(QString::fromLatin1(caso.Percentual));
+            dadosOrcamento.DescontoValor = Decimal(QString::fromLatin1(caso.Valor));
+            QString orcamento;
+            QString orcamentoGuardado;
+            const TRecusa recusaOrcamento = Recusa([&] {
+                const TVendaOrcamentoAcessoRemoto api = Orcamentos();
+                const TVendaOrcamento criado = api.Criar(dadosOrcamento);
+                const TVendaOrcamento lido = api.Obter(criado.Id);
+                orcamento = Resumo(criado, criado.TotalOrcamento);
+                orcamentoGuardado = Resumo(lido, lido.TotalOrcamento);
+                api.Excluir(criado.Id, criado.Versao);
+            });
+            QCOMPARE(modo + desfecho(recusaOrcamento, orcamento), esperado);
+            QCOMPARE(orcamentoGuardado, orcamento);
+
+            TVendaGravacao dadosVenda = GravacaoVenda(caso.Linhas);
+            dadosVenda.DescontoForma = dadosOrcamento.DescontoForma;
+            dadosVenda.DescontoPercentual = dadosOrcamento.DescontoPercentual;
+            dadosVenda.DescontoValor = dadosOrcamento.DescontoValor;
+            QString venda;
+            QString vendaGuardada;
+            const TRecusa recusaVenda = Recusa([&] {
+                const TVenda criada = FAPI->Criar(dadosVenda);
+                const TVenda lida = FAPI->Obter(criada.Id);
+                venda = Resumo(criada, criada.TotalVenda);
+                vendaGuardada = Resumo(lida, lida.TotalVenda);
+                FAPI->Excluir(criada.Id, criada.Versao);
+            });
+            QCOMPARE(modo + desfecho(recusaVenda, venda), esperado);
+            QCOMPARE(vendaGuardada, venda);
+        }
     }
 };
 

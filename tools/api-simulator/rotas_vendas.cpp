@@ -319,11 +319,13 @@ void ConferirIdExterno(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada 
                            "O canal " + canal.Descricao + " exige o número da venda no canal (id externo).");
 }
 
-// Totals and the discount limit of a sale whose lines or discount changed.
+// Totals and the discount limit of a sale whose lines or discount changed, as the company gives discounts
+// now (a quote's discount brought into a sale follows the same rule).
 void RecalcularVenda(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
                      TVendaDocumentoSimulada &AVenda, const TDescontoVendaSimulado &ADesconto)
 {
-    AVenda.Totais = CalcularTotaisVenda(AVenda.Itens, ADesconto);
+    AVenda.Totais = CalcularTotaisVenda(AVenda.Itens, ADesconto,
+                                        ConfiguracaoVendaSimulada(AEstado, AVenda.IdEmpresa).DescontoNoTotal);
     ConferirLimiteDescontoVenda(AEstado, ASessao, AVenda.Itens, AVenda);
 }
 
@@ -1177,7 +1179,11 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
     };
 
     venda(0, true, TJSON::array({item(cafe, 0, "2", "10.0000"), item(acucar, 0, "1.5", "10.0000")}));
-    venda(1, false, TJSON::array({item(sabonete, 0, "3", "3.5000")}), "Maria Aparecida", "0.50");
+    // 0.50 off: on the total where the company gives it there, else on the soap's price.
+    if (ConfiguracaoVendaSimulada(AEstado, empresa.Id).DescontoNoTotal)
+        venda(1, false, TJSON::array({item(sabonete, 0, "3", "3.5000")}), "Maria Aparecida", "0.50");
+    else
+        venda(1, false, TJSON::array({item(sabonete, 0, "3", "3.3333")}), "Maria Aparecida");
 
     TVendaDocumentoSimulada &semRetirada = venda(4, true, TJSON::array({item(acucar, 0, "2", "10.0000")}));
     finalizar(semRetirada, 4);

@@ -2,6 +2,7 @@
 
 #include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
+#include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 
 #include <algorithm>
@@ -100,7 +101,8 @@ void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, TOr
             throw ERespostaErro(422, "BONIFICACAO_INVALIDA",
                                 "Orçamento não leva item bonificado: informe o preço de " +
                                     linha.DescricaoProduto + ".");
-    lido.Totais = CalcularTotaisVenda(lido.Itens, desconto);
+    lido.Totais = CalcularTotaisVenda(lido.Itens, desconto,
+                                      ConfiguracaoVendaSimulada(AEstado, lido.IdEmpresa).DescontoNoTotal);
     ConferirLimiteDescontoVenda(AEstado, ASessao, lido.Itens, lido);
     AOrcamento = std::move(lido);
 }
@@ -282,7 +284,8 @@ TJSON LinhaDemonstracao(const std::vector<TProdutoReferenciaSimulado> &AProdutos
 // Quotes of the default company's first unit, written by the administrator in the weeks before the demo's
 // day: issued ones still valid, expired long ago and expired yesterday; drafts valid until today and with no
 // validity at all. Their numbers leave gaps, as older quotes were deleted, so that a search for "12" finds
-// 112 and 120 and not 7.
+// 112 and 120 and not 7. Two of them were given a discount: on the total where the company gives it there,
+// else on the lines (the same amount), so the totals do not depend on how the demo was started.
 void CarregarDemonstracao(TEstadoSimulador &AEstado)
 {
     const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
@@ -300,6 +303,11 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
         if (tabela.Descricao == "Tabela Atacado")
             idAtacado = tabela.Id;
 
+    const bool descontoNoTotal = ConfiguracaoVendaSimulada(AEstado, empresa.Id).DescontoNoTotal;
+    const auto preco = [descontoNoTotal](const char *ANoTotal, const char *ANasLinhas) {
+        return descontoNoTotal ? ANoTotal : ANasLinhas;
+    };
+
     struct TOrcamentoDemonstracao
     {
         std::int64_t Numero;
@@ -307,6 +315,7 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
         int DiasAntes; // created that many days before the demo's day
         const char *Validade;
         TJSON Corpo;
+        TJSON DescontoNoTotal = TJSON::object(); // the body's discount members, when given on the total
     };
     const char *const cafe = "Café torrado e moído 500 g";
     const TOrcamentoDemonstracao orcamentos[] = {
@@ -320,11 +329,11 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
                {"id_vendedor", idPessoa("Maria Aparecida Souza")},
                {"id_tabela_preco", idAtacado},
                {"observacao", "Reposição mensal da cantina"},
-               {"desconto_forma", "P"},
-               {"desconto_percentual", "2.5000"},
-               {"itens",
-                TJSON::array({LinhaDemonstracao(produtos, "Açúcar cristal a granel", 0, "25.5", "9.0000"),
-                              LinhaDemonstracao(produtos, "Sabonete neutro 90 g", 0, "48", "3.2000")})}}},
+               {"itens", TJSON::array({LinhaDemonstracao(produtos, "Açúcar cristal a granel", 0, "25.5",
+                                                         preco("9.0000", "8.7750")),
+                                       LinhaDemonstracao(produtos, "Sabonete neutro 90 g", 0, "48",
+                                                         preco("3.2000", "3.1200"))})}},
+         TJSON{{"desconto_forma", "P"}, {"desconto_percentual", "2.5000"}}},
         {115, "A", 10, "2026-12-09",
          TJSON{{"id_pessoa", idPessoa("Maria Aparecida Souza")},
                {"itens", TJSON::array({LinhaDemonstracao(produtos, cafe, 0, "6", "9.5000")})}}},
@@ -339,15 +348,17 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
          TJSON{{"id_pessoa", idPessoa("John Smith")},
                {"id_vendedor", idPessoa("Carlos Eduardo Lima")},
                {"observacao", "Entrega combinada para sexta-feira"},
-               {"desconto_forma", "V"},
-               {"desconto_valor", "3.00"},
-               {"itens", TJSON::array({LinhaDemonstracao(produtos, cafe, 1, "1", "118.0000"),
-                                       LinhaDemonstracao(produtos, "Açúcar cristal a granel", 0, "2.5",
-                                                         "10.0000")})}}},
+               {"itens",
+                TJSON::array({LinhaDemonstracao(produtos, cafe, 1, "1", preco("118.0000", "115.0000")),
+                              LinhaDemonstracao(produtos, "Açúcar cristal a granel", 0, "2.5", "10.0000")})}},
+         TJSON{{"desconto_forma", "V"}, {"desconto_valor", "3.00"}}},
     };
     TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
     for (const TOrcamentoDemonstracao &demonstracao : orcamentos) {
-        TOrcamentoSimulado &orcamento = CriarOrcamento(AEstado, sessao, demonstracao.Corpo, true);
+        TJSON corpo = demonstracao.Corpo;
+        if (descontoNoTotal)
+            corpo.update(demonstracao.DescontoNoTotal);
+        TOrcamentoSimulado &orcamento = CriarOrcamento(AEstado, sessao, corpo, true);
         orcamento.Numero = demonstracao.Numero;
         orcamento.DataValidade = demonstracao.Validade;
         orcamento.CriadoEm = orcamento.AlteradoEm = InstanteDemonstracaoSimulador() -

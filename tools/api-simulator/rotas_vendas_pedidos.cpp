@@ -348,7 +348,7 @@ void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, con
     APedido.FretePorConta = frete;
     APedido.Observacao = TextoOpcional(ACorpo, "observacao");
     // The order has no discount of its own: its total is the lines'.
-    APedido.TotalPedido = CalcularTotaisVenda(linhas, {}).Total;
+    APedido.TotalPedido = CalcularTotaisVenda(linhas, {}, false).Total;
     // A draft may go past a limit; whoever releases it authorises the discount.
     APedido.DescontoAcimaDoLimite = std::any_of(linhas.begin(), linhas.end(), LinhaVendaPassaDoLimite);
     APedido.IdUsuarioAutorizacaoDesconto = 0;

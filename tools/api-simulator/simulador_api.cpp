@@ -304,6 +304,9 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasPessoas(FRotas);
     RegistrarRotasCadastrosComerciais(FRotas);
     RegistrarRotasCondicoesConfiguracoes(FRotas);
+    // Before the demo's sales documents, which give their discounts the way the settings say.
+    if (FOpcoes.DescontoVendasNoTotal)
+        DefinirFormaDescontoVendasSimulada(FEstado, true);
     RegistrarRotasEstoque(FRotas);
     RegistrarRotasVendasOpcoes(FRotas);
     // The demo's sales come first: the goods they took are gone when the demo's orders reserve theirs.
@@ -312,8 +315,6 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasVendasPedidos(FRotas);
     if (FOpcoes.LinhasCadastro > 0)
         DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
-    if (FOpcoes.DescontoVendasNoTotal)
-        DefinirFormaDescontoVendasSimulada(FEstado, true);
 }
 
 TSimuladorAPI::~TSimuladorAPI()

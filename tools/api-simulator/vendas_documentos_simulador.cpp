@@ -351,12 +351,17 @@ TDescontoVendaSimulado LerDescontoVendaDoCorpo(const TJSON &ACorpo)
 }
 
 TTotaisVendaSimulados CalcularTotaisVenda(const std::vector<TLinhaVendaSimulada> &ALinhas,
-                                          const TDescontoVendaSimulado &ADesconto)
+                                          const TDescontoVendaSimulado &ADesconto, bool ADescontoNoTotal)
 {
     TTotaisVendaSimulados totais;
     for (const TLinhaVendaSimulada &linha : ALinhas)
         totais.Subtotal += linha.TotalItem;
     totais.Desconto.Forma = ADesconto.Forma;
+    // Line by line the subtotal is already net: the lines' discounts taken off again would count twice.
+    if (!ADescontoNoTotal) {
+        totais.Total = totais.Subtotal;
+        return totais;
+    }
     if (ADesconto.Forma == "P") {
         if (ADesconto.Percentual > 100 * PotenciaDez(GCasasPrecoVenda))
             throw Invalido("DESCONTO_INVALIDO", "O desconto não pode passar de 100%.");

@@ -286,11 +286,14 @@ void EscreverCabecalhoVendaJSON(const TCabecalhoVendaSimulado &ACabecalho, TJSON
 
 // "desconto_forma" ("P", "V" or absent), "desconto_percentual" and "desconto_valor" of the body.
 TDescontoVendaSimulado LerDescontoVendaDoCorpo(const TJSON &ACorpo);
-// The subtotal of the lines and the discount typed applied to it: the form typed rewrites the other member
-// (value from percentage rounded to money, percentage from value to 4 decimals); a discount above the
-// subtotal is a 422.
+// The subtotal of the lines and the discount typed on the document. When the company gives the discount on
+// the total (ADescontoNoTotal), the form typed rewrites the other member (value from percentage rounded to
+// money, percentage from value to 4 decimals) and a discount above 100% or the subtotal is a 422. Line by
+// line, the lines already carry the discount and the subtotal is net of it: what the body says about the
+// document's discount is only what the person saw, so the form is kept as sent, both amounts are 0, nothing
+// is checked and the total is the subtotal.
 TTotaisVendaSimulados CalcularTotaisVenda(const std::vector<TLinhaVendaSimulada> &ALinhas,
-                                          const TDescontoVendaSimulado &ADesconto);
+                                          const TDescontoVendaSimulado &ADesconto, bool ADescontoNoTotal);
 // Whether a line's discount goes past its limit, exactly: (table - sold) x 100 > limit x table.
 bool LinhaVendaPassaDoLimite(const TLinhaVendaSimulada &ALinha);
 // "DESCONTO_ACIMA_DO_LIMITE" (422) unless the session's user is a system administrator, who authorises it:
