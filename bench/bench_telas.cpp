@@ -36,6 +36,7 @@
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
+#include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/form_base.h"
@@ -687,11 +688,17 @@ double TabelaSimplesMesmasCelulas()
 
 // The table's pairs, in the order they run; the list rows set the simulator's brands to their count and
 
-// Answers the line dialog as a person who has chosen the product and typed the quantity and cost, then
-// presses Confirmar: the clock starts at the press. Questions are answered Yes; messages are kept.
+// Answers a page's questions Yes and keeps its last message. A dialog run modally is shown and painted, then
+// filled by the row's APreencher as a person would (answering its Confirmar button, or null for a dialog the
+// row does not expect: rejected) and confirmed: the clock starts at the press.
 class TDialogosBancada final : public IDialogos
 {
 public:
+    using TPreenchimento = std::function<TBotao *(QDialog *)>;
+    explicit TDialogosBancada(TPreenchimento APreencher)
+        : FPreencher(std::move(APreencher))
+    {}
+
     void MostrarMensagem(QWidget *, TTipoMensagem, const QString &, const QString &ATexto) override
     {
         UltimaMensagem = ATexto;
@@ -699,26 +706,42 @@ public:
     bool Perguntar(QWidget *, const QString &, const QString &, bool) override { return true; }
     int ExecutarModal(QDialog *ADialogo) override
     {
-        auto *linha = qobject_cast<TDocumentoEstoqueItemForm *>(ADialogo);
-        if (!linha)
-            return QDialog::Rejected;
         {
-            TEsperaPintura pintura(linha);
-            linha->show();
+            TEsperaPintura pintura(ADialogo);
+            ADialogo->show();
             pintura.Esperar();
         }
-        linha->fraProduto->DefinirPorId(IdProduto);
-        linha->edtQuantidade->setText(QStringLiteral("3"));
-        linha->edtCusto->setText(QStringLiteral("4"));
+        TBotao *confirmar = FPreencher(ADialogo);
+        if (!confirmar) {
+            ADialogo->hide();
+            return QDialog::Rejected;
+        }
         QCoreApplication::processEvents();
         Relogio.start();
-        linha->btnConfirmar()->click();
-        return linha->result();
+        confirmar->click();
+        return ADialogo->result();
     }
 
-    int IdProduto = 0;
     QElapsedTimer Relogio;
     QString UltimaMensagem;
+
+private:
+    TPreenchimento FPreencher;
+};
+
+// The dialogs go to ADialogos while one of these lives.
+class TComDialogos final
+{
+public:
+    explicit TComDialogos(TDialogosBancada &ADialogos)
+        : FAnterior(DefinirDialogos(std::shared_ptr<IDialogos>(&ADialogos, [](IDialogos *) {})))
+    {}
+    ~TComDialogos() { DefinirDialogos(FAnterior); }
+    TComDialogos(const TComDialogos &) = delete;
+    TComDialogos &operator=(const TComDialogos &) = delete;
+
+private:
+    std::shared_ptr<IDialogos> FAnterior;
 };
 
 // Confirmar in the line dialog of a new initial stock to the new row and the section's summary painted. The
@@ -734,22 +757,24 @@ double LinhaPeloDialogoAtePintada(TDialogosBancada &ADialogos)
         QCoreApplication::processEvents();
     }
     QTableWidget *itens = pagina->FSecaoItens->Grade();
-    const auto anterior = DefinirDialogos(std::shared_ptr<IDialogos>(&ADialogos, [](IDialogos *) {}));
     double tempo = 0;
     bool pintada = false;
+    bool acrescentada = false;
     {
-        TEsperaPintura pintura(itens->viewport());
-        pagina->btnAdicionarItensClick();
-        pintada = pintura.Esperar();
-        tempo = MilissegundosDesde(ADialogos.Relogio);
+        const TComDialogos dialogos(ADialogos);
+        {
+            TEsperaPintura pintura(itens->viewport());
+            pagina->btnAdicionarItensClick();
+            pintada = pintura.Esperar();
+            tempo = MilissegundosDesde(ADialogos.Relogio);
+        }
+        acrescentada = pagina->Itens().size() == 1;
+        if (acrescentada) {
+            itens->setCurrentCell(0, 0);
+            pagina->btnRemoverItensClick();
+            QCoreApplication::processEvents();
+        }
     }
-    const bool acrescentada = pagina->Itens().size() == 1;
-    if (acrescentada) {
-        itens->setCurrentCell(0, 0);
-        pagina->btnRemoverItensClick();
-        QCoreApplication::processEvents();
-    }
-    DefinirDialogos(anterior);
     if (!acrescentada)
         throw EMedidaFalhou("the line was not added: " + ADialogos.UltimaMensagem.toStdString());
     if (!pintada)
@@ -808,57 +833,24 @@ private:
 
 const QString GChaveVenda = QStringLiteral("vendas-venda");
 
-// Answers the sale page's questions Yes (leaving an edit, the table change) and runs the sale's line dialog
-// as a person who typed the next quantity, then pressed Confirmar: the clock starts at the press.
-class TDialogosVenda final : public IDialogos
+// The sale rows' dialogs: questions (leaving an edit) answered Yes, the sale's line dialog filled as a person
+// who typed Quantidade.
+struct TDialogosVenda
 {
-public:
-    void MostrarMensagem(QWidget *, TTipoMensagem, const QString &, const QString &ATexto) override
-    {
-        UltimaMensagem = ATexto;
-    }
-    bool Perguntar(QWidget *, const QString &, const QString &, bool) override { return true; }
-    int ExecutarModal(QDialog *ADialogo) override
-    {
+    QString Quantidade;
+    TDialogosBancada Dialogos{[this](QDialog *ADialogo) -> TBotao * {
         auto *linha = qobject_cast<TVendaItemForm *>(ADialogo);
         if (!linha)
-            return QDialog::Rejected;
-        {
-            TEsperaPintura pintura(linha);
-            linha->show();
-            pintura.Esperar();
-        }
+            return nullptr;
         linha->edtQuantidade->setText(Quantidade);
-        QCoreApplication::processEvents();
-        Relogio.start();
-        linha->btnConfirmar()->click();
-        return linha->result();
-    }
-
-    QString Quantidade;
-    QElapsedTimer Relogio;
-    QString UltimaMensagem;
-};
-
-// The sale page's dialogs go to ADialogos while one of these lives.
-class TComDialogosVenda final
-{
-public:
-    explicit TComDialogosVenda(TDialogosVenda &ADialogos)
-        : FAnterior(DefinirDialogos(std::shared_ptr<IDialogos>(&ADialogos, [](IDialogos *) {})))
-    {}
-    ~TComDialogosVenda() { DefinirDialogos(FAnterior); }
-    TComDialogosVenda(const TComDialogosVenda &) = delete;
-    TComDialogosVenda &operator=(const TComDialogosVenda &) = delete;
-
-private:
-    std::shared_ptr<IDialogos> FAnterior;
+        return linha->btnConfirmar();
+    }};
 };
 
 // A sale page back on its list: an edit cancelled (the question answered Yes), a sale shown left.
 void VoltarVendaParaLista(TVendaForm *APagina, TDialogosVenda &ADialogos)
 {
-    const TComDialogosVenda dialogos(ADialogos);
+    const TComDialogos dialogos(ADialogos.Dialogos);
     if (APagina->EstadoCrud() == ecEditando || APagina->EstadoCrud() == ecIncluindo) {
         APagina->btnCancelarClick();
         QCoreApplication::processEvents();
@@ -981,7 +973,7 @@ public:
             pintura.Esperar();
         }
         PesquisarVendaGerada(FPagina.get(), AConsumidor, AId);
-        const TComDialogosVenda dialogos(FDialogos);
+        const TComDialogos dialogos(FDialogos.Dialogos);
         FPagina->grdResultadosDblClick();
         QCoreApplication::processEvents();
         FPagina->btnEditarClick();
@@ -1008,19 +1000,19 @@ public:
         const int indice = FLinhas / 2;
         FAlternar = !FAlternar;
         FDialogos.Quantidade = FAlternar ? QStringLiteral("11") : QStringLiteral("12");
-        const TComDialogosVenda dialogos(FDialogos);
+        const TComDialogos dialogos(FDialogos.Dialogos);
         bool pintada = false;
         double tempo = 0;
         {
             TEsperaPintura pintura(itens->viewport());
             FPagina->btnItemAlterarClick();
             pintada = pintura.Esperar();
-            tempo = MilissegundosDesde(FDialogos.Relogio);
+            tempo = MilissegundosDesde(FDialogos.Dialogos.Relogio);
         }
         if (FPagina->Itens().at(indice).QuantidadeApresentacao !=
             TNumeroDecimal::DeTextoInvariante(FDialogos.Quantidade))
             throw EMedidaFalhou("the line's quantity did not change: " +
-                                FDialogos.UltimaMensagem.toStdString());
+                                FDialogos.Dialogos.UltimaMensagem.toStdString());
         if (!pintada)
             throw EMedidaFalhou("the changed line was not painted");
         return tempo;
@@ -1041,7 +1033,7 @@ double VendaParaOutraTabela(TDialogosVenda &ADialogos, const QString &ATabela, i
                             std::vector<std::string> &AAlvos)
 {
     TVendaForm *pagina = PaginaVendaNaLista(ADialogos);
-    const TComDialogosVenda dialogos(ADialogos);
+    const TComDialogos dialogos(ADialogos.Dialogos);
     pagina->grdResultadosDblClick();
     QCoreApplication::processEvents();
     pagina->btnEditarClick();
@@ -1072,7 +1064,7 @@ double VendaParaOutraTabela(TDialogosVenda &ADialogos, const QString &ATabela, i
     VoltarVendaParaLista(pagina, ADialogos);
     if (!repreciada || !pintada)
         throw EMedidaFalhou("the lines were not repriced and painted: " +
-                            ADialogos.UltimaMensagem.toStdString());
+                            ADialogos.Dialogos.UltimaMensagem.toStdString());
     if (int(AAlvos.size()) != ALinhas)
         throw EMedidaFalhou("the page sent " + std::to_string(AAlvos.size()) + " product requests");
     return tempo;
@@ -1163,7 +1155,16 @@ void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimu
     const QString consumidor = QStringLiteral("Bancada de %1 linhas").arg(ALinhas);
     const QString consumidorMenor = QStringLiteral("Bancada de %1 linhas").arg(ALinhas / 10);
     auto dialogos = std::make_shared<TDialogosVenda>();
+    // The large sale, made once by whichever of the rows runs first (a case filter may skip the others).
     auto id = std::make_shared<std::int64_t>(0);
+    const auto GerarVenda = [&ASimulador, id, consumidor, ALinhas] {
+        if (*id != 0)
+            return;
+        const std::string nome = consumidor.toStdString();
+        *id = ASimulador.ComEstado([ALinhas, &nome](TEstadoSimulador &AEstado) {
+            return GerarVendaSimulada(AEstado, ALinhas, nome);
+        });
+    };
     auto documento = std::make_shared<std::unique_ptr<TReferenciaLista>>();
     auto endereco = std::make_shared<std::string>();
     const QString linhas = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(ALinhas);
@@ -1175,11 +1176,8 @@ void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimu
                               throw EMedidaFalhou("the plain grid shows another number of lines");
                           return tempo;
                       },
-                      [&ASimulador, dialogos, id, documento, endereco, consumidor, ALinhas] {
-                          const std::string nome = consumidor.toStdString();
-                          *id = ASimulador.ComEstado([ALinhas, &nome](TEstadoSimulador &AEstado) {
-                              return GerarVendaSimulada(AEstado, ALinhas, nome);
-                          });
+                      [&ASimulador, GerarVenda, dialogos, id, documento, endereco, consumidor, ALinhas] {
+                          GerarVenda();
                           TVendaForm *pagina = PaginaVendaNaLista(*dialogos);
                           PesquisarVendaGerada(pagina, consumidor, *id);
                           VendaAteLinhasPintadas(*dialogos, ALinhas);
@@ -1199,7 +1197,8 @@ void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimu
              .arg(ALinhas / 10),
          "ms", [grande] { return (*grande)->AlterarQuantidade(); },
          [pequena] { return (*pequena)->AlterarQuantidade(); },
-         [&ASimulador, dialogos, id, grande, pequena, consumidor, consumidorMenor, ALinhas] {
+         [&ASimulador, GerarVenda, dialogos, id, grande, pequena, consumidor, consumidorMenor, ALinhas] {
+             GerarVenda();
              const std::string nome = consumidorMenor.toStdString();
              const std::int64_t idMenor = ASimulador.ComEstado([ALinhas, &nome](TEstadoSimulador &AEstado) {
                  return GerarVendaSimulada(AEstado, ALinhas / 10, nome);
@@ -1217,7 +1216,8 @@ void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimu
              return VendaParaOutraTabela(*dialogos, QStringLiteral("Tabela Atacado"), ALinhas, alvos);
          },
          [referencia] { return (*referencia)->Reprecificar(); },
-         [&ASimulador, dialogos, grande, pequena, referencia, consumidor, id, ALinhas] {
+         [&ASimulador, GerarVenda, dialogos, grande, pequena, referencia, consumidor, id, ALinhas] {
+             GerarVenda();
              grande->reset();
              pequena->reset();
              TVendaForm *pagina = PaginaVendaNaLista(*dialogos);
@@ -1369,19 +1369,28 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
          }});
 
     // One line of a new initial stock through its dialog: Confirmar to the row and summary painted.
-    auto dialogos = std::make_shared<TDialogosBancada>();
+    auto idProduto = std::make_shared<int>(0);
+    auto dialogos = std::make_shared<TDialogosBancada>([idProduto](QDialog *ADialogo) -> TBotao * {
+        auto *linha = qobject_cast<TDocumentoEstoqueItemForm *>(ADialogo);
+        if (!linha)
+            return nullptr;
+        linha->fraProduto->DefinirPorId(*idProduto);
+        linha->edtQuantidade->setText(QStringLiteral("3"));
+        linha->edtCusto->setText(QStringLiteral("4"));
+        return linha->btnConfirmar();
+    });
     auto linha = std::make_shared<std::unique_ptr<TReferenciaLinha>>();
     pares.push_back({QStringLiteral("Confirmar no diálogo até a linha do documento pintada / grade simples"),
                      Milissegundos, [dialogos] { return LinhaPeloDialogoAtePintada(*dialogos); },
                      [linha] { return (*linha)->Acrescentar(); },
-                     [dialogos, linha] {
+                     [idProduto, linha] {
                          const TEstoqueInicialAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
                                                                SessaoContextoAutenticado());
                          for (const TDocumentoEstoqueOpcaoProduto &produto :
                               api.ListarProdutosAtivos(QStringLiteral("Açúcar cristal")))
                              if (produto.Descricao == QStringLiteral("Açúcar cristal a granel"))
-                                 dialogos->IdProduto = produto.Id;
-                         if (dialogos->IdProduto == 0)
+                                 *idProduto = produto.Id;
+                         if (*idProduto == 0)
                              throw EMedidaFalhou("the demo's bulk sugar is not offered");
                          *linha = std::make_unique<TReferenciaLinha>();
                      }});
