@@ -40,6 +40,7 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/form_base.h"
+#include "framework/ui/form_base_crud.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
 #include "purchasing-stock/documento_estoque_form.h"
@@ -575,23 +576,30 @@ TDocumentoEstoqueForm *PaginaEstoqueInicialNaLista()
     return documento;
 }
 
-// The list's current row (the generated document) opened as Enter opens it, to its lines painted: the
-// document's request and reading, the locations, the edit card and the lines grid. Back to the list after.
-double DocumentoAteLinhasPintadas(int ALinhas)
+// A document page's current list row opened as Enter opens it, to its lines grid AItens painted with
+// ALinhas rows: milliseconds.
+double AbrirAteLinhasPintadas(TfrmBaseCrud *APagina, QTableWidget *AItens, int ALinhas)
 {
-    TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
-    QTableWidget *itens = pagina->FSecaoItens->Grade();
     QElapsedTimer relogio;
     relogio.start();
     {
-        TEsperaPintura pintura(itens->viewport());
-        pagina->grdResultadosDblClick();
+        TEsperaPintura pintura(AItens->viewport());
+        APagina->grdResultadosDblClick();
         if (!pintura.Esperar())
             throw EMedidaFalhou("the lines grid was not painted");
     }
     const double tempo = MilissegundosDesde(relogio);
-    if (itens->rowCount() != ALinhas)
-        throw EMedidaFalhou("the document shows " + std::to_string(itens->rowCount()) + " lines");
+    if (AItens->rowCount() != ALinhas)
+        throw EMedidaFalhou("the document shows " + std::to_string(AItens->rowCount()) + " lines");
+    return tempo;
+}
+
+// The list's current row (the generated document) opened, to its lines painted: the document's request and
+// reading, the locations, the edit card and the lines grid. Back to the list after.
+double DocumentoAteLinhasPintadas(int ALinhas)
+{
+    TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
+    const double tempo = AbrirAteLinhasPintadas(pagina, pagina->FSecaoItens->Grade(), ALinhas);
     pagina->btnVoltarClick();
     QCoreApplication::processEvents();
     return tempo;
@@ -889,23 +897,12 @@ TVendaForm *PaginaVendaNaLista(TDialogosVenda &ADialogos)
     return venda;
 }
 
-// The list's current row (the generated sale) opened as Enter opens it, to its lines painted: the sale's
+// The list's current row (the generated sale) opened, to its lines painted: the sale's
 // request and reading, the header shown, the lines, totals and instalments. Back to the list after.
 double VendaAteLinhasPintadas(TDialogosVenda &ADialogos, int ALinhas)
 {
     TVendaForm *pagina = PaginaVendaNaLista(ADialogos);
-    QTableWidget *itens = pagina->FSecaoItens->Grade();
-    QElapsedTimer relogio;
-    relogio.start();
-    {
-        TEsperaPintura pintura(itens->viewport());
-        pagina->grdResultadosDblClick();
-        if (!pintura.Esperar())
-            throw EMedidaFalhou("the sale's lines were not painted");
-    }
-    const double tempo = MilissegundosDesde(relogio);
-    if (itens->rowCount() != ALinhas)
-        throw EMedidaFalhou("the sale shows " + std::to_string(itens->rowCount()) + " lines");
+    const double tempo = AbrirAteLinhasPintadas(pagina, pagina->FSecaoItens->Grade(), ALinhas);
     VoltarVendaParaLista(pagina, ADialogos);
     return tempo;
 }
