@@ -10,10 +10,16 @@
 // matrix against a plain table of the same cells; an initial stock of 2,000 lines opened from the list to
 // its lines painted against the plain program reading the same document and filling a plain QTableWidget with
 // the same texts; Confirmar in the line dialog of a new initial stock to the new line painted against a plain
-// grid appending one row. Some steps that build screens also stand alone, as Google
-// Benchmark timings after the table. Build a Release tree for numbers that mean anything:
+// grid appending one row; a sale of 500 generated lines opened from the list against the plain program
+// reading it, one quantity changed through the sale's line dialog on that sale against the same on a sale of
+// 50 lines, and that sale moved to another price table (500 product requests) against the plain program
+// making the same requests. Some steps that build screens also stand alone, as Google Benchmark timings after
+// the table. Build a Release tree for numbers that mean anything:
 //
-//     bench_telas [--pares=N] [Google Benchmark's options]     (8 pairs by default, the first thrown away)
+//     bench_telas [--pares=N] [--casos=TEXT] [Google Benchmark's options]
+//
+// 8 pairs by default, the first thrown away; --casos= runs only the rows whose case contains TEXT ("venda":
+// the sale's rows).
 //
 // The process timings run bench_cliente_filho ("login <origem>", "sessao <origem>"), which links what the
 // client program links and nothing of the benchmark or the simulator, and the minimal program
@@ -25,24 +31,31 @@
 #include "catalog/paginas_catalogo.h"
 #include "catalog/produto_variacoes_form.h"
 #include "framework/base/formato_regional.h"
+#include "framework/domain/exibicao_numero.h"
 #include "framework/domain/numero_decimal.h"
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
+#include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/form_base.h"
+#include "framework/ui/form_base_crud.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
 #include "purchasing-stock/documento_estoque_form.h"
 #include "purchasing-stock/documento_estoque_item_form.h"
 #include "purchasing-stock/paginas_estoque.h"
+#include "sales/paginas_vendas.h"
+#include "sales/venda_form.h"
+#include "sales/venda_item_form.h"
 #include "shell/abas_frame.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
 #include "shell/login_form.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_estoque.h"
+#include "tools/api-simulator/rotas_vendas.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QApplication>
@@ -146,12 +159,14 @@ double MilissegundosDesde(const QElapsedTimer &ARelogio)
 
 // Runs every pair AVezes + 1 times, the program first in odd pairs and the reference first in even ones, and
 // prints the table of medians with the first pair thrown away (the caches and the simulator's first answer
-// warm there). Answers whether every pair ran.
-bool ImprimirTabela(const std::vector<TParMedido> &APares, int AVezes)
+// warm there); only the pairs whose case contains AFiltro run. Answers whether every pair ran.
+bool ImprimirTabela(const std::vector<TParMedido> &APares, int AVezes, const QString &AFiltro)
 {
     std::printf("%-64s %-4s %10s %11s %10s\n", "caso", "", "programa", "referência", "prog./ref.");
     bool tudo = true;
     for (const TParMedido &par : APares) {
+        if (!par.Caso.contains(AFiltro))
+            continue;
         std::vector<double> programa;
         std::vector<double> referencia;
         try {
@@ -338,6 +353,8 @@ struct TUltimoPedido
 {
     std::mutex Bloqueio;
     std::string Alvo;
+    // The sale's product requests since they were last cleared, in order.
+    std::vector<std::string> Produtos;
 } GUltimoPedido;
 
 // The brands page open in the shown main window, its grid and search box.
@@ -559,23 +576,30 @@ TDocumentoEstoqueForm *PaginaEstoqueInicialNaLista()
     return documento;
 }
 
-// The list's current row (the generated document) opened as Enter opens it, to its lines painted: the
-// document's request and reading, the locations, the edit card and the lines grid. Back to the list after.
-double DocumentoAteLinhasPintadas(int ALinhas)
+// A document page's current list row opened as Enter opens it, to its lines grid AItens painted with
+// ALinhas rows: milliseconds.
+double AbrirAteLinhasPintadas(TfrmBaseCrud *APagina, QTableWidget *AItens, int ALinhas)
 {
-    TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
-    QTableWidget *itens = pagina->FSecaoItens->Grade();
     QElapsedTimer relogio;
     relogio.start();
     {
-        TEsperaPintura pintura(itens->viewport());
-        pagina->grdResultadosDblClick();
+        TEsperaPintura pintura(AItens->viewport());
+        APagina->grdResultadosDblClick();
         if (!pintura.Esperar())
             throw EMedidaFalhou("the lines grid was not painted");
     }
     const double tempo = MilissegundosDesde(relogio);
-    if (itens->rowCount() != ALinhas)
-        throw EMedidaFalhou("the document shows " + std::to_string(itens->rowCount()) + " lines");
+    if (AItens->rowCount() != ALinhas)
+        throw EMedidaFalhou("the document shows " + std::to_string(AItens->rowCount()) + " lines");
+    return tempo;
+}
+
+// The list's current row (the generated document) opened, to its lines painted: the document's request and
+// reading, the locations, the edit card and the lines grid. Back to the list after.
+double DocumentoAteLinhasPintadas(int ALinhas)
+{
+    TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
+    const double tempo = AbrirAteLinhasPintadas(pagina, pagina->FSecaoItens->Grade(), ALinhas);
     pagina->btnVoltarClick();
     QCoreApplication::processEvents();
     return tempo;
@@ -672,11 +696,17 @@ double TabelaSimplesMesmasCelulas()
 
 // The table's pairs, in the order they run; the list rows set the simulator's brands to their count and
 
-// Answers the line dialog as a person who has chosen the product and typed the quantity and cost, then
-// presses Confirmar: the clock starts at the press. Questions are answered Yes; messages are kept.
+// Answers a page's questions Yes and keeps its last message. A dialog run modally is shown and painted, then
+// filled by the row's APreencher as a person would (answering its Confirmar button, or null for a dialog the
+// row does not expect: rejected) and confirmed: the clock starts at the press.
 class TDialogosBancada final : public IDialogos
 {
 public:
+    using TPreenchimento = std::function<TBotao *(QDialog *)>;
+    explicit TDialogosBancada(TPreenchimento APreencher)
+        : FPreencher(std::move(APreencher))
+    {}
+
     void MostrarMensagem(QWidget *, TTipoMensagem, const QString &, const QString &ATexto) override
     {
         UltimaMensagem = ATexto;
@@ -684,26 +714,42 @@ public:
     bool Perguntar(QWidget *, const QString &, const QString &, bool) override { return true; }
     int ExecutarModal(QDialog *ADialogo) override
     {
-        auto *linha = qobject_cast<TDocumentoEstoqueItemForm *>(ADialogo);
-        if (!linha)
-            return QDialog::Rejected;
         {
-            TEsperaPintura pintura(linha);
-            linha->show();
+            TEsperaPintura pintura(ADialogo);
+            ADialogo->show();
             pintura.Esperar();
         }
-        linha->fraProduto->DefinirPorId(IdProduto);
-        linha->edtQuantidade->setText(QStringLiteral("3"));
-        linha->edtCusto->setText(QStringLiteral("4"));
+        TBotao *confirmar = FPreencher(ADialogo);
+        if (!confirmar) {
+            ADialogo->hide();
+            return QDialog::Rejected;
+        }
         QCoreApplication::processEvents();
         Relogio.start();
-        linha->btnConfirmar()->click();
-        return linha->result();
+        confirmar->click();
+        return ADialogo->result();
     }
 
-    int IdProduto = 0;
     QElapsedTimer Relogio;
     QString UltimaMensagem;
+
+private:
+    TPreenchimento FPreencher;
+};
+
+// The dialogs go to ADialogos while one of these lives.
+class TComDialogos final
+{
+public:
+    explicit TComDialogos(TDialogosBancada &ADialogos)
+        : FAnterior(DefinirDialogos(std::shared_ptr<IDialogos>(&ADialogos, [](IDialogos *) {})))
+    {}
+    ~TComDialogos() { DefinirDialogos(FAnterior); }
+    TComDialogos(const TComDialogos &) = delete;
+    TComDialogos &operator=(const TComDialogos &) = delete;
+
+private:
+    std::shared_ptr<IDialogos> FAnterior;
 };
 
 // Confirmar in the line dialog of a new initial stock to the new row and the section's summary painted. The
@@ -719,22 +765,24 @@ double LinhaPeloDialogoAtePintada(TDialogosBancada &ADialogos)
         QCoreApplication::processEvents();
     }
     QTableWidget *itens = pagina->FSecaoItens->Grade();
-    const auto anterior = DefinirDialogos(std::shared_ptr<IDialogos>(&ADialogos, [](IDialogos *) {}));
     double tempo = 0;
     bool pintada = false;
+    bool acrescentada = false;
     {
-        TEsperaPintura pintura(itens->viewport());
-        pagina->btnAdicionarItensClick();
-        pintada = pintura.Esperar();
-        tempo = MilissegundosDesde(ADialogos.Relogio);
+        const TComDialogos dialogos(ADialogos);
+        {
+            TEsperaPintura pintura(itens->viewport());
+            pagina->btnAdicionarItensClick();
+            pintada = pintura.Esperar();
+            tempo = MilissegundosDesde(ADialogos.Relogio);
+        }
+        acrescentada = pagina->Itens().size() == 1;
+        if (acrescentada) {
+            itens->setCurrentCell(0, 0);
+            pagina->btnRemoverItensClick();
+            QCoreApplication::processEvents();
+        }
     }
-    const bool acrescentada = pagina->Itens().size() == 1;
-    if (acrescentada) {
-        itens->setCurrentCell(0, 0);
-        pagina->btnRemoverItensClick();
-        QCoreApplication::processEvents();
-    }
-    DefinirDialogos(anterior);
     if (!acrescentada)
         throw EMedidaFalhou("the line was not added: " + ADialogos.UltimaMensagem.toStdString());
     if (!pintada)
@@ -788,6 +836,398 @@ private:
     QTableWidget *FGrade;
     QLabel *FResumo;
 };
+
+// --- The sale page: a sale of hundreds of generated lines opened, one line changed, moved to another table.
+
+const QString GChaveVenda = QStringLiteral("vendas-venda");
+
+// The sale rows' dialogs: questions (leaving an edit) answered Yes, the sale's line dialog filled as a person
+// who typed Quantidade.
+struct TDialogosVenda
+{
+    QString Quantidade;
+    TDialogosBancada Dialogos{[this](QDialog *ADialogo) -> TBotao * {
+        auto *linha = qobject_cast<TVendaItemForm *>(ADialogo);
+        if (!linha)
+            return nullptr;
+        linha->edtQuantidade->setText(Quantidade);
+        return linha->btnConfirmar();
+    }};
+};
+
+// A sale page back on its list: an edit cancelled (the question answered Yes), a sale shown left.
+void VoltarVendaParaLista(TVendaForm *APagina, TDialogosVenda &ADialogos)
+{
+    const TComDialogos dialogos(ADialogos.Dialogos);
+    if (APagina->EstadoCrud() == ecEditando || APagina->EstadoCrud() == ecIncluindo) {
+        APagina->btnCancelarClick();
+        QCoreApplication::processEvents();
+    }
+    if (APagina->EstadoCrud() != ecNavegando) {
+        APagina->btnVoltarClick();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The sales list searched for AConsumidor, whose generated sale must then be its first and current row.
+void PesquisarVendaGerada(TVendaForm *APagina, const QString &AConsumidor, std::int64_t AId)
+{
+    if (QLineEdit *pesquisa = APagina->findChild<QLineEdit *>(QStringLiteral("edtPesquisa")))
+        pesquisa->setText(AConsumidor);
+    APagina->btnPesquisarClick();
+    QCoreApplication::processEvents();
+    if (APagina->Registros().isEmpty() || APagina->Registros().first().Id != AId)
+        throw EMedidaFalhou("the generated sale is not the list's first row");
+}
+
+// The sale page open in the shown main window, on its list.
+TVendaForm *PaginaVendaNaLista(TDialogosVenda &ADialogos)
+{
+    TJanelaPrincipalForm *janela = JanelaMostrada();
+    QWidget *pagina = janela->Workspace()->ConteudoPagina(GChaveVenda);
+    if (!pagina) {
+        janela->AbrirPaginaDoMenu(GChaveVenda);
+        pagina = janela->Workspace()->ConteudoPagina(GChaveVenda);
+        QCoreApplication::processEvents();
+    }
+    auto *venda = qobject_cast<TVendaForm *>(pagina);
+    if (!venda)
+        throw EMedidaFalhou("the sale page did not open");
+    VoltarVendaParaLista(venda, ADialogos);
+    return venda;
+}
+
+// The list's current row (the generated sale) opened, to its lines painted: the sale's
+// request and reading, the header shown, the lines, totals and instalments. Back to the list after.
+double VendaAteLinhasPintadas(TDialogosVenda &ADialogos, int ALinhas)
+{
+    TVendaForm *pagina = PaginaVendaNaLista(ADialogos);
+    const double tempo = AbrirAteLinhasPintadas(pagina, pagina->FSecaoItens->Grade(), ALinhas);
+    VoltarVendaParaLista(pagina, ADialogos);
+    return tempo;
+}
+
+// The plain program reading the sale: its lines with the lines grid's texts, formatted as the page formats
+// them (quantity with its unit, prices to 4 decimals, the total with thousands).
+void PreencherLinhasVenda(QTableWidget &AGrade, const QByteArray &ACorpo)
+{
+    const QJsonArray itens =
+        QJsonDocument::fromJson(ACorpo).object().value(QStringLiteral("itens")).toArray();
+    AGrade.setRowCount(0);
+    AGrade.setRowCount(int(itens.size()));
+    const TFormatSettings &formato = FormatSettings();
+    const auto texto = [](const QJsonObject &AItem, const char *ANome) {
+        return AItem.value(QLatin1String(ANome)).toString();
+    };
+    const auto numero = [&texto](const QJsonObject &AItem, const char *ANome) {
+        return TNumeroDecimal::DeTextoInvariante(texto(AItem, ANome));
+    };
+    int linha = 0;
+    for (const QJsonValue &valor : itens) {
+        const QJsonObject item = valor.toObject();
+        const int casas = item.value(QStringLiteral("casas_decimais_quantidade")).toInt();
+        const QString unidade = QStringLiteral(" ") + texto(item, "sigla_unidade_medida");
+        const QStringList textos{
+            QString::number(item.value(QStringLiteral("sequencia")).toInt()),
+            texto(item, "codigo_interno"),
+            texto(item, "descricao_produto"),
+            texto(item, "descricao_apresentacao"),
+            TextoExibicao(numero(item, "quantidade_apresentacao"), casas, formato) + unidade,
+            TextoExibicao(numero(item, "preco_tabela"), 4, formato),
+            item.value(QStringLiteral("bonificacao")).toBool()
+                ? QStringLiteral("Bonificação")
+                : TextoExibicao(numero(item, "preco_vendido"), 4, formato),
+            TextoExibicao(numero(item, "total_item"), 2, formato, meComMilhares),
+            texto(item, "descricao_local_estoque"),
+            TextoExibicao(numero(item, "quantidade_retirada_base"), casas, formato) + unidade};
+        for (int coluna = 0; coluna < textos.size(); ++coluna)
+            AGrade.setItem(linha, coluna, new QTableWidgetItem(textos.at(coluna)));
+        ++linha;
+    }
+}
+
+// A sale page of its own (not in the main window), the size of the main window's work area, shown, with
+// one generated sale open in edit: the line-change rows compare two of them.
+class TVendaEmEdicao final
+{
+public:
+    TVendaEmEdicao(TDialogosVenda &ADialogos, std::int64_t AId, const QString &AConsumidor, int ALinhas)
+        : FDialogos(ADialogos)
+        , FLinhas(ALinhas)
+    {
+        TSessaoGerenciador *sessao = SessaoGerenciador();
+        TJanelaPrincipalPagina pagina;
+        TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(GChaveVenda, nullptr, sessao->ClienteHTTP(),
+                                                          SessaoContextoAutenticado(), sessao->Permissoes(),
+                                                          sessao->UsuarioEAdministradorSistema(), pagina);
+        FPagina.reset(qobject_cast<TVendaForm *>(pagina.Formulario));
+        if (!FPagina)
+            throw EMedidaFalhou("the sale page was not created");
+        FPagina->resize(1180, 700);
+        {
+            TEsperaPintura pintura(FPagina.get());
+            FPagina->show();
+            pintura.Esperar();
+        }
+        PesquisarVendaGerada(FPagina.get(), AConsumidor, AId);
+        const TComDialogos dialogos(FDialogos.Dialogos);
+        FPagina->grdResultadosDblClick();
+        QCoreApplication::processEvents();
+        FPagina->btnEditarClick();
+        QCoreApplication::processEvents();
+        if (FPagina->EstadoCrud() != ecEditando || FPagina->Itens().size() != ALinhas)
+            throw EMedidaFalhou("the generated sale did not enter edit");
+        // A line in the middle, as a person scrolls to it.
+        FPagina->FSecaoItens->Grade()->setCurrentCell(ALinhas / 2, 2);
+        QCoreApplication::processEvents();
+    }
+    ~TVendaEmEdicao()
+    {
+        if (FPagina)
+            VoltarVendaParaLista(FPagina.get(), FDialogos);
+    }
+    TVendaEmEdicao(const TVendaEmEdicao &) = delete;
+    TVendaEmEdicao &operator=(const TVendaEmEdicao &) = delete;
+
+    // Alterar on the selected line, a new quantity typed and Confirmar pressed, to the row and the totals
+    // repainted: milliseconds from the press. The quantity alternates, so every run changes the line.
+    double AlterarQuantidade()
+    {
+        QTableWidget *itens = FPagina->FSecaoItens->Grade();
+        const int indice = FLinhas / 2;
+        FAlternar = !FAlternar;
+        FDialogos.Quantidade = FAlternar ? QStringLiteral("11") : QStringLiteral("12");
+        const TComDialogos dialogos(FDialogos.Dialogos);
+        bool pintada = false;
+        double tempo = 0;
+        {
+            TEsperaPintura pintura(itens->viewport());
+            FPagina->btnItemAlterarClick();
+            pintada = pintura.Esperar();
+            tempo = MilissegundosDesde(FDialogos.Dialogos.Relogio);
+        }
+        if (FPagina->Itens().at(indice).QuantidadeApresentacao !=
+            TNumeroDecimal::DeTextoInvariante(FDialogos.Quantidade))
+            throw EMedidaFalhou("the line's quantity did not change: " +
+                                FDialogos.Dialogos.UltimaMensagem.toStdString());
+        if (!pintada)
+            throw EMedidaFalhou("the changed line was not painted");
+        return tempo;
+    }
+
+private:
+    TDialogosVenda &FDialogos;
+    int FLinhas;
+    bool FAlternar = false;
+    std::unique_ptr<TVendaForm> FPagina;
+};
+
+// The generated sale (the list's current row) opened and put in edit (untimed), then the price table combo
+// moved to ATabela, as a person picks it: every line repriced from the server (one product request per
+// product) and the grid repainted. Milliseconds of the change; the edit is cancelled after. AAlvos receives
+// the product requests the page sent.
+double VendaParaOutraTabela(TDialogosVenda &ADialogos, const QString &ATabela, int ALinhas,
+                            std::vector<std::string> &AAlvos)
+{
+    TVendaForm *pagina = PaginaVendaNaLista(ADialogos);
+    const TComDialogos dialogos(ADialogos.Dialogos);
+    pagina->grdResultadosDblClick();
+    QCoreApplication::processEvents();
+    pagina->btnEditarClick();
+    QCoreApplication::processEvents();
+    const int indice = pagina->cmbTabelaPreco->findText(ATabela);
+    if (pagina->EstadoCrud() != ecEditando || indice < 0 || !pagina->cmbTabelaPreco->isEnabled())
+        throw EMedidaFalhou("the sale's table cannot be changed");
+    const TNumeroDecimal precoAntes = pagina->Itens().first().PrecoTabela;
+    {
+        const std::lock_guard<std::mutex> bloqueio(GUltimoPedido.Bloqueio);
+        GUltimoPedido.Produtos.clear();
+    }
+    QTableWidget *itens = pagina->FSecaoItens->Grade();
+    QElapsedTimer relogio;
+    relogio.start();
+    bool pintada = false;
+    {
+        TEsperaPintura pintura(itens->viewport());
+        pagina->cmbTabelaPreco->setCurrentIndex(indice);
+        pintada = pintura.Esperar();
+    }
+    const double tempo = MilissegundosDesde(relogio);
+    {
+        const std::lock_guard<std::mutex> bloqueio(GUltimoPedido.Bloqueio);
+        AAlvos = GUltimoPedido.Produtos;
+    }
+    const bool repreciada = pagina->Itens().first().PrecoTabela != precoAntes;
+    VoltarVendaParaLista(pagina, ADialogos);
+    if (!repreciada || !pintada)
+        throw EMedidaFalhou("the lines were not repriced and painted: " +
+                            ADialogos.Dialogos.UltimaMensagem.toStdString());
+    if (int(AAlvos.size()) != ALinhas)
+        throw EMedidaFalhou("the page sent " + std::to_string(AAlvos.size()) + " product requests");
+    return tempo;
+}
+
+// The plain program doing the repricing's work: the same product requests with libcurl (one connection
+// kept), each answer read with QJsonDocument for its first presentation's price, written into the price
+// column of a plain grid of as many rows, painted.
+class TReferenciaReprecificacao final
+{
+public:
+    // The grid starts with the sale's lines as the plain program reads them from AVenda (its address).
+    TReferenciaReprecificacao(std::vector<std::string> AEnderecos, const QTableView *AModelo,
+                              const std::string &AVenda)
+        : FCurl(curl_easy_init())
+        , FEnderecos(std::move(AEnderecos))
+        , FCabecalhos(CabecalhosDaSessao())
+        , FGrade(0, AModelo->model()->columnCount())
+    {
+        for (int coluna = 0; coluna < FGrade.columnCount(); ++coluna)
+            FGrade.setColumnWidth(coluna, AModelo->columnWidth(coluna));
+        FGrade.verticalHeader()->setDefaultSectionSize(AModelo->verticalHeader()->defaultSectionSize());
+        PreencherLinhasVenda(FGrade, ObterComCurl(FCurl, FCabecalhos, AVenda));
+        if (FGrade.rowCount() != int(FEnderecos.size()))
+            throw EMedidaFalhou("the plain grid does not hold a line per product request");
+        for (int linha = 0; linha < FGrade.rowCount(); ++linha)
+            FPrecosIniciais.append(FGrade.item(linha, 5)->text());
+        // Wide enough to show the price column, whatever the page's grid scrolls to.
+        int largura = 40;
+        for (int coluna = 0; coluna < FGrade.columnCount(); ++coluna)
+            largura += FGrade.columnWidth(coluna);
+        FGrade.resize(largura, AModelo->height());
+        TEsperaPintura inicial(FGrade.viewport());
+        FGrade.show();
+        inicial.Esperar();
+    }
+    ~TReferenciaReprecificacao() { curl_easy_cleanup(FCurl); }
+    TReferenciaReprecificacao(const TReferenciaReprecificacao &) = delete;
+    TReferenciaReprecificacao &operator=(const TReferenciaReprecificacao &) = delete;
+
+    // The price column back to the sale's table (untimed), then the requests to the grid repainted.
+    double Reprecificar()
+    {
+        for (int linha = 0; linha < FGrade.rowCount(); ++linha)
+            FGrade.item(linha, 5)->setText(FPrecosIniciais.at(linha));
+        {
+            TEsperaPintura pintura(FGrade.viewport());
+            pintura.Esperar();
+        }
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            TEsperaPintura pintura(FGrade.viewport());
+            int linha = 0;
+            for (const std::string &endereco : FEnderecos) {
+                const QJsonObject apresentacao =
+                    QJsonDocument::fromJson(ObterComCurl(FCurl, FCabecalhos, endereco))
+                        .object()
+                        .value(QStringLiteral("dados"))
+                        .toArray()
+                        .first()
+                        .toObject()
+                        .value(QStringLiteral("apresentacoes"))
+                        .toArray()
+                        .first()
+                        .toObject();
+                FGrade.item(linha++, 5)
+                    ->setText(apresentacao.value(QStringLiteral("preco_venda")).toString());
+            }
+            if (!pintura.Esperar())
+                throw EMedidaFalhou("the plain grid was not painted");
+        }
+        return MilissegundosDesde(relogio);
+    }
+
+private:
+    CURL *FCurl;
+    std::vector<std::string> FEnderecos;
+    std::vector<std::string> FCabecalhos;
+    QTableWidget FGrade;
+    QStringList FPrecosIniciais;
+};
+
+// The sale group's pairs: a sale of ALinhas generated lines (and one of a tenth of them, for the line
+// change) made on the simulator, the page's list searched for it.
+void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimulador, int ALinhas)
+{
+    const QString consumidor = QStringLiteral("Bancada de %1 linhas").arg(ALinhas);
+    const QString consumidorMenor = QStringLiteral("Bancada de %1 linhas").arg(ALinhas / 10);
+    auto dialogos = std::make_shared<TDialogosVenda>();
+    // The large sale, made once by whichever of the rows runs first (a case filter may skip the others).
+    auto id = std::make_shared<std::int64_t>(0);
+    const auto GerarVenda = [&ASimulador, id, consumidor, ALinhas] {
+        if (*id != 0)
+            return;
+        const std::string nome = consumidor.toStdString();
+        *id = ASimulador.ComEstado([ALinhas, &nome](TEstadoSimulador &AEstado) {
+            return GerarVendaSimulada(AEstado, ALinhas, nome);
+        });
+    };
+    auto documento = std::make_shared<std::unique_ptr<TReferenciaLista>>();
+    auto endereco = std::make_shared<std::string>();
+    const QString linhas = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(ALinhas);
+    APares.push_back({QStringLiteral("venda de %1 linhas aberta da lista / programa simples").arg(linhas),
+                      "ms", [dialogos, ALinhas] { return VendaAteLinhasPintadas(*dialogos, ALinhas); },
+                      [documento, endereco, ALinhas] {
+                          const double tempo = (*documento)->Listar(*endereco);
+                          if ((*documento)->Grade().rowCount() != ALinhas)
+                              throw EMedidaFalhou("the plain grid shows another number of lines");
+                          return tempo;
+                      },
+                      [&ASimulador, GerarVenda, dialogos, id, documento, endereco, consumidor, ALinhas] {
+                          GerarVenda();
+                          TVendaForm *pagina = PaginaVendaNaLista(*dialogos);
+                          PesquisarVendaGerada(pagina, consumidor, *id);
+                          VendaAteLinhasPintadas(*dialogos, ALinhas);
+                          *documento = std::make_unique<TReferenciaLista>(pagina->FSecaoItens->Grade(),
+                                                                          PreencherLinhasVenda);
+                          (*documento)->DefinirCabecalhos(CabecalhosDaSessao());
+                          *endereco = ASimulador.Origem() + "/v1/vendas/" + std::to_string(*id);
+                      }});
+
+    // One quantity through the line dialog, the large sale against one of a tenth of its lines, each in a
+    // page of its own.
+    auto grande = std::make_shared<std::unique_ptr<TVendaEmEdicao>>();
+    auto pequena = std::make_shared<std::unique_ptr<TVendaEmEdicao>>();
+    APares.push_back(
+        {QStringLiteral("venda de %1 linhas: quantidade pelo diálogo até a linha pintada / %2 linhas")
+             .arg(linhas)
+             .arg(ALinhas / 10),
+         "ms", [grande] { return (*grande)->AlterarQuantidade(); },
+         [pequena] { return (*pequena)->AlterarQuantidade(); },
+         [&ASimulador, GerarVenda, dialogos, id, grande, pequena, consumidor, consumidorMenor, ALinhas] {
+             GerarVenda();
+             const std::string nome = consumidorMenor.toStdString();
+             const std::int64_t idMenor = ASimulador.ComEstado([ALinhas, &nome](TEstadoSimulador &AEstado) {
+                 return GerarVendaSimulada(AEstado, ALinhas / 10, nome);
+             });
+             *grande = std::make_unique<TVendaEmEdicao>(*dialogos, *id, consumidor, ALinhas);
+             *pequena = std::make_unique<TVendaEmEdicao>(*dialogos, idMenor, consumidorMenor, ALinhas / 10);
+         }});
+
+    // The large sale moved to the second table: one product request per line, against the same requests.
+    auto referencia = std::make_shared<std::unique_ptr<TReferenciaReprecificacao>>();
+    APares.push_back(
+        {QStringLiteral("venda de %1 linhas para outra tabela / %1 GETs simples").arg(linhas), "ms",
+         [dialogos, ALinhas] {
+             std::vector<std::string> alvos;
+             return VendaParaOutraTabela(*dialogos, QStringLiteral("Tabela Atacado"), ALinhas, alvos);
+         },
+         [referencia] { return (*referencia)->Reprecificar(); },
+         [&ASimulador, GerarVenda, dialogos, grande, pequena, referencia, consumidor, id, ALinhas] {
+             GerarVenda();
+             grande->reset();
+             pequena->reset();
+             TVendaForm *pagina = PaginaVendaNaLista(*dialogos);
+             PesquisarVendaGerada(pagina, consumidor, *id);
+             std::vector<std::string> alvos;
+             VendaParaOutraTabela(*dialogos, QStringLiteral("Tabela Atacado"), ALinhas, alvos);
+             for (std::string &alvo : alvos)
+                 alvo = ASimulador.Origem() + alvo;
+             *referencia = std::make_unique<TReferenciaReprecificacao>(
+                 std::move(alvos), pagina->FSecaoItens->Grade(),
+                 ASimulador.Origem() + "/v1/vendas/" + std::to_string(*id));
+         }});
+}
 
 // AReferencia holds the plain list program once the page has shown its columns.
 std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
@@ -926,19 +1366,28 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
          }});
 
     // One line of a new initial stock through its dialog: Confirmar to the row and summary painted.
-    auto dialogos = std::make_shared<TDialogosBancada>();
+    auto idProduto = std::make_shared<int>(0);
+    auto dialogos = std::make_shared<TDialogosBancada>([idProduto](QDialog *ADialogo) -> TBotao * {
+        auto *linha = qobject_cast<TDocumentoEstoqueItemForm *>(ADialogo);
+        if (!linha)
+            return nullptr;
+        linha->fraProduto->DefinirPorId(*idProduto);
+        linha->edtQuantidade->setText(QStringLiteral("3"));
+        linha->edtCusto->setText(QStringLiteral("4"));
+        return linha->btnConfirmar();
+    });
     auto linha = std::make_shared<std::unique_ptr<TReferenciaLinha>>();
     pares.push_back({QStringLiteral("Confirmar no diálogo até a linha do documento pintada / grade simples"),
                      Milissegundos, [dialogos] { return LinhaPeloDialogoAtePintada(*dialogos); },
                      [linha] { return (*linha)->Acrescentar(); },
-                     [dialogos, linha] {
+                     [idProduto, linha] {
                          const TEstoqueInicialAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
                                                                SessaoContextoAutenticado());
                          for (const TDocumentoEstoqueOpcaoProduto &produto :
                               api.ListarProdutosAtivos(QStringLiteral("Açúcar cristal")))
                              if (produto.Descricao == QStringLiteral("Açúcar cristal a granel"))
-                                 dialogos->IdProduto = produto.Id;
-                         if (dialogos->IdProduto == 0)
+                                 *idProduto = produto.Id;
+                         if (*idProduto == 0)
                              throw EMedidaFalhou("the demo's bulk sugar is not offered");
                          *linha = std::make_unique<TReferenciaLinha>();
                      }});
@@ -947,6 +1396,7 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
     pares.push_back({QStringLiteral("matriz de 2.000 variações pintada / tabela simples"), Milissegundos,
                      [atributos] { return VariacoesMatrizCincoAtributos(*atributos); },
                      [] { return TabelaSimplesMesmasCelulas(); }});
+    AcrescentarParesVenda(pares, ASimulador, 500);
     return pares;
 }
 
@@ -992,6 +1442,9 @@ int main(int argc, char **argv)
         if (AMetodo == "GET" && AAlvo.starts_with(std::string("/v1") + GRotaLinhasCadastro + "?")) {
             const std::lock_guard<std::mutex> bloqueio(GUltimoPedido.Bloqueio);
             GUltimoPedido.Alvo = AAlvo;
+        } else if (AMetodo == "GET" && AAlvo.starts_with("/v1/vendas/opcoes-produtos?")) {
+            const std::lock_guard<std::mutex> bloqueio(GUltimoPedido.Bloqueio);
+            GUltimoPedido.Produtos.push_back(AAlvo);
         }
     };
     TSimuladorAPI simulador(opcoesSimulador);
@@ -1000,6 +1453,7 @@ int main(int argc, char **argv)
     RegistrarPaginasShell();
     RegistrarPaginasCadastrosSimples();
     RegistrarPaginasEstoque();
+    RegistrarPaginasVendas();
 
     CriarSessaoGerenciador(TConfiguracaoDesktop::Carregar(
                                {QStringLiteral("--api-local=") + QString::fromStdString(simulador.Origem())}),
@@ -1022,10 +1476,14 @@ int main(int argc, char **argv)
 
     // The table first, with the brands at each of its sizes; the timings alone after it, with two hundred.
     int vezes = 8;
+    QString filtro;
     std::vector<char *> argumentos(argv, argv + argc);
     for (auto argumento = argumentos.begin() + 1; argumento != argumentos.end();)
         if (QByteArray(*argumento).startsWith("--pares=")) {
             vezes = std::max(1, QByteArray(*argumento).mid(8).toInt());
+            argumento = argumentos.erase(argumento);
+        } else if (QByteArray(*argumento).startsWith("--casos=")) {
+            filtro = QString::fromLocal8Bit(QByteArray(*argumento).mid(8));
             argumento = argumentos.erase(argumento);
         } else {
             ++argumento;
@@ -1034,13 +1492,14 @@ int main(int argc, char **argv)
     bool tabelaCompleta = true;
     {
         std::unique_ptr<TReferenciaLista> referencia;
-        tabelaCompleta = ImprimirTabela(ParesDaTabela(simulador, referencia), vezes);
+        tabelaCompleta = ImprimirTabela(ParesDaTabela(simulador, referencia), vezes, filtro);
     }
     simulador.ComEstado(
         [](TEstadoSimulador &AEstado) { DefinirLinhasCadastroSimples(AEstado, GRotaLinhasCadastro, 200); });
     if (Janela) {
         Janela->Workspace()->FecharPagina(GChaveMarcas);
         Janela->Workspace()->FecharPagina(GChaveEstoqueInicial);
+        Janela->Workspace()->FecharPagina(GChaveVenda);
     }
 
     benchmark::Initialize(&quantidade, argumentos.data());

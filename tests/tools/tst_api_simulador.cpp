@@ -13,6 +13,7 @@
 #include "framework/session/sessao.h"
 #include "tests/support/arquivos_teste.h"
 #include "tools/api-simulator/rotas_estoque.h"
+#include "tools/api-simulator/rotas_vendas.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QDir>
@@ -2031,6 +2032,49 @@ private slots:
             ListarDocumentos(GFamiliasEstoque.at(1), QStringLiteral("gerada"), QString());
         QCOMPARE(lista.size(), 1);
         QCOMPARE(lista.at(0).toObject().value(QStringLiteral("quantidade_itens")).toInt(), 2000);
+    }
+
+    // A generated sale is a pending consumer sale of the default unit whose every line is a product of its
+    // own at its default-table price, each also priced, lower, in the second table the context offers.
+    void vendaGerada()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const qint64 id = FSimulador->ComEstado(
+            [](TEstadoSimulador &AEstado) { return GerarVendaSimulada(AEstado, 3, "Bancada"); });
+        const QJsonObject venda = ObjetoDe(Pedir("GET", QStringLiteral("/vendas/%1").arg(id)));
+        QCOMPARE(venda.value(QStringLiteral("situacao")).toString(), QStringLiteral("P"));
+        QCOMPARE(
+            venda.value(QStringLiteral("consumidor")).toObject().value(QStringLiteral("nome")).toString(),
+            QStringLiteral("Bancada"));
+        const QJsonArray itens = venda.value(QStringLiteral("itens")).toArray();
+        QCOMPARE(itens.size(), 3);
+
+        const QJsonArray tabelas = ObjetoDe(Pedir("GET", QStringLiteral("/vendas/contexto")))
+                                       .value(QStringLiteral("tabelas_preco"))
+                                       .toArray();
+        QVERIFY(tabelas.size() >= 2);
+        const int segunda = tabelas.at(1).toObject().value(QStringLiteral("id_tabela_preco")).toInt();
+        QSet<int> produtos;
+        for (const QJsonValue &valor : itens) {
+            const QJsonObject item = valor.toObject();
+            const int produto = item.value(QStringLiteral("id_produto")).toInt();
+            produtos.insert(produto);
+            QCOMPARE(item.value(QStringLiteral("preco_vendido")).toString(),
+                     item.value(QStringLiteral("preco_tabela")).toString());
+            const QJsonArray dados =
+                ObjetoDe(Pedir("GET", QStringLiteral("/vendas/opcoes-produtos?id_produto=%1"
+                                                     "&id_tabela_preco=%2")
+                                          .arg(produto)
+                                          .arg(segunda)))
+                    .value(QStringLiteral("dados"))
+                    .toArray();
+            QCOMPARE(dados.size(), 1);
+            const QJsonObject apresentacao =
+                dados.at(0).toObject().value(QStringLiteral("apresentacoes")).toArray().at(0).toObject();
+            const double tabela = item.value(QStringLiteral("preco_tabela")).toString().toDouble();
+            QCOMPARE(apresentacao.value(QStringLiteral("preco_venda")).toString().toDouble(), tabela * 0.9);
+        }
+        QCOMPARE(produtos.size(), 3);
     }
 
     // The demo's documents, the location rules and who may do what.

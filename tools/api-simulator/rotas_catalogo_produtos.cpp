@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -114,6 +115,7 @@ struct TCatalogoProdutosSimulado
     int UltimoIdModelo = 0;
     int UltimoIdItemProduto = 0; // presentations, codes and prices share one sequence
     int UltimoCodigoInterno = 0;
+    int UltimoIdProdutoGerado = 0; // numbers the generated products' descriptions
     std::map<int, TCatalogoEmpresa> PorEmpresa;
 };
 
@@ -1143,6 +1145,75 @@ void RegistrarProdutos(TRotasSimulador &ARotas)
 
 // --- Demo data
 
+// A price of a demo presentation: the default table's formed from the cost with a 25 % margin, any other
+// typed.
+TJSON PrecoDemonstracao(TCatalogoProdutosSimulado &ACatalogo, const TTabelaPrecoSimulada &ATabela,
+                        const std::string &APreco, TJSON ADescontoMaximo, bool AFormado)
+{
+    return TJSON{{"id_produto_apresentacao_preco", ++ACatalogo.UltimoIdItemProduto},
+                 {"uuid_produto_apresentacao_preco", NovoUUIDSimulador()},
+                 {"id_tabela_preco", ATabela.Id},
+                 {"descricao_tabela_preco", ATabela.Descricao},
+                 {"tabela_padrao", ATabela.Padrao},
+                 {"preco_venda", APreco},
+                 {"tipo_formacao", AFormado ? 2 : 1},
+                 {"percentual_formacao", AFormado ? "25.0000" : "0.0000"},
+                 {"custo_apresentacao_formacao", AFormado ? "8.00000000" : "0.00000000"},
+                 {"desconto_maximo", std::move(ADescontoMaximo)},
+                 {"versao", 1}};
+}
+
+// An active demo presentation with its internal code (also its main code) and no prices yet (they take
+// their ids after the presentation's).
+TJSON ApresentacaoDemonstracao(TCatalogoProdutosSimulado &ACatalogo, const TUnidadeSimuladaMedida &AUnidade,
+                               const std::string &ADescricao, const char *AQuantidade, bool ABase)
+{
+    const std::string codigo = NovoCodigoInterno(ACatalogo);
+    const int id = ++ACatalogo.UltimoIdItemProduto;
+    return TJSON{{"id_produto_apresentacao", id},
+                 {"uuid_produto_apresentacao", NovoUUIDSimulador()},
+                 {"id_unidade_medida", AUnidade.Id},
+                 {"descricao_unidade_medida", AUnidade.Descricao},
+                 {"sigla_unidade_medida", AUnidade.Sigla},
+                 {"descricao_apresentacao", ADescricao},
+                 {"quantidade_unidade_base", AQuantidade},
+                 {"apresentacao_base", ABase},
+                 {"codigo_interno", codigo},
+                 {"ativo", true},
+                 {"versao", 1},
+                 {"codigos", TJSON::array({TJSON{{"id_produto_codigo", ++ACatalogo.UltimoIdItemProduto},
+                                                 {"uuid_produto_codigo", NovoUUIDSimulador()},
+                                                 {"tipo_codigo", 1},
+                                                 {"codigo", codigo},
+                                                 {"principal", true},
+                                                 {"ativo", true},
+                                                 {"versao", 1}}})},
+                 {"precos", TJSON::array()}};
+}
+
+// An active demo product of the company's first category, bought and sold with stock control and no tracing.
+TProdutoSimulado &NovoProdutoDemonstracao(TCatalogoProdutosSimulado &ACatalogo, TCatalogoEmpresa &AEmpresa,
+                                          const std::string &ADescricao, TJSON AApresentacoes)
+{
+    TProdutoSimulado novo;
+    novo.Id = ++ACatalogo.UltimoIdProduto;
+    novo.Uuid = NovoUUIDSimulador();
+    novo.IdCategoria = AEmpresa.Categorias.at(0).Id;
+    novo.Descricao = ADescricao;
+    novo.Empresa = TJSON{{"ativo", true},
+                         {"permite_compra", true},
+                         {"permite_venda", true},
+                         {"controla_estoque", true},
+                         {"controla_lote", false},
+                         {"controla_validade", false},
+                         {"controla_numero_serie", false},
+                         {"versao", 1}};
+    novo.Custo = TJSON{{"custo_referencia_base", "10.00000000"}, {"versao", 1}};
+    novo.Apresentacoes = std::move(AApresentacoes);
+    AEmpresa.Produtos.push_back(std::move(novo));
+    return AEmpresa.Produtos.back();
+}
+
 void CarregarDemonstracao(TEstadoSimulador &AEstado)
 {
     TCatalogoProdutosSimulado &catalogo = Catalogo(AEstado);
@@ -1202,63 +1273,24 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
                  {{"110", "110 V", true, false}, {"220", "220 V", true, false}});
 
         // Products priced in the default table; the coffee is sold by the unit and by the box of 12.
-        const auto item = [&] { return ++catalogo.UltimoIdItemProduto; };
         const auto &un = empresa.Unidades.at(0);
         const auto &cx = empresa.Unidades.at(3);
         const auto apresentacao = [&](const TUnidadeSimuladaMedida &AUnidade, const char *ADescricao,
                                       const char *AQuantidade, bool ABase, const char *APreco) {
-            const std::string codigo = NovoCodigoInterno(catalogo);
-            return TJSON{
-                {"id_produto_apresentacao", item()},
-                {"uuid_produto_apresentacao", NovoUUIDSimulador()},
-                {"id_unidade_medida", AUnidade.Id},
-                {"descricao_unidade_medida", AUnidade.Descricao},
-                {"sigla_unidade_medida", AUnidade.Sigla},
-                {"descricao_apresentacao", ADescricao},
-                {"quantidade_unidade_base", AQuantidade},
-                {"apresentacao_base", ABase},
-                {"codigo_interno", codigo},
-                {"ativo", true},
-                {"versao", 1},
-                {"codigos", TJSON::array({TJSON{{"id_produto_codigo", item()},
-                                                {"uuid_produto_codigo", NovoUUIDSimulador()},
-                                                {"tipo_codigo", 1},
-                                                {"codigo", codigo},
-                                                {"principal", true},
-                                                {"ativo", true},
-                                                {"versao", 1}}})},
-                {"precos", TJSON::array({TJSON{{"id_produto_apresentacao_preco", item()},
-                                               {"uuid_produto_apresentacao_preco", NovoUUIDSimulador()},
-                                               {"id_tabela_preco", empresa.Tabelas.at(0).Id},
-                                               {"descricao_tabela_preco", empresa.Tabelas.at(0).Descricao},
-                                               {"tabela_padrao", true},
-                                               {"preco_venda", APreco},
-                                               {"tipo_formacao", 2},
-                                               {"percentual_formacao", "25.0000"},
-                                               {"custo_apresentacao_formacao", "8.00000000"},
-                                               {"desconto_maximo", nullptr},
-                                               {"versao", 1}}})}};
+            TJSON nova = ApresentacaoDemonstracao(catalogo, AUnidade, ADescricao, AQuantidade, ABase);
+            nova["precos"].push_back(
+                PrecoDemonstracao(catalogo, empresa.Tabelas.at(0), APreco, nullptr, true));
+            return nova;
         };
         const auto produto = [&](const char *ADescricao, const char *AReduzida, const char *AAplicacao,
                                  bool ALote, bool AValidade, bool ASerie, TJSON AApresentacoes) {
-            TProdutoSimulado novo;
-            novo.Id = ++catalogo.UltimoIdProduto;
-            novo.Uuid = NovoUUIDSimulador();
-            novo.IdCategoria = empresa.Categorias.at(0).Id;
-            novo.Descricao = ADescricao;
+            TProdutoSimulado &novo =
+                NovoProdutoDemonstracao(catalogo, empresa, ADescricao, std::move(AApresentacoes));
             novo.DescricaoReduzida = AReduzida;
             novo.DescricaoAplicacao = AAplicacao;
-            novo.Empresa = TJSON{{"ativo", true},
-                                 {"permite_compra", true},
-                                 {"permite_venda", true},
-                                 {"controla_estoque", true},
-                                 {"controla_lote", ALote},
-                                 {"controla_validade", AValidade},
-                                 {"controla_numero_serie", ASerie},
-                                 {"versao", 1}};
-            novo.Custo = TJSON{{"custo_referencia_base", "10.00000000"}, {"versao", 1}};
-            novo.Apresentacoes = std::move(AApresentacoes);
-            empresa.Produtos.push_back(std::move(novo));
+            novo.Empresa["controla_lote"] = ALote;
+            novo.Empresa["controla_validade"] = AValidade;
+            novo.Empresa["controla_numero_serie"] = ASerie;
         };
         produto("Café torrado e moído 500 g", "Café 500 g", "Bebida quente", true, true, false,
                 TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "10.0000"),
@@ -1284,18 +1316,8 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
         const TTabelaPrecoSimulada &atacado = empresa.Tabelas.at(1);
         const auto precoAtacado = [&](std::size_t AProduto, std::size_t AApresentacao, const char *APreco,
                                       TJSON ADescontoMaximo) {
-            TJSON &apresentacao = empresa.Produtos.at(AProduto).Apresentacoes.at(AApresentacao);
-            apresentacao["precos"].push_back(TJSON{{"id_produto_apresentacao_preco", item()},
-                                                   {"uuid_produto_apresentacao_preco", NovoUUIDSimulador()},
-                                                   {"id_tabela_preco", atacado.Id},
-                                                   {"descricao_tabela_preco", atacado.Descricao},
-                                                   {"tabela_padrao", false},
-                                                   {"preco_venda", APreco},
-                                                   {"tipo_formacao", 1},
-                                                   {"percentual_formacao", "0.0000"},
-                                                   {"custo_apresentacao_formacao", "0.00000000"},
-                                                   {"desconto_maximo", std::move(ADescontoMaximo)},
-                                                   {"versao", 1}});
+            empresa.Produtos.at(AProduto).Apresentacoes.at(AApresentacao)["precos"].push_back(
+                PrecoDemonstracao(catalogo, atacado, APreco, std::move(ADescontoMaximo), false));
         };
         precoAtacado(1, 0, "9.0000", "5.0000");
         precoAtacado(4, 0, "3.2000", nullptr);
@@ -1396,4 +1418,39 @@ ProdutoDaApresentacaoSimulado(const std::vector<TProdutoReferenciaSimulado> &APr
                 return &produto;
             }
     return nullptr;
+}
+
+std::vector<TProdutoVendaGeradoSimulado> GerarProdutosVendaSimulados(TEstadoSimulador &AEstado,
+                                                                     int AIdEmpresa, int AQuantidade)
+{
+    TCatalogoProdutosSimulado &catalogo = Catalogo(AEstado);
+    TCatalogoEmpresa &empresa = catalogo.PorEmpresa[AIdEmpresa];
+    std::vector<const TTabelaPrecoSimulada *> tabelas;
+    for (const TTabelaPrecoSimulada &tabela : empresa.Tabelas)
+        if (tabela.Ativo && tabelas.size() < 2)
+            tabelas.push_back(&tabela);
+    if (tabelas.size() < 2 || empresa.Unidades.empty())
+        throw std::runtime_error("A empresa " + std::to_string(AIdEmpresa) +
+                                 " não tem duas tabelas de preço ativas.");
+    std::vector<TProdutoVendaGeradoSimulado> gerados;
+    for (int i = 1; i <= AQuantidade; ++i) {
+        // Prices that differ from line to line, the second table 10 % below the first.
+        const std::int64_t centavos = 1000 + (i * 37) % 9000;
+        TJSON apresentacao =
+            ApresentacaoDemonstracao(catalogo, empresa.Unidades.at(0), "Unidade", "1.000000", true);
+        apresentacao["precos"].push_back(PrecoDemonstracao(
+            catalogo, *tabelas[0], TextoDecimalEscalado(centavos * 100, 4), nullptr, false));
+        apresentacao["precos"].push_back(
+            PrecoDemonstracao(catalogo, *tabelas[1], TextoDecimalEscalado(centavos * 90, 4), nullptr, false));
+        const int numero = ++catalogo.UltimoIdProdutoGerado;
+        char descricao[48];
+        std::snprintf(descricao, sizeof descricao, "Produto de venda gerado %05d", numero);
+        TProdutoSimulado &produto =
+            NovoProdutoDemonstracao(catalogo, empresa, descricao, TJSON::array({std::move(apresentacao)}));
+        // Sold whatever the balance: the lines need no stock location.
+        produto.Empresa["controla_estoque"] = false;
+        gerados.push_back({produto.Apresentacoes.at(0)["id_produto_apresentacao"].get<int>(),
+                           TextoDecimalEscalado(centavos * 100, 4)});
+    }
+    return gerados;
 }

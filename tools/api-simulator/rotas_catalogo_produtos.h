@@ -74,3 +74,16 @@ ProdutoDaApresentacaoSimulado(const std::vector<TProdutoReferenciaSimulado> &APr
 // products. Answers the code's id; std::runtime_error when no such presentation exists.
 int GravarCodigoExternoSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdApresentacao,
                                 int ATipoCodigo, const std::string &ACodigo);
+
+// Adds to company AIdEmpresa AQuantidade active products that may be sold without stock control ("Produto de
+// venda gerado 00001" onwards, one presentation "Unidade" each), priced in the company's first two active
+// tables (the second 10 % below the first, prices varying from product to product), and answers their
+// presentations' ids and first prices in order. For seeing and timing a sales document of hundreds of lines
+// moving between tables; std::runtime_error when the company has fewer than two active tables.
+struct TProdutoVendaGeradoSimulado
+{
+    int IdApresentacao = 0;
+    std::string PrecoPrimeiraTabela; // 4 decimals
+};
+std::vector<TProdutoVendaGeradoSimulado> GerarProdutosVendaSimulados(TEstadoSimulador &AEstado,
+                                                                     int AIdEmpresa, int AQuantidade);

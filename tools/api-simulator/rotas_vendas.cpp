@@ -1216,3 +1216,20 @@ void RegistrarRotasVendas(TRotasSimulador &ARotas)
     CarregarDemonstracao(ARotas.Estado());
     RegistrarRotas(ARotas);
 }
+
+std::int64_t GerarVendaSimulada(TEstadoSimulador &AEstado, int ALinhas, const std::string &AConsumidor)
+{
+    const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
+    TJSON itens = TJSON::array();
+    // Each line at its price in the company's default table, the one a sale without a channel takes.
+    for (const TProdutoVendaGeradoSimulado &produto :
+         GerarProdutosVendaSimulados(AEstado, sessao.IdEmpresa, ALinhas))
+        itens.push_back(TJSON{{"id_produto_apresentacao", produto.IdApresentacao},
+                              {"quantidade_apresentacao", std::to_string(1 + itens.size() % 9)},
+                              {"preco_vendido", produto.PrecoPrimeiraTabela}});
+    TVendaDocumentoSimulada nova = NovaVenda(AEstado, sessao, AEstado.Agora());
+    AplicarCorpo(
+        AEstado, sessao, nova,
+        TJSON{{"observacao", ""}, {"itens", std::move(itens)}, {"consumidor", TJSON{{"nome", AConsumidor}}}});
+    return GuardarNovaVenda(AEstado, std::move(nova), false).Id;
+}

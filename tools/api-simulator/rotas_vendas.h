@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+class TEstadoSimulador;
 class TRotasSimulador;
 
 // The sales, "/vendas", on the sales documents' store: the paged list ("pagina", "tamanho_pagina",
@@ -23,3 +27,9 @@ class TRotasSimulador;
 // first unit, ids from 2900000001. Registered after the stock and the sales options, whose registers and
 // balances it uses.
 void RegistrarRotasVendas(TRotasSimulador &ARotas);
+
+// Adds to the default company's first unit a pending sale of ALinhas lines, each of a new generated product
+// (GerarProdutosVendaSimulados: priced in the company's two first active tables) at its default-table price,
+// for the consumer named AConsumidor (no client), and answers its id. For seeing and timing a sale of
+// hundreds of lines, its table changed (the sale settings let it change).
+std::int64_t GerarVendaSimulada(TEstadoSimulador &AEstado, int ALinhas, const std::string &AConsumidor);
