@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/base/formato_regional.h"
 #include "framework/domain/numero_decimal.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QList>
+#include <QString>
 #include <QtTest>
 
 // What the tests of the sales line dialogs share: a page of the products offered under channel 3, consumer,
@@ -60,4 +62,37 @@ inline bool Ativar(QDialog *ADialogo)
     ADialogo->show();
     QApplication::setActiveWindow(ADialogo);
     return QTest::qWaitForWindowActive(ADialogo);
+}
+
+// A number as the user's format writes it, given in Brazilian form ("1.234,50").
+inline QString Num(const QString &ATexto)
+{
+    QString texto = ATexto;
+    for (QChar &c : texto) {
+        if (c == u'.')
+            c = u'\x1';
+        else if (c == u',')
+            c = FormatSettings().DecimalSeparator;
+    }
+    return texto.replace(u'\x1', FormatSettings().ThousandSeparator);
+}
+
+// Typed into the field, one key at a time; a letter beyond ASCII comes as its text, as a keyboard layout
+// that has it sends it.
+inline void Escrever(QWidget *ACampo, const QString &ATexto)
+{
+    for (const QChar caractere : ATexto) {
+        if (caractere.unicode() < 0x80)
+            QTest::keyClick(ACampo, caractere.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, ACampo, Qt::Key_unknown, QString(caractere), Qt::NoModifier);
+    }
+}
+
+// A field's text replaced as a person does it: the focus, everything selected, typed over.
+inline void Digitar(QWidget *ACampo, const QString &ATexto)
+{
+    ACampo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
+    Escrever(ACampo, ATexto);
 }

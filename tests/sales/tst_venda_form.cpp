@@ -120,27 +120,6 @@ QByteArray ArruelaJSON(int ATabela, const char *APreco)
            APreco + "\",\"desconto_maximo\":\"10.0000\"}]}],\"tem_proxima_pagina\":false}";
 }
 
-// A number as the user's format writes it, given in Brazilian form ("1.234,50").
-QString Num(const QString &ATexto)
-{
-    QString texto = ATexto;
-    for (QChar &c : texto) {
-        if (c == u'.')
-            c = u'\x1';
-        else if (c == u',')
-            c = FormatSettings().DecimalSeparator;
-    }
-    return texto.replace(u'\x1', FormatSettings().ThousandSeparator);
-}
-
-// A field's text replaced as a person does it: the focus, everything selected, typed over.
-void Digitar(QWidget *ACampo, const QString &ATexto)
-{
-    ACampo->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(ACampo, ATexto);
-}
-
 QString EstadoBotao(const TBotao *ABotao)
 {
     return ABotao->isHidden() ? QString() : ABotao->isEnabled() ? u"+"_s : u"-"_s;
