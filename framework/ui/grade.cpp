@@ -315,10 +315,10 @@ TGradeAjuste::TGradeAjuste(QTableWidget *AGrade)
     };
     const QAbstractItemModel *modelo = AGrade->model();
     connect(modelo, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &, const QModelIndex &, const QList<int> &APapeis) {
+            [this](const QModelIndex &AInicio, const QModelIndex &AFim, const QList<int> &APapeis) {
                 // A colour or a check mark leaves the texts, and so the widths, as they were.
                 if (APapeis.isEmpty() || APapeis.contains(Qt::DisplayRole) || APapeis.contains(Qt::EditRole))
-                    MarcarConteudoAlterado();
+                    MarcarLinhasAlteradas(AInicio.row(), AFim.row());
             });
     connect(modelo, &QAbstractItemModel::rowsInserted, this, &TGradeAjuste::MarcarConteudoAlterado);
     connect(modelo, &QAbstractItemModel::rowsRemoved, this, &TGradeAjuste::MarcarConteudoAlterado);
@@ -424,6 +424,25 @@ static int LarguraTexto(const QFont &AFonte, const QString &ATexto)
 void TGradeAjuste::MarcarConteudoAlterado()
 {
     FConteudoAlterado = true;
+    FPrimeiraLinhaAlterada = -1;
+    FUltimaLinhaAlterada = -1;
+}
+
+void TGradeAjuste::MarcarLinhasAlteradas(int APrimeira, int AUltima)
+{
+    if (FConteudoAlterado)
+        return;
+    if (APrimeira < 0 || AUltima < APrimeira) {
+        MarcarConteudoAlterado();
+        return;
+    }
+    if (FPrimeiraLinhaAlterada < 0) {
+        FPrimeiraLinhaAlterada = APrimeira;
+        FUltimaLinhaAlterada = AUltima;
+    } else {
+        FPrimeiraLinhaAlterada = std::min(FPrimeiraLinhaAlterada, APrimeira);
+        FUltimaLinhaAlterada = std::max(FUltimaLinhaAlterada, AUltima);
+    }
 }
 
 // AVisual null: the grid's own font.
@@ -442,13 +461,15 @@ int TGradeAjuste::LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual
     return largura;
 }
 
-void TGradeAjuste::ValidarLarguras() const
+// False when the font or the resolution changed: every width measured before is gone.
+bool TGradeAjuste::ValidarLarguras() const
 {
     const QString chave = FGrade->font().key() + QLatin1Char('@') + QString::number(FGrade->logicalDpiX());
-    if (chave != FChaveFonte) {
-        FLarguras.clear();
-        FChaveFonte = chave;
-    }
+    if (chave == FChaveFonte)
+        return true;
+    FLarguras.clear();
+    FChaveFonte = chave;
+    return false;
 }
 
 // A data cell's text width, measured once per font: the plain look's cells share the grid's font, the
@@ -480,11 +501,78 @@ int TGradeAjuste::LarguraTextoCelula(int AColuna, int ALinha) const
     return LarguraTexto(FonteCelula(VisualCelula(AColuna, ALinha)), texto);
 }
 
+static qint64 PotenciaAssinatura(qint64 AExpoente)
+{
+    qint64 resultado = 1;
+    qint64 base = 31;
+    for (; AExpoente > 0; AExpoente >>= 1) {
+        if (AExpoente & 1)
+            resultado = resultado * base % 1000000007;
+        base = base * base % 1000000007;
+    }
+    return resultado;
+}
+
+// The reading of the rows changed since the last one, when nothing else changed: each of their cells takes
+// its new length into the signature (the cell's term in the sum the row-by-row hash makes) and its new width
+// into its column's widest, which is found again among the kept widths when the widest cell got narrower.
+// False when a whole reading is due instead.
+bool TGradeAjuste::LerLinhasAlteradas() const
+{
+    const int linhas = FGrade->rowCount();
+    const int colunas = FGrade->columnCount();
+    const qint64 celulas = qint64(linhas) * colunas;
+    if (FPrimeiraLinhaAlterada < 0 || FUltimaLinhaAlterada >= linhas || FComprimentos.size() != celulas ||
+        FMaiorTexto.size() != colunas || !ValidarLarguras())
+        return false;
+    QList<bool> recontar(colunas, false);
+    for (int linha = FPrimeiraLinhaAlterada; linha <= FUltimaLinhaAlterada; ++linha)
+        for (int coluna = 0; coluna < colunas; ++coluna) {
+            const qint64 celula = qint64(linha) * colunas + coluna;
+            const QTableWidgetItem *item = FGrade->item(linha, coluna);
+            int comprimento = 0;
+            int largura = 0;
+            if (item) {
+                ++FTextosLidos;
+                const QString texto = item->text();
+                comprimento = int(texto.size());
+                largura = LarguraTextoDados(coluna, linha, texto);
+            }
+            const int comprimentoAntigo = FComprimentos.at(celula);
+            if (comprimento != comprimentoAntigo) {
+                const qint64 diferenca = (comprimento - comprimentoAntigo + 1000000007) % 1000000007;
+                FAssinaturaAtual =
+                    (FAssinaturaAtual + diferenca * PotenciaAssinatura(celulas - 1 - celula)) % 1000000007;
+                FComprimentos[celula] = comprimento;
+            }
+            const int larguraAntiga = FLargurasCelulas.at(celula);
+            FLargurasCelulas[celula] = largura;
+            if (largura >= FMaiorTexto.at(coluna))
+                FMaiorTexto[coluna] = largura;
+            else if (larguraAntiga == FMaiorTexto.at(coluna))
+                recontar[coluna] = true;
+        }
+    for (int coluna = 0; coluna < colunas; ++coluna) {
+        if (!recontar.at(coluna))
+            continue;
+        int maior = 0;
+        for (int linha = 0; linha < linhas; ++linha)
+            maior = std::max(maior, FLargurasCelulas.at(qint64(linha) * colunas + coluna));
+        FMaiorTexto[coluna] = maior;
+    }
+    return true;
+}
+
 // One reading of every data cell after a change: the signature and each column's widest text together.
 void TGradeAjuste::LerConteudo() const
 {
-    if (!FConteudoAlterado)
+    if (!FConteudoAlterado && FPrimeiraLinhaAlterada < 0)
         return;
+    if (!FConteudoAlterado && LerLinhasAlteradas()) {
+        FPrimeiraLinhaAlterada = -1;
+        FUltimaLinhaAlterada = -1;
+        return;
+    }
     const int linhas = FGrade->rowCount();
     const int colunas = FGrade->columnCount();
     ValidarLarguras();
@@ -495,16 +583,24 @@ void TGradeAjuste::LerConteudo() const
     if (guardadas > std::max<qint64>(65536, 2 * qint64(linhas) * colunas))
         FLarguras.clear();
     FMaiorTexto.fill(0, colunas);
-    FAssinaturaAtual = AssinaturaConteudoGrade(linhas, colunas, [this](int AColuna, int ALinha) {
+    FComprimentos.fill(0, qint64(linhas) * colunas);
+    FLargurasCelulas.fill(0, qint64(linhas) * colunas);
+    FAssinaturaAtual = AssinaturaConteudoGrade(linhas, colunas, [this, colunas](int AColuna, int ALinha) {
         const QTableWidgetItem *item = FGrade->item(ALinha, AColuna);
         if (!item)
             return 0;
         ++FTextosLidos;
         const QString texto = item->text();
-        FMaiorTexto[AColuna] = std::max(FMaiorTexto.at(AColuna), LarguraTextoDados(AColuna, ALinha, texto));
+        const qint64 celula = qint64(ALinha) * colunas + AColuna;
+        const int largura = LarguraTextoDados(AColuna, ALinha, texto);
+        FComprimentos[celula] = int(texto.size());
+        FLargurasCelulas[celula] = largura;
+        FMaiorTexto[AColuna] = std::max(FMaiorTexto.at(AColuna), largura);
         return int(texto.size());
     });
     FConteudoAlterado = false;
+    FPrimeiraLinhaAlterada = -1;
+    FUltimaLinhaAlterada = -1;
 }
 
 qint64 TGradeAjuste::AssinaturaAtual() const
@@ -696,6 +792,25 @@ void PreencherGradeTextos(QTableWidget *AGrade, int ALinhas, int AColunas,
     AGrade->setUpdatesEnabled(atualizando);
     if (ordenada)
         AGrade->setSortingEnabled(true);
+}
+
+void EscreverLinhaGrade(QTableWidget *AGrade, int ALinha, int AColunas,
+                        const std::function<QString(int AColuna)> &ATexto)
+{
+    QAbstractItemModel *modelo = AGrade->model();
+    const int colunas = std::min(AColunas, AGrade->columnCount());
+    if (ALinha < 0 || ALinha >= AGrade->rowCount() || colunas <= 0)
+        return;
+    {
+        const QSignalBlocker bloqueio(modelo);
+        for (int coluna = 0; coluna < colunas; ++coluna) {
+            if (QTableWidgetItem *item = AGrade->item(ALinha, coluna))
+                item->setText(ATexto(coluna));
+            else
+                AGrade->setItem(ALinha, coluna, new QTableWidgetItem(ATexto(coluna)));
+        }
+    }
+    emit modelo->dataChanged(modelo->index(ALinha, 0), modelo->index(ALinha, colunas - 1));
 }
 
 void AplicarDesenhoGrade(QTableWidget *AGrade)

@@ -127,8 +127,10 @@ private:
     int LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const;
     int LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto) const;
     void MarcarConteudoAlterado();
-    void ValidarLarguras() const;
+    void MarcarLinhasAlteradas(int APrimeira, int AUltima);
+    bool ValidarLarguras() const;
     void LerConteudo() const;
+    bool LerLinhasAlteradas() const;
     qint64 AssinaturaAtual() const;
     void AtualizarPreferidas();
     int LarguraLinhaGrade() const;
@@ -147,10 +149,17 @@ private:
     int FLarguraRotuloMatriz = 0;
     QList<int> FPreferidas;
     int FQuantidadeAjustes = 0;
-    // What the last reading of the cells found; read again only after the model reports a change.
+    // What the last reading of the cells found; read again only after the model reports a change. A change
+    // of some rows' texts alone (FPrimeiraLinhaAlterada to FUltimaLinhaAlterada) reads just those rows: each
+    // cell's text length and width are kept, row by row, so the signature and the widest texts follow
+    // without reading the rest.
     mutable bool FConteudoAlterado = true;
+    mutable int FPrimeiraLinhaAlterada = -1;
+    mutable int FUltimaLinhaAlterada = -1;
     mutable qint64 FAssinaturaAtual = -1;
     mutable QList<int> FMaiorTexto;
+    mutable QList<int> FComprimentos;
+    mutable QList<int> FLargurasCelulas;
     // Measured widths by font variant, then text; FChaveFonte is the font and resolution they were taken in.
     struct TLargurasFonte
     {
@@ -180,6 +189,11 @@ TGradeAjuste *AjusteDaGrade(const QTableWidget *AGrade);
 // once per cell; a sorted grid sorts the new rows once at the end.
 void PreencherGradeTextos(QTableWidget *AGrade, int ALinhas, int AColunas,
                           const std::function<QString(int ALinha, int AColuna)> &ATexto);
+// Writes one row's AColunas texts, ATexto(column) each, in place: the view, the fitting and the grid's cell
+// signals hear of it once, as one change of that row's cells, and the other rows are neither written nor
+// read.
+void EscreverLinhaGrade(QTableWidget *AGrade, int ALinha, int AColunas,
+                        const std::function<QString(int AColuna)> &ATexto);
 
 // The new height of a check list that shows all its items: the non-client part (less a horizontal bar's
 // height when one shows), the rows, and one scroll-bar height when laid out in columns.

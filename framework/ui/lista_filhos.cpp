@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -384,6 +385,19 @@ void TGradeFilhosBase::PreencherLinhas(const QList<QStringList> &ALinhas, int AL
 {
     PreencherGradeLinhas(FGrade, ALinhas,
                          std::clamp(ALinhaSelecionada, 0, std::max(0, int(ALinhas.size()) - 1)));
+}
+
+bool TGradeFilhosBase::ReescreverLinha(int ALinha, const QStringList &ATextos, int ALinhaSelecionada,
+                                       int AQuantidadeLinhas)
+{
+    if (!FGrade || FGrade->isSortingEnabled() || FGrade->rowCount() != AQuantidadeLinhas || ALinha < 0 ||
+        ALinha >= AQuantidadeLinhas)
+        return false;
+    const QSignalBlocker bloqueio(FGrade);
+    EscreverLinhaGrade(FGrade, ALinha, FGrade->columnCount(),
+                       [&ATextos](int AColuna) { return ATextos.value(AColuna); });
+    FGrade->setCurrentCell(std::clamp(ALinhaSelecionada, 0, AQuantidadeLinhas - 1), 0);
+    return true;
 }
 
 void TGradeFilhosBase::DefinirHabilitados(bool AAdicionar, bool AAlterar, bool AExcluir)

@@ -340,6 +340,10 @@ protected:
                            std::function<void(int, int, TGradeCelulaVisual &)> AConfigurar);
     // Fills the grid's rows (one empty row for none) and selects ALinha without signalling it.
     void PreencherLinhas(const QList<QStringList> &ALinhas, int ALinhaSelecionada);
+    // Writes one row's texts in place and selects ALinhaSelecionada without signalling it, the other rows as
+    // they were; false, and nothing done, when the grid does not hold AQuantidadeLinhas rows or sorts them.
+    bool ReescreverLinha(int ALinha, const QStringList &ATextos, int ALinhaSelecionada,
+                         int AQuantidadeLinhas);
     void DefinirHabilitados(bool AAdicionar, bool AAlterar, bool AExcluir);
     int LinhaAtual() const;
     virtual void LinhaSelecionadaPelaPessoa() = 0;
@@ -390,7 +394,9 @@ struct TDefinicaoGradeFilhos
     // After a child the dialog confirmed was put in the list, with its index (a rule that also changes the
     // other children, such as a single principal one).
     std::function<void(int AIndice)> AposGravar;
-    // After a child was added, changed or removed (a cell edited in place too).
+    // After a child was added, changed or removed (a cell edited in place too). After a child replaced, only
+    // its row is written again: a step here that changes other children refreshes the grid itself
+    // (Atualizar).
     std::function<void()> AoAlterar;
     // After a cell edited in place was written into the child at AIndice (before AoAlterar).
     std::function<void(int AIndice, int AColuna)> AposEditarCelula;
@@ -533,9 +539,10 @@ public:
         if (FDefinicao.ConferirGravacao)
             FDefinicao.ConferirGravacao(copia, indice);
         FLista.Substituir(indice, std::move(copia));
+        const bool outrosIntactos = !FDefinicao.AposGravar;
         if (FDefinicao.AposGravar)
             FDefinicao.AposGravar(indice);
-        Alterou(indice);
+        Alterou(indice, outrosIntactos);
     }
 
     void Remover() override
@@ -598,9 +605,10 @@ public:
             return;
         }
         FLista.Substituir(indice, std::move(copia));
+        const bool outrosIntactos = !FDefinicao.AposEditarCelula;
         if (FDefinicao.AposEditarCelula)
             FDefinicao.AposEditarCelula(indice, AColuna);
-        Alterou(indice);
+        Alterou(indice, outrosIntactos);
     }
 
 protected:
@@ -645,11 +653,39 @@ private:
         if (FDefinicao.AoSelecionar)
             FDefinicao.AoSelecionar(IndiceSelecionado());
     }
-    void Alterou(int AIndiceSelecionar)
+    // AApenasEste: only the child at AIndiceSelecionar was replaced, no rule touched the others. Its row
+    // alone is written again when the rows shown stay the same, so the step does not grow with the document.
+    void Alterou(int AIndiceSelecionar, bool AApenasEste = false)
     {
         if (FDefinicao.AoAlterar)
             FDefinicao.AoAlterar();
+        if (AApenasEste && MesmasLinhasMostradas()) {
+            const int linha = FLista.LinhaDoIndice(AIndiceSelecionar);
+            QStringList textos;
+            const T &item = FLista.Item(AIndiceSelecionar);
+            for (const TColunaCadastro<T> &coluna : std::as_const(FDefinicao.Colunas))
+                textos.append(coluna.Texto(item));
+            if (ReescreverLinha(linha, textos, FDefinicao.SelecionarPrimeiraLinha ? 0 : linha,
+                                int(FIndicesMostrados.size()))) {
+                Selecionado();
+                return;
+            }
+        }
         Atualizar(AIndiceSelecionar);
+    }
+    // Whether the grid's rows still show the children they showed when last filled, in the same order.
+    bool MesmasLinhasMostradas() const
+    {
+        const QList<T> &itens = FLista.Itens();
+        qsizetype linha = 0;
+        for (int indice = 0; indice < itens.size(); ++indice) {
+            if (FLista.Excluido(itens.at(indice)))
+                continue;
+            if (linha >= FIndicesMostrados.size() || FIndicesMostrados.at(linha) != indice)
+                return false;
+            ++linha;
+        }
+        return linha == FIndicesMostrados.size();
     }
 
     TListaFilhos<T> FLista;

@@ -352,7 +352,8 @@ void TTesteGrade::AjusteSegueAlteracaoDoConteudo()
 }
 
 // 20,000 rows: their texts are read once after the fill and each distinct text measured once; scrolling,
-// repainting and resizing read none again, and one written cell costs one reading and one measure.
+// repainting and resizing read none again, and a written cell costs the reading of its row alone, whether its
+// text widens its column or was the widest and narrows it back.
 void TTesteGrade::RolagemNaoReleAsCelulas()
 {
     constexpr int CLinhas = 20000;
@@ -384,11 +385,22 @@ void TTesteGrade::RolagemNaoReleAsCelulas()
     QTRY_VERIFY(ajuste->QuantidadeAjustes() > ajustes);
     QCOMPARE(ajuste->QuantidadeTextosLidos(), lidos);
 
+    const int larguraAntes = grade->columnWidth(1);
     grade->item(7, 1)->setText(QStringLiteral("Um registro com um nome muito maior"));
     grade->viewport()->repaint();
-    QCOMPARE(ajuste->QuantidadeTextosLidos(), lidos + 3 * CLinhas);
+    QCOMPARE(ajuste->QuantidadeTextosLidos(), lidos + 3);
     QCOMPARE(ajuste->QuantidadeLargurasMedidas(), 51);
     QCOMPARE(grade->columnWidth(1), LarguraEsperada(grade.get(), ajuste, 1));
+    QVERIFY(grade->columnWidth(1) > larguraAntes);
+    QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(grade.get()));
+
+    EscreverLinhaGrade(grade.get(), 7, 3, [](int AColuna) { return QStringLiteral("R%1").arg(AColuna); });
+    grade->viewport()->repaint();
+    QCOMPARE(ajuste->QuantidadeTextosLidos(), lidos + 6);
+    QCOMPARE(grade->item(7, 1)->text(), QStringLiteral("R1"));
+    QCOMPARE(grade->columnWidth(1), larguraAntes);
+    QCOMPARE(grade->columnWidth(1), LarguraEsperada(grade.get(), ajuste, 1));
+    QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(grade.get()));
 }
 
 void TTesteGrade::DicaMostraTextoTruncado()

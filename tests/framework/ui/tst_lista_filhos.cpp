@@ -71,7 +71,9 @@ struct TGradeTeste
     QList<int> Selecoes;
     std::unique_ptr<TGradeFilhos<TItemTeste>> Filhos;
 
-    explicit TGradeTeste(TRecusaListaFilhos ARecusa = TRecusaListaFilhos::OperacaoInvalida)
+    // ARegraAposGravar: a rule after each save renames every other child "outro".
+    explicit TGradeTeste(TRecusaListaFilhos ARecusa = TRecusaListaFilhos::OperacaoInvalida,
+                         bool ARegraAposGravar = false)
     {
         using C = TColunaCadastro<TItemTeste>;
         TDefinicaoGradeFilhos<TItemTeste> definicao;
@@ -105,6 +107,13 @@ struct TGradeTeste
         definicao.PodeRemoverItem = [](const TItemTeste &AItem) { return !AItem.Protegido; };
         definicao.AoSelecionar = [this](int AIndice) { Selecoes.append(AIndice); };
         definicao.AoAlterar = [this] { ++Alteracoes; };
+        if (ARegraAposGravar)
+            definicao.AposGravar = [this](int AIndice) {
+                QList<TItemTeste> &itens = *Filhos->Lista().ListaEditavel();
+                for (int indice = 0; indice < itens.size(); ++indice)
+                    if (indice != AIndice)
+                        itens[indice].Codigo = QStringLiteral("outro");
+            };
         Filhos = std::make_unique<TGradeFilhos<TItemTeste>>(Grade, Adicionar, Alterar, Excluir, EstadosItem(),
                                                             std::move(definicao));
     }
@@ -130,6 +139,7 @@ private Q_SLOTS:
     void estadosDaEdicaoELinhas();
     void gradeMostraLinhasEResumo();
     void acoesPeloDialogo();
+    void alterarReescreveSoALinha();
     void somenteEmEdicao();
     void listaDentroDoPaiSelecionado();
     void recusaSemSelecao_data();
@@ -291,6 +301,40 @@ void TTesteListaFilhos::acoesPeloDialogo()
     teste.Excluir->click();
     QCOMPARE(Resumo(teste.Filhos->Lista()), u"A:2 SKU:0"_s);
     QCOMPARE(teste.Alteracoes, 3);
+}
+
+// A child changed through the dialog writes its own row back, and the view hears of that row alone: the
+// other rows keep their cells. A rule after the save may touch the other children, so it refills them all.
+void TTesteListaFilhos::alterarReescreveSoALinha()
+{
+    TGradeTeste teste;
+    teste.Filhos->Lista().Carregar({Guardado(1, "A"), Guardado(2, "B"), Guardado(3, "C")});
+    teste.Filhos->Atualizar();
+    const QTableWidgetItem *primeira = teste.Grade->item(0, 0);
+    const QTableWidgetItem *ultima = teste.Grade->item(2, 0);
+    QSignalSpy avisos(teste.Grade->model(), &QAbstractItemModel::dataChanged);
+
+    teste.Grade->setCurrentCell(1, 0);
+    teste.Digitado = TItemTeste{0, QStringLiteral("B2")};
+    teste.Filhos->Alterar();
+    QCOMPARE(teste.Linhas(), (QStringList{u"A"_s, u"B2"_s, u"C"_s}));
+    QCOMPARE(teste.Grade->item(0, 0), primeira);
+    QCOMPARE(teste.Grade->item(2, 0), ultima);
+    QCOMPARE(avisos.size(), 1);
+    QCOMPARE(avisos.at(0).at(0).value<QModelIndex>().row(), 1);
+    QCOMPARE(avisos.at(0).at(1).value<QModelIndex>().row(), 1);
+    QCOMPARE(teste.Grade->currentRow(), 1);
+    QCOMPARE(teste.Selecoes.last(), 1);
+    QCOMPARE(teste.Filhos->Lista().Estado(1), TEstadoFilho::Alterado);
+
+    TGradeTeste comRegra(TRecusaListaFilhos::OperacaoInvalida, true);
+    comRegra.Filhos->Lista().Carregar({Guardado(1, "A"), Guardado(2, "B")});
+    comRegra.Filhos->Atualizar();
+    comRegra.Grade->setCurrentCell(0, 0);
+    comRegra.Digitado = TItemTeste{0, QStringLiteral("A2")};
+    comRegra.Filhos->Alterar();
+    QCOMPARE(comRegra.Linhas(), (QStringList{u"A2"_s, u"outro"_s}));
+    QCOMPARE(comRegra.Grade->currentRow(), 0);
 }
 
 void TTesteListaFilhos::somenteEmEdicao()
