@@ -3,6 +3,7 @@
 #include "framework/base/formatar.h"
 #include "framework/base/formato_regional.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/dialogos.h"
 
 #include <QLabel>
@@ -29,26 +30,12 @@ void Escrever(QLabel *ARotulo, const QString &ATexto)
         ARotulo->setText(ATexto);
 }
 
-int IdDaEntrada(const TCampoLista *ACombo, int AIndice)
-{
-    return ACombo->itemData(AIndice).toInt();
-}
-
 // The id of the selected entry; ADefault when the combo is absent or nothing is selected.
 int IdSelecionado(const TCampoLista *ACombo, int ADefault)
 {
     if (!ACombo || ACombo->currentIndex() < 0)
         return ADefault;
-    return IdDaEntrada(ACombo, ACombo->currentIndex());
-}
-
-int IndiceDoId(const TCampoLista *ACombo, int AId)
-{
-    for (int i = 0; i < ACombo->count(); ++i) {
-        if (IdDaEntrada(ACombo, i) == AId)
-            return i;
-    }
-    return -1;
+    return static_cast<int>(LerIdSelecionadoCombo(ACombo));
 }
 
 } // namespace
@@ -386,7 +373,7 @@ void TCabecalhoVenda::PreencherOpcoes(TCampoLista *ACombo, const QList<TVendaOpc
     } else {
         ACombo->addItem(ADescricaoPadrao, AIdPadrao);
     }
-    const int indice = IndiceDoId(ACombo, AIdPadrao);
+    const int indice = ACombo->findData(AIdPadrao);
     ACombo->setCurrentIndex(indice >= 0 ? indice : 0);
     AtualizarHabilitacao();
 }
@@ -396,7 +383,7 @@ void TCabecalhoVenda::SelecionarOuAcrescentar(TCampoLista *ACombo, int AId, cons
     if (!ACombo)
         return;
     const QScopedValueRollback preenchendo(FPreenchendo, true);
-    int indice = IndiceDoId(ACombo, AId);
+    int indice = ACombo->findData(AId);
     if (indice < 0) {
         ACombo->addItem(ADescricao, AId);
         indice = ACombo->count() - 1;
