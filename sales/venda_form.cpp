@@ -649,8 +649,7 @@ void TVendaForm::MostrarRegistro(const TVenda &AVenda)
     MostrarConsumidor(AVenda.Consumidor);
     AtualizarColunaRetirado();
     FItens->Atualizar(0);
-    MostrarParcelas();
-    FCabecalho->AtualizarTotais();
+    MostrarParcelas(); // the totals came with the header: its lines were loaded first
     MostrarHistorico();
 }
 

@@ -14,10 +14,14 @@ void LevantarRespostaInvalida(const THTTPResposta &AResposta, const QString &AMe
 TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AMensagemInvalida)
 {
     // Read as UTF-8 text, like every answer of the API: an invalid byte becomes U+FFFD instead of failing.
+    // The strict reader takes only valid UTF-8 without a byte-order mark, which that decoding would give back
+    // unchanged, so the bytes as they came are read first and only a body it refuses is decoded and read
+    // again: a sale of hundreds of lines is not copied twice on its way.
     TJSONValor valor;
     bool lido = false;
     try {
-        lido = TentarLerJSON(AResposta.ConteudoComoTexto().toUtf8(), valor);
+        const QByteArray corpo = AResposta.ConteudoDescomprimido();
+        lido = TentarLerJSON(corpo, valor) || TentarLerJSON(QString::fromUtf8(corpo).toUtf8(), valor);
     } catch (const ETransporteHTTP &) {
         lido = false; // a corrupt compressed body is not the expected JSON either
     }

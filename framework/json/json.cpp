@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -97,9 +98,12 @@ bool NomeIgual(const char *AUtf8, qsizetype ATamanho, QStringView ANome)
 }
 
 // The reader's text is valid UTF-8 (checked before parsing). QString::fromUtf8 would drop a leading U+FEFF,
-// which inside a JSON string is a character like any other.
+// which inside a JSON string is a character like any other; only a text that starts with one needs the
+// slower decoder.
 QString TextoDeUtf8(const char *ATexto, qsizetype ATamanho)
 {
+    if (ATamanho < 3 || std::memcmp(ATexto, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(ATexto, ATamanho);
     QStringDecoder decodificador(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                              QStringConverter::Flag::Stateless);
     return decodificador(QByteArrayView(ATexto, ATamanho));
@@ -1204,23 +1208,32 @@ const TJSONValor &MembroExigido(const TJSONValor &AObjeto, const QString &ANome)
         Formatar(QStringLiteral("O membro \"%s\" do JSON não é do tipo esperado."), ANome));
 }
 
-} // namespace
-
-qint32 LerInteiroJSON(const TJSONValor &AObjeto, const QString &ANome)
+qint64 Inteiro64DoMembro(const TJSONValor &AMembro, const QString &ANome)
 {
     qint64 valor = 0;
-    if (!MembroExigido(AObjeto, ANome).TentarInteiro(valor) || valor < std::numeric_limits<qint32>::min() ||
-        valor > std::numeric_limits<qint32>::max())
+    if (!AMembro.TentarInteiro(valor))
+        LevantarTipoMembro(ANome);
+    return valor;
+}
+
+qint32 InteiroDoMembro(const TJSONValor &AMembro, const QString &ANome)
+{
+    const qint64 valor = Inteiro64DoMembro(AMembro, ANome);
+    if (valor < std::numeric_limits<qint32>::min() || valor > std::numeric_limits<qint32>::max())
         LevantarTipoMembro(ANome);
     return qint32(valor);
 }
 
+} // namespace
+
+qint32 LerInteiroJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    return InteiroDoMembro(MembroExigido(AObjeto, ANome), ANome);
+}
+
 qint64 LerInteiro64JSON(const TJSONValor &AObjeto, const QString &ANome)
 {
-    qint64 valor = 0;
-    if (!MembroExigido(AObjeto, ANome).TentarInteiro(valor))
-        LevantarTipoMembro(ANome);
-    return valor;
+    return Inteiro64DoMembro(MembroExigido(AObjeto, ANome), ANome);
 }
 
 QString LerTextoJSON(const TJSONValor &AObjeto, const QString &ANome)
@@ -1271,19 +1284,23 @@ const TJSONValor *MembroOpcional(const TJSONValor &AObjeto, QStringView ANome)
     return AObjeto.Membro(ANome);
 }
 
-// The member when it holds a value of the expected type, nullptr when absent or null; another type raises.
+// The member when it holds a value of the expected type (not null), nullptr when absent or null; another type
+// raises. One lookup each: a line of a long document reads dozens of members.
 const TJSONValor *ValorOpcional(const TJSONValor &AObjeto, const QString &ANome, TTipoJSON ATipo)
 {
-    switch (ConsultarMembroJSON(AObjeto, ANome, ATipo)) {
-    case TMembroOpcionalJSON::Ausente:
-    case TMembroOpcionalJSON::Nulo:
+    const TJSONValor *membro = MembroOpcional(AObjeto, ANome);
+    if (!membro || membro->EhNulo())
         return nullptr;
-    case TMembroOpcionalJSON::OutroTipo:
+    if (membro->Tipo() != ATipo)
         LevantarTipoMembro(ANome);
-    case TMembroOpcionalJSON::Valor:
-        break;
-    }
-    return AObjeto.Membro(ANome);
+    return membro;
+}
+
+// The member when it holds a value of ATipo, else nullptr (absent, null or of another type).
+const TJSONValor *MembroDoTipo(const TJSONValor &AObjeto, QStringView ANome, TTipoJSON ATipo)
+{
+    const TJSONValor *membro = MembroOpcional(AObjeto, ANome);
+    return membro && membro->Tipo() == ATipo ? membro : nullptr;
 }
 
 } // namespace
@@ -1300,17 +1317,19 @@ TMembroOpcionalJSON ConsultarMembroJSON(const TJSONValor &AObjeto, QStringView A
 
 bool LerInteiroOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qint32 &AValor)
 {
-    if (!ValorOpcional(AObjeto, ANome, TTipoJSON::Numero))
+    const TJSONValor *membro = ValorOpcional(AObjeto, ANome, TTipoJSON::Numero);
+    if (!membro)
         return false;
-    AValor = LerInteiroJSON(AObjeto, ANome);
+    AValor = InteiroDoMembro(*membro, ANome);
     return true;
 }
 
 bool LerInteiro64OpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qint64 &AValor)
 {
-    if (!ValorOpcional(AObjeto, ANome, TTipoJSON::Numero))
+    const TJSONValor *membro = ValorOpcional(AObjeto, ANome, TTipoJSON::Numero);
+    if (!membro)
         return false;
-    AValor = LerInteiro64JSON(AObjeto, ANome);
+    AValor = Inteiro64DoMembro(*membro, ANome);
     return true;
 }
 
@@ -1334,27 +1353,24 @@ bool LerBooleanoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, bo
 
 qint32 LerInteiroSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome)
 {
-    if (ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Numero) != TMembroOpcionalJSON::Valor)
-        return 0;
-    return LerInteiroJSON(AObjeto, ANome);
+    const TJSONValor *membro = MembroDoTipo(AObjeto, ANome, TTipoJSON::Numero);
+    return membro ? InteiroDoMembro(*membro, ANome) : 0;
 }
 
 qint64 LerInteiro64SeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome)
 {
-    if (ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Numero) != TMembroOpcionalJSON::Valor)
-        return 0;
-    return LerInteiro64JSON(AObjeto, ANome);
+    const TJSONValor *membro = MembroDoTipo(AObjeto, ANome, TTipoJSON::Numero);
+    return membro ? Inteiro64DoMembro(*membro, ANome) : 0;
 }
 
 QString LerTextoSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome)
 {
-    if (ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Texto) != TMembroOpcionalJSON::Valor)
-        return QString();
-    return AObjeto.Membro(ANome)->ValorTexto();
+    const TJSONValor *membro = MembroDoTipo(AObjeto, ANome, TTipoJSON::Texto);
+    return membro ? membro->ValorTexto() : QString();
 }
 
 bool LerBooleanoSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome)
 {
-    return ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Booleano) == TMembroOpcionalJSON::Valor &&
-           AObjeto.Membro(ANome)->ValorBooleano();
+    const TJSONValor *membro = MembroDoTipo(AObjeto, ANome, TTipoJSON::Booleano);
+    return membro && membro->ValorBooleano();
 }

@@ -801,6 +801,34 @@ private slots:
         QTRY_VERIFY(servidor.FalhasTLS() >= 1);
     }
 
+    // An answer's body is read as UTF-8 text whatever its bytes: valid ones as they came, an invalid byte as
+    // U+FFFD and a byte-order mark dropped; what is not an object is the caller's message.
+    void lerObjetoDaResposta_data()
+    {
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QString>("nome"); // empty: refused as invalid
+        QTest::newRow("UTF-8 valido")
+            << QByteArray("{\"nome\":\"Jo\xC3\xA3o \xF0\x9F\x98\x80\"}") << QStringLiteral("João \U0001F600");
+        QTest::newRow("byte invalido") << QByteArray("{\"nome\":\"caf\xe9\"}") << QStringLiteral("caf\uFFFD");
+        QTest::newRow("marca de ordem") << QByteArray("\xEF\xBB\xBF{\"nome\":\"a\"}") << QStringLiteral("a");
+        QTest::newRow("lista") << QByteArray("[{\"nome\":\"a\"}]") << QString();
+        QTest::newRow("cortado") << QByteArray("{\"nome\":\"a\"") << QString();
+    }
+
+    void lerObjetoDaResposta()
+    {
+        QFETCH(QByteArray, corpo);
+        QFETCH(QString, nome);
+        const QString mensagem = QStringLiteral("A resposta do servidor é inválida.");
+        const THTTPResposta resposta = RespostaManual(200, corpo);
+        if (nome.isEmpty()) {
+            const EHTTPErro erro = CapturarErroHTTP([&] { LerObjetoDaResposta(resposta, mensagem); });
+            QCOMPARE(erro.Message(), mensagem);
+            return;
+        }
+        QCOMPARE(LerObjetoDaResposta(resposta, mensagem).Membro(u"nome")->ValorTexto(), nome);
+    }
+
     void gerarErroDaResposta_data()
     {
         QTest::addColumn<int>("status");
