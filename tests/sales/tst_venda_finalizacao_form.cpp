@@ -4,6 +4,7 @@
 #include "framework/base/excecoes.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/grade.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "sales/venda_finalizacao_form.h"
@@ -134,14 +135,18 @@ QString Cabecalhos(const QTableWidget *AGrade)
     return titulos.join(u" | "_s);
 }
 
-// The palette entry a label's text is drawn in (-1 for none of them).
-int EntradaDaCor(const QLabel *ARotulo)
+// The palette entry of a colour (-1 for none of them).
+int EntradaDaCor(const QColor &ACor)
 {
-    const QColor cor = ARotulo->palette().color(QPalette::WindowText);
     for (int entrada = 0; entrada < QuantidadeCoresPaleta; ++entrada)
-        if (CorPaleta(entrada) == cor)
+        if (CorPaleta(entrada) == ACor)
             return entrada;
     return -1;
+}
+
+int EntradaDaCor(const QLabel *ARotulo)
+{
+    return EntradaDaCor(ARotulo->palette().color(QPalette::WindowText));
 }
 
 // Selects the row and double-clicks it, as a person opens a line.
@@ -305,18 +310,19 @@ private slots:
         QTest::addColumn<bool>("lerSeries");
         QTest::addColumn<bool>("cancelarLeitura");
         QTest::addColumn<QString>("linhas");
+        QTest::addColumn<QString>("coresEsperadas");
         QTest::addColumn<QString>("esperado");
         const QString sugestao = u"1. Vacina | Sugestão: L-01 (5)"_s;
         QTest::addRow("lote sugerido, sem abrir")
-            << false << false << false << sugestao << u"1 lotes [] séries []"_s;
+            << false << false << false << sugestao << u"13"_s << u"1 lotes [] séries []"_s;
         QTest::addRow("série sem ler")
-            << true << false << false << sugestao + u" / 2. Celular | 0 de 2 série(s) lida(s)"_s
+            << true << false << false << sugestao + u" / 2. Celular | 0 de 2 série(s) lida(s)"_s << u"13 15"_s
             << u"grdRastreio: Leia as séries e confira os lotes de cada item antes de finalizar."_s;
         QTest::addRow("séries lidas")
-            << true << true << false << sugestao + u" / 2. Celular | 2 de 2 série(s) lida(s)"_s
+            << true << true << false << sugestao + u" / 2. Celular | 2 de 2 série(s) lida(s)"_s << u"13 13"_s
             << u"1 lotes [] séries []; 2 lotes [] séries [901 SN-001,902 SN-002]"_s;
         QTest::addRow("leitura cancelada")
-            << true << true << true << sugestao + u" / 2. Celular | 0 de 2 série(s) lida(s)"_s
+            << true << true << true << sugestao + u" / 2. Celular | 0 de 2 série(s) lida(s)"_s << u"13 15"_s
             << u"grdRastreio: Leia as séries e confira os lotes de cada item antes de finalizar."_s;
     }
 
@@ -326,6 +332,7 @@ private slots:
         QFETCH(bool, lerSeries);
         QFETCH(bool, cancelarLeitura);
         QFETCH(QString, linhas);
+        QFETCH(QString, coresEsperadas);
         QFETCH(QString, esperado);
         QList<TVendaRastreabilidadeItem> itens{LinhaLoteSugerido()};
         if (comSerie)
@@ -333,6 +340,7 @@ private slots:
 
         TDialogosRoteirizadosInstalados dialogos;
         QString vistos;
+        QStringList cores;
         QString marcas;
         dialogos->ResponderModal([&](QDialog *ADialogo) {
             auto *dialogo = qobject_cast<TVendaFinalizacaoForm *>(ADialogo);
@@ -346,6 +354,10 @@ private slots:
                 QTest::mouseClick(dialogo->btnInformarRastreio, Qt::LeftButton);
             }
             vistos = Linhas(dialogo->grdRastreio);
+            // "O que sai" in the success colour for a complete line, in the warning one otherwise.
+            for (int linha = 0; linha < dialogo->grdRastreio->rowCount(); ++linha)
+                cores.append(QString::number(
+                    EntradaDaCor(AjusteDaGrade(dialogo->grdRastreio)->VisualCelula(1, linha).CorTexto)));
             return Finalizar(dialogo, marcas);
         });
         if (lerSeries)
@@ -375,6 +387,7 @@ private slots:
         QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
         QCOMPARE(dialogos->RespostasPendentes(), 0);
         QCOMPARE(vistos, linhas);
+        QCOMPARE(cores.join(u' '), coresEsperadas);
         QCOMPARE(confirmado ? TextoSaidas(saidas) : marcas, esperado);
         if (!confirmado)
             QCOMPARE(saidas.size(), 0);
