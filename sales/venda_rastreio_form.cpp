@@ -108,6 +108,15 @@ TPainelSuperficie *CriarPainel(QWidget *APai, const char *ANome)
     return painel;
 }
 
+// A panel's column of controls, with its margins and the gap between them.
+QVBoxLayout *Coluna(QWidget *APainel, const QMargins &AMargens = {}, int AEspaco = 6)
+{
+    auto *coluna = new QVBoxLayout(APainel);
+    coluna->setContentsMargins(AMargens);
+    coluna->setSpacing(AEspaco);
+    return coluna;
+}
+
 QLabel *CriarRotulo(QWidget *APai, const char *ANome, const QString &ATexto = {})
 {
     auto *rotulo = Nomeado(new QLabel(ATexto, APai), ANome);
@@ -115,12 +124,13 @@ QLabel *CriarRotulo(QWidget *APai, const char *ANome, const QString &ATexto = {}
     return rotulo;
 }
 
-void Cartao(TPainelSuperficie *APainel)
+// A rounded panel of palette entry APaleta over a background of entry AFundo.
+void Arredondar(TPainelSuperficie *APainel, int APaleta, int AFundo, int ARaio)
 {
     APainel->DefinirFundoDoPai(false);
-    APainel->DefinirCor(CorPaleta(1));
-    APainel->DefinirCorFundo(CorPaleta(0));
-    APainel->DefinirRaio(8);
+    APainel->DefinirCor(CorPaleta(APaleta));
+    APainel->DefinirCorFundo(CorPaleta(AFundo));
+    APainel->DefinirRaio(ARaio);
 }
 
 } // namespace
@@ -152,8 +162,7 @@ void TVendaRastreioForm::CriarControles()
     setFixedSize(LarguraDialogo, height());
     TPainelSuperficie *conteudo = pnlConteudoPrincipal();
     conteudo->setContentsMargins(0, 0, 0, 0);
-    auto *leiauteConteudo = new QVBoxLayout(conteudo);
-    leiauteConteudo->setContentsMargins(0, 0, 0, 0);
+    auto *leiauteConteudo = Coluna(conteudo);
     sbxConferencia = Nomeado(new QScrollArea(conteudo), "sbxConferencia");
     sbxConferencia->setFrameShape(QFrame::NoFrame);
     sbxConferencia->setWidgetResizable(true);
@@ -161,17 +170,13 @@ void TVendaRastreioForm::CriarControles()
     leiauteConteudo->addWidget(sbxConferencia);
     auto *interior = Nomeado(new TPainelSuperficie(), "pnlInteriorConferencia");
     interior->DefinirCor(CorPaleta(0));
-    auto *leiaute = new QVBoxLayout(interior);
-    leiaute->setContentsMargins(16, 12, 16, 12);
-    leiaute->setSpacing(12);
+    auto *leiaute = Coluna(interior, {16, 12, 16, 12}, 12);
     sbxConferencia->setWidget(interior);
 
     // The content card: the product and its quantity, the reading, the lots or the serial numbers.
     pnlListas = CriarPainel(interior, "pnlListas");
     leiaute->addWidget(pnlListas);
-    auto *listas = new QVBoxLayout(pnlListas);
-    listas->setContentsMargins(24, 16, 24, 16);
-    listas->setSpacing(8);
+    auto *listas = Coluna(pnlListas, {24, 16, 24, 16}, 8);
 
     auto *linhaProduto = new QHBoxLayout();
     auto *produto = new QVBoxLayout();
@@ -185,9 +190,7 @@ void TVendaRastreioForm::CriarControles()
     linhaProduto->addLayout(produto, 1);
     pnlQuantidade = Nomeado(new TPainelSuperficie(pnlListas), "pnlQuantidade");
     pnlQuantidade->setFixedWidth(200);
-    auto *quantidade = new QVBoxLayout(pnlQuantidade);
-    quantidade->setContentsMargins(16, 8, 16, 8);
-    quantidade->setSpacing(0);
+    auto *quantidade = Coluna(pnlQuantidade, {16, 8, 16, 8}, 0);
     lblQuantidadeRotulo = CriarRotulo(pnlQuantidade, "lblQuantidadeRotulo", u"Quantidade"_s);
     lblQuantidade = Nomeado(new QLabel(pnlQuantidade), "lblQuantidade");
     quantidade->addWidget(lblQuantidadeRotulo);
@@ -200,8 +203,7 @@ void TVendaRastreioForm::CriarControles()
     listas->addWidget(lblLotes);
     listas->addWidget(lblSeries);
     pnlOrigem = CriarPainel(pnlListas, "pnlOrigem");
-    auto *origem = new QVBoxLayout(pnlOrigem);
-    origem->setContentsMargins(0, 0, 0, 0);
+    auto *origem = Coluna(pnlOrigem);
     lblOrigem = CriarRotulo(pnlOrigem, "lblOrigem");
     lblAjudaSeries = CriarRotulo(pnlOrigem, "lblAjudaSeries");
     origem->addWidget(lblOrigem);
@@ -252,13 +254,9 @@ void TVendaRastreioForm::CriarControles()
     pnlConferencia = CriarPainel(interior, "pnlConferencia");
     leiaute->addWidget(pnlConferencia);
     leiaute->addStretch();
-    auto *conferencia = new QVBoxLayout(pnlConferencia);
-    conferencia->setContentsMargins(24, 12, 24, 16);
-    conferencia->setSpacing(8);
+    auto *conferencia = Coluna(pnlConferencia, {24, 12, 24, 16}, 8);
     pnlConferenciaCabecalho = CriarPainel(pnlConferencia, "pnlConferenciaCabecalho");
-    auto *cabecalho = new QVBoxLayout(pnlConferenciaCabecalho);
-    cabecalho->setContentsMargins(0, 0, 0, 0);
-    cabecalho->setSpacing(6);
+    auto *cabecalho = Coluna(pnlConferenciaCabecalho, {}, 6);
     lblConferencia = CriarRotulo(pnlConferenciaCabecalho, "lblConferencia");
     shpConferenciaLinha = Nomeado(new TForma(pnlConferenciaCabecalho), "shpConferenciaLinha");
     shpConferenciaLinha->setFixedHeight(1);
@@ -266,20 +264,16 @@ void TVendaRastreioForm::CriarControles()
     cabecalho->addWidget(shpConferenciaLinha);
     conferencia->addWidget(pnlConferenciaCabecalho);
     pnlConferenciaConteudo = CriarPainel(pnlConferencia, "pnlConferenciaConteudo");
-    auto *conteudoConferencia = new QVBoxLayout(pnlConferenciaConteudo);
-    conteudoConferencia->setContentsMargins(0, 0, 0, 0);
-    conteudoConferencia->setSpacing(8);
+    auto *conteudoConferencia = Coluna(pnlConferenciaConteudo, {}, 8);
     pnlContagem = CriarPainel(pnlConferenciaConteudo, "pnlContagem");
-    auto *contagem = new QVBoxLayout(pnlContagem);
-    contagem->setContentsMargins(0, 0, 0, 0);
+    auto *contagem = Coluna(pnlContagem);
     lblSomaLotes = CriarRotulo(pnlContagem, "lblSomaLotes");
     lblFaltam = CriarRotulo(pnlContagem, "lblFaltam");
     contagem->addWidget(lblSomaLotes);
     contagem->addWidget(lblFaltam);
     conteudoConferencia->addWidget(pnlContagem);
     pnlAviso = Nomeado(new TPainelSuperficie(pnlConferenciaConteudo), "pnlAviso");
-    auto *aviso = new QVBoxLayout(pnlAviso);
-    aviso->setContentsMargins(12, 8, 12, 8);
+    auto *aviso = Coluna(pnlAviso, {12, 8, 12, 8});
     lblAviso = CriarRotulo(pnlAviso, "lblAviso");
     aviso->addWidget(lblAviso);
     conteudoConferencia->addWidget(pnlAviso);
@@ -302,8 +296,8 @@ void TVendaRastreioForm::AoCriar()
     AplicarAzulDeAcao(QString());
     pnlConteudoPrincipal()->DefinirCor(CorPaleta(0));
     pnlConteudoPrincipal()->DefinirRaio(0);
-    Cartao(pnlListas);
-    Cartao(pnlConferencia);
+    Arredondar(pnlListas, 1, 0, 8);
+    Arredondar(pnlConferencia, 1, 0, 8);
 
     // The header: the product icon, the title, and the badge at the right.
     if (auto *cabecalho = qobject_cast<QVBoxLayout *>(pnlCabecalho()->layout())) {
@@ -338,18 +332,12 @@ void TVendaRastreioForm::AoCriar()
         titulo->setFont(FonteSemibold(12));
         DefinirCorDoTexto(titulo, CorPaleta(4));
     }
-    pnlQuantidade->DefinirFundoDoPai(false);
-    pnlQuantidade->DefinirCor(CorPaleta(14));
-    pnlQuantidade->DefinirCorFundo(CorPaleta(1));
-    pnlQuantidade->DefinirRaio(8);
+    Arredondar(pnlQuantidade, 14, 1, 8);
     DefinirTamanhoFonte(lblQuantidadeRotulo, 12);
     DefinirCorDoTexto(lblQuantidadeRotulo, CorPaleta(13));
     lblQuantidade->setFont(FonteSemibold(22));
     DefinirCorDoTexto(lblQuantidade, CorPaleta(13));
-    pnlAviso->DefinirFundoDoPai(false);
-    pnlAviso->DefinirCor(CorPaleta(18));
-    pnlAviso->DefinirCorFundo(CorPaleta(1));
-    pnlAviso->DefinirRaio(6);
+    Arredondar(pnlAviso, 18, 1, 6);
     DefinirTamanhoFonte(lblAviso, 12);
     DefinirCorDoTexto(lblAviso, CorPaleta(17));
     shpConferenciaLinha->DefinirCorCaneta(CorPaleta(6));

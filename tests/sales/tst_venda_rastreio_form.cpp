@@ -18,11 +18,9 @@ namespace {
 
 const QDate Hoje(2026, 12, 14);
 
-// Decimals in the user's format, given with the comma between digits.
 QString Local(const QString &ATexto)
 {
-    static const QRegularExpression virgula(u"(?<=\\d),(?=\\d)"_s);
-    return QString(ATexto).replace(virgula, QString(FormatSettings().DecimalSeparator));
+    return NumerosLocais(ATexto);
 }
 
 TNumeroDecimal Q(const QString &ATexto)
