@@ -46,10 +46,13 @@ enum TColunaLote
 constexpr int LarguraDialogo = 860;
 constexpr int AlturaLinhaLote = 40;
 constexpr int AlturaItemSerie = 44;
-// The reading panel's design width, the one its controls are placed at for the ruler, and its button's: four
-// of its twelve columns, wider than the 200 pixels either caption needs.
-constexpr int LarguraLeitura = 764;
-constexpr int LarguraBotaoLeitura = 244;
+// The reading panel spans the whole card, its ruler's gutters being the card's side margins; its design
+// width, and the places of its field (eight of the twelve columns) and of its button (the other four, wider
+// than the 200 pixels either caption needs).
+constexpr int LarguraLeitura = 812;
+constexpr int MargemCartao = 24;
+const QRect CampoLeitura(MargemCartao, 24, 501, 36);
+const QRect BotaoLeitura(549, 24, 239, 36);
 
 // One serial number read: the number at the left and, for products with lots, the lot at the right; the
 // selected entry on the light blue with the action-blue bar at its left.
@@ -176,7 +179,11 @@ void TVendaRastreioForm::CriarControles()
     // The content card: the product and its quantity, the reading, the lots or the serial numbers.
     pnlListas = CriarPainel(interior, "pnlListas");
     leiaute->addWidget(pnlListas);
-    auto *listas = Coluna(pnlListas, {24, 16, 24, 16}, 8);
+    auto *cartao = Coluna(pnlListas, {0, 16, 0, 16}, 8);
+    auto *listas = new QVBoxLayout();
+    listas->setContentsMargins(MargemCartao, 0, MargemCartao, 0);
+    listas->setSpacing(8);
+    cartao->addLayout(listas);
 
     auto *linhaProduto = new QHBoxLayout();
     auto *produto = new QVBoxLayout();
@@ -216,18 +223,22 @@ void TVendaRastreioForm::CriarControles()
     pnlLeitura->resize(LarguraLeitura, 64);
     lblLeitura = CriarRotulo(pnlLeitura, "lblLeitura", u"Leia o lote e pressione Enter"_s);
     lblLeitura->setWordWrap(false);
-    lblLeitura->setGeometry(0, 0, 508, 20);
+    lblLeitura->setGeometry(CampoLeitura.x(), 0, CampoLeitura.width(), 20);
     edtLerLote = Nomeado(new TCampoTexto(pnlLeitura), "edtLerLote");
-    edtLerLote->setGeometry(0, 24, 508, 36);
+    edtLerLote->setGeometry(CampoLeitura);
     edtLerSerie = Nomeado(new TCampoTexto(pnlLeitura), "edtLerSerie");
-    edtLerSerie->setGeometry(0, 24, 508, 36);
+    edtLerSerie->setGeometry(CampoLeitura);
     btnUsarSugestao = Nomeado(new TBotao(pnlLeitura), "btnUsarSugestao");
     btnUsarSugestao->setText(u"Usar a sugestão"_s);
-    btnUsarSugestao->setGeometry(LarguraLeitura - LarguraBotaoLeitura, 24, LarguraBotaoLeitura, 36);
+    btnUsarSugestao->setGeometry(BotaoLeitura);
     btnRemoverSerie = Nomeado(new TBotao(pnlLeitura), "btnRemoverSerie");
     btnRemoverSerie->setText(u"Remover série"_s);
-    btnRemoverSerie->setGeometry(LarguraLeitura - LarguraBotaoLeitura, 24, LarguraBotaoLeitura, 36);
-    listas->addWidget(pnlLeitura);
+    btnRemoverSerie->setGeometry(BotaoLeitura);
+    cartao->addWidget(pnlLeitura);
+    auto *grades = new QVBoxLayout();
+    grades->setContentsMargins(MargemCartao, 0, MargemCartao, 0);
+    grades->setSpacing(8);
+    cartao->addLayout(grades);
 
     grdLotes = Nomeado(new QTableWidget(pnlListas), "grdLotes");
     grdLotes->setColumnCount(QuantidadeColunasLote);
@@ -241,14 +252,14 @@ void TVendaRastreioForm::CriarControles()
     const int larguras[QuantidadeColunasLote] = {230, 150, 100, 200};
     for (int coluna = 0; coluna < QuantidadeColunasLote; ++coluna)
         grdLotes->setColumnWidth(coluna, larguras[coluna]);
-    listas->addWidget(grdLotes);
+    grades->addWidget(grdLotes);
 
     lstSeries = Nomeado(new QListWidget(pnlListas), "lstSeries");
     lstSeries->setFrameShape(QFrame::NoFrame);
     lstSeries->setUniformItemSizes(true);
     lstSeries->setItemDelegate(new TDesenhoSerie(lstSeries, &FItem.ControlaLote));
     lstSeries->setMinimumHeight(AlturaItemSerie * 4);
-    listas->addWidget(lstSeries);
+    grades->addWidget(lstSeries);
 
     // The check card: the sum or the count, and the warning of the last reading.
     pnlConferencia = CriarPainel(interior, "pnlConferencia");
