@@ -79,12 +79,15 @@ public:
         APintor->setPen(CorPaleta(4));
         APintor->drawText(texto, Qt::AlignLeft | Qt::AlignVCenter, partes.value(0));
         if (*FComLote) {
+            QFont fonte = AOpcao.font;
+            fonte.setPointSize(12);
+            APintor->setFont(fonte);
             APintor->setPen(CorPaleta(5));
             const QRect direita(texto.left() + texto.width() / 2, texto.top(), texto.width() / 2,
                                 texto.height());
             const QString lote = u"Lote "_s + partes.value(1);
             APintor->drawText(direita, Qt::AlignRight | Qt::AlignVCenter,
-                              AOpcao.fontMetrics.elidedText(lote, Qt::ElideRight, direita.width()));
+                              QFontMetrics(fonte).elidedText(lote, Qt::ElideRight, direita.width()));
         }
         APintor->setPen(CorPaleta(6));
         APintor->drawLine(area.left(), area.bottom(), area.right(), area.bottom());
