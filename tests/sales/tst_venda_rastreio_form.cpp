@@ -254,6 +254,23 @@ private slots:
         QVERIFY(dialogo->btnUsarSugestao->isEnabled());
     }
 
+    // No lot with balance here: one empty row nobody can type in, and Confirmar says why.
+    void SemLotesDisponiveis()
+    {
+        TVendaRastreabilidadeItem item = ItemLotes();
+        item.LotesDisponiveis.clear();
+        item.LotesSugeridos.clear();
+        std::unique_ptr<TVendaRastreioForm> dialogo(CriarFormulario<TVendaRastreioForm>(nullptr));
+        dialogo->MostrarItem(item, {});
+        QCOMPARE(dialogo->grdLotes->rowCount(), 1);
+        const QTableWidgetItem *celula = dialogo->grdLotes->item(0, 3);
+        QVERIFY(!celula || !celula->flags().testFlag(Qt::ItemIsEditable));
+        QCOMPARE(dialogo->lblOrigem->text(),
+                 u"Nenhum lote deste local está dentro da validade e com saldo."_s);
+        QCOMPARE(MensagemDaFalha<EInvalidOperation>([&] { dialogo->AntesDeConfirmar(); }),
+                 u"Os lotes deste local, dentro da validade, não somam a quantidade do item."_s);
+    }
+
     void ConfirmacaoDosLotes_data()
     {
         QTest::addColumn<TCasoConfirmacaoForm>("caso");
