@@ -46,10 +46,13 @@ enum TColunaLote
 constexpr int LarguraDialogo = 860;
 constexpr int AlturaLinhaLote = 40;
 constexpr int AlturaItemSerie = 44;
-// The reading panel's design width, the one its controls are placed at for the ruler, and its button's: four
-// of its twelve columns, wider than the 200 pixels either caption needs.
-constexpr int LarguraLeitura = 764;
-constexpr int LarguraBotaoLeitura = 244;
+// The reading panel spans the whole card, its ruler's gutters being the card's side margins; its design
+// width, and the places of its field (eight of the twelve columns) and of its button (the other four, wider
+// than the 200 pixels either caption needs).
+constexpr int LarguraLeitura = 812;
+constexpr int MargemCartao = 24;
+const QRect CampoLeitura(MargemCartao, 24, 501, 36);
+const QRect BotaoLeitura(549, 24, 239, 36);
 
 // One serial number read: the number at the left and, for products with lots, the lot at the right; the
 // selected entry on the light blue with the action-blue bar at its left.
@@ -76,12 +79,15 @@ public:
         APintor->setPen(CorPaleta(4));
         APintor->drawText(texto, Qt::AlignLeft | Qt::AlignVCenter, partes.value(0));
         if (*FComLote) {
+            QFont fonte = AOpcao.font;
+            fonte.setPointSize(12);
+            APintor->setFont(fonte);
             APintor->setPen(CorPaleta(5));
             const QRect direita(texto.left() + texto.width() / 2, texto.top(), texto.width() / 2,
                                 texto.height());
             const QString lote = u"Lote "_s + partes.value(1);
             APintor->drawText(direita, Qt::AlignRight | Qt::AlignVCenter,
-                              AOpcao.fontMetrics.elidedText(lote, Qt::ElideRight, direita.width()));
+                              QFontMetrics(fonte).elidedText(lote, Qt::ElideRight, direita.width()));
         }
         APintor->setPen(CorPaleta(6));
         APintor->drawLine(area.left(), area.bottom(), area.right(), area.bottom());
@@ -108,6 +114,15 @@ TPainelSuperficie *CriarPainel(QWidget *APai, const char *ANome)
     return painel;
 }
 
+// A panel's column of controls, with its margins and the gap between them.
+QVBoxLayout *Coluna(QWidget *APainel, const QMargins &AMargens = {}, int AEspaco = 6)
+{
+    auto *coluna = new QVBoxLayout(APainel);
+    coluna->setContentsMargins(AMargens);
+    coluna->setSpacing(AEspaco);
+    return coluna;
+}
+
 QLabel *CriarRotulo(QWidget *APai, const char *ANome, const QString &ATexto = {})
 {
     auto *rotulo = Nomeado(new QLabel(ATexto, APai), ANome);
@@ -115,12 +130,13 @@ QLabel *CriarRotulo(QWidget *APai, const char *ANome, const QString &ATexto = {}
     return rotulo;
 }
 
-void Cartao(TPainelSuperficie *APainel)
+// A rounded panel of palette entry APaleta over a background of entry AFundo.
+void Arredondar(TPainelSuperficie *APainel, int APaleta, int AFundo, int ARaio)
 {
     APainel->DefinirFundoDoPai(false);
-    APainel->DefinirCor(CorPaleta(1));
-    APainel->DefinirCorFundo(CorPaleta(0));
-    APainel->DefinirRaio(8);
+    APainel->DefinirCor(CorPaleta(APaleta));
+    APainel->DefinirCorFundo(CorPaleta(AFundo));
+    APainel->DefinirRaio(ARaio);
 }
 
 } // namespace
@@ -152,8 +168,7 @@ void TVendaRastreioForm::CriarControles()
     setFixedSize(LarguraDialogo, height());
     TPainelSuperficie *conteudo = pnlConteudoPrincipal();
     conteudo->setContentsMargins(0, 0, 0, 0);
-    auto *leiauteConteudo = new QVBoxLayout(conteudo);
-    leiauteConteudo->setContentsMargins(0, 0, 0, 0);
+    auto *leiauteConteudo = Coluna(conteudo);
     sbxConferencia = Nomeado(new QScrollArea(conteudo), "sbxConferencia");
     sbxConferencia->setFrameShape(QFrame::NoFrame);
     sbxConferencia->setWidgetResizable(true);
@@ -161,17 +176,17 @@ void TVendaRastreioForm::CriarControles()
     leiauteConteudo->addWidget(sbxConferencia);
     auto *interior = Nomeado(new TPainelSuperficie(), "pnlInteriorConferencia");
     interior->DefinirCor(CorPaleta(0));
-    auto *leiaute = new QVBoxLayout(interior);
-    leiaute->setContentsMargins(16, 12, 16, 12);
-    leiaute->setSpacing(12);
+    auto *leiaute = Coluna(interior, {16, 12, 16, 12}, 12);
     sbxConferencia->setWidget(interior);
 
     // The content card: the product and its quantity, the reading, the lots or the serial numbers.
     pnlListas = CriarPainel(interior, "pnlListas");
     leiaute->addWidget(pnlListas);
-    auto *listas = new QVBoxLayout(pnlListas);
-    listas->setContentsMargins(24, 16, 24, 16);
+    auto *cartao = Coluna(pnlListas, {0, 16, 0, 16}, 8);
+    auto *listas = new QVBoxLayout();
+    listas->setContentsMargins(MargemCartao, 0, MargemCartao, 0);
     listas->setSpacing(8);
+    cartao->addLayout(listas);
 
     auto *linhaProduto = new QHBoxLayout();
     auto *produto = new QVBoxLayout();
@@ -185,9 +200,7 @@ void TVendaRastreioForm::CriarControles()
     linhaProduto->addLayout(produto, 1);
     pnlQuantidade = Nomeado(new TPainelSuperficie(pnlListas), "pnlQuantidade");
     pnlQuantidade->setFixedWidth(200);
-    auto *quantidade = new QVBoxLayout(pnlQuantidade);
-    quantidade->setContentsMargins(16, 8, 16, 8);
-    quantidade->setSpacing(0);
+    auto *quantidade = Coluna(pnlQuantidade, {16, 8, 16, 8}, 0);
     lblQuantidadeRotulo = CriarRotulo(pnlQuantidade, "lblQuantidadeRotulo", u"Quantidade"_s);
     lblQuantidade = Nomeado(new QLabel(pnlQuantidade), "lblQuantidade");
     quantidade->addWidget(lblQuantidadeRotulo);
@@ -200,8 +213,7 @@ void TVendaRastreioForm::CriarControles()
     listas->addWidget(lblLotes);
     listas->addWidget(lblSeries);
     pnlOrigem = CriarPainel(pnlListas, "pnlOrigem");
-    auto *origem = new QVBoxLayout(pnlOrigem);
-    origem->setContentsMargins(0, 0, 0, 0);
+    auto *origem = Coluna(pnlOrigem);
     lblOrigem = CriarRotulo(pnlOrigem, "lblOrigem");
     lblAjudaSeries = CriarRotulo(pnlOrigem, "lblAjudaSeries");
     origem->addWidget(lblOrigem);
@@ -214,18 +226,22 @@ void TVendaRastreioForm::CriarControles()
     pnlLeitura->resize(LarguraLeitura, 64);
     lblLeitura = CriarRotulo(pnlLeitura, "lblLeitura", u"Leia o lote e pressione Enter"_s);
     lblLeitura->setWordWrap(false);
-    lblLeitura->setGeometry(0, 0, 508, 20);
+    lblLeitura->setGeometry(CampoLeitura.x(), 0, CampoLeitura.width(), 20);
     edtLerLote = Nomeado(new TCampoTexto(pnlLeitura), "edtLerLote");
-    edtLerLote->setGeometry(0, 24, 508, 36);
+    edtLerLote->setGeometry(CampoLeitura);
     edtLerSerie = Nomeado(new TCampoTexto(pnlLeitura), "edtLerSerie");
-    edtLerSerie->setGeometry(0, 24, 508, 36);
+    edtLerSerie->setGeometry(CampoLeitura);
     btnUsarSugestao = Nomeado(new TBotao(pnlLeitura), "btnUsarSugestao");
     btnUsarSugestao->setText(u"Usar a sugestão"_s);
-    btnUsarSugestao->setGeometry(LarguraLeitura - LarguraBotaoLeitura, 24, LarguraBotaoLeitura, 36);
+    btnUsarSugestao->setGeometry(BotaoLeitura);
     btnRemoverSerie = Nomeado(new TBotao(pnlLeitura), "btnRemoverSerie");
     btnRemoverSerie->setText(u"Remover série"_s);
-    btnRemoverSerie->setGeometry(LarguraLeitura - LarguraBotaoLeitura, 24, LarguraBotaoLeitura, 36);
-    listas->addWidget(pnlLeitura);
+    btnRemoverSerie->setGeometry(BotaoLeitura);
+    cartao->addWidget(pnlLeitura);
+    auto *grades = new QVBoxLayout();
+    grades->setContentsMargins(MargemCartao, 0, MargemCartao, 0);
+    grades->setSpacing(8);
+    cartao->addLayout(grades);
 
     grdLotes = Nomeado(new QTableWidget(pnlListas), "grdLotes");
     grdLotes->setColumnCount(QuantidadeColunasLote);
@@ -239,26 +255,22 @@ void TVendaRastreioForm::CriarControles()
     const int larguras[QuantidadeColunasLote] = {230, 150, 100, 200};
     for (int coluna = 0; coluna < QuantidadeColunasLote; ++coluna)
         grdLotes->setColumnWidth(coluna, larguras[coluna]);
-    listas->addWidget(grdLotes);
+    grades->addWidget(grdLotes);
 
     lstSeries = Nomeado(new QListWidget(pnlListas), "lstSeries");
     lstSeries->setFrameShape(QFrame::NoFrame);
     lstSeries->setUniformItemSizes(true);
     lstSeries->setItemDelegate(new TDesenhoSerie(lstSeries, &FItem.ControlaLote));
     lstSeries->setMinimumHeight(AlturaItemSerie * 4);
-    listas->addWidget(lstSeries);
+    grades->addWidget(lstSeries);
 
     // The check card: the sum or the count, and the warning of the last reading.
     pnlConferencia = CriarPainel(interior, "pnlConferencia");
     leiaute->addWidget(pnlConferencia);
     leiaute->addStretch();
-    auto *conferencia = new QVBoxLayout(pnlConferencia);
-    conferencia->setContentsMargins(24, 12, 24, 16);
-    conferencia->setSpacing(8);
+    auto *conferencia = Coluna(pnlConferencia, {24, 12, 24, 16}, 8);
     pnlConferenciaCabecalho = CriarPainel(pnlConferencia, "pnlConferenciaCabecalho");
-    auto *cabecalho = new QVBoxLayout(pnlConferenciaCabecalho);
-    cabecalho->setContentsMargins(0, 0, 0, 0);
-    cabecalho->setSpacing(6);
+    auto *cabecalho = Coluna(pnlConferenciaCabecalho, {}, 6);
     lblConferencia = CriarRotulo(pnlConferenciaCabecalho, "lblConferencia");
     shpConferenciaLinha = Nomeado(new TForma(pnlConferenciaCabecalho), "shpConferenciaLinha");
     shpConferenciaLinha->setFixedHeight(1);
@@ -266,20 +278,16 @@ void TVendaRastreioForm::CriarControles()
     cabecalho->addWidget(shpConferenciaLinha);
     conferencia->addWidget(pnlConferenciaCabecalho);
     pnlConferenciaConteudo = CriarPainel(pnlConferencia, "pnlConferenciaConteudo");
-    auto *conteudoConferencia = new QVBoxLayout(pnlConferenciaConteudo);
-    conteudoConferencia->setContentsMargins(0, 0, 0, 0);
-    conteudoConferencia->setSpacing(8);
+    auto *conteudoConferencia = Coluna(pnlConferenciaConteudo, {}, 8);
     pnlContagem = CriarPainel(pnlConferenciaConteudo, "pnlContagem");
-    auto *contagem = new QVBoxLayout(pnlContagem);
-    contagem->setContentsMargins(0, 0, 0, 0);
+    auto *contagem = Coluna(pnlContagem);
     lblSomaLotes = CriarRotulo(pnlContagem, "lblSomaLotes");
     lblFaltam = CriarRotulo(pnlContagem, "lblFaltam");
     contagem->addWidget(lblSomaLotes);
     contagem->addWidget(lblFaltam);
     conteudoConferencia->addWidget(pnlContagem);
     pnlAviso = Nomeado(new TPainelSuperficie(pnlConferenciaConteudo), "pnlAviso");
-    auto *aviso = new QVBoxLayout(pnlAviso);
-    aviso->setContentsMargins(12, 8, 12, 8);
+    auto *aviso = Coluna(pnlAviso, {12, 8, 12, 8});
     lblAviso = CriarRotulo(pnlAviso, "lblAviso");
     aviso->addWidget(lblAviso);
     conteudoConferencia->addWidget(pnlAviso);
@@ -302,8 +310,8 @@ void TVendaRastreioForm::AoCriar()
     AplicarAzulDeAcao(QString());
     pnlConteudoPrincipal()->DefinirCor(CorPaleta(0));
     pnlConteudoPrincipal()->DefinirRaio(0);
-    Cartao(pnlListas);
-    Cartao(pnlConferencia);
+    Arredondar(pnlListas, 1, 0, 8);
+    Arredondar(pnlConferencia, 1, 0, 8);
 
     // The header: the product icon, the title, and the badge at the right.
     if (auto *cabecalho = qobject_cast<QVBoxLayout *>(pnlCabecalho()->layout())) {
@@ -338,18 +346,12 @@ void TVendaRastreioForm::AoCriar()
         titulo->setFont(FonteSemibold(12));
         DefinirCorDoTexto(titulo, CorPaleta(4));
     }
-    pnlQuantidade->DefinirFundoDoPai(false);
-    pnlQuantidade->DefinirCor(CorPaleta(14));
-    pnlQuantidade->DefinirCorFundo(CorPaleta(1));
-    pnlQuantidade->DefinirRaio(8);
+    Arredondar(pnlQuantidade, 14, 1, 8);
     DefinirTamanhoFonte(lblQuantidadeRotulo, 12);
     DefinirCorDoTexto(lblQuantidadeRotulo, CorPaleta(13));
     lblQuantidade->setFont(FonteSemibold(22));
     DefinirCorDoTexto(lblQuantidade, CorPaleta(13));
-    pnlAviso->DefinirFundoDoPai(false);
-    pnlAviso->DefinirCor(CorPaleta(18));
-    pnlAviso->DefinirCorFundo(CorPaleta(1));
-    pnlAviso->DefinirRaio(6);
+    Arredondar(pnlAviso, 18, 1, 6);
     DefinirTamanhoFonte(lblAviso, 12);
     DefinirCorDoTexto(lblAviso, CorPaleta(17));
     shpConferenciaLinha->DefinirCorCaneta(CorPaleta(6));

@@ -18,11 +18,9 @@ namespace {
 
 const QDate Hoje(2026, 12, 14);
 
-// Decimals in the user's format, given with the comma between digits.
 QString Local(const QString &ATexto)
 {
-    static const QRegularExpression virgula(u"(?<=\\d),(?=\\d)"_s);
-    return QString(ATexto).replace(virgula, QString(FormatSettings().DecimalSeparator));
+    return NumerosLocais(ATexto);
 }
 
 TNumeroDecimal Q(const QString &ATexto)
@@ -254,6 +252,23 @@ private slots:
         QCOMPARE(dialogo->lblOrigem->text(),
                  u"Informado por você. Para voltar ao que o sistema sugeriu, use a sugestão."_s);
         QVERIFY(dialogo->btnUsarSugestao->isEnabled());
+    }
+
+    // No lot with balance here: one empty row nobody can type in, and Confirmar says why.
+    void SemLotesDisponiveis()
+    {
+        TVendaRastreabilidadeItem item = ItemLotes();
+        item.LotesDisponiveis.clear();
+        item.LotesSugeridos.clear();
+        std::unique_ptr<TVendaRastreioForm> dialogo(CriarFormulario<TVendaRastreioForm>(nullptr));
+        dialogo->MostrarItem(item, {});
+        QCOMPARE(dialogo->grdLotes->rowCount(), 1);
+        const QTableWidgetItem *celula = dialogo->grdLotes->item(0, 3);
+        QVERIFY(!celula || !celula->flags().testFlag(Qt::ItemIsEditable));
+        QCOMPARE(dialogo->lblOrigem->text(),
+                 u"Nenhum lote deste local está dentro da validade e com saldo."_s);
+        QCOMPARE(MensagemDaFalha<EInvalidOperation>([&] { dialogo->AntesDeConfirmar(); }),
+                 u"Os lotes deste local, dentro da validade, não somam a quantidade do item."_s);
     }
 
     void ConfirmacaoDosLotes_data()

@@ -1,5 +1,6 @@
 #include "framework/base/formato_regional.h"
 #include "sales/venda_rastreio_regras.h"
+#include "tests/sales/linha_venda_teste.h"
 
 #include <QtTest>
 
@@ -12,8 +13,7 @@ const QDate Hoje(2026, 12, 14);
 // Decimals are written here with the comma; the dialog writes and reads them with the user's separator.
 QString L(const QString &ATexto)
 {
-    static const QRegularExpression virgula(u"(?<=\\d),(?=\\d)"_s);
-    return QString(ATexto).replace(virgula, QString(FormatSettings().DecimalSeparator));
+    return NumerosLocais(ATexto);
 }
 
 QStringList L(const QStringList &ATextos)

@@ -37,6 +37,7 @@
 #include "sales/venda_linha_produto_form.h"
 #include "sales/venda_parcela_form.h"
 #include "sales/venda_produto_fonte_pesquisa.h"
+#include "sales/venda_rastreio_form.h"
 #include "shell/abas_frame.h"
 #include "shell/alterar_senha_form.h"
 #include "shell/atualizacao_form.h"
@@ -306,6 +307,24 @@ void ExecutarParcelaDaVenda(QWidget *APai, bool APodeAlterarValor)
     TVendaParcelaForm::Executar(APai, parcela, APodeAlterarValor);
 }
 
+// A traced line of a sale being finished: 10 units by lots (two lots with balance, no suggestion, so
+// Confirmar refuses), or 2 by serial number and lot, none read yet.
+void ExecutarRastreioDaVenda(QWidget *APai, bool ASeries)
+{
+    TVendaRastreabilidadeItem item;
+    item.Sequencia = 3;
+    item.DescricaoProduto = u"Vacina tríplice viral"_s;
+    item.DescricaoApresentacao = u"Frasco com 10 doses"_s;
+    item.QuantidadeBase = TNumeroDecimal::DeInteiro(ASeries ? 2 : 10);
+    item.ControlaLote = true;
+    item.ControlaNumeroSerie = ASeries;
+    item.LotesDisponiveis = {{1, u"LT-2027-01"_s, QDate(2027, 1, 31), TNumeroDecimal::DeInteiro(6)},
+                             {2, u"LT-2027-06"_s, QDate(), TNumeroDecimal::DeInteiro(3)}};
+    item.SeriesDisponiveis = {{1, u"SN-0001"_s, 1, u"LT-2027-01"_s, QDate(2027, 1, 31)}};
+    TVendaSaidaItem saida;
+    TVendaRastreioForm::Executar(APai, item, saida);
+}
+
 // A sale being finished on "30/60/90": three instalments, with the proposal APodeAlterarParcelas may change
 // in value, and, with ARastreio, a lot line the server suggested a lot for and a serial line not yet read.
 TVendaPreparacaoFinalizacao PreparacaoFinalizacao(bool ARastreio)
@@ -534,6 +553,10 @@ const QList<TDialogoItem> &DialogosDeItem()
          u"Parcela 2"_s},
         {"parcela da venda sem alterar o valor", [](QWidget *APai) { ExecutarParcelaDaVenda(APai, false); },
          "dtpVencimento", u"Parcela 2"_s},
+        {"lotes do item da venda", [](QWidget *APai) { ExecutarRastreioDaVenda(APai, false); }, "edtLerLote",
+         u"Lotes do item"_s},
+        {"séries do item da venda", [](QWidget *APai) { ExecutarRastreioDaVenda(APai, true); }, "edtLerSerie",
+         u"Séries do item"_s},
         {"finalização da venda", [](QWidget *APai) { ExecutarFinalizacaoDaVenda(APai, true); }, "grdParcelas",
          u"Finalizar a venda"_s},
         {"finalização da venda sem rastreio", [](QWidget *APai) { ExecutarFinalizacaoDaVenda(APai, false); },
@@ -1120,6 +1143,14 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
          [](T &ATeste) {
              ATeste.ConferirDialogoItem<TVendaParcelaForm>(
                  [&] { ExecutarParcelaDaVenda(ATeste.FJanela.get(), true); }, "edtValor");
+         }},
+        {"lotes e séries do item da venda",
+         [](T &ATeste) {
+             // Lots without a suggestion and serial numbers not read yet: both refused on Confirmar.
+             ATeste.ConferirDialogoItem<TVendaRastreioForm>(
+                 [&] { ExecutarRastreioDaVenda(ATeste.FJanela.get(), false); });
+             ATeste.ConduzirModal([&] { ExecutarRastreioDaVenda(ATeste.FJanela.get(), true); },
+                                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); });
          }},
         {"finalização da venda",
          [](T &ATeste) {
