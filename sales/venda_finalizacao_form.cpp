@@ -10,7 +10,6 @@
 #include "framework/ui/lista_filhos.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
-#include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "sales/venda_parcela_form.h"
 #include "sales/venda_rastreio_form.h"
@@ -288,11 +287,7 @@ void TVendaFinalizacaoForm::AoCriar()
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(QString());
     lblSubtitulo()->hide();
-    FSeloConferencia = Nomeado(new TSelo(pnlCabecalho()), "FSeloConferencia");
-    FSeloConferencia->AplicarAzulDeAcao();
-    FSeloConferencia->DefinirTexto(u"Conferência"_s);
-    if (auto *leiaute = qobject_cast<QBoxLayout *>(pnlCabecalho()->layout()))
-        leiaute->insertWidget(0, FSeloConferencia, 0, Qt::AlignRight);
+    FSeloConferencia = AplicarCabecalhoComIcone(u"ERP_ICONE_MENU_VENDA"_s, u"Conferência"_s);
 
     pnlConteudoPrincipal()->DefinirCorFundo(CorPaleta(0));
     pnlTotalDestaque->DefinirFundoDoPai(false);
