@@ -4,8 +4,10 @@
 
 #include "framework/ui/botao.h"
 #include "framework/ui/edicao_visual.h"
+#include "framework/ui/icones.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/selo.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -177,6 +179,35 @@ void TfrmFormBaseAuxiliar::AplicarAzulDeAcao(const QString &ASubtitulo)
     for (QCheckBox *Marcacao : FpnlConteudoPrincipal->findChildren<QCheckBox *>())
         DefinirCorDoTexto(Marcacao, CorPaleta(4));
     AtualizarVisualCampos(FpnlConteudoPrincipal);
+}
+
+TSelo *TfrmFormBaseAuxiliar::AplicarCabecalhoComIcone(const QString &AIcone, const QString &ASelo)
+{
+    auto *cabecalho = qobject_cast<QVBoxLayout *>(FpnlCabecalho->layout());
+    auto *linha = new QHBoxLayout();
+    linha->setSpacing(12);
+    auto *icone = new QLabel(FpnlCabecalho);
+    icone->setObjectName(QStringLiteral("imgCabecalho"));
+    // A collection of its own: the shared lists hold the desktop's action icons, not the program's menu ones.
+    TColecaoIcones colecao(CorPaleta(11));
+    colecao.Adicionar(AIcone, LerRecursoIcone(AIcone));
+    icone->setPixmap(colecao.Icone(0).pixmap(QSize(24, 24)));
+    icone->setFixedSize(24, 24);
+    cabecalho->removeWidget(FlblTitulo);
+    cabecalho->removeWidget(FlblSubtitulo);
+    auto *textos = new QVBoxLayout();
+    textos->setSpacing(0);
+    textos->addWidget(FlblTitulo);
+    textos->addWidget(FlblSubtitulo);
+    linha->addWidget(icone, 0, Qt::AlignVCenter);
+    linha->addLayout(textos, 1);
+    auto *selo = new TSelo(FpnlCabecalho);
+    selo->setObjectName(QStringLiteral("FSeloConferencia"));
+    selo->AplicarAzulDeAcao();
+    selo->DefinirTexto(ASelo);
+    linha->addWidget(selo, 0, Qt::AlignVCenter);
+    cabecalho->insertLayout(0, linha);
+    return selo;
 }
 
 void TfrmFormBaseAuxiliar::AjustarAlturaAoConteudo()

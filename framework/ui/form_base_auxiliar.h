@@ -9,6 +9,7 @@ class QShowEvent;
 class TBotao;
 class TPainelSuperficie;
 class TRegua;
+class TSelo;
 
 // The base of the modal dialogs that edit one line, instalment or option of a page: header, content card,
 // Confirmar/Cancelar footer, height fitted to the content, centred over the main window.
@@ -28,6 +29,11 @@ public:
     // The action-blue look; dialogs call it from AoCriar.
     void AplicarAzulDeAcao(const QString &ASubtitulo);
     bool VisualAzulDeAcao() const { return FVisualAzulDeAcao; }
+
+    // The header of the checking dialogs, after AplicarAzulDeAcao: the program icon AIcone (24 pixels, action
+    // blue) at the left of the title and subtitle, and the badge ASelo in the action-blue look at the right.
+    // Answers the badge, named "FSeloConferencia".
+    TSelo *AplicarCabecalhoComIcone(const QString &AIcone, const QString &ASelo);
 
     void AjustarAlturaAoConteudo();
     void Centralizar();

@@ -113,6 +113,8 @@ public:
     int LarguraTextoCelula(int AColuna, int ALinha) const;
     bool CelulaTruncada(int AColuna, int ALinha) const;
 
+    // The look a cell is drawn in (ALinha -1: the header row): the standard one, then the page's callback.
+    TGradeCelulaVisual VisualCelula(int AColuna, int ALinha) const;
     // The drawing of one cell; ALinha -1 is the header row.
     void DesenharCelula(QPainter &APintor, const QRect &ARect, int AColuna, int ALinha, bool ASelecionada,
                         bool AFocada) const;
@@ -121,7 +123,6 @@ protected:
     bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
 
 private:
-    TGradeCelulaVisual VisualCelula(int AColuna, int ALinha) const;
     QFont FonteCelula(const TGradeCelulaVisual &AVisual) const;
     QString TextoCelula(int AColuna, int ALinha) const;
     int LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const;

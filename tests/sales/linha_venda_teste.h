@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QtTest>
 
@@ -75,6 +76,14 @@ inline QString Num(const QString &ATexto)
             c = FormatSettings().DecimalSeparator;
     }
     return texto.replace(u'\x1', FormatSettings().ThousandSeparator);
+}
+
+// Text with decimals written with the comma between digits, in the user's format; other commas stay
+// ("Os lotes somam 9,5, e o item tem 10.").
+inline QString NumerosLocais(const QString &ATexto)
+{
+    static const QRegularExpression virgula(QStringLiteral("(?<=\\d),(?=\\d)"));
+    return QString(ATexto).replace(virgula, QString(FormatSettings().DecimalSeparator));
 }
 
 // Typed into the field, one key at a time; a letter beyond ASCII comes as its text, as a keyboard layout

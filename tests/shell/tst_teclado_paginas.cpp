@@ -32,10 +32,12 @@
 #include "people/places/geografia_fonte_pesquisa.h"
 #include "purchasing-stock/documento_estoque_item_form.h"
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
+#include "sales/venda_finalizacao_form.h"
 #include "sales/venda_item_form.h"
 #include "sales/venda_linha_produto_form.h"
 #include "sales/venda_parcela_form.h"
 #include "sales/venda_produto_fonte_pesquisa.h"
+#include "sales/venda_rastreio_form.h"
 #include "shell/abas_frame.h"
 #include "shell/alterar_senha_form.h"
 #include "shell/atualizacao_form.h"
@@ -305,6 +307,70 @@ void ExecutarParcelaDaVenda(QWidget *APai, bool APodeAlterarValor)
     TVendaParcelaForm::Executar(APai, parcela, APodeAlterarValor);
 }
 
+// A traced line of a sale being finished: 10 units by lots (two lots with balance, no suggestion, so
+// Confirmar refuses), or 2 by serial number and lot, none read yet.
+void ExecutarRastreioDaVenda(QWidget *APai, bool ASeries)
+{
+    TVendaRastreabilidadeItem item;
+    item.Sequencia = 3;
+    item.DescricaoProduto = u"Vacina tríplice viral"_s;
+    item.DescricaoApresentacao = u"Frasco com 10 doses"_s;
+    item.QuantidadeBase = TNumeroDecimal::DeInteiro(ASeries ? 2 : 10);
+    item.ControlaLote = true;
+    item.ControlaNumeroSerie = ASeries;
+    item.LotesDisponiveis = {{1, u"LT-2027-01"_s, QDate(2027, 1, 31), TNumeroDecimal::DeInteiro(6)},
+                             {2, u"LT-2027-06"_s, QDate(), TNumeroDecimal::DeInteiro(3)}};
+    item.SeriesDisponiveis = {{1, u"SN-0001"_s, 1, u"LT-2027-01"_s, QDate(2027, 1, 31)}};
+    TVendaSaidaItem saida;
+    TVendaRastreioForm::Executar(APai, item, saida);
+}
+
+// A sale being finished on "30/60/90": three instalments, with the proposal APodeAlterarParcelas may change
+// in value, and, with ARastreio, a lot line the server suggested a lot for and a serial line not yet read.
+TVendaPreparacaoFinalizacao PreparacaoFinalizacao(bool ARastreio)
+{
+    TVendaPreparacaoFinalizacao preparacao;
+    preparacao.DescricaoCondicaoPagamento = u"30/60/90 dias com entrada no cartão de crédito"_s;
+    preparacao.DiasTolerancia = 5;
+    preparacao.PodeAlterarParcelas = true;
+    preparacao.TotalVenda = TNumeroDecimal::DeTextoInvariante(u"12345.67"_s);
+    for (const auto &[numero, valor] : {std::pair{1, u"4115.23"_s}, {2, u"4115.22"_s}, {3, u"4115.22"_s}}) {
+        TVendaParcela parcela;
+        parcela.Numero = numero;
+        parcela.Vencimento = QDate(2027, 1, 10).addMonths(numero - 1);
+        parcela.Valor = TNumeroDecimal::DeTextoInvariante(valor);
+        preparacao.Parcelas.append(parcela);
+    }
+    if (!ARastreio)
+        return preparacao;
+    TVendaRastreabilidadeItem lote;
+    lote.Sequencia = 1;
+    lote.DescricaoProduto = u"Vacina antirrábica"_s;
+    lote.QuantidadeBase = TNumeroDecimal::DeInteiro(5);
+    lote.ControlaLote = true;
+    lote.LotesDisponiveis = {{71, u"L-2027-01"_s, QDate(2030, 1, 31), TNumeroDecimal::DeInteiro(10)}};
+    TVendaLoteSaida sugerido;
+    sugerido.Lote.Id = 71;
+    sugerido.Lote.Codigo = u"L-2027-01"_s;
+    sugerido.Lote.QuantidadeBase = TNumeroDecimal::DeInteiro(5);
+    lote.LotesSugeridos = {sugerido};
+    TVendaRastreabilidadeItem serie;
+    serie.Sequencia = 2;
+    serie.DescricaoProduto = u"Celular"_s;
+    serie.QuantidadeBase = TNumeroDecimal::DeInteiro(2);
+    serie.ControlaNumeroSerie = true;
+    serie.SeriesDisponiveis = {{901, u"SN-001"_s, 0, QString(), QDate()}};
+    preparacao.Itens = {lote, serie};
+    return preparacao;
+}
+
+void ExecutarFinalizacaoDaVenda(QWidget *APai, bool ARastreio)
+{
+    QList<TVendaParcela> parcelas;
+    QList<TVendaSaidaItem> itens;
+    TVendaFinalizacaoForm::Executar(APai, PreparacaoFinalizacao(ARastreio), parcelas, itens);
+}
+
 // A stock line traced by lots, expiry and serials: 3 boxes of 12 in two lots, with one serial short.
 TDocumentoEstoqueItem ItemEstoqueRastreado()
 {
@@ -487,6 +553,14 @@ const QList<TDialogoItem> &DialogosDeItem()
          u"Parcela 2"_s},
         {"parcela da venda sem alterar o valor", [](QWidget *APai) { ExecutarParcelaDaVenda(APai, false); },
          "dtpVencimento", u"Parcela 2"_s},
+        {"lotes do item da venda", [](QWidget *APai) { ExecutarRastreioDaVenda(APai, false); }, "edtLerLote",
+         u"Lotes do item"_s},
+        {"séries do item da venda", [](QWidget *APai) { ExecutarRastreioDaVenda(APai, true); }, "edtLerSerie",
+         u"Séries do item"_s},
+        {"finalização da venda", [](QWidget *APai) { ExecutarFinalizacaoDaVenda(APai, true); }, "grdParcelas",
+         u"Finalizar a venda"_s},
+        {"finalização da venda sem rastreio", [](QWidget *APai) { ExecutarFinalizacaoDaVenda(APai, false); },
+         "grdParcelas", u"Finalizar a venda"_s},
     };
     return Dialogos;
 }
@@ -1069,6 +1143,33 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
          [](T &ATeste) {
              ATeste.ConferirDialogoItem<TVendaParcelaForm>(
                  [&] { ExecutarParcelaDaVenda(ATeste.FJanela.get(), true); }, "edtValor");
+         }},
+        {"lotes e séries do item da venda",
+         [](T &ATeste) {
+             // Lots without a suggestion and serial numbers not read yet: both refused on Confirmar.
+             ATeste.ConferirDialogoItem<TVendaRastreioForm>(
+                 [&] { ExecutarRastreioDaVenda(ATeste.FJanela.get(), false); });
+             ATeste.ConduzirModal([&] { ExecutarRastreioDaVenda(ATeste.FJanela.get(), true); },
+                                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); });
+         }},
+        {"finalização da venda",
+         [](T &ATeste) {
+             // Refused: the serial line is not read.
+             ATeste.ConferirDialogoItem<TVendaFinalizacaoForm>(
+                 [&] { ExecutarFinalizacaoDaVenda(ATeste.FJanela.get(), true); });
+             // Without traced lines, refused on a sum one cent short.
+             ATeste.ConduzirModal([&] { ExecutarFinalizacaoDaVenda(ATeste.FJanela.get(), false); },
+                                  [&](QDialog *ADialogo) {
+                                      auto *dialogo = static_cast<TVendaFinalizacaoForm *>(ADialogo);
+                                      dialogo->MostrarPreparacao([] {
+                                          TVendaPreparacaoFinalizacao preparacao =
+                                              PreparacaoFinalizacao(false);
+                                          preparacao.TotalVenda =
+                                              TNumeroDecimal::DeTextoInvariante(u"12345.68"_s);
+                                          return preparacao;
+                                      }());
+                                      ATeste.ConferirAbertoERecusado(ADialogo);
+                                  });
          }},
         {"contato",
          [](T &ATeste) {
