@@ -78,6 +78,16 @@ struct TVendaServidor
     }
 };
 
+// A sale the server has just made: id 3000000099, number 99, version 1.
+TVendaServidor VendaNova()
+{
+    TVendaServidor nova;
+    nova.Id = 3000000099;
+    nova.Numero = 99;
+    nova.Versao = 1;
+    return nova;
+}
+
 QByteArray ListaJSON(const QList<TVendaServidor> &AVendas)
 {
     QByteArrayList linhas;
@@ -192,10 +202,10 @@ std::function<int(QDialog *)> EscolherNaPesquisa(int ALinha, QString *ATitulo = 
 // Reserved goods: the finishing's answers in turn, the answer to the question, and what comes of it.
 struct TCasoReservada
 {
-    QList<bool> Avisos; // per finishing sent: answered the warning (else the finished sale)
-    bool Sim = false;   // to "Vender mesmo assim?"
-    int Perguntas = 0;  // questions asked
-    QString Aviso;      // the warning shown after, if any
+    QList<QByteArray> Avisos; // per finishing sent: the error code answered (empty: the finished sale)
+    bool Sim = false;         // to "Vender mesmo assim?"
+    int Perguntas = 0;        // questions asked
+    QString Aviso;            // the warning shown after, if any
     const char *Situacao = "P";
 };
 
@@ -611,10 +621,7 @@ private Q_SLOTS:
         outra.Id = 3000000001;
         outra.Numero = 40;
         outra.Versao = 3;
-        TVendaServidor nova;
-        nova.Id = 3000000099;
-        nova.Numero = 99;
-        nova.Versao = 1;
+        const TVendaServidor nova = VendaNova();
         Abrir({outra});
         Servidor().Rotear("GET", "/v1/vendas/opcoes-produtos?*",
                           TRespostaRoteirizada::Json(200, ArruelaJSON(5, "9.0000")));
@@ -653,11 +660,14 @@ private Q_SLOTS:
     void finalizarComMercadoriaReservada_data()
     {
         QTest::addColumn<TCasoReservada>("caso");
-        QTest::newRow("sem aviso") << TCasoReservada{{false}, false, 0, {}, "F"};
-        QTest::newRow("aviso, sim") << TCasoReservada{{true, false}, true, 1, {}, "F"};
-        QTest::newRow("aviso, não") << TCasoReservada{{true}, false, 1, {}, "P"};
-        QTest::newRow("aviso de novo no reenvio")
-            << TCasoReservada{{true, true}, true, 1, u"Há mercadoria reservada para pedidos."_s, "P"};
+        const QByteArray aviso = "VENDA_MERCADORIA_RESERVADA_AVISO";
+        const QString mensagem = u"Há mercadoria reservada para pedidos."_s;
+        QTest::newRow("sem aviso") << TCasoReservada{{{}}, false, 0, {}, "F"};
+        QTest::newRow("aviso, sim") << TCasoReservada{{aviso, {}}, true, 1, {}, "F"};
+        QTest::newRow("aviso, não") << TCasoReservada{{aviso}, false, 1, {}, "P"};
+        QTest::newRow("aviso de novo no reenvio") << TCasoReservada{{aviso, aviso}, true, 1, mensagem, "P"};
+        QTest::newRow("outra recusa não pergunta")
+            << TCasoReservada{{"VENDA_VERSAO_DIVERGENTE"}, false, 0, mensagem, "P"};
     }
 
     void finalizarComMercadoriaReservada()
@@ -672,9 +682,12 @@ private Q_SLOTS:
         Servidor().Rotear("GET", "/v1/vendas/3000000005/preparar-finalizacao",
                           TRespostaRoteirizada::Json(200, CPreparacaoJSON));
         QList<TRespostaRoteirizada> respostas;
-        for (const bool aviso : caso.Avisos)
-            respostas.append(aviso ? TRespostaRoteirizada::Json(409, CAvisoReservadaJSON)
-                                   : TRespostaRoteirizada::Json(200, finalizada.JSON()));
+        for (const QByteArray &codigo : caso.Avisos)
+            respostas.append(codigo.isEmpty()
+                                 ? TRespostaRoteirizada::Json(200, finalizada.JSON())
+                                 : TRespostaRoteirizada::Json(
+                                       409, QByteArray(CAvisoReservadaJSON)
+                                                .replace("VENDA_MERCADORIA_RESERVADA_AVISO", codigo)));
         Servidor().RotearSequencia("POST", "/v1/vendas/3000000005/finalizar", respostas);
         TVendaPreparacaoFinalizacao recebida;
         TVendaForm::DefinirDialogoFinalizacao([&](QWidget *, const TVendaPreparacaoFinalizacao &APreparacao,
@@ -852,10 +865,7 @@ private Q_SLOTS:
         QFETCH(bool, sim);
         TDialogosRoteirizadosInstalados dialogos;
         DefinirRelogioDocumento([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
-        TVendaServidor nova;
-        nova.Id = 3000000099;
-        nova.Numero = 99;
-        nova.Versao = 1;
+        const TVendaServidor nova = VendaNova();
         Abrir({nova});
         // Every client's quotes: no client filter.
         Servidor().Rotear("GET", "/v1/vendas/opcoes-orcamentos?pagina=1&tamanho_pagina=50&pesquisa=",
@@ -890,9 +900,7 @@ private Q_SLOTS:
     void gerarDePedido()
     {
         TDialogosRoteirizadosInstalados dialogos;
-        TVendaServidor nova;
-        nova.Id = 3000000099;
-        nova.Numero = 99;
+        const TVendaServidor nova = VendaNova();
         Abrir({nova});
         Servidor().Rotear(
             "GET", "/v1/vendas-pedidos/carteira?*",
