@@ -1,10 +1,12 @@
 #include "framework/ui/dialogos.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -124,4 +126,27 @@ bool Confirmar(QWidget *AParent, const QString &AMensagem, bool ASimPadrao)
 int ExecutarModal(QDialog *ADialogo)
 {
     return Dialogos()->ExecutarModal(ADialogo);
+}
+
+namespace {
+
+TSinalAviso &SinalAviso()
+{
+    static TSinalAviso sinal;
+    return sinal;
+}
+
+} // namespace
+
+void SoarAviso()
+{
+    if (const TSinalAviso &sinal = SinalAviso())
+        sinal();
+    else
+        QApplication::beep();
+}
+
+TSinalAviso DefinirSinalAviso(TSinalAviso ASinal)
+{
+    return std::exchange(SinalAviso(), std::move(ASinal));
 }

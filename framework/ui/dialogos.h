@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -61,3 +62,9 @@ void MostrarErro(QWidget *AParent, const QString &AMensagem);
 // A Yes/No confirmation; true means Yes.
 bool Confirmar(QWidget *AParent, const QString &AMensagem, bool ASimPadrao = true);
 int ExecutarModal(QDialog *ADialogo);
+
+// The system's warning beep, as a refused reading sounds it. Tests put a counter in its place; an empty
+// function restores the system's. Answers the one that was in place.
+using TSinalAviso = std::function<void()>;
+void SoarAviso();
+TSinalAviso DefinirSinalAviso(TSinalAviso ASinal);
