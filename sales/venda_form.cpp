@@ -16,6 +16,7 @@
 #include "framework/ui/secao_recolhivel.h"
 #include "framework/ui/validacao.h"
 #include "people/person/pessoa_fonte_pesquisa.h"
+#include "sales/venda_finalizacao_form.h"
 #include "sales/venda_item_form.h"
 #include "sales/venda_orcamento_fonte_pesquisa.h"
 #include "sales/venda_pedido_fonte_pesquisa.h"
@@ -46,6 +47,7 @@ const QString CDireitoFinalizar = u"FINALIZAR"_s;
 const QString CDireitoAlterar = u"ALTERAR"_s;
 const QString CCodigoMercadoriaReservada = u"VENDA_MERCADORIA_RESERVADA_AVISO"_s;
 
+// The dialog in place of the finishing dialog; none: the finishing dialog itself.
 TVendaForm::TDialogoFinalizacao &DialogoFinalizacao()
 {
     static TVendaForm::TDialogoFinalizacao dialogo;
@@ -511,7 +513,10 @@ void TVendaForm::FinalizarVenda()
     TVendaFinalizacao dados;
     dados.Versao = FVendaAtual.Versao;
     const TDialogoFinalizacao &dialogo = DialogoFinalizacao();
-    if (!dialogo || !dialogo(this, preparacao, dados.Parcelas, dados.Itens))
+    const bool confirmada =
+        dialogo ? dialogo(this, preparacao, dados.Parcelas, dados.Itens)
+                : TVendaFinalizacaoForm::Executar(this, preparacao, dados.Parcelas, dados.Itens);
+    if (!confirmada)
         return;
     ExecutarAcaoDocumento(btnFinalizar, QString(),
                           [this, &dados](const TVenda &AVenda, bool AConfirmado) {

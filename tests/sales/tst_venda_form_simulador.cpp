@@ -10,6 +10,7 @@
 #include "framework/ui/secao_recolhivel.h"
 #include "sales/paginas_vendas.h"
 #include "sales/venda_acesso_remoto.h"
+#include "sales/venda_finalizacao_form.h"
 #include "sales/venda_form.h"
 #include "sales/venda_item_form.h"
 #include "sales/venda_orcamento_acesso_remoto.h"
@@ -574,18 +575,6 @@ private Q_SLOTS:
         pedido = pedidos.Liberar(pedido.Id, pedido.Versao, CFaltaEstoqueLiberarAssim);
 
         TDialogosRoteirizadosInstalados dialogos;
-        TVendaPreparacaoFinalizacao preparacao;
-        TVendaForm::DefinirDialogoFinalizacao(
-            [&preparacao](QWidget *, const TVendaPreparacaoFinalizacao &APreparacao,
-                          QList<TVendaParcela> &AParcelas, QList<TVendaSaidaItem> &AItens) {
-                preparacao = APreparacao;
-                AParcelas = APreparacao.Parcelas;
-                AItens.clear();
-                for (const TVendaRastreabilidadeItem &item : APreparacao.Itens)
-                    AItens.append(TVendaSaidaItem{item.Sequencia, {}, {}});
-                return true;
-            });
-
         // A sale of all the sugar there is: part of it is the order's.
         TeclaPagina(Qt::Key_F2);
         EscolherPessoa(FPagina->fraCliente, cliente);
@@ -593,13 +582,21 @@ private Q_SLOTS:
         TeclaPagina(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
         const qint64 idVenda = FPagina->RegistroAtual()->Id;
+        // The finishing dialog as proposed: the condition's instalments, nothing traced; Enter on Finalizar.
         dialogos->Limpar();
+        QString conferencia;
+        dialogos->ResponderModal([&conferencia](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TVendaFinalizacaoForm *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            conferencia = dialogo->pnlRastreio->isVisibleTo(dialogo) ? u"rastreio"_s : u"sem rastreio"_s;
+            Pressionar(dialogo->btnConfirmar());
+            return dialogo->result();
+        });
         dialogos->ResponderSim();
         Pressionar(FPagina->btnFinalizar);
         Reativar();
-        // Sugar is traced by neither lot nor serial: the dialog was given the instalments only.
-        QVERIFY(!preparacao.Parcelas.isEmpty());
-        QVERIFY(preparacao.Itens.isEmpty());
+        QCOMPARE(conferencia, u"sem rastreio"_s);
         // The server's message as the program shows it, with its support code, then the question.
         const QStringList textos = Textos(*dialogos);
         QCOMPARE(textos.size(), 1);
@@ -672,7 +669,6 @@ private Q_SLOTS:
         QCOMPARE(tirada.Orcamentos.first().NumeroOrcamento, segundo);
         QCOMPARE(Linhas(tirada), Linhas(trazida));
         QCOMPARE(FPagina->RegistroAtual()->Orcamentos.size(), 1);
-        TVendaForm::DefinirDialogoFinalizacao({});
     }
 };
 
