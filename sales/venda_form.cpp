@@ -9,13 +9,17 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_form.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/regua.h"
 #include "framework/ui/secao_linhas.h"
 #include "framework/ui/secao_recolhivel.h"
 #include "framework/ui/validacao.h"
 #include "people/person/pessoa_fonte_pesquisa.h"
+#include "sales/venda_finalizacao_form.h"
 #include "sales/venda_item_form.h"
+#include "sales/venda_orcamento_fonte_pesquisa.h"
+#include "sales/venda_pedido_fonte_pesquisa.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -39,6 +43,16 @@ constexpr int ColunaRetirado = 9;
 constexpr int LarguraRetirado = 120;
 
 const QString CSelecioneItem = u"Selecione um item da venda."_s;
+const QString CDireitoFinalizar = u"FINALIZAR"_s;
+const QString CDireitoAlterar = u"ALTERAR"_s;
+const QString CCodigoMercadoriaReservada = u"VENDA_MERCADORIA_RESERVADA_AVISO"_s;
+
+// The dialog in place of the finishing dialog; none: the finishing dialog itself.
+TVendaForm::TDialogoFinalizacao &DialogoFinalizacao()
+{
+    static TVendaForm::TDialogoFinalizacao dialogo;
+    return dialogo;
+}
 
 TSituacoesDocumento SituacoesVenda()
 {
@@ -105,6 +119,10 @@ TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoCon
           std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto, u"/vendas/opcoes-clientes"_s, true))
     , FVendedorFonte(
           std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto, u"/vendas/opcoes-vendedores"_s, true))
+    , FPedidoAPI(AHTTP, AContexto)
+    , FOrcamentoFonte(std::make_shared<TVendaOrcamentoFontePesquisa>(&FAPI))
+    , FOrigemFonte(std::make_shared<TVendaOrigemFontePesquisa>())
+    , FPedidoFonte(std::make_shared<TVendaPedidoFontePesquisa>(&FPedidoAPI))
 {
     setWindowTitle(u"Vendas"_s);
     FTamanhoPagina = 50;
@@ -146,8 +164,14 @@ TVendaForm::~TVendaForm() = default;
 TDescritorPagina TVendaForm::Descritor()
 {
     TDescritorPagina descritor{u"vendas-venda"_s, u"Vendas"_s, u"VENDA"_s};
-    descritor.DireitosAdicionais = {u"FINALIZAR"_s};
+    // Altering is the register's own right; the page also asks it by name, for the quote links.
+    descritor.DireitosAdicionais = {CDireitoFinalizar, CDireitoAlterar};
     return descritor;
+}
+
+TVendaForm::TDialogoFinalizacao TVendaForm::DefinirDialogoFinalizacao(TDialogoFinalizacao ADialogo)
+{
+    return std::exchange(DialogoFinalizacao(), std::move(ADialogo));
 }
 
 const QList<TVendaItem> &TVendaForm::Itens() const
@@ -432,36 +456,161 @@ void TVendaForm::CriarCabecalho()
 
 void TVendaForm::CriarAcoes()
 {
-    // Finishing and the quote links come with the sale's life cycle: until then the buttons stay hidden and
-    // the entries are listed without an action.
-    FMenuNovo = DeclararMenuNovo({{"FItemMenuOrcamento",
-                                   u"Gerar a partir de um orçamento"_s,
-                                   u"Cria a venda com o que foi orçado para o cliente"_s,
-                                   {}},
-                                  {"FItemMenuPedido",
-                                   u"Gerar a partir de um pedido"_s,
-                                   u"Cria a venda com o que falta vender de um pedido aberto"_s,
-                                   {}}});
-    btnFinalizar = DeclararAcao(
-        {"btnFinalizar",
-         u"Finalizar"_s,
-         u"Baixa o estoque, grava o custo e gera as parcelas. Depois disso a venda não muda mais."_s,
-         {},
-         {CSituacaoVendaPendente},
-         u"FINALIZAR"_s,
-         {}});
-    TAcaoDocumento maisAcoes{"btnMaisAcoes",           u"Mais ações"_s, QString(), {},
-                             {CSituacaoVendaPendente}, QString(),       {}};
-    maisAcoes.Menu = {{"FItemTrazerOrcamento",
-                       u"Trazer orçamento"_s,
+    FMenuNovo = DeclararMenuNovo(
+        {{"FItemMenuOrcamento", u"Gerar a partir de um orçamento"_s,
+          u"Cria a venda com o que foi orçado para o cliente"_s, [this] { FItemMenuOrcamentoClick(); }},
+         {"FItemMenuPedido", u"Gerar a partir de um pedido"_s,
+          u"Cria a venda com o que falta vender de um pedido aberto"_s, [this] { FItemMenuPedidoClick(); }}});
+    TAcaoDocumento finalizar{
+        "btnFinalizar",
+        u"Finalizar"_s,
+        u"Baixa o estoque, grava o custo e gera as parcelas. Depois disso a venda não muda mais."_s,
+        {CSituacaoVendaPendente},
+        {CSituacaoVendaPendente},
+        CDireitoFinalizar,
+        [this] { FinalizarVenda(); }};
+    finalizar.DicaSemDireito = u"Você não tem permissão para finalizar vendas."_s;
+    btnFinalizar = DeclararAcao(finalizar);
+    TAcaoDocumento maisAcoes{"btnMaisAcoes",           u"Mais ações"_s, QString(), {CSituacaoVendaPendente},
+                             {CSituacaoVendaPendente}, CDireitoAlterar, {}};
+    maisAcoes.DicaSemDireito = u"Você não tem permissão para alterar vendas."_s;
+    maisAcoes.Menu = {{"FItemTrazerOrcamento", u"Trazer orçamento"_s,
                        u"Acrescenta a esta venda o que foi orçado em outra proposta"_s,
-                       {}},
-                      {"FItemTirarOrcamento",
-                       u"Tirar orçamento"_s,
+                       [this] { FItemTrazerOrcamentoClick(); }, CDireitoAlterar},
+                      {"FItemTirarOrcamento", u"Tirar orçamento"_s,
                        u"Desliga a venda de um orçamento; as linhas dele continuam aqui"_s,
-                       {}}};
+                       [this] { FItemTirarOrcamentoClick(); }, CDireitoAlterar,
+                       [this] { return !FVendaAtual.Orcamentos.isEmpty(); }}};
     btnMaisAcoes = DeclararAcao(maisAcoes);
     FMenuMaisAcoes = btnMaisAcoes->MenuSuspenso();
+}
+
+bool TVendaForm::PodeFinalizar() const
+{
+    return DireitoConcedidoPagina(CDireitoFinalizar);
+}
+
+bool TVendaForm::PodeAlterarVenda() const
+{
+    return DireitoConcedidoPagina(CDireitoAlterar);
+}
+
+bool TVendaForm::PendenteMostrada() const
+{
+    const TVenda *mostrada = RegistroMostrado();
+    return mostrada && MesmoTextoASCII(mostrada->Situacao, CSituacaoVendaPendente);
+}
+
+void TVendaForm::FinalizarVenda()
+{
+    if (!PendenteMostrada() || !PodeFinalizar() || Processando())
+        return;
+    TVendaPreparacaoFinalizacao preparacao;
+    {
+        const TProcessamento processamento(*this);
+        preparacao = FAPI.PrepararFinalizacao(FVendaAtual.Id);
+    }
+    TVendaFinalizacao dados;
+    dados.Versao = FVendaAtual.Versao;
+    const TDialogoFinalizacao &dialogo = DialogoFinalizacao();
+    const bool confirmada =
+        dialogo ? dialogo(this, preparacao, dados.Parcelas, dados.Itens)
+                : TVendaFinalizacaoForm::Executar(this, preparacao, dados.Parcelas, dados.Itens);
+    if (!confirmada)
+        return;
+    ExecutarAcaoDocumento(btnFinalizar, QString(),
+                          [this, &dados](const TVenda &AVenda, bool AConfirmado) {
+                              dados.ConfirmaMercadoriaReservada = AConfirmado;
+                              return FAPI.Finalizar(AVenda.Id, dados);
+                          },
+                          QString(), {CCodigoMercadoriaReservada, u"Vender mesmo assim?"_s});
+}
+
+bool TVendaForm::ConfirmarOrcamentoVencido(qint64 AId, const QString &AFinal)
+{
+    TVendaOrcamentoItemListagem orcamento;
+    if (!FOrcamentoFonte->Obter(AId, orcamento) || !orcamento.DataValidade.isValid() ||
+        orcamento.DataValidade >= AgoraDocumento().date())
+        return true;
+    return Confirmar(
+        this, Formatar(u"O orçamento nº %s venceu em %s.\r\n\r\nOs preços podem estar desatualizados. "_s,
+                       QString::number(orcamento.Numero), orcamento.DataValidade.toString(u"dd/MM/yyyy"_s)) +
+                  AFinal);
+}
+
+void TVendaForm::FItemMenuOrcamentoClick()
+{
+    if (!PodeIncluir() || Processando())
+        return;
+    FOrcamentoFonte->DefinirCliente(-1);
+    TItemPesquisa orcamento;
+    if (!TPesquisaForm::Execute(this, FOrcamentoFonte, ConfiguracaoPesquisaOrcamentosAbertos(), QString(),
+                                orcamento) ||
+        !ConfirmarOrcamentoVencido(orcamento.Id, u"Gerar a venda mesmo assim?"_s))
+        return;
+    AbrirDocumentoCriado([this, &orcamento] { return FAPI.GerarDeOrcamento(orcamento.Id); });
+}
+
+void TVendaForm::FItemMenuPedidoClick()
+{
+    if (!PodeIncluir() || Processando())
+        return;
+    TItemPesquisa pedido;
+    if (!TPesquisaForm::Execute(this, FPedidoFonte, ConfiguracaoPesquisaPedidosAbertos(), QString(), pedido))
+        return;
+    AbrirDocumentoCriado([this, &pedido] { return FAPI.GerarDePedido(pedido.Id); });
+}
+
+void TVendaForm::FItemTrazerOrcamentoClick()
+{
+    if (!PendenteMostrada() || !PodeAlterarVenda() || Processando())
+        return;
+    FOrcamentoFonte->DefinirCliente(FVendaAtual.IdPessoa);
+    TItemPesquisa orcamento;
+    if (!TPesquisaForm::Execute(this, FOrcamentoFonte, ConfiguracaoPesquisaOrcamentosAbertos(), QString(),
+                                orcamento) ||
+        !ConfirmarOrcamentoVencido(orcamento.Id, u"Trazer mesmo assim?"_s))
+        return;
+    ExecutarAcaoDocumento(
+        nullptr, QString(),
+        [this, &orcamento](const TVenda &AVenda) {
+            return FAPI.Obter(FAPI.TrazerOrcamento(AVenda.Id, orcamento.Id, AVenda.Versao).Id);
+        },
+        QString());
+}
+
+qint64 TVendaForm::EscolherOrcamentoAnexado()
+{
+    const QList<TVendaOrigemOrcamento> &anexados = FVendaAtual.Orcamentos;
+    if (anexados.size() == 1)
+        return anexados.constFirst().IdVendaOrcamento;
+    FOrigemFonte->Definir(anexados);
+    TItemPesquisa orcamento;
+    if (!TPesquisaForm::Execute(this, FOrigemFonte, ConfiguracaoPesquisaOrcamentosDaVenda(), QString(),
+                                orcamento))
+        return 0;
+    return orcamento.Id;
+}
+
+void TVendaForm::FItemTirarOrcamentoClick()
+{
+    if (!PendenteMostrada() || !PodeAlterarVenda() || Processando() || FVendaAtual.Orcamentos.isEmpty())
+        return;
+    const qint64 id = EscolherOrcamentoAnexado();
+    if (id <= 0)
+        return;
+    qint64 numero = 0;
+    for (const TVendaOrigemOrcamento &anexado : std::as_const(FVendaAtual.Orcamentos))
+        if (anexado.IdVendaOrcamento == id)
+            numero = anexado.NumeroOrcamento;
+    ExecutarAcaoDocumento(
+        nullptr,
+        Formatar(
+            u"Tirar o orçamento nº %s desta venda?\r\n\r\nAs linhas que vieram dele continuam na venda; o "
+            u"que muda é que ele não será dado como ganho quando ela for finalizada."_s,
+            QString::number(numero)),
+        [this, id](const TVenda &AVenda) { return FAPI.Obter(FAPI.DesvincularOrcamento(AVenda.Id, id).Id); },
+        QString());
 }
 
 void TVendaForm::AoCriar()

@@ -5,14 +5,19 @@
 #include "sales/venda_acesso_remoto.h"
 #include "sales/venda_cabecalho.h"
 #include "sales/venda_documento_tipos.h"
+#include "sales/venda_pedido_acesso_remoto.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
+#include <functional>
 #include <memory>
 
 class QAction;
 class QLabel;
 class QMenu;
 class TCampoLista;
+class TVendaOrcamentoFontePesquisa;
+class TVendaOrigemFontePesquisa;
+class TVendaPedidoFontePesquisa;
 class TCampoTexto;
 class TCampoTextoLongo;
 class TPainelSuperficie;
@@ -23,7 +28,9 @@ class TSecaoRecolhivel;
 // The sales page: the unit's sales (search text, situation) and one sale's card: its header (channel,
 // client, seller, price table, condition: the shared sales header), its lines through the sale's line
 // dialog, the consumer without a registered client, the discount and totals, the instalments and the
-// history. Only a pending sale is changed or deleted; one made from an order keeps the order's header.
+// history. Only a pending sale is changed or deleted; one made from an order keeps the order's header. A
+// pending sale is finished, and takes in or lets go of quotes, from the footer; a new one may be made from a
+// quote or an open order.
 class TVendaForm final : public TfrmDocumento<TVenda, TVendaItemListagem>
 {
     Q_OBJECT
@@ -33,6 +40,13 @@ public:
     ~TVendaForm() override;
 
     static TDescritorPagina Descritor();
+
+    // The finishing dialog: the server's preparation in, the instalments and the traced lines out; false
+    // when cancelled. Tests put their own answer in place; a null one restores the dialog. Answers the one
+    // that was in place.
+    using TDialogoFinalizacao = std::function<bool(QWidget *AOwner, const TVendaPreparacaoFinalizacao &,
+                                                   QList<TVendaParcela> &, QList<TVendaSaidaItem> &)>;
+    static TDialogoFinalizacao DefinirDialogoFinalizacao(TDialogoFinalizacao ADialogo);
 
     // The lines being edited or shown.
     const QList<TVendaItem> &Itens() const;
@@ -99,6 +113,11 @@ public Q_SLOTS:
     void btnItemAlterarClick();
     void btnItemExcluirClick();
     void edtConsumidorDocumentoExit();
+    void btnFinalizarClick() { FinalizarVenda(); }
+    void FItemMenuOrcamentoClick();
+    void FItemMenuPedidoClick();
+    void FItemTrazerOrcamentoClick();
+    void FItemTirarOrcamentoClick();
 
 protected:
     void CriarControles() override;
@@ -134,6 +153,17 @@ private:
     void CriarCabecalho();
     void CriarAcoes();
 
+    // The sale's life cycle.
+    bool PodeFinalizar() const;
+    bool PodeAlterarVenda() const;
+    bool PendenteMostrada() const;
+    void FinalizarVenda();
+    // The quote AId, chosen in the open quotes' dialog: when the last page found it past its validity, the
+    // person is asked with AFinal ("Gerar a venda mesmo assim?") whether to go on.
+    bool ConfirmarOrcamentoVencido(qint64 AId, const QString &AFinal);
+    // The sale's attached quote to detach: the only one, or the one chosen in the dialog; 0 when cancelled.
+    qint64 EscolherOrcamentoAnexado();
+
     void MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome);
     void MostrarConsumidor(const TVendaConsumidor &AConsumidor);
     void MostrarParcelas();
@@ -157,6 +187,10 @@ private:
     TVendaAcessoRemoto FAPI;
     std::shared_ptr<IFontePesquisa> FClienteFonte;
     std::shared_ptr<IFontePesquisa> FVendedorFonte;
+    TVendaPedidoAcessoRemoto FPedidoAPI;
+    std::shared_ptr<TVendaOrcamentoFontePesquisa> FOrcamentoFonte;
+    std::shared_ptr<TVendaOrigemFontePesquisa> FOrigemFonte;
+    std::shared_ptr<TVendaPedidoFontePesquisa> FPedidoFonte;
     std::unique_ptr<TCabecalhoVenda> FCabecalho;
     std::unique_ptr<TGradeFilhos<TVendaItem>> FItens;
     std::unique_ptr<TGradeFilhos<TVendaParcela>> FParcelas;

@@ -8,14 +8,17 @@
 #include "framework/ui/form_base_cadastro.h"
 #include "framework/ui/selo.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QList>
+#include <QMenu>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
-class QMenu;
 class QWidget;
 
 // What every document page (sale, quote, order, pick-up, reversal, purchase order, goods receipt, stock
@@ -52,13 +55,17 @@ struct TSituacoesDocumento
 };
 
 // One entry of a footer button's drop-down ("Gerar a partir de um orçamento"): its caption and hint; an
-// entry without Executar is listed disabled, so a person sees what the page will offer.
+// entry without Executar is listed disabled, so a person sees what the page will offer. On a document page
+// it is listed only while Visivel agrees (none: always) and enabled only with the page right Direito (empty:
+// none needed), both asked again whenever the footer is.
 struct TEntradaMenuDocumento
 {
     const char *Nome = "";
     QString Legenda;
     QString Dica;
     std::function<void()> Executar;
+    QString Direito = {};
+    std::function<bool()> Visivel = {};
 };
 
 // A drop-down of AEntradas, owned by AParent, in the program's menu look: each entry an action named by its
@@ -69,9 +76,9 @@ void AbrirMenuAbaixoDe(QWidget *AControle, QMenu *AMenu);
 
 // A footer action of a document's life cycle ("Finalizar", "Estornar", "Imprimir"): shown while a stored
 // document is viewed in one of VisivelEm, enabled in one of HabilitadaEm when the user holds Direito (a
-// right of the page's descriptor; empty: none needed). Without the right it stays shown, disabled, with the
-// same hint. An action with Menu is a split button whose click, on either part, opens that menu right below
-// it (Executar is then not used).
+// right of the page's descriptor; empty: none needed). Without the right it stays shown, disabled, with
+// DicaSemDireito as its hint (empty: the same hint). An action with Menu is a split button whose click, on
+// either part, opens that menu right below it (Executar is then not used).
 struct TAcaoDocumento
 {
     const char *Nome = "";
@@ -82,6 +89,15 @@ struct TAcaoDocumento
     QString Direito;
     std::function<void()> Executar;
     QList<TEntradaMenuDocumento> Menu = {};
+    QString DicaSemDireito = {};
+};
+
+// A refusal of the server the user may overrule: when an action's call raises EHTTPErro with CodigoErro, the
+// question is the error's message, two line breaks and Pergunta; Yes sends the call once more, confirmed.
+struct TConfirmacaoServidor
+{
+    QString CodigoErro;
+    QString Pergunta;
 };
 
 // The code of a situation member, a letter or a text ("" for none).
@@ -149,6 +165,7 @@ protected:
         FAcoes.append({AAcao, botao});
         if (!AAcao.Menu.isEmpty()) {
             QMenu *menu = CriarMenuDocumento(botao, AAcao.Menu);
+            FMenus.append({menu, AAcao.Menu});
             botao->DefinirDividido(true);
             botao->DefinirMenuSuspenso(menu);
             QObject::connect(botao, &TBotao::clicked, this, [this, indice, botao, menu] {
@@ -171,6 +188,7 @@ protected:
     QMenu *DeclararMenuNovo(const QList<TEntradaMenuDocumento> &AEntradas)
     {
         QMenu *menu = CriarMenuDocumento(this->btnNovo, AEntradas);
+        FMenus.append({menu, AEntradas});
         this->btnNovo->DefinirDividido(true);
         this->btnNovo->DefinirMenuSuspenso(menu);
         return menu;
@@ -178,13 +196,24 @@ protected:
 
     // Runs an action on the document shown: APergunta (none when empty) answered Yes; the action's button
     // disabled and the busy state on; AChamada sends it and answers the document as the server left it, which
-    // is shown read-only with its badge and buttons, and the list's page is read again; then AConcluido. A
-    // refusal of the server (EHTTPErro) is a warning and the document stays as it was. Busy state and buttons
-    // are restored whatever happened. A list that cannot be read again does not undo what the server did: its
-    // failure is a warning after the success.
+    // is shown read-only with its badge and buttons, and the list's page is read again; then AConcluido (none
+    // when empty). A refusal of the server (EHTTPErro) is a warning and the document stays as it was. Busy
+    // state and buttons are restored whatever happened. A list that cannot be read again does not undo what
+    // the server did: its failure is a warning after the success.
     void ExecutarAcaoDocumento(TBotao *ABotao, const QString &APergunta,
                                const std::function<TRegistro(const TRegistro &)> &AChamada,
                                const QString &AConcluido)
+    {
+        ExecutarAcaoDocumento(ABotao, APergunta,
+                              [&AChamada](const TRegistro &AAlvo, bool) { return AChamada(AAlvo); },
+                              AConcluido, {});
+    }
+    // The same, with one refusal the user may overrule (AConfirmacao): the busy state goes off for the
+    // question; No ends the action with nothing changed; Yes sends the call again with AConfirmado set, and
+    // that second answer is taken as any other, the same refusal included.
+    void ExecutarAcaoDocumento(TBotao *ABotao, const QString &APergunta,
+                               const std::function<TRegistro(const TRegistro &, bool AConfirmado)> &AChamada,
+                               const QString &AConcluido, const TConfirmacaoServidor &AConfirmacao)
     {
         const TRegistro *mostrado = this->RegistroMostrado();
         if (!mostrado || this->Processando())
@@ -196,9 +225,25 @@ protected:
             ABotao->setEnabled(false);
         QString falhaLista;
         try {
+            std::optional<TRegistro> resultado;
+            bool confirmado = false;
+            while (!resultado) {
+                try {
+                    const typename TBase::TProcessamento processamento(*this);
+                    resultado = AChamada(alvo, confirmado);
+                } catch (const EHTTPErro &E) {
+                    if (confirmado || AConfirmacao.CodigoErro.isEmpty() ||
+                        E.CodigoErro() != AConfirmacao.CodigoErro)
+                        throw;
+                    if (!Confirmar(this, E.Message() + QStringLiteral("\r\n\r\n") + AConfirmacao.Pergunta)) {
+                        AposAcao();
+                        return;
+                    }
+                    confirmado = true;
+                }
+            }
             const typename TBase::TProcessamento processamento(*this);
-            const TRegistro resultado = AChamada(alvo);
-            this->MostrarRegistroAtual(resultado);
+            this->MostrarRegistroAtual(*resultado);
             this->DefinirSomenteLeitura(true);
             try {
                 this->PesquisarPagina();
@@ -214,9 +259,32 @@ protected:
             throw;
         }
         AposAcao();
-        MostrarInformacao(this, AConcluido);
+        if (!AConcluido.isEmpty())
+            MostrarInformacao(this, AConcluido);
         if (!falhaLista.isEmpty())
             MostrarAviso(this, falhaLista);
+    }
+
+    // A document the server made from another one (a sale from a quote, from an order): ACriar, under the
+    // busy state, answers it; the list's page is read again, and the new document is read by its id and shown
+    // read-only. A failure goes to the caller (the program's error handling).
+    void AbrirDocumentoCriado(const std::function<TRegistro()> &ACriar)
+    {
+        if (this->Processando())
+            return;
+        qint64 id = 0;
+        {
+            const typename TBase::TProcessamento processamento(*this);
+            id = ACriar().Id;
+        }
+        this->PesquisarPagina();
+        TRegistro registro;
+        {
+            const typename TBase::TProcessamento processamento(*this);
+            registro = this->ObterRegistro(id);
+        }
+        this->MostrarRegistroAtual(registro);
+        this->MudarEstado(ecVisualizando);
     }
 
     // The version of the document AId as the user saw it: the one shown, else the list's row.
@@ -286,6 +354,29 @@ protected:
         // The main button follows the document also when the page's state stays (an action's answer).
         this->AplicarVisualRodape();
     }
+    // The footer, then what follows it on the actions: each hint by the right held, each drop-down entry
+    // listed and enabled as declared.
+    void AtualizarAcoes() override
+    {
+        TBase::AtualizarAcoes();
+        for (const TAcaoDeclarada &declarada : std::as_const(FAcoes)) {
+            const TAcaoDocumento &acao = declarada.Acao;
+            const bool semDireito = !acao.Direito.isEmpty() && !this->DireitoConcedidoPagina(acao.Direito);
+            declarada.Botao->setToolTip(semDireito && !acao.DicaSemDireito.isEmpty() ? acao.DicaSemDireito
+                                                                                     : acao.Dica);
+        }
+        for (const TMenuDeclarado &menu : std::as_const(FMenus)) {
+            const QList<QAction *> acoes = menu.Menu->actions();
+            for (qsizetype indice = 0; indice < acoes.size() && indice < menu.Entradas.size(); ++indice) {
+                const TEntradaMenuDocumento &entrada = menu.Entradas.at(indice);
+                acoes.at(indice)->setVisible(!entrada.Visivel || entrada.Visivel());
+                acoes.at(indice)->setEnabled(
+                    entrada.Executar &&
+                    (entrada.Direito.isEmpty() || this->DireitoConcedidoPagina(entrada.Direito)));
+            }
+        }
+    }
+
     // While a document is shown, the first of its actions shown and enabled leads; Salvar while editing.
     TBotao *BotaoPrincipalRodape() const override
     {
@@ -301,6 +392,11 @@ private:
     {
         TAcaoDocumento Acao;
         TBotao *Botao = nullptr;
+    };
+    struct TMenuDeclarado
+    {
+        QMenu *Menu = nullptr;
+        QList<TEntradaMenuDocumento> Entradas;
     };
 
     template<class T>
@@ -338,4 +434,5 @@ private:
     TSituacoesDocumento FSituacoes;
     TTextosDocumento FTextosDocumento;
     QList<TAcaoDeclarada> FAcoes;
+    QList<TMenuDeclarado> FMenus;
 };

@@ -47,6 +47,7 @@ struct TVendaServidor
     qint64 Id = 3000000005;
     int Numero = 41;
     int Pessoa = 7;
+    QByteArray Orcamentos = "[]";
 
     QByteArray JSON() const
     {
@@ -72,9 +73,20 @@ struct TVendaServidor
                "\"quantidade_base\":\"2.000000\",\"preco_tabela\":\"50.0000\",\"preco_vendido\":\"50.0000\","
                "\"total_item\":\"100.00\",\"desconto_maximo\":\"10.0000\",\"observacao\":\"\","
                "\"quantidade_retirada_base\":\"0.000000\",\"bonificacao\":false}],\"parcelas\":[],"
-               "\"orcamentos\":[]}";
+               "\"orcamentos\":" +
+               Orcamentos + "}";
     }
 };
+
+// A sale the server has just made: id 3000000099, number 99, version 1.
+TVendaServidor VendaNova()
+{
+    TVendaServidor nova;
+    nova.Id = 3000000099;
+    nova.Numero = 99;
+    nova.Versao = 1;
+    return nova;
+}
 
 QByteArray ListaJSON(const QList<TVendaServidor> &AVendas)
 {
@@ -133,6 +145,82 @@ QStringList LinhaDaGrade(const QTableWidget *AGrade, int ALinha)
     return textos;
 }
 
+// An attached quote as the sale carries it.
+QByteArray OrcamentoAnexado(qint64 AId, int ANumero)
+{
+    return "{\"id_venda_orcamento\":" + QByteArray::number(AId) +
+           ",\"numero_orcamento\":" + QByteArray::number(ANumero) +
+           ",\"vinculado_em_utc\":\"2026-03-01T13:00:00Z\"}";
+}
+
+// One page of open quotes holding quote 3000000077, number 77, valid until AValidade ("null": no date).
+QByteArray OrcamentosAbertosJSON(const QByteArray &AValidade)
+{
+    return "{\"dados\":[{\"id_venda_orcamento\":3000000077,\"numero_orcamento\":77,\"situacao\":\"A\","
+           "\"nome_cliente\":\"José\",\"nome_vendedor\":\"Ana\",\"data_validade\":" +
+           AValidade +
+           ",\"total_orcamento\":\"10.00\",\"quantidade_itens\":1,\"nome_usuario_criacao\":\"Maria\","
+           "\"criado_em_utc\":\"2026-03-01T12:00:00Z\",\"emitido_em_utc\":null,\"versao\":2}],"
+           "\"tem_proxima_pagina\":false}";
+}
+
+// The preparation of sale 41: the condition's one instalment and line 1 traced by lot, with the server's
+// suggestion.
+const QByteArray CPreparacaoJSON =
+    "{\"id_condicao_pagamento\":6,\"descricao_condicao_pagamento\":\"À vista\",\"dias_tolerancia\":0,"
+    "\"pode_alterar_parcelas\":true,\"total_venda\":\"100.00\",\"parcelas\":[{\"numero_parcela\":1,"
+    "\"vencimento\":\"2026-03-10\",\"valor_parcela\":\"100.00\",\"valor_liquidado\":\"0.00\"}],"
+    "\"itens\":[{\"sequencia\":1,\"descricao_produto\":\"Parafuso\",\"descricao_apresentacao\":"
+    "\"Unidade\",\"quantidade_base\":\"2.000000\",\"casas_decimais_quantidade\":0,\"controla_lote\":true,"
+    "\"controla_numero_serie\":false,\"lotes_disponiveis\":[{\"id_produto_lote\":3000000020,"
+    "\"codigo_lote\":\"L1\",\"valido_ate\":\"2026-06-30\",\"saldo_base\":\"5.000000\"}],"
+    "\"series_disponiveis\":[],\"lotes_sugeridos\":[{\"id_produto_lote\":3000000020,\"codigo_lote\":"
+    "\"L1\",\"quantidade_base\":\"2.000000\",\"origem_identificacao\":\"FEFO\"}]}]}";
+
+const QByteArray CAvisoReservadaJSON =
+    "{\"codigo\":\"VENDA_MERCADORIA_RESERVADA_AVISO\",\"mensagem\":\"Há mercadoria reservada para "
+    "pedidos.\"}";
+
+// The search dialog the page opens, with row ALinha chosen by the keyboard; its title is kept in ATitulo.
+std::function<int(QDialog *)> EscolherNaPesquisa(int ALinha, QString *ATitulo = nullptr)
+{
+    return [=](QDialog *ADialogo) {
+        if (!Ativar(ADialogo))
+            return int(QDialog::Rejected);
+        if (ATitulo)
+            *ATitulo = ADialogo->windowTitle();
+        auto *grade = ADialogo->findChild<QTableWidget *>(u"grdResultado"_s);
+        if (!grade || grade->rowCount() <= ALinha)
+            return int(QDialog::Rejected);
+        grade->setCurrentCell(ALinha, 0);
+        grade->setFocus();
+        Tecla(Qt::Key_Return);
+        return ADialogo->result();
+    };
+}
+
+// Reserved goods: the finishing's answers in turn, the answer to the question, and what comes of it.
+struct TCasoReservada
+{
+    QList<QByteArray> Avisos; // per finishing sent: the error code answered (empty: the finished sale)
+    bool Sim = false;         // to "Vender mesmo assim?"
+    int Perguntas = 0;        // questions asked
+    QString Aviso;            // the warning shown after, if any
+    const char *Situacao = "P";
+};
+
+// Who sees what of the life cycle on a pending sale: "+" shown and enabled, "-" shown disabled, "" hidden.
+struct TCasoDireitos
+{
+    QStringList Permissoes;
+    bool Administrador = false;
+    QString Finalizar;
+    QString DicaFinalizar;
+    QString MaisAcoes;
+    QString DicaMaisAcoes;
+    bool Trazer = false;
+};
+
 struct TCasoFiltro
 {
     int Situacao = 0;
@@ -151,6 +239,8 @@ struct TCasoGravacao
 } // namespace
 
 Q_DECLARE_METATYPE(TCasoFiltro)
+Q_DECLARE_METATYPE(TCasoReservada)
+Q_DECLARE_METATYPE(TCasoDireitos)
 Q_DECLARE_METATYPE(TCasoGravacao)
 
 class TTesteVendaForm final : public QObject
@@ -249,6 +339,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        TVendaForm::DefinirDialogoFinalizacao({});
+        DefinirRelogioDocumento({});
         FPagina.reset();
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
     }
@@ -296,8 +388,8 @@ private Q_SLOTS:
         QCOMPARE(Controle<QLabel>(FPagina.get(), "FSelecao")->text(), u"Selecionada: Venda nº 41 · José"_s);
     }
 
-    // A finished sale is only looked at: Editar says why, Excluir is off, and the actions the sale's life
-    // cycle will bring stay hidden; "Novo" and "Mais ações" carry their entries, listed without an action.
+    // A finished sale is only looked at: Editar says why, Excluir is off, and its life-cycle actions stay
+    // hidden; "Novo" and "Mais ações" carry their entries ("Tirar orçamento" not listed without a quote).
     void vendaFinalizadaSomenteConsulta()
     {
         TDialogosRoteirizadosInstalados dialogos;
@@ -323,14 +415,16 @@ private Q_SLOTS:
         for (QMenu *menu : {FPagina->FMenuNovo, FPagina->FMenuMaisAcoes})
             for (const QAction *acao : menu->actions())
                 entradas.append(acao->text() + u" | "_s + acao->toolTip() +
-                                (acao->isEnabled() ? u" +"_s : u" -"_s));
+                                (!acao->isVisible()  ? u""_s
+                                 : acao->isEnabled() ? u" +"_s
+                                                     : u" -"_s));
         QCOMPARE(
             entradas,
             (QStringList{
-                u"Gerar a partir de um orçamento | Cria a venda com o que foi orçado para o cliente -"_s,
-                u"Gerar a partir de um pedido | Cria a venda com o que falta vender de um pedido aberto -"_s,
-                u"Trazer orçamento | Acrescenta a esta venda o que foi orçado em outra proposta -"_s,
-                u"Tirar orçamento | Desliga a venda de um orçamento; as linhas dele continuam aqui -"_s}));
+                u"Gerar a partir de um orçamento | Cria a venda com o que foi orçado para o cliente +"_s,
+                u"Gerar a partir de um pedido | Cria a venda com o que falta vender de um pedido aberto +"_s,
+                u"Trazer orçamento | Acrescenta a esta venda o que foi orçado em outra proposta +"_s,
+                u"Tirar orçamento | Desliga a venda de um orçamento; as linhas dele continuam aqui"_s}));
     }
 
     // A reversed sale reads as such, with its reversal's number, and its location column and history.
@@ -527,10 +621,7 @@ private Q_SLOTS:
         outra.Id = 3000000001;
         outra.Numero = 40;
         outra.Versao = 3;
-        TVendaServidor nova;
-        nova.Id = 3000000099;
-        nova.Numero = 99;
-        nova.Versao = 1;
+        const TVendaServidor nova = VendaNova();
         Abrir({outra});
         Servidor().Rotear("GET", "/v1/vendas/opcoes-produtos?*",
                           TRespostaRoteirizada::Json(200, ArruelaJSON(5, "9.0000")));
@@ -561,6 +652,325 @@ private Q_SLOTS:
         QCOMPARE(escritas.at(0).Metodo, QByteArray("DELETE"));
         QCOMPARE(escritas.at(0).Alvo, QByteArray("/v1/vendas/3000000099?versao=1"));
         QCOMPARE(FPagina->EstadoCrud(), ecNavegando);
+    }
+
+    // Finishing sends what the dialog chose, the untouched suggestion as no lot; the reserved-goods
+    // warning asks once: No leaves the sale as it was, Yes sends the same finishing confirmed, and a second
+    // warning is not asked again.
+    void finalizarComMercadoriaReservada_data()
+    {
+        QTest::addColumn<TCasoReservada>("caso");
+        const QByteArray aviso = "VENDA_MERCADORIA_RESERVADA_AVISO";
+        const QString mensagem = u"Há mercadoria reservada para pedidos."_s;
+        QTest::newRow("sem aviso") << TCasoReservada{{{}}, false, 0, {}, "F"};
+        QTest::newRow("aviso, sim") << TCasoReservada{{aviso, {}}, true, 1, {}, "F"};
+        QTest::newRow("aviso, não") << TCasoReservada{{aviso}, false, 1, {}, "P"};
+        QTest::newRow("aviso de novo no reenvio") << TCasoReservada{{aviso, aviso}, true, 1, mensagem, "P"};
+        QTest::newRow("outra recusa não pergunta")
+            << TCasoReservada{{"VENDA_VERSAO_DIVERGENTE"}, false, 0, mensagem, "P"};
+    }
+
+    void finalizarComMercadoriaReservada()
+    {
+        QFETCH(TCasoReservada, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        TVendaServidor pendente;
+        TVendaServidor finalizada;
+        finalizada.Situacao = "F";
+        finalizada.Versao = 8;
+        Abrir({pendente});
+        Servidor().Rotear("GET", "/v1/vendas/3000000005/preparar-finalizacao",
+                          TRespostaRoteirizada::Json(200, CPreparacaoJSON));
+        QList<TRespostaRoteirizada> respostas;
+        for (const QByteArray &codigo : caso.Avisos)
+            respostas.append(codigo.isEmpty()
+                                 ? TRespostaRoteirizada::Json(200, finalizada.JSON())
+                                 : TRespostaRoteirizada::Json(
+                                       409, QByteArray(CAvisoReservadaJSON)
+                                                .replace("VENDA_MERCADORIA_RESERVADA_AVISO", codigo)));
+        Servidor().RotearSequencia("POST", "/v1/vendas/3000000005/finalizar", respostas);
+        TVendaPreparacaoFinalizacao recebida;
+        TVendaForm::DefinirDialogoFinalizacao([&](QWidget *, const TVendaPreparacaoFinalizacao &APreparacao,
+                                                  QList<TVendaParcela> &AParcelas,
+                                                  QList<TVendaSaidaItem> &AItens) {
+            recebida = APreparacao;
+            TVendaParcela parcela;
+            parcela.Numero = 1;
+            parcela.Vencimento = QDate(2026, 3, 20);
+            parcela.Valor = D("100");
+            AParcelas = {parcela};
+            AItens = {TVendaSaidaItem{1, {}, {}}};
+            return true;
+        });
+        AbrirVenda();
+        QCOMPARE(EstadoBotao(FPagina->btnFinalizar), u"+"_s);
+        if (caso.Sim)
+            dialogos->ResponderSim();
+        else
+            dialogos->ResponderNao();
+        Marcar();
+        QTest::mouseClick(FPagina->btnFinalizar, Qt::LeftButton);
+
+        QCOMPARE(recebida.IdCondicaoPagamento, 6);
+        QCOMPARE(recebida.Itens.size(), 1);
+        const QByteArray corpo = "{\"versao\":7,\"parcelas\":[{\"numero_parcela\":1,\"vencimento\":"
+                                 "\"2026-03-20\",\"valor_parcela\":\"100.00\"}],\"itens\":[{\"sequencia\":1,"
+                                 "\"lotes\":[],\"series\":[]}]}";
+        QList<QByteArray> esperados{corpo};
+        if (caso.Avisos.size() > 1)
+            esperados.append(QByteArray(corpo).replace(
+                "\"versao\":7,", "\"versao\":7,\"confirma_mercadoria_reservada\":true,"));
+        QList<QByteArray> enviados;
+        for (const TRequisicaoGravada &escrita : Escritas()) {
+            QCOMPARE(escrita.Alvo, QByteArray("/v1/vendas/3000000005/finalizar"));
+            enviados.append(escrita.Corpo);
+        }
+        QCOMPARE(enviados, esperados);
+
+        const QList<TChamadaDialogo> perguntas = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta);
+        QCOMPARE(perguntas.size(), caso.Perguntas);
+        if (caso.Perguntas > 0)
+            QCOMPARE(perguntas.at(0).Texto,
+                     u"Há mercadoria reservada para pedidos.\r\n\r\nVender mesmo assim?"_s);
+        const QList<TChamadaDialogo> avisos = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso);
+        QCOMPARE(avisos.isEmpty() ? QString() : avisos.at(0).Texto, caso.Aviso);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao).size(), 0);
+
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(FPagina->RegistroAtual()->Situacao, QString::fromLatin1(caso.Situacao));
+        const bool finalizou = QByteArray(caso.Situacao) == "F";
+        QCOMPARE(FPagina->RegistroAtual()->Versao, finalizou ? 8 : 7);
+        QCOMPARE(EstadoBotao(FPagina->btnFinalizar), finalizou ? QString() : u"+"_s);
+        QCOMPARE(EstadoBotao(FPagina->btnMaisAcoes), finalizou ? QString() : u"+"_s);
+        QVERIFY(!FPagina->Processando());
+    }
+
+    // A finishing dialog cancelled sends nothing.
+    void finalizacaoCanceladaNaoEnvia()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir({TVendaServidor()});
+        Servidor().Rotear("GET", "/v1/vendas/3000000005/preparar-finalizacao",
+                          TRespostaRoteirizada::Json(200, CPreparacaoJSON));
+        TVendaForm::DefinirDialogoFinalizacao([](QWidget *, const TVendaPreparacaoFinalizacao &,
+                                                 QList<TVendaParcela> &,
+                                                 QList<TVendaSaidaItem> &) { return false; });
+        AbrirVenda();
+        Marcar();
+        QTest::mouseClick(FPagina->btnFinalizar, Qt::LeftButton);
+        QCOMPARE(Escritas().size(), 0);
+        QCOMPARE(dialogos->Chamadas().size(), 0);
+        QCOMPARE(EstadoBotao(FPagina->btnFinalizar), u"+"_s);
+    }
+
+    // The rights over a pending sale: finishing needs VENDA.FINALIZAR, the quote links VENDA.ALTERAR, codes
+    // compared ignoring case; the administrator holds both.
+    void direitosDoCiclo_data()
+    {
+        QTest::addColumn<TCasoDireitos>("caso");
+        const QString dica =
+            u"Baixa o estoque, grava o custo e gera as parcelas. Depois disso a venda não muda mais."_s;
+        const QString semFinalizar = u"Você não tem permissão para finalizar vendas."_s;
+        const QString semAlterar = u"Você não tem permissão para alterar vendas."_s;
+        QTest::newRow("administrador") << TCasoDireitos{{}, true, u"+"_s, dica, u"+"_s, {}, true};
+        QTest::newRow("alterar sem finalizar")
+            << TCasoDireitos{{u"VENDA.ALTERAR"_s}, false, u"-"_s, semFinalizar, u"+"_s, {}, true};
+        QTest::newRow("finalizar sem alterar")
+            << TCasoDireitos{{u"VENDA.FINALIZAR"_s}, false, u"+"_s, dica, u"-"_s, semAlterar, false};
+        QTest::newRow("em minúsculas") << TCasoDireitos{
+            {u"venda.finalizar"_s, u"venda.alterar"_s}, false, u"+"_s, dica, u"+"_s, {}, true};
+        QTest::newRow("de outra página") << TCasoDireitos{{u"ORCAMENTO.ALTERAR"_s, u"PEDIDO.FINALIZAR"_s},
+                                                          false,
+                                                          u"-"_s,
+                                                          semFinalizar,
+                                                          u"-"_s,
+                                                          semAlterar,
+                                                          false};
+    }
+
+    void direitosDoCiclo()
+    {
+        QFETCH(TCasoDireitos, caso);
+        TVendaServidor pendente;
+        pendente.Orcamentos = "[" + OrcamentoAnexado(3000000066, 66) + "]";
+        Abrir({pendente}, caso.Permissoes, caso.Administrador);
+        AbrirVenda();
+        QCOMPARE(EstadoBotao(FPagina->btnFinalizar), caso.Finalizar);
+        QCOMPARE(FPagina->btnFinalizar->toolTip(), caso.DicaFinalizar);
+        QCOMPARE(EstadoBotao(FPagina->btnMaisAcoes), caso.MaisAcoes);
+        QCOMPARE(FPagina->btnMaisAcoes->toolTip(), caso.DicaMaisAcoes);
+        const QList<QAction *> entradas = FPagina->FMenuMaisAcoes->actions();
+        QCOMPARE(entradas.at(0)->isEnabled(), caso.Trazer);
+        QVERIFY(entradas.at(1)->isVisible());
+        QCOMPARE(entradas.at(1)->isEnabled(), caso.Trazer);
+    }
+
+    // Bringing a quote with altering but no finishing right: the open quotes of the sale's client, the
+    // expired one asked about, then brought with the sale's version and the sale read again.
+    void trazerOrcamentoVencido()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        DefinirRelogioDocumento([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
+        TVendaServidor pendente;
+        TVendaServidor trazida = pendente;
+        trazida.Versao = 8;
+        trazida.Orcamentos = "[" + OrcamentoAnexado(3000000077, 77) + "]";
+        Abrir({pendente}, {u"VENDA.ALTERAR"_s}, false);
+        Servidor().Rotear("GET",
+                          "/v1/vendas/opcoes-orcamentos?pagina=1&tamanho_pagina=50&pesquisa=&id_pessoa=7",
+                          TRespostaRoteirizada::Json(200, OrcamentosAbertosJSON("\"2026-03-09\"")));
+        Servidor().Rotear("POST", "/v1/vendas/3000000005/trazer-orcamento",
+                          TRespostaRoteirizada::Json(200, trazida.JSON()));
+        AbrirVenda();
+        QCOMPARE(EstadoBotao(FPagina->btnFinalizar), u"-"_s);
+        QVERIFY(!FPagina->FMenuMaisAcoes->actions().at(1)->isVisible());
+        QString titulo;
+        dialogos->ResponderModal(EscolherNaPesquisa(0, &titulo));
+        dialogos->ResponderSim();
+        Servidor().Rotear("GET", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, trazida.JSON()));
+        Marcar();
+        FPagina->FMenuMaisAcoes->actions().at(0)->trigger();
+        QCOMPARE(titulo, u"Orçamentos abertos"_s);
+        const QList<TChamadaDialogo> perguntas = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta);
+        QCOMPARE(perguntas.size(), 1);
+        QCOMPARE(perguntas.at(0).Texto,
+                 u"O orçamento nº 77 venceu em 09/03/2026.\r\n\r\nOs preços podem estar "
+                 u"desatualizados. Trazer mesmo assim?"_s);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        QCOMPARE(escritas.at(0).Corpo, QByteArray("{\"id_venda_orcamento\":3000000077,\"versao\":7}"));
+        QVERIFY(Novas().last().Alvo.startsWith("/v1/vendas?"));
+        QCOMPARE(FPagina->RegistroAtual()->Versao, 8);
+        QVERIFY(FPagina->FMenuMaisAcoes->actions().at(1)->isVisible());
+        QVERIFY(FPagina->memAuditoria->toPlainText().contains(u"Gerada a partir do orçamento nº 77."_s));
+    }
+
+    // A new sale from a quote: the open quotes of every client; one past its validity is asked about (No
+    // sends nothing), one without a date is not; the new sale is read and shown.
+    void gerarDeOrcamento_data()
+    {
+        QTest::addColumn<QByteArray>("validade");
+        QTest::addColumn<bool>("pergunta");
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("vencido ontem, sim") << QByteArray("\"2026-03-09\"") << true << true;
+        QTest::newRow("vencido ontem, não") << QByteArray("\"2026-03-09\"") << true << false;
+        QTest::newRow("vence hoje") << QByteArray("\"2026-03-10\"") << false << true;
+        QTest::newRow("sem validade") << QByteArray("null") << false << true;
+    }
+
+    void gerarDeOrcamento()
+    {
+        QFETCH(QByteArray, validade);
+        QFETCH(bool, pergunta);
+        QFETCH(bool, sim);
+        TDialogosRoteirizadosInstalados dialogos;
+        DefinirRelogioDocumento([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
+        const TVendaServidor nova = VendaNova();
+        Abrir({nova});
+        // Every client's quotes: no client filter.
+        Servidor().Rotear("GET", "/v1/vendas/opcoes-orcamentos?pagina=1&tamanho_pagina=50&pesquisa=",
+                          TRespostaRoteirizada::Json(200, OrcamentosAbertosJSON(validade)));
+        Servidor().Rotear("POST", "/v1/vendas/gerar-de-orcamento",
+                          TRespostaRoteirizada::Json(201, nova.JSON()));
+        dialogos->ResponderModal(EscolherNaPesquisa(0));
+        if (pergunta)
+            sim ? dialogos->ResponderSim() : dialogos->ResponderNao();
+        FPagina->FMenuNovo->actions().at(0)->trigger();
+        const QList<TChamadaDialogo> perguntas = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta);
+        QCOMPARE(perguntas.size(), pergunta ? 1 : 0);
+        if (pergunta)
+            QCOMPARE(perguntas.at(0).Texto, u"O orçamento nº 77 venceu em 09/03/2026.\r\n\r\nOs preços podem "
+                                            u"estar desatualizados. Gerar a venda mesmo assim?"_s);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        if (!sim) {
+            QCOMPARE(escritas.size(), 0);
+            QCOMPARE(FPagina->EstadoCrud(), ecNavegando);
+            return;
+        }
+        QCOMPARE(escritas.size(), 1);
+        QCOMPARE(escritas.at(0).Alvo, QByteArray("/v1/vendas/gerar-de-orcamento"));
+        QCOMPARE(escritas.at(0).Corpo, QByteArray("{\"id_venda_orcamento\":3000000077}"));
+        QCOMPARE(Novas().last().Alvo, QByteArray("/v1/vendas/3000000099"));
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(FPagina->TextoIdentificacao(), u"Venda nº 99"_s);
+        QCOMPARE(EstadoBotao(FPagina->btnFinalizar), u"+"_s);
+    }
+
+    // A new sale from an open order, read and shown.
+    void gerarDePedido()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        const TVendaServidor nova = VendaNova();
+        Abrir({nova});
+        Servidor().Rotear(
+            "GET", "/v1/vendas-pedidos/carteira?*",
+            TRespostaRoteirizada::Json(
+                200, "{\"dados\":[{\"id_venda_pedido\":3000000088,\"numero_pedido\":88,\"nome_cliente\":"
+                     "\"José\",\"nome_vendedor\":\"Ana\",\"numero_pedido_cliente\":\"\",\"observacao\":"
+                     "\"\",\"liberado_em_utc\":\"2026-03-01T12:00:00Z\",\"dias_em_aberto\":3,"
+                     "\"itens_com_saldo\":1,\"itens_sem_reserva\":0,\"itens\":[]}],"
+                     "\"tem_proxima_pagina\":false}"));
+        Servidor().Rotear("POST", "/v1/vendas/gerar-de-pedido", TRespostaRoteirizada::Json(201, nova.JSON()));
+        QString titulo;
+        dialogos->ResponderModal(EscolherNaPesquisa(0, &titulo));
+        FPagina->FMenuNovo->actions().at(1)->trigger();
+        QCOMPARE(titulo, u"Pedidos abertos"_s);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        QCOMPARE(escritas.at(0).Corpo, QByteArray("{\"id_venda_pedido\":3000000088}"));
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(FPagina->TextoIdentificacao(), u"Venda nº 99"_s);
+    }
+
+    // Detaching: with one attached quote the question comes directly; with two the sale's quotes are
+    // offered first. Yes detaches the one named and the sale is read again.
+    void tirarOrcamento_data()
+    {
+        QTest::addColumn<int>("anexados");
+        QTest::newRow("um") << 1;
+        QTest::newRow("dois") << 2;
+    }
+
+    void tirarOrcamento()
+    {
+        QFETCH(int, anexados);
+        TDialogosRoteirizadosInstalados dialogos;
+        TVendaServidor pendente;
+        pendente.Orcamentos = "[" + OrcamentoAnexado(3000000066, 66) +
+                              (anexados > 1 ? "," + OrcamentoAnexado(3000000067, 67) : QByteArray()) + "]";
+        TVendaServidor depois;
+        depois.Versao = 8;
+        if (anexados > 1)
+            depois.Orcamentos = "[" + OrcamentoAnexado(3000000066, 66) + "]";
+        Abrir({pendente});
+        AbrirVenda();
+        Servidor().Rotear("DELETE", "/v1/vendas/3000000005/orcamentos/*",
+                          TRespostaRoteirizada::Json(200, depois.JSON()));
+        Servidor().Rotear("GET", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, depois.JSON()));
+        QString titulo;
+        if (anexados > 1)
+            dialogos->ResponderModal(EscolherNaPesquisa(1, &titulo));
+        dialogos->ResponderSim();
+        Marcar();
+        FPagina->FMenuMaisAcoes->actions().at(1)->trigger();
+        const int numero = anexados > 1 ? 67 : 66;
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcModal).size(), anexados > 1 ? 1 : 0);
+        if (anexados > 1)
+            QCOMPARE(titulo, u"Orçamentos desta venda"_s);
+        const QList<TChamadaDialogo> perguntas = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta);
+        QCOMPARE(perguntas.size(), 1);
+        QCOMPARE(
+            perguntas.at(0).Texto,
+            Formatar(u"Tirar o orçamento nº %d desta venda?\r\n\r\nAs linhas que vieram dele continuam na "
+                     u"venda; o que muda é que ele não será dado como ganho quando ela for finalizada."_s,
+                     numero));
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        QCOMPARE(escritas.at(0).Metodo, QByteArray("DELETE"));
+        QCOMPARE(escritas.at(0).Alvo,
+                 "/v1/vendas/3000000005/orcamentos/" + QByteArray::number(3000000000 + numero));
+        QCOMPARE(FPagina->RegistroAtual()->Versao, 8);
+        QCOMPARE(FPagina->FMenuMaisAcoes->actions().at(1)->isVisible(), anexados > 1);
     }
 };
 

@@ -10,8 +10,11 @@
 #include "framework/ui/secao_recolhivel.h"
 #include "sales/paginas_vendas.h"
 #include "sales/venda_acesso_remoto.h"
+#include "sales/venda_finalizacao_form.h"
 #include "sales/venda_form.h"
 #include "sales/venda_item_form.h"
+#include "sales/venda_orcamento_acesso_remoto.h"
+#include "sales/venda_pedido_acesso_remoto.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
@@ -24,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -235,6 +239,73 @@ class TTesteVendaFormSimulador final : public QObject
             if (chamada.Tipo != TTipoChamadaDialogo::tcModal)
                 textos.append(chamada.Texto);
         return textos;
+    }
+
+    // The presentation id of the demo product ADescricao's first presentation.
+    int Apresentacao(const QString &ADescricao) const
+    {
+        const TVendaPaginaProdutos pagina =
+            FPagina->Cabecalho()->ContextoAPI().ListarProdutos(ADescricao, 0, 0, 0, 1, 10, 0);
+        for (const TVendaOpcaoProduto &produto : pagina.Produtos)
+            if (produto.DescricaoProduto == ADescricao)
+                return produto.Apresentacoes.value(0).IdProdutoApresentacao;
+        return 0;
+    }
+
+    // An issued quote of client AIdPessoa for AQuantidade of ADescricao at 10,00; its number.
+    qint64 NovoOrcamento(int AIdPessoa, const QString &ADescricao, const char *AQuantidade) const
+    {
+        const TVendaOrcamentoAcessoRemoto orcamentos(FSessao->ClienteHTTP(), Contexto());
+        TVendaOrcamentoGravacao dados;
+        dados.IdPessoa = AIdPessoa;
+        dados.DataValidade = QDate::currentDate().addDays(30);
+        TVendaOrcamentoGravacaoItem item;
+        item.IdProdutoApresentacao = Apresentacao(ADescricao);
+        item.QuantidadeApresentacao = D(AQuantidade);
+        item.PrecoVendido = D("10");
+        dados.Itens = {item};
+        const TVendaOrcamento criado = orcamentos.Criar(dados);
+        return orcamentos.Emitir(criado.Id, criado.Versao).Numero;
+    }
+
+    // The open menu AMenu walked with the keyboard down to the entry ALegenda, and Enter.
+    static void EscolherNoMenu(QMenu *AMenu, const QString &ALegenda)
+    {
+        QVERIFY(QTest::qWaitFor([AMenu] { return AMenu->isVisible(); }));
+        for (int passo = 0; passo < AMenu->actions().size() + 1; ++passo) {
+            if (AMenu->activeAction() && AMenu->activeAction()->text() == ALegenda)
+                break;
+            QTest::keyClick(AMenu, Qt::Key_Down);
+        }
+        QCOMPARE(AMenu->activeAction() ? AMenu->activeAction()->text() : QString(), ALegenda);
+        QTest::keyClick(AMenu, Qt::Key_Return);
+    }
+
+    // The search dialog answered with the keyboard: the row whose first column reads ACodigo, Enter.
+    static std::function<int(QDialog *)> EscolherNaPesquisa(const QString &ACodigo, QString *ATitulo)
+    {
+        return [=](QDialog *ADialogo) {
+            if (!Ativar(ADialogo))
+                return int(QDialog::Rejected);
+            *ATitulo = ADialogo->windowTitle();
+            auto *grade = ADialogo->findChild<QTableWidget *>(u"grdResultado"_s);
+            for (int linha = 0; grade && linha < grade->rowCount(); ++linha)
+                if (grade->item(linha, 0) && grade->item(linha, 0)->text() == ACodigo) {
+                    grade->setCurrentCell(linha, 0);
+                    grade->setFocus();
+                    Tecla(Qt::Key_Return);
+                    return ADialogo->result();
+                }
+            return int(QDialog::Rejected);
+        };
+    }
+
+    // The page has the keyboard again once a dialog or a menu closed.
+    void Reativar()
+    {
+        QCoreApplication::processEvents();
+        FPagina->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FPagina.get()));
     }
 
     static bool Ausente(const TVendaAcessoRemoto &AAPI, qint64 AId)
@@ -476,6 +547,128 @@ private Q_SLOTS:
                                                    gravada.Itens.at(1).NomeUsuarioAutorizacaoBonificacao}));
         QCOMPARE(Totais(gravada), u"27 | V | 0 | 0 | 27"_s);
         QCOMPARE(FPagina->lblTotal->text(), Num(u"27,00"_s));
+    }
+
+    // The sale's life cycle from the page: a sale of goods an open order holds is finished once the
+    // reserved-goods question is answered Yes; a sale made from that order and one from a quote; a second
+    // quote of the client brought into it and then detached.
+    void cicloDaVenda()
+    {
+        DarDescontoNoTotal(true);
+        Abrir();
+        const TVendaAcessoRemoto api = API();
+        const int cliente = IdPessoa(u"Atacadão Paulista Comércio Ltda."_s);
+        const QString acucar = Codigo(CAcucar);
+        QVERIFY(cliente > 0 && !acucar.isEmpty());
+
+        // An order released for the client holds the sugar left free.
+        const TVendaPedidoAcessoRemoto pedidos(FSessao->ClienteHTTP(), Contexto());
+        TVendaPedidoGravacao pedidoDados;
+        pedidoDados.IdPessoa = cliente;
+        pedidoDados.NumeroPedidoCliente = u"CICLO-1"_s;
+        TVendaPedidoGravacaoItem linhaPedido;
+        linhaPedido.IdProdutoApresentacao = Apresentacao(CAcucar);
+        linhaPedido.QuantidadeApresentacao = D("5");
+        linhaPedido.PrecoVendido = D("10");
+        pedidoDados.Itens = {linhaPedido};
+        TVendaPedido pedido = pedidos.Criar(pedidoDados);
+        pedido = pedidos.Liberar(pedido.Id, pedido.Versao, CFaltaEstoqueLiberarAssim);
+
+        TDialogosRoteirizadosInstalados dialogos;
+        // A sale of all the sugar there is: part of it is the order's.
+        TeclaPagina(Qt::Key_F2);
+        EscolherPessoa(FPagina->fraCliente, cliente);
+        AdicionarLinha(*dialogos, LinhaNoDialogo(acucar, u"258"_s));
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const qint64 idVenda = FPagina->RegistroAtual()->Id;
+        // The finishing dialog as proposed: the condition's instalments, nothing traced; Enter on Finalizar.
+        dialogos->Limpar();
+        QString conferencia;
+        dialogos->ResponderModal([&conferencia](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TVendaFinalizacaoForm *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            conferencia = dialogo->pnlRastreio->isVisibleTo(dialogo) ? u"rastreio"_s : u"sem rastreio"_s;
+            Pressionar(dialogo->btnConfirmar());
+            return dialogo->result();
+        });
+        dialogos->ResponderSim();
+        Pressionar(FPagina->btnFinalizar);
+        Reativar();
+        QCOMPARE(conferencia, u"sem rastreio"_s);
+        // The server's message as the program shows it, with its support code, then the question.
+        const QStringList textos = Textos(*dialogos);
+        QCOMPARE(textos.size(), 1);
+        QVERIFY2(textos.at(0).startsWith(
+                     u"Parte da mercadoria desta venda está reservada para pedidos em aberto: "_s + CAcucar +
+                     u".\r\nCódigo de suporte: "_s) &&
+                     textos.at(0).endsWith(u"\r\n\r\nVender mesmo assim?"_s),
+                 qPrintable(textos.at(0)));
+        QCOMPARE(FPagina->RegistroAtual()->Situacao, u"F"_s);
+        QCOMPARE(api.Obter(idVenda).Situacao, u"F"_s);
+        QVERIFY(FPagina->btnFinalizar->isHidden());
+        QVERIFY(FPagina->btnMaisAcoes->isHidden());
+
+        // From the order: the list, Novo's drop-down, the open orders.
+        dialogos->Limpar();
+        TeclaPagina(Qt::Key_Escape);
+        QCOMPARE(FPagina->EstadoCrud(), ecNavegando);
+        TBotao *novo = FPagina->findChild<TBotao *>(u"btnNovo"_s);
+        QString titulo;
+        dialogos->ResponderModal(EscolherNaPesquisa(QString::number(pedido.Numero), &titulo));
+        QTest::mouseClick(novo, Qt::LeftButton, {}, QPoint(novo->width() - 4, novo->height() / 2));
+        EscolherNoMenu(FPagina->FMenuNovo, u"Gerar a partir de um pedido"_s);
+        Reativar();
+        QCOMPARE(titulo, u"Pedidos abertos"_s);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const TVenda doPedido = *FPagina->RegistroAtual();
+        QCOMPARE(doPedido.IdVendaPedido, pedido.Id);
+        QCOMPARE(doPedido.Situacao, u"P"_s);
+        QCOMPARE(Linhas(doPedido), QStringList{CAcucar + u" | 5 | 10 | 10 | 50"_s});
+
+        // From a quote: two of the client's, the first becomes a sale, the second is brought into it.
+        const qint64 primeiro = NovoOrcamento(cliente, CSabonete, "2");
+        const qint64 segundo = NovoOrcamento(cliente, CSabonete, "3");
+        TeclaPagina(Qt::Key_Escape);
+        QCOMPARE(FPagina->EstadoCrud(), ecNavegando);
+        dialogos->ResponderModal(EscolherNaPesquisa(QString::number(primeiro), &titulo));
+        QTest::mouseClick(novo, Qt::LeftButton, {}, QPoint(novo->width() - 4, novo->height() / 2));
+        EscolherNoMenu(FPagina->FMenuNovo, u"Gerar a partir de um orçamento"_s);
+        Reativar();
+        QCOMPARE(titulo, u"Orçamentos abertos"_s);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const qint64 idDoOrcamento = FPagina->RegistroAtual()->Id;
+        QCOMPARE(FPagina->RegistroAtual()->Orcamentos.size(), 1);
+        QVERIFY(FPagina->FMenuMaisAcoes->actions().at(1)->isVisible());
+
+        dialogos->ResponderModal(EscolherNaPesquisa(QString::number(segundo), &titulo));
+        Pressionar(FPagina->btnMaisAcoes);
+        EscolherNoMenu(FPagina->FMenuMaisAcoes, u"Trazer orçamento"_s);
+        Reativar();
+        TVenda trazida = api.Obter(idDoOrcamento);
+        QCOMPARE(trazida.Orcamentos.size(), 2);
+        QCOMPARE(Linhas(trazida).size(), 2);
+        QCOMPARE(FPagina->RegistroAtual()->Versao, trazida.Versao);
+
+        // Two attached: the sale's quotes are offered; the first one is taken out.
+        dialogos->Limpar();
+        dialogos->ResponderModal(EscolherNaPesquisa(QString::number(primeiro), &titulo));
+        dialogos->ResponderSim();
+        Pressionar(FPagina->btnMaisAcoes);
+        EscolherNoMenu(FPagina->FMenuMaisAcoes, u"Tirar orçamento"_s);
+        Reativar();
+        QCOMPARE(titulo, u"Orçamentos desta venda"_s);
+        QCOMPARE(Textos(*dialogos),
+                 QStringList{
+                     u"Tirar o orçamento nº %1 desta venda?\r\n\r\nAs linhas que vieram dele continuam na "
+                     u"venda; o que muda é que ele não será dado como ganho quando ela for finalizada."_s.arg(
+                         primeiro)});
+        const TVenda tirada = api.Obter(idDoOrcamento);
+        QCOMPARE(tirada.Orcamentos.size(), 1);
+        QCOMPARE(tirada.Orcamentos.first().NumeroOrcamento, segundo);
+        QCOMPARE(Linhas(tirada), Linhas(trazida));
+        QCOMPARE(FPagina->RegistroAtual()->Orcamentos.size(), 1);
     }
 };
 
