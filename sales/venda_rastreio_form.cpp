@@ -13,7 +13,6 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
 #include "framework/ui/rolagem.h"
-#include "framework/ui/selo.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -313,29 +312,7 @@ void TVendaRastreioForm::AoCriar()
     Arredondar(pnlListas, 1, 0, 8);
     Arredondar(pnlConferencia, 1, 0, 8);
 
-    // The header: the product icon, the title, and the badge at the right.
-    if (auto *cabecalho = qobject_cast<QVBoxLayout *>(pnlCabecalho()->layout())) {
-        auto *linha = new QHBoxLayout();
-        linha->setSpacing(12);
-        auto *icone = Nomeado(new QLabel(pnlCabecalho()), "imgProduto");
-        TColecaoIcones colecao(CorPaleta(11));
-        colecao.Adicionar(u"ERP_ICONE_MENU_PRODUTO"_s, LerRecursoIcone(u"ERP_ICONE_MENU_PRODUTO"_s));
-        icone->setPixmap(colecao.Icone(0).pixmap(QSize(24, 24)));
-        icone->setFixedSize(24, 24);
-        cabecalho->removeWidget(lblTitulo());
-        cabecalho->removeWidget(lblSubtitulo());
-        auto *textos = new QVBoxLayout();
-        textos->setSpacing(0);
-        textos->addWidget(lblTitulo());
-        textos->addWidget(lblSubtitulo());
-        linha->addWidget(icone, 0, Qt::AlignVCenter);
-        linha->addLayout(textos, 1);
-        auto *selo = Nomeado(new TSelo(pnlCabecalho()), "FSeloConferencia");
-        selo->AplicarAzulDeAcao();
-        selo->DefinirTexto(u"Conferência"_s);
-        linha->addWidget(selo, 0, Qt::AlignVCenter);
-        cabecalho->insertLayout(0, linha);
-    }
+    AplicarCabecalhoComIcone(u"ERP_ICONE_MENU_PRODUTO"_s, u"Conferência"_s);
 
     for (QLabel *rotulo : {lblProdutoRotulo, lblApresentacao, lblOrigem, lblAjudaSeries, lblLeitura, lblLotes,
                            lblSeries, lblSomaLotes, lblFaltam}) {
