@@ -46,20 +46,9 @@ TCampoTexto *Campo(QWidget *APai, const char *ANome, int AX, int AY, int ALargur
     return campo;
 }
 
-// A number typed in a line field: blank is 0; trailing zeros do not count as decimals ("2,50" has one);
-// anything else that does not read in the user's format, or has more than ACasasMaximas decimals, is false.
 bool TentarLerDecimal(const QString &ATexto, int ACasasMaximas, TNumeroDecimal &AValor)
 {
-    AValor = TNumeroDecimal::Zero();
-    TOpcoesLeituraNumero opcoes;
-    opcoes.CasasMaximas = ACasasMaximas;
-    opcoes.ZerosFinaisContam = false;
-    opcoes.Vazio = nvZero;
-    std::optional<TNumeroDecimal> valor;
-    if (!TentarLerNumeroDigitado(ATexto, FormatSettings(), opcoes, valor))
-        return false;
-    AValor = valor.value_or(TNumeroDecimal::Zero());
-    return true;
+    return TentarLerDecimalDeLinha(ATexto, FormatSettings(), ACasasMaximas, AValor);
 }
 
 TNumeroDecimal LerOuZero(const TCampoTexto *ACampo, int ACasasMaximas)

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "framework/ui/form_base_auxiliar.h"
+#include "framework/ui/parcela_form_base.h"
 #include "sales/venda_documento_tipos.h"
-
-class QLabel;
-class TCampoData;
-class TCampoTexto;
 
 // The dialog that moves the due date of one instalment of a sale being finished and, with the right to,
 // changes its value.
-class TVendaParcelaForm final : public TfrmFormBaseAuxiliar
+class TVendaParcelaForm final : public TfrmParcelaBase
 {
     Q_OBJECT
 
@@ -25,17 +21,4 @@ public:
     void MostrarParcela(const TVendaParcela &AParcela, bool APodeAlterarValor);
     // AParcela with the date and the value typed (a value that does not read: unchanged).
     void GravarParcela(TVendaParcela &AParcela) const;
-
-    QLabel *lblVencimento = nullptr;
-    TCampoData *dtpVencimento = nullptr;
-    QLabel *lblValor = nullptr;
-    TCampoTexto *edtValor = nullptr;
-
-protected:
-    void CriarControles() override;
-    void AoCriar() override;
-    void ConfigurarValidacao() override;
-
-private:
-    bool FPodeAlterarValor = true;
 };

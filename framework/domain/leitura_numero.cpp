@@ -78,3 +78,18 @@ bool TentarLerNumeroDigitado(const QString &ATexto, const TFormatSettings &AForm
     AValor = valor;
     return true;
 }
+
+bool TentarLerDecimalDeLinha(const QString &ATexto, const TFormatSettings &AFormato, int ACasasMaximas,
+                             TNumeroDecimal &AValor)
+{
+    AValor = TNumeroDecimal::Zero();
+    TOpcoesLeituraNumero opcoes;
+    opcoes.CasasMaximas = ACasasMaximas;
+    opcoes.ZerosFinaisContam = false;
+    opcoes.Vazio = nvZero;
+    std::optional<TNumeroDecimal> valor;
+    if (!TentarLerNumeroDigitado(ATexto, AFormato, opcoes, valor))
+        return false;
+    AValor = valor.value_or(TNumeroDecimal::Zero());
+    return true;
+}

@@ -44,3 +44,9 @@ struct TOpcoesLeituraNumero
 // negatives are refused, or blank text under nvRecusado.
 bool TentarLerNumeroDigitado(const QString &ATexto, const TFormatSettings &AFormato,
                              const TOpcoesLeituraNumero &AOpcoes, std::optional<TNumeroDecimal> &AValor);
+
+// A number typed in a document line's field (a quantity, a price): blank reads as 0 and typed trailing zeros
+// do not count as decimals ("2,50" has one). False, with AValor 0, for text that does not read in AFormato
+// or has more than ACasasMaximas decimals; the line's rules say whether a negative or zero value will do.
+bool TentarLerDecimalDeLinha(const QString &ATexto, const TFormatSettings &AFormato, int ACasasMaximas,
+                             TNumeroDecimal &AValor);
