@@ -1,0 +1,314 @@
+#include "purchasing-stock/compra_pedido_item_form.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
+#include "framework/base/formato_regional.h"
+#include "framework/base/texto.h"
+#include "framework/domain/exibicao_numero.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/combo_selecao_por_id.h"
+#include "framework/ui/dialogos.h"
+#include "framework/ui/edicao_visual.h"
+#include "framework/ui/icones.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/regua.h"
+#include "framework/ui/validacao.h"
+#include "purchasing-stock/compra_pedido_item_regras.h"
+#include "purchasing-stock/compra_pedido_produto_fonte_pesquisa.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel *Rotulo(QWidget *APai, const char *ANome, const QString &ATexto, int AX, int AY, int ALargura)
+{
+    QLabel *rotulo = Nomeado(new QLabel(ATexto, APai), ANome);
+    rotulo->setGeometry(AX, AY, ALargura, 20);
+    return rotulo;
+}
+
+TCampoTexto *Campo(QWidget *APai, const char *ANome, int AX, int AY, int ALargura,
+                   Qt::Alignment AAlinhamento = Qt::AlignLeft)
+{
+    TCampoTexto *campo = Nomeado(new TCampoTexto(APai), ANome);
+    campo->setGeometry(AX, AY, ALargura, 36);
+    campo->setAlignment(AAlinhamento | Qt::AlignVCenter);
+    return campo;
+}
+
+bool TemApresentacao(const TCompraPedidoOpcaoProduto &AProduto, int AIdApresentacao)
+{
+    return std::any_of(AProduto.Apresentacoes.cbegin(), AProduto.Apresentacoes.cend(),
+                       [AIdApresentacao](const TCompraPedidoOpcaoApresentacao &AApresentacao) {
+                           return AApresentacao.Id == AIdApresentacao;
+                       });
+}
+
+} // namespace
+
+TCompraPedidoItemForm::TCompraPedidoItemForm(QWidget *AOwner)
+    : TfrmFormBaseAuxiliar(AOwner)
+{
+    setWindowTitle(u"Item do pedido"_s);
+}
+
+bool TCompraPedidoItemForm::Execute(QWidget *AOwner, const TCompraPedidoAcessoRemoto *AAPI,
+                                    TCompraPedidoItem &AItem, bool ANovo)
+{
+    if (!AAPI)
+        throw EArgumentNilException(u"AAPI"_s);
+    std::unique_ptr<TCompraPedidoItemForm> dialogo(CriarFormulario<TCompraPedidoItemForm>(AOwner));
+    dialogo->ConfigurarProdutos(AAPI);
+    dialogo->setWindowTitle(ANovo ? u"Novo item do pedido"_s : u"Item do pedido"_s);
+    dialogo->CarregarItem(AItem);
+    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
+        return false;
+    AItem = dialogo->LerItem();
+    return true;
+}
+
+void TCompraPedidoItemForm::CriarControles()
+{
+    TfrmFormBaseAuxiliar::CriarControles();
+    setFixedSize(739, height());
+    TPainelSuperficie *conteudo = pnlConteudoPrincipal();
+    conteudo->setFixedHeight(200);
+    lblProduto = Rotulo(conteudo, "lblProduto", u"Produto"_s, 24, 12, 400);
+    fraProduto = Nomeado(new TPesquisaFrame(conteudo), "fraProduto");
+    fraProduto->setGeometry(24, 36, 691, 36);
+    lblApresentacao = Rotulo(conteudo, "lblApresentacao", u"Apresentação"_s, 24, 88, 315);
+    cmbApresentacao = Nomeado(new TCampoLista(conteudo), "cmbApresentacao");
+    cmbApresentacao->setGeometry(24, 112, 315, 36);
+    lblPrecoUnitario = Rotulo(conteudo, "lblPrecoUnitario", u"Preço unitário"_s, 363, 88, 164);
+    edtPrecoUnitario = Campo(conteudo, "edtPrecoUnitario", 363, 112, 164, Qt::AlignRight);
+    lblQuantidade = Rotulo(conteudo, "lblQuantidade", u"Quantidade"_s, 551, 88, 164);
+    edtQuantidade = Campo(conteudo, "edtQuantidade", 551, 112, 164, Qt::AlignRight);
+    lblTotalItem = Rotulo(conteudo, "lblTotalItem", u"Total do item: 0,00"_s, 24, 164, 691);
+    lblTotalItem->setFixedHeight(24);
+    lblTotalItem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    pnlDetalhe = Nomeado(new TPainelSuperficie(this), "pnlDetalhe");
+    pnlDetalhe->setContentsMargins(10, 6, 10, 6);
+    pnlDetalhe->setFixedHeight(164 + 12);
+    lblPrevistoPara = Rotulo(pnlDetalhe, "lblPrevistoPara", u"Previsão de entrega"_s, 24, 12, 400);
+    chkPrevistoPara = Nomeado(new TCampoMarcacao(u"Informar previsão"_s, pnlDetalhe), "chkPrevistoPara");
+    chkPrevistoPara->setGeometry(24, 36, 200, 36);
+    dtpPrevistoPara = Nomeado(new TCampoData(pnlDetalhe), "dtpPrevistoPara");
+    dtpPrevistoPara->setGeometry(248, 36, 200, 36);
+    lblObservacao = Rotulo(pnlDetalhe, "lblObservacao", u"Observação"_s, 24, 88, 691);
+    edtObservacao = Campo(pnlDetalhe, "edtObservacao", 24, 112, 691);
+    edtObservacao->setMaxLength(250);
+    if (auto *leiaute = qobject_cast<QVBoxLayout *>(layout()))
+        leiaute->insertWidget(leiaute->indexOf(conteudo) + 1, pnlDetalhe);
+
+    connect(fraProduto, &TPesquisaFrame::OnChange, this, [this] { fraProdutoChange(); });
+    connect(chkPrevistoPara, &QAbstractButton::toggled, this, [this] { chkPrevistoParaClick(); });
+    // The total follows every key typed in either field, so it is always the line's.
+    connect(edtQuantidade, &QLineEdit::textChanged, this, [this] { AtualizarTotal(); });
+    connect(edtPrecoUnitario, &QLineEdit::textChanged, this, [this] { AtualizarTotal(); });
+}
+
+void TCompraPedidoItemForm::AoCriar()
+{
+    TfrmFormBaseAuxiliar::AoCriar();
+    dtpPrevistoPara->setDate(QDate::currentDate());
+    dtpPrevistoPara->setEnabled(false);
+    AplicarAzulDeAcao(u"Informe o produto e as condições negociadas."_s);
+    // The detail card is the main card's second half: the same colours, whichever look the dialog has.
+    pnlDetalhe->DefinirFundoDoPai(false);
+    pnlDetalhe->DefinirCor(pnlConteudoPrincipal()->Cor());
+    pnlDetalhe->DefinirCorFundo(pnlConteudoPrincipal()->CorFundo());
+    pnlDetalhe->DefinirRaio(8);
+    AtualizarVisualCampos(pnlDetalhe);
+    QFont negrito = lblTotalItem->font();
+    negrito.setBold(true);
+    lblTotalItem->setFont(negrito);
+    CriarReguaConteudo();
+    CriarRegua(pnlDetalhe);
+}
+
+void TCompraPedidoItemForm::AoFicarPronto()
+{
+    TfrmFormBaseAuxiliar::AoFicarPronto();
+    AplicarVisualBotao(fraProduto->BotaoPesquisar(), false, false);
+    ConfigurarBotaoSomenteIcone(fraProduto->BotaoPesquisar(), u"DESKTOP_ICONE_ACAO_PESQUISAR"_s,
+                                u"Pesquisar produto"_s);
+}
+
+void TCompraPedidoItemForm::ConfigurarProdutos(const TCompraPedidoAcessoRemoto *AAPI)
+{
+    FProdutoFonte = std::make_shared<TCompraPedidoProdutoFontePesquisa>(AAPI);
+    fraProduto->Configurar(
+        FProdutoFonte, TConfiguracaoPesquisa::CriarComColunas(
+                           u"Pesquisar produtos"_s, u"produto"_s,
+                           {TColunaPesquisa::Criar(u"codigo"_s, u"ID"_s, 90),
+                            TColunaPesquisa::Criar(u"descricao"_s, u"Produto"_s, 550),
+                            TColunaPesquisa::Criar(u"quantidade_apresentacoes"_s, u"Apresentações"_s, 140)},
+                           true, 50, 1000, 620));
+}
+
+void TCompraPedidoItemForm::CarregarItem(const TCompraPedidoItem &AItem)
+{
+    FProdutoDaLinha = {};
+    if (AItem.IdProduto > 0) {
+        if (!FProdutoFonte)
+            throw EInvalidOperation(u"O item não foi configurado com a fonte de produtos."_s);
+        FProdutoDaLinha.Id = AItem.IdProduto;
+        FProdutoDaLinha.CodigoInterno = AItem.CodigoInterno;
+        FProdutoDaLinha.Descricao = AItem.DescricaoProduto;
+        if (AItem.IdProdutoApresentacao > 0)
+            FProdutoDaLinha.Apresentacoes.append({AItem.IdProdutoApresentacao, AItem.DescricaoApresentacao,
+                                                  AItem.SiglaUnidadeMedida, AItem.CasasDecimaisQuantidade,
+                                                  AItem.FatorConversao});
+        TCompraPedidoOpcaoProduto oferecido;
+        if (!FProdutoFonte->ObterProduto(AItem.IdProduto, oferecido) || oferecido.Apresentacoes.isEmpty()) {
+            // No longer offered: the line can still be opened and confirmed as it is.
+            oferecido = FProdutoDaLinha;
+            FProdutoFonte->AdicionarProduto(oferecido);
+        }
+        fraProduto->DefinirItem(ItemPesquisaDoProdutoCompra(oferecido));
+        PreencherApresentacoes(AItem.IdProdutoApresentacao);
+        // The stored quantity as it is, even with more decimals than its presentation allows now: the
+        // quantity's rule then asks for a valid one instead of the line failing to open.
+        edtQuantidade->setText(
+            TextoExibicao(AItem.QuantidadeApresentacao, AItem.CasasDecimaisQuantidade, FormatSettings()));
+        edtPrecoUnitario->setText(TextoExibicao(AItem.PrecoUnitario, CasasPrecoCompra, FormatSettings()));
+        edtObservacao->setText(AItem.Observacao);
+        chkPrevistoPara->setChecked(AItem.PrevistoPara.isValid());
+        if (AItem.PrevistoPara.isValid())
+            dtpPrevistoPara->setDate(AItem.PrevistoPara);
+    }
+    chkPrevistoParaClick();
+    AtualizarTotal();
+}
+
+TCompraPedidoItem TCompraPedidoItemForm::LerItem() const
+{
+    TCompraPedidoItem item;
+    TCompraPedidoOpcaoProduto produto;
+    if (ProdutoSelecionado(produto)) {
+        item.IdProduto = produto.Id;
+        item.CodigoInterno = produto.CodigoInterno;
+        item.DescricaoProduto = produto.Descricao;
+    }
+    TCompraPedidoOpcaoApresentacao apresentacao;
+    if (ApresentacaoSelecionada(apresentacao)) {
+        item.IdProdutoApresentacao = apresentacao.Id;
+        item.DescricaoApresentacao = apresentacao.Descricao;
+        item.SiglaUnidadeMedida = apresentacao.SiglaUnidadeMedida;
+        item.CasasDecimaisQuantidade = apresentacao.CasasDecimaisQuantidade;
+        item.FatorConversao = apresentacao.FatorConversao;
+    }
+    item.QuantidadeApresentacao = LerQuantidadeCompra(edtQuantidade->text(), FormatSettings());
+    item.QuantidadeBase = QuantidadeBaseCompra(item.QuantidadeApresentacao, item.FatorConversao);
+    item.PrecoUnitario = LerPrecoCompra(edtPrecoUnitario->text(), FormatSettings());
+    item.ValorTotal = CalcularTotal();
+    if (chkPrevistoPara->isChecked())
+        item.PrevistoPara = dtpPrevistoPara->date();
+    item.Observacao = Trim(edtObservacao->text());
+    return item;
+}
+
+TNumeroDecimal TCompraPedidoItemForm::CalcularTotal() const
+{
+    return TotalItemCompra(LerQuantidadeCompra(edtQuantidade->text(), FormatSettings()),
+                           LerPrecoCompra(edtPrecoUnitario->text(), FormatSettings()));
+}
+
+void TCompraPedidoItemForm::AtualizarTotal()
+{
+    lblTotalItem->setText(u"Total do item: "_s +
+                          TextoExibicao(CalcularTotal(), CasasValorCompra, FormatSettings()));
+}
+
+void TCompraPedidoItemForm::fraProdutoChange()
+{
+    PreencherApresentacoes(0);
+    AtualizarTotal();
+}
+
+void TCompraPedidoItemForm::chkPrevistoParaClick()
+{
+    dtpPrevistoPara->setEnabled(chkPrevistoPara->isChecked());
+}
+
+bool TCompraPedidoItemForm::ProdutoSelecionado(TCompraPedidoOpcaoProduto &AProduto) const
+{
+    AProduto = {};
+    const qint64 id = fraProduto->ItemSelecionado().Id;
+    if (!FProdutoFonte || id <= 0 || id > std::numeric_limits<int>::max())
+        return false;
+    const bool daLinha = FProdutoDaLinha.Id == id;
+    if (FProdutoFonte->ObterProduto(int(id), AProduto)) {
+        if (daLinha && !FProdutoDaLinha.Apresentacoes.isEmpty() &&
+            !TemApresentacao(AProduto, FProdutoDaLinha.Apresentacoes.first().Id))
+            AProduto.Apresentacoes.append(FProdutoDaLinha.Apresentacoes.first());
+        return true;
+    }
+    // A search since the opening replaced the source's cache: the line's product stays the line's.
+    if (daLinha) {
+        AProduto = FProdutoDaLinha;
+        return true;
+    }
+    return false;
+}
+
+bool TCompraPedidoItemForm::ApresentacaoSelecionada(TCompraPedidoOpcaoApresentacao &AApresentacao) const
+{
+    AApresentacao = {};
+    TCompraPedidoOpcaoProduto produto;
+    const qint64 id = LerIdSelecionadoCombo(cmbApresentacao);
+    if (id <= 0 || !ProdutoSelecionado(produto))
+        return false;
+    for (const TCompraPedidoOpcaoApresentacao &apresentacao : std::as_const(produto.Apresentacoes))
+        if (apresentacao.Id == id) {
+            AApresentacao = apresentacao;
+            return true;
+        }
+    return false;
+}
+
+void TCompraPedidoItemForm::PreencherApresentacoes(int AIdProdutoApresentacao)
+{
+    TCompraPedidoOpcaoProduto produto;
+    ProdutoSelecionado(produto);
+    QList<TComboSelecaoPorIdItem> itens;
+    for (const TCompraPedidoOpcaoApresentacao &apresentacao : std::as_const(produto.Apresentacoes))
+        itens.append({apresentacao.Id,
+                      Formatar(u"%s (%s)"_s, apresentacao.Descricao, apresentacao.SiglaUnidadeMedida)});
+    PreencherComboPorId(cmbApresentacao, itens);
+    SelecionarComboPorId(cmbApresentacao, AIdProdutoApresentacao);
+    if (cmbApresentacao->currentIndex() < 0 && cmbApresentacao->count() > 0)
+        cmbApresentacao->setCurrentIndex(0);
+}
+
+void TCompraPedidoItemForm::ConfigurarValidacao()
+{
+    TfrmFormBaseAuxiliar::ConfigurarValidacao();
+    Validacao()->Regra(fraProduto, u"Selecione o produto."_s, [this] {
+        TCompraPedidoOpcaoProduto produto;
+        return ProdutoSelecionado(produto);
+    });
+    Validacao()->Regra(cmbApresentacao, u"Selecione a apresentação."_s, [this] {
+        TCompraPedidoOpcaoApresentacao apresentacao;
+        return ApresentacaoSelecionada(apresentacao);
+    });
+    Validacao()->Regra(
+        edtQuantidade,
+        u"Informe uma quantidade maior que zero, com as casas decimais permitidas pela unidade."_s, [this] {
+            TCompraPedidoOpcaoApresentacao apresentacao;
+            ApresentacaoSelecionada(apresentacao);
+            return QuantidadeCompraValida(edtQuantidade->text(), apresentacao.CasasDecimaisQuantidade,
+                                          FormatSettings());
+        });
+    Validacao()->Regra(edtPrecoUnitario, u"Informe um preço unitário válido e não negativo."_s,
+                       [this] { return PrecoCompraValido(edtPrecoUnitario->text(), FormatSettings()); });
+}
