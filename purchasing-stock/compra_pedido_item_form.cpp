@@ -11,6 +11,7 @@
 #include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/icones.h"
+#include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/regua.h"
@@ -127,6 +128,10 @@ void TCompraPedidoItemForm::AoCriar()
     pnlDetalhe->DefinirCor(pnlConteudoPrincipal()->Cor());
     pnlDetalhe->DefinirCorFundo(pnlConteudoPrincipal()->CorFundo());
     pnlDetalhe->DefinirRaio(8);
+    for (QLabel *rotulo : {lblPrevistoPara, lblObservacao}) {
+        DefinirTamanhoFonte(rotulo, 12);
+        DefinirCorDoTexto(rotulo, CorPaleta(5));
+    }
     AtualizarVisualCampos(pnlDetalhe);
     QFont negrito = lblTotalItem->font();
     negrito.setBold(true);

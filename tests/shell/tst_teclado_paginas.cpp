@@ -30,6 +30,9 @@
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "people/places/cep_acesso_remoto.h"
 #include "people/places/geografia_fonte_pesquisa.h"
+#include "purchasing-stock/compra_pedido_acesso_remoto.h"
+#include "purchasing-stock/compra_pedido_item_form.h"
+#include "purchasing-stock/compra_pedido_parcela_form.h"
 #include "purchasing-stock/documento_estoque_item_form.h"
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_finalizacao_form.h"
@@ -541,6 +544,26 @@ const QList<TDialogoItem> &DialogosDeItem()
              TEstoqueInicialItemForm::Execute(APai, &api, item, false);
          },
          "edtCodigo", u"Item do estoque inicial"_s},
+        {"item do pedido de compra novo",
+         [](QWidget *APai) {
+             TCompraPedidoItem item;
+             const TCompraPedidoAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
+                                                 SessaoContextoAutenticado());
+             TCompraPedidoItemForm::Execute(APai, &api, item, true);
+         },
+         "edtCodigo", u"Novo item do pedido"_s},
+        {"parcela prevista nova",
+         [](QWidget *APai) {
+             TCompraPedidoParcela parcela;
+             TCompraPedidoParcelaForm::Execute(APai, parcela, true);
+         },
+         "dtpVencimento", u"Nova parcela prevista"_s},
+        {"parcela prevista guardada",
+         [](QWidget *APai) {
+             TCompraPedidoParcela parcela{2, QDate(2027, 3, 10), TNumeroDecimal::DeInteiro(150)};
+             TCompraPedidoParcelaForm::Execute(APai, parcela, false);
+         },
+         "dtpVencimento", u"Parcela prevista"_s},
         {"item de venda novo", [](QWidget *APai) { ExecutarItemVenda(APai, true); }, "edtCodigo",
          u"Novo item"_s},
         {"item de venda guardado", [](QWidget *APai) { ExecutarItemVenda(APai, false); }, "edtCodigo",
@@ -1138,6 +1161,20 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              ATeste.ConduzirModal(
                  [&] { ExecutarItemDaVenda(ATeste.FJanela.get(), false); },
                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtQuantidade"); });
+         }},
+        {"item do pedido de compra",
+         [](T &ATeste) {
+             TCompraPedidoItem item;
+             const TCompraPedidoAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
+                                                 SessaoContextoAutenticado());
+             ATeste.ConferirDialogoItem<TCompraPedidoItemForm>(
+                 [&] { TCompraPedidoItemForm::Execute(ATeste.FJanela.get(), &api, item, true); });
+         }},
+        {"parcela prevista",
+         [](T &ATeste) {
+             TCompraPedidoParcela parcela;
+             ATeste.ConferirDialogoItem<TCompraPedidoParcelaForm>(
+                 [&] { TCompraPedidoParcelaForm::Execute(ATeste.FJanela.get(), parcela, true); });
          }},
         {"parcela da venda",
          [](T &ATeste) {
