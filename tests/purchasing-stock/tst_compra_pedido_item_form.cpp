@@ -1,7 +1,8 @@
 // The purchase order's line dialog run as the order page runs it, answered through the dialog seam against
 // the fake server and driven with keys: the rules as one table (the marks of a refusal, or the line an
 // acceptance builds), the total following every key typed, and stored lines that open and save as stored:
-// a product no longer offered, a presentation withdrawn, a quantity with more decimals than its unit.
+// a product no longer offered, a presentation withdrawn, a quantity with more decimals than its unit. The
+// instalment dialog: what a new and a stored instalment open with, the value's rule and the write-back.
 #include "framework/base/formato_regional.h"
 #include "framework/http/http.h"
 #include "framework/ui/botao.h"
@@ -9,6 +10,7 @@
 #include "framework/ui/pesquisa_frame.h"
 #include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "purchasing-stock/compra_pedido_item_form.h"
+#include "purchasing-stock/compra_pedido_parcela_form.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
@@ -151,6 +153,31 @@ const QList<TCasoRegra> &CasosRegras()
     return casos;
 }
 
+const QString CMarcaValor = u"edtValor: Informe um valor maior que zero."_s;
+
+struct TCasoValor
+{
+    const char *Nome;
+    QString Digitado; // "," is the decimal separator
+    // Accepted: the value kept (invariant text); refused: the marks.
+    QString Esperado;
+};
+
+const QList<TCasoValor> &CasosValor()
+{
+    static const QList<TCasoValor> casos = {
+        {"zero", u"0,00"_s, CMarcaValor},
+        {"vazio", u""_s, CMarcaValor},
+        {"três casas", u"10,005"_s, CMarcaValor},
+        {"negativo", u"-5"_s, CMarcaValor},
+        {"ilegível", u"dez"_s, CMarcaValor},
+        {"dez e meio", u"10,5"_s, u"10.5"_s},
+        {"zero à direita não é casa", u"10,050"_s, u"10.05"_s},
+        {"um centavo", u"0,01"_s, u"0.01"_s},
+    };
+    return casos;
+}
+
 } // namespace
 
 class TTesteCompraPedidoItemForm final : public QObject
@@ -174,6 +201,23 @@ class TTesteCompraPedidoItemForm final : public QObject
         });
         const TCompraPedidoAcessoRemoto api(FSessao->Sessao()->ClienteHTTP(), SessaoContextoAutenticado());
         const bool confirmado = TCompraPedidoItemForm::Execute(nullptr, &api, AItem, ANovo);
+        [&] { QCOMPARE(dialogos->ChamadasSemRoteiro(), 0); }();
+        return confirmado;
+    }
+
+    // Runs the instalment dialog's Execute through the seam, handing the shown dialog to AConduzir; the
+    // answer is Execute's.
+    bool ExecutarParcela(TCompraPedidoParcela &AParcela, bool ANovo,
+                         const std::function<void(TCompraPedidoParcelaForm *)> &AConduzir)
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            return Conduzir(ADialogo, [&](QDialog *AAberto) {
+                if (Ativar(AAberto))
+                    AConduzir(static_cast<TCompraPedidoParcelaForm *>(AAberto));
+            });
+        });
+        const bool confirmado = TCompraPedidoParcelaForm::Execute(nullptr, AParcela, ANovo);
         [&] { QCOMPARE(dialogos->ChamadasSemRoteiro(), 0); }();
         return confirmado;
     }
@@ -375,6 +419,61 @@ private Q_SLOTS:
         });
         QVERIFY(!aceito);
         QCOMPARE(Resumo(item), Resumo(guardada));
+    }
+
+    // A new instalment opens on today with zero and cannot be confirmed as it opened.
+    void novaAbreComHojeEZero()
+    {
+        TCompraPedidoParcela parcela;
+        QStringList visto;
+        const bool aceito = ExecutarParcela(parcela, true, [&](TCompraPedidoParcelaForm *ADialogo) {
+            visto = QStringList{ADialogo->windowTitle(),          ADialogo->lblTitulo()->text(),
+                                ADialogo->lblSubtitulo()->text(), ADialogo->lblVencimento->text(),
+                                ADialogo->lblValor->text(),       ADialogo->edtValor->text()};
+            QCOMPARE(ADialogo->dtpVencimento->date(), QDate::currentDate());
+            QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
+            visto.append(MarcasComMensagens(ADialogo));
+        });
+        QVERIFY(!aceito);
+        QCOMPARE(visto, (QStringList{u"Nova parcela prevista"_s, u"Nova parcela prevista"_s,
+                                     u"Informe o valor e o vencimento previstos."_s, u"Vencimento previsto"_s,
+                                     u"Valor da parcela"_s, Local(u"0,00"_s), CMarcaValor}));
+    }
+
+    void valor_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosValor().size(); ++i)
+            QTest::newRow(CasosValor().at(i).Nome) << i;
+    }
+
+    // Each value typed over a stored instalment and confirmed: refused with its mark, or written back with
+    // the date typed and the sequence kept.
+    void valor()
+    {
+        QFETCH(int, caso);
+        const TCasoValor &Caso = CasosValor().at(caso);
+        TCompraPedidoParcela parcela{3, QDate(2027, 3, 10), TNumeroDecimal::DeTextoInvariante(u"150.5"_s)};
+        QString marcas;
+        QStringList aberto;
+        const bool aceito = ExecutarParcela(parcela, false, [&](TCompraPedidoParcelaForm *ADialogo) {
+            aberto = QStringList{ADialogo->windowTitle(), ADialogo->edtValor->text(),
+                                 ADialogo->dtpVencimento->date().toString(Qt::ISODate)};
+            ADialogo->dtpVencimento->setDate(QDate(2027, 4, 12));
+            Redigitar(ADialogo->edtValor, Local(Caso.Digitado));
+            QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
+            marcas = MarcasComMensagens(ADialogo);
+        });
+        QCOMPARE(aberto, (QStringList{u"Parcela prevista"_s, Local(u"150,50"_s), u"2027-03-10"_s}));
+        if (!aceito) {
+            QCOMPARE(marcas, Caso.Esperado);
+            QCOMPARE(parcela.VencimentoPrevisto, QDate(2027, 3, 10));
+            QCOMPARE(parcela.ValorPrevisto.ParaTextoInvariante(), u"150.5"_s);
+            return;
+        }
+        QCOMPARE(parcela.ValorPrevisto.ParaTextoInvariante(), Caso.Esperado);
+        QCOMPARE(parcela.VencimentoPrevisto, QDate(2027, 4, 12));
+        QCOMPARE(parcela.Sequencia, 3);
     }
 };
 
