@@ -1,0 +1,325 @@
+#include "purchasing-stock/compra_pedido_acesso_remoto.h"
+
+#include "framework/domain/instante_utc.h"
+#include "framework/domain/json_numero_decimal.h"
+#include "framework/http/resposta_api.h"
+#include "framework/session/acesso_remoto_paginado.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString CRota = u"/compras/pedidos"_s;
+
+// Scales of the members: quantities and factors 6, prices and the discount percentage 4, money 2.
+constexpr int CCasasQuantidade = 6;
+constexpr int CCasasPreco = 4;
+constexpr int CCasasPercentual = 4;
+constexpr int CCasasValor = 2;
+
+const QString CPedidoInvalido = u"A API retornou um pedido de compra inválido."_s;
+const QString CListaInvalida = u"A API retornou uma lista de pedidos inválida."_s;
+const QString CProdutosInvalidos = u"A API retornou uma lista de produtos inválida."_s;
+
+QString CaminhoDoPedido(qint64 AId)
+{
+    return CRota + u'/' + QString::number(AId);
+}
+
+// A required list member: missing, null or of another type is the JSON reader's own error; an element that
+// is not an object refuses the whole answer in the reader's words.
+template<class T, class FLeitor>
+QList<T> LerListaExigida(const THTTPResposta &AResposta, const TJSONValor &AObjeto, const QString &ANome,
+                         const QString &AMensagem, FLeitor ALer)
+{
+    return LerItensDaResposta<T>(AResposta, LerListaJSON(AObjeto, ANome), {AMensagem, AMensagem, AMensagem},
+                                 ALer);
+}
+
+TCompraPedidoItemListagem LerListagem(const TJSONValor &AObjeto)
+{
+    TCompraPedidoItemListagem linha;
+    linha.Id = LerInteiro64JSON(AObjeto, u"id_compra_pedido"_s);
+    linha.Numero = LerInteiro64JSON(AObjeto, u"numero_pedido"_s);
+    linha.IdFornecedor = LerInteiroJSON(AObjeto, u"id_fornecedor"_s);
+    linha.NomeFornecedor = LerTextoJSON(AObjeto, u"nome_fornecedor"_s);
+    linha.Situacao = LerTextoJSON(AObjeto, u"situacao"_s);
+    linha.Andamento = LerTextoJSON(AObjeto, u"andamento"_s);
+    linha.PedidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"pedido_em_utc"_s);
+    linha.PrevistoPara = LerDataApiJSON(AObjeto, u"previsto_para"_s);
+    LerNumeroDecimalJSON(AObjeto, u"valor_total"_s, CCasasValor, linha.ValorTotal);
+    linha.QuantidadeItens = LerInteiroJSON(AObjeto, u"quantidade_itens"_s);
+    linha.Versao = LerInteiro64JSON(AObjeto, u"versao"_s);
+    return linha;
+}
+
+TCompraPedidoItem LerItem(const TJSONValor &AObjeto)
+{
+    TCompraPedidoItem item;
+    item.Sequencia = LerInteiroJSON(AObjeto, u"sequencia"_s);
+    item.IdProduto = LerInteiroJSON(AObjeto, u"id_produto"_s);
+    item.CodigoInterno = LerTextoJSON(AObjeto, u"codigo_interno"_s);
+    item.DescricaoProduto = LerTextoJSON(AObjeto, u"descricao_produto"_s);
+    item.IdProdutoApresentacao = LerInteiroJSON(AObjeto, u"id_produto_apresentacao"_s);
+    item.DescricaoApresentacao = LerTextoJSON(AObjeto, u"descricao_apresentacao"_s);
+    item.SiglaUnidadeMedida = LerTextoJSON(AObjeto, u"sigla_unidade_medida"_s);
+    item.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
+    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, item.FatorConversao);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidade,
+                         item.QuantidadeApresentacao);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade, item.QuantidadeBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_base_recebida"_s, CCasasQuantidade,
+                         item.QuantidadeBaseRecebida);
+    LerNumeroDecimalJSON(AObjeto, u"preco_unitario"_s, CCasasPreco, item.PrecoUnitario);
+    LerNumeroDecimalJSON(AObjeto, u"valor_total"_s, CCasasValor, item.ValorTotal);
+    item.PrevistoPara = LerDataApiJSON(AObjeto, u"previsto_para"_s);
+    item.Observacao = LerTextoJSON(AObjeto, u"observacao"_s);
+    return item;
+}
+
+TCompraPedidoParcela LerParcela(const TJSONValor &AObjeto)
+{
+    TCompraPedidoParcela parcela;
+    parcela.Sequencia = LerInteiroJSON(AObjeto, u"sequencia"_s);
+    parcela.VencimentoPrevisto = LerDataApiJSON(AObjeto, u"vencimento_previsto"_s);
+    LerNumeroDecimalJSON(AObjeto, u"valor_previsto"_s, CCasasValor, parcela.ValorPrevisto);
+    return parcela;
+}
+
+TCompraPedido LerPedido(const THTTPResposta &AResposta)
+{
+    const TJSONValor objeto = LerObjetoDaResposta(AResposta, CPedidoInvalido);
+    TCompraPedido pedido;
+    pedido.Id = LerInteiro64JSON(objeto, u"id_compra_pedido"_s);
+    pedido.UUID = LerTextoJSON(objeto, u"uuid_compra_pedido"_s);
+    pedido.IdEmpresa = LerInteiroJSON(objeto, u"id_empresa"_s);
+    pedido.IdUnidade = LerInteiroJSON(objeto, u"id_unidade_operacional"_s);
+    pedido.IdFornecedor = LerInteiroJSON(objeto, u"id_fornecedor"_s);
+    pedido.NomeFornecedor = LerTextoJSON(objeto, u"nome_fornecedor"_s);
+    pedido.CPFouCNPJFornecedor = LerTextoJSON(objeto, u"cpf_cnpj_fornecedor"_s);
+    pedido.Numero = LerInteiro64JSON(objeto, u"numero_pedido"_s);
+    pedido.Situacao = LerTextoJSON(objeto, u"situacao"_s);
+    pedido.Andamento = LerTextoJSON(objeto, u"andamento"_s);
+    pedido.PedidoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"pedido_em_utc"_s);
+    pedido.PrevistoPara = LerDataApiJSON(objeto, u"previsto_para"_s);
+    pedido.CondicaoPagamento = LerTextoJSON(objeto, u"condicao_pagamento"_s);
+    pedido.Observacao = LerTextoJSON(objeto, u"observacao"_s);
+    LerNumeroDecimalJSON(objeto, u"valor_produtos"_s, CCasasValor, pedido.ValorProdutos);
+    pedido.FormaDesconto = LerTextoJSON(objeto, u"forma_desconto"_s);
+    LerNumeroDecimalJSON(objeto, u"percentual_desconto"_s, CCasasPercentual, pedido.PercentualDesconto);
+    LerNumeroDecimalJSON(objeto, u"valor_desconto"_s, CCasasValor, pedido.ValorDesconto);
+    LerNumeroDecimalJSON(objeto, u"valor_frete"_s, CCasasValor, pedido.ValorFrete);
+    LerNumeroDecimalJSON(objeto, u"valor_seguro"_s, CCasasValor, pedido.ValorSeguro);
+    LerNumeroDecimalJSON(objeto, u"valor_outras_despesas"_s, CCasasValor, pedido.ValorOutrasDespesas);
+    LerNumeroDecimalJSON(objeto, u"valor_total"_s, CCasasValor, pedido.ValorTotal);
+    pedido.IdUsuarioCriacao = LerInteiroJSON(objeto, u"id_usuario_criacao"_s);
+    pedido.NomeUsuarioCriacao = LerTextoJSON(objeto, u"nome_usuario_criacao"_s);
+    pedido.IdUsuarioLiberacao = LerInteiroJSON(objeto, u"id_usuario_liberacao"_s);
+    pedido.NomeUsuarioLiberacao = LerTextoJSON(objeto, u"nome_usuario_liberacao"_s);
+    pedido.IdUsuarioFinalizacao = LerInteiroJSON(objeto, u"id_usuario_finalizacao"_s);
+    pedido.NomeUsuarioFinalizacao = LerTextoJSON(objeto, u"nome_usuario_finalizacao"_s);
+    pedido.IdUsuarioEstorno = LerInteiroJSON(objeto, u"id_usuario_estorno"_s);
+    pedido.NomeUsuarioEstorno = LerTextoJSON(objeto, u"nome_usuario_estorno"_s);
+    pedido.MotivoFinalizacao = LerTextoJSON(objeto, u"motivo_finalizacao"_s);
+    pedido.MotivoEstorno = LerTextoJSON(objeto, u"motivo_estorno"_s);
+    pedido.CriadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"criado_em_utc"_s);
+    pedido.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"alterado_em_utc"_s);
+    pedido.LiberadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"liberado_em_utc"_s);
+    pedido.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"finalizado_em_utc"_s);
+    pedido.EstornadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"estornado_em_utc"_s);
+    pedido.Versao = LerInteiro64JSON(objeto, u"versao"_s);
+    pedido.Itens =
+        LerListaExigida<TCompraPedidoItem>(AResposta, objeto, u"itens"_s, CPedidoInvalido, LerItem);
+    pedido.Parcelas =
+        LerListaExigida<TCompraPedidoParcela>(AResposta, objeto, u"parcelas"_s, CPedidoInvalido, LerParcela);
+    return pedido;
+}
+
+TCompraPedidoPaginaProdutos LerPaginaProdutos(const THTTPResposta &AResposta)
+{
+    const TJSONValor corpo = LerObjetoDaResposta(AResposta, CProdutosInvalidos);
+    const auto lerApresentacao = [](const TJSONValor &AObjeto) {
+        TCompraPedidoOpcaoApresentacao apresentacao;
+        apresentacao.Id = LerInteiroJSON(AObjeto, u"id_produto_apresentacao"_s);
+        apresentacao.Descricao = LerTextoJSON(AObjeto, u"descricao_apresentacao"_s);
+        apresentacao.SiglaUnidadeMedida = LerTextoJSON(AObjeto, u"sigla_unidade_medida"_s);
+        apresentacao.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
+        LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, apresentacao.FatorConversao);
+        return apresentacao;
+    };
+    const auto lerProduto = [&AResposta, &lerApresentacao](const TJSONValor &AObjeto) {
+        TCompraPedidoOpcaoProduto produto;
+        produto.Id = LerInteiroJSON(AObjeto, u"id_produto"_s);
+        produto.CodigoInterno = LerTextoJSON(AObjeto, u"codigo_interno"_s);
+        produto.Descricao = LerTextoJSON(AObjeto, u"descricao_produto"_s);
+        produto.Apresentacoes = LerListaExigida<TCompraPedidoOpcaoApresentacao>(
+            AResposta, AObjeto, u"apresentacoes"_s, CProdutosInvalidos, lerApresentacao);
+        return produto;
+    };
+    TCompraPedidoPaginaProdutos pagina;
+    pagina.Produtos = LerListaExigida<TCompraPedidoOpcaoProduto>(AResposta, corpo, u"dados"_s,
+                                                                 CProdutosInvalidos, lerProduto);
+    pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
+    return pagina;
+}
+
+// A date the body may leave open: "yyyy-mm-dd", or null when there is none.
+TJSONValor DataOuNuloJSON(const QDate &AData)
+{
+    return AData.isValid() ? TJSONValor::Texto(TextoDataApi(AData)) : TJSONValor::Nulo();
+}
+
+TJSONValor EscreverItemJSON(const TCompraPedidoGravacaoItem &AItem)
+{
+    TJSONValor objeto = TJSONValor::Objeto();
+    objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
+    AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
+                               CCasasQuantidade);
+    AdicionarNumeroDecimalJSON(objeto, u"preco_unitario"_s, AItem.PrecoUnitario, CCasasPreco);
+    objeto.AdicionarMembro(u"previsto_para"_s, DataOuNuloJSON(AItem.PrevistoPara));
+    objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
+    return objeto;
+}
+
+TJSONValor EscreverParcelaJSON(const TCompraPedidoGravacaoParcela &AParcela)
+{
+    TJSONValor objeto = TJSONValor::Objeto();
+    objeto.AdicionarMembro(u"vencimento_previsto"_s,
+                           TJSONValor::Texto(TextoDataApi(AParcela.VencimentoPrevisto)));
+    AdicionarNumeroDecimalJSON(objeto, u"valor_previsto"_s, AParcela.ValorPrevisto, CCasasValor);
+    return objeto;
+}
+
+QString CorpoDaAcao(qint64 AVersao, const QString &AMotivo)
+{
+    TJSONValor corpo = TJSONValor::Objeto();
+    corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
+    if (!AMotivo.isEmpty())
+        corpo.AdicionarMembro(u"motivo"_s, TJSONValor::Texto(AMotivo));
+    return QString::fromLatin1(EscreverJSON(corpo));
+}
+
+} // namespace
+
+TCompraPedidoAcessoRemoto::TCompraPedidoAcessoRemoto(THTTP *AHTTP,
+                                                     std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
+{}
+
+QString TCompraPedidoAcessoRemoto::DadosJSON(const TCompraPedidoGravacao &ADados)
+{
+    TJSONValor objeto = TJSONValor::Objeto();
+    objeto.AdicionarMembro(u"id_fornecedor"_s, TJSONValor::Inteiro(ADados.IdFornecedor));
+    objeto.AdicionarMembro(u"pedido_em_utc"_s, TJSONValor::Texto(TextoInstanteUtc(
+                                                   ADados.PedidoEmUtc, TMilissegundosInstante::Sempre)));
+    objeto.AdicionarMembro(u"previsto_para"_s, DataOuNuloJSON(ADados.PrevistoPara));
+    objeto.AdicionarMembro(u"condicao_pagamento"_s, TJSONValor::Texto(ADados.CondicaoPagamento));
+    objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(ADados.Observacao));
+    objeto.AdicionarMembro(u"forma_desconto"_s, TJSONValor::Texto(ADados.FormaDesconto));
+    AdicionarNumeroDecimalJSON(objeto, u"percentual_desconto"_s, ADados.PercentualDesconto, CCasasPercentual);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_desconto"_s, ADados.ValorDesconto, CCasasValor);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_frete"_s, ADados.ValorFrete, CCasasValor);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_seguro"_s, ADados.ValorSeguro, CCasasValor);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_outras_despesas"_s, ADados.ValorOutrasDespesas, CCasasValor);
+    // A new order has no version yet.
+    if (ADados.Versao > 0)
+        objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
+    TJSONValor itens = TJSONValor::Lista();
+    for (const TCompraPedidoGravacaoItem &item : ADados.Itens)
+        itens.AdicionarItem(EscreverItemJSON(item));
+    objeto.AdicionarMembro(u"itens"_s, itens);
+    TJSONValor parcelas = TJSONValor::Lista();
+    for (const TCompraPedidoGravacaoParcela &parcela : ADados.Parcelas)
+        parcelas.AdicionarItem(EscreverParcelaJSON(parcela));
+    objeto.AdicionarMembro(u"parcelas"_s, parcelas);
+    return QString::fromLatin1(EscreverJSON(objeto));
+}
+
+TCompraPedidoPagina TCompraPedidoAcessoRemoto::Listar(int APagina, int ATamanhoPagina,
+                                                      const QString &APesquisa,
+                                                      const QString &ASituacao) const
+{
+    TFiltrosLista filtros;
+    if (!APesquisa.isEmpty())
+        filtros.Membro(u"pesquisa"_s, APesquisa);
+    if (!ASituacao.isEmpty())
+        filtros.Membro(u"situacao"_s, ASituacao);
+    const THTTPResposta resposta =
+        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRota, APagina, ATamanhoPagina, filtros), 200);
+    const TJSONValor corpo = LerObjetoDaResposta(resposta, CListaInvalida);
+    TCompraPedidoPagina pagina;
+    pagina.Pedidos =
+        LerListaExigida<TCompraPedidoItemListagem>(resposta, corpo, u"dados"_s, CListaInvalida, LerListagem);
+    pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
+    return pagina;
+}
+
+TCompraPedido TCompraPedidoAcessoRemoto::Obter(qint64 AId) const
+{
+    return LerPedido(Requisitar(TVerboAPI::Get, CaminhoDoPedido(AId), 200));
+}
+
+TCompraPedido TCompraPedidoAcessoRemoto::Criar(const TCompraPedidoGravacao &ADados) const
+{
+    return LerPedido(Requisitar(TVerboAPI::Post, CRota, 201, DadosJSON(ADados)));
+}
+
+TCompraPedido TCompraPedidoAcessoRemoto::Atualizar(qint64 AId, const TCompraPedidoGravacao &ADados) const
+{
+    return LerPedido(Requisitar(TVerboAPI::Put, CaminhoDoPedido(AId), 200, DadosJSON(ADados)));
+}
+
+void TCompraPedidoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
+{
+    Requisitar(TVerboAPI::Delete, CaminhoDoPedido(AId) + u"?versao="_s + QString::number(AVersao), 204);
+}
+
+TCompraPedido TCompraPedidoAcessoRemoto::Duplicar(qint64 AId) const
+{
+    return LerPedido(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/duplicar"_s, 201, u"{}"_s));
+}
+
+TCompraPedido TCompraPedidoAcessoRemoto::Liberar(qint64 AId, qint64 AVersao) const
+{
+    return LerPedido(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200,
+                                CorpoDaAcao(AVersao, QString())));
+}
+
+TCompraPedido TCompraPedidoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
+{
+    return LerPedido(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200,
+                                CorpoDaAcao(AVersao, AMotivo)));
+}
+
+TCompraPedido TCompraPedidoAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
+{
+    return LerPedido(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200,
+                                CorpoDaAcao(AVersao, AMotivo)));
+}
+
+TCompraPedidoPaginaProdutos
+TCompraPedidoAcessoRemoto::ListarProdutosCompraveis(int APagina, int ATamanhoPagina,
+                                                    const QString &APesquisa) const
+{
+    TFiltrosLista filtros;
+    if (!APesquisa.isEmpty())
+        filtros.Membro(u"pesquisa"_s, APesquisa);
+    return LerPaginaProdutos(
+        Requisitar(TVerboAPI::Get,
+                   CaminhoDaPagina(CRota + u"/opcoes-produtos"_s, APagina, ATamanhoPagina, filtros), 200));
+}
+
+bool TCompraPedidoAcessoRemoto::ObterProdutoCompravel(int AIdProduto,
+                                                      TCompraPedidoOpcaoProduto &AProduto) const
+{
+    AProduto = TCompraPedidoOpcaoProduto();
+    if (AIdProduto <= 0)
+        return false;
+    const TCompraPedidoPaginaProdutos pagina = LerPaginaProdutos(Requisitar(
+        TVerboAPI::Get, CRota + u"/opcoes-produtos?id_produto="_s + QString::number(AIdProduto), 200));
+    // None or several: the server did not name one product, so none is taken.
+    if (pagina.Produtos.size() != 1)
+        return false;
+    AProduto = pagina.Produtos.first();
+    return true;
+}

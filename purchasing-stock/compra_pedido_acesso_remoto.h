@@ -1,0 +1,42 @@
+#pragma once
+
+#include "framework/session/acesso_remoto_base.h"
+#include "purchasing-stock/compra_pedido_tipos.h"
+
+#include <QString>
+
+#include <memory>
+
+// The purchase orders of the session's company and unit ("/compras/pedidos"): the draft's record calls, the
+// life cycle (release, finish, reverse) at the version the user saw, duplication into a new draft, and the
+// products that may be bought. Pages, page sizes and texts go as given: the server answers for them, and the
+// page trims what the user typed.
+class TCompraPedidoAcessoRemoto final : public TAcessoRemotoBase
+{
+public:
+    TCompraPedidoAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+
+    // The search, then the situation, each only when not empty.
+    TCompraPedidoPagina Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
+                               const QString &ASituacao) const;
+    TCompraPedido Obter(qint64 AId) const;
+    TCompraPedido Criar(const TCompraPedidoGravacao &ADados) const; // 201
+    TCompraPedido Atualizar(qint64 AId, const TCompraPedidoGravacao &ADados) const;
+    // DELETE "/compras/pedidos/id?versao=n" (204); the answer's body is not read.
+    void Excluir(qint64 AId, qint64 AVersao) const;
+    // POST ".../id/duplicar" with "{}" (201), answering the new draft.
+    TCompraPedido Duplicar(qint64 AId) const;
+    // The actions send {"versao":n}, with "motivo" after it only when AMotivo is not empty; a release has no
+    // reason to send.
+    TCompraPedido Liberar(qint64 AId, qint64 AVersao) const;
+    TCompraPedido Finalizar(qint64 AId, qint64 AVersao, const QString &AMotivo) const;
+    TCompraPedido Estornar(qint64 AId, qint64 AVersao, const QString &AMotivo) const;
+    TCompraPedidoPaginaProdutos ListarProdutosCompraveis(int APagina, int ATamanhoPagina,
+                                                         const QString &APesquisa) const;
+    // One product by id: true only when the answer holds exactly that one product. AProduto is emptied
+    // first; an id of 0 or less answers false without a request.
+    bool ObterProdutoCompravel(int AIdProduto, TCompraPedidoOpcaoProduto &AProduto) const;
+
+    // The body Criar and Atualizar send: compact, pure ASCII, members in the server's order, no sequences.
+    static QString DadosJSON(const TCompraPedidoGravacao &ADados);
+};
