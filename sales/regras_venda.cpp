@@ -85,18 +85,6 @@ TNumeroDecimal DescontoDasLinhas(const QList<TValoresLinhaVenda> &ALinhas)
     return desconto;
 }
 
-TNumeroDecimal ValorDescontoPeloPercentual(const TNumeroDecimal &ASubtotal, const TNumeroDecimal &APercentual)
-{
-    return (ASubtotal * APercentual).Dividir(Cem(), CasasValorVenda, maMeioParaPar);
-}
-
-TNumeroDecimal PercentualDescontoPeloValor(const TNumeroDecimal &ASubtotal, const TNumeroDecimal &AValor)
-{
-    if (ASubtotal.EhZero())
-        return TNumeroDecimal();
-    return (AValor * Cem()).Dividir(ASubtotal, CasasPercentualDesconto, maMeioParaPar);
-}
-
 TValoresLinhaVenda ReprecificarLinha(const TValoresLinhaVenda &ALinha,
                                      const TPrecoApresentacaoVenda &ANovoPreco)
 {

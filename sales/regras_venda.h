@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/domain/numero_decimal.h"
+#include "framework/domain/regras_documento.h"
 
 #include <QList>
 #include <QString>
@@ -15,9 +16,9 @@
 // Decimals of a line's quantities and conversion factor.
 inline constexpr int CasasQuantidadeLinhaVenda = 6;
 inline constexpr int CasasPrecoVenda = 4;
-inline constexpr int CasasPercentualDesconto = 4;
+inline constexpr int CasasPercentualDesconto = CasasPercentualDocumento;
 // Decimals of money: line totals and the document's discount value.
-inline constexpr int CasasValorVenda = 2;
+inline constexpr int CasasValorVenda = CasasValorDocumento;
 
 // The values of one line that prices, discounts and totals depend on.
 struct TValoresLinhaVenda
@@ -72,11 +73,8 @@ TNumeroDecimal SubtotalLinhasVenda(const QList<TValoresLinhaVenda> &ALinhas);
 // and are sold below the table, (table - sold) x quantity, each rounded to money.
 TNumeroDecimal DescontoDasLinhas(const QList<TValoresLinhaVenda> &ALinhas);
 
-// The document's discount: typing one of percentage and value rewrites the other from the subtotal.
-TNumeroDecimal ValorDescontoPeloPercentual(const TNumeroDecimal &ASubtotal,
-                                           const TNumeroDecimal &APercentual);
-// 0 on a zero subtotal.
-TNumeroDecimal PercentualDescontoPeloValor(const TNumeroDecimal &ASubtotal, const TNumeroDecimal &AValor);
+// The document's discount (ValorDescontoPeloPercentual, PercentualDescontoPeloValor) is the one every
+// commercial document shares (framework/domain/regras_documento.h).
 
 // A line moved to another price table at the same percent discount it had in the old one (0 when the old
 // table price was 0; negative, and kept so, when it was sold above the table). A bonus line takes only the

@@ -1,0 +1,57 @@
+#include "framework/domain/regras_documento.h"
+
+#include "framework/base/excecoes.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const TNumeroDecimal &Cem()
+{
+    static const TNumeroDecimal cem = TNumeroDecimal::DeInteiro(100);
+    return cem;
+}
+
+} // namespace
+
+TNumeroDecimal ValorDescontoPeloPercentual(const TNumeroDecimal &ASubtotal, const TNumeroDecimal &APercentual)
+{
+    return (ASubtotal * APercentual).Dividir(Cem(), CasasValorDocumento, maMeioParaPar);
+}
+
+TNumeroDecimal PercentualDescontoPeloValor(const TNumeroDecimal &ASubtotal, const TNumeroDecimal &AValor)
+{
+    if (ASubtotal.EhZero())
+        return TNumeroDecimal();
+    return (AValor * Cem()).Dividir(ASubtotal, CasasPercentualDocumento, maMeioParaPar);
+}
+
+QList<TNumeroDecimal> DividirEmParcelas(const TNumeroDecimal &ATotal, int AQuantidade)
+{
+    if (AQuantidade < 1)
+        throw EArgumentException(QStringLiteral("AQuantidade"));
+    const TNumeroDecimal quantidade = TNumeroDecimal::DeInteiro(AQuantidade);
+    const TNumeroDecimal parcela = ATotal.Dividir(quantidade, CasasValorDocumento, maMeioParaPar);
+    QList<TNumeroDecimal> parcelas(AQuantidade - 1, parcela);
+    parcelas.append(ATotal - TNumeroDecimal::DeInteiro(AQuantidade - 1) * parcela);
+    return parcelas;
+}
+
+QStringList SepararPrazos(const QString &ATexto)
+{
+    static const QRegularExpression separadores(QStringLiteral("[/;,\\s]+"));
+    return ATexto.trimmed().split(separadores, Qt::SkipEmptyParts);
+}
+
+bool TentarLerPrazoEmDias(const QString &AParte, int &ADias)
+{
+    // Five digits reach far beyond any payment term and keep a typed run of digits from overflowing a date.
+    const QString parte = AParte.trimmed();
+    if (parte.isEmpty() || parte.size() > 5)
+        return false;
+    for (const QChar caractere : parte)
+        if (caractere < u'0' || caractere > u'9')
+            return false;
+    ADias = parte.toInt();
+    return true;
+}

@@ -1,0 +1,270 @@
+#include "purchasing-stock/compra_pedido_regras.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/domain/instante_utc.h"
+#include "framework/domain/leitura_numero.h"
+#include "framework/domain/regras_documento.h"
+#include "framework/domain/regras_quantidade.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const TNumeroDecimal &Cem()
+{
+    static const TNumeroDecimal cem = TNumeroDecimal::DeInteiro(100);
+    return cem;
+}
+
+// A totals editor as the checks read it: trimmed, blank refused.
+std::optional<TNumeroDecimal> LerEditor(const QString &ATexto, const TFormatSettings &AFormato,
+                                        int ACasasMaximas, bool APermiteNegativo = true)
+{
+    TOpcoesLeituraNumero opcoes;
+    opcoes.CasasMaximas = ACasasMaximas;
+    opcoes.PermiteNegativo = APermiteNegativo;
+    std::optional<TNumeroDecimal> valor;
+    if (!TentarLerNumeroDigitado(ATexto, AFormato, opcoes, valor))
+        return std::nullopt;
+    return valor;
+}
+
+TNumeroDecimal LerEditorOuZero(const QString &ATexto, const TFormatSettings &AFormato)
+{
+    return LerEditor(ATexto, AFormato, -1).value_or(TNumeroDecimal());
+}
+
+QString TextoAndamentoAberto(const QString &AAndamento)
+{
+    if (AAndamento == CAndamentoCompraPedidoParcial)
+        return u" · recebido em parte"_s;
+    if (AAndamento == CAndamentoCompraPedidoCompleto)
+        return u" · recebido integralmente"_s;
+    return u" · aguardando entrega"_s;
+}
+
+QString TextoFinalizado(const QString &AAndamento)
+{
+    if (AAndamento == CAndamentoCompraPedidoParcial)
+        return u"Finalizado com saldo"_s;
+    if (AAndamento == CAndamentoCompraPedidoCompleto)
+        return u"Finalizado · recebido integralmente"_s;
+    return u"Finalizado sem entrada"_s;
+}
+
+QString NomeUsuario(int AId, const QString &ANome)
+{
+    if (!ANome.trimmed().isEmpty())
+        return ANome.trimmed();
+    if (AId > 0)
+        return u"Usuário #%1"_s.arg(AId);
+    return u"usuário não identificado"_s;
+}
+
+} // namespace
+
+QString TextoSituacaoPedido(const QString &ASituacao, const QString &AAndamento)
+{
+    if (ASituacao == CSituacaoCompraPedidoRascunho)
+        return u"Rascunho"_s;
+    if (ASituacao == CSituacaoCompraPedidoAberto)
+        return u"Aberto"_s + TextoAndamentoAberto(AAndamento);
+    if (ASituacao == CSituacaoCompraPedidoFinalizado)
+        return TextoFinalizado(AAndamento);
+    if (ASituacao == CSituacaoCompraPedidoEstornado)
+        return u"Estornado"_s;
+    return ASituacao;
+}
+
+TSeloPedido SeloPedido(const QString &ASituacao, const QString &AAndamento)
+{
+    if (ASituacao == CSituacaoCompraPedidoRascunho)
+        return {u"Rascunho"_s, tspAlerta, u"Ainda pode ser alterado ou excluído."_s};
+    if (ASituacao == CSituacaoCompraPedidoAberto)
+        return {TextoSituacaoPedido(ASituacao, AAndamento), tspInformacao,
+                u"Pedido liberado ao fornecedor e imutável."_s};
+    if (ASituacao == CSituacaoCompraPedidoFinalizado)
+        return {TextoSituacaoPedido(ASituacao, AAndamento), tspInformacao, u"Pedido finalizado."_s};
+    return {u"Estornado"_s, tspPerigo, u"Pedido estornado."_s};
+}
+
+TNumeroDecimal ValorProdutosPedido(const QList<TCompraPedidoItem> &AItens)
+{
+    TNumeroDecimal produtos;
+    for (const TCompraPedidoItem &item : AItens)
+        produtos = produtos + item.ValorTotal;
+    return produtos;
+}
+
+TNumeroDecimal QuantidadeRecebidaApresentacao(const TCompraPedidoItem &AItem)
+{
+    if (AItem.FatorConversao.EhZero())
+        return AItem.QuantidadeBaseRecebida;
+    return AItem.QuantidadeBaseRecebida.Dividir(AItem.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
+}
+
+TDescontoPedido SincronizarDescontoPedido(const TDescontoPedido &AEditores, const QString &AFormaDesconto,
+                                          const TNumeroDecimal &AProdutos, const TFormatSettings &AFormato)
+{
+    TDescontoPedido editores = AEditores;
+    if (AFormaDesconto == CFormaDescontoCompraPercentual) {
+        if (const auto percentual = LerEditor(AEditores.Percentual, AFormato, CasasPercentualDocumento))
+            editores.Valor = ValorDescontoPeloPercentual(AProdutos, *percentual)
+                                 .ParaTextoFormatado(CasasValorDocumento, AFormato);
+        return editores;
+    }
+    if (const auto valor = LerEditor(AEditores.Valor, AFormato, CasasValorDocumento))
+        editores.Percentual = AProdutos.EhZero()
+                                  ? u"0"_s
+                                  : PercentualDescontoPeloValor(AProdutos, *valor)
+                                        .ParaTextoFormatado(CasasPercentualDocumento, AFormato);
+    return editores;
+}
+
+TNumeroDecimal CalcularTotalPedido(const TNumeroDecimal &AProdutos, const TEncargosPedido &AEncargos,
+                                   const TFormatSettings &AFormato)
+{
+    return AProdutos - LerEditorOuZero(AEncargos.ValorDesconto, AFormato) +
+           LerEditorOuZero(AEncargos.Frete, AFormato) + LerEditorOuZero(AEncargos.Seguro, AFormato) +
+           LerEditorOuZero(AEncargos.OutrasDespesas, AFormato);
+}
+
+QList<TCompraPedidoParcela> GerarParcelasPedido(const QString &APrazos, const TNumeroDecimal &ATotal,
+                                                const QDate &ADataPedido)
+{
+    const QStringList partes = SepararPrazos(APrazos);
+    if (partes.isEmpty())
+        throw EInvalidOperation(u"Informe os prazos em dias, como 30/60/90."_s);
+    if (ATotal <= TNumeroDecimal())
+        throw EInvalidOperation(u"Informe os itens antes de gerar as parcelas."_s);
+    QList<int> prazos;
+    for (const QString &parte : partes) {
+        int dias = 0;
+        if (!TentarLerPrazoEmDias(parte, dias))
+            throw EInvalidOperation(u"O prazo \"%1\" não é um número de dias válido."_s.arg(parte));
+        prazos.append(dias);
+    }
+    const QList<TNumeroDecimal> valores = DividirEmParcelas(ATotal, prazos.size());
+    QList<TCompraPedidoParcela> parcelas;
+    for (qsizetype i = 0; i < prazos.size(); ++i)
+        parcelas.append({static_cast<int>(i + 1), ADataPedido.addDays(prazos.at(i)), valores.at(i)});
+    return parcelas;
+}
+
+QList<TFalhaPedido> VerificarPedido(const TDadosVerificacaoPedido &ADados, const TFormatSettings &AFormato)
+{
+    QList<TFalhaPedido> falhas;
+    if (!ADados.TemFornecedor)
+        falhas.append({cpFornecedor, u"Selecione o fornecedor do pedido."_s});
+    if (ADados.Itens.isEmpty())
+        falhas.append({cpItens, u"Informe ao menos um item no pedido."_s});
+
+    const qsizetype falhasAntesDosTotais = falhas.size();
+    const auto percentual = LerEditor(ADados.PercentualDesconto, AFormato, CasasPercentualDocumento);
+    if (!percentual || *percentual < TNumeroDecimal() || *percentual > Cem())
+        falhas.append(
+            {cpPercentualDesconto, u"Informe um percentual entre 0 e 100, com até 4 casas decimais."_s});
+    const TEncargosPedido &encargos = ADados.Encargos;
+    if (!LerEditor(encargos.ValorDesconto, AFormato, CasasValorDocumento, false))
+        falhas.append(
+            {cpValorDesconto, u"Informe um desconto válido e não negativo, com até 2 casas decimais."_s});
+    const TNumeroDecimal produtos = ValorProdutosPedido(ADados.Itens);
+    const auto desconto = LerEditor(encargos.ValorDesconto, AFormato, -1);
+    if (desconto && *desconto > produtos)
+        falhas.append({cpValorDesconto, u"O desconto não pode superar o valor dos produtos."_s});
+    if (!LerEditor(encargos.Frete, AFormato, CasasValorDocumento, false))
+        falhas.append({cpFrete, u"Informe um frete válido e não negativo, com até 2 casas decimais."_s});
+    if (!LerEditor(encargos.Seguro, AFormato, CasasValorDocumento, false))
+        falhas.append({cpSeguro, u"Informe um seguro válido e não negativo, com até 2 casas decimais."_s});
+    if (!LerEditor(encargos.OutrasDespesas, AFormato, CasasValorDocumento, false))
+        falhas.append({cpOutrasDespesas,
+                       u"Informe outras despesas válidas e não negativas, com até 2 casas decimais."_s});
+    if (falhas.size() != falhasAntesDosTotais || ADados.Parcelas.isEmpty())
+        return falhas;
+
+    TNumeroDecimal soma;
+    for (const TCompraPedidoParcela &parcela : ADados.Parcelas)
+        soma = soma + parcela.ValorPrevisto;
+    if (soma != CalcularTotalPedido(produtos, encargos, AFormato))
+        falhas.append({cpParcelas, u"A soma das parcelas previstas deve ser igual ao total do pedido."_s});
+    return falhas;
+}
+
+TBotoesCicloPedido BotoesCicloPedido(qint64 AId, const QString &ASituacao, const QString &AAndamento,
+                                     bool AVisualizando, const TDireitosCicloPedido &ADireitos)
+{
+    const bool existe = AId > 0;
+    const bool rascunho = existe && ASituacao == CSituacaoCompraPedidoRascunho;
+    const bool aberto = existe && ASituacao == CSituacaoCompraPedidoAberto;
+    const bool aguardando = AAndamento == CAndamentoCompraPedidoAguardando;
+    const auto botao = [AVisualizando](bool AMostra, bool ADireito, const QString &ALegenda,
+                                       const QString &ADica, const QString &ADicaSemDireito) {
+        return TBotaoCicloPedido{AVisualizando && AMostra, AVisualizando && AMostra && ADireito, ALegenda,
+                                 ADireito ? ADica : ADicaSemDireito};
+    };
+
+    TBotoesCicloPedido botoes;
+    if (rascunho)
+        botoes.Acao = botao(true, ADireitos.Liberar, u"Liberar"_s,
+                            u"Libera o pedido ao fornecedor. Depois disso ele não muda mais."_s,
+                            u"Você não tem permissão para liberar pedidos de compra."_s);
+    else
+        botoes.Acao =
+            botao(aberto && !aguardando, ADireitos.Finalizar, u"Finalizar"_s, u"Encerra o pedido."_s,
+                  u"Você não tem permissão para finalizar pedidos de compra."_s);
+    botoes.Estornar = botao(aberto && aguardando, ADireitos.Estornar, u"Estornar"_s, QString(),
+                            u"Você não tem permissão para estornar pedidos de compra."_s);
+    botoes.Duplicar = botao(existe, ADireitos.Criar, u"Duplicar"_s, QString(),
+                            u"Você não tem permissão para criar pedidos de compra."_s);
+    return botoes;
+}
+
+TFinalizacaoPedido FinalizacaoPedido(const QString &AAndamento)
+{
+    if (AAndamento == CAndamentoCompraPedidoAguardando)
+        return fpRecusada;
+    if (AAndamento == CAndamentoCompraPedidoCompleto)
+        return fpConfirmacao;
+    return fpComMotivo;
+}
+
+QString ExigirMotivo(const QString &ATexto, const QString &AMensagem)
+{
+    const QString motivo = ATexto.trimmed();
+    if (motivo.isEmpty())
+        throw EInvalidOperation(AMensagem);
+    return motivo;
+}
+
+QStringList LinhasAuditoriaPedido(const TCompraPedido &APedido, const QTimeZone &AFuso)
+{
+    if (APedido.Id <= 0)
+        return {u"O histórico será registrado depois que o rascunho for salvo."_s};
+    const auto instante = [&AFuso](const QDateTime &AInstante) {
+        return AInstante.isValid() ? HoraLocalDeInstante(AInstante, AFuso).toString(u"dd/MM/yyyy HH:mm"_s)
+                                   : QString();
+    };
+    QStringList linhas;
+    linhas.append(u"Criado em %1 por %2."_s.arg(
+        instante(APedido.CriadoEmUtc), NomeUsuario(APedido.IdUsuarioCriacao, APedido.NomeUsuarioCriacao)));
+    linhas.append(u"Última alteração em %1."_s.arg(instante(APedido.AlteradoEmUtc)));
+    if (APedido.LiberadoEmUtc.isValid())
+        linhas.append(u"Liberado em %1 por %2."_s.arg(
+            instante(APedido.LiberadoEmUtc),
+            NomeUsuario(APedido.IdUsuarioLiberacao, APedido.NomeUsuarioLiberacao)));
+    if (APedido.FinalizadoEmUtc.isValid())
+        linhas.append(u"Finalizado em %1 por %2."_s.arg(
+            instante(APedido.FinalizadoEmUtc),
+            NomeUsuario(APedido.IdUsuarioFinalizacao, APedido.NomeUsuarioFinalizacao)));
+    if (!APedido.MotivoFinalizacao.trimmed().isEmpty())
+        linhas.append(u"Motivo da finalização: "_s + APedido.MotivoFinalizacao);
+    if (APedido.EstornadoEmUtc.isValid())
+        linhas.append(u"Estornado em %1 por %2."_s.arg(
+            instante(APedido.EstornadoEmUtc),
+            NomeUsuario(APedido.IdUsuarioEstorno, APedido.NomeUsuarioEstorno)));
+    if (!APedido.MotivoEstorno.trimmed().isEmpty())
+        linhas.append(u"Motivo do estorno: "_s + APedido.MotivoEstorno);
+    return linhas;
+}
