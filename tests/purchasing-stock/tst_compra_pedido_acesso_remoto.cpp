@@ -3,6 +3,7 @@
 #include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "purchasing-stock/compra_pedido_produto_fonte_pesquisa.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/falha_api_teste.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -63,31 +64,6 @@ QByteArray OutroProduto(int AId, const QByteArray &ADescricao)
 {
     return "{\"id_produto\":" + QByteArray::number(AId) + ",\"codigo_interno\":\"P" +
            QByteArray::number(AId) + "\",\"descricao_produto\":\"" + ADescricao + "\",\"apresentacoes\":[]}";
-}
-
-// ADe must occur in ABase: a row that no longer changes anything fails loudly.
-QByteArray Trocar(const QByteArray &ABase, const QByteArray &ADe, const QByteArray &APara)
-{
-    if (!ABase.contains(ADe))
-        qFatal("fixture sem o trecho %s", ADe.constData());
-    QByteArray texto = ABase;
-    return texto.replace(ADe, APara);
-}
-
-// What a call raised as one comparable text: class, status and code of an HTTP error, message.
-template<class TAcao>
-QString Falha(TAcao &&AAcao)
-{
-    try {
-        AAcao();
-    } catch (const EHTTPErro &e) {
-        return u"EHTTPErro %1 %2: %3"_s.arg(e.CodigoStatusHTTP()).arg(e.CodigoErro(), e.Message());
-    } catch (const EJSONParseException &e) {
-        return u"EJSONParseException: "_s + e.Message();
-    } catch (const Exception &e) {
-        return u"outra classe: "_s + e.Message();
-    }
-    return SemExcecao();
 }
 
 TNumeroDecimal D(const QString &ATexto)
@@ -211,10 +187,10 @@ struct TCasoFalha
 
 const QList<TCasoFalha> &CasosFalha()
 {
-    const QString pedido = u"EHTTPErro 200 RESPOSTA_INVALIDA: A API retornou um pedido de compra inválido."_s;
-    const QString lista = u"EHTTPErro 200 RESPOSTA_INVALIDA: A API retornou uma lista de pedidos inválida."_s;
+    const QString pedido = u"EHTTPErro RESPOSTA_INVALIDA 200: A API retornou um pedido de compra inválido."_s;
+    const QString lista = u"EHTTPErro RESPOSTA_INVALIDA 200: A API retornou uma lista de pedidos inválida."_s;
     const QString produtos =
-        u"EHTTPErro 200 RESPOSTA_INVALIDA: A API retornou uma lista de produtos inválida."_s;
+        u"EHTTPErro RESPOSTA_INVALIDA 200: A API retornou uma lista de produtos inválida."_s;
     const QString json = u"EJSONParseException: "_s;
     const QByteArray comProduto = PaginaProdutos({CProdutoJSON});
     static const QList<TCasoFalha> casos = {
@@ -224,43 +200,45 @@ const QList<TCasoFalha> &CasosFalha()
         {"lista em lista", TLeitura::Lista, "[]", lista},
         {"lista em texto", TLeitura::Lista, "\"dados\"", lista},
         {"produtos em número", TLeitura::Produtos, "1", produtos},
-        {"itens ausentes", TLeitura::Pedido, Trocar(CPedidoJSON, "\"itens\":", "\"itens_\":"),
+        {"itens ausentes", TLeitura::Pedido, TrocarTrecho(CPedidoJSON, "\"itens\":", "\"itens_\":"),
          json + u"O membro \"itens\" não foi encontrado no JSON."_s},
         {"parcelas nulas", TLeitura::Pedido,
-         Trocar(CPedidoJSON, "\"parcelas\":[", "\"parcelas\":null,\"x\":["),
+         TrocarTrecho(CPedidoJSON, "\"parcelas\":[", "\"parcelas\":null,\"x\":["),
          json + u"O membro \"parcelas\" do JSON não é do tipo esperado."_s},
-        {"linha que não é objeto", TLeitura::Pedido, Trocar(CPedidoJSON, "\"itens\":[", "\"itens\":[1,"),
-         pedido},
+        {"linha que não é objeto", TLeitura::Pedido,
+         TrocarTrecho(CPedidoJSON, "\"itens\":[", "\"itens\":[1,"), pedido},
         {"parcela que não é objeto", TLeitura::Pedido,
-         Trocar(CPedidoJSON, "\"parcelas\":[", "\"parcelas\":[[],"), pedido},
-        {"fornecedor ausente", TLeitura::Pedido, Trocar(CPedidoJSON, "\"id_fornecedor\":31,", ""),
+         TrocarTrecho(CPedidoJSON, "\"parcelas\":[", "\"parcelas\":[[],"), pedido},
+        {"fornecedor ausente", TLeitura::Pedido, TrocarTrecho(CPedidoJSON, "\"id_fornecedor\":31,", ""),
          json + u"O membro \"id_fornecedor\" não foi encontrado no JSON."_s},
-        {"versão em texto", TLeitura::Pedido, Trocar(CPedidoJSON, "\"versao\":4", "\"versao\":\"4\""),
+        {"versão em texto", TLeitura::Pedido, TrocarTrecho(CPedidoJSON, "\"versao\":4", "\"versao\":\"4\""),
          json + u"O membro \"versao\" do JSON não é do tipo esperado."_s},
         {"recebido da linha ausente", TLeitura::Pedido,
-         Trocar(CPedidoJSON, "\"quantidade_base_recebida\":\"36.000000\",", ""),
+         TrocarTrecho(CPedidoJSON, "\"quantidade_base_recebida\":\"36.000000\",", ""),
          json + u"Campo inválido: quantidade_base_recebida."_s},
-        {"preço com casas demais", TLeitura::Pedido, Trocar(CPedidoJSON, "\"24.0000\"", "\"24.00001\""),
+        {"preço com casas demais", TLeitura::Pedido, TrocarTrecho(CPedidoJSON, "\"24.0000\"", "\"24.00001\""),
          json + u"Campo inválido: preco_unitario."_s},
-        {"desconto com casas demais", TLeitura::Pedido, Trocar(CPedidoJSON, "\"24.00\",", "\"24.001\","),
-         json + u"Campo inválido: valor_desconto."_s},
+        {"desconto com casas demais", TLeitura::Pedido,
+         TrocarTrecho(CPedidoJSON, "\"24.00\",", "\"24.001\","), json + u"Campo inválido: valor_desconto."_s},
         {"instante que não é ISO", TLeitura::Pedido,
-         Trocar(CPedidoJSON, "\"2026-12-10T11:33:00Z\"", "\"10/12/2026\""),
+         TrocarTrecho(CPedidoJSON, "\"2026-12-10T11:33:00Z\"", "\"10/12/2026\""),
          json + u"O membro \"liberado_em_utc\" não contém uma data e hora válida."_s},
         {"lista sem dados", TLeitura::Lista, "{\"tem_proxima_pagina\":false}",
          json + u"O membro \"dados\" não foi encontrado no JSON."_s},
-        {"lista sem próxima página", TLeitura::Lista, Trocar(CListaJSON, ",\"tem_proxima_pagina\":true", ""),
+        {"lista sem próxima página", TLeitura::Lista,
+         TrocarTrecho(CListaJSON, ",\"tem_proxima_pagina\":true", ""),
          json + u"O membro \"tem_proxima_pagina\" não foi encontrado no JSON."_s},
         {"linha da lista que não é objeto", TLeitura::Lista,
-         Trocar(CListaJSON, "\"dados\":[", "\"dados\":[null,"), lista},
-        {"linha da lista sem itens", TLeitura::Lista, Trocar(CListaJSON, "\"quantidade_itens\":1,", ""),
+         TrocarTrecho(CListaJSON, "\"dados\":[", "\"dados\":[null,"), lista},
+        {"linha da lista sem itens", TLeitura::Lista, TrocarTrecho(CListaJSON, "\"quantidade_itens\":1,", ""),
          json + u"O membro \"quantidade_itens\" não foi encontrado no JSON."_s},
         {"produto sem apresentações", TLeitura::Produtos,
-         Trocar(comProduto, "\"apresentacoes\":[", "\"apresentacoes\":null,\"x\":["),
+         TrocarTrecho(comProduto, "\"apresentacoes\":[", "\"apresentacoes\":null,\"x\":["),
          json + u"O membro \"apresentacoes\" do JSON não é do tipo esperado."_s},
         {"apresentação que não é objeto", TLeitura::Produtos,
-         Trocar(comProduto, "\"apresentacoes\":[", "\"apresentacoes\":[true,"), produtos},
-        {"fator com casas demais", TLeitura::Produtos, Trocar(comProduto, "\"12.000000\"", "\"12.0000001\""),
+         TrocarTrecho(comProduto, "\"apresentacoes\":[", "\"apresentacoes\":[true,"), produtos},
+        {"fator com casas demais", TLeitura::Produtos,
+         TrocarTrecho(comProduto, "\"12.000000\"", "\"12.0000001\""),
          json + u"Campo inválido: fator_conversao."_s},
         {"produtos sem próxima página", TLeitura::Produtos, "{\"dados\":[]}",
          json + u"O membro \"tem_proxima_pagina\" não foi encontrado no JSON."_s},
@@ -341,7 +319,7 @@ private slots:
     {
         TCompraPedidoGravacao dados = Gravacao(0, QDate());
         dados.Itens[1].PrecoUnitario = D(u"0.05251"_s);
-        QVERIFY(Falha([&] { Cliente().Criar(dados); }) != SemExcecao());
+        QVERIFY(DescreverFalhaAPI([&] { Cliente().Criar(dados); }) != SemExcecao());
         QCOMPARE(Novas().size(), 0);
     }
 
@@ -356,10 +334,10 @@ private slots:
             "POST", "/v1/compras/pedidos/12/liberar",
             TRespostaRoteirizada::Json(409, "{\"codigo\":\"VERSAO\",\"mensagem\":\"Desatualizado.\"}"));
         const TCompraPedidoAcessoRemoto api = Cliente();
-        QVERIFY(Falha([&] { api.Criar(Gravacao(0, QDate())); }).startsWith(u"EHTTPErro 200"_s));
-        QVERIFY(Falha([&] { api.Duplicar(12); }).startsWith(u"EHTTPErro 200"_s));
-        QVERIFY(Falha([&] { api.Excluir(12, 3); }).startsWith(u"EHTTPErro 200"_s));
-        QCOMPARE(Falha([&] { api.Liberar(12, 3); }), u"EHTTPErro 409 VERSAO: Desatualizado."_s);
+        QVERIFY(DescreverFalhaAPI([&] { api.Criar(Gravacao(0, QDate())); }).contains(u" 200: "_s));
+        QVERIFY(DescreverFalhaAPI([&] { api.Duplicar(12); }).contains(u" 200: "_s));
+        QVERIFY(DescreverFalhaAPI([&] { api.Excluir(12, 3); }).contains(u" 200: "_s));
+        QCOMPARE(DescreverFalhaAPI([&] { api.Liberar(12, 3); }), u"EHTTPErro VERSAO 409: Desatualizado."_s);
     }
 
     void acoes_data()
@@ -377,7 +355,7 @@ private slots:
         Servidor().Rotear(linha.Metodo, linha.Alvo,
                           linha.Status == 204 ? TRespostaRoteirizada::Texto(204, "nada")
                                               : TRespostaRoteirizada::Json(linha.Status, CPedidoJSON));
-        QCOMPARE(Falha([&] { Executar(Cliente(), linha); }), SemExcecao());
+        QCOMPARE(DescreverFalhaAPI([&] { Executar(Cliente(), linha); }), SemExcecao());
         const QList<TRequisicaoGravada> novas = Novas();
         QCOMPARE(novas.size(), 1);
         QCOMPARE(novas.first().Metodo, linha.Metodo);
@@ -425,7 +403,7 @@ private slots:
             TRespostaRoteirizada::Json(200, alvo.contains("/3000000001")
                                                 ? CPedidoJSON
                                                 : QByteArray("{\"dados\":[],\"tem_proxima_pagina\":false}")));
-        QCOMPARE(Falha([&] { FCasosConsulta.at(caso).Chamar(Cliente()); }), SemExcecao());
+        QCOMPARE(DescreverFalhaAPI([&] { FCasosConsulta.at(caso).Chamar(Cliente()); }), SemExcecao());
         const QList<TRequisicaoGravada> novas = Novas();
         QCOMPARE(novas.size(), 1);
         QCOMPARE(novas.first().Metodo, QByteArray("GET"));
@@ -479,9 +457,9 @@ private slots:
     {
         QFETCH(QByteArray, valor);
         const QByteArray membro = valor.isEmpty() ? QByteArray() : "\"previsto_para\":" + valor + ",";
-        QByteArray corpo = Trocar(CPedidoJSON, "\"previsto_para\":\"2026-12-20\",", membro);
-        corpo = Trocar(corpo, "\"vencimento_previsto\":\"2027-01-09\"",
-                       valor.isEmpty() ? QByteArray("\"x\":0") : "\"vencimento_previsto\":" + valor);
+        QByteArray corpo = TrocarTrecho(CPedidoJSON, "\"previsto_para\":\"2026-12-20\",", membro);
+        corpo = TrocarTrecho(corpo, "\"vencimento_previsto\":\"2027-01-09\"",
+                             valor.isEmpty() ? QByteArray("\"x\":0") : "\"vencimento_previsto\":" + valor);
         Servidor().Rotear("GET", "/v1/compras/pedidos/1", TRespostaRoteirizada::Json(200, corpo));
         const TCompraPedido p = Cliente().Obter(1);
         QVERIFY(!p.PrevistoPara.isValid());
@@ -522,7 +500,7 @@ private slots:
         const TCasoFalha &linha = CasosFalha().at(caso);
         Servidor().Rotear("GET", "/v1/*", TRespostaRoteirizada::Json(200, linha.Corpo));
         const TCompraPedidoAcessoRemoto api = Cliente();
-        const QString obtido = Falha([&] {
+        const QString obtido = DescreverFalhaAPI([&] {
             switch (linha.Leitura) {
             case TLeitura::Pedido:
                 api.Obter(1);
@@ -547,9 +525,9 @@ private slots:
         Servidor().Rotear("GET", "/v1/compras/pedidos/opcoes-produtos?pagina=1&tamanho_pagina=50",
                           TRespostaRoteirizada::Json(200, PaginaProdutos({CProdutoJSON})));
         const TCompraPedidoAcessoRemoto api = Cliente();
-        QCOMPARE(Falha([&] { api.Obter(1); }), SemExcecao());
-        QCOMPARE(Falha([&] { api.Listar(1, 50, QString(), QString()); }), SemExcecao());
-        QCOMPARE(Falha([&] { api.ListarProdutosCompraveis(1, 50, QString()); }), SemExcecao());
+        QCOMPARE(DescreverFalhaAPI([&] { api.Obter(1); }), SemExcecao());
+        QCOMPARE(DescreverFalhaAPI([&] { api.Listar(1, 50, QString(), QString()); }), SemExcecao());
+        QCOMPARE(DescreverFalhaAPI([&] { api.ListarProdutosCompraveis(1, 50, QString()); }), SemExcecao());
     }
 
     // By id: 0 or less asks nothing; only an answer of exactly one product is that product.
@@ -673,7 +651,8 @@ private slots:
         QVERIFY(fonte.ObterProduto(15, produto));
         QCOMPARE(produto.Descricao, u"Arruela da linha"_s);
 
-        QVERIFY(Falha([&] { fonte.Pesquisar(1, 50, u"x"_s); }).startsWith(u"EHTTPErro 500 ERRO"_s));
+        QVERIFY(
+            DescreverFalhaAPI([&] { fonte.Pesquisar(1, 50, u"x"_s); }).startsWith(u"EHTTPErro ERRO 500"_s));
         QVERIFY(fonte.ObterPorId(17, item));
         QVERIFY(fonte.ObterPorId(15, item));
         QCOMPARE(Novas().size(), 4);

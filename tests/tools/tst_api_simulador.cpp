@@ -11,6 +11,7 @@
 #include "framework/http/http.h"
 #include "framework/session/autenticacao_acesso_remoto.h"
 #include "framework/session/sessao.h"
+#include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "tests/support/arquivos_teste.h"
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_vendas.h"
@@ -2301,6 +2302,178 @@ private slots:
         QCOMPARE(programa.exitCode(), 2);
         const QString erro = QString::fromUtf8(programa.readAllStandardError());
         QVERIFY2(erro.startsWith(mensagem), qPrintable(erro));
+    }
+    // The demo's purchase orders: one in each situation and progress, newest first, each read whole with
+    // totals that add up; the supplier options answer the supplier role.
+    void comprasPedidosDemonstracao()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const TCompraPedidoAcessoRemoto api(FSessao->ClienteHTTP(), Contexto());
+        const TCompraPedidoPagina pagina = api.Listar(1, 50, QString(), QString());
+        QStringList estados;
+        for (const TCompraPedidoItemListagem &linha : pagina.Pedidos)
+            estados.append(linha.Situacao + QLatin1Char(' ') + linha.Andamento);
+        QCOMPARE(estados, (QStringList{QStringLiteral("E AGUARDANDO"), QStringLiteral("F PARCIAL"),
+                                       QStringLiteral("A COMPLETO"), QStringLiteral("A PARCIAL"),
+                                       QStringLiteral("A AGUARDANDO"), QStringLiteral("R AGUARDANDO")}));
+        QCOMPARE(api.Listar(1, 50, QString(), QStringLiteral("A")).Pedidos.size(), 3);
+        QCOMPARE(api.Listar(1, 2, QString(), QString()).TemProximaPagina, true);
+        const TCompraPedido finalizado = api.Obter(pagina.Pedidos.at(1).Id);
+        QCOMPARE(finalizado.MotivoFinalizacao, QStringLiteral("Fornecedor sem estoque do restante"));
+        QCOMPARE(finalizado.IdUsuarioFinalizacao, 1);
+        QVERIFY(finalizado.FinalizadoEmUtc.isValid());
+        QVERIFY(!finalizado.EstornadoEmUtc.isValid());
+        QCOMPARE(finalizado.ValorProdutos.ParaTextoInvariante(), QStringLiteral("245"));
+        QCOMPARE(finalizado.ValorTotal.ParaTextoInvariante(), QStringLiteral("260"));
+        QVERIFY(!finalizado.NomeFornecedor.isEmpty());
+        QCOMPARE(finalizado.Itens.size(), 2);
+        QVERIFY(finalizado.Itens.first().QuantidadeBaseRecebida < finalizado.Itens.first().QuantidadeBase);
+        const QJsonArray fornecedores = DadosDe(
+            Pedir("GET", QStringLiteral("/compras/pedidos/opcoes-fornecedores?pagina=1&tamanho_pagina=50")));
+        QVERIFY(!fornecedores.isEmpty());
+        bool achado = false;
+        for (const QJsonValue &fornecedor : fornecedores)
+            achado = achado ||
+                     fornecedor.toObject().value(QStringLiteral("id")).toInt() == finalizado.IdFornecedor;
+        QVERIFY(achado);
+    }
+
+    // A new order through the client: the line's base and total as the server rounds them (half to even), the
+    // totals, an update at the version read, a refused stale update, release, and a duplicate back in draft.
+    void comprasPedidosIdaEVolta()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const TCompraPedidoAcessoRemoto api(FSessao->ClienteHTTP(), Contexto());
+        const TCompraPedidoPaginaProdutos produtos = api.ListarProdutosCompraveis(1, 50, QString());
+        QVERIFY(!produtos.Produtos.isEmpty());
+        TCompraPedidoOpcaoProduto produto;
+        QVERIFY(api.ObterProdutoCompravel(produtos.Produtos.first().Id, produto));
+        QCOMPARE(produto.Descricao, produtos.Produtos.first().Descricao);
+        const TCompraPedido modelo =
+            api.Obter(api.Listar(1, 50, QString(), QStringLiteral("R")).Pedidos.first().Id);
+
+        TCompraPedidoGravacao dados;
+        dados.IdFornecedor = modelo.IdFornecedor;
+        dados.PedidoEmUtc = Agora();
+        dados.FormaDesconto = QStringLiteral("V");
+        dados.ValorDesconto = TNumeroDecimal::DeTextoInvariante(QStringLiteral("0.02"));
+        dados.ValorFrete = TNumeroDecimal::DeTextoInvariante(QStringLiteral("1"));
+        dados.Itens = {{modelo.Itens.first().IdProdutoApresentacao,
+                        TNumeroDecimal::DeTextoInvariante(QStringLiteral("2.5")),
+                        TNumeroDecimal::DeTextoInvariante(QStringLiteral("0.05")), QDate(), QString()}};
+        // 2.5 of the first presentation may not fit its decimals; a whole quantity always does.
+        if (modelo.Itens.first().CasasDecimaisQuantidade == 0)
+            dados.Itens.first().QuantidadeApresentacao =
+                TNumeroDecimal::DeTextoInvariante(QStringLiteral("5"));
+        const bool inteira = modelo.Itens.first().CasasDecimaisQuantidade == 0;
+        const TCompraPedido criado = api.Criar(dados);
+        QCOMPARE(criado.Id, 3000000001);
+        QCOMPARE(criado.Situacao, QStringLiteral("R"));
+        QCOMPARE(criado.Versao, 1);
+        QVERIFY(!criado.PrevistoPara.isValid());
+        // 2.5 x 0.05 = 0.125 -> 0.12; 5 x 0.05 = 0.25.
+        QCOMPARE(criado.Itens.first().ValorTotal.ParaTextoInvariante(),
+                 inteira ? QStringLiteral("0.25") : QStringLiteral("0.12"));
+        QCOMPARE(criado.ValorTotal.ParaTextoInvariante(),
+                 inteira ? QStringLiteral("1.23") : QStringLiteral("1.1"));
+
+        dados.Versao = criado.Versao;
+        dados.PrevistoPara = QDate(2026, 12, 30);
+        dados.Parcelas = {{QDate(2027, 1, 11), criado.ValorTotal}};
+        const TCompraPedido alterado = api.Atualizar(criado.Id, dados);
+        QCOMPARE(alterado.Versao, 2);
+        QCOMPARE(alterado.PrevistoPara, QDate(2026, 12, 30));
+        QCOMPARE(alterado.Parcelas.size(), 1);
+        QCOMPARE(Recusa([&] { api.Atualizar(criado.Id, dados); }),
+                 QStringLiteral("409 VERSAO_DESATUALIZADA"));
+        const TCompraPedido liberado = api.Liberar(criado.Id, alterado.Versao);
+        QCOMPARE(liberado.Situacao, QStringLiteral("A"));
+        QCOMPARE(liberado.Andamento, QStringLiteral("AGUARDANDO"));
+        QCOMPARE(liberado.IdUsuarioLiberacao, 1);
+        QCOMPARE(Recusa([&] { api.Excluir(criado.Id, liberado.Versao); }),
+                 QStringLiteral("409 SITUACAO_INVALIDA"));
+        const TCompraPedido copia = api.Duplicar(liberado.Id);
+        QCOMPARE(copia.Situacao, QStringLiteral("R"));
+        QCOMPARE(copia.Versao, 1);
+        QCOMPARE(copia.IdUsuarioLiberacao, 0);
+        QCOMPARE(copia.Itens.size(), 1);
+        QVERIFY(copia.Numero > liberado.Numero);
+        api.Excluir(copia.Id, copia.Versao);
+        QCOMPARE(Recusa([&] { api.Obter(copia.Id); }), QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
+    }
+
+    void comprasPedidosAcoes_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<QString>("esperado");
+        const QString nenhum;
+        const QString motivo = QStringLiteral("  Sem saldo no fornecedor ");
+        const auto linha = [](const char *ANome, const char *AEstado, const char *AAcao,
+                              const QString &AMotivo, const char *AEsperado) {
+            QTest::newRow(ANome) << QString::fromUtf8(AEstado) << QString::fromUtf8(AAcao) << AMotivo
+                                 << QString::fromUtf8(AEsperado);
+        };
+        linha("liberar rascunho", "R AGUARDANDO", "liberar", nenhum, "200 A AGUARDANDO");
+        linha("liberar aberto", "A AGUARDANDO", "liberar", nenhum, "409 SITUACAO_INVALIDA");
+        linha("finalizar com saldo sem motivo", "A PARCIAL", "finalizar", nenhum, "422 MOTIVO_OBRIGATORIO");
+        linha("finalizar com saldo e motivo", "A PARCIAL", "finalizar", motivo, "200 F PARCIAL");
+        linha("finalizar completo", "A COMPLETO", "finalizar", nenhum, "200 F COMPLETO");
+        linha("finalizar sem recebimento", "A AGUARDANDO", "finalizar", motivo, "422 PEDIDO_SEM_RECEBIMENTO");
+        linha("finalizar finalizado", "F PARCIAL", "finalizar", motivo, "409 SITUACAO_INVALIDA");
+        linha("estornar sem motivo", "A AGUARDANDO", "estornar", nenhum, "422 MOTIVO_OBRIGATORIO");
+        linha("estornar com motivo", "A AGUARDANDO", "estornar", motivo, "200 E AGUARDANDO");
+        linha("estornar recebido", "A PARCIAL", "estornar", motivo, "422 PEDIDO_COM_RECEBIMENTO");
+        linha("estornar rascunho", "R AGUARDANDO", "estornar", motivo, "409 SITUACAO_INVALIDA");
+        linha("duplicar estornado", "E AGUARDANDO", "duplicar", nenhum, "201 R AGUARDANDO");
+        linha("duplicar com recebimento", "A COMPLETO", "duplicar", nenhum, "201 R AGUARDANDO");
+        linha("versão antiga", "A COMPLETO", "finalizar-antiga", nenhum, "409 VERSAO_DESATUALIZADA");
+    }
+
+    // The life cycle's rules, with the bodies the client sends: {"versao"} and "motivo" when one is given.
+    void comprasPedidosAcoes()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, acao);
+        QFETCH(QString, motivo);
+        QFETCH(QString, esperado);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const QJsonArray pedidos =
+            DadosDe(Pedir("GET", QStringLiteral("/compras/pedidos?pagina=1&tamanho_pagina=50")));
+        QJsonObject pedido;
+        for (const QJsonValue &linha : pedidos)
+            if (linha.toObject().value(QStringLiteral("situacao")).toString() + QLatin1Char(' ') +
+                    linha.toObject().value(QStringLiteral("andamento")).toString() ==
+                estado)
+                pedido = linha.toObject();
+        QVERIFY(!pedido.isEmpty());
+        const qint64 id = qint64(pedido.value(QStringLiteral("id_compra_pedido")).toDouble());
+        qint64 versao = qint64(pedido.value(QStringLiteral("versao")).toDouble());
+        if (acao.endsWith(QStringLiteral("-antiga"))) {
+            acao.chop(7);
+            --versao;
+        }
+        QJsonObject corpo{{QStringLiteral("versao"), versao}};
+        if (!motivo.isEmpty())
+            corpo.insert(QStringLiteral("motivo"), motivo);
+        const THTTPResposta resposta =
+            Pedir("POST", QStringLiteral("/compras/pedidos/%1/%2").arg(id).arg(acao),
+                  acao == QStringLiteral("duplicar")
+                      ? QStringLiteral("{}")
+                      : QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact)));
+        const QJsonObject lido = ObjetoDe(resposta);
+        const QString obtido = resposta.CodigoStatus() >= 400
+                                   ? StatusECodigo(resposta)
+                                   : StatusECodigo(resposta) + QLatin1Char(' ') +
+                                         lido.value(QStringLiteral("situacao")).toString() +
+                                         QLatin1Char(' ') +
+                                         lido.value(QStringLiteral("andamento")).toString();
+        QCOMPARE(obtido, esperado);
+        if (resposta.CodigoStatus() == 200 && acao == QStringLiteral("finalizar"))
+            QCOMPARE(lido.value(QStringLiteral("motivo_finalizacao")).toString(), motivo.trimmed());
+        if (resposta.CodigoStatus() == 200 && acao == QStringLiteral("estornar"))
+            QCOMPARE(lido.value(QStringLiteral("motivo_estorno")).toString(), motivo.trimmed());
     }
 };
 

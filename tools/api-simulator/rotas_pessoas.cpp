@@ -1585,6 +1585,8 @@ void RegistrarAcesso(TRotasSimulador &ARotas)
         RegistrarOpcoesPessoas(ARotas, base + "/opcoes-vendedores", "/colaboradores", "VENDA.CONSULTAR",
                                "Vendedor não encontrado.");
     }
+    RegistrarOpcoesPessoas(ARotas, "/compras/pedidos/opcoes-fornecedores", "/fornecedores",
+                           "COMPRA_PEDIDO.CONSULTAR", "Fornecedor não encontrado.");
 }
 
 void CarregarPerfis(TEstadoSimulador &AEstado)
@@ -1627,6 +1629,7 @@ std::vector<TPessoaReferenciaSimulada> PessoasSimuladas(TEstadoSimulador &AEstad
     std::vector<TPessoaReferenciaSimulada> pessoas;
     for (const TPessoaSimulada &pessoa : Dados(AEstado).PorEmpresa[AIdEmpresa])
         pessoas.push_back({pessoa.Id, pessoa.NomeLegal, pessoa.Ativo, pessoa.Papeis.count("/clientes") > 0,
-                           pessoa.Papeis.count("/colaboradores") > 0});
+                           pessoa.Papeis.count("/colaboradores") > 0,
+                           pessoa.Papeis.count("/fornecedores") > 0, pessoa.CPFouCNPJ});
     return pessoas;
 }

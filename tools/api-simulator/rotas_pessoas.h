@@ -12,11 +12,12 @@ class TRotasSimulador;
 // ("/ceps/"), countries, states and cities ("/paises", "/estados", "/cidades"), users ("/usuarios") and
 // access profiles ("/perfis-acesso"), and the clients and sellers the sales documents offer
 // ("/vendas/opcoes-clientes", "/vendas/opcoes-vendedores", the same under "/vendas-orcamentos" and
-// "/vendas-pedidos"). Also fills in their demo records.
+// "/vendas-pedidos"), and the suppliers a purchase order offers ("/compras/pedidos/opcoes-fornecedores").
+// Also fills in their demo records.
 void RegistrarRotasPessoas(TRotasSimulador &ARotas);
 
-// A person of one company as the sales documents name it: its legal name and whether it holds the client
-// and the collaborator (seller) roles.
+// A person of one company as the sales and purchase documents name it: its legal name and document, and
+// whether it holds the client, the collaborator (seller) and the supplier roles.
 struct TPessoaReferenciaSimulada
 {
     int Id = 0;
@@ -24,5 +25,7 @@ struct TPessoaReferenciaSimulada
     bool Ativo = false;
     bool Cliente = false;
     bool Colaborador = false;
+    bool Fornecedor = false;
+    std::string CPFouCNPJ;
 };
 std::vector<TPessoaReferenciaSimulada> PessoasSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa);
