@@ -9,6 +9,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The user of a step not taken yet (release, finish, reversal) may come as null: nobody, as 0 says. The
+// member itself stays required, like every other of the order.
+qint32 LerIdUsuarioEtapa(const TJSONValor &AObjeto, const QString &ANome)
+{
+    if (ConsultarMembroJSON(AObjeto, ANome, TTipoJSON::Numero) == TMembroOpcionalJSON::Nulo)
+        return 0;
+    return LerInteiroJSON(AObjeto, ANome);
+}
+
 const QString CRota = u"/compras/pedidos"_s;
 
 // Scales of the members: quantities and factors 6, prices and the discount percentage 4, money 2.
@@ -114,11 +123,11 @@ TCompraPedido LerPedido(const THTTPResposta &AResposta)
     LerNumeroDecimalJSON(objeto, u"valor_total"_s, CCasasValor, pedido.ValorTotal);
     pedido.IdUsuarioCriacao = LerInteiroJSON(objeto, u"id_usuario_criacao"_s);
     pedido.NomeUsuarioCriacao = LerTextoJSON(objeto, u"nome_usuario_criacao"_s);
-    pedido.IdUsuarioLiberacao = LerInteiroJSON(objeto, u"id_usuario_liberacao"_s);
+    pedido.IdUsuarioLiberacao = LerIdUsuarioEtapa(objeto, u"id_usuario_liberacao"_s);
     pedido.NomeUsuarioLiberacao = LerTextoJSON(objeto, u"nome_usuario_liberacao"_s);
-    pedido.IdUsuarioFinalizacao = LerInteiroJSON(objeto, u"id_usuario_finalizacao"_s);
+    pedido.IdUsuarioFinalizacao = LerIdUsuarioEtapa(objeto, u"id_usuario_finalizacao"_s);
     pedido.NomeUsuarioFinalizacao = LerTextoJSON(objeto, u"nome_usuario_finalizacao"_s);
-    pedido.IdUsuarioEstorno = LerInteiroJSON(objeto, u"id_usuario_estorno"_s);
+    pedido.IdUsuarioEstorno = LerIdUsuarioEtapa(objeto, u"id_usuario_estorno"_s);
     pedido.NomeUsuarioEstorno = LerTextoJSON(objeto, u"nome_usuario_estorno"_s);
     pedido.MotivoFinalizacao = LerTextoJSON(objeto, u"motivo_finalizacao"_s);
     pedido.MotivoEstorno = LerTextoJSON(objeto, u"motivo_estorno"_s);

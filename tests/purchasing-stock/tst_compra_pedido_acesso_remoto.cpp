@@ -467,6 +467,28 @@ private slots:
         QCOMPARE(p.Parcelas.at(1).VencimentoPrevisto, QDate(2027, 2, 8));
     }
 
+    // A draft has nobody who released, finished or reversed it: a null user there reads as none, while a
+    // missing member still fails like any other.
+    void usuariosDeEtapasNulos()
+    {
+        QByteArray corpo =
+            TrocarTrecho(CPedidoJSON, "\"id_usuario_liberacao\":9", "\"id_usuario_liberacao\":null");
+        corpo = TrocarTrecho(corpo, "\"id_usuario_finalizacao\":0", "\"id_usuario_finalizacao\":null");
+        corpo = TrocarTrecho(corpo, "\"id_usuario_estorno\":0", "\"id_usuario_estorno\":null");
+        Servidor().Rotear("GET", "/v1/compras/pedidos/1", TRespostaRoteirizada::Json(200, corpo));
+        const TCompraPedido p = Cliente().Obter(1);
+        QCOMPARE(p.IdUsuarioLiberacao, 0);
+        QCOMPARE(p.IdUsuarioFinalizacao, 0);
+        QCOMPARE(p.IdUsuarioEstorno, 0);
+        QCOMPARE(p.IdUsuarioCriacao, 9);
+
+        Servidor().Rotear(
+            "GET", "/v1/compras/pedidos/2",
+            TRespostaRoteirizada::Json(200, TrocarTrecho(CPedidoJSON, "\"id_usuario_estorno\":0,", "")));
+        QCOMPARE(DescreverFalhaAPI([&] { Cliente().Obter(2); }),
+                 u"EJSONParseException: O membro \"id_usuario_estorno\" não foi encontrado no JSON."_s);
+    }
+
     void listaLida()
     {
         Servidor().Rotear("GET", "/v1/compras/pedidos?pagina=1&tamanho_pagina=50",
