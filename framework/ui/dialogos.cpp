@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include <mutex>
@@ -126,6 +127,22 @@ bool Confirmar(QWidget *AParent, const QString &AMensagem, bool ASimPadrao)
 int ExecutarModal(QDialog *ADialogo)
 {
     return Dialogos()->ExecutarModal(ADialogo);
+}
+
+bool PedirTexto(QWidget *AParent, const QString &ATitulo, const QString &APergunta, QString &ATexto)
+{
+    QInputDialog dialogo(AParent);
+    dialogo.setObjectName(QStringLiteral("dlgPedirTexto"));
+    dialogo.setWindowTitle(ATitulo);
+    dialogo.setLabelText(APergunta);
+    dialogo.setInputMode(QInputDialog::TextInput);
+    dialogo.setTextValue(ATexto);
+    dialogo.setOkButtonText(QStringLiteral("OK"));
+    dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (ExecutarModal(&dialogo) != QDialog::Accepted)
+        return false;
+    ATexto = dialogo.textValue();
+    return true;
 }
 
 namespace {

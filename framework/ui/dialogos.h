@@ -62,6 +62,10 @@ void MostrarErro(QWidget *AParent, const QString &AMensagem);
 // A Yes/No confirmation; true means Yes.
 bool Confirmar(QWidget *AParent, const QString &AMensagem, bool ASimPadrao = true);
 int ExecutarModal(QDialog *ADialogo);
+// A line of text asked in a small window titled ATitulo, under APergunta, starting from ATexto: true on OK
+// with ATexto replaced by what was typed, false on Cancelar with ATexto as it was. The window runs through
+// ExecutarModal; it is a QInputDialog named "dlgPedirTexto", so a test fills it in.
+bool PedirTexto(QWidget *AParent, const QString &ATitulo, const QString &APergunta, QString &ATexto);
 
 // The system's warning beep, as a refused reading sounds it. Tests put a counter in its place; an empty
 // function restores the system's. Answers the one that was in place.

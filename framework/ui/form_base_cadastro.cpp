@@ -226,11 +226,16 @@ void TfrmBaseCadastro::AplicarVisualRodape()
     QLayout *layoutRodape = pnlRodapeCrud->layout();
     if (layoutRodape)
         layoutRodape->setEnabled(false);
-    AplicarVisualBarraAcoes(pnlRodapeCrud, BotaoPrincipalRodape(), {btnExcluir});
+    AplicarVisualBarraAcoes(pnlRodapeCrud, BotaoPrincipalRodape(), BotoesPerigoRodape());
     if (layoutRodape) {
         layoutRodape->setEnabled(true);
         layoutRodape->activate();
     }
+}
+
+QList<TBotao *> TfrmBaseCadastro::BotoesPerigoRodape() const
+{
+    return {btnExcluir};
 }
 
 QString TfrmBaseCadastro::PerguntaExclusao(qint64 AId, const QString &ANome) const
@@ -274,7 +279,8 @@ void TfrmBaseCadastro::ExcluirComConfirmacao(qint64 AId, const QString &ANome, c
     FIdAtual = 0;
     MudarEstado(ecNavegando);
     btnPesquisarClick();
-    MostrarInformacao(this, FTextos.Excluido);
+    if (!FTextos.Excluido.isEmpty())
+        MostrarInformacao(this, FTextos.Excluido);
 }
 
 const TFiltrosCadastro &TfrmBaseCadastro::CriarFiltrosCadastro(const QString &ARotuloPesquisa,

@@ -32,6 +32,7 @@ struct TTextosCadastro
     QString SelecioneParaAbrir;
     // The delete question; "%s" takes the record's name.
     QString ConfirmarExclusao = QStringLiteral("Deseja realmente excluir \"%s\"?");
+    // Empty: the list after a deletion says it on its own.
     QString Excluido = QStringLiteral("Registro excluído com sucesso.");
     QString NaoEmEdicao = QStringLiteral("O cadastro não está em edição.");
     // The write answered but the screen could not show the stored record; the cause follows it.
@@ -135,6 +136,8 @@ protected:
     // The footer's main button for the page's state: Salvar while editing, else none. A page whose own
     // actions lead while a record is shown answers one of them.
     virtual TBotao *BotaoPrincipalRodape() const;
+    // The footer's buttons in the danger look: Excluir, and a page's own that undo something (Estornar).
+    virtual QList<TBotao *> BotoesPerigoRodape() const;
     // The footer's look for the state and the record shown: the main button, Excluir the danger one.
     void AplicarVisualRodape();
     // The delete question for the record AId named ANome (blank: "Código <id>").

@@ -74,11 +74,23 @@ QMenu *CriarMenuDocumento(QWidget *AParent, const QList<TEntradaMenuDocumento> &
 // Opens AMenu right below AControle, from its left edge.
 void AbrirMenuAbaixoDe(QWidget *AControle, QMenu *AMenu);
 
+// What an action that the situation alone does not decide shows for the document viewed: whether it is
+// shown and enabled, and its caption and hint (a purchase order's "Liberar" that becomes "Finalizar").
+struct TEstadoAcaoDocumento
+{
+    bool Visivel = false;
+    bool Habilitada = false;
+    QString Legenda;
+    QString Dica;
+};
+
 // A footer action of a document's life cycle ("Finalizar", "Estornar", "Imprimir"): shown while a stored
 // document is viewed in one of VisivelEm, enabled in one of HabilitadaEm when the user holds Direito (a
 // right of the page's descriptor; empty: none needed). Without the right it stays shown, disabled, with
 // DicaSemDireito as its hint (empty: the same hint). An action with Menu is a split button whose click, on
-// either part, opens that menu right below it (Executar is then not used).
+// either part, opens that menu right below it (Executar is then not used). An action with Estado asks it
+// instead, whenever the footer is asked, and is never enabled while the document is being edited. Perigo
+// gives it the danger look of Excluir.
 struct TAcaoDocumento
 {
     const char *Nome = "";
@@ -90,6 +102,8 @@ struct TAcaoDocumento
     std::function<void()> Executar;
     QList<TEntradaMenuDocumento> Menu = {};
     QString DicaSemDireito = {};
+    std::function<TEstadoAcaoDocumento()> Estado = {};
+    bool Perigo = false;
 };
 
 // A refusal of the server the user may overrule: when an action's call raises EHTTPErro with CodigoErro, the
@@ -287,6 +301,34 @@ protected:
         this->MudarEstado(ecVisualizando);
     }
 
+    // A new document the server answered whole, made from the one shown (a duplicate): ACriar, under the
+    // busy state, answers it; it is shown and, when the user may change documents, opened for editing; then
+    // the list's page is read again. A failure of ACriar goes to the caller and leaves the page as it was; a
+    // list that cannot be read again is a warning, the new document stays.
+    void AbrirDocumentoRespondidoEmEdicao(const std::function<TRegistro()> &ACriar)
+    {
+        if (this->Processando())
+            return;
+        TRegistro registro;
+        {
+            const typename TBase::TProcessamento processamento(*this);
+            registro = ACriar();
+        }
+        this->MostrarRegistroAtual(registro);
+        this->MudarEstado(ecVisualizando);
+        if (this->PodeAlterar() && this->PermiteEditar(registro)) {
+            this->MudarEstado(ecEditando);
+            this->PrepararEdicao();
+        }
+        this->AtualizarAcoes();
+        try {
+            const typename TBase::TProcessamento processamento(*this);
+            this->PesquisarPagina();
+        } catch (const Exception &E) {
+            MostrarAviso(this, E.Message());
+        }
+    }
+
     // The version of the document AId as the user saw it: the one shown, else the list's row.
     qint64 VersaoDoAlvo(qint64 AId) const
     {
@@ -361,6 +403,13 @@ protected:
         TBase::AtualizarAcoes();
         for (const TAcaoDeclarada &declarada : std::as_const(FAcoes)) {
             const TAcaoDocumento &acao = declarada.Acao;
+            if (acao.Estado) {
+                const TEstadoAcaoDocumento estado = acao.Estado();
+                if (!estado.Legenda.isEmpty())
+                    declarada.Botao->setText(estado.Legenda);
+                declarada.Botao->setToolTip(estado.Dica);
+                continue;
+            }
             const bool semDireito = !acao.Direito.isEmpty() && !this->DireitoConcedidoPagina(acao.Direito);
             declarada.Botao->setToolTip(semDireito && !acao.DicaSemDireito.isEmpty() ? acao.DicaSemDireito
                                                                                      : acao.Dica);
@@ -385,6 +434,14 @@ protected:
                 if (AcaoVisivel(indice) && AcaoHabilitada(indice))
                     return FAcoes.at(indice).Botao;
         return TBase::BotaoPrincipalRodape();
+    }
+    QList<TBotao *> BotoesPerigoRodape() const override
+    {
+        QList<TBotao *> botoes = TBase::BotoesPerigoRodape();
+        for (const TAcaoDeclarada &declarada : FAcoes)
+            if (declarada.Acao.Perigo)
+                botoes.append(declarada.Botao);
+        return botoes;
     }
 
 private:
@@ -413,16 +470,25 @@ private:
     }
     bool AcaoVisivel(int AIndice) const
     {
+        const TAcaoDocumento &acao = FAcoes.at(AIndice).Acao;
         const TRegistro *mostrado = this->RegistroMostrado();
-        return mostrado &&
-               Contem(FAcoes.at(AIndice).Acao.VisivelEm, CodigoSituacaoDocumento(mostrado->Situacao));
+        if (!mostrado)
+            return false;
+        if (acao.Estado)
+            return acao.Estado().Visivel;
+        return Contem(acao.VisivelEm, CodigoSituacaoDocumento(mostrado->Situacao));
     }
     bool AcaoHabilitada(int AIndice) const
     {
         const TAcaoDocumento &acao = FAcoes.at(AIndice).Acao;
         const TRegistro *mostrado = this->RegistroMostrado();
-        return mostrado && this->SomenteLeitura() &&
-               Contem(acao.HabilitadaEm, CodigoSituacaoDocumento(mostrado->Situacao)) &&
+        if (!mostrado || !this->SomenteLeitura())
+            return false;
+        if (acao.Estado) {
+            const TEstadoAcaoDocumento estado = acao.Estado();
+            return estado.Visivel && estado.Habilitada;
+        }
+        return Contem(acao.HabilitadaEm, CodigoSituacaoDocumento(mostrado->Situacao)) &&
                (acao.Direito.isEmpty() || this->DireitoConcedidoPagina(acao.Direito));
     }
     void AposAcao()

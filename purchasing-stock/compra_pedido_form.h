@@ -1,0 +1,168 @@
+#pragma once
+
+#include "framework/ui/form_base_documento.h"
+#include "framework/ui/lista_filhos.h"
+#include "purchasing-stock/compra_pedido_acesso_remoto.h"
+#include "purchasing-stock/compra_pedido_tipos.h"
+#include "shell/janela_principal_criacao_paginas.h"
+
+#include <QTime>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class TCampoData;
+class TCampoMarcacao;
+class TCampoTexto;
+class TCampoTextoLongo;
+class TPesquisaFrame;
+class TSecaoLinhas;
+class TSecaoRecolhivel;
+struct TDescontoPedido;
+struct TEncargosPedido;
+
+// The purchase orders of the unit: the list (search text, situation) and one order's card: supplier, date
+// and delivery forecast, the negotiated lines through the line dialog, the payment terms and predicted
+// instalments (typed or generated from the terms), the discount kept in step between percentage and value,
+// the charges and the total, the history and the observation. Only a draft is changed or deleted. From the
+// footer a draft is released, an open order finished or reversed, and any order duplicated into a new
+// draft opened for editing; the server decides every situation and the page shows what it answers.
+class TCompraPedidoForm final : public TfrmDocumento<TCompraPedido, TCompraPedidoItemListagem>
+{
+    Q_OBJECT
+
+public:
+    TCompraPedidoForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+    ~TCompraPedidoForm() override;
+
+    static TDescritorPagina Descritor();
+
+    // The lines and instalments being edited or shown, in grid order.
+    const QList<TCompraPedidoItem> &Itens() const;
+    const QList<TCompraPedidoParcela> &Parcelas() const;
+    // "P" or "V": the discount editor typed in last, the one the other follows.
+    const QString &FormaDesconto() const { return FFormaDesconto; }
+
+    // The form definition, by name.
+    TSecaoEdicao FSecaoDados;
+    QLabel *lblData = nullptr;
+    TCampoData *dtpData = nullptr;
+    QLabel *lblFornecedor = nullptr;
+    TPesquisaFrame *fraFornecedor = nullptr;
+    QLabel *lblPrevistoPara = nullptr;
+    TCampoMarcacao *chkPrevistoPara = nullptr;
+    TCampoData *dtpPrevistoPara = nullptr;
+
+    TSecaoLinhas *FSecaoItens = nullptr;
+    QLabel *lblSecaoItensAjuda = nullptr;
+
+    TSecaoLinhas *FSecaoPagamento = nullptr;
+    QLabel *lblCondicaoPagamento = nullptr;
+    TCampoTexto *edtCondicaoPagamento = nullptr;
+    QLabel *lblPrazos = nullptr;
+    TCampoTexto *edtPrazos = nullptr;
+    TBotao *btnGerarParcelas = nullptr;
+
+    TSecaoEdicao FSecaoTotais;
+    QLabel *lblTotaisProdutos = nullptr;
+    QLabel *lblPercentualDesconto = nullptr;
+    TCampoTexto *edtPercentualDesconto = nullptr;
+    QLabel *lblValorDesconto = nullptr;
+    TCampoTexto *edtValorDesconto = nullptr;
+    QLabel *lblFrete = nullptr;
+    TCampoTexto *edtFrete = nullptr;
+    QLabel *lblSeguro = nullptr;
+    TCampoTexto *edtSeguro = nullptr;
+    QLabel *lblOutrasDespesas = nullptr;
+    TCampoTexto *edtOutrasDespesas = nullptr;
+    QLabel *lblTotalPedido = nullptr;
+
+    TSecaoEdicao FSecaoAuditoria;
+    TCampoTextoLongo *memAuditoria = nullptr;
+
+    TSecaoEdicao FSecaoObservacao;
+    TCampoTextoLongo *memObservacao = nullptr;
+
+    TBotao *btnAcaoDocumento = nullptr;
+    TBotao *btnEstornar = nullptr;
+    TBotao *btnDuplicar = nullptr;
+
+public Q_SLOTS:
+    void btnGerarParcelasClick();
+    void chkPrevistoParaClick();
+    void edtPercentualDescontoChange();
+    void edtValorDescontoChange();
+    // Freight, insurance and other charges.
+    void edtValorChange();
+    void memObservacaoChange();
+    void btnAdicionarItensClick();
+    void btnAlterarItensClick();
+    void btnRemoverItensClick();
+    void btnAdicionarPagamentoClick();
+    void btnAlterarPagamentoClick();
+    void btnRemoverPagamentoClick();
+    // A draft shown is released, an open one finished.
+    void btnAcaoDocumentoClick();
+    void btnEstornarClick();
+    void btnDuplicarClick();
+
+protected:
+    void CriarControles() override;
+    void AoCriar() override;
+    void AoFicarPronto() override;
+    void ConfigurarValidacao() override;
+    void AplicarSomenteLeitura(bool ASomenteLeitura) override;
+    void PrepararNovo() override;
+    void PrepararEdicao() override;
+    void RecusarEdicao() override;
+    QString TextoSelecao(int ALinha) const override;
+    void AposMostrarRegistro(const TCompraPedido &APedido) override;
+
+    QList<TCompraPedidoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
+    TCompraPedido ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
+    TCompraPedido GravarRegistro(bool AInclusao) override;
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
+    void MostrarRegistro(const TCompraPedido &APedido) override;
+    void LimparEditores() override;
+    QString DescricaoRegistro(const TCompraPedido &APedido) const override;
+    QString DescricaoLinha(const TCompraPedidoItemListagem &ALinha) const override;
+
+private:
+    bool Editando() const { return EstadoCrud() == ecIncluindo || EstadoCrud() == ecEditando; }
+    void CriarSecaoDados();
+    void CriarSecaoItens();
+    void CriarSecaoPagamento();
+    void CriarSecaoTotais();
+    void CriarSecaoAuditoria();
+    void CriarSecaoObservacao();
+    void CriarAcoes();
+
+    // The order's products, discount editors and charges as typed.
+    TDescontoPedido EditoresDesconto() const;
+    TEncargosPedido Encargos() const;
+    // The discount kept in step, then the products, the total and the sections' summaries.
+    void AtualizarTotais();
+    void AtualizarResumoItens();
+    void AtualizarResumoObservacao();
+    void AtualizarAuditoria();
+    void AtualizarCamposPrevisao();
+    // Writes the discount editors without their change counting as the person's typing.
+    void EscreverDesconto(const QString &APercentual, const QString &AValor);
+    // The life-cycle state of the footer's buttons, for the order shown.
+    TEstadoAcaoDocumento EstadoBotao(int ABotao) const;
+    TCompraPedidoGravacao DadosGravacao(bool AInclusao) const;
+    void Finalizar(const TCompraPedido &APedido);
+
+    TCompraPedidoAcessoRemoto FAPI;
+    std::shared_ptr<IFontePesquisa> FFornecedorFonte;
+    std::unique_ptr<TGradeFilhos<TCompraPedidoItem>> FItens;
+    std::unique_ptr<TGradeFilhos<TCompraPedidoParcela>> FParcelas;
+    std::unique_ptr<TSecaoRecolhivel> FSecaoObservacaoRecolhivel;
+    QLabel *FResumoObservacao = nullptr;
+    TCompraPedido FPedidoAtual;
+    // The order's time of day, kept while the date field shows only its day.
+    QTime FHoraPedido;
+    QString FFormaDesconto = CFormaDescontoCompraValor;
+    bool FAtualizandoDesconto = false;
+};
