@@ -473,7 +473,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                 const TPessoaReferenciaSimulada *fornecedor =
                     Fornecedor(AEstado, pedido.IdEmpresa, pedido.IdFornecedor, pessoas);
                 if (pesquisa.empty() || Contem(std::to_string(pedido.Numero), pesquisa) ||
-                    (fornecedor && Contem(fornecedor->Nome, pesquisa)))
+                    (fornecedor && Contem(fornecedor->Nome, pesquisa)) || Contem(pedido.Observacao, pesquisa))
                     encontrados.push_back(&pedido);
             }
             // The newest order first.
