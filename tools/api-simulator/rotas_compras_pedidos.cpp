@@ -582,7 +582,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                     novo.MotivoEstorno.clear();
                     novo.AlteradoEm = base.AlteradoEm;
                     novo.Versao = 1;
-                    // Nothing of the new draft was received, and its instalments are agreed afresh.
+                    // Nothing of the new draft was received yet; its instalments come as they were agreed.
                     for (TLinhaCompraSimulada &linha : novo.Itens)
                         linha.Recebida = 0;
                     ResponderJSON(AResposta, PedidoJSON(AEstado, novo), 201);
