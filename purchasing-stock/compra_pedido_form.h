@@ -2,6 +2,7 @@
 
 #include "framework/ui/form_base_documento.h"
 #include "framework/ui/lista_filhos.h"
+#include "framework/ui/pesquisa_tipos.h"
 #include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "purchasing-stock/compra_pedido_tipos.h"
 #include "shell/janela_principal_criacao_paginas.h"

@@ -29,13 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *Rotulo(QWidget *APai, const char *ANome, const QString &ATexto, int AX, int AY, int ALargura)
-{
-    QLabel *rotulo = Nomeado(new QLabel(ATexto, APai), ANome);
-    rotulo->setGeometry(AX, AY, ALargura, 20);
-    return rotulo;
-}
-
 TCampoTexto *Campo(QWidget *APai, const char *ANome, int AX, int AY, int ALargura,
                    Qt::Alignment AAlinhamento = Qt::AlignLeft)
 {
@@ -82,29 +75,29 @@ void TCompraPedidoItemForm::CriarControles()
     setFixedSize(739, height());
     TPainelSuperficie *conteudo = pnlConteudoPrincipal();
     conteudo->setFixedHeight(200);
-    lblProduto = Rotulo(conteudo, "lblProduto", u"Produto"_s, 24, 12, 400);
+    lblProduto = RotuloEm(conteudo, "lblProduto", u"Produto"_s, 24, 12, 400);
     fraProduto = Nomeado(new TPesquisaFrame(conteudo), "fraProduto");
     fraProduto->setGeometry(24, 36, 691, 36);
-    lblApresentacao = Rotulo(conteudo, "lblApresentacao", u"Apresentação"_s, 24, 88, 315);
+    lblApresentacao = RotuloEm(conteudo, "lblApresentacao", u"Apresentação"_s, 24, 88, 315);
     cmbApresentacao = Nomeado(new TCampoLista(conteudo), "cmbApresentacao");
     cmbApresentacao->setGeometry(24, 112, 315, 36);
-    lblPrecoUnitario = Rotulo(conteudo, "lblPrecoUnitario", u"Preço unitário"_s, 363, 88, 164);
+    lblPrecoUnitario = RotuloEm(conteudo, "lblPrecoUnitario", u"Preço unitário"_s, 363, 88, 164);
     edtPrecoUnitario = Campo(conteudo, "edtPrecoUnitario", 363, 112, 164, Qt::AlignRight);
-    lblQuantidade = Rotulo(conteudo, "lblQuantidade", u"Quantidade"_s, 551, 88, 164);
+    lblQuantidade = RotuloEm(conteudo, "lblQuantidade", u"Quantidade"_s, 551, 88, 164);
     edtQuantidade = Campo(conteudo, "edtQuantidade", 551, 112, 164, Qt::AlignRight);
-    lblTotalItem = Rotulo(conteudo, "lblTotalItem", u"Total do item: 0,00"_s, 24, 164, 691);
+    lblTotalItem = RotuloEm(conteudo, "lblTotalItem", u"Total do item: 0,00"_s, 24, 164, 691);
     lblTotalItem->setFixedHeight(24);
     lblTotalItem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     pnlDetalhe = Nomeado(new TPainelSuperficie(this), "pnlDetalhe");
     pnlDetalhe->setContentsMargins(10, 6, 10, 6);
     pnlDetalhe->setFixedHeight(164 + 12);
-    lblPrevistoPara = Rotulo(pnlDetalhe, "lblPrevistoPara", u"Previsão de entrega"_s, 24, 12, 400);
+    lblPrevistoPara = RotuloEm(pnlDetalhe, "lblPrevistoPara", u"Previsão de entrega"_s, 24, 12, 400);
     chkPrevistoPara = Nomeado(new TCampoMarcacao(u"Informar previsão"_s, pnlDetalhe), "chkPrevistoPara");
     chkPrevistoPara->setGeometry(24, 36, 200, 36);
     dtpPrevistoPara = Nomeado(new TCampoData(pnlDetalhe), "dtpPrevistoPara");
     dtpPrevistoPara->setGeometry(248, 36, 200, 36);
-    lblObservacao = Rotulo(pnlDetalhe, "lblObservacao", u"Observação"_s, 24, 88, 691);
+    lblObservacao = RotuloEm(pnlDetalhe, "lblObservacao", u"Observação"_s, 24, 88, 691);
     edtObservacao = Campo(pnlDetalhe, "edtObservacao", 24, 112, 691);
     edtObservacao->setMaxLength(250);
     if (auto *leiaute = qobject_cast<QVBoxLayout *>(layout()))

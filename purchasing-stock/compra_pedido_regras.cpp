@@ -31,11 +31,6 @@ std::optional<TNumeroDecimal> LerEditor(const QString &ATexto, const TFormatSett
     return valor;
 }
 
-TNumeroDecimal LerEditorOuZero(const QString &ATexto, const TFormatSettings &AFormato)
-{
-    return LerEditor(ATexto, AFormato, -1).value_or(TNumeroDecimal());
-}
-
 QString TextoAndamentoAberto(const QString &AAndamento)
 {
     if (AAndamento == CAndamentoCompraPedidoParcial)
@@ -64,6 +59,11 @@ QString NomeUsuario(int AId, const QString &ANome)
 }
 
 } // namespace
+
+TNumeroDecimal ValorEditorPedido(const QString &ATexto, const TFormatSettings &AFormato)
+{
+    return LerEditor(ATexto, AFormato, -1).value_or(TNumeroDecimal());
+}
 
 QString TextoSituacaoPedido(const QString &ASituacao, const QString &AAndamento)
 {
@@ -126,9 +126,9 @@ TDescontoPedido SincronizarDescontoPedido(const TDescontoPedido &AEditores, cons
 TNumeroDecimal CalcularTotalPedido(const TNumeroDecimal &AProdutos, const TEncargosPedido &AEncargos,
                                    const TFormatSettings &AFormato)
 {
-    return AProdutos - LerEditorOuZero(AEncargos.ValorDesconto, AFormato) +
-           LerEditorOuZero(AEncargos.Frete, AFormato) + LerEditorOuZero(AEncargos.Seguro, AFormato) +
-           LerEditorOuZero(AEncargos.OutrasDespesas, AFormato);
+    return AProdutos - ValorEditorPedido(AEncargos.ValorDesconto, AFormato) +
+           ValorEditorPedido(AEncargos.Frete, AFormato) + ValorEditorPedido(AEncargos.Seguro, AFormato) +
+           ValorEditorPedido(AEncargos.OutrasDespesas, AFormato);
 }
 
 QList<TCompraPedidoParcela> GerarParcelasPedido(const QString &APrazos, const TNumeroDecimal &ATotal,
@@ -153,34 +153,48 @@ QList<TCompraPedidoParcela> GerarParcelasPedido(const QString &APrazos, const TN
     return parcelas;
 }
 
+const QList<TFalhaPedido> &ChecagensPedido()
+{
+    static const QList<TFalhaPedido> checagens{
+        {cpFornecedor, u"Selecione o fornecedor do pedido."_s},
+        {cpItens, u"Informe ao menos um item no pedido."_s},
+        {cpPercentualDesconto, u"Informe um percentual entre 0 e 100, com até 4 casas decimais."_s},
+        {cpValorDesconto, u"Informe um desconto válido e não negativo, com até 2 casas decimais."_s},
+        {cpValorDesconto, u"O desconto não pode superar o valor dos produtos."_s},
+        {cpFrete, u"Informe um frete válido e não negativo, com até 2 casas decimais."_s},
+        {cpSeguro, u"Informe um seguro válido e não negativo, com até 2 casas decimais."_s},
+        {cpOutrasDespesas, u"Informe outras despesas válidas e não negativas, com até 2 casas decimais."_s},
+        {cpParcelas, u"A soma das parcelas previstas deve ser igual ao total do pedido."_s}};
+    return checagens;
+}
+
 QList<TFalhaPedido> VerificarPedido(const TDadosVerificacaoPedido &ADados, const TFormatSettings &AFormato)
 {
+    const QList<TFalhaPedido> &checagens = ChecagensPedido();
     QList<TFalhaPedido> falhas;
+    const auto falhar = [&](int AChecagem) { falhas.append(checagens.at(AChecagem)); };
     if (!ADados.TemFornecedor)
-        falhas.append({cpFornecedor, u"Selecione o fornecedor do pedido."_s});
+        falhar(0);
     if (ADados.Itens.isEmpty())
-        falhas.append({cpItens, u"Informe ao menos um item no pedido."_s});
+        falhar(1);
 
     const qsizetype falhasAntesDosTotais = falhas.size();
     const auto percentual = LerEditor(ADados.PercentualDesconto, AFormato, CasasPercentualDocumento);
     if (!percentual || *percentual < TNumeroDecimal() || *percentual > Cem())
-        falhas.append(
-            {cpPercentualDesconto, u"Informe um percentual entre 0 e 100, com até 4 casas decimais."_s});
+        falhar(2);
     const TEncargosPedido &encargos = ADados.Encargos;
     if (!LerEditor(encargos.ValorDesconto, AFormato, CasasValorDocumento, false))
-        falhas.append(
-            {cpValorDesconto, u"Informe um desconto válido e não negativo, com até 2 casas decimais."_s});
+        falhar(3);
     const TNumeroDecimal produtos = ValorProdutosPedido(ADados.Itens);
     const auto desconto = LerEditor(encargos.ValorDesconto, AFormato, -1);
     if (desconto && *desconto > produtos)
-        falhas.append({cpValorDesconto, u"O desconto não pode superar o valor dos produtos."_s});
+        falhar(4);
     if (!LerEditor(encargos.Frete, AFormato, CasasValorDocumento, false))
-        falhas.append({cpFrete, u"Informe um frete válido e não negativo, com até 2 casas decimais."_s});
+        falhar(5);
     if (!LerEditor(encargos.Seguro, AFormato, CasasValorDocumento, false))
-        falhas.append({cpSeguro, u"Informe um seguro válido e não negativo, com até 2 casas decimais."_s});
+        falhar(6);
     if (!LerEditor(encargos.OutrasDespesas, AFormato, CasasValorDocumento, false))
-        falhas.append({cpOutrasDespesas,
-                       u"Informe outras despesas válidas e não negativas, com até 2 casas decimais."_s});
+        falhar(7);
     if (falhas.size() != falhasAntesDosTotais || ADados.Parcelas.isEmpty())
         return falhas;
 
@@ -188,7 +202,7 @@ QList<TFalhaPedido> VerificarPedido(const TDadosVerificacaoPedido &ADados, const
     for (const TCompraPedidoParcela &parcela : ADados.Parcelas)
         soma = soma + parcela.ValorPrevisto;
     if (soma != CalcularTotalPedido(produtos, encargos, AFormato))
-        falhas.append({cpParcelas, u"A soma das parcelas previstas deve ser igual ao total do pedido."_s});
+        falhar(8);
     return falhas;
 }
 

@@ -67,6 +67,9 @@ struct TEncargosPedido
     QString OutrasDespesas;
 };
 
+// A totals editor's text as the order's total and the save read it: any number of decimals, unreadable as 0.
+TNumeroDecimal ValorEditorPedido(const QString &ATexto, const TFormatSettings &AFormato);
+
 // products − discount + freight + insurance + other, each editor read whole, an unreadable one as 0, never
 // rounded.
 TNumeroDecimal CalcularTotalPedido(const TNumeroDecimal &AProdutos, const TEncargosPedido &AEncargos,
@@ -108,6 +111,9 @@ struct TDadosVerificacaoPedido
     TEncargosPedido Encargos;
     QList<TCompraPedidoParcela> Parcelas;
 };
+
+// The nine checks, each with its control and message, in the order the page shows them.
+const QList<TFalhaPedido> &ChecagensPedido();
 
 // Every failing check, in the order the page shows them. The instalments' sum is compared with the total
 // only when every totals check passed: a total made of refused values is no total to compare with.

@@ -26,13 +26,6 @@ namespace {
 // The costs of a stock line: unit cost of a presentation, as the API keeps it.
 constexpr int CasasCusto = 8;
 
-QLabel *Rotulo(QWidget *APai, const char *ANome, const QString &ATexto, int AX, int AY, int ALargura)
-{
-    QLabel *rotulo = Nomeado(new QLabel(ATexto, APai), ANome);
-    rotulo->setGeometry(AX, AY, ALargura, 20);
-    return rotulo;
-}
-
 } // namespace
 
 TDocumentoEstoqueItemForm::TDocumentoEstoqueItemForm(QWidget *AOwner,
@@ -78,17 +71,17 @@ void TDocumentoEstoqueItemForm::CriarControles()
     setFixedSize(820, height());
     TPainelSuperficie *conteudo = pnlConteudoPrincipal();
     conteudo->setFixedHeight(172);
-    lblProduto = Rotulo(conteudo, "lblProduto", QStringLiteral("Produto"), 24, 12, 400);
+    lblProduto = RotuloEm(conteudo, "lblProduto", QStringLiteral("Produto"), 24, 12, 400);
     fraProduto = Nomeado(new TPesquisaFrame(conteudo), "fraProduto");
     fraProduto->setGeometry(24, 36, 772, 36);
-    lblApresentacao = Rotulo(conteudo, "lblApresentacao", QStringLiteral("Apresentação"), 24, 88, 320);
+    lblApresentacao = RotuloEm(conteudo, "lblApresentacao", QStringLiteral("Apresentação"), 24, 88, 320);
     cmbApresentacao = Nomeado(new TCampoLista(conteudo), "cmbApresentacao");
     cmbApresentacao->setGeometry(24, 112, 320, 36);
-    lblQuantidade = Rotulo(conteudo, "lblQuantidade", QStringLiteral("Quantidade"), 368, 88, 180);
+    lblQuantidade = RotuloEm(conteudo, "lblQuantidade", QStringLiteral("Quantidade"), 368, 88, 180);
     edtQuantidade = Nomeado(new TCampoTexto(conteudo), "edtQuantidade");
     edtQuantidade->setGeometry(368, 112, 180, 36);
     edtQuantidade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblCusto = Rotulo(conteudo, "lblCusto", QStringLiteral("Custo da apresentação"), 572, 88, 224);
+    lblCusto = RotuloEm(conteudo, "lblCusto", QStringLiteral("Custo da apresentação"), 572, 88, 224);
     edtCusto = Nomeado(new TCampoTexto(conteudo), "edtCusto");
     edtCusto->setGeometry(572, 112, 224, 36);
     edtCusto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "purchasing-stock/paginas_estoque.h"
 
+#include "purchasing-stock/compra_pedido_form.h"
 #include "purchasing-stock/documento_estoque_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
@@ -7,4 +8,5 @@ void RegistrarPaginasEstoque()
 {
     RegistrarPaginaCrud<TfrmAjusteEstoque>();
     RegistrarPaginaCrud<TEstoqueInicialForm>();
+    RegistrarPaginaCrud<TCompraPedidoForm>();
 }

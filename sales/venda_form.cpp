@@ -93,21 +93,6 @@ QString TextoValor(const TNumeroDecimal &AValor)
     return TextoExibicao(AValor, 2, FormatSettings(), meComMilhares);
 }
 
-QLabel *Rotulo(QWidget *APai, const char *ANome, const QString &ATexto, int AX, int AY, int ALargura)
-{
-    QLabel *rotulo = Nomeado(new QLabel(ATexto, APai), ANome);
-    rotulo->setGeometry(AX, AY, ALargura, 20);
-    return rotulo;
-}
-
-template<class T>
-T *Campo(T *ACampo, const char *ANome, int AX, int AY, int ALargura)
-{
-    Nomeado(ACampo, ANome);
-    ACampo->setGeometry(AX, AY, ALargura, 36);
-    return ACampo;
-}
-
 } // namespace
 
 TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
@@ -203,25 +188,25 @@ void TVendaForm::CriarSecaoDados()
     TPainelSuperficie *c = FSecaoDados.Conteudo;
     // On the ruler: the creation over three columns, the channel over five, the external number over four;
     // then client and seller, table and condition, six columns each.
-    lblCriadoEm = Rotulo(c, "lblCriadoEm", u"Criada em"_s, 24, 8, 182);
-    edtCriadoEm = Campo(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
+    lblCriadoEm = RotuloEm(c, "lblCriadoEm", u"Criada em"_s, 24, 8, 182);
+    edtCriadoEm = NomeadoEm(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
     edtCriadoEm->setReadOnly(true);
     edtCriadoEm->setFocusPolicy(Qt::NoFocus);
-    lblCanal = Rotulo(c, "lblCanal", u"Canal de venda"_s, 230, 8, 319);
-    cmbCanal = Campo(new TCampoLista(c), "cmbCanal", 230, 32, 319);
-    lblIdExterno = Rotulo(c, "lblIdExterno", u"Número"_s, 573, 8, 251);
-    edtIdExterno = Campo(new TCampoTexto(c), "edtIdExterno", 573, 32, 251);
+    lblCanal = RotuloEm(c, "lblCanal", u"Canal de venda"_s, 230, 8, 319);
+    cmbCanal = NomeadoEm(new TCampoLista(c), "cmbCanal", 230, 32, 319);
+    lblIdExterno = RotuloEm(c, "lblIdExterno", u"Número"_s, 573, 8, 251);
+    edtIdExterno = NomeadoEm(new TCampoTexto(c), "edtIdExterno", 573, 32, 251);
     edtIdExterno->DefinirLimiteDigitacao(LimiteIdExterno);
     lblIdExterno->hide();
     edtIdExterno->hide();
-    lblCliente = Rotulo(c, "lblCliente", u"Cliente"_s, 24, 76, 388);
-    fraCliente = Campo(new TPesquisaFrame(c), "fraCliente", 24, 100, 388);
-    lblVendedor = Rotulo(c, "lblVendedor", u"Vendedor"_s, 436, 76, 388);
-    fraVendedor = Campo(new TPesquisaFrame(c), "fraVendedor", 436, 100, 388);
-    lblTabelaPreco = Rotulo(c, "lblTabelaPreco", u"Tabela de preço"_s, 24, 144, 388);
-    cmbTabelaPreco = Campo(new TCampoLista(c), "cmbTabelaPreco", 24, 168, 388);
-    lblCondicao = Rotulo(c, "lblCondicao", u"Condição de pagamento"_s, 436, 144, 388);
-    cmbCondicao = Campo(new TCampoLista(c), "cmbCondicao", 436, 168, 388);
+    lblCliente = RotuloEm(c, "lblCliente", u"Cliente"_s, 24, 76, 388);
+    fraCliente = NomeadoEm(new TPesquisaFrame(c), "fraCliente", 24, 100, 388);
+    lblVendedor = RotuloEm(c, "lblVendedor", u"Vendedor"_s, 436, 76, 388);
+    fraVendedor = NomeadoEm(new TPesquisaFrame(c), "fraVendedor", 436, 100, 388);
+    lblTabelaPreco = RotuloEm(c, "lblTabelaPreco", u"Tabela de preço"_s, 24, 144, 388);
+    cmbTabelaPreco = NomeadoEm(new TCampoLista(c), "cmbTabelaPreco", 24, 168, 388);
+    lblCondicao = RotuloEm(c, "lblCondicao", u"Condição de pagamento"_s, 436, 144, 388);
+    cmbCondicao = NomeadoEm(new TCampoLista(c), "cmbCondicao", 436, 168, 388);
 
     fraCliente->Configurar(
         FClienteFonte, CriarConfiguracaoPesquisaPessoa(u"Pesquisar clientes"_s, u"Cliente"_s, 1100, 600, 50));
@@ -340,15 +325,15 @@ void TVendaForm::CriarSecaoTotais()
 {
     FSecaoTotais = CriarSecaoEdicao(u"SecaoTotais"_s, u"Totais"_s, 148);
     TPainelSuperficie *c = FSecaoTotais.Conteudo;
-    lblSubtotalCaption = Rotulo(c, "lblSubtotalCaption", u"Subtotal dos produtos"_s, 24, 8, 251);
+    lblSubtotalCaption = RotuloEm(c, "lblSubtotalCaption", u"Subtotal dos produtos"_s, 24, 8, 251);
     lblSubtotal = Nomeado(new QLabel(c), "lblSubtotal");
     lblSubtotal->setGeometry(24, 32, 251, 36);
     lblSubtotal->setFont(FonteSemibold(16));
     lblSubtotal->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(4).name()));
-    lblDescontoPercentual = Rotulo(c, "lblDescontoPercentual", u"Desconto (%)"_s, 299, 8, 251);
-    edtDescontoPercentual = Campo(new TCampoTexto(c), "edtDescontoPercentual", 299, 32, 251);
-    lblDescontoValor = Rotulo(c, "lblDescontoValor", u"Desconto (R$)"_s, 573, 8, 251);
-    edtDescontoValor = Campo(new TCampoTexto(c), "edtDescontoValor", 573, 32, 251);
+    lblDescontoPercentual = RotuloEm(c, "lblDescontoPercentual", u"Desconto (%)"_s, 299, 8, 251);
+    edtDescontoPercentual = NomeadoEm(new TCampoTexto(c), "edtDescontoPercentual", 299, 32, 251);
+    lblDescontoValor = RotuloEm(c, "lblDescontoValor", u"Desconto (R$)"_s, 573, 8, 251);
+    edtDescontoValor = NomeadoEm(new TCampoTexto(c), "edtDescontoValor", 573, 32, 251);
     for (TCampoTexto *campo : {edtDescontoPercentual, edtDescontoValor})
         campo->setAlignment(Qt::AlignRight);
     lblAjudaDesconto = CriarTextoAjuda(c, "lblAjudaDesconto", QString());

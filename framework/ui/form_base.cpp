@@ -268,3 +268,8 @@ void TfrmFormBase::showEvent(QShowEvent *AEvento)
     PrepararTeclado(this, !isWindow());
     AjustarRotulosQuebrados(this);
 }
+
+QLabel *RotuloEm(QWidget *APai, const char *ANome, const QString &ATexto, int AX, int AY, int ALargura)
+{
+    return NomeadoEm(new QLabel(ATexto, APai), ANome, AX, AY, ALargura, 20);
+}

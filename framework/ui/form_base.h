@@ -7,6 +7,7 @@
 
 class QKeyEvent;
 class QShowEvent;
+class QLabel;
 class TValidacao;
 
 // The base of the program's own forms. It owns the form's validation, applies the visual standard and makes
@@ -19,6 +20,17 @@ T *Nomeado(T *AControle, const char *ANome)
     AControle->setObjectName(QString::fromLatin1(ANome));
     return AControle;
 }
+
+// A named control placed at design coordinates, 36 high as every field of a form.
+template<class T>
+T *NomeadoEm(T *AControle, const char *ANome, int AX, int AY, int ALargura, int AAltura = 36)
+{
+    Nomeado(AControle, ANome);
+    AControle->setGeometry(AX, AY, ALargura, AAltura);
+    return AControle;
+}
+// A field's caption named ANome, 20 high, at design coordinates in APai.
+QLabel *RotuloEm(QWidget *APai, const char *ANome, const QString &ATexto, int AX, int AY, int ALargura);
 
 // Forms are created in two phases: construct, then Inicializar() (CriarFormulario does both). Inicializar
 // runs CriarControles (the form's definition), applies the visual standard to what it built, then AoCriar

@@ -1,0 +1,873 @@
+#include "purchasing-stock/compra_pedido_form.h"
+
+#include "framework/base/formatar.h"
+#include "framework/base/formato_regional.h"
+#include "framework/base/texto.h"
+#include "framework/domain/exibicao_numero.h"
+#include "framework/domain/instante_utc.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/regua.h"
+#include "framework/ui/secao_linhas.h"
+#include "framework/ui/secao_recolhivel.h"
+#include "framework/ui/validacao.h"
+#include "people/person/pessoa_fonte_pesquisa.h"
+#include "purchasing-stock/compra_pedido_item_form.h"
+#include "purchasing-stock/compra_pedido_parcela_form.h"
+#include "purchasing-stock/compra_pedido_regras.h"
+
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int LimiteCondicao = 50;
+constexpr int LimiteObservacao = 250;
+constexpr int AlturaSecaoItens = 260;
+constexpr int AlturaSecaoPagamento = 260;
+
+const QString CDireitoLiberar = u"LIBERAR"_s;
+const QString CDireitoFinalizar = u"FINALIZAR"_s;
+const QString CDireitoEstornar = u"ESTORNAR"_s;
+
+enum TBotaoCiclo
+{
+    bcAcao,
+    bcEstornar,
+    bcDuplicar
+};
+
+// The list's badge and the record's, by situation. Only a draft is changed or deleted; whatever else the
+// server may answer reads as reversed.
+TSituacoesDocumento SituacoesPedido()
+{
+    TSituacoesDocumento situacoes;
+    situacoes.Conhecidas = {{CSituacaoCompraPedidoRascunho, u"Rascunho"_s, stAlerta,
+                             u"Ainda pode ser alterado ou excluído."_s, true, true, 15, 16},
+                            {CSituacaoCompraPedidoAberto, u"Aberto"_s, stInformacao,
+                             u"Pedido liberado ao fornecedor e imutável."_s, false, false, 11, 12},
+                            {CSituacaoCompraPedidoFinalizado, u"Finalizado"_s, stInformacao,
+                             u"Pedido finalizado."_s, false, false, 13, 14},
+                            {CSituacaoCompraPedidoEstornado, u"Estornado"_s, stPerigo, u"Pedido estornado."_s,
+                             false, false, 17, 18}};
+    situacoes.Outra = situacoes.Conhecidas.at(3);
+    situacoes.Outra.Codigo.clear();
+    return situacoes;
+}
+
+// The list column's badges: one per text a situation takes with its progress, in the situation's tones.
+QList<TSeloCodigo> SelosSituacaoPedido(const TSituacoesDocumento &ASituacoes)
+{
+    QList<TSeloCodigo> selos;
+    for (const TSituacaoDocumento &situacao : ASituacoes.Conhecidas)
+        for (const QString &andamento : {CAndamentoCompraPedidoAguardando, CAndamentoCompraPedidoParcial,
+                                         CAndamentoCompraPedidoCompleto}) {
+            const QString texto = TextoSituacaoPedido(situacao.Codigo, andamento);
+            if (std::none_of(selos.cbegin(), selos.cend(),
+                             [&texto](const TSeloCodigo &ASelo) { return ASelo.Texto == texto; }))
+                selos.append({situacao.Codigo, texto, situacao.PaletaTexto, situacao.PaletaSelo});
+        }
+    return selos;
+}
+
+TSeloTom TomDoSelo(TTomSeloPedido ATom)
+{
+    switch (ATom) {
+    case tspAlerta:
+        return stAlerta;
+    case tspInformacao:
+        return stInformacao;
+    case tspPerigo:
+        return stPerigo;
+    }
+    return stNeutro;
+}
+
+QString TextoValor(const TNumeroDecimal &AValor)
+{
+    return TextoExibicao(AValor, 2, FormatSettings());
+}
+
+QString TextoData(const QDate &AData)
+{
+    return AData.isValid() ? AData.toString(u"dd/MM/yyyy"_s) : QString();
+}
+
+QString TextoQuantidade(const TNumeroDecimal &AQuantidade, const TCompraPedidoItem &AItem)
+{
+    return TextoExibicao(AQuantidade, AItem.CasasDecimaisQuantidade, FormatSettings());
+}
+
+template<class T>
+QList<TColunaGradeCadastro> GradeDasColunas(const QList<TColunaCadastro<T>> &AColunas)
+{
+    QList<TColunaGradeCadastro> grade;
+    for (const TColunaCadastro<T> &coluna : AColunas)
+        grade.append(coluna.Grade);
+    return grade;
+}
+
+} // namespace
+
+TCompraPedidoForm::TCompraPedidoForm(QWidget *AOwner, THTTP *AHTTP,
+                                     std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TfrmDocumento(AOwner)
+    , FAPI(AHTTP, AContexto)
+    , FFornecedorFonte(std::make_shared<TPessoaFontePesquisa>(
+          AHTTP, AContexto, u"/compras/pedidos/opcoes-fornecedores"_s, true))
+{
+    setWindowTitle(u"Pedidos de Compra"_s);
+    FTamanhoPagina = 50;
+    TTextosCadastro textos;
+    textos.TituloSingular = u"Pedido de compra"_s;
+    textos.NovoRegistro = u"Novo pedido de compra"_s;
+    textos.SelecioneRegistro = u"Selecione um pedido de compra."_s;
+    textos.NaoEmEdicao = u"O pedido não está em edição."_s;
+    // The list read again after a deletion shows the order gone.
+    textos.Excluido.clear();
+    DefinirTextos(textos);
+    DefinirTextosDocumento(
+        {u"Pedido de compra nº %d"_s,
+         u"Somente um pedido em rascunho pode ser alterado. Um pedido liberado exige um pedido complementar."_s,
+         u"Somente um pedido em rascunho pode ser excluído."_s, u"Excluir o pedido de compra nº %d?"_s});
+    DefinirSituacoes(SituacoesPedido());
+    using C = TColunaCadastro<TCompraPedidoItemListagem>;
+    C situacao{{u"Situação"_s, 280, TTipoColunaCadastro::SeloCodigo},
+               [](const TCompraPedidoItemListagem &ALinha) {
+                   return TextoSituacaoPedido(ALinha.Situacao, ALinha.Andamento);
+               },
+               {}};
+    situacao.Grade.Selos = SelosSituacaoPedido(Situacoes());
+    DefinirColunas(
+        {C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
+           [](const TCompraPedidoItemListagem &ALinha) { return QString::number(ALinha.Numero); },
+           {}},
+         C{{u"Data"_s, 130, TTipoColunaCadastro::Texto},
+           [](const TCompraPedidoItemListagem &ALinha) {
+               return TextoData(HoraLocalDeInstante(ALinha.PedidoEmUtc).date());
+           },
+           {}},
+         C::TextoDe(u"Fornecedor"_s, 330, &TCompraPedidoItemListagem::NomeFornecedor), situacao,
+         C::ADireita(
+             u"Itens"_s, 70,
+             [](const TCompraPedidoItemListagem &ALinha) { return QString::number(ALinha.QuantidadeItens); }),
+         C::ADireita(u"Total"_s, 140,
+                     [](const TCompraPedidoItemListagem &ALinha) { return TextoValor(ALinha.ValorTotal); })},
+        2);
+}
+
+TCompraPedidoForm::~TCompraPedidoForm() = default;
+
+TDescritorPagina TCompraPedidoForm::Descritor()
+{
+    TDescritorPagina descritor{u"compras-pedidos"_s, u"Pedidos de Compra"_s, u"COMPRA_PEDIDO"_s};
+    descritor.DireitosAdicionais = {CDireitoLiberar, CDireitoFinalizar, CDireitoEstornar};
+    return descritor;
+}
+
+const QList<TCompraPedidoItem> &TCompraPedidoForm::Itens() const
+{
+    return FItens->Lista().Itens();
+}
+
+const QList<TCompraPedidoParcela> &TCompraPedidoForm::Parcelas() const
+{
+    return FParcelas->Lista().Itens();
+}
+
+void TCompraPedidoForm::CriarControles()
+{
+    TfrmDocumento::CriarControles();
+    CriarFiltrosCadastro(
+        u"Número, fornecedor ou observação"_s,
+        u"Pressione F5 para pesquisar. Rascunhos podem ser alterados; liberados são imutáveis."_s, 0, true,
+        {u"Todas"_s, u"Rascunhos"_s, u"Abertos"_s, u"Finalizados"_s, u"Estornados"_s});
+    CriarSecaoDados();
+    CriarSecaoItens();
+    CriarSecaoPagamento();
+    CriarSecaoTotais();
+    CriarSecaoAuditoria();
+    CriarSecaoObservacao();
+    CriarAcoes();
+    DefinirCampoInicial(fraFornecedor->CampoCodigo());
+}
+
+void TCompraPedidoForm::CriarSecaoDados()
+{
+    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados do pedido"_s, 144);
+    TPainelSuperficie *c = FSecaoDados.Conteudo;
+    // On the ruler: the date over three columns and the supplier over nine; then the delivery forecast, its
+    // check over two columns and its date over three.
+    lblData = RotuloEm(c, "lblData", u"Data"_s, 24, 8, 182);
+    dtpData = NomeadoEm(new TCampoData(c), "dtpData", 24, 32, 182);
+    lblFornecedor = RotuloEm(c, "lblFornecedor", u"Fornecedor"_s, 230, 8, 594);
+    fraFornecedor = NomeadoEm(new TPesquisaFrame(c), "fraFornecedor", 230, 32, 594);
+    lblPrevistoPara = RotuloEm(c, "lblPrevistoPara", u"Previsão de entrega"_s, 24, 76, 319);
+    chkPrevistoPara = NomeadoEm(new TCampoMarcacao(u"Informar"_s, c), "chkPrevistoPara", 24, 100, 113);
+    dtpPrevistoPara = NomeadoEm(new TCampoData(c), "dtpPrevistoPara", 161, 100, 182);
+    fraFornecedor->Configurar(
+        FFornecedorFonte,
+        CriarConfiguracaoPesquisaPessoa(u"Pesquisar fornecedores"_s, u"Fornecedor"_s, 1100, 620, 50));
+    connect(chkPrevistoPara, &QCheckBox::toggled, this, [this] { chkPrevistoParaClick(); });
+}
+
+void TCompraPedidoForm::CriarSecaoItens()
+{
+    using I = TColunaCadastro<TCompraPedidoItem>;
+    const QList<I> colunas{
+        I::TextoDe(u"Produto"_s, 330, &TCompraPedidoItem::DescricaoProduto),
+        I{{u"Apresentação"_s, 190, TTipoColunaCadastro::Texto},
+          [](const TCompraPedidoItem &AItem) {
+              return Formatar(u"%s (%s)"_s, AItem.DescricaoApresentacao, AItem.SiglaUnidadeMedida);
+          },
+          {}},
+        I::ADireita(u"Quantidade"_s, 120,
+                    [](const TCompraPedidoItem &AItem) {
+                        return TextoQuantidade(AItem.QuantidadeApresentacao, AItem);
+                    }),
+        I::ADireita(u"Preço"_s, 120,
+                    [](const TCompraPedidoItem &AItem) {
+                        return TextoExibicao(AItem.PrecoUnitario, 4, FormatSettings());
+                    }),
+        I::ADireita(u"Total"_s, 130,
+                    [](const TCompraPedidoItem &AItem) { return TextoValor(AItem.ValorTotal); }),
+        I::ADireita(u"Recebido"_s, 110,
+                    [](const TCompraPedidoItem &AItem) {
+                        return TextoQuantidade(QuantidadeRecebidaApresentacao(AItem), AItem);
+                    }),
+        I{{u"Previsão"_s, 120, TTipoColunaCadastro::Texto},
+          [](const TCompraPedidoItem &AItem) { return TextoData(AItem.PrevistoPara); },
+          {}}};
+
+    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoItens"_s, u"Itens negociados"_s, AlturaSecaoItens);
+    FSecaoItens = new TSecaoLinhas(
+        secao, u"Itens"_s, GradeDasColunas(colunas), 0,
+        {u"Adicionar item"_s, u"Alterar item selecionado"_s, u"Remover item selecionado"_s}, this);
+    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItens - 48);
+    lblSecaoItensAjuda = CriarTextoAjuda(secao.Conteudo, "lblSecaoItensAjuda", QString());
+    lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItens - 34, 800, 24);
+
+    TDefinicaoGradeFilhos<TCompraPedidoItem> definicao;
+    definicao.Colunas = colunas;
+    definicao.ColunaPrincipal = 0;
+    definicao.Textos.ResumoNenhum = u"0 item(ns)"_s;
+    definicao.Textos.ResumoUm = u"1 item(ns)"_s;
+    definicao.Textos.ResumoVarios = u"%d item(ns)"_s;
+    definicao.Textos.SemSelecao = u"Selecione um item do pedido."_s;
+    definicao.Textos.PerguntaRemocao = u"Remover o item selecionado?"_s;
+    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
+    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
+    definicao.Editar = [this](TCompraPedidoItem &AItem, bool ANovo) {
+        return TCompraPedidoItemForm::Execute(this, &FAPI, AItem, ANovo);
+    };
+    definicao.AoSelecionar = [this](int) { AtualizarResumoItens(); };
+    definicao.AoAlterar = [this] { AtualizarTotais(); };
+    FItens = std::make_unique<TGradeFilhos<TCompraPedidoItem>>(
+        FSecaoItens, TEstadosFilho<TCompraPedidoItem>::SemEstadoProprio(), std::move(definicao));
+}
+
+void TCompraPedidoForm::CriarSecaoPagamento()
+{
+    using P = TColunaCadastro<TCompraPedidoParcela>;
+    const QList<P> colunas{
+        P{{u"Parcela"_s, 90, TTipoColunaCadastro::Texto},
+          [this](const TCompraPedidoParcela &AParcela) {
+              // The position in the grid: the server numbers the instalments again when they are saved.
+              const QList<TCompraPedidoParcela> &parcelas = Parcelas();
+              const qsizetype posicao = &AParcela - parcelas.constData();
+              return posicao >= 0 && posicao < parcelas.size() ? QString::number(posicao + 1) : QString();
+          },
+          {}},
+        P{{u"Vencimento"_s, 200, TTipoColunaCadastro::Texto},
+          [](const TCompraPedidoParcela &AParcela) { return TextoData(AParcela.VencimentoPrevisto); },
+          {}},
+        P::ADireita(u"Valor"_s, 200,
+                    [](const TCompraPedidoParcela &AParcela) { return TextoValor(AParcela.ValorPrevisto); })};
+
+    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoPagamento"_s, u"Pagamento"_s, AlturaSecaoPagamento);
+    FSecaoPagamento = new TSecaoLinhas(
+        secao, u"Pagamento"_s, GradeDasColunas(colunas), 1,
+        {u"Adicionar parcela"_s, u"Alterar parcela selecionada"_s, u"Remover parcela selecionada"_s}, this);
+    TPainelSuperficie *c = secao.Conteudo;
+    // On the ruler: the agreed condition over five columns, the terms over four and the button over two.
+    lblCondicaoPagamento = RotuloEm(c, "lblCondicaoPagamento", u"Condição combinada"_s, 24, 8, 319);
+    edtCondicaoPagamento = NomeadoEm(new TCampoTexto(c), "edtCondicaoPagamento", 24, 32, 319);
+    edtCondicaoPagamento->DefinirLimiteDigitacao(LimiteCondicao);
+    lblPrazos = RotuloEm(c, "lblPrazos", u"Prazos em dias"_s, 367, 8, 251);
+    edtPrazos = NomeadoEm(new TCampoTexto(c), "edtPrazos", 367, 32, 251);
+    edtPrazos->setPlaceholderText(u"30/60/90"_s);
+    btnGerarParcelas = NomeadoEm(new TBotao(c), "btnGerarParcelas", 642, 32, 113);
+    btnGerarParcelas->setText(u"Gerar parcelas"_s);
+    connect(btnGerarParcelas, &TBotao::clicked, this, [this] { btnGerarParcelasClick(); });
+    FSecaoPagamento->Grade()->setGeometry(24, 76, 800, AlturaSecaoPagamento - 84);
+
+    TDefinicaoGradeFilhos<TCompraPedidoParcela> definicao;
+    definicao.Colunas = colunas;
+    definicao.ColunaPrincipal = 1;
+    definicao.Textos.ResumoNenhum = u"0 parcela(s)"_s;
+    definicao.Textos.ResumoUm = u"1 parcela(s)"_s;
+    definicao.Textos.ResumoVarios = u"%d parcela(s)"_s;
+    definicao.Textos.SemSelecao = u"Selecione uma parcela prevista."_s;
+    definicao.Textos.PerguntaRemocao = u"Remover a parcela selecionada?"_s;
+    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
+    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
+    definicao.Editar = [this](TCompraPedidoParcela &AParcela, bool ANovo) {
+        return TCompraPedidoParcelaForm::Execute(this, AParcela, ANovo);
+    };
+    definicao.AoSelecionar = [this](int) { FSecaoPagamento->AtualizarResumo(FParcelas->Resumo()); };
+    // A removed instalment moves the ones after it up: their positions are written again.
+    definicao.AoAlterar = [this] {
+        FParcelas->AtualizarMantendoSelecao();
+        AtualizarTotais();
+    };
+    FParcelas = std::make_unique<TGradeFilhos<TCompraPedidoParcela>>(
+        FSecaoPagamento, TEstadosFilho<TCompraPedidoParcela>::SemEstadoProprio(), std::move(definicao));
+}
+
+void TCompraPedidoForm::CriarSecaoTotais()
+{
+    FSecaoTotais = CriarSecaoEdicao(u"SecaoTotais"_s, u"Totais"_s, 144);
+    TPainelSuperficie *c = FSecaoTotais.Conteudo;
+    // On the ruler: discount, value, freight and insurance over three columns each; then the other charges,
+    // the products over four columns and the total over the last four.
+    lblPercentualDesconto = RotuloEm(c, "lblPercentualDesconto", u"Desconto (%)"_s, 24, 8, 182);
+    edtPercentualDesconto = NomeadoEm(new TCampoTexto(c), "edtPercentualDesconto", 24, 32, 182);
+    edtPercentualDesconto->setPlaceholderText(u"%"_s);
+    lblValorDesconto = RotuloEm(c, "lblValorDesconto", u"Desconto (R$)"_s, 230, 8, 182);
+    edtValorDesconto = NomeadoEm(new TCampoTexto(c), "edtValorDesconto", 230, 32, 182);
+    lblFrete = RotuloEm(c, "lblFrete", u"Frete"_s, 436, 8, 182);
+    edtFrete = NomeadoEm(new TCampoTexto(c), "edtFrete", 436, 32, 182);
+    lblSeguro = RotuloEm(c, "lblSeguro", u"Seguro"_s, 642, 8, 182);
+    edtSeguro = NomeadoEm(new TCampoTexto(c), "edtSeguro", 642, 32, 182);
+    lblOutrasDespesas = RotuloEm(c, "lblOutrasDespesas", u"Outras despesas"_s, 24, 76, 182);
+    edtOutrasDespesas = NomeadoEm(new TCampoTexto(c), "edtOutrasDespesas", 24, 100, 182);
+    for (TCampoTexto *campo :
+         {edtPercentualDesconto, edtValorDesconto, edtFrete, edtSeguro, edtOutrasDespesas})
+        campo->setAlignment(Qt::AlignRight);
+    lblTotaisProdutos = Nomeado(new QLabel(u"Produtos: 0,00"_s, c), "lblTotaisProdutos");
+    lblTotaisProdutos->setGeometry(230, 100, 251, 36);
+    lblTotalPedido = Nomeado(new QLabel(u"TOTAL: 0,00"_s, c), "lblTotalPedido");
+    lblTotalPedido->setGeometry(573, 100, 251, 36);
+    lblTotalPedido->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotalPedido->setFont(FonteSemibold(16));
+    lblTotalPedido->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(13).name()));
+
+    connect(edtPercentualDesconto, &QLineEdit::textChanged, this, [this] { edtPercentualDescontoChange(); });
+    connect(edtValorDesconto, &QLineEdit::textChanged, this, [this] { edtValorDescontoChange(); });
+    for (TCampoTexto *campo : {edtFrete, edtSeguro, edtOutrasDespesas})
+        connect(campo, &QLineEdit::textChanged, this, [this] { edtValorChange(); });
+}
+
+void TCompraPedidoForm::CriarSecaoAuditoria()
+{
+    FSecaoAuditoria = CriarSecaoEdicao(u"SecaoAuditoria"_s, u"Auditoria"_s, 112);
+    auto *leiaute = new QVBoxLayout(FSecaoAuditoria.Conteudo);
+    leiaute->setContentsMargins(16, 8, 16, 8);
+    memAuditoria = Nomeado(new TCampoTextoLongo(FSecaoAuditoria.Conteudo), "memAuditoria");
+    memAuditoria->setReadOnly(true);
+    memAuditoria->setFrameShape(QFrame::NoFrame);
+    memAuditoria->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memAuditoria->setFocusPolicy(Qt::NoFocus);
+    leiaute->addWidget(memAuditoria);
+}
+
+void TCompraPedidoForm::CriarSecaoObservacao()
+{
+    FSecaoObservacao = CriarSecaoEdicao(u"SecaoObservacao"_s, u"Observação"_s, 120);
+    auto *leiaute = new QVBoxLayout(FSecaoObservacao.Conteudo);
+    leiaute->setContentsMargins(16, 8, 16, 8);
+    memObservacao = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memObservacao");
+    memObservacao->DefinirLimiteDigitacao(LimiteObservacao);
+    memObservacao->setTabChangesFocus(true);
+    leiaute->addWidget(memObservacao);
+    connect(memObservacao, &QPlainTextEdit::textChanged, this, [this] { memObservacaoChange(); });
+}
+
+void TCompraPedidoForm::CriarAcoes()
+{
+    const auto estado = [this](TBotaoCiclo ABotao) { return [this, ABotao] { return EstadoBotao(ABotao); }; };
+    TAcaoDocumento acao{
+        "btnAcaoDocumento", u"Liberar"_s, QString(), {}, {}, QString(), [this] { btnAcaoDocumentoClick(); }};
+    acao.Estado = estado(bcAcao);
+    btnAcaoDocumento = DeclararAcao(acao);
+    TAcaoDocumento estornar{
+        "btnEstornar", u"Estornar"_s, QString(), {}, {}, QString(), [this] { btnEstornarClick(); }};
+    estornar.Estado = estado(bcEstornar);
+    estornar.Perigo = true;
+    btnEstornar = DeclararAcao(estornar);
+    TAcaoDocumento duplicar{
+        "btnDuplicar", u"Duplicar"_s, QString(), {}, {}, QString(), [this] { btnDuplicarClick(); }};
+    duplicar.Estado = estado(bcDuplicar);
+    btnDuplicar = DeclararAcao(duplicar);
+}
+
+TEstadoAcaoDocumento TCompraPedidoForm::EstadoBotao(int ABotao) const
+{
+    const TCompraPedido *mostrado = RegistroMostrado();
+    if (!mostrado)
+        return {};
+    TDireitosCicloPedido direitos;
+    direitos.Liberar = DireitoConcedidoPagina(CDireitoLiberar);
+    direitos.Finalizar = DireitoConcedidoPagina(CDireitoFinalizar);
+    direitos.Estornar = DireitoConcedidoPagina(CDireitoEstornar);
+    direitos.Criar = PodeIncluir();
+    const TBotoesCicloPedido botoes =
+        BotoesCicloPedido(mostrado->Id, mostrado->Situacao, mostrado->Andamento, true, direitos);
+    const TBotaoCicloPedido &botao = ABotao == bcAcao       ? botoes.Acao
+                                     : ABotao == bcEstornar ? botoes.Estornar
+                                                            : botoes.Duplicar;
+    return {botao.Visivel, botao.Habilitado, botao.Legenda, botao.Dica};
+}
+
+void TCompraPedidoForm::AoCriar()
+{
+    TfrmDocumento::AoCriar();
+    CriarRegua(PainelFiltros());
+    CriarRegua(FSecaoDados.Conteudo);
+    CriarReguaIgnorando(FSecaoPagamento->Secao().Conteudo, {FSecaoPagamento->Grade()});
+    CriarRegua(FSecaoTotais.Conteudo);
+    FSecaoObservacaoRecolhivel = TornarSecaoRecolhivel(FSecaoObservacao, FResumoObservacao, nullptr, true);
+    AtualizarResumoObservacao();
+}
+
+void TCompraPedidoForm::AoFicarPronto()
+{
+    TfrmDocumento::AoFicarPronto();
+    FSecaoItens->Montar(false);
+    FItens->AplicarVisual();
+    FItens->Atualizar();
+    FSecaoPagamento->Montar(true);
+    FParcelas->AplicarVisual();
+    FParcelas->Atualizar();
+    AtualizarTotais();
+}
+
+void TCompraPedidoForm::ConfigurarValidacao()
+{
+    TfrmDocumento::ConfigurarValidacao();
+    const auto controle = [this](TCampoPedido ACampo) -> QWidget * {
+        switch (ACampo) {
+        case cpFornecedor:
+            return fraFornecedor;
+        case cpItens:
+            return FSecaoItens->Secao().Titulo;
+        case cpPercentualDesconto:
+            return edtPercentualDesconto;
+        case cpValorDesconto:
+            return edtValorDesconto;
+        case cpFrete:
+            return edtFrete;
+        case cpSeguro:
+            return edtSeguro;
+        case cpOutrasDespesas:
+            return edtOutrasDespesas;
+        case cpParcelas:
+            return FSecaoPagamento->Secao().Titulo;
+        }
+        return nullptr;
+    };
+    for (const TFalhaPedido &checagem : ChecagensPedido())
+        Validacao()->Regra(controle(checagem.Campo), checagem.Mensagem, [this, checagem] {
+            TDadosVerificacaoPedido dados;
+            dados.TemFornecedor = fraFornecedor->ItemSelecionado().Id > 0;
+            dados.Itens = Itens();
+            dados.PercentualDesconto = edtPercentualDesconto->text();
+            dados.Encargos = Encargos();
+            dados.Parcelas = Parcelas();
+            return !VerificarPedido(dados, FormatSettings()).contains(checagem);
+        });
+}
+
+void TCompraPedidoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
+{
+    fraFornecedor->setEnabled(!ASomenteLeitura);
+    dtpData->setEnabled(!ASomenteLeitura);
+    chkPrevistoPara->setEnabled(!ASomenteLeitura);
+    edtPrazos->setEnabled(!ASomenteLeitura);
+    btnGerarParcelas->setEnabled(!ASomenteLeitura);
+    edtCondicaoPagamento->setReadOnly(ASomenteLeitura);
+    memObservacao->setReadOnly(ASomenteLeitura);
+    for (TCampoTexto *campo :
+         {edtPercentualDesconto, edtValorDesconto, edtFrete, edtSeguro, edtOutrasDespesas})
+        campo->setReadOnly(ASomenteLeitura);
+    AtualizarCamposPrevisao();
+    FItens->AtualizarBotoes();
+    FParcelas->AtualizarBotoes();
+    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+}
+
+void TCompraPedidoForm::PrepararNovo()
+{
+    TfrmDocumento::PrepararNovo();
+    const QDateTime agora = AgoraDocumento().toLocalTime();
+    dtpData->setDate(agora.date());
+    FHoraPedido = agora.time();
+    dtpPrevistoPara->setDate(agora.date());
+    FocarCampoInicial();
+}
+
+void TCompraPedidoForm::PrepararEdicao()
+{
+    if (!MesmoTextoASCII(FPedidoAtual.Situacao, CSituacaoCompraPedidoRascunho))
+        throw EInvalidOperation(TextosDocumento().SomenteConsulta);
+    TfrmDocumento::PrepararEdicao();
+}
+
+void TCompraPedidoForm::RecusarEdicao()
+{
+    MostrarAviso(this, TextosDocumento().SomenteConsulta);
+}
+
+QString TCompraPedidoForm::TextoSelecao(int ALinha) const
+{
+    const TCompraPedidoItemListagem &linha = Registros().at(ALinha);
+    return Formatar(u"Selecionado: nº %d · %s"_s, linha.Numero, linha.NomeFornecedor);
+}
+
+void TCompraPedidoForm::AposMostrarRegistro(const TCompraPedido &APedido)
+{
+    TfrmDocumento::AposMostrarRegistro(APedido);
+    if (APedido.Id <= 0)
+        return;
+    const TSeloPedido selo = SeloPedido(APedido.Situacao, APedido.Andamento);
+    DefinirSituacao(selo.Texto, TomDoSelo(selo.Tom), selo.Dica);
+}
+
+QList<TCompraPedidoItemListagem> TCompraPedidoForm::ListarRegistros(bool &ATemProximaPagina)
+{
+    static const QStringList situacoes{QString(), CSituacaoCompraPedidoRascunho, CSituacaoCompraPedidoAberto,
+                                       CSituacaoCompraPedidoFinalizado, CSituacaoCompraPedidoEstornado};
+    const TCompraPedidoPagina pagina = FAPI.Listar(PaginaAtual(), TamanhoPagina(), TextoPesquisa(),
+                                                   situacoes.value(IndiceSituacaoConsulta()));
+    ATemProximaPagina = pagina.TemProximaPagina;
+    return pagina.Pedidos;
+}
+
+TCompraPedido TCompraPedidoForm::GravarRegistro(bool AInclusao)
+{
+    const TCompraPedidoGravacao dados = DadosGravacao(AInclusao);
+    return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(FPedidoAtual.Id, dados);
+}
+
+TCompraPedidoGravacao TCompraPedidoForm::DadosGravacao(bool AInclusao) const
+{
+    const TFormatSettings &formato = FormatSettings();
+    TCompraPedidoGravacao dados;
+    dados.IdFornecedor = static_cast<int>(fraFornecedor->ItemSelecionado().Id);
+    dados.PedidoEmUtc = InstanteUtcDeHoraLocal(dtpData->date(), FHoraPedido);
+    if (chkPrevistoPara->isChecked())
+        dados.PrevistoPara = dtpPrevistoPara->date();
+    dados.CondicaoPagamento = Trim(edtCondicaoPagamento->text());
+    dados.Observacao = Trim(memObservacao->toPlainText());
+    dados.FormaDesconto = FFormaDesconto;
+    dados.PercentualDesconto = ValorEditorPedido(edtPercentualDesconto->text(), formato);
+    dados.ValorDesconto = ValorEditorPedido(edtValorDesconto->text(), formato);
+    dados.ValorFrete = ValorEditorPedido(edtFrete->text(), formato);
+    dados.ValorSeguro = ValorEditorPedido(edtSeguro->text(), formato);
+    dados.ValorOutrasDespesas = ValorEditorPedido(edtOutrasDespesas->text(), formato);
+    dados.Versao = AInclusao ? 0 : FPedidoAtual.Versao;
+    for (const TCompraPedidoItem &item : Itens())
+        dados.Itens.append({item.IdProdutoApresentacao, item.QuantidadeApresentacao, item.PrecoUnitario,
+                            item.PrevistoPara, item.Observacao});
+    for (const TCompraPedidoParcela &parcela : Parcelas())
+        dados.Parcelas.append({parcela.VencimentoPrevisto, parcela.ValorPrevisto});
+    return dados;
+}
+
+void TCompraPedidoForm::MostrarRegistro(const TCompraPedido &APedido)
+{
+    FPedidoAtual = APedido;
+    FItens->Lista().Carregar(APedido.Itens);
+    FParcelas->Lista().Carregar(APedido.Parcelas);
+    if (APedido.IdFornecedor > 0) {
+        TItemPesquisa fornecedor;
+        fornecedor.Id = APedido.IdFornecedor;
+        fornecedor.Codigo = QString::number(APedido.IdFornecedor);
+        fornecedor.Descricao = APedido.NomeFornecedor;
+        fornecedor.Complemento = APedido.CPFouCNPJFornecedor;
+        fraFornecedor->DefinirItem(fornecedor);
+    } else {
+        fraFornecedor->Limpar();
+    }
+    const QDateTime data = APedido.PedidoEmUtc.isValid() ? HoraLocalDeInstante(APedido.PedidoEmUtc)
+                                                         : AgoraDocumento().toLocalTime();
+    dtpData->setDate(data.date());
+    FHoraPedido = data.time();
+    chkPrevistoPara->setChecked(APedido.PrevistoPara.isValid());
+    dtpPrevistoPara->setDate(APedido.PrevistoPara.isValid() ? APedido.PrevistoPara : data.date());
+    edtCondicaoPagamento->setText(APedido.CondicaoPagamento);
+    edtPrazos->clear();
+    memObservacao->setPlainText(APedido.Observacao);
+    {
+        const QScopedValueRollback<bool> escrevendo(FAtualizandoDesconto, true);
+        const TFormatSettings &formato = FormatSettings();
+        FFormaDesconto = APedido.Id > 0 ? APedido.FormaDesconto : CFormaDescontoCompraValor;
+        edtPercentualDesconto->setText(APedido.PercentualDesconto.ParaTextoFormatado(4, formato));
+        edtValorDesconto->setText(APedido.ValorDesconto.ParaTextoFormatado(2, formato));
+        edtFrete->setText(APedido.ValorFrete.ParaTextoFormatado(2, formato));
+        edtSeguro->setText(APedido.ValorSeguro.ParaTextoFormatado(2, formato));
+        edtOutrasDespesas->setText(APedido.ValorOutrasDespesas.ParaTextoFormatado(2, formato));
+    }
+    FItens->Atualizar(0);
+    FParcelas->Atualizar(0);
+    AtualizarTotais();
+    AtualizarResumoObservacao();
+    AtualizarAuditoria();
+    AtualizarCamposPrevisao();
+}
+
+void TCompraPedidoForm::LimparEditores()
+{
+    FPedidoAtual = TCompraPedido();
+    FItens->Lista().Limpar();
+    FParcelas->Lista().Limpar();
+    fraFornecedor->Limpar();
+    const QDateTime agora = AgoraDocumento().toLocalTime();
+    dtpData->setDate(agora.date());
+    FHoraPedido = agora.time();
+    chkPrevistoPara->setChecked(false);
+    dtpPrevistoPara->setDate(agora.date());
+    edtCondicaoPagamento->clear();
+    edtPrazos->clear();
+    memObservacao->clear();
+    FFormaDesconto = CFormaDescontoCompraValor;
+    {
+        const QScopedValueRollback<bool> escrevendo(FAtualizandoDesconto, true);
+        for (TCampoTexto *campo :
+             {edtPercentualDesconto, edtValorDesconto, edtFrete, edtSeguro, edtOutrasDespesas})
+            campo->setText(u"0"_s);
+    }
+    FItens->Atualizar();
+    FParcelas->Atualizar();
+    AtualizarTotais();
+    AtualizarResumoObservacao();
+    AtualizarAuditoria();
+    AtualizarCamposPrevisao();
+}
+
+QString TCompraPedidoForm::DescricaoRegistro(const TCompraPedido &APedido) const
+{
+    return Formatar(u"Pedido de compra nº %d"_s, APedido.Numero);
+}
+
+QString TCompraPedidoForm::DescricaoLinha(const TCompraPedidoItemListagem &ALinha) const
+{
+    return Formatar(u"nº %d · %s"_s, ALinha.Numero, ALinha.NomeFornecedor);
+}
+
+TDescontoPedido TCompraPedidoForm::EditoresDesconto() const
+{
+    return {edtPercentualDesconto->text(), edtValorDesconto->text()};
+}
+
+TEncargosPedido TCompraPedidoForm::Encargos() const
+{
+    return {edtValorDesconto->text(), edtFrete->text(), edtSeguro->text(), edtOutrasDespesas->text()};
+}
+
+void TCompraPedidoForm::EscreverDesconto(const QString &APercentual, const QString &AValor)
+{
+    const QScopedValueRollback<bool> escrevendo(FAtualizandoDesconto, true);
+    if (edtPercentualDesconto->text() != APercentual)
+        edtPercentualDesconto->setText(APercentual);
+    if (edtValorDesconto->text() != AValor)
+        edtValorDesconto->setText(AValor);
+}
+
+void TCompraPedidoForm::AtualizarTotais()
+{
+    if (!FItens || !FParcelas)
+        return;
+    const TFormatSettings &formato = FormatSettings();
+    const TNumeroDecimal produtos = ValorProdutosPedido(Itens());
+    if (!FAtualizandoDesconto) {
+        const TDescontoPedido desconto =
+            SincronizarDescontoPedido(EditoresDesconto(), FFormaDesconto, produtos, formato);
+        EscreverDesconto(desconto.Percentual, desconto.Valor);
+    }
+    lblTotaisProdutos->setText(u"Produtos: "_s + TextoValor(produtos));
+    lblTotalPedido->setText(u"TOTAL: "_s + TextoValor(CalcularTotalPedido(produtos, Encargos(), formato)));
+    FSecaoPagamento->AtualizarResumo(FParcelas->Resumo());
+    FSecaoItens->AtualizarResumo(FItens->Resumo());
+    AtualizarResumoItens();
+}
+
+void TCompraPedidoForm::AtualizarResumoItens()
+{
+    const int quantidade = FItens->Lista().QuantidadeLinhas();
+    lblSecaoItensAjuda->setText(
+        quantidade == 0
+            ? u"Nenhum item. Todo pedido precisa de ao menos um."_s
+            : Formatar(u"%d item(ns). A coluna Recebido é preenchida pelas entradas."_s, quantidade));
+    FSecaoItens->AtualizarResumo(FItens->Resumo());
+}
+
+void TCompraPedidoForm::AtualizarResumoObservacao()
+{
+    if (!FSecaoObservacaoRecolhivel)
+        return;
+    FSecaoObservacaoRecolhivel->AtualizarResumo(
+        Trim(memObservacao->toPlainText()).isEmpty() ? u"Não informada"_s : u"Informada"_s);
+}
+
+void TCompraPedidoForm::AtualizarAuditoria()
+{
+    memAuditoria->setPlainText(LinhasAuditoriaPedido(FPedidoAtual).join(u"\n"_s));
+}
+
+void TCompraPedidoForm::AtualizarCamposPrevisao()
+{
+    dtpPrevistoPara->setEnabled(!SomenteLeitura() && chkPrevistoPara->isChecked());
+}
+
+void TCompraPedidoForm::chkPrevistoParaClick()
+{
+    AtualizarCamposPrevisao();
+}
+
+void TCompraPedidoForm::edtPercentualDescontoChange()
+{
+    if (FAtualizandoDesconto)
+        return;
+    FFormaDesconto = CFormaDescontoCompraPercentual;
+    AtualizarTotais();
+}
+
+void TCompraPedidoForm::edtValorDescontoChange()
+{
+    if (FAtualizandoDesconto)
+        return;
+    FFormaDesconto = CFormaDescontoCompraValor;
+    AtualizarTotais();
+}
+
+void TCompraPedidoForm::edtValorChange()
+{
+    if (!FAtualizandoDesconto)
+        AtualizarTotais();
+}
+
+void TCompraPedidoForm::memObservacaoChange()
+{
+    AtualizarResumoObservacao();
+}
+
+void TCompraPedidoForm::btnGerarParcelasClick()
+{
+    if (!Editando() || SomenteLeitura())
+        return;
+    const TNumeroDecimal total =
+        CalcularTotalPedido(ValorProdutosPedido(Itens()), Encargos(), FormatSettings());
+    FParcelas->Lista().Carregar(GerarParcelasPedido(edtPrazos->text(), total, dtpData->date()));
+    FParcelas->Atualizar(0);
+    AtualizarTotais();
+}
+
+void TCompraPedidoForm::btnAdicionarItensClick()
+{
+    FItens->Adicionar();
+}
+
+void TCompraPedidoForm::btnAlterarItensClick()
+{
+    FItens->Alterar();
+}
+
+void TCompraPedidoForm::btnRemoverItensClick()
+{
+    FItens->Remover();
+}
+
+void TCompraPedidoForm::btnAdicionarPagamentoClick()
+{
+    FParcelas->Adicionar();
+}
+
+void TCompraPedidoForm::btnAlterarPagamentoClick()
+{
+    FParcelas->Alterar();
+}
+
+void TCompraPedidoForm::btnRemoverPagamentoClick()
+{
+    FParcelas->Remover();
+}
+
+void TCompraPedidoForm::btnAcaoDocumentoClick()
+{
+    const TCompraPedido *mostrado = RegistroMostrado();
+    if (!mostrado || !EstadoBotao(bcAcao).Habilitada || Processando())
+        return;
+    if (mostrado->Situacao == CSituacaoCompraPedidoRascunho) {
+        ExecutarAcaoDocumento(
+            btnAcaoDocumento,
+            Formatar(u"Liberar o pedido de compra nº %d?"_s, mostrado->Numero) +
+                u"\r\n\r\nDepois de liberado ele não poderá ser alterado. Uma mudança de escopo exigirá um "
+                u"pedido complementar."_s,
+            [this](const TCompraPedido &APedido) { return FAPI.Liberar(APedido.Id, APedido.Versao); },
+            QString());
+        return;
+    }
+    Finalizar(*mostrado);
+}
+
+void TCompraPedidoForm::Finalizar(const TCompraPedido &APedido)
+{
+    QString pergunta;
+    QString motivo;
+    switch (FinalizacaoPedido(APedido.Andamento)) {
+    case fpRecusada:
+        throw EInvalidOperation(CMensagemFinalizacaoSemEntrada);
+    case fpComMotivo:
+        if (!PedirTexto(this, u"Finalizar pedido"_s, u"Ainda há quantidade não recebida. Informe o motivo:"_s,
+                        motivo))
+            return;
+        motivo = ExigirMotivo(motivo, CMensagemMotivoFinalizacao);
+        break;
+    case fpConfirmacao:
+        pergunta = Formatar(u"Finalizar o pedido de compra nº %d?"_s, APedido.Numero);
+        break;
+    }
+    ExecutarAcaoDocumento(
+        btnAcaoDocumento, pergunta,
+        [this, motivo](const TCompraPedido &APedido) {
+            return FAPI.Finalizar(APedido.Id, APedido.Versao, motivo);
+        },
+        QString());
+}
+
+void TCompraPedidoForm::btnEstornarClick()
+{
+    const TCompraPedido *mostrado = RegistroMostrado();
+    if (!mostrado || !EstadoBotao(bcEstornar).Habilitada || Processando())
+        return;
+    QString motivo;
+    if (!PedirTexto(this, u"Estornar pedido"_s, u"Informe o motivo do estorno:"_s, motivo))
+        return;
+    motivo = ExigirMotivo(motivo, CMensagemMotivoEstorno);
+    ExecutarAcaoDocumento(
+        btnEstornar, QString(),
+        [this, motivo](const TCompraPedido &APedido) {
+            return FAPI.Estornar(APedido.Id, APedido.Versao, motivo);
+        },
+        QString());
+}
+
+void TCompraPedidoForm::btnDuplicarClick()
+{
+    const TCompraPedido *mostrado = RegistroMostrado();
+    if (!mostrado || !EstadoBotao(bcDuplicar).Habilitada || Processando())
+        return;
+    const qint64 id = mostrado->Id;
+    if (!Confirmar(this, Formatar(u"Criar um novo rascunho com os mesmos itens do pedido nº %d?"_s,
+                                  mostrado->Numero)))
+        return;
+    AbrirDocumentoRespondidoEmEdicao([this, id] { return FAPI.Duplicar(id); });
+}
