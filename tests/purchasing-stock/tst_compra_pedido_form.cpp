@@ -204,6 +204,9 @@ struct TCasoParcelas
     QString Prazos;
     QStringList Esperadas;
     QString Mensagem;
+    QStringList Ultima = {}; // the grid's last row, when generated
+    QString Desconto = {};   // typed in the value before generating
+    QString Frete = {};
 };
 
 struct TCasoVerificacao
@@ -250,6 +253,8 @@ struct TCasoAcao
     QStringList Conversa; // every window the person saw, in order
     QByteArray Alvo;      // the request sent; empty: none
     QByteArray Corpo;
+    bool EmEdicao = false;       // the order answered is opened for editing
+    QStringList Permissoes = {}; // none: an administrator
 };
 
 struct TCasoAuditoria
@@ -665,10 +670,20 @@ private Q_SLOTS:
     void gerarParcelas_data()
     {
         QTest::addColumn<TCasoParcelas>("caso");
-        QTest::newRow("30/60/90 sobre 100,00") << TCasoParcelas{
-            false, u"30/60/90"_s, {u"2027-01-09 33.33"_s, u"2027-02-08 33.33"_s, u"2027-03-10 33.34"_s}, {}};
+        QTest::newRow("30/60/90 sobre 100,00")
+            << TCasoParcelas{false,
+                             u"30/60/90"_s,
+                             {u"2027-01-09 33.33"_s, u"2027-02-08 33.33"_s, u"2027-03-10 33.34"_s},
+                             {},
+                             {u"3"_s, u"10/03/2027"_s, Num(u"33,34"_s)}};
+        QTest::newRow("0: o total com o frete na data do pedido") << TCasoParcelas{
+            false, u"0"_s,   {u"2026-12-10 105.5"_s}, {}, {u"1"_s, u"10/12/2026"_s, Num(u"105,50"_s)},
+            {},    u"5,50"_s};
         QTest::newRow("prazo inválido") << TCasoParcelas{
             false, u"30/x"_s, {u"2026-12-25 100"_s}, u"O prazo \"x\" não é um número de dias válido."_s};
+        QTest::newRow("desconto igual aos produtos") << TCasoParcelas{
+            false, u"30"_s, {u"2026-12-25 100"_s}, u"Informe os itens antes de gerar as parcelas."_s,
+            {},    u"100"_s};
         QTest::newRow("sem itens") << TCasoParcelas{
             true, u"30"_s, {}, u"Informe os itens antes de gerar as parcelas."_s};
     }
@@ -687,16 +702,20 @@ private Q_SLOTS:
             AbrirPedido();
             Editar();
         }
+        if (!caso.Desconto.isEmpty())
+            Digitar(FPagina->edtValorDesconto, Num(caso.Desconto));
+        if (!caso.Frete.isEmpty())
+            Digitar(FPagina->edtFrete, Num(caso.Frete));
         FPagina->FSecaoPagamento->Recolhivel()->Expandir();
         Digitar(FPagina->edtPrazos, caso.Prazos);
         const QStringList conversa = Conversa(*dialogos, [&] { FPagina->btnGerarParcelasClick(); });
         QCOMPARE(conversa,
                  caso.Mensagem.isEmpty() ? QStringList() : QStringList{u"erro: "_s + caso.Mensagem});
         QCOMPARE(Parcelas(FPagina->Parcelas()), caso.Esperadas);
-        if (caso.Mensagem.isEmpty()) {
-            QCOMPARE(LinhaDaGrade(GradeParcelas(), 2),
-                     (QStringList{u"3"_s, u"10/03/2027"_s, Num(u"33,34"_s)}));
-            QCOMPARE(FPagina->FSecaoPagamento->Resumo()->text(), u"3 parcela(s)"_s);
+        if (!caso.Ultima.isEmpty()) {
+            QCOMPARE(LinhaDaGrade(GradeParcelas(), GradeParcelas()->rowCount() - 1), caso.Ultima);
+            QCOMPARE(FPagina->FSecaoPagamento->Resumo()->text(),
+                     QString::number(caso.Esperadas.size()) + u" parcela(s)"_s);
         }
     }
 
@@ -894,7 +913,19 @@ private Q_SLOTS:
                          {{}},
                          {u"pergunta: Criar um novo rascunho com os mesmos itens do pedido nº 17?"_s},
                          rota + "duplicar",
-                         "{}"};
+                         "{}",
+                         true};
+        // May create orders but not change them: the new draft is only shown.
+        QTest::newRow("duplicar sem direito de alterar")
+            << TCasoAcao{"A",
+                         "PARCIAL",
+                         TBotaoPedido::Duplicar,
+                         {{}},
+                         {u"pergunta: Criar um novo rascunho com os mesmos itens do pedido nº 17?"_s},
+                         rota + "duplicar",
+                         "{}",
+                         false,
+                         {u"COMPRA_PEDIDO.CRIAR"_s}};
         QTest::newRow("duplicar, não")
             << TCasoAcao{"F",
                          "PARCIAL",
@@ -912,7 +943,7 @@ private Q_SLOTS:
         TPedidoServidor pedido;
         pedido.Situacao = caso.Situacao;
         pedido.Andamento = caso.Andamento;
-        Abrir(pedido);
+        Abrir(pedido, caso.Permissoes, caso.Permissoes.isEmpty());
         const bool duplicar = caso.Botao == TBotaoPedido::Duplicar;
         TPedidoServidor resposta = Depois(pedido,
                                           caso.Situacao == "R"                   ? "A"
@@ -984,14 +1015,10 @@ private Q_SLOTS:
         QCOMPARE(Escritas(), QStringList{QString::fromLatin1("POST " + caso.Alvo + ' ' + caso.Corpo)});
         QCOMPARE(FPagina->RegistroAtual()->Situacao, QString::fromLatin1(resposta.Situacao));
         QCOMPARE(FPagina->VersaoLida(), resposta.Versao);
-        if (duplicar) {
-            QCOMPARE(FPagina->EstadoCrud(), ecEditando);
-            QVERIFY(!FPagina->SomenteLeitura());
-            QCOMPARE(FPagina->TextoIdentificacao(), u"Pedido de compra nº 18"_s);
-        } else {
-            QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
-            QVERIFY(FPagina->SomenteLeitura());
-        }
+        QCOMPARE(FPagina->EstadoCrud(), caso.EmEdicao ? ecEditando : ecVisualizando);
+        QCOMPARE(FPagina->SomenteLeitura(), !caso.EmEdicao);
+        QCOMPARE(FPagina->TextoIdentificacao(),
+                 duplicar ? u"Pedido de compra nº 18"_s : u"Pedido de compra nº 17"_s);
     }
 
     // A stored line of boxes whose presentation the product no longer offers opens in the line dialog as
