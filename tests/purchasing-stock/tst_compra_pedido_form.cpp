@@ -592,7 +592,8 @@ private Q_SLOTS:
         QCOMPARE(FPagina->EstadoCrud(), ecNavegando);
     }
 
-    // A released order is only looked at: Editar says why and the page stays as it was.
+    // A released order is only looked at: Editar says why and the page stays as it was, nothing on the card
+    // open to a change.
     void liberadoSomenteConsulta()
     {
         TDialogosRoteirizadosInstalados dialogos;
@@ -606,6 +607,25 @@ private Q_SLOTS:
         QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
         QVERIFY(FPagina->SomenteLeitura());
         QCOMPARE(Escritas(), QStringList());
+        // Nothing on the card takes a change.
+        const QList<QWidget *> desligados{FPagina->FSecaoItens->btnAdicionar(),
+                                          FPagina->FSecaoItens->btnAlterar(),
+                                          FPagina->FSecaoItens->btnRemover(),
+                                          FPagina->FSecaoPagamento->btnAdicionar(),
+                                          FPagina->btnGerarParcelas,
+                                          FPagina->edtPrazos,
+                                          FPagina->fraFornecedor,
+                                          FPagina->dtpData};
+        for (const QWidget *controle : desligados)
+            QVERIFY2(!controle->isEnabled(), qPrintable(controle->objectName()));
+        for (const TCampoTexto *campo :
+             {FPagina->edtPercentualDesconto, FPagina->edtValorDesconto, FPagina->edtFrete,
+              FPagina->edtSeguro, FPagina->edtOutrasDespesas, FPagina->edtCondicaoPagamento})
+            QVERIFY2(campo->isReadOnly(), qPrintable(campo->objectName()));
+        QTest::keyClick(FPagina->chkPrevistoPara, Qt::Key_Space);
+        QTest::mouseClick(FPagina->chkPrevistoPara, Qt::LeftButton);
+        QVERIFY(!FPagina->chkPrevistoPara->isChecked());
+        QVERIFY(!FPagina->dtpPrevistoPara->isEnabled());
     }
 
     // The discount follows the editor typed last: 10 % of 200,00; a line of 100,00 keeps the 10 %; 15,00
