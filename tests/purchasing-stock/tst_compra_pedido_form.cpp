@@ -211,9 +211,10 @@ struct TCasoParcelas
 
 struct TCasoVerificacao
 {
-    QByteArray Parcela; // the stored instalment's value, on products of 200,00
-    QString Desconto;   // typed in the value (empty: as stored)
-    QString Marcas;     // empty: saved
+    QByteArray Parcela;       // the stored instalment's value, on products of 200,00
+    QString Desconto;         // typed in the value (empty: as stored)
+    QString Marcas;           // empty: saved
+    bool SemParcelas = false; // the stored instalment removed first
 };
 
 struct TCasoBotoes
@@ -756,6 +757,7 @@ private Q_SLOTS:
             u"lblSecaoPagamentoTitulo: A soma das parcelas previstas deve ser igual ao total "
             u"do pedido."_s};
         QTest::newRow("soma igual ao total") << TCasoVerificacao{"200.00", {}, {}};
+        QTest::newRow("nenhuma parcela") << TCasoVerificacao{"150.00", {}, {}, true};
     }
 
     void verificacoesEmOrdem()
@@ -772,10 +774,20 @@ private Q_SLOTS:
         Editar();
         if (!caso.Desconto.isEmpty())
             Digitar(FPagina->edtValorDesconto, Num(caso.Desconto));
+        if (caso.SemParcelas) {
+            FPagina->FSecaoPagamento->Recolhivel()->Expandir();
+            GradeParcelas()->setCurrentCell(0, 0);
+            dialogos->ResponderSim();
+            FPagina->FSecaoPagamento->btnRemover()->click();
+            QCOMPARE(dialogos->Chamadas().last().Texto, u"Remover a parcela selecionada?"_s);
+        }
         Marcar();
         TeclaPagina(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(MarcasComMensagens(FPagina.get()), caso.Marcas);
-        QCOMPARE(Escritas().size(), caso.Marcas.isEmpty() ? 1 : 0);
+        const QStringList escritas = Escritas();
+        QCOMPARE(escritas.size(), caso.Marcas.isEmpty() ? 1 : 0);
+        if (caso.SemParcelas)
+            QVERIFY2(escritas.at(0).endsWith(u"\"parcelas\":[]}"_s), qPrintable(escritas.at(0)));
         QCOMPARE(FPagina->EstadoCrud(), caso.Marcas.isEmpty() ? ecVisualizando : ecEditando);
     }
 
@@ -1033,6 +1045,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(Escritas(), QStringList{QString::fromLatin1("POST " + caso.Alvo + ' ' + caso.Corpo)});
+        QCOMPARE(Novas().last().Alvo, QByteArray("/v1/compras/pedidos?pagina=1&tamanho_pagina=50"));
         QCOMPARE(FPagina->RegistroAtual()->Situacao, QString::fromLatin1(resposta.Situacao));
         QCOMPARE(FPagina->VersaoLida(), resposta.Versao);
         QCOMPARE(FPagina->EstadoCrud(), caso.EmEdicao ? ecEditando : ecVisualizando);
