@@ -73,6 +73,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1424,6 +1425,26 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
                  },
                  [&](QDialog *ADialogo) {
                      ATeste.ConferirDisposicao(u"resultados"_s, ADialogo, ClasseDe(ADialogo));
+                 });
+         }},
+        {"motivo pedido",
+         [](T &ATeste) {
+             // The longest question a reason is asked with, a reason typed: the line takes the keys.
+             QString motivo;
+             ATeste.ConduzirModal(
+                 [&] {
+                     PedirTexto(ATeste.FJanela.get(), u"Finalizar pedido"_s,
+                                u"Ainda há quantidade não recebida. Informe o motivo:"_s, motivo);
+                 },
+                 [&](QDialog *ADialogo) {
+                     QApplication::setActiveWindow(ADialogo);
+                     QVERIFY(QTest::qWaitForWindowActive(ADialogo));
+                     auto *linha = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                     QVERIFY2(linha && ADialogo->isAncestorOf(linha), qPrintable(Descrever(Foco())));
+                     QTest::keyClicks(linha, u"Fornecedor encerrou a linha"_s);
+                     QCOMPARE(static_cast<QInputDialog *>(ADialogo)->textValue(),
+                              u"Fornecedor encerrou a linha"_s);
+                     ATeste.ConferirDisposicao(u"digitado"_s, ADialogo, u"PedirTexto"_s);
                  });
          }},
     };
