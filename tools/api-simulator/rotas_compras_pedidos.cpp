@@ -23,6 +23,7 @@ constexpr std::int64_t GPrimeiroIdDemonstracao = 2900000001;
 // numbers of 10^-scale: quantities 6, prices 4, money 2.
 struct TLinhaCompraSimulada
 {
+    std::int64_t Id = 0;
     int IdProduto = 0;
     std::string CodigoInterno;
     std::string DescricaoProduto;
@@ -100,6 +101,7 @@ struct TComprasSimuladas
     std::int64_t UltimoId = GPrimeiroId - 1;
     std::int64_t UltimoIdDemonstracao = GPrimeiroIdDemonstracao - 1;
     std::int64_t UltimoNumero = 0;
+    std::int64_t UltimoIdItem = GPrimeiroId - 1;
     std::vector<TPedidoCompraSimulado> Pedidos;
 };
 
@@ -140,7 +142,8 @@ TJSON PedidoJSON(TEstadoSimulador &AEstado, const TPedidoCompraSimulado &APedido
         Fornecedor(AEstado, APedido.IdEmpresa, APedido.IdFornecedor, pessoas);
     TJSON itens = TJSON::array();
     for (const TLinhaCompraSimulada &linha : APedido.Itens)
-        itens.push_back(TJSON{{"sequencia", int(itens.size()) + 1},
+        itens.push_back(TJSON{{"id_compra_pedido_item", linha.Id},
+                              {"sequencia", int(itens.size()) + 1},
                               {"id_produto", linha.IdProduto},
                               {"codigo_interno", linha.CodigoInterno},
                               {"descricao_produto", linha.DescricaoProduto},
@@ -301,6 +304,9 @@ void AplicarCorpo(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, con
     novo.Itens.clear();
     for (const TJSON &item : ACorpo["itens"])
         novo.Itens.push_back(LinhaDoCorpo(produtos, item));
+    // Only a draft changes, and nothing of a draft was received: its lines may take new ids.
+    for (TLinhaCompraSimulada &linha : novo.Itens)
+        linha.Id = ++Compras(AEstado).UltimoIdItem;
     novo.Parcelas.clear();
     for (const TJSON &parcela : ACorpo["parcelas"]) {
         if (!parcela.is_object())
@@ -583,8 +589,10 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                     novo.AlteradoEm = base.AlteradoEm;
                     novo.Versao = 1;
                     // Nothing of the new draft was received, and its instalments are agreed afresh.
-                    for (TLinhaCompraSimulada &linha : novo.Itens)
+                    for (TLinhaCompraSimulada &linha : novo.Itens) {
+                        linha.Id = ++Compras(AEstado).UltimoIdItem;
                         linha.Recebida = 0;
+                    }
                     ResponderJSON(AResposta, PedidoJSON(AEstado, novo), 201);
                 });
 
@@ -702,4 +710,46 @@ void RegistrarRotasComprasPedidos(TRotasSimulador &ARotas)
 {
     CarregarDemonstracao(ARotas.Estado());
     RegistrarRotas(ARotas);
+}
+
+std::vector<TItemPedidoCompraReferenciaSimulado> ItensPedidosCompraSimulados(TEstadoSimulador &AEstado,
+                                                                             int AIdEmpresa, int AIdUnidade)
+{
+    std::vector<TItemPedidoCompraReferenciaSimulado> itens;
+    for (const TPedidoCompraSimulado &pedido : Compras(AEstado).Pedidos) {
+        if (pedido.IdEmpresa != AIdEmpresa || pedido.IdUnidade != AIdUnidade)
+            continue;
+        int sequencia = 0;
+        for (const TLinhaCompraSimulada &linha : pedido.Itens)
+            itens.push_back({.Id = linha.Id,
+                             .IdPedido = pedido.Id,
+                             .NumeroPedido = pedido.Numero,
+                             .PedidoEm = pedido.PedidoEm,
+                             .Situacao = pedido.Situacao,
+                             .IdFornecedor = pedido.IdFornecedor,
+                             .Sequencia = ++sequencia,
+                             .IdProduto = linha.IdProduto,
+                             .IdApresentacao = linha.IdApresentacao,
+                             .Fator = linha.Fator,
+                             .Preco = linha.Preco,
+                             .PedidaBase = linha.Base,
+                             .RecebidaBase = linha.Recebida});
+    }
+    return itens;
+}
+
+void ReceberItemPedidoCompraSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdUnidade,
+                                     std::int64_t AIdItem, std::int64_t ABase)
+{
+    for (TPedidoCompraSimulado &pedido : Compras(AEstado).Pedidos)
+        if (pedido.IdEmpresa == AIdEmpresa && pedido.IdUnidade == AIdUnidade)
+            for (TLinhaCompraSimulada &linha : pedido.Itens)
+                if (linha.Id == AIdItem) {
+                    // A reversal never takes back more than was received.
+                    linha.Recebida = std::max<std::int64_t>(0, linha.Recebida + ABase);
+                    pedido.AlteradoEm = AEstado.Agora();
+                    ++pedido.Versao;
+                    return;
+                }
+    throw std::runtime_error("Item de pedido de compra " + std::to_string(AIdItem) + " não encontrado.");
 }
