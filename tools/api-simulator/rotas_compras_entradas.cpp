@@ -25,13 +25,6 @@ constexpr std::int64_t GPrimeiroId = 3000000001;
 constexpr std::int64_t GPrimeiroIdDemonstracao = 2900000001;
 
 // Amounts are whole numbers of 10^-scale: quantities 6, prices 4, money 2, rates 6.
-struct TUsuarioAcaoEntrada
-{
-    int Id = 0;
-    std::string Nome;
-    TInstanteSimulador Em;
-};
-
 struct TItemEntradaSimulado
 {
     std::int64_t Id = 0;
@@ -115,7 +108,7 @@ struct TEntradaSimulada
     std::string Situacao = "P";
     TInstanteSimulador RecebidoEm;
     std::string Observacao, MotivoEstorno;
-    TUsuarioAcaoEntrada Criacao, Finalizacao, Conferencia, Estorno;
+    TUsuarioAcaoSimulada Criacao, Finalizacao, Conferencia, Estorno;
     TInstanteSimulador AlteradoEm;
     std::int64_t Versao = 1;
     std::vector<TItemEntradaSimulado> Itens;
@@ -161,27 +154,7 @@ TJSON IdOuNulo(std::int64_t AId)
     return AId > 0 ? TJSON(AId) : TJSON(nullptr);
 }
 
-TJSON InstanteOuNulo(const TUsuarioAcaoEntrada &AAcao)
-{
-    return AAcao.Id > 0 ? TJSON(TextoInstanteUtcSimulador(AAcao.Em)) : TJSON(nullptr);
-}
-
-TUsuarioAcaoEntrada Acao(TEstadoSimulador &AEstado, int AIdUsuario)
-{
-    const TUsuarioSimulado *usuario = AEstado.UsuarioPorId(AIdUsuario);
-    return {AIdUsuario, usuario ? usuario->NomeExibicao : std::string(), AEstado.Agora()};
-}
-
 // --- Reading the body.
-
-std::int64_t Decimal(const TJSON &AObjeto, const char *ANome, int ACasas)
-{
-    LerDecimal(AObjeto, ANome, std::size_t(ACasas));
-    const auto valor = LerDecimalEscalado(AObjeto, ANome, ACasas);
-    if (!valor)
-        throw Invalido("CAMPO_INVALIDO", std::string("Campo inválido: ") + ANome + ".");
-    return *valor;
-}
 
 // A text member the client may leave out (or send as null): empty.
 std::string TextoOpcional(const TJSON &AObjeto, const char *ANome)
@@ -221,28 +194,6 @@ TJSON Lista(const TJSON &AObjeto, const char *ANome, bool AObrigatoria)
     return *membro;
 }
 
-bool DiaValido(const std::string &ATexto)
-{
-    if (ATexto.size() != 10 || ATexto[4] != '-' || ATexto[7] != '-')
-        return false;
-    const auto numero = [&ATexto](std::size_t AInicio, std::size_t ATamanho) {
-        return std::atoi(ATexto.substr(AInicio, ATamanho).c_str());
-    };
-    return std::chrono::year_month_day{std::chrono::year(numero(0, 4)),
-                                       std::chrono::month(unsigned(numero(5, 2))),
-                                       std::chrono::day(unsigned(numero(8, 2)))}
-        .ok();
-}
-
-// "yyyy-mm-dd" or, when not AObrigatoria, null/absent for none.
-std::string Dia(const TJSON &AObjeto, const char *ANome, bool AObrigatoria)
-{
-    const std::string texto = AObrigatoria ? LerTexto(AObjeto, ANome) : TextoOpcional(AObjeto, ANome);
-    if ((texto.empty() && !AObrigatoria) || DiaValido(texto))
-        return texto;
-    throw Invalido("CAMPO_INVALIDO", std::string("Campo inválido: ") + ANome + ".");
-}
-
 TInstanteSimulador Instante(const TJSON &AObjeto, const char *ANome)
 {
     const auto instante = LerInstanteUtcSimulador(LerTexto(AObjeto, ANome));
@@ -263,7 +214,7 @@ TJSON LotesDoCorpo(const TJSON &AItem)
                               {"codigo_lote", codigo},
                               {"fabricado_em", TextoOuNulo(TextoOpcional(lote, "fabricado_em"))},
                               {"valido_ate", TextoOuNulo(TextoOpcional(lote, "valido_ate"))},
-                              {"quantidade_base", D(Decimal(lote, "quantidade_base", 6), 6)}});
+                              {"quantidade_base", D(LerDecimalExigido(lote, "quantidade_base", 6), 6)}});
     }
     return lotes;
 }
@@ -342,7 +293,7 @@ TItemEntradaSimulado ItemDoCorpo(TEstadoSimulador &AEstado, const TEntradaSimula
     const TProdutoReferenciaSimulado *produto =
         ApresentacaoCompravel(AReferencias, LerInteiro(AItem, "id_produto_apresentacao"), apresentacao);
     item.IdApresentacao = apresentacao->Id;
-    item.Quantidade = Decimal(AItem, "quantidade_apresentacao", 6);
+    item.Quantidade = LerDecimalExigido(AItem, "quantidade_apresentacao", 6);
     if (item.Quantidade <= 0)
         throw Invalido("QUANTIDADE_INVALIDA",
                        "A quantidade de " + produto->Descricao + " deve ser maior que zero.");
@@ -371,9 +322,12 @@ TItemEntradaSimulado ItemDoCorpo(TEstadoSimulador &AEstado, const TEntradaSimula
 
 TTributoSimulado TributoDoCorpo(const TJSON &ATributo)
 {
-    TTributoSimulado tributo{LerTexto(ATributo, "tipo_tributo"),    LerTexto(ATributo, "codigo_situacao"),
-                             Decimal(ATributo, "base_calculo", 2),  Decimal(ATributo, "aliquota", 6),
-                             Decimal(ATributo, "valor_tributo", 2), Decimal(ATributo, "valor_credito", 2)};
+    TTributoSimulado tributo{LerTexto(ATributo, "tipo_tributo"),
+                             LerTexto(ATributo, "codigo_situacao"),
+                             LerDecimalExigido(ATributo, "base_calculo", 2),
+                             LerDecimalExigido(ATributo, "aliquota", 6),
+                             LerDecimalExigido(ATributo, "valor_tributo", 2),
+                             LerDecimalExigido(ATributo, "valor_credito", 2)};
     if (tributo.Tipo != "IPI" && tributo.Tipo != "ICMS" && tributo.Tipo != "ICMS_ST")
         throw Invalido("CAMPO_INVALIDO", "Campo inválido: tipo_tributo.");
     return tributo;
@@ -394,15 +348,15 @@ TLinhaDocumentoSimulada LinhaDocumentoDoCorpo(const TEntradaSimulada &AEntrada,
     linha.DescricaoFornecedor = LerTexto(AItem, "descricao_fornecedor");
     linha.GTIN = LerTexto(AItem, "gtin");
     linha.UnidadeFornecedor = LerTexto(AItem, "unidade_fornecedor");
-    linha.Quantidade = Decimal(AItem, "quantidade_documento", 6);
+    linha.Quantidade = LerDecimalExigido(AItem, "quantidade_documento", 6);
     if (linha.Quantidade <= 0)
         throw Invalido("QUANTIDADE_INVALIDA",
                        "A quantidade de cada item do documento deve ser maior que zero.");
-    linha.Preco = Decimal(AItem, "preco_unitario", 4);
-    linha.Desconto = Decimal(AItem, "valor_desconto", 2);
-    linha.Frete = Decimal(AItem, "valor_frete", 2);
-    linha.Seguro = Decimal(AItem, "valor_seguro", 2);
-    linha.Outras = Decimal(AItem, "valor_outras_despesas", 2);
+    linha.Preco = LerDecimalExigido(AItem, "preco_unitario", 4);
+    linha.Desconto = LerDecimalExigido(AItem, "valor_desconto", 2);
+    linha.Frete = LerDecimalExigido(AItem, "valor_frete", 2);
+    linha.Seguro = LerDecimalExigido(AItem, "valor_seguro", 2);
+    linha.Outras = LerDecimalExigido(AItem, "valor_outras_despesas", 2);
     linha.CFOP = LerTexto(AItem, "cfop");
     linha.NCM = TextoOpcional(AItem, "ncm");
     linha.CEST = TextoOpcional(AItem, "cest");
@@ -412,13 +366,14 @@ TLinhaDocumentoSimulada LinhaDocumentoDoCorpo(const TEntradaSimulada &AEntrada,
     for (const TJSON &tributo : Lista(AItem, "tributos", true))
         linha.Tributos.push_back(TributoDoCorpo(tributo));
     for (const TJSON &lote : Lista(AItem, "lotes", false)) {
-        TLoteDocumentoSimulado lido{LerTexto(lote, "codigo_lote"), Decimal(lote, "quantidade_lote", 6),
-                                    Dia(lote, "fabricado_em", false), Dia(lote, "valido_ate", false)};
+        TLoteDocumentoSimulado lido{
+            LerTexto(lote, "codigo_lote"), LerDecimalExigido(lote, "quantidade_lote", 6),
+            LerDiaSimulador(lote, "fabricado_em", false), LerDiaSimulador(lote, "valido_ate", false)};
         linha.Lotes.push_back(std::move(lido));
     }
     for (const TJSON &vinculo : Lista(AItem, "vinculos", false)) {
         const TVinculoSimulado lido{LerInteiro(vinculo, "sequencia_item_entrada"),
-                                    Decimal(vinculo, "quantidade_base", 6)};
+                                    LerDecimalExigido(vinculo, "quantidade_base", 6)};
         if (lido.SequenciaEntrada < 1 || std::size_t(lido.SequenciaEntrada) > AEntrada.Itens.size())
             throw Invalido("VINCULO_INVALIDO", "O vínculo aponta para um item da entrada que não existe.");
         const TApresentacaoReferenciaSimulada *recebida = nullptr;
@@ -512,18 +467,19 @@ TDocumentoSimulado DocumentoDoCorpo(const TEntradaSimulada &AEntrada, const TRef
                                      documento.Chave.find_first_not_of("0123456789") != std::string::npos))
         throw Invalido("CHAVE_ACESSO_INVALIDA", "A chave de acesso deve ter 44 dígitos.");
     documento.EmitidoEm = Instante(ADocumento, "emitido_em_utc");
-    documento.Frete = Decimal(ADocumento, "valor_frete", 2);
-    documento.Seguro = Decimal(ADocumento, "valor_seguro", 2);
-    documento.Desconto = Decimal(ADocumento, "valor_desconto", 2);
-    documento.Outras = Decimal(ADocumento, "valor_outras_despesas", 2);
+    documento.Frete = LerDecimalExigido(ADocumento, "valor_frete", 2);
+    documento.Seguro = LerDecimalExigido(ADocumento, "valor_seguro", 2);
+    documento.Desconto = LerDecimalExigido(ADocumento, "valor_desconto", 2);
+    documento.Outras = LerDecimalExigido(ADocumento, "valor_outras_despesas", 2);
     documento.SemPagamento = LerLogico(ADocumento, "sem_pagamento");
     documento.Observacao = LerTexto(ADocumento, "observacao");
     for (const TJSON &item : Lista(ADocumento, "itens", true))
         documento.Itens.push_back(LinhaDocumentoDoCorpo(AEntrada, AReferencias, item));
     std::int64_t parcelas = 0;
     for (const TJSON &parcela : Lista(ADocumento, "parcelas", true)) {
-        TParcelaDocumentoSimulada lida{LerTexto(parcela, "numero_parcela"), Dia(parcela, "vencimento", true),
-                                       Decimal(parcela, "valor_parcela", 2)};
+        TParcelaDocumentoSimulada lida{LerTexto(parcela, "numero_parcela"),
+                                       LerDiaSimulador(parcela, "vencimento", true),
+                                       LerDecimalExigido(parcela, "valor_parcela", 2)};
         if (lida.Valor <= 0)
             throw Invalido("PARCELA_INVALIDA", "O valor de cada parcela deve ser maior que zero.");
         parcelas += lida.Valor;
@@ -638,8 +594,8 @@ TJSON DocumentoJSON(const TEntradaSimulada &AEntrada, const TReferenciasEntrada 
                  {"nome_usuario_estorno", AEntrada.Estorno.Nome},
                  {"criado_em_utc", TextoInstanteUtcSimulador(AEntrada.Criacao.Em)},
                  {"alterado_em_utc", TextoInstanteUtcSimulador(AEntrada.AlteradoEm)},
-                 {"finalizado_em_utc", InstanteOuNulo(AEntrada.Finalizacao)},
-                 {"estornado_em_utc", InstanteOuNulo(AEntrada.Estorno)},
+                 {"finalizado_em_utc", InstanteAcaoOuNulo(AEntrada.Finalizacao)},
+                 {"estornado_em_utc", InstanteAcaoOuNulo(AEntrada.Estorno)},
                  {"versao", AEntrada.Versao},
                  {"itens", std::move(itens)},
                  {"parcelas", std::move(parcelas)}};
@@ -651,6 +607,24 @@ const TPessoaReferenciaSimulada *Fornecedor(const std::vector<TPessoaReferenciaS
         if (pessoa.Id == AId && pessoa.Fornecedor)
             return &pessoa;
     return nullptr;
+}
+
+// The product of a received or pending line, as both answer it: ids, codes, unit and tracing.
+void AcrescentarProduto(TJSON &ALinha, int AIdProduto, int AIdApresentacao,
+                        const TProdutoReferenciaSimulado *AProduto,
+                        const TApresentacaoReferenciaSimulada *AApresentacao)
+{
+    ALinha["id_produto"] = AIdProduto;
+    ALinha["codigo_interno"] = AProduto ? AProduto->CodigoInterno : std::string();
+    ALinha["descricao_produto"] = AProduto ? AProduto->Descricao : std::string();
+    ALinha["id_produto_apresentacao"] = AIdApresentacao;
+    ALinha["descricao_apresentacao"] = AProduto ? AApresentacao->Descricao : std::string();
+    ALinha["sigla_unidade_medida"] = AProduto ? AApresentacao->SiglaUnidadeMedida : std::string();
+    ALinha["casas_decimais_quantidade"] = AProduto ? AApresentacao->CasasDecimaisQuantidade : 0;
+    ALinha["controla_estoque"] = AProduto && AProduto->ControlaEstoque;
+    ALinha["controla_lote"] = AProduto && AProduto->ControlaLote;
+    ALinha["controla_validade"] = AProduto && AProduto->ControlaValidade;
+    ALinha["controla_numero_serie"] = AProduto && AProduto->ControlaNumeroSerie;
 }
 
 TJSON EntradaJSON(TEstadoSimulador &AEstado, const TEntradaSimulada &AEntrada)
@@ -682,34 +656,24 @@ TJSON EntradaJSON(TEstadoSimulador &AEstado, const TEntradaSimulada &AEntrada)
                                          });
         const bool comPedido = item.IdItemPedido > 0 && pedido != pedidos.end();
         const std::int64_t fator = produto ? Fator(*apresentacao) : 0;
-        itens.push_back(
-            TJSON{{"id_compra_entrada_item", item.Id},
-                  {"sequencia", int(i) + 1},
-                  {"id_compra_pedido_item", comPedido ? TJSON(pedido->Id) : TJSON(nullptr)},
-                  {"id_compra_pedido", comPedido ? TJSON(pedido->IdPedido) : TJSON(nullptr)},
-                  {"numero_pedido", comPedido ? TJSON(pedido->NumeroPedido) : TJSON(nullptr)},
-                  {"id_local_estoque", item.IdLocal},
-                  {"codigo_local_estoque", local ? local->Codigo : std::string()},
-                  {"descricao_local_estoque", local ? local->Descricao : std::string()},
-                  {"id_produto", produto ? produto->Id : 0},
-                  {"codigo_interno", produto ? produto->CodigoInterno : std::string()},
-                  {"descricao_produto", produto ? produto->Descricao : std::string()},
-                  {"id_produto_apresentacao", item.IdApresentacao},
-                  {"descricao_apresentacao", produto ? apresentacao->Descricao : std::string()},
-                  {"sigla_unidade_medida", produto ? apresentacao->SiglaUnidadeMedida : std::string()},
-                  {"casas_decimais_quantidade", produto ? apresentacao->CasasDecimaisQuantidade : 0},
-                  {"controla_estoque", produto && produto->ControlaEstoque},
-                  {"controla_lote", produto && produto->ControlaLote},
-                  {"controla_validade", produto && produto->ControlaValidade},
-                  {"controla_numero_serie", produto && produto->ControlaNumeroSerie},
-                  {"fator_conversao", D(fator, 6)},
-                  {"quantidade_apresentacao", D(item.Quantidade, 6)},
-                  {"quantidade_base", D(Base(item.Quantidade, fator), 6)},
-                  {"quantidade_base_vinculada", D(vinculada[i], 6)},
-                  {"valor_custo_vinculado", D(custo[i], 2)},
-                  {"observacao", item.Observacao},
-                  {"lotes", item.Lotes},
-                  {"series", item.Series}});
+        TJSON linha{{"id_compra_entrada_item", item.Id},
+                    {"sequencia", int(i) + 1},
+                    {"id_compra_pedido_item", comPedido ? TJSON(pedido->Id) : TJSON(nullptr)},
+                    {"id_compra_pedido", comPedido ? TJSON(pedido->IdPedido) : TJSON(nullptr)},
+                    {"numero_pedido", comPedido ? TJSON(pedido->NumeroPedido) : TJSON(nullptr)},
+                    {"id_local_estoque", item.IdLocal},
+                    {"codigo_local_estoque", local ? local->Codigo : std::string()},
+                    {"descricao_local_estoque", local ? local->Descricao : std::string()}};
+        AcrescentarProduto(linha, produto ? produto->Id : 0, item.IdApresentacao, produto, apresentacao);
+        linha["fator_conversao"] = D(fator, 6);
+        linha["quantidade_apresentacao"] = D(item.Quantidade, 6);
+        linha["quantidade_base"] = D(Base(item.Quantidade, fator), 6);
+        linha["quantidade_base_vinculada"] = D(vinculada[i], 6);
+        linha["valor_custo_vinculado"] = D(custo[i], 2);
+        linha["observacao"] = item.Observacao;
+        linha["lotes"] = item.Lotes;
+        linha["series"] = item.Series;
+        itens.push_back(std::move(linha));
     }
     TJSON documentos = TJSON::array();
     for (const TDocumentoSimulado &documento : AEntrada.Documentos)
@@ -740,8 +704,8 @@ TJSON EntradaJSON(TEstadoSimulador &AEstado, const TEntradaSimulada &AEntrada)
     entrada["nome_usuario_estorno"] = AEntrada.Estorno.Nome;
     entrada["criado_em_utc"] = TextoInstanteUtcSimulador(AEntrada.Criacao.Em);
     entrada["alterado_em_utc"] = TextoInstanteUtcSimulador(AEntrada.AlteradoEm);
-    entrada["finalizado_em_utc"] = InstanteOuNulo(AEntrada.Finalizacao);
-    entrada["estornado_em_utc"] = InstanteOuNulo(AEntrada.Estorno);
+    entrada["finalizado_em_utc"] = InstanteAcaoOuNulo(AEntrada.Finalizacao);
+    entrada["estornado_em_utc"] = InstanteAcaoOuNulo(AEntrada.Estorno);
     entrada["versao"] = AEntrada.Versao;
     entrada["itens"] = std::move(itens);
     entrada["documentos"] = std::move(documentos);
@@ -894,7 +858,7 @@ TEntradaSimulada &NovaEntrada(TEstadoSimulador &AEstado, int AIdEmpresa, int AId
     nova.IdEmpresa = AIdEmpresa;
     nova.IdUnidade = AIdUnidade;
     nova.Numero = ++entradas.UltimoNumero;
-    nova.Criacao = Acao(AEstado, AIdUsuario);
+    nova.Criacao = UsuarioAcaoSimulada(AEstado, AIdUsuario);
     nova.AlteradoEm = nova.Criacao.Em;
     entradas.Entradas.push_back(std::move(nova));
     return entradas.Entradas.back();
@@ -944,7 +908,7 @@ void Conferir(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsua
                 throw Invalido("LOCAL_INVALIDO", "Local de estoque não encontrado ou inativo.");
             item.IdLocal = local;
         }
-        item.Quantidade = Decimal(contado, "quantidade_apresentacao", 6);
+        item.Quantidade = LerDecimalExigido(contado, "quantidade_apresentacao", 6);
         if (item.Quantidade < 0)
             throw Invalido("QUANTIDADE_INVALIDA", "A quantidade contada não pode ser negativa.");
         if (contado.contains("observacao"))
@@ -955,7 +919,7 @@ void Conferir(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsua
             item.Series = SeriesDoCorpo(contado);
     }
     AEntrada.Itens = std::move(itens);
-    AEntrada.Conferencia = Acao(AEstado, AIdUsuario);
+    AEntrada.Conferencia = UsuarioAcaoSimulada(AEstado, AIdUsuario);
     AEntrada.AlteradoEm = AEntrada.Conferencia.Em;
     ++AEntrada.Versao;
 }
@@ -990,7 +954,7 @@ void Finalizar(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsu
                                                 Base(item.Quantidade, Fator(*apresentacao)));
         }
     AEntrada.Situacao = "F";
-    AEntrada.Finalizacao = Acao(AEstado, AIdUsuario);
+    AEntrada.Finalizacao = UsuarioAcaoSimulada(AEstado, AIdUsuario);
     AEntrada.AlteradoEm = AEntrada.Finalizacao.Em;
     ++AEntrada.Versao;
 }
@@ -1011,17 +975,9 @@ void Estornar(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsua
         }
     AEntrada.Situacao = "E";
     AEntrada.MotivoEstorno = AMotivo;
-    AEntrada.Estorno = Acao(AEstado, AIdUsuario);
+    AEntrada.Estorno = UsuarioAcaoSimulada(AEstado, AIdUsuario);
     AEntrada.AlteradoEm = AEntrada.Estorno.Em;
     ++AEntrada.Versao;
-}
-
-std::string MotivoDoCorpo(const TJSON &ACorpo)
-{
-    const auto membro = ACorpo.find("motivo");
-    return membro != ACorpo.end() && membro->is_string()
-               ? std::string(SemBrancosNasPontas(membro->get<std::string>()))
-               : std::string();
 }
 
 // --- What the entry screens offer.
@@ -1057,45 +1013,20 @@ TJSON ItemPendenteJSON(const TReferenciasEntrada &AReferencias,
     const TApresentacaoReferenciaSimulada *apresentacao = nullptr;
     const TProdutoReferenciaSimulado *produto = AReferencias.Produto(AItem.IdApresentacao, apresentacao);
     const std::int64_t saldo = AItem.PedidaBase - AItem.RecebidaBase;
-    return TJSON{
-        {"id_compra_pedido_item", AItem.Id},
-        {"id_compra_pedido", AItem.IdPedido},
-        {"numero_pedido", AItem.NumeroPedido},
-        {"pedido_em_utc", TextoInstanteUtcSimulador(AItem.PedidoEm)},
-        {"sequencia", AItem.Sequencia},
-        {"id_produto", AItem.IdProduto},
-        {"codigo_interno", produto ? produto->CodigoInterno : std::string()},
-        {"descricao_produto", produto ? produto->Descricao : std::string()},
-        {"id_produto_apresentacao", AItem.IdApresentacao},
-        {"descricao_apresentacao", produto ? apresentacao->Descricao : std::string()},
-        {"sigla_unidade_medida", produto ? apresentacao->SiglaUnidadeMedida : std::string()},
-        {"casas_decimais_quantidade", produto ? apresentacao->CasasDecimaisQuantidade : 0},
-        {"controla_estoque", produto && produto->ControlaEstoque},
-        {"controla_lote", produto && produto->ControlaLote},
-        {"controla_validade", produto && produto->ControlaValidade},
-        {"controla_numero_serie", produto && produto->ControlaNumeroSerie},
-        {"fator_conversao", D(AItem.Fator, 6)},
-        {"preco_unitario", D(AItem.Preco, 4)},
-        {"quantidade_pedida_base", D(AItem.PedidaBase, 6)},
-        {"quantidade_recebida_base", D(AItem.RecebidaBase, 6)},
-        {"quantidade_saldo_base", D(saldo, 6)},
-        {"quantidade_saldo_apresentacao",
-         D(AItem.Fator > 0 ? DividirArredondandoPar(__int128(saldo) * PotenciaDez(6), AItem.Fator) : 0, 6)}};
-}
-
-// One page of AItens as the paged lists answer it.
-template<class T, class F>
-void ResponderPagina(httplib::Response &AResposta, const httplib::Request &APedido,
-                     const std::vector<T> &AItens, F AJSON)
-{
-    const int pagina = LerParametroInteiro(APedido, "pagina", 1, 1, 1000000);
-    const int tamanho = LerParametroInteiro(APedido, "tamanho_pagina", 50, 1, 200);
-    TJSON dados = TJSON::array();
-    const std::size_t inicio = std::size_t(pagina - 1) * std::size_t(tamanho);
-    for (std::size_t i = inicio; i < AItens.size() && i < inicio + std::size_t(tamanho); ++i)
-        dados.push_back(AJSON(AItens[i]));
-    ResponderJSON(AResposta, TJSON{{"dados", std::move(dados)},
-                                   {"tem_proxima_pagina", AItens.size() > inicio + std::size_t(tamanho)}});
+    TJSON pendente{{"id_compra_pedido_item", AItem.Id},
+                   {"id_compra_pedido", AItem.IdPedido},
+                   {"numero_pedido", AItem.NumeroPedido},
+                   {"pedido_em_utc", TextoInstanteUtcSimulador(AItem.PedidoEm)},
+                   {"sequencia", AItem.Sequencia}};
+    AcrescentarProduto(pendente, AItem.IdProduto, AItem.IdApresentacao, produto, apresentacao);
+    pendente["fator_conversao"] = D(AItem.Fator, 6);
+    pendente["preco_unitario"] = D(AItem.Preco, 4);
+    pendente["quantidade_pedida_base"] = D(AItem.PedidaBase, 6);
+    pendente["quantidade_recebida_base"] = D(AItem.RecebidaBase, 6);
+    pendente["quantidade_saldo_base"] = D(saldo, 6);
+    pendente["quantidade_saldo_apresentacao"] =
+        D(AItem.Fator > 0 ? DividirArredondandoPar(__int128(saldo) * PotenciaDez(6), AItem.Fator) : 0, 6);
+    return pendente;
 }
 
 // --- The NF-e's XML: only what a pending entry needs, read from the first element of each name.
@@ -1340,8 +1271,8 @@ void ImportarXML(TEstadoSimulador &AEstado, const httplib::Request &APedido, htt
              rastro = Elemento(produto, "rastro", fimRastro, &fimRastro))
             linha.Lotes.push_back(
                 {Texto(*rastro, "nLote"), DecimalXML(*rastro, "qLote", 6),
-                 DiaValido(Texto(*rastro, "dFab")) ? Texto(*rastro, "dFab") : std::string(),
-                 DiaValido(Texto(*rastro, "dVal")) ? Texto(*rastro, "dVal") : std::string()});
+                 DiaValidoSimulador(Texto(*rastro, "dFab")) ? Texto(*rastro, "dFab") : std::string(),
+                 DiaValidoSimulador(Texto(*rastro, "dVal")) ? Texto(*rastro, "dVal") : std::string()});
         linha.IdApresentacao = ApresentacaoReconhecida(AEstado, referencias, sessao.IdEmpresa, fornecedor->Id,
                                                        linha.GTIN, linha.CodigoFornecedor);
         if (linha.IdApresentacao > 0 && linha.Quantidade > 0) {
@@ -1412,7 +1343,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         std::sort(encontradas.begin(), encontradas.end(),
                   [](const TEntradaSimulada *A, const TEntradaSimulada *B) { return A->Numero > B->Numero; });
         const TReferenciasEntrada referencias(AEstado, sessao.IdEmpresa, sessao.IdUnidade);
-        ResponderPagina(AResposta, APedido, encontradas, [&](const TEntradaSimulada *AEntrada) {
+        ResponderPaginaSimulada(AResposta, APedido, encontradas, [&](const TEntradaSimulada *AEntrada) {
             const TPessoaReferenciaSimulada *fornecedor = Fornecedor(pessoas, AEntrada->IdFornecedor);
             std::int64_t total = 0;
             for (const TDocumentoSimulado &documento : AEntrada->Documentos)
@@ -1470,7 +1401,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                 (pesquisa.empty() || texto == std::to_string(produto.Id) ||
                  Contem(produto.Descricao, pesquisa) || Contem(produto.CodigoInterno, pesquisa)))
                 encontrados.push_back(produto);
-        ResponderPagina(AResposta, APedido, encontrados, ProdutoCompravelJSON);
+        ResponderPaginaSimulada(AResposta, APedido, encontrados, ProdutoCompravelJSON);
     });
 
     ARotas.Get(
@@ -1575,7 +1506,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                         TEntradaSimulada &entrada = EntradaDoCaminho(AEstado, sessao, APedido);
                         const TJSON corpo = LerCorpoJSON(APedido);
                         ConferirVersao(corpo, entrada.Versao);
-                        acao.Executar(AEstado, entrada, sessao.IdUsuario, MotivoDoCorpo(corpo));
+                        acao.Executar(AEstado, entrada, sessao.IdUsuario, LerMotivoSimulador(corpo));
                         ResponderJSON(AResposta, EntradaJSON(AEstado, entrada));
                     });
 }
