@@ -553,6 +553,89 @@ private Q_SLOTS:
         Acao(entrada, u"finalizar"_s, 422);
     }
 
+    // Bodies the server refuses store nothing: the list of the supplier's entries is the same afterwards.
+    void recusasNaoGravam_data()
+    {
+        QTest::addColumn<QString>("defeito");
+        QTest::addColumn<QString>("esperado");
+        QTest::addRow("vínculo a linha inexistente") << u"vinculo"_s << u"422 VINCULO_INVALIDO"_s;
+        QTest::addRow("parcelas que não somam o total") << u"parcelas"_s << u"422 PARCELAS_DIVERGENTES"_s;
+        QTest::addRow("sem pagamento com parcelas") << u"sem-pagamento"_s << u"422 PARCELAS_SEM_PAGAMENTO"_s;
+        QTest::addRow("chave com 43 dígitos") << u"chave"_s << u"422 CHAVE_ACESSO_INVALIDA"_s;
+        QTest::addRow("item de pedido de outro produto") << u"pedido"_s << u"422 ITEM_PEDIDO_INVALIDO"_s;
+        QTest::addRow("tributo desconhecido") << u"tributo"_s << u"422 CAMPO_INVALIDO"_s;
+        QTest::addRow("documentos ausentes") << u"documentos"_s << u"400 REQUISICAO_INVALIDA"_s;
+    }
+    void recusasNaoGravam()
+    {
+        QFETCH(QString, defeito);
+        QFETCH(QString, esperado);
+        QJsonObject linha = LinhaDocumento(FAcucar, u"2"_s, u"4.0000"_s, {{1, u"2.000000"_s}});
+        QJsonObject documento = Documento(u"NFE"_s, u"88"_s, {});
+        QJsonObject item = Item(FAcucar, u"2"_s);
+        if (defeito == u"vinculo"_s)
+            linha[u"vinculos"_s] = QJsonArray{
+                QJsonObject{{u"sequencia_item_entrada"_s, 2}, {u"quantidade_base"_s, u"2.000000"_s}}};
+        if (defeito == u"tributo"_s)
+            linha[u"tributos"_s] =
+                QJsonArray{Tributo(u"ISS"_s, u"00"_s, u"8.00"_s, u"5.000000"_s, u"0.40"_s, u"0.00"_s)};
+        if (defeito == u"parcelas"_s || defeito == u"sem-pagamento"_s)
+            documento[u"parcelas"_s] = QJsonArray{QJsonObject{{u"numero_parcela"_s, u"1"_s},
+                                                              {u"vencimento"_s, u"2027-01-08"_s},
+                                                              {u"valor_parcela"_s, u"7.99"_s}}};
+        if (defeito == u"sem-pagamento"_s) {
+            documento[u"parcelas"_s] = QJsonArray{QJsonObject{{u"numero_parcela"_s, u"1"_s},
+                                                              {u"vencimento"_s, u"2027-01-08"_s},
+                                                              {u"valor_parcela"_s, u"8.00"_s}}};
+            documento[u"sem_pagamento"_s] = true;
+        }
+        if (defeito == u"chave"_s)
+            documento[u"chave_acesso"_s] = u"3526121122233300018155001000009001100000001"_s;
+        if (defeito == u"pedido"_s) {
+            const QJsonArray pendentes = Pendentes();
+            QVERIFY(!pendentes.isEmpty());
+            for (const QJsonValue &pendente : pendentes)
+                if (pendente[u"id_produto_apresentacao"_s].toInt() != FAcucar)
+                    item = Item(FAcucar, u"2"_s, Id(pendente.toObject(), u"id_compra_pedido_item"_s));
+            QVERIFY(item[u"id_compra_pedido_item"_s].isDouble());
+        }
+        documento[u"itens"_s] = QJsonArray{linha};
+        QJsonObject corpo = Entrada({item}, {documento});
+        if (defeito == u"documentos"_s)
+            corpo.remove(u"documentos"_s);
+        const QString lista =
+            u"/compras/entradas?pagina=1&tamanho_pagina=200&id_fornecedor=%1"_s.arg(FFornecedor);
+        const QJsonArray antes = ObjetoDe(Pedir("GET", lista))[u"dados"_s].toArray();
+        const THTTPResposta resposta = Pedir("POST", u"/compras/entradas"_s, Compacto(corpo));
+        QCOMPARE(QString::number(resposta.CodigoStatus()) + u' ' + ObjetoDe(resposta)[u"codigo"_s].toString(),
+                 esperado);
+        QCOMPARE(ObjetoDe(Pedir("GET", lista))[u"dados"_s].toArray(), antes);
+    }
+
+    // The list finds an entry by a document's number and situation; deleting needs the version read.
+    void listaEExclusao()
+    {
+        const QJsonObject criada =
+            Criar(Entrada({Item(FAcucar, u"1"_s)},
+                          {Documento(u"NFE"_s, u"NF-31337"_s,
+                                     {LinhaDocumento(FAcucar, u"1"_s, u"4.0000"_s, {{1, u"1.000000"_s}})})}));
+        const auto achadas = [&](const QString &AFiltro) {
+            QList<qint64> ids;
+            for (const QJsonValue &linha : ObjetoDe(Pedir(
+                     "GET", u"/compras/entradas?pagina=1&tamanho_pagina=200"_s + AFiltro))[u"dados"_s]
+                                               .toArray())
+                ids.append(Id(linha.toObject(), u"id_compra_entrada"_s));
+            return ids;
+        };
+        const qint64 id = Id(criada, u"id_compra_entrada"_s);
+        QCOMPARE(achadas(u"&pesquisa=nf-31337"_s), QList<qint64>{id});
+        QVERIFY(achadas(u"&situacao=P&id_fornecedor=%1"_s.arg(FFornecedor)).contains(id));
+        QVERIFY(!achadas(u"&situacao=F"_s).contains(id));
+        QCOMPARE(Pedir("DELETE", u"/compras/entradas/%1?versao=0"_s.arg(id)).CodigoStatus(), 409);
+        QCOMPARE(Pedir("DELETE", u"/compras/entradas/%1?versao=1"_s.arg(id)).CodigoStatus(), 204);
+        QCOMPARE(Pedir("GET", u"/compras/entradas/%1"_s.arg(id)).CodigoStatus(), 404);
+    }
+
     // The products that may be bought: one by id, and 404 for one that is not there.
     void produtoCompravelPorId()
     {
