@@ -731,7 +731,7 @@ std::vector<TDivergenciaSimulada> Divergencias(const TReferenciasEntrada &ARefer
                                                const TEntradaSimulada &AEntrada)
 {
     std::vector<std::int64_t> restante;
-    std::vector<std::pair<const TLinhaDocumentoSimulada *, std::size_t>> ultimoVinculo(AEntrada.Itens.size());
+    std::vector<const TVinculoSimulado *> ultimoVinculo(AEntrada.Itens.size(), nullptr);
     for (const TItemEntradaSimulado &item : AEntrada.Itens) {
         const TApresentacaoReferenciaSimulada *apresentacao = nullptr;
         const TProdutoReferenciaSimulado *produto = AReferencias.Produto(item.IdApresentacao, apresentacao);
@@ -744,16 +744,11 @@ std::vector<TDivergenciaSimulada> Divergencias(const TReferenciasEntrada &ARefer
                 std::int64_t &sobra = restante.at(std::size_t(vinculo.SequenciaEntrada - 1));
                 atribuido[&vinculo] = std::min(vinculo.Base, sobra);
                 sobra -= atribuido[&vinculo];
-                ultimoVinculo.at(std::size_t(vinculo.SequenciaEntrada - 1)) = {&linha, 0};
+                ultimoVinculo.at(std::size_t(vinculo.SequenciaEntrada - 1)) = &vinculo;
             }
     for (std::size_t i = 0; i < AEntrada.Itens.size(); ++i)
-        if (ultimoVinculo[i].first)
-            for (auto vinculo = ultimoVinculo[i].first->Vinculos.rbegin();
-                 vinculo != ultimoVinculo[i].first->Vinculos.rend(); ++vinculo)
-                if (std::size_t(vinculo->SequenciaEntrada - 1) == i) {
-                    atribuido[&*vinculo] += restante[i];
-                    break;
-                }
+        if (ultimoVinculo[i])
+            atribuido[ultimoVinculo[i]] += restante[i];
     std::vector<TDivergenciaSimulada> divergencias;
     for (const TDocumentoSimulado &documento : AEntrada.Documentos) {
         int sequencia = 0;
