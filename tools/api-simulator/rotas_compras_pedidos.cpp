@@ -473,7 +473,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                 const TPessoaReferenciaSimulada *fornecedor =
                     Fornecedor(AEstado, pedido.IdEmpresa, pedido.IdFornecedor, pessoas);
                 if (pesquisa.empty() || Contem(std::to_string(pedido.Numero), pesquisa) ||
-                    (fornecedor && Contem(fornecedor->Nome, pesquisa)))
+                    (fornecedor && Contem(fornecedor->Nome, pesquisa)) || Contem(pedido.Observacao, pesquisa))
                     encontrados.push_back(&pedido);
             }
             // The newest order first.
@@ -582,7 +582,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                     novo.MotivoEstorno.clear();
                     novo.AlteradoEm = base.AlteradoEm;
                     novo.Versao = 1;
-                    // Nothing of the new draft was received, and its instalments are agreed afresh.
+                    // Nothing of the new draft was received yet; its instalments come as they were agreed.
                     for (TLinhaCompraSimulada &linha : novo.Itens)
                         linha.Recebida = 0;
                     ResponderJSON(AResposta, PedidoJSON(AEstado, novo), 201);
