@@ -162,8 +162,16 @@ void TfrmCompraEntradaDivergencia::MostrarDivergencias(qint64 ANumeroEntrada,
         grdDivergencias, int(FApuradas.size()), QuantidadeColunasDivergencia,
         [this](int ALinha, int AColuna) { return TextoCelula(FApuradas.at(ALinha), AColuna); });
     const int linhas = std::clamp(int(FApuradas.size()), 1, LinhasVisiveis);
-    grdDivergencias->setFixedHeight(grdDivergencias->horizontalHeader()->sizeHint().height() +
+    grdDivergencias->setFixedHeight(grdDivergencias->horizontalHeader()->height() +
                                     linhas * AlturaLinhaDivergencia + 2);
     lblTotais->setText(TextoTotaisDivergencias(FApuradas));
+    AjustarAlturaAoConteudo();
+}
+
+void TfrmCompraEntradaDivergencia::AoMostrar()
+{
+    // A wrapped text knows its height only at the width it has once shown: the content takes exactly that.
+    TPainelSuperficie *conteudo = pnlConteudoPrincipal();
+    conteudo->setFixedHeight(conteudo->layout()->totalHeightForWidth(conteudo->width()));
     AjustarAlturaAoConteudo();
 }

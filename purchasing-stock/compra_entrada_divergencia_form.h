@@ -34,6 +34,7 @@ public:
 protected:
     void CriarControles() override;
     void AoCriar() override;
+    void AoMostrar() override;
 
 private:
     QList<TCompraDivergenciaApurada> FApuradas;
