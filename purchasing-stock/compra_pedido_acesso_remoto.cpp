@@ -172,12 +172,6 @@ TCompraPedidoPaginaProdutos LerPaginaProdutos(const THTTPResposta &AResposta)
     return pagina;
 }
 
-// A date the body may leave open: "yyyy-mm-dd", or null when there is none.
-TJSONValor DataOuNuloJSON(const QDate &AData)
-{
-    return AData.isValid() ? TJSONValor::Texto(TextoDataApi(AData)) : TJSONValor::Nulo();
-}
-
 TJSONValor EscreverItemJSON(const TCompraPedidoGravacaoItem &AItem)
 {
     TJSONValor objeto = TJSONValor::Objeto();
@@ -185,7 +179,7 @@ TJSONValor EscreverItemJSON(const TCompraPedidoGravacaoItem &AItem)
     AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
                                CCasasQuantidade);
     AdicionarNumeroDecimalJSON(objeto, u"preco_unitario"_s, AItem.PrecoUnitario, CCasasPreco);
-    objeto.AdicionarMembro(u"previsto_para"_s, DataOuNuloJSON(AItem.PrevistoPara));
+    objeto.AdicionarMembro(u"previsto_para"_s, DataApiOuNuloJSON(AItem.PrevistoPara));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
     return objeto;
 }
@@ -197,15 +191,6 @@ TJSONValor EscreverParcelaJSON(const TCompraPedidoGravacaoParcela &AParcela)
                            TJSONValor::Texto(TextoDataApi(AParcela.VencimentoPrevisto)));
     AdicionarNumeroDecimalJSON(objeto, u"valor_previsto"_s, AParcela.ValorPrevisto, CCasasValor);
     return objeto;
-}
-
-QString CorpoDaAcao(qint64 AVersao, const QString &AMotivo)
-{
-    TJSONValor corpo = TJSONValor::Objeto();
-    corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    if (!AMotivo.isEmpty())
-        corpo.AdicionarMembro(u"motivo"_s, TJSONValor::Texto(AMotivo));
-    return QString::fromLatin1(EscreverJSON(corpo));
 }
 
 } // namespace
@@ -221,7 +206,7 @@ QString TCompraPedidoAcessoRemoto::DadosJSON(const TCompraPedidoGravacao &ADados
     objeto.AdicionarMembro(u"id_fornecedor"_s, TJSONValor::Inteiro(ADados.IdFornecedor));
     objeto.AdicionarMembro(u"pedido_em_utc"_s, TJSONValor::Texto(TextoInstanteUtc(
                                                    ADados.PedidoEmUtc, TMilissegundosInstante::Sempre)));
-    objeto.AdicionarMembro(u"previsto_para"_s, DataOuNuloJSON(ADados.PrevistoPara));
+    objeto.AdicionarMembro(u"previsto_para"_s, DataApiOuNuloJSON(ADados.PrevistoPara));
     objeto.AdicionarMembro(u"condicao_pagamento"_s, TJSONValor::Texto(ADados.CondicaoPagamento));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(ADados.Observacao));
     objeto.AdicionarMembro(u"forma_desconto"_s, TJSONValor::Texto(ADados.FormaDesconto));
@@ -290,20 +275,20 @@ TCompraPedido TCompraPedidoAcessoRemoto::Duplicar(qint64 AId) const
 
 TCompraPedido TCompraPedidoAcessoRemoto::Liberar(qint64 AId, qint64 AVersao) const
 {
-    return LerPedido(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200,
-                                CorpoDaAcao(AVersao, QString())));
+    return LerPedido(
+        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200, CorpoAcaoVersaoJSON(AVersao)));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
     return LerPedido(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200,
-                                CorpoDaAcao(AVersao, AMotivo)));
+                                CorpoAcaoVersaoJSON(AVersao, AMotivo)));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
     return LerPedido(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200,
-                                CorpoDaAcao(AVersao, AMotivo)));
+                                CorpoAcaoVersaoJSON(AVersao, AMotivo)));
 }
 
 TCompraPedidoPaginaProdutos

@@ -4,6 +4,7 @@
 #include "framework/base/texto.h"
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
+#include "framework/domain/rastreabilidade_json.h"
 #include "framework/session/acesso_remoto_paginado.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -145,32 +146,6 @@ TDocumentoEstoqueOpcaoProduto LerOpcaoProdutoJSON(const TJSONValor &AObjeto)
     return produto;
 }
 
-TJSONValor EscreverLoteJSON(const TRastreabilidadeLote &ALote)
-{
-    TJSONValor objeto = TJSONValor::Objeto();
-    if (ALote.Id > 0)
-        objeto.AdicionarMembro(u"id_produto_lote"_s, TJSONValor::Inteiro(ALote.Id));
-    objeto.AdicionarMembro(u"codigo_lote"_s, TJSONValor::Texto(ALote.Codigo));
-    if (ALote.FabricadoEm.TemValor())
-        objeto.AdicionarMembro(u"fabricado_em"_s, TJSONValor::Texto(ALote.FabricadoEm.ParaTextoInvariante()));
-    if (ALote.ValidoAte.TemValor())
-        objeto.AdicionarMembro(u"valido_ate"_s, TJSONValor::Texto(ALote.ValidoAte.ParaTextoInvariante()));
-    AdicionarNumeroDecimalJSON(objeto, u"quantidade_base"_s, ALote.QuantidadeBase, CCasasQuantidade);
-    return objeto;
-}
-
-TJSONValor EscreverSerieJSON(const TRastreabilidadeSerie &ASerie)
-{
-    TJSONValor objeto = TJSONValor::Objeto();
-    if (ASerie.Id > 0)
-        objeto.AdicionarMembro(u"id_produto_numero_serie"_s, TJSONValor::Inteiro(ASerie.Id));
-    objeto.AdicionarMembro(u"numero_serie"_s, TJSONValor::Texto(ASerie.Numero));
-    if (ASerie.IdLote > 0)
-        objeto.AdicionarMembro(u"id_produto_lote"_s, TJSONValor::Inteiro(ASerie.IdLote));
-    objeto.AdicionarMembro(u"codigo_lote"_s, TJSONValor::Texto(ASerie.CodigoLote));
-    return objeto;
-}
-
 // Only what the server cannot derive from the presentation.
 TJSONValor EscreverItemJSON(const TDocumentoEstoqueItem &AItem,
                             const TDefinicaoDocumentoEstoqueAcesso &ADefinicao)
@@ -185,14 +160,7 @@ TJSONValor EscreverItemJSON(const TDocumentoEstoqueItem &AItem,
     else
         AdicionarNumeroDecimalOpcionalJSON(objeto, u"custo_apresentacao"_s, AItem.CustoApresentacao,
                                            CCasasCusto);
-    TJSONValor lotes = TJSONValor::Lista();
-    for (const TRastreabilidadeLote &lote : AItem.Lotes)
-        lotes.AdicionarItem(EscreverLoteJSON(lote));
-    objeto.AdicionarMembro(u"lotes"_s, lotes);
-    TJSONValor series = TJSONValor::Lista();
-    for (const TRastreabilidadeSerie &serie : AItem.Series)
-        series.AdicionarItem(EscreverSerieJSON(serie));
-    objeto.AdicionarMembro(u"series"_s, series);
+    AdicionarRastreabilidadeJSON(objeto, AItem.Lotes, AItem.Series, TDesconhecidoJSON::Omitir);
     return objeto;
 }
 
@@ -309,10 +277,8 @@ void TDocumentoEstoqueAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
 
 TDocumentoEstoque TDocumentoEstoqueAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) const
 {
-    TJSONValor corpo = TJSONValor::Objeto();
-    corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
     return LerRegistro(TVerboAPI::Post, CaminhoDoRegistro(AId) + u"/finalizar"_s, 200,
-                       QString::fromLatin1(EscreverJSON(corpo)));
+                       CorpoAcaoVersaoJSON(AVersao));
 }
 
 QList<TDocumentoEstoqueOpcaoLocal> TDocumentoEstoqueAcessoRemoto::ListarLocaisAtivos() const

@@ -58,6 +58,11 @@ QString TextoDataApi(const QDate &AData)
     return AData.isValid() ? AData.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
+TJSONValor DataApiOuNuloJSON(const QDate &AData)
+{
+    return AData.isValid() ? TJSONValor::Texto(TextoDataApi(AData)) : TJSONValor::Nulo();
+}
+
 QString TextoInstanteUtc(const QDateTime &AInstante, TMilissegundosInstante AMilissegundos)
 {
     if (!AInstante.isValid())

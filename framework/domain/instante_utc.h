@@ -27,6 +27,8 @@ QDateTime LerInstanteUtcOpcionalJSON(const TJSONValor &AObjeto, const QString &A
 QDate LerDataApiJSON(const TJSONValor &AObjeto, const QString &ANome);
 // "yyyy-MM-dd"; empty for an invalid date.
 QString TextoDataApi(const QDate &AData);
+// A date a body may leave open: "yyyy-MM-dd", or JSON null when there is none.
+TJSONValor DataApiOuNuloJSON(const QDate &AData);
 
 // Whether an instant's text carries its milliseconds only when there are some, or always (routes whose
 // server reads a fixed form, such as "2026-12-10T11:30:00.000Z").

@@ -1374,3 +1374,29 @@ bool LerBooleanoSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome)
     const TJSONValor *membro = MembroDoTipo(AObjeto, ANome, TTipoJSON::Booleano);
     return membro && membro->ValorBooleano();
 }
+
+QString LerTextoLenienteJSON(const TJSONValor &AObjeto, QStringView ANome)
+{
+    const TJSONValor *membro = AObjeto.EhObjeto() ? AObjeto.Membro(ANome) : nullptr;
+    if (!membro)
+        return QString();
+    switch (membro->Tipo()) {
+    case TTipoJSON::Nulo:
+        return QString();
+    case TTipoJSON::Texto:
+        return membro->ValorTexto();
+    case TTipoJSON::Numero:
+        return membro->TextoNumero();
+    case TTipoJSON::Booleano:
+        return membro->ValorBooleano() ? QStringLiteral("true") : QStringLiteral("false");
+    case TTipoJSON::Lista:
+    case TTipoJSON::Objeto:
+        break;
+    }
+    return QString::fromLatin1(EscreverJSON(*membro));
+}
+
+const TJSONValor &LerMembroExigidoJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    return MembroExigido(AObjeto, ANome);
+}

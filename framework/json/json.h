@@ -273,3 +273,10 @@ qint32 LerInteiroSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome);
 qint64 LerInteiro64SeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome);
 QString LerTextoSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome);
 bool LerBooleanoSeTipadoJSON(const TJSONValor &AObjeto, const QString &ANome);
+
+// A member read as text whatever it holds, for answers whose texts may come as numbers or booleans: missing
+// or null give empty text, a text itself, a number as written, a boolean as "true" or "false", a list or an
+// object as its compact JSON.
+QString LerTextoLenienteJSON(const TJSONValor &AObjeto, QStringView ANome);
+// The member itself, of any type (null included): a missing one raises as the required readers do.
+const TJSONValor &LerMembroExigidoJSON(const TJSONValor &AObjeto, const QString &ANome);

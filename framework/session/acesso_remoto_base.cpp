@@ -3,6 +3,15 @@
 #include "framework/base/excecoes.h"
 #include "framework/http/resposta_api.h"
 
+QString CorpoAcaoVersaoJSON(qint64 AVersao, const QString &AMotivo)
+{
+    TJSONValor corpo = TJSONValor::Objeto();
+    corpo.AdicionarMembro(QStringLiteral("versao"), TJSONValor::Inteiro(AVersao));
+    if (!AMotivo.isEmpty())
+        corpo.AdicionarMembro(QStringLiteral("motivo"), TJSONValor::Texto(AMotivo));
+    return QString::fromLatin1(EscreverJSON(corpo));
+}
+
 void ExigirSessaoComContexto(const std::shared_ptr<ISessaoContextoAutenticado> &AContexto)
 {
     if (!AContexto)

@@ -37,6 +37,10 @@ THTTPResposta RequisitarComEmpresaUnidade(THTTP &AHTTP, TVerboAPI AVerbo, const 
                                           const TCredenciaisAcesso &ACredenciais, int AStatusEsperado,
                                           const QString &AJSON = QString());
 
+// The body of a life-cycle action taken at the version the user saw: {"versao":n}, with "motivo" after it
+// only when AMotivo is not empty (sent as given).
+QString CorpoAcaoVersaoJSON(qint64 AVersao, const QString &AMotivo = QString());
+
 // Refuses a remote call unless the session is authenticated and has a company and unit.
 void ExigirSessaoComContexto(const std::shared_ptr<ISessaoContextoAutenticado> &AContexto);
 

@@ -21,24 +21,6 @@ TItemPesquisa ItemDaPessoa(const TPessoaItemListagem &APessoa)
     return item;
 }
 
-// Lenient members of the single-person answer: missing or null give empty text, any other value its text.
-QString TextoLeniente(const TJSONValor &AObjeto, QStringView ANome)
-{
-    const TJSONValor *membro = AObjeto.Membro(ANome);
-    if (!membro || membro->EhNulo())
-        return QString();
-    switch (membro->Tipo()) {
-    case TTipoJSON::Texto:
-        return membro->ValorTexto();
-    case TTipoJSON::Numero:
-        return membro->TextoNumero();
-    case TTipoJSON::Booleano:
-        return membro->ValorBooleano() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString::fromLatin1(EscreverJSON(*membro));
-    }
-}
-
 } // namespace
 
 TPessoaFontePesquisaAcessoRemoto::TPessoaFontePesquisaAcessoRemoto(
@@ -75,9 +57,9 @@ bool TPessoaFontePesquisaAcessoRemoto::Obter(qint64 AIdPessoa, TPessoaItemListag
     APessoa.NomeLegal = LerTextoJSON(corpo, QStringLiteral("nome_legal"));
     APessoa.NomeExibicao = LerTextoJSON(corpo, QStringLiteral("nome_exibicao"));
     APessoa.CPFouCNPJ = LerTextoJSON(corpo, QStringLiteral("cpf_cnpj"));
-    APessoa.DocumentoEstrangeiro = TextoLeniente(corpo, u"documento_estrangeiro");
-    APessoa.Cidade = TextoLeniente(corpo, u"cidade");
-    APessoa.UF = TextoLeniente(corpo, u"uf");
+    APessoa.DocumentoEstrangeiro = LerTextoLenienteJSON(corpo, u"documento_estrangeiro");
+    APessoa.Cidade = LerTextoLenienteJSON(corpo, u"cidade");
+    APessoa.UF = LerTextoLenienteJSON(corpo, u"uf");
     APessoa.Ativo = LerBooleanoJSON(corpo, QStringLiteral("ativo"));
     return true;
 }

@@ -533,6 +533,17 @@ void TTesteJSON::leitoresDeMembro_data()
     linha("se tipado texto de número", "{\"n\":3}", "TextoSeTipado", QString());
     linha("se tipado booleano", "{\"n\":true}", "BooleanoSeTipado", QStringLiteral("true"));
     linha("se tipado booleano em texto", "{\"n\":\"true\"}", "BooleanoSeTipado", QStringLiteral("false"));
+    // Lenient text: whatever the member holds, as text; missing and null are empty.
+    linha("leniente texto", "{\"n\":\"a\"}", "TextoLeniente", QStringLiteral("a"));
+    linha("leniente número", "{\"n\":4521.50}", "TextoLeniente", QStringLiteral("4521.50"));
+    linha("leniente booleano", "{\"n\":false}", "TextoLeniente", QStringLiteral("false"));
+    linha("leniente nulo", "{\"n\":null}", "TextoLeniente", QString());
+    linha("leniente ausente", "{}", "TextoLeniente", QString());
+    linha("leniente lista", "{\"n\":[1]}", "TextoLeniente", QStringLiteral("[1]"));
+    // A required member of any type: only a missing one fails.
+    linha("exigido nulo", "{\"n\":null}", "Exigido", QStringLiteral("null"));
+    linha("exigido ausente", "{\"N\":1}", "Exigido", {},
+          QStringLiteral("O membro \"n\" não foi encontrado no JSON."));
 }
 
 void TTesteJSON::leitoresDeMembro()
@@ -586,6 +597,9 @@ void TTesteJSON::leitoresDeMembro()
         {QStringLiteral("Inteiro64SeTipado"),
          [&n](const TJSONValor &o) { return QString::number(LerInteiro64SeTipadoJSON(o, n)); }},
         {QStringLiteral("TextoSeTipado"), [&n](const TJSONValor &o) { return LerTextoSeTipadoJSON(o, n); }},
+        {QStringLiteral("TextoLeniente"), [&n](const TJSONValor &o) { return LerTextoLenienteJSON(o, n); }},
+        {QStringLiteral("Exigido"),
+         [&n](const TJSONValor &o) { return QString::fromLatin1(EscreverJSON(LerMembroExigidoJSON(o, n))); }},
         {QStringLiteral("BooleanoSeTipado"),
          [&n](const TJSONValor &o) {
              return LerBooleanoSeTipadoJSON(o, n) ? QStringLiteral("true") : QStringLiteral("false");
