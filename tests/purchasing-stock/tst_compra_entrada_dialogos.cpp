@@ -2,14 +2,20 @@
 // dialog: what a new and a stored instalment open with, the number's and the value's rules as one table
 // (the marks of a refusal, or the instalment written back), Cancelar. The divergence dialog: nothing shown
 // when there is nothing to show, the rows and the totals sentence as a table, and the answer of each button.
+// The product source against the fake server: the codes it asks for (and those it never sends), and its
+// cache.
 #include "framework/base/formato_regional.h"
+#include "framework/http/http.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "purchasing-stock/compra_entrada_divergencia_form.h"
 #include "purchasing-stock/compra_entrada_parcela_form.h"
+#include "purchasing-stock/compra_entrada_produto_fonte_pesquisa.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/sessao_teste.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,6 +24,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -138,13 +145,179 @@ const QList<TCasoTotais> &CasosTotais()
     return casos;
 }
 
+QByteArray ProdutoJSON(int AId, const QByteArray &ADescricao, int AApresentacoes)
+{
+    QByteArrayList apresentacoes;
+    for (int i = 1; i <= AApresentacoes; ++i)
+        apresentacoes.append("{\"id_produto_apresentacao\":" + QByteArray::number(AId * 10 + i) +
+                             ",\"descricao_apresentacao\":\"Emb " + QByteArray::number(i) +
+                             "\",\"sigla_unidade_medida\":\"UN\",\"casas_decimais_quantidade\":0,"
+                             "\"fator_conversao\":\"" +
+                             QByteArray::number(i) + ".000000\"}");
+    return "{\"id_produto\":" + QByteArray::number(AId) + ",\"codigo_interno\":\"SKU-" +
+           QByteArray::number(AId) + "\",\"descricao_produto\":\"" + ADescricao +
+           "\",\"controla_estoque\":true,\"controla_lote\":false,\"controla_validade\":false,"
+           "\"controla_numero_serie\":false,\"apresentacoes\":[" +
+           apresentacoes.join(',') + "]}";
+}
+
+QString ResumoItem(const TItemPesquisa &AItem)
+{
+    return QStringList{QString::number(AItem.Id), AItem.Codigo, AItem.Descricao, AItem.Complemento,
+                       AItem.ValorDoCampo(u"quantidade_apresentacoes"_s)}
+        .join(u" | "_s);
+}
+
+const QByteArray CRotaProdutos = "/v1/compras/entradas/opcoes-produtos";
+
 } // namespace
 
 class TTesteCompraEntradaDialogos final : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<TSessaoTeste> FSessao;
+    int FMarca = 0;
+
+    TServidorHTTPFalso &Servidor() { return FSessao->Servidor(); }
+    QList<TRequisicaoGravada> Novas() { return Servidor().Requisicoes().mid(FMarca); }
+    // The requests since the last call, by target.
+    QByteArrayList AlvosNovos()
+    {
+        QByteArrayList alvos;
+        for (const TRequisicaoGravada &requisicao : Novas())
+            alvos.append(requisicao.Alvo);
+        FMarca = Servidor().QuantidadeRequisicoes();
+        return alvos;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        FSessao = std::make_unique<TSessaoTeste>();
+        FSessao->Entrar();
+    }
+    void init()
+    {
+        Servidor().LimparRotas();
+        Servidor().Rotear("POST", "/v1/auth/refresh",
+                          TRespostaRoteirizada::Json(200, TSessaoTeste::RespostaLogin));
+        FMarca = Servidor().QuantidadeRequisicoes();
+    }
+    void cleanupTestCase() { FSessao.reset(); }
+
+    void fonteProdutoPorCodigo_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QByteArray>("alvo");
+        QTest::addColumn<QString>("achado");
+        const QString arroz = u"12 | 12 | Arroz | SKU-12 | 2"_s;
+        QTest::newRow("0012") << u" 0012 "_s << CRotaProdutos + "/12" << arroz;
+        QTest::newRow("12") << u"12"_s << CRotaProdutos + "/12" << arroz;
+        QTest::newRow("não oferecido (404)") << u"13"_s << CRotaProdutos + "/13" << u"nada"_s;
+        QTest::newRow("letras") << u"12a"_s << QByteArray() << u"nada"_s;
+        QTest::newRow("texto") << u"arroz"_s << QByteArray() << u"nada"_s;
+        QTest::newRow("zero") << u"000"_s << QByteArray() << u"nada"_s;
+        QTest::newRow("negativo") << u"-12"_s << QByteArray() << u"nada"_s;
+        QTest::newRow("além de 32 bits") << u"4294967308"_s << QByteArray() << u"nada"_s;
+        QTest::newRow("em branco") << u"  "_s << QByteArray() << u"nada"_s;
+    }
+
+    // The code is the product id: digits (zeros at the left and blanks around allowed) ask for that product
+    // alone; anything else finds nothing without a request, and the item comes back empty.
+    void fonteProdutoPorCodigo()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QByteArray, alvo);
+        QFETCH(QString, achado);
+        Servidor().Rotear("GET", CRotaProdutos + "/12",
+                          TRespostaRoteirizada::Json(200, ProdutoJSON(12, "Arroz", 2)));
+        Servidor().Rotear(
+            "GET", CRotaProdutos + "/13",
+            TRespostaRoteirizada::Json(404, "{\"codigo\":\"NAO_ENCONTRADO\",\"mensagem\":\"x\"}"));
+        const TCompraEntradaAcessoRemoto api(FSessao->Sessao()->ClienteHTTP(), SessaoContextoAutenticado());
+        TCompraEntradaProdutoFontePesquisa fonte(&api);
+        TItemPesquisa item;
+        item.Descricao = u"de antes"_s;
+        const bool encontrado = fonte.ObterPorCodigo(codigo, item);
+        QCOMPARE(encontrado ? ResumoItem(item) : u"nada"_s, achado);
+        if (!encontrado)
+            QCOMPARE(ResumoItem(item), ResumoItem(TItemPesquisa()));
+        QCOMPARE(AlvosNovos(), alvo.isEmpty() ? QByteArrayList() : QByteArrayList{alvo});
+    }
+
+    // A search replaces the cache with its page; a product looked up by id joins it and is served again
+    // without a request, until the next search replaces the cache.
+    void fonteProdutoCache()
+    {
+        Servidor().Rotear("GET", CRotaProdutos + "?pagina=1&tamanho_pagina=50&pesquisa=arroz",
+                          TRespostaRoteirizada::Json(200, "{\"dados\":[" + ProdutoJSON(12, "Arroz", 2) +
+                                                              "],\"tem_proxima_pagina\":true}"));
+        Servidor().Rotear("GET", CRotaProdutos + "?pagina=1&tamanho_pagina=50",
+                          TRespostaRoteirizada::Json(200, "{\"dados\":[],\"tem_proxima_pagina\":false}"));
+        Servidor().Rotear("GET", CRotaProdutos + "/40",
+                          TRespostaRoteirizada::Json(200, ProdutoJSON(40, "Feij\\u00e3o", 1)));
+        Servidor().Rotear("GET", CRotaProdutos + "/12",
+                          TRespostaRoteirizada::Json(200, ProdutoJSON(12, "Arroz", 2)));
+        const TCompraEntradaAcessoRemoto api(FSessao->Sessao()->ClienteHTTP(), SessaoContextoAutenticado());
+        TCompraEntradaProdutoFontePesquisa fonte(&api);
+
+        const TPaginaPesquisa pagina = fonte.Pesquisar(1, 50, u"  arroz "_s);
+        QVERIFY(pagina.TemProximaPagina);
+        QCOMPARE(pagina.Itens.size(), 1);
+        QCOMPARE(ResumoItem(pagina.Itens.first()), u"12 | 12 | Arroz | SKU-12 | 2"_s);
+        QCOMPARE(AlvosNovos(), QByteArrayList{CRotaProdutos + "?pagina=1&tamanho_pagina=50&pesquisa=arroz"});
+
+        TItemPesquisa item;
+        QVERIFY(fonte.ObterPorCodigo(u"12"_s, item)); // from the page
+        QVERIFY(fonte.ObterPorId(40, item));          // asked once
+        QCOMPARE(ResumoItem(item), u"40 | 40 | Feijão | SKU-40 | 1"_s);
+        QVERIFY(fonte.ObterPorCodigo(u"040"_s, item)); // kept
+        TCompraEntradaOpcaoProduto produto;
+        QVERIFY(fonte.ObterProduto(40, produto));
+        QCOMPARE(produto.Apresentacoes.size(), 1);
+        QCOMPARE(AlvosNovos(), QByteArrayList{CRotaProdutos + "/40"});
+
+        // A product of the entry's own line replaces the cached one of the same id.
+        produto.Descricao = u"Feijão carioca"_s;
+        fonte.AdicionarProduto(produto);
+        QVERIFY(fonte.ObterPorId(40, item));
+        QCOMPARE(item.Descricao, u"Feijão carioca"_s);
+        QCOMPARE(AlvosNovos(), QByteArrayList());
+
+        // The next search replaces the whole cache: both products are asked for again.
+        QCOMPARE(fonte.Pesquisar(1, 50, QString()).Itens.size(), 0);
+        QVERIFY(fonte.ObterPorId(12, item));
+        QVERIFY(fonte.ObterPorId(40, item));
+        QCOMPARE(item.Descricao, u"Feijão"_s);
+        QCOMPARE(AlvosNovos(), (QByteArrayList{CRotaProdutos + "?pagina=1&tamanho_pagina=50",
+                                               CRotaProdutos + "/12", CRotaProdutos + "/40"}));
+    }
+
+    // A failed search leaves the cache as it was.
+    void fonteProdutoFalhaMantemCache()
+    {
+        Servidor().Rotear("GET", CRotaProdutos + "/40",
+                          TRespostaRoteirizada::Json(200, ProdutoJSON(40, "Feij\\u00e3o", 1)));
+        Servidor().Rotear("GET", CRotaProdutos + "?pagina=2&tamanho_pagina=50",
+                          TRespostaRoteirizada::Json(500, "{\"codigo\":\"ERRO\",\"mensagem\":\"Falhou.\"}"));
+        const TCompraEntradaAcessoRemoto api(FSessao->Sessao()->ClienteHTTP(), SessaoContextoAutenticado());
+        TCompraEntradaProdutoFontePesquisa fonte(&api);
+        TItemPesquisa item;
+        QVERIFY(fonte.ObterPorId(40, item));
+        QVERIFY_THROWS_EXCEPTION(EHTTPErro, fonte.Pesquisar(2, 50, QString()));
+        QVERIFY(fonte.ObterPorId(40, item));
+        QCOMPARE(AlvosNovos(),
+                 (QByteArrayList{CRotaProdutos + "/40", CRotaProdutos + "?pagina=2&tamanho_pagina=50"}));
+    }
+
+    void fonteSemCliente()
+    {
+        QCOMPARE(
+            MensagemDaFalha<EArgumentNilException>([] { TCompraEntradaProdutoFontePesquisa fonte(nullptr); }),
+            u"AAPI"_s);
+    }
+
     // A new instalment opens due today, without number or value, and cannot be confirmed as it opened.
     void parcelaNovaAbreVazia()
     {
