@@ -87,9 +87,10 @@ protected:
     void keyPressEvent(QKeyEvent *AEvento) override;
     void showEvent(QShowEvent *AEvento) override;
 
-private:
     // The control of this form that has (or, while the window is inactive, last had) the focus.
     QWidget *ControleAtivo() const;
+
+private:
     // The next (or, backwards, previous) control of this form in tab order that takes focus by Tab, wrapping
     // around; null when there is none.
     QWidget *ProximoControle(QWidget *AAtual, bool AParaFrente) const;

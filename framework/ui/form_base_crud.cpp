@@ -716,6 +716,19 @@ void TfrmBaseCrud::ExecutarPesquisa(int APaginaAnterior, bool ATemProximaAnterio
 
 void TfrmBaseCrud::KeyDown(QKeyEvent *AEvento)
 {
+    // Enter on a row of the list opens it, as a double-click does: the only way in by keyboard to a record
+    // F4 may not edit (a finished document).
+    if ((AEvento->key() == Qt::Key_Return || AEvento->key() == Qt::Key_Enter) &&
+        (AEvento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && FEstadoCrud == ecNavegando &&
+        !FProcessando && grdResultados) {
+        const QWidget *ativo = ControleAtivo();
+        if (ativo && (ativo == grdResultados || grdResultados->isAncestorOf(ativo))) {
+            AEvento->accept();
+            if (grdResultados->currentRow() >= 0)
+                grdResultadosDblClick();
+            return;
+        }
+    }
     TfrmFormBase::KeyDown(AEvento);
     if (AEvento->isAccepted() || FProcessando)
         return;

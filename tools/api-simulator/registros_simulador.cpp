@@ -1,6 +1,8 @@
 #include "tools/api-simulator/registros_simulador.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdlib>
 #include <limits>
 
 int IdDoCaminho(const httplib::Request &APedido)
@@ -139,4 +141,57 @@ std::int64_t PotenciaDez(int AExpoente)
     for (int i = 0; i < AExpoente; ++i)
         valor *= 10;
     return valor;
+}
+
+std::int64_t LerDecimalExigido(const TJSON &AObjeto, const char *ANome, int ACasas)
+{
+    LerDecimal(AObjeto, ANome, std::size_t(ACasas));
+    const auto valor = LerDecimalEscalado(AObjeto, ANome, ACasas);
+    if (!valor)
+        throw ERespostaErro(422, "CAMPO_INVALIDO", std::string("Campo inválido: ") + ANome + ".");
+    return *valor;
+}
+
+bool DiaValidoSimulador(const std::string &ATexto)
+{
+    if (ATexto.size() != 10 || ATexto[4] != '-' || ATexto[7] != '-')
+        return false;
+    const auto numero = [&ATexto](std::size_t AInicio, std::size_t ATamanho) {
+        return std::atoi(ATexto.substr(AInicio, ATamanho).c_str());
+    };
+    return std::chrono::year_month_day{std::chrono::year(numero(0, 4)),
+                                       std::chrono::month(unsigned(numero(5, 2))),
+                                       std::chrono::day(unsigned(numero(8, 2)))}
+        .ok();
+}
+
+std::string LerDiaSimulador(const TJSON &AObjeto, const char *ANome, bool AObrigatoria)
+{
+    const auto membro = AObjeto.find(ANome);
+    if (!AObrigatoria && (membro == AObjeto.end() || membro->is_null()))
+        return {};
+    const std::string texto =
+        membro != AObjeto.end() && membro->is_string() ? membro->get<std::string>() : "";
+    if (DiaValidoSimulador(texto))
+        return texto;
+    throw ERespostaErro(422, "CAMPO_INVALIDO", std::string("Campo inválido: ") + ANome + ".");
+}
+
+std::string LerMotivoSimulador(const TJSON &ACorpo)
+{
+    const auto membro = ACorpo.find("motivo");
+    return membro != ACorpo.end() && membro->is_string()
+               ? std::string(SemBrancosNasPontas(membro->get<std::string>()))
+               : std::string();
+}
+
+TUsuarioAcaoSimulada UsuarioAcaoSimulada(TEstadoSimulador &AEstado, int AIdUsuario)
+{
+    const TUsuarioSimulado *usuario = AEstado.UsuarioPorId(AIdUsuario);
+    return {AIdUsuario, usuario ? usuario->NomeExibicao : std::string(), AEstado.Agora()};
+}
+
+TJSON InstanteAcaoOuNulo(const TUsuarioAcaoSimulada &AAcao)
+{
+    return AAcao.Id > 0 ? TJSON(TextoInstanteUtcSimulador(AAcao.Em)) : TJSON(nullptr);
 }

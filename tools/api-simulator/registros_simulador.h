@@ -54,3 +54,41 @@ std::string TextoDecimalEscalado(std::int64_t AValor, int ACasas);
 std::int64_t DividirArredondandoPar(__int128 AValor, std::int64_t ADivisor);
 // 10^AExpoente.
 std::int64_t PotenciaDez(int AExpoente);
+
+// A decimal member that must be there, as LerDecimal reads it, as a whole number of 10^-ACasas (not
+// negative); 422 "CAMPO_INVALIDO" naming the member otherwise.
+std::int64_t LerDecimalExigido(const TJSON &AObjeto, const char *ANome, int ACasas);
+// "yyyy-mm-dd" of a real day; when not AObrigatoria, null or absent is none (empty). 422 "CAMPO_INVALIDO"
+// naming the member otherwise.
+bool DiaValidoSimulador(const std::string &ATexto);
+std::string LerDiaSimulador(const TJSON &AObjeto, const char *ANome, bool AObrigatoria);
+// The "motivo" of an action's body without blanks around it; empty when absent or not text.
+std::string LerMotivoSimulador(const TJSON &ACorpo);
+
+// One page of AItens as the paged lists answer it ("pagina" from 1, "tamanho_pagina" 1 to 200, 50 when
+// absent): {"dados": [AJSON(item)...], "tem_proxima_pagina"}.
+template<class T, class F>
+void ResponderPaginaSimulada(httplib::Response &AResposta, const httplib::Request &APedido,
+                             const std::vector<T> &AItens, F AJSON)
+{
+    const int pagina = LerParametroInteiro(APedido, "pagina", 1, 1, 1000000);
+    const int tamanho = LerParametroInteiro(APedido, "tamanho_pagina", 50, 1, 200);
+    TJSON dados = TJSON::array();
+    const std::size_t inicio = std::size_t(pagina - 1) * std::size_t(tamanho);
+    for (std::size_t i = inicio; i < AItens.size() && i < inicio + std::size_t(tamanho); ++i)
+        dados.push_back(AJSON(AItens[i]));
+    ResponderJSON(AResposta, TJSON{{"dados", std::move(dados)},
+                                   {"tem_proxima_pagina", AItens.size() > inicio + std::size_t(tamanho)}});
+}
+
+// Who took a document's step and when (none: id 0).
+struct TUsuarioAcaoSimulada
+{
+    int Id = 0;
+    std::string Nome;
+    TInstanteSimulador Em;
+};
+// The user AIdUsuario, now.
+TUsuarioAcaoSimulada UsuarioAcaoSimulada(TEstadoSimulador &AEstado, int AIdUsuario);
+// The step's instant as the API writes it, null when the step has not happened.
+TJSON InstanteAcaoOuNulo(const TUsuarioAcaoSimulada &AAcao);

@@ -1374,6 +1374,7 @@ std::vector<TProdutoReferenciaSimulado> ProdutosSimulados(TEstadoSimulador &AEst
         referencia.Descricao = produto.Descricao;
         referencia.Ativo = produto.Empresa.value("ativo", false);
         referencia.PermiteVenda = produto.Empresa.value("permite_venda", false);
+        referencia.PermiteCompra = produto.Empresa.value("permite_compra", false);
         referencia.ControlaEstoque = produto.Empresa.value("controla_estoque", false);
         referencia.ControlaLote = produto.Empresa.value("controla_lote", false);
         referencia.ControlaValidade = produto.Empresa.value("controla_validade", false);
@@ -1392,6 +1393,10 @@ std::vector<TProdutoReferenciaSimulado> ProdutosSimulados(TEstadoSimulador &AEst
                                   preco.value("desconto_maximo", TJSON()).is_string()
                                       ? preco["desconto_maximo"].get<std::string>()
                                       : std::string()});
+            std::vector<std::string> codigos;
+            for (const TJSON &codigo : apresentacao.value("codigos", TJSON::array()))
+                if (codigo.contains("codigo") && codigo["codigo"].is_string())
+                    codigos.push_back(codigo["codigo"].get<std::string>());
             referencia.Apresentacoes.push_back(
                 {.Id = apresentacao.value("id_produto_apresentacao", 0),
                  .Descricao = apresentacao.value("descricao_apresentacao", std::string()),
@@ -1400,7 +1405,8 @@ std::vector<TProdutoReferenciaSimulado> ProdutosSimulados(TEstadoSimulador &AEst
                  .FatorConversao = apresentacao.value("quantidade_unidade_base", std::string("1.000000")),
                  .Ativo = apresentacao.value("ativo", false),
                  .Base = apresentacao.value("apresentacao_base", false),
-                 .Precos = std::move(precos)});
+                 .Precos = std::move(precos),
+                 .Codigos = std::move(codigos)});
         }
         produtos.push_back(std::move(referencia));
     }

@@ -48,6 +48,7 @@ struct TApresentacaoReferenciaSimulada
     bool Ativo = false;
     bool Base = false;
     std::vector<TPrecoReferenciaSimulado> Precos;
+    std::vector<std::string> Codigos; // every code of the presentation (internal, GTIN, supplier's)
 };
 struct TProdutoReferenciaSimulado
 {
@@ -56,6 +57,7 @@ struct TProdutoReferenciaSimulado
     std::string Descricao;
     bool Ativo = false;
     bool PermiteVenda = false;
+    bool PermiteCompra = false;
     bool ControlaEstoque = false;
     bool ControlaLote = false;
     bool ControlaValidade = false;

@@ -23,6 +23,7 @@ constexpr std::int64_t GPrimeiroIdDemonstracao = 2900000001;
 // numbers of 10^-scale: quantities 6, prices 4, money 2.
 struct TLinhaCompraSimulada
 {
+    std::int64_t Id = 0;
     int IdProduto = 0;
     std::string CodigoInterno;
     std::string DescricaoProduto;
@@ -46,13 +47,6 @@ struct TParcelaCompraSimulada
     std::int64_t Valor = 0; // 2
 };
 
-struct TUsuarioAcao
-{
-    int Id = 0;
-    std::string Nome;
-    TInstanteSimulador Em;
-};
-
 struct TPedidoCompraSimulado
 {
     std::int64_t Id = 0;
@@ -69,7 +63,7 @@ struct TPedidoCompraSimulado
     std::int64_t Desconto = 0, Frete = 0, Seguro = 0, Outras = 0;
     std::vector<TLinhaCompraSimulada> Itens;
     std::vector<TParcelaCompraSimulada> Parcelas;
-    TUsuarioAcao Criacao, Liberacao, Finalizacao, Estorno;
+    TUsuarioAcaoSimulada Criacao, Liberacao, Finalizacao, Estorno;
     std::string MotivoFinalizacao, MotivoEstorno;
     TInstanteSimulador AlteradoEm;
     std::int64_t Versao = 1;
@@ -100,6 +94,7 @@ struct TComprasSimuladas
     std::int64_t UltimoId = GPrimeiroId - 1;
     std::int64_t UltimoIdDemonstracao = GPrimeiroIdDemonstracao - 1;
     std::int64_t UltimoNumero = 0;
+    std::int64_t UltimoIdItem = GPrimeiroId - 1;
     std::vector<TPedidoCompraSimulado> Pedidos;
 };
 
@@ -116,11 +111,6 @@ ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
 TJSON TextoOuNulo(const std::string &ATexto)
 {
     return ATexto.empty() ? TJSON(nullptr) : TJSON(ATexto);
-}
-
-TJSON InstanteOuNulo(const TUsuarioAcao &AAcao)
-{
-    return AAcao.Id > 0 ? TJSON(TextoInstanteUtcSimulador(AAcao.Em)) : TJSON(nullptr);
 }
 
 const TPessoaReferenciaSimulada *Fornecedor(TEstadoSimulador &AEstado, int AIdEmpresa, int AId,
@@ -140,7 +130,8 @@ TJSON PedidoJSON(TEstadoSimulador &AEstado, const TPedidoCompraSimulado &APedido
         Fornecedor(AEstado, APedido.IdEmpresa, APedido.IdFornecedor, pessoas);
     TJSON itens = TJSON::array();
     for (const TLinhaCompraSimulada &linha : APedido.Itens)
-        itens.push_back(TJSON{{"sequencia", int(itens.size()) + 1},
+        itens.push_back(TJSON{{"id_compra_pedido_item", linha.Id},
+                              {"sequencia", int(itens.size()) + 1},
                               {"id_produto", linha.IdProduto},
                               {"codigo_interno", linha.CodigoInterno},
                               {"descricao_produto", linha.DescricaoProduto},
@@ -195,42 +186,12 @@ TJSON PedidoJSON(TEstadoSimulador &AEstado, const TPedidoCompraSimulado &APedido
                  {"motivo_estorno", APedido.MotivoEstorno},
                  {"criado_em_utc", TextoInstanteUtcSimulador(APedido.Criacao.Em)},
                  {"alterado_em_utc", TextoInstanteUtcSimulador(APedido.AlteradoEm)},
-                 {"liberado_em_utc", InstanteOuNulo(APedido.Liberacao)},
-                 {"finalizado_em_utc", InstanteOuNulo(APedido.Finalizacao)},
-                 {"estornado_em_utc", InstanteOuNulo(APedido.Estorno)},
+                 {"liberado_em_utc", InstanteAcaoOuNulo(APedido.Liberacao)},
+                 {"finalizado_em_utc", InstanteAcaoOuNulo(APedido.Finalizacao)},
+                 {"estornado_em_utc", InstanteAcaoOuNulo(APedido.Estorno)},
                  {"versao", APedido.Versao},
                  {"itens", std::move(itens)},
                  {"parcelas", std::move(parcelas)}};
-}
-
-// "yyyy-mm-dd" of a real day, or null/absent (AObrigatoria: required) for none.
-std::string DataDoCorpo(const TJSON &AObjeto, const char *ANome, bool AObrigatoria)
-{
-    const auto membro = AObjeto.find(ANome);
-    if (!AObrigatoria && (membro == AObjeto.end() || membro->is_null()))
-        return {};
-    const std::string texto =
-        membro != AObjeto.end() && membro->is_string() ? membro->get<std::string>() : "";
-    if (texto.size() == 10 && texto[4] == '-' && texto[7] == '-') {
-        const auto numero = [&texto](std::size_t AInicio, std::size_t ATamanho) {
-            return std::atoi(texto.substr(AInicio, ATamanho).c_str());
-        };
-        const std::chrono::year_month_day dia{std::chrono::year(numero(0, 4)),
-                                              std::chrono::month(unsigned(numero(5, 2))),
-                                              std::chrono::day(unsigned(numero(8, 2)))};
-        if (dia.ok())
-            return texto;
-    }
-    throw Invalido("CAMPO_INVALIDO", std::string("Campo inválido: ") + ANome + ".");
-}
-
-std::int64_t Decimal(const TJSON &AObjeto, const char *ANome, int ACasas)
-{
-    LerDecimal(AObjeto, ANome, std::size_t(ACasas));
-    const auto valor = LerDecimalEscalado(AObjeto, ANome, ACasas);
-    if (!valor)
-        throw Invalido("CAMPO_INVALIDO", std::string("Campo inválido: ") + ANome + ".");
-    return *valor;
 }
 
 TLinhaCompraSimulada LinhaDoCorpo(const std::vector<TProdutoReferenciaSimulado> &AProdutos,
@@ -252,7 +213,7 @@ TLinhaCompraSimulada LinhaDoCorpo(const std::vector<TProdutoReferenciaSimulado> 
     linha.Sigla = apresentacao->SiglaUnidadeMedida;
     linha.CasasDecimais = apresentacao->CasasDecimaisQuantidade;
     linha.Fator = *LerDecimalEscalado(TJSON{{"fator", apresentacao->FatorConversao}}, "fator", 6);
-    linha.Quantidade = Decimal(AItem, "quantidade_apresentacao", 6);
+    linha.Quantidade = LerDecimalExigido(AItem, "quantidade_apresentacao", 6);
     if (linha.Quantidade <= 0)
         throw Invalido("QUANTIDADE_INVALIDA",
                        "A quantidade de " + produto->Descricao + " deve ser maior que zero.");
@@ -260,10 +221,10 @@ TLinhaCompraSimulada LinhaDoCorpo(const std::vector<TProdutoReferenciaSimulado> 
         throw Invalido("QUANTIDADE_INVALIDA", "A quantidade de " + produto->Descricao + " admite no máximo " +
                                                   std::to_string(linha.CasasDecimais) +
                                                   " casa(s) decimal(is).");
-    linha.Preco = Decimal(AItem, "preco_unitario", 4);
+    linha.Preco = LerDecimalExigido(AItem, "preco_unitario", 4);
     linha.Base = DividirArredondandoPar(__int128(linha.Quantidade) * linha.Fator, PotenciaDez(6));
     linha.Total = DividirArredondandoPar(__int128(linha.Quantidade) * linha.Preco, PotenciaDez(8));
-    linha.PrevistoPara = DataDoCorpo(AItem, "previsto_para", false);
+    linha.PrevistoPara = LerDiaSimulador(AItem, "previsto_para", false);
     linha.Observacao = LerTexto(AItem, "observacao");
     return linha;
 }
@@ -282,17 +243,17 @@ void AplicarCorpo(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, con
     if (!pedidoEm)
         throw Invalido("CAMPO_INVALIDO", "Campo inválido: pedido_em_utc.");
     novo.PedidoEm = *pedidoEm;
-    novo.PrevistoPara = DataDoCorpo(ACorpo, "previsto_para", false);
+    novo.PrevistoPara = LerDiaSimulador(ACorpo, "previsto_para", false);
     novo.CondicaoPagamento = LerTexto(ACorpo, "condicao_pagamento");
     novo.Observacao = LerTexto(ACorpo, "observacao");
     novo.FormaDesconto = LerTexto(ACorpo, "forma_desconto");
     if (novo.FormaDesconto != "P" && novo.FormaDesconto != "V")
         throw Invalido("CAMPO_INVALIDO", "Campo inválido: forma_desconto.");
-    novo.Percentual = Decimal(ACorpo, "percentual_desconto", 4);
-    novo.Desconto = Decimal(ACorpo, "valor_desconto", 2);
-    novo.Frete = Decimal(ACorpo, "valor_frete", 2);
-    novo.Seguro = Decimal(ACorpo, "valor_seguro", 2);
-    novo.Outras = Decimal(ACorpo, "valor_outras_despesas", 2);
+    novo.Percentual = LerDecimalExigido(ACorpo, "percentual_desconto", 4);
+    novo.Desconto = LerDecimalExigido(ACorpo, "valor_desconto", 2);
+    novo.Frete = LerDecimalExigido(ACorpo, "valor_frete", 2);
+    novo.Seguro = LerDecimalExigido(ACorpo, "valor_seguro", 2);
+    novo.Outras = LerDecimalExigido(ACorpo, "valor_outras_despesas", 2);
     if (!ACorpo.contains("itens") || !ACorpo["itens"].is_array() || !ACorpo.contains("parcelas") ||
         !ACorpo["parcelas"].is_array())
         throw ERespostaErro(400, "REQUISICAO_INVALIDA",
@@ -301,12 +262,15 @@ void AplicarCorpo(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, con
     novo.Itens.clear();
     for (const TJSON &item : ACorpo["itens"])
         novo.Itens.push_back(LinhaDoCorpo(produtos, item));
+    // Only a draft changes, and nothing of a draft was received: its lines may take new ids.
+    for (TLinhaCompraSimulada &linha : novo.Itens)
+        linha.Id = ++Compras(AEstado).UltimoIdItem;
     novo.Parcelas.clear();
     for (const TJSON &parcela : ACorpo["parcelas"]) {
         if (!parcela.is_object())
             throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Cada parcela deve ser um objeto JSON.");
-        const TParcelaCompraSimulada lida{DataDoCorpo(parcela, "vencimento_previsto", true),
-                                          Decimal(parcela, "valor_previsto", 2)};
+        const TParcelaCompraSimulada lida{LerDiaSimulador(parcela, "vencimento_previsto", true),
+                                          LerDecimalExigido(parcela, "valor_previsto", 2)};
         if (lida.Valor <= 0)
             throw Invalido("PARCELA_INVALIDA", "O valor de cada parcela deve ser maior que zero.");
         novo.Parcelas.push_back(lida);
@@ -314,12 +278,6 @@ void AplicarCorpo(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, con
     if (novo.Desconto > novo.Produtos())
         throw Invalido("DESCONTO_INVALIDO", "O desconto não pode ser maior que o valor dos produtos.");
     APedido = std::move(novo);
-}
-
-TUsuarioAcao Acao(TEstadoSimulador &AEstado, int AIdUsuario)
-{
-    const TUsuarioSimulado *usuario = AEstado.UsuarioPorId(AIdUsuario);
-    return {AIdUsuario, usuario ? usuario->NomeExibicao : std::string(), AEstado.Agora()};
 }
 
 TPedidoCompraSimulado &NovoPedido(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdUnidade, int AIdUsuario,
@@ -332,7 +290,7 @@ TPedidoCompraSimulado &NovoPedido(TEstadoSimulador &AEstado, int AIdEmpresa, int
     novo.IdEmpresa = AIdEmpresa;
     novo.IdUnidade = AIdUnidade;
     novo.Numero = ++compras.UltimoNumero;
-    novo.Criacao = Acao(AEstado, AIdUsuario);
+    novo.Criacao = UsuarioAcaoSimulada(AEstado, AIdUsuario);
     novo.AlteradoEm = novo.Criacao.Em;
     compras.Pedidos.push_back(std::move(novo));
     return compras.Pedidos.back();
@@ -363,14 +321,6 @@ void ExigirSituacao(const TPedidoCompraSimulado &APedido, const char *ASituacao,
         throw ERespostaErro(409, "SITUACAO_INVALIDA", AMensagem);
 }
 
-std::string MotivoDoCorpo(const TJSON &ACorpo)
-{
-    const auto membro = ACorpo.find("motivo");
-    return membro != ACorpo.end() && membro->is_string()
-               ? std::string(SemBrancosNasPontas(membro->get<std::string>()))
-               : std::string();
-}
-
 void Liberar(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AIdUsuario)
 {
     ExigirSituacao(APedido, "R", "Somente um pedido em rascunho pode ser liberado.");
@@ -382,7 +332,7 @@ void Liberar(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AIdU
     if (!APedido.Parcelas.empty() && parcelas != APedido.Total())
         throw Invalido("PARCELAS_DIVERGENTES", "A soma das parcelas difere do total do pedido.");
     APedido.Situacao = "A";
-    APedido.Liberacao = Acao(AEstado, AIdUsuario);
+    APedido.Liberacao = UsuarioAcaoSimulada(AEstado, AIdUsuario);
     APedido.AlteradoEm = APedido.Liberacao.Em;
     ++APedido.Versao;
 }
@@ -399,7 +349,7 @@ void Finalizar(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AI
         throw Invalido("MOTIVO_OBRIGATORIO", "Informe o motivo da finalização com saldo.");
     APedido.Situacao = "F";
     APedido.MotivoFinalizacao = AMotivo;
-    APedido.Finalizacao = Acao(AEstado, AIdUsuario);
+    APedido.Finalizacao = UsuarioAcaoSimulada(AEstado, AIdUsuario);
     APedido.AlteradoEm = APedido.Finalizacao.Em;
     ++APedido.Versao;
 }
@@ -415,7 +365,7 @@ void Estornar(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AId
         throw Invalido("MOTIVO_OBRIGATORIO", "Informe o motivo do estorno.");
     APedido.Situacao = "E";
     APedido.MotivoEstorno = AMotivo;
-    APedido.Estorno = Acao(AEstado, AIdUsuario);
+    APedido.Estorno = UsuarioAcaoSimulada(AEstado, AIdUsuario);
     APedido.AlteradoEm = APedido.Estorno.Em;
     ++APedido.Versao;
 }
@@ -437,21 +387,6 @@ TJSON ProdutoJSON(const TProdutoReferenciaSimulado &AProduto)
                  {"codigo_interno", AProduto.CodigoInterno},
                  {"descricao_produto", AProduto.Descricao},
                  {"apresentacoes", std::move(apresentacoes)}};
-}
-
-// One page of AItens as the paged lists answer it.
-template<class T, class F>
-void ResponderPagina(httplib::Response &AResposta, const httplib::Request &APedido,
-                     const std::vector<T> &AItens, F AJSON)
-{
-    const int pagina = LerParametroInteiro(APedido, "pagina", 1, 1, 1000000);
-    const int tamanho = LerParametroInteiro(APedido, "tamanho_pagina", 50, 1, 200);
-    TJSON dados = TJSON::array();
-    const std::size_t inicio = std::size_t(pagina - 1) * std::size_t(tamanho);
-    for (std::size_t i = inicio; i < AItens.size() && i < inicio + std::size_t(tamanho); ++i)
-        dados.push_back(AJSON(AItens[i]));
-    ResponderJSON(AResposta, TJSON{{"dados", std::move(dados)},
-                                   {"tem_proxima_pagina", AItens.size() > inicio + std::size_t(tamanho)}});
 }
 
 void RegistrarRotas(TRotasSimulador &ARotas)
@@ -481,21 +416,21 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                       [](const TPedidoCompraSimulado *A, const TPedidoCompraSimulado *B) {
                           return A->Numero > B->Numero;
                       });
-            ResponderPagina(AResposta, APedido, encontrados,
-                            [&AEstado](const TPedidoCompraSimulado *APedidoCompra) {
-                                const TJSON completo = PedidoJSON(AEstado, *APedidoCompra);
-                                return TJSON{{"id_compra_pedido", completo["id_compra_pedido"]},
-                                             {"numero_pedido", completo["numero_pedido"]},
-                                             {"id_fornecedor", completo["id_fornecedor"]},
-                                             {"nome_fornecedor", completo["nome_fornecedor"]},
-                                             {"situacao", completo["situacao"]},
-                                             {"andamento", completo["andamento"]},
-                                             {"pedido_em_utc", completo["pedido_em_utc"]},
-                                             {"previsto_para", completo["previsto_para"]},
-                                             {"valor_total", completo["valor_total"]},
-                                             {"quantidade_itens", APedidoCompra->Itens.size()},
-                                             {"versao", completo["versao"]}};
-                            });
+            ResponderPaginaSimulada(AResposta, APedido, encontrados,
+                                    [&AEstado](const TPedidoCompraSimulado *APedidoCompra) {
+                                        const TJSON completo = PedidoJSON(AEstado, *APedidoCompra);
+                                        return TJSON{{"id_compra_pedido", completo["id_compra_pedido"]},
+                                                     {"numero_pedido", completo["numero_pedido"]},
+                                                     {"id_fornecedor", completo["id_fornecedor"]},
+                                                     {"nome_fornecedor", completo["nome_fornecedor"]},
+                                                     {"situacao", completo["situacao"]},
+                                                     {"andamento", completo["andamento"]},
+                                                     {"pedido_em_utc", completo["pedido_em_utc"]},
+                                                     {"previsto_para", completo["previsto_para"]},
+                                                     {"valor_total", completo["valor_total"]},
+                                                     {"quantidade_itens", APedidoCompra->Itens.size()},
+                                                     {"versao", completo["versao"]}};
+                                    });
         });
 
     ARotas.Get(GRota + "/opcoes-produtos", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
@@ -511,7 +446,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                                               Contem(produto.CodigoInterno, pesquisa) ||
                                               std::to_string(produto.Id) == pesquisa))
                 encontrados.push_back(produto);
-        ResponderPagina(AResposta, APedido, encontrados, ProdutoJSON);
+        ResponderPaginaSimulada(AResposta, APedido, encontrados, ProdutoJSON);
     });
 
     ARotas.Get(GRota + "/(\\d+)",
@@ -577,14 +512,16 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                     novo.Situacao = "R";
                     novo.PedidoEm = base.Criacao.Em;
                     novo.Criacao = base.Criacao;
-                    novo.Liberacao = novo.Finalizacao = novo.Estorno = TUsuarioAcao();
+                    novo.Liberacao = novo.Finalizacao = novo.Estorno = TUsuarioAcaoSimulada();
                     novo.MotivoFinalizacao.clear();
                     novo.MotivoEstorno.clear();
                     novo.AlteradoEm = base.AlteradoEm;
                     novo.Versao = 1;
                     // Nothing of the new draft was received yet; its instalments come as they were agreed.
-                    for (TLinhaCompraSimulada &linha : novo.Itens)
+                    for (TLinhaCompraSimulada &linha : novo.Itens) {
+                        linha.Id = ++Compras(AEstado).UltimoIdItem;
                         linha.Recebida = 0;
+                    }
                     ResponderJSON(AResposta, PedidoJSON(AEstado, novo), 201);
                 });
 
@@ -610,7 +547,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                         TPedidoCompraSimulado &pedido = PedidoDoCaminho(AEstado, sessao, APedido);
                         const TJSON corpo = LerCorpoJSON(APedido);
                         ConferirVersao(corpo, pedido.Versao);
-                        acao.Executar(AEstado, pedido, sessao.IdUsuario, MotivoDoCorpo(corpo));
+                        acao.Executar(AEstado, pedido, sessao.IdUsuario, LerMotivoSimulador(corpo));
                         ResponderJSON(AResposta, PedidoJSON(AEstado, pedido));
                     });
 }
@@ -702,4 +639,46 @@ void RegistrarRotasComprasPedidos(TRotasSimulador &ARotas)
 {
     CarregarDemonstracao(ARotas.Estado());
     RegistrarRotas(ARotas);
+}
+
+std::vector<TItemPedidoCompraReferenciaSimulado> ItensPedidosCompraSimulados(TEstadoSimulador &AEstado,
+                                                                             int AIdEmpresa, int AIdUnidade)
+{
+    std::vector<TItemPedidoCompraReferenciaSimulado> itens;
+    for (const TPedidoCompraSimulado &pedido : Compras(AEstado).Pedidos) {
+        if (pedido.IdEmpresa != AIdEmpresa || pedido.IdUnidade != AIdUnidade)
+            continue;
+        int sequencia = 0;
+        for (const TLinhaCompraSimulada &linha : pedido.Itens)
+            itens.push_back({.Id = linha.Id,
+                             .IdPedido = pedido.Id,
+                             .NumeroPedido = pedido.Numero,
+                             .PedidoEm = pedido.PedidoEm,
+                             .Situacao = pedido.Situacao,
+                             .IdFornecedor = pedido.IdFornecedor,
+                             .Sequencia = ++sequencia,
+                             .IdProduto = linha.IdProduto,
+                             .IdApresentacao = linha.IdApresentacao,
+                             .Fator = linha.Fator,
+                             .Preco = linha.Preco,
+                             .PedidaBase = linha.Base,
+                             .RecebidaBase = linha.Recebida});
+    }
+    return itens;
+}
+
+void ReceberItemPedidoCompraSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdUnidade,
+                                     std::int64_t AIdItem, std::int64_t ABase)
+{
+    for (TPedidoCompraSimulado &pedido : Compras(AEstado).Pedidos)
+        if (pedido.IdEmpresa == AIdEmpresa && pedido.IdUnidade == AIdUnidade)
+            for (TLinhaCompraSimulada &linha : pedido.Itens)
+                if (linha.Id == AIdItem) {
+                    // A reversal never takes back more than was received.
+                    linha.Recebida = std::max<std::int64_t>(0, linha.Recebida + ABase);
+                    pedido.AlteradoEm = AEstado.Agora();
+                    ++pedido.Versao;
+                    return;
+                }
+    throw std::runtime_error("Item de pedido de compra " + std::to_string(AIdItem) + " não encontrado.");
 }

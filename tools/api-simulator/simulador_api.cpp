@@ -5,6 +5,7 @@
 #include "tools/api-simulator/rotas_cadastros_comerciais.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
+#include "tools/api-simulator/rotas_compras_entradas.h"
 #include "tools/api-simulator/rotas_compras_pedidos.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_estoque.h"
@@ -310,6 +311,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
         DefinirFormaDescontoVendasSimulada(FEstado, true);
     RegistrarRotasEstoque(FRotas);
     RegistrarRotasComprasPedidos(FRotas);
+    RegistrarRotasComprasEntradas(FRotas);
     RegistrarRotasVendasOpcoes(FRotas);
     // The demo's sales come first: the goods they took are gone when the demo's orders reserve theirs.
     RegistrarRotasVendas(FRotas);

@@ -228,6 +228,7 @@ private Q_SLOTS:
     void estados();
     void teclas_data();
     void teclas();
+    void enterNaListaAbre();
     void direitos_data();
     void direitos();
     void acaoOculta();
@@ -428,6 +429,42 @@ void TTesteCrud::teclas()
     QCOMPARE(pagina->EstadoCrud(), final);
     QCOMPARE(pagina->Passos.join(QLatin1Char(',')), passos);
     QCOMPARE(pagina->Fechamentos > 0, fechou);
+    QCOMPARE(dialogos->Chamadas().size(), 0);
+}
+
+// Enter on the list's row opens it for viewing (the keyboard's way to a record F4 may not edit); the same key
+// elsewhere on the page stays Enter-as-Tab.
+void TTesteCrud::enterNaListaAbre()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    auto pagina = NovaPagina();
+    pagina->show();
+    QApplication::setActiveWindow(pagina.get());
+    QVERIFY(QTest::qWaitForWindowActive(pagina.get()));
+    pagina->Grade()->setRowCount(1);
+    pagina->Grade()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Registro 1")));
+    pagina->Grade()->setCurrentCell(0, 0);
+    pagina->MudarEstado(ecNavegando);
+    pagina->Grade()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pagina->Grade()));
+    pagina->Passos.clear();
+
+    QTest::keyClick(pagina->Grade(), Qt::Key_Return);
+    QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+    QCOMPARE(pagina->Passos.join(QLatin1Char(',')), QStringLiteral("CarregarRegistro"));
+
+    // Back in the list, Enter from the keypad does the same; Ctrl+Enter does not.
+    pagina->MudarEstado(ecNavegando);
+    pagina->Grade()->setFocus();
+    pagina->Passos.clear();
+    QTest::keyClick(pagina->Grade(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+    pagina->MudarEstado(ecNavegando);
+    pagina->Grade()->setFocus();
+    pagina->Passos.clear();
+    QTest::keyClick(pagina->Grade(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(pagina->EstadoCrud(), ecNavegando);
+    QCOMPARE(pagina->Passos.join(QLatin1Char(',')), QString());
     QCOMPARE(dialogos->Chamadas().size(), 0);
 }
 
