@@ -42,6 +42,7 @@ TBibliotecaCurl CarregarBibliotecaCurl(const char *ANome)
     biblioteca.Resolver("curl_mime_addpart", f.MimeAddpart);
     biblioteca.Resolver("curl_mime_name", f.MimeName);
     biblioteca.Resolver("curl_mime_data", f.MimeData);
+    biblioteca.Resolver("curl_mime_data_cb", f.MimeDataCb);
     biblioteca.Resolver("curl_mime_filename", f.MimeFilename);
     biblioteca.Resolver("curl_mime_type", f.MimeType);
     // Loaded for good: the handles and the global state live until the process ends.

@@ -28,6 +28,7 @@ struct TBibliotecaCurl
     decltype(&curl_mime_addpart) MimeAddpart = nullptr;
     decltype(&curl_mime_name) MimeName = nullptr;
     decltype(&curl_mime_data) MimeData = nullptr;
+    decltype(&curl_mime_data_cb) MimeDataCb = nullptr;
     decltype(&curl_mime_filename) MimeFilename = nullptr;
     decltype(&curl_mime_type) MimeType = nullptr;
 };

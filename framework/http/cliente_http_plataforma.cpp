@@ -1,8 +1,11 @@
 #include "framework/http/cliente_http_plataforma.h"
 
+#include "framework/base/formatar.h"
 #include "framework/http/biblioteca_curl.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QScopeGuard>
 
@@ -161,14 +164,44 @@ QString THTTPResposta::ConteudoComoTexto() const
 
 void TDadosFormularioMultipart::AdicionarCampo(const QString &ANome, const QString &AValor)
 {
-    FPartes.append(TParte{ANome.toUtf8(), {}, {}, AValor.toUtf8()});
+    FPartes.append(TParte{ANome.toUtf8(), {}, {}, AValor.toUtf8(), {}});
 }
 
 void TDadosFormularioMultipart::AdicionarArquivo(const QString &ANome, const QString &ANomeArquivo,
                                                  const QByteArray &ATipoConteudo, const QByteArray &AConteudo)
 {
-    FPartes.append(TParte{ANome.toUtf8(), ANomeArquivo.toUtf8(), ATipoConteudo, AConteudo});
+    FPartes.append(TParte{ANome.toUtf8(), ANomeArquivo.toUtf8(), ATipoConteudo, AConteudo, {}});
 }
+
+void TDadosFormularioMultipart::AdicionarArquivoDoDisco(const QString &ANome, const QString &ACaminho,
+                                                        const QByteArray &ATipoConteudo)
+{
+    auto arquivo = std::make_shared<QFile>(ACaminho);
+    if (!arquivo->open(QIODevice::ReadOnly))
+        throw EInOutError(Formatar(QStringLiteral("Não foi possível abrir o arquivo \"%s\"."), ACaminho));
+    FPartes.append(TParte{
+        ANome.toUtf8(), QFileInfo(ACaminho).fileName().toUtf8(), ATipoConteudo, {}, std::move(arquivo)});
+}
+
+namespace {
+
+// A part read from a device while it is sent: libcurl asks for the next bytes, and rewinds to the start
+// when it sends the form again (a redirect that repeats the request).
+size_t LerParteMultipart(char *ADestino, size_t ATamanho, size_t AQuantidade, void *AFluxo)
+{
+    const qint64 lidos = static_cast<QIODevice *>(AFluxo)->read(ADestino, qint64(ATamanho * AQuantidade));
+    return lidos < 0 ? size_t(CURL_READFUNC_ABORT) : size_t(lidos);
+}
+
+int BuscarParteMultipart(void *AFluxo, curl_off_t ADeslocamento, int AOrigem)
+{
+    if (AOrigem != SEEK_SET)
+        return CURL_SEEKFUNC_CANTSEEK;
+    return static_cast<QIODevice *>(AFluxo)->seek(qint64(ADeslocamento)) ? CURL_SEEKFUNC_OK
+                                                                         : CURL_SEEKFUNC_FAIL;
+}
+
+} // namespace
 
 struct TClienteHTTPPlataforma::TImpl
 {
@@ -485,7 +518,14 @@ THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &AReq
         for (const TDadosFormularioMultipart::TParte &parte : ARequisicao.Multipart->Partes()) {
             curl_mimepart *p = biblioteca.MimeAddpart(pedido.Mime);
             biblioteca.MimeName(p, parte.Nome.constData());
-            biblioteca.MimeData(p, parte.Conteudo.constData(), size_t(parte.Conteudo.size()));
+            if (parte.Fluxo) {
+                if (!parte.Fluxo->seek(0))
+                    throw ETransporteHTTP(QStringLiteral("não foi possível ler o arquivo enviado."));
+                biblioteca.MimeDataCb(p, curl_off_t(parte.Fluxo->size()), &LerParteMultipart,
+                                      &BuscarParteMultipart, nullptr, parte.Fluxo.get());
+            } else {
+                biblioteca.MimeData(p, parte.Conteudo.constData(), size_t(parte.Conteudo.size()));
+            }
             if (!parte.NomeArquivo.isEmpty())
                 biblioteca.MimeFilename(p, parte.NomeArquivo.constData());
             if (!parte.TipoConteudo.isEmpty())

@@ -113,11 +113,18 @@ public:
         QByteArray NomeArquivo;  // empty for a plain field
         QByteArray TipoConteudo; // empty: none sent
         QByteArray Conteudo;
+        // When set, the part's bytes are read from here while they are sent, from its start, instead of
+        // Conteudo; the device stays open as long as any copy of the form.
+        std::shared_ptr<QIODevice> Fluxo;
     };
 
     void AdicionarCampo(const QString &ANome, const QString &AValor);
     void AdicionarArquivo(const QString &ANome, const QString &ANomeArquivo, const QByteArray &ATipoConteudo,
                           const QByteArray &AConteudo);
+    // The file at ACaminho, under its own name, read from the disk while it is sent rather than held in
+    // memory. It is opened here: a file that cannot be opened raises EInOutError naming the path.
+    void AdicionarArquivoDoDisco(const QString &ANome, const QString &ACaminho,
+                                 const QByteArray &ATipoConteudo);
     const QList<TParte> &Partes() const { return FPartes; }
 
 private:

@@ -29,14 +29,28 @@ void TfrmParcelaBase::CriarControles()
     setFixedSize(571, height());
     TPainelSuperficie *conteudo = pnlConteudoPrincipal();
     conteudo->setFixedHeight(88 + 12);
+    // Two fields share the row in halves; with the number, three share it in thirds (four columns each).
+    const bool comNumero = !FTextos.RotuloNumero.isEmpty();
+    const QList<int> esquerdas = comNumero ? QList<int>{24, 206, 389} : QList<int>{24, 301};
+    const QList<int> larguras = comNumero ? QList<int>{158, 159, 158} : QList<int>{245, 246};
+    int coluna = 0;
+    const auto Colocar = [&](QLabel *ARotulo, QWidget *ACampo) {
+        ARotulo->setGeometry(esquerdas.at(coluna), 12, larguras.at(coluna), 20);
+        ACampo->setGeometry(esquerdas.at(coluna), 36, larguras.at(coluna), 36);
+        ++coluna;
+    };
+    if (comNumero) {
+        lblNumero = Nomeado(new QLabel(FTextos.RotuloNumero, conteudo), "lblNumero");
+        edtNumero = Nomeado(new TCampoTexto(conteudo), "edtNumero");
+        edtNumero->setMaxLength(20);
+        Colocar(lblNumero, edtNumero);
+    }
     lblVencimento = Nomeado(new QLabel(FTextos.RotuloVencimento, conteudo), "lblVencimento");
-    lblVencimento->setGeometry(24, 12, 245, 20);
     dtpVencimento = Nomeado(new TCampoData(conteudo), "dtpVencimento");
-    dtpVencimento->setGeometry(24, 36, 245, 36);
+    Colocar(lblVencimento, dtpVencimento);
     lblValor = Nomeado(new QLabel(FTextos.RotuloValor, conteudo), "lblValor");
-    lblValor->setGeometry(301, 12, 246, 20);
     edtValor = Nomeado(new TCampoTexto(conteudo), "edtValor");
-    edtValor->setGeometry(301, 36, 246, 36);
+    Colocar(lblValor, edtValor);
     edtValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -51,6 +65,11 @@ void TfrmParcelaBase::MostrarVencimentoEValor(const QDate &AVencimento, const TN
 {
     dtpVencimento->setDate(AVencimento.isValid() ? AVencimento : QDate::currentDate());
     edtValor->setText(TextoExibicao(AValor, CasasValorParcela, FormatSettings()));
+}
+
+QString TfrmParcelaBase::NumeroDigitado() const
+{
+    return edtNumero ? Trim(edtNumero->text()) : QString();
 }
 
 QDate TfrmParcelaBase::VencimentoDigitado() const
@@ -74,6 +93,7 @@ std::optional<TNumeroDecimal> TfrmParcelaBase::ValorDigitado() const
 void TfrmParcelaBase::ConfigurarValidacao()
 {
     TfrmFormBaseAuxiliar::ConfigurarValidacao();
-    Validacao()->Regra(edtValor, u"Informe um valor maior que zero."_s,
-                       [this] { return ValorDigitado().has_value(); });
+    if (edtNumero)
+        Validacao()->Regra(edtNumero, FTextos.MensagemNumero, [this] { return !NumeroDigitado().isEmpty(); });
+    Validacao()->Regra(edtValor, FTextos.MensagemValor, [this] { return ValorDigitado().has_value(); });
 }

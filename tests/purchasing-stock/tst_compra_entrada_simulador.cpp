@@ -1,13 +1,17 @@
 #include "framework/domain/plataforma.h"
 #include "framework/http/http.h"
 #include "framework/session/sessao.h"
+#include "purchasing-stock/compra_nfe_acesso_remoto.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -551,6 +555,48 @@ private Q_SLOTS:
         QCOMPARE(nfe[u"itens"_s][0][u"lotes"_s][0][u"codigo_lote"_s].toString(), u"AC2612"_s);
         // Nothing can be finished while a line of the invoice is not identified.
         Acao(entrada, u"finalizar"_s, 422);
+    }
+
+    // The upload client over the simulator, after the demo invoice went in above: the same invoice again is
+    // the server's refusal as it words it; an issuer that is no supplier comes back as the supplier exception
+    // carrying the invoice's issuer. The file is read from a folder whose name is beyond ASCII.
+    void envioNFePeloCliente()
+    {
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        const std::shared_ptr<ISessaoContextoAutenticado> contexto(FSessao.get(),
+                                                                   [](ISessaoContextoAutenticado *) {});
+        const TCompraNFeAcessoRemoto api(FSessao->ClienteHTTP(), contexto);
+        const auto importar = [&](const QByteArray &ACnpj) {
+            QByteArray xml = NFeDemonstracao();
+            xml.replace("11222333000181", ACnpj);
+            const QString caminho =
+                pasta.filePath(u"Notas de dezembro/nota %1.xml"_s.arg(QString::fromLatin1(ACnpj)));
+            QDir().mkpath(QFileInfo(caminho).absolutePath());
+            QFile arquivo(caminho);
+            if (arquivo.open(QIODevice::WriteOnly))
+                arquivo.write(xml);
+            arquivo.close();
+            api.Importar(caminho, FLocal);
+        };
+        try {
+            importar("11222333000181");
+            QFAIL("a mesma nota entrou duas vezes");
+        } catch (const EHTTPErro &erro) {
+            QCOMPARE(erro.CodigoStatusHTTP(), 409);
+            QCOMPARE(erro.CodigoErro(), u"COMPRA_NFE_JA_IMPORTADA"_s);
+            QVERIFY(!erro.Message().isEmpty());
+        }
+        try {
+            importar("11444777000161");
+            QFAIL("um emitente sem cadastro foi aceito");
+        } catch (const ECompraNFeFornecedorNaoCadastrado &erro) {
+            QVERIFY(!erro.Message().isEmpty());
+            const TCompraNFeEmitente &emitente = erro.Emitente();
+            QCOMPARE(emitente.CPFouCNPJ + u'|' + emitente.RazaoSocial + u'|' + emitente.Complemento + u'|' +
+                         QString::number(emitente.CodigoIbgeCidade) + u'|' + emitente.NomeCidade,
+                     u"11444777000161|Atacadão Paulista Comércio Ltda.|Galpão 3|3550308|São Paulo"_s);
+        }
     }
 
     // Bodies the server refuses store nothing: the list of the supplier's entries is the same afterwards.

@@ -30,6 +30,8 @@
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "people/places/cep_acesso_remoto.h"
 #include "people/places/geografia_fonte_pesquisa.h"
+#include "purchasing-stock/compra_entrada_divergencia_form.h"
+#include "purchasing-stock/compra_entrada_parcela_form.h"
 #include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "purchasing-stock/compra_pedido_item_form.h"
 #include "purchasing-stock/compra_pedido_parcela_form.h"
@@ -329,6 +331,26 @@ void ExecutarRastreioDaVenda(QWidget *APai, bool ASeries)
     TVendaRastreioForm::Executar(APai, item, saida);
 }
 
+// The divergences that finishing entry 17 would record: ALinhas rows, shortages and surpluses in turn.
+void ExecutarDivergenciaDaEntrada(QWidget *APai, int ALinhas)
+{
+    QList<TCompraDivergenciaApurada> apuradas;
+    for (int i = 1; i <= ALinhas; ++i) {
+        TCompraDivergenciaApurada apurada;
+        apurada.TipoDivergencia = i % 2 ? CTipoDivergenciaFalta : CTipoDivergenciaSobra;
+        apurada.CodigoInterno = u"SKU-"_s + QString::number(100 + i);
+        apurada.DescricaoProduto = u"Café torrado e moído, pacote de 500 g"_s;
+        apurada.SiglaUnidadeMedida = u"PCT"_s;
+        apurada.CasasDecimaisQuantidade = 3;
+        apurada.QuantidadeBase = TNumeroDecimal::DeInteiro(i * 1250);
+        apurada.ValorDivergente = TNumeroDecimal::DeInteiro(i * 123456);
+        apurada.SequenciaDocumento = i;
+        apurada.SequenciaEntrada = i;
+        apuradas.append(apurada);
+    }
+    TfrmCompraEntradaDivergencia::Execute(APai, 17, apuradas);
+}
+
 // A sale being finished on "30/60/90": three instalments, with the proposal APodeAlterarParcelas may change
 // in value, and, with ARastreio, a lot line the server suggested a lot for and a serial line not yet read.
 TVendaPreparacaoFinalizacao PreparacaoFinalizacao(bool ARastreio)
@@ -565,6 +587,21 @@ const QList<TDialogoItem> &DialogosDeItem()
              TCompraPedidoParcelaForm::Execute(APai, parcela, false);
          },
          "dtpVencimento", u"Parcela prevista"_s},
+        {"parcela do documento nova",
+         [](QWidget *APai) {
+             TCompraDocumentoGravacaoParcela parcela;
+             TfrmCompraEntradaParcela::Execute(APai, parcela, true);
+         },
+         "edtNumero", u"Nova parcela"_s},
+        {"parcela do documento guardada",
+         [](QWidget *APai) {
+             TCompraDocumentoGravacaoParcela parcela{u"1/2"_s, QDate(2027, 3, 10),
+                                                     TNumeroDecimal::DeInteiro(150)};
+             TfrmCompraEntradaParcela::Execute(APai, parcela, false);
+         },
+         "edtNumero", u"Parcela do documento"_s},
+        {"divergência com a nota", [](QWidget *APai) { ExecutarDivergenciaDaEntrada(APai, 2); },
+         "grdDivergencias", u"O que chegou não confere com a nota \u2014 entrada 17"_s},
         {"item de venda novo", [](QWidget *APai) { ExecutarItemVenda(APai, true); }, "edtCodigo",
          u"Novo item"_s},
         {"item de venda guardado", [](QWidget *APai) { ExecutarItemVenda(APai, false); }, "edtCodigo",
@@ -1176,6 +1213,21 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              TCompraPedidoParcela parcela;
              ATeste.ConferirDialogoItem<TCompraPedidoParcelaForm>(
                  [&] { TCompraPedidoParcelaForm::Execute(ATeste.FJanela.get(), parcela, true); });
+         }},
+        {"parcela do documento",
+         [](T &ATeste) {
+             TCompraDocumentoGravacaoParcela parcela;
+             ATeste.ConferirDialogoItem<TfrmCompraEntradaParcela>(
+                 [&] { TfrmCompraEntradaParcela::Execute(ATeste.FJanela.get(), parcela, true); });
+         }},
+        {"divergência com a nota",
+         [](T &ATeste) {
+             ATeste.ConferirVazio<TfrmCompraEntradaDivergencia>();
+             // More rows than the grid shows at once, and both halves of the totals sentence.
+             ATeste.ConduzirModal([&] { ExecutarDivergenciaDaEntrada(ATeste.FJanela.get(), 9); },
+                                  [&](QDialog *ADialogo) {
+                                      ATeste.ConferirDisposicao(u"aberto"_s, ADialogo, ClasseDe(ADialogo));
+                                  });
          }},
         {"parcela da venda",
          [](T &ATeste) {

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -44,4 +46,34 @@ inline void TeclaNaPagina(QWidget *APagina, int ATecla, Qt::KeyboardModifiers AM
     if (!alvo || !APagina->isAncestorOf(alvo))
         alvo = APagina->focusWidget() ? APagina->focusWidget() : APagina;
     QTest::keyClick(alvo, static_cast<Qt::Key>(ATecla), AModificadores);
+}
+
+// A field's text replaced as a person does it: the focus in, select all, delete, type.
+inline void RedigitarCampo(QWidget *ACampo, const QString &ATexto)
+{
+    ACampo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClicks(QApplication::focusWidget(), ATexto);
+}
+
+// Shows the dialog as the active window, so the keys typed reach it; false when it never became active.
+inline bool AtivarDialogo(QDialog *ADialogo)
+{
+    ADialogo->show();
+    QApplication::setActiveWindow(ADialogo);
+    return QTest::qWaitForWindowActive(ADialogo);
+}
+
+// Each row of a grid as its cells' texts joined by " | ".
+inline QStringList TextosLinhasGrade(const QTableWidget *AGrade)
+{
+    QStringList linhas;
+    for (int linha = 0; linha < AGrade->rowCount(); ++linha) {
+        QStringList celulas;
+        for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna)
+            celulas.append(AGrade->item(linha, coluna) ? AGrade->item(linha, coluna)->text() : QString());
+        linhas.append(celulas.join(QStringLiteral(" | ")));
+    }
+    return linhas;
 }

@@ -5,7 +5,9 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <openssl/ssl.h>
@@ -401,6 +403,47 @@ private slots:
         QCOMPARE(resposta.CodigoStatus(), 200);
         QCOMPARE(destino.data(), QByteArray(70000, 'r'));
         QVERIFY(resposta.CorpoBruto().isEmpty());
+    }
+
+    // A file part read from the disk as it is sent, under its own name; a 307 repeats the request from the
+    // file's start. A file that cannot be opened is refused while the form is built.
+    void multipartDoDisco()
+    {
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        const QString caminho = pasta.filePath(QStringLiteral("nota de março.xml"));
+        const QByteArray conteudo = QByteArray("<nfe>") + QByteArray(100000, 'x') + "</nfe>";
+        QFile arquivo(caminho);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        QCOMPARE(arquivo.write(conteudo), conteudo.size());
+        arquivo.close();
+
+        TServidorHTTPFalso servidor;
+        servidor.Rotear("POST", "/v1/arquivos",
+                        TRespostaRoteirizada::Redirecionar(307, "/v1/arquivos-novos"));
+        servidor.Rotear("POST", "/v1/arquivos-novos", TRespostaRoteirizada::Json(201, "{}"));
+        THTTP http(servidor.Origem(), 2000, 5000);
+        TDadosFormularioMultipart dados;
+        dados.AdicionarArquivoDoDisco(QStringLiteral("arquivo"), caminho, "application/xml");
+        QCOMPARE(http.PostMultipartComEmpresaUnidadeOp(QStringLiteral("/arquivos"), dados, GToken, 1, 2)
+                     .CodigoStatus(),
+                 201);
+        const QList<TRequisicaoGravada> envios = servidor.Requisicoes();
+        QCOMPARE(envios.size(), 2);
+        const QByteArray parte = "filename=\"" + QStringLiteral("nota de março.xml").toUtf8() +
+                                 "\"\r\nContent-Type: application/xml\r\n\r\n" + conteudo + "\r\n--";
+        for (const TRequisicaoGravada &envio : envios)
+            QVERIFY(envio.Corpo.contains(parte));
+
+        TDadosFormularioMultipart semArquivo;
+        const QString ausente = pasta.filePath(QStringLiteral("ausente.xml"));
+        try {
+            semArquivo.AdicionarArquivoDoDisco(QStringLiteral("arquivo"), ausente, "application/xml");
+            QFAIL("um arquivo ausente entrou no formulário");
+        } catch (const EInOutError &erro) {
+            QCOMPARE(erro.Message(), QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(ausente));
+        }
+        QVERIFY(semArquivo.Partes().isEmpty());
     }
 
     void corposComprimidos_data()
