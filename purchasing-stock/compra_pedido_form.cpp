@@ -105,15 +105,6 @@ QString TextoQuantidade(const TNumeroDecimal &AQuantidade, const TCompraPedidoIt
     return TextoExibicao(AQuantidade, AItem.CasasDecimaisQuantidade, FormatSettings());
 }
 
-template<class T>
-QList<TColunaGradeCadastro> GradeDasColunas(const QList<TColunaCadastro<T>> &AColunas)
-{
-    QList<TColunaGradeCadastro> grade;
-    for (const TColunaCadastro<T> &coluna : AColunas)
-        grade.append(coluna.Grade);
-    return grade;
-}
-
 } // namespace
 
 TCompraPedidoForm::TCompraPedidoForm(QWidget *AOwner, THTTP *AHTTP,
@@ -515,7 +506,8 @@ void TCompraPedidoForm::PrepararNovo()
 
 void TCompraPedidoForm::PrepararEdicao()
 {
-    if (!MesmoTextoASCII(FPedidoAtual.Situacao, CSituacaoCompraPedidoRascunho))
+    const std::optional<TCompraPedido> &atual = RegistroAtual();
+    if (!atual || !MesmoTextoASCII(atual->Situacao, CSituacaoCompraPedidoRascunho))
         throw EInvalidOperation(TextosDocumento().SomenteConsulta);
     TfrmDocumento::PrepararEdicao();
 }
@@ -553,7 +545,7 @@ QList<TCompraPedidoItemListagem> TCompraPedidoForm::ListarRegistros(bool &ATemPr
 TCompraPedido TCompraPedidoForm::GravarRegistro(bool AInclusao)
 {
     const TCompraPedidoGravacao dados = DadosGravacao(AInclusao);
-    return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(FPedidoAtual.Id, dados);
+    return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
 }
 
 TCompraPedidoGravacao TCompraPedidoForm::DadosGravacao(bool AInclusao) const
@@ -572,7 +564,7 @@ TCompraPedidoGravacao TCompraPedidoForm::DadosGravacao(bool AInclusao) const
     dados.ValorFrete = ValorEditorPedido(edtFrete->text(), formato);
     dados.ValorSeguro = ValorEditorPedido(edtSeguro->text(), formato);
     dados.ValorOutrasDespesas = ValorEditorPedido(edtOutrasDespesas->text(), formato);
-    dados.Versao = AInclusao ? 0 : FPedidoAtual.Versao;
+    dados.Versao = AInclusao ? 0 : VersaoLida();
     for (const TCompraPedidoItem &item : Itens())
         dados.Itens.append({item.IdProdutoApresentacao, item.QuantidadeApresentacao, item.PrecoUnitario,
                             item.PrevistoPara, item.Observacao});
@@ -583,7 +575,6 @@ TCompraPedidoGravacao TCompraPedidoForm::DadosGravacao(bool AInclusao) const
 
 void TCompraPedidoForm::MostrarRegistro(const TCompraPedido &APedido)
 {
-    FPedidoAtual = APedido;
     FItens->Lista().Carregar(APedido.Itens);
     FParcelas->Lista().Carregar(APedido.Parcelas);
     if (APedido.IdFornecedor > 0) {
@@ -619,13 +610,12 @@ void TCompraPedidoForm::MostrarRegistro(const TCompraPedido &APedido)
     FParcelas->Atualizar(0);
     AtualizarTotais();
     AtualizarResumoObservacao();
-    AtualizarAuditoria();
+    AtualizarAuditoria(APedido);
     AtualizarCamposPrevisao();
 }
 
 void TCompraPedidoForm::LimparEditores()
 {
-    FPedidoAtual = TCompraPedido();
     FItens->Lista().Limpar();
     FParcelas->Lista().Limpar();
     fraFornecedor->Limpar();
@@ -648,7 +638,7 @@ void TCompraPedidoForm::LimparEditores()
     FParcelas->Atualizar();
     AtualizarTotais();
     AtualizarResumoObservacao();
-    AtualizarAuditoria();
+    AtualizarAuditoria(TCompraPedido());
     AtualizarCamposPrevisao();
 }
 
@@ -717,9 +707,9 @@ void TCompraPedidoForm::AtualizarResumoObservacao()
         Trim(memObservacao->toPlainText()).isEmpty() ? u"Não informada"_s : u"Informada"_s);
 }
 
-void TCompraPedidoForm::AtualizarAuditoria()
+void TCompraPedidoForm::AtualizarAuditoria(const TCompraPedido &APedido)
 {
-    memAuditoria->setPlainText(LinhasAuditoriaPedido(FPedidoAtual).join(u"\n"_s));
+    memAuditoria->setPlainText(LinhasAuditoriaPedido(APedido).join(u"\n"_s));
 }
 
 void TCompraPedidoForm::AtualizarCamposPrevisao()

@@ -146,7 +146,7 @@ private:
     void AtualizarTotais();
     void AtualizarResumoItens();
     void AtualizarResumoObservacao();
-    void AtualizarAuditoria();
+    void AtualizarAuditoria(const TCompraPedido &APedido);
     void AtualizarCamposPrevisao();
     // Writes the discount editors without their change counting as the person's typing.
     void EscreverDesconto(const QString &APercentual, const QString &AValor);
@@ -161,7 +161,6 @@ private:
     std::unique_ptr<TGradeFilhos<TCompraPedidoParcela>> FParcelas;
     std::unique_ptr<TSecaoRecolhivel> FSecaoObservacaoRecolhivel;
     QLabel *FResumoObservacao = nullptr;
-    TCompraPedido FPedidoAtual;
     // The order's time of day, kept while the date field shows only its day.
     QTime FHoraPedido;
     QString FFormaDesconto = CFormaDescontoCompraValor;

@@ -151,9 +151,7 @@ void TDocumentoEstoqueForm::CriarControles()
                     I::ADireita(u"Quantidade"_s, 135, TextoQuantidade)});
     if (p.ColunaCusto)
         colunas.append(I::ADireita(u"Custo"_s, 150, TextoCusto));
-    QList<TColunaGradeCadastro> grade;
-    for (const I &coluna : std::as_const(colunas))
-        grade.append(coluna.Grade);
+    const QList<TColunaGradeCadastro> grade = GradeDasColunas(colunas);
 
     const TSecaoEdicao secaoItens = CriarSecaoEdicao(u"SecaoItens"_s, p.TituloItens, AlturaSecaoItens);
     FSecaoItens = new TSecaoLinhas(

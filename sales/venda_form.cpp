@@ -244,9 +244,7 @@ void TVendaForm::CriarSecaoItens()
         I::ADireita(u"Total"_s, 120, [](const TVendaItem &AItem) { return TextoValor(AItem.TotalItem); }),
         I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque),
         I::ADireita(u"Retirado"_s, LarguraRetirado, TextoRetirado)};
-    QList<TColunaGradeCadastro> grade;
-    for (const I &coluna : colunas)
-        grade.append(coluna.Grade);
+    const QList<TColunaGradeCadastro> grade = GradeDasColunas(colunas);
 
     const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoItens"_s, u"Itens da venda"_s, AlturaSecaoItens);
     FSecaoItens = new TSecaoLinhas(
@@ -374,9 +372,7 @@ void TVendaForm::CriarSecaoPagamento()
                     [](const TVendaParcela &AParcela) { return TextoValor(AParcela.Valor); }),
         P::ADireita(u"Liquidado"_s, 180,
                     [](const TVendaParcela &AParcela) { return TextoValor(AParcela.ValorLiquidado); })};
-    QList<TColunaGradeCadastro> grade;
-    for (const P &coluna : colunas)
-        grade.append(coluna.Grade);
+    const QList<TColunaGradeCadastro> grade = GradeDasColunas(colunas);
     const TSecaoEdicao secao =
         CriarSecaoEdicao(u"SecaoPagamento"_s, u"Parcelas da venda"_s, AlturaSecaoParcelas);
     FSecaoPagamento = new TSecaoLinhas(secao, u"Parcelas"_s, grade, 1, {}, this);

@@ -308,6 +308,16 @@ struct TColunaCadastro
     }
 };
 
+// The grid's part of a column table (a lines grid is laid out from it).
+template<class T>
+QList<TColunaGradeCadastro> GradeDasColunas(const QList<TColunaCadastro<T>> &AColunas)
+{
+    QList<TColunaGradeCadastro> grade;
+    for (const TColunaCadastro<T> &coluna : AColunas)
+        grade.append(coluna.Grade);
+    return grade;
+}
+
 // What a register page says of its records: their description, the name and refusal of a deletion and
 // whether one may be changed or deleted at all (a record the system maintains may not).
 template<class TRegistro>
@@ -445,10 +455,7 @@ protected:
     void DefinirColunas(const QList<TColunaCadastro<TLinha>> &AColunas, int AColunaPrincipal)
     {
         FColunasCadastro = AColunas;
-        QList<TColunaGradeCadastro> grade;
-        for (const TColunaCadastro<TLinha> &coluna : AColunas)
-            grade.append(coluna.Grade);
-        DefinirColunasGrade(grade, AColunaPrincipal);
+        DefinirColunasGrade(GradeDasColunas(AColunas), AColunaPrincipal);
     }
 
     // Shows a record in the edit card and keeps it as the current one; the footer follows it (an action

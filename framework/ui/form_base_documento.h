@@ -316,11 +316,9 @@ protected:
         }
         this->MostrarRegistroAtual(registro);
         this->MudarEstado(ecVisualizando);
-        if (this->PodeAlterar() && this->PermiteEditar(registro)) {
-            this->MudarEstado(ecEditando);
-            this->PrepararEdicao();
-        }
-        this->AtualizarAcoes();
+        // Editar's own way in, rights and refusals included; without the alter right it stays shown.
+        if (this->PodeAlterar())
+            this->btnEditarClick();
         try {
             const typename TBase::TProcessamento processamento(*this);
             this->PesquisarPagina();
