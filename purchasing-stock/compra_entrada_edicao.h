@@ -1,0 +1,257 @@
+#pragma once
+
+#include "framework/domain/numero_decimal.h"
+#include "framework/domain/rastreabilidade_tipos.h"
+#include "purchasing-stock/compra_entrada_tipos.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+struct TFormatSettings;
+
+// The goods receipt as its edit card holds it: a set of documents, each with its lines and instalments, where
+// a line stands at once for what arrived (presentation, stock location, received quantity, lots and serial
+// numbers, purchase order item) and for what the document charged (price, the supplier's code and
+// description, fiscal codes, taxes). Saving splits the lines into the entry's received lines and the
+// documents' lines, linked by position; showing rebuilds documents and lines from the entry read. Everything
+// here is plain values, without a widget.
+
+// One line of a document in the editor.
+struct TCompraEntradaLinha
+{
+    qint64 IdCompraPedidoItem = 0; // 0: none
+    qint64 NumeroPedido = 0;
+    int IdLocalEstoque = 0;
+    QString CodigoLocalEstoque;
+    QString DescricaoLocalEstoque;
+    int IdProduto = 0;
+    QString CodigoInterno;
+    QString DescricaoProduto;
+    int IdProdutoApresentacao = 0; // 0 or less: an invoice line nobody has matched to a product yet
+    QString DescricaoApresentacao;
+    QString SiglaUnidadeMedida;
+    int CasasDecimaisQuantidade = 0;
+    bool ControlaEstoque = false;
+    TRastreabilidadeConfiguracaoProduto Rastreabilidade;
+    TNumeroDecimal FatorConversao;
+    // What the document charged, in presentation units.
+    TNumeroDecimal Quantidade;
+    // What arrived, in presentation units. It is the quantity typed in the line dialog; after a count it is
+    // what was counted (0: counted as not arrived, so no received line is sent for it).
+    TNumeroDecimal QuantidadeRecebida;
+    TNumeroDecimal PrecoUnitario;
+    QString NCM;
+    QString CEST;
+    QString CFOP;
+    QString OrigemMercadoria;
+    QString CodigoFornecedor;
+    QString DescricaoFornecedor;
+    // What the invoice said of the line that no editor changes (an uploaded NF-e fills them): sent back as
+    // read.
+    QString GTIN;
+    QString UnidadeFornecedor;
+    TNumeroDecimal ValorDescontoItem;
+    TNumeroDecimal ValorFreteItem;
+    TNumeroDecimal ValorSeguroItem;
+    TNumeroDecimal ValorOutrasDespesasItem;
+    bool Bonificacao = false;
+    QString ObservacaoDocumento;
+    TNumeroDecimal ValorIPI;
+    TNumeroDecimal ValorICMS;
+    TNumeroDecimal ValorICMSST;
+    QList<TCompraDocumentoGravacaoTributo> Tributos;
+    QList<TCompraDocumentoGravacaoLote> LotesDaNota;
+    // The remark of the received line.
+    QString Observacao;
+    QList<TRastreabilidadeLote> Lotes;
+    QList<TRastreabilidadeSerie> Series;
+
+    // Quantidade × PrecoUnitario at 2 decimals, half to even.
+    TNumeroDecimal ValorProduto() const;
+    bool SemProduto() const { return IdProdutoApresentacao <= 0; }
+    // The received quantity in base units, at 6 decimals half to even.
+    TNumeroDecimal QuantidadeBaseRecebida() const;
+};
+
+// One document of the entry in the editor.
+struct TCompraEntradaDocumento
+{
+    QString TipoDocumento;
+    QString SerieDocumento;
+    QString NumeroDocumento;
+    QString ChaveAcesso; // as typed; normalised when sent
+    QDateTime EmitidoEmUtc;
+    TNumeroDecimal ValorFrete;
+    TNumeroDecimal ValorSeguro;
+    TNumeroDecimal ValorDesconto;
+    TNumeroDecimal ValorOutrasDespesas;
+    bool SemPagamento = false;
+    QString Observacao;
+    // What the server keeps of a document read and the editor does not change.
+    QString OrigemDocumento;
+    QString ModeloDocumento;
+    QList<TCompraEntradaLinha> Linhas;
+    QList<TCompraDocumentoGravacaoParcela> Parcelas;
+
+    TNumeroDecimal ValorProdutos() const;
+    // Products − discount + freight + insurance + other expenses + Σ(IPI + ICMS-ST) of the lines; the ICMS is
+    // inside the price and does not add.
+    TNumeroDecimal ValorTotal() const;
+};
+
+// A document added to the entry: "INTERNO", issued at AEmitidoEmUtc, without payment, nothing else.
+TCompraEntradaDocumento NovoDocumentoInternoEntrada(const QDateTime &AEmitidoEmUtc);
+// The document of a cleared editor: "NFE", issued at AEmitidoEmUtc, no lines, no instalments.
+TCompraEntradaDocumento NovoDocumentoNFeEntrada(const QDateTime &AEmitidoEmUtc);
+
+// The access key as checked and sent: every white-space character removed, the rest upper-cased.
+QString NormalizarChaveAcesso(const QString &AChave);
+// A normalised key of 44 characters: digits at 1–6 and 19–44, digits or A–Z at 7–18 (the issuer's CNPJ).
+bool ChaveAcessoValida(const QString &AChaveNormalizada);
+// The key rule of a document type: "NFE" and "NFCE" need a valid key, "INTERNO" none at all.
+bool ChaveAcessoConfereComTipo(const QString &ATipoDocumento, const QString &AChaveDigitada);
+
+// Σ ValorProduto of ALinhas.
+TNumeroDecimal ValorProdutosLinhas(const QList<TCompraEntradaLinha> &ALinhas);
+// Σ(ValorIPI + ValorICMSST) of ALinhas.
+TNumeroDecimal TributosAcrescidosLinhas(const QList<TCompraEntradaLinha> &ALinhas);
+
+// The texts of the four editors that change a document's total.
+struct TEncargosEntrada
+{
+    QString Desconto;
+    QString Frete;
+    QString Seguro;
+    QString OutrasDespesas;
+};
+
+// An editor's text as the total reads it: 0 when empty or unreadable.
+TNumeroDecimal ValorEncargoEntrada(const QString &ATexto, const TFormatSettings &AFormato);
+// The screen total: products − discount + freight + insurance + other + Σ(IPI + ICMS-ST).
+TNumeroDecimal TotalDocumentoEntrada(const QList<TCompraEntradaLinha> &ALinhas, const TEncargosEntrada &AEncargos,
+                                     const TFormatSettings &AFormato);
+// A stored document's charges written back as editor texts (2 decimals at least, all of theirs when more).
+TEncargosEntrada EncargosDoDocumento(const TCompraEntradaDocumento &ADocumento, const TFormatSettings &AFormato);
+
+// The instalments of "Gerar parcelas": N terms give N instalments numbered "1".."N", due on the issue day
+// plus the term's days, the total split by DividirEmParcelas. Raises EInvalidOperation before anything is
+// built: a total of 0 or less ("Informe os itens antes de gerar as parcelas."), no terms ("Informe os prazos
+// em dias, como 30/60/90."), a term that is not a whole number of days ("O prazo \"%s\" não é um número de
+// dias válido.").
+QList<TCompraDocumentoGravacaoParcela> GerarParcelasEntrada(const QString &APrazos, const TNumeroDecimal &ATotal,
+                                                            const QDate &AEmissao);
+
+// The controls the checks of a document mark.
+enum TCampoEntrada
+{
+    ceFornecedor,
+    ceTipoDocumento,
+    ceNumeroDocumento,
+    ceChaveAcesso,
+    ceItens,
+    ceFrete,
+    ceSeguro,
+    ceDesconto,
+    ceOutrasDespesas,
+    ceParcelas
+};
+
+struct TFalhaEntrada
+{
+    TCampoEntrada Campo = ceFornecedor;
+    QString Mensagem;
+
+    friend bool operator==(const TFalhaEntrada &, const TFalhaEntrada &) = default;
+};
+
+// What the checks of one document read: its editors as typed (or a stored document written back as texts).
+struct TDadosVerificacaoDocumentoEntrada
+{
+    QString TipoDocumento; // empty: none selected
+    QString NumeroDocumento;
+    QString ChaveAcesso;
+    QList<TCompraEntradaLinha> Linhas;
+    TEncargosEntrada Encargos;
+    bool SemPagamento = false;
+    QList<TCompraDocumentoGravacaoParcela> Parcelas;
+};
+
+// The checks of the document on screen, each with its control and message, in the page's order: type,
+// number, key, lines, freight, insurance, discount, other expenses (each empty, or ≥ 0 with at most 2
+// decimals), instalments (none with "sem pagamento"; else none, or adding up to the screen total).
+QList<TFalhaEntrada> VerificarDocumentoEntrada(const TDadosVerificacaoDocumentoEntrada &ADados,
+                                               const TFormatSettings &AFormato);
+
+struct TFalhaDocumentoEntrada
+{
+    int IndiceDocumento = -1; // -1: every document passes
+    TCampoEntrada Campo = ceNumeroDocumento;
+    QString Mensagem;
+};
+
+// The other documents at save, in order, skipping AIndiceNaTela (already checked with its marks): an empty
+// trimmed number "Informe o numero do documento %d.", no lines "O documento %d nao possui itens." (1-based,
+// as the server's texts are written), then the key, charge and instalment checks of VerificarDocumentoEntrada
+// with their own messages. The first failure found, or IndiceDocumento -1.
+TFalhaDocumentoEntrada VerificarOutrosDocumentosEntrada(const QList<TCompraEntradaDocumento> &ADocumentos,
+                                                        int AIndiceNaTela, const TFormatSettings &AFormato);
+
+// A document line's tax records for the body: AOriginais with IPI, ICMS and ICMS_ST amounts set (a record
+// appended when the type is missing and the amount not zero), then records without value, base and
+// situation dropped.
+QList<TCompraDocumentoGravacaoTributo> TributosDaLinha(const TCompraEntradaLinha &ALinha);
+
+// The save body. Received lines: one per line with a product and something received, in document and line
+// order, each with its order item, location, presentation, received quantity, remark, lots and serials.
+// Document lines: one per line (with or without product) with everything read kept, the quantity charged,
+// and one link to its received line (1-based position in Itens, the received base quantity). The access key
+// is sent normalised.
+TCompraEntradaGravacao GravacaoEntrada(int AIdFornecedor, const QDateTime &ARecebidoEmUtc,
+                                       const QString &AObservacao, qint64 AVersao,
+                                       const QList<TCompraEntradaDocumento> &ADocumentos);
+
+// The documents of an entry read: one per document with its lines, each line taking its received side
+// (order item, location, flags, lots, serials, remark and received quantity) from the entry line its first
+// link names; a product line without link received nothing. An entry without documents gets one "INTERNO"
+// document issued at its receipt, without payment, whose lines are the entry's own.
+QList<TCompraEntradaDocumento> DocumentosDaEntrada(const TCompraEntrada &AEntrada);
+
+// The location a line lands in by default: the first marked principal, else the only one; -1 otherwise.
+int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais);
+// A line brought from a pending purchase order item: its order, product, presentation, flags and factor, the
+// balance as quantity (charged and received), the order's price, and the default location.
+TCompraEntradaLinha LinhaDoItemPendente(const TCompraEntradaItemPendentePedido &AItem,
+                                        const QList<TCompraEntradaOpcaoLocal> &ALocais);
+
+// The life-cycle rights of the person on the page.
+struct TDireitosCicloEntrada
+{
+    bool Finalizar = false;
+    bool Estornar = false;
+    bool Conferir = false;
+};
+
+struct TBotaoCicloEntrada
+{
+    bool Visivel = false;
+    bool Habilitado = false;
+    QString Legenda;
+    QString Dica;
+
+    friend bool operator==(const TBotaoCicloEntrada &, const TBotaoCicloEntrada &) = default;
+};
+
+struct TBotoesCicloEntrada
+{
+    TBotaoCicloEntrada Finalizar;
+    TBotaoCicloEntrada Estornar;
+    TBotaoCicloEntrada Conferir;
+};
+
+// The footer's buttons while an entry is viewed (AVisualizando false: none shows): "Finalizar" on a pending
+// entry, "Estornar" on a finished one, "Conferir" (or "Conferir de novo" once counted, AIdUsuarioConferencia
+// above 0) on a pending one when the unit counts; each enabled with its right.
+TBotoesCicloEntrada BotoesCicloEntrada(const QString &ASituacao, bool AVisualizando, bool AExigeConferencia,
+                                       int AIdUsuarioConferencia, const TDireitosCicloEntrada &ADireitos);
