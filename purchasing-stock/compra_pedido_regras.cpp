@@ -62,7 +62,7 @@ QString NomeUsuario(int AId, const QString &ANome)
 
 TNumeroDecimal ValorEditorPedido(const QString &ATexto, const TFormatSettings &AFormato)
 {
-    return LerEditor(ATexto, AFormato, -1).value_or(TNumeroDecimal());
+    return ValorEncargoDigitado(ATexto, AFormato);
 }
 
 QString TextoSituacaoPedido(const QString &ASituacao, const QString &AAndamento)
@@ -136,20 +136,13 @@ QList<TCompraPedidoParcela> GerarParcelasPedido(const QString &APrazos, const TN
 {
     const QStringList partes = SepararPrazos(APrazos);
     if (partes.isEmpty())
-        throw EInvalidOperation(u"Informe os prazos em dias, como 30/60/90."_s);
+        throw EInvalidOperation(CMensagemPrazosAusentes);
     if (ATotal <= TNumeroDecimal())
-        throw EInvalidOperation(u"Informe os itens antes de gerar as parcelas."_s);
-    QList<int> prazos;
-    for (const QString &parte : partes) {
-        int dias = 0;
-        if (!TentarLerPrazoEmDias(parte, dias))
-            throw EInvalidOperation(u"O prazo \"%1\" não é um número de dias válido."_s.arg(parte));
-        prazos.append(dias);
-    }
-    const QList<TNumeroDecimal> valores = DividirEmParcelas(ATotal, prazos.size());
+        throw EInvalidOperation(CMensagemTotalAntesDasParcelas);
+    const QList<TParcelaDoPrazo> prazos = ParcelasDosPrazos(partes, ATotal, ADataPedido);
     QList<TCompraPedidoParcela> parcelas;
     for (qsizetype i = 0; i < prazos.size(); ++i)
-        parcelas.append({static_cast<int>(i + 1), ADataPedido.addDays(prazos.at(i)), valores.at(i)});
+        parcelas.append({static_cast<int>(i + 1), prazos.at(i).Vencimento, prazos.at(i).Valor});
     return parcelas;
 }
 

@@ -1,8 +1,11 @@
 #include "framework/domain/regras_documento.h"
 
 #include "framework/base/excecoes.h"
+#include "framework/domain/leitura_numero.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -54,4 +57,30 @@ bool TentarLerPrazoEmDias(const QString &AParte, int &ADias)
             return false;
     ADias = parte.toInt();
     return true;
+}
+
+QList<TParcelaDoPrazo> ParcelasDosPrazos(const QStringList &APartes, const TNumeroDecimal &ATotal,
+                                         const QDate &ABase)
+{
+    QList<int> prazos;
+    for (const QString &parte : APartes) {
+        int dias = 0;
+        if (!TentarLerPrazoEmDias(parte, dias))
+            throw EInvalidOperation(
+                QStringLiteral("O prazo \"%1\" não é um número de dias válido.").arg(parte));
+        prazos.append(dias);
+    }
+    const QList<TNumeroDecimal> valores = DividirEmParcelas(ATotal, int(prazos.size()));
+    QList<TParcelaDoPrazo> parcelas;
+    for (qsizetype i = 0; i < prazos.size(); ++i)
+        parcelas.append({ABase.addDays(prazos.at(i)), valores.at(i)});
+    return parcelas;
+}
+
+TNumeroDecimal ValorEncargoDigitado(const QString &ATexto, const TFormatSettings &AFormato)
+{
+    std::optional<TNumeroDecimal> valor;
+    if (!TentarLerNumeroDigitado(ATexto, AFormato, TOpcoesLeituraNumero(), valor))
+        return TNumeroDecimal();
+    return valor.value_or(TNumeroDecimal());
 }

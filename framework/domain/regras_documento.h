@@ -2,6 +2,7 @@
 
 #include "framework/domain/numero_decimal.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,8 @@
 // The money arithmetic every commercial document shares, sale or purchase: the discount typed as a
 // percentage or as a value over the products, and the split of a total into instalments from the terms a
 // person types. Plain values in and out, every rounding half to even.
+
+struct TFormatSettings;
 
 // Decimals of a document's money and of its discount percentage.
 inline constexpr int CasasValorDocumento = 2;
@@ -31,3 +34,26 @@ QStringList SepararPrazos(const QString &ATexto);
 // A part of the terms as a number of days: a whole number of 0 or more, written in ASCII digits only (no
 // sign, no decimals). False, ADias untouched, for anything else.
 bool TentarLerPrazoEmDias(const QString &AParte, int &ADias);
+
+// The refusals of "Gerar parcelas" that every document shares.
+inline const QString CMensagemPrazosAusentes = QStringLiteral("Informe os prazos em dias, como 30/60/90.");
+inline const QString CMensagemTotalAntesDasParcelas =
+    QStringLiteral("Informe os itens antes de gerar as parcelas.");
+
+// One instalment of the terms: the base date plus the term's days, and its share of the total.
+struct TParcelaDoPrazo
+{
+    QDate Vencimento;
+    TNumeroDecimal Valor;
+};
+
+// One instalment per part of the terms (as SepararPrazos gives them), in order, the total split by
+// DividirEmParcelas. Every part is read before any instalment is built: one that is not a whole number of
+// days raises EInvalidOperation "O prazo \"<part>\" não é um número de dias válido.". The caller refuses
+// no parts and a total of 0 or less first, in its own order.
+QList<TParcelaDoPrazo> ParcelasDosPrazos(const QStringList &APartes, const TNumeroDecimal &ATotal,
+                                         const QDate &ABase);
+
+// A charge editor's text (discount, freight, insurance, other expenses) as a document's total reads it while
+// the person types: any number of decimals, blank or unreadable as 0.
+TNumeroDecimal ValorEncargoDigitado(const QString &ATexto, const TFormatSettings &AFormato);
