@@ -130,18 +130,22 @@ struct TEncargosEntrada
 // An editor's text as the total reads it: 0 when empty or unreadable.
 TNumeroDecimal ValorEncargoEntrada(const QString &ATexto, const TFormatSettings &AFormato);
 // The screen total: products − discount + freight + insurance + other + Σ(IPI + ICMS-ST).
-TNumeroDecimal TotalDocumentoEntrada(const QList<TCompraEntradaLinha> &ALinhas, const TEncargosEntrada &AEncargos,
-                                     const TFormatSettings &AFormato);
+TNumeroDecimal TotalDocumentoEntrada(const QList<TCompraEntradaLinha> &ALinhas,
+                                     const TEncargosEntrada &AEncargos, const TFormatSettings &AFormato);
 // A stored document's charges written back as editor texts (2 decimals at least, all of theirs when more).
-TEncargosEntrada EncargosDoDocumento(const TCompraEntradaDocumento &ADocumento, const TFormatSettings &AFormato);
+TEncargosEntrada EncargosDoDocumento(const TCompraEntradaDocumento &ADocumento,
+                                     const TFormatSettings &AFormato);
 
 // The instalments of "Gerar parcelas": N terms give N instalments numbered "1".."N", due on the issue day
 // plus the term's days, the total split by DividirEmParcelas. Raises EInvalidOperation before anything is
 // built: a total of 0 or less ("Informe os itens antes de gerar as parcelas."), no terms ("Informe os prazos
 // em dias, como 30/60/90."), a term that is not a whole number of days ("O prazo \"%s\" não é um número de
 // dias válido.").
-QList<TCompraDocumentoGravacaoParcela> GerarParcelasEntrada(const QString &APrazos, const TNumeroDecimal &ATotal,
-                                                            const QDate &AEmissao);
+QList<TCompraDocumentoGravacaoParcela>
+GerarParcelasEntrada(const QString &APrazos, const TNumeroDecimal &ATotal, const QDate &AEmissao);
+
+// The supplier is checked by the page itself (its lookup is no value here), with this message beside it.
+inline const QString CMensagemFornecedorEntrada = QStringLiteral("Selecione o fornecedor da entrada.");
 
 // The controls the checks of a document mark.
 enum TCampoEntrada

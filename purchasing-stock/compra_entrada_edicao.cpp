@@ -1,0 +1,557 @@
+#include "purchasing-stock/compra_entrada_edicao.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/domain/exibicao_numero.h"
+#include "framework/domain/leitura_numero.h"
+#include "framework/domain/regras_documento.h"
+#include "framework/domain/regras_quantidade.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int CInicioCnpjChave = 6; // 0-based: the issuer's CNPJ follows the state, year and month
+constexpr int CFimCnpjChave = 18;   // 0-based, exclusive
+constexpr int CTamanhoChaveAcesso = 44;
+
+const QString CMensagemTipoDocumento = u"Selecione o tipo do documento."_s;
+const QString CMensagemNumeroDocumento = u"Informe o número do documento."_s;
+const QString CMensagemChaveAcesso =
+    u"A nota eletrônica exige a chave de acesso de 44 caracteres, com letras só nas posições do CNPJ do "
+    u"emitente, e o documento interno não aceita chave."_s;
+const QString CMensagemItens = u"Informe ao menos uma linha na entrada."_s;
+const QString CMensagemFrete = u"Informe um valor de frete válido e não negativo."_s;
+const QString CMensagemSeguro = u"Informe um valor de seguro válido e não negativo."_s;
+const QString CMensagemDesconto = u"Informe um valor de desconto válido e não negativo."_s;
+const QString CMensagemOutrasDespesas = u"Informe um valor de outras despesas válido e não negativo."_s;
+const QString CMensagemParcelas = u"A soma das parcelas precisa ser igual ao total do documento."_s;
+
+bool DigitoAscii(QChar ACaractere)
+{
+    return ACaractere >= u'0' && ACaractere <= u'9';
+}
+
+bool LetraMaiusculaAscii(QChar ACaractere)
+{
+    return ACaractere >= u'A' && ACaractere <= u'Z';
+}
+
+// A charge editor as the checks read it: blank passes, else 0 or more with at most the money's decimals.
+bool EncargoValido(const QString &ATexto, const TFormatSettings &AFormato)
+{
+    TOpcoesLeituraNumero opcoes;
+    opcoes.CasasMaximas = CasasValorDocumento;
+    opcoes.PermiteNegativo = false;
+    opcoes.Vazio = nvAusente;
+    std::optional<TNumeroDecimal> valor;
+    return TentarLerNumeroDigitado(ATexto, AFormato, opcoes, valor);
+}
+
+TNumeroDecimal SomaParcelas(const QList<TCompraDocumentoGravacaoParcela> &AParcelas)
+{
+    TNumeroDecimal soma;
+    for (const TCompraDocumentoGravacaoParcela &parcela : AParcelas)
+        soma = soma + parcela.ValorParcela;
+    return soma;
+}
+
+// The amount of the first record of a tax type, 0 when the line has none.
+TNumeroDecimal ValorDoTributo(const QList<TCompraDocumentoGravacaoTributo> &ATributos, const QString &ATipo)
+{
+    for (const TCompraDocumentoGravacaoTributo &tributo : ATributos)
+        if (tributo.TipoTributo == ATipo)
+            return tributo.ValorTributo;
+    return TNumeroDecimal();
+}
+
+void AjustarTributo(QList<TCompraDocumentoGravacaoTributo> &ATributos, const QString &ATipo,
+                    const TNumeroDecimal &AValor)
+{
+    for (TCompraDocumentoGravacaoTributo &tributo : ATributos)
+        if (tributo.TipoTributo == ATipo) {
+            tributo.ValorTributo = AValor;
+            return;
+        }
+    if (!AValor.EhZero()) {
+        TCompraDocumentoGravacaoTributo tributo;
+        tributo.TipoTributo = ATipo;
+        tributo.ValorTributo = AValor;
+        ATributos.append(tributo);
+    }
+}
+
+bool RecebeuAlgo(const TCompraEntradaLinha &ALinha)
+{
+    return !ALinha.SemProduto() && ALinha.QuantidadeRecebida > TNumeroDecimal();
+}
+
+TCompraEntradaGravacaoItem ItemRecebido(const TCompraEntradaLinha &ALinha)
+{
+    TCompraEntradaGravacaoItem item;
+    item.IdCompraPedidoItem = ALinha.IdCompraPedidoItem;
+    item.IdLocalEstoque = ALinha.IdLocalEstoque;
+    item.IdProdutoApresentacao = ALinha.IdProdutoApresentacao;
+    item.QuantidadeApresentacao = ALinha.QuantidadeRecebida;
+    item.Observacao = ALinha.Observacao;
+    item.Lotes = ALinha.Lotes;
+    item.Series = ALinha.Series;
+    return item;
+}
+
+TCompraDocumentoGravacaoItem ItemDoDocumento(const TCompraEntradaLinha &ALinha)
+{
+    TCompraDocumentoGravacaoItem item;
+    item.IdProdutoApresentacao = ALinha.IdProdutoApresentacao;
+    item.CodigoFornecedor = ALinha.CodigoFornecedor;
+    item.DescricaoFornecedor = ALinha.DescricaoFornecedor;
+    item.GTIN = ALinha.GTIN;
+    item.UnidadeFornecedor = ALinha.UnidadeFornecedor;
+    item.QuantidadeDocumento = ALinha.Quantidade;
+    item.PrecoUnitario = ALinha.PrecoUnitario;
+    item.ValorDesconto = ALinha.ValorDescontoItem;
+    item.ValorFrete = ALinha.ValorFreteItem;
+    item.ValorSeguro = ALinha.ValorSeguroItem;
+    item.ValorOutrasDespesas = ALinha.ValorOutrasDespesasItem;
+    item.NCM = ALinha.NCM;
+    item.CEST = ALinha.CEST;
+    item.CFOP = ALinha.CFOP;
+    item.OrigemMercadoria = ALinha.OrigemMercadoria;
+    item.Bonificacao = ALinha.Bonificacao;
+    item.Observacao = ALinha.ObservacaoDocumento;
+    item.Tributos = TributosDaLinha(ALinha);
+    item.Lotes = ALinha.LotesDaNota;
+    return item;
+}
+
+TCompraDocumentoGravacao DocumentoGravado(const TCompraEntradaDocumento &ADocumento)
+{
+    TCompraDocumentoGravacao documento;
+    documento.TipoDocumento = ADocumento.TipoDocumento;
+    documento.OrigemDocumento = ADocumento.OrigemDocumento;
+    documento.ModeloDocumento = ADocumento.ModeloDocumento;
+    documento.SerieDocumento = ADocumento.SerieDocumento;
+    documento.NumeroDocumento = ADocumento.NumeroDocumento;
+    documento.ChaveAcesso = NormalizarChaveAcesso(ADocumento.ChaveAcesso);
+    documento.EmitidoEmUtc = ADocumento.EmitidoEmUtc;
+    documento.ValorFrete = ADocumento.ValorFrete;
+    documento.ValorSeguro = ADocumento.ValorSeguro;
+    documento.ValorDesconto = ADocumento.ValorDesconto;
+    documento.ValorOutrasDespesas = ADocumento.ValorOutrasDespesas;
+    documento.SemPagamento = ADocumento.SemPagamento;
+    documento.Observacao = ADocumento.Observacao;
+    documento.Parcelas = ADocumento.Parcelas;
+    return documento;
+}
+
+// The product and presentation a line names: document lines, received lines and pending order items carry
+// them under the same members.
+template<class TOrigem>
+void CopiarProduto(const TOrigem &AOrigem, TCompraEntradaLinha &ALinha)
+{
+    ALinha.IdProduto = AOrigem.IdProduto;
+    ALinha.CodigoInterno = AOrigem.CodigoInterno;
+    ALinha.DescricaoProduto = AOrigem.DescricaoProduto;
+    ALinha.IdProdutoApresentacao = AOrigem.IdProdutoApresentacao;
+    ALinha.DescricaoApresentacao = AOrigem.DescricaoApresentacao;
+    ALinha.SiglaUnidadeMedida = AOrigem.SiglaUnidadeMedida;
+    ALinha.CasasDecimaisQuantidade = AOrigem.CasasDecimaisQuantidade;
+    ALinha.FatorConversao = AOrigem.FatorConversao;
+}
+
+// What arrived of an entry line, put on the editor's line: where it went, its order, flags, lots and serials.
+void CopiarLadoRecebido(const TCompraEntradaItem &AItem, TCompraEntradaLinha &ALinha)
+{
+    ALinha.IdCompraPedidoItem = AItem.IdCompraPedidoItem;
+    ALinha.NumeroPedido = AItem.NumeroPedido;
+    ALinha.IdLocalEstoque = AItem.IdLocalEstoque;
+    ALinha.CodigoLocalEstoque = AItem.CodigoLocalEstoque;
+    ALinha.DescricaoLocalEstoque = AItem.DescricaoLocalEstoque;
+    ALinha.ControlaEstoque = AItem.ControlaEstoque;
+    ALinha.Rastreabilidade = AItem.Rastreabilidade;
+    ALinha.Lotes = AItem.Lotes;
+    ALinha.Series = AItem.Series;
+    ALinha.Observacao = AItem.Observacao;
+}
+
+// The received quantity in the document line's presentation: the entry line's own when it is in the same
+// one (so a count is kept as counted), else its base quantity over the line's factor.
+TNumeroDecimal QuantidadeRecebidaNaLinha(const TCompraEntradaItem &AItem, const TCompraEntradaLinha &ALinha)
+{
+    if (AItem.IdProdutoApresentacao == ALinha.IdProdutoApresentacao)
+        return AItem.QuantidadeApresentacao;
+    if (ALinha.FatorConversao.EhZero())
+        return AItem.QuantidadeBase;
+    return AItem.QuantidadeBase.Dividir(ALinha.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
+}
+
+const TCompraEntradaItem *ItemDaSequencia(const QList<TCompraEntradaItem> &AItens, int ASequencia)
+{
+    for (const TCompraEntradaItem &item : AItens)
+        if (item.Sequencia == ASequencia)
+            return &item;
+    return nullptr;
+}
+
+TCompraEntradaLinha LinhaDoDocumento(const TCompraDocumentoItem &AItem,
+                                     const QList<TCompraEntradaItem> &AItens)
+{
+    TCompraEntradaLinha linha;
+    CopiarProduto(AItem, linha);
+    linha.Quantidade = AItem.QuantidadeDocumento;
+    linha.PrecoUnitario = AItem.PrecoUnitario;
+    linha.NCM = AItem.NCM;
+    linha.CEST = AItem.CEST;
+    linha.CFOP = AItem.CFOP;
+    linha.OrigemMercadoria = AItem.OrigemMercadoria;
+    linha.CodigoFornecedor = AItem.CodigoFornecedor;
+    linha.DescricaoFornecedor = AItem.DescricaoFornecedor;
+    linha.GTIN = AItem.GTIN;
+    linha.UnidadeFornecedor = AItem.UnidadeFornecedor;
+    linha.ValorDescontoItem = AItem.ValorDesconto;
+    linha.ValorFreteItem = AItem.ValorFrete;
+    linha.ValorSeguroItem = AItem.ValorSeguro;
+    linha.ValorOutrasDespesasItem = AItem.ValorOutrasDespesas;
+    linha.Bonificacao = AItem.Bonificacao;
+    linha.ObservacaoDocumento = AItem.Observacao;
+    for (const TCompraDocumentoTributo &tributo : AItem.Tributos)
+        linha.Tributos.append({tributo.TipoTributo, tributo.CodigoSituacao, tributo.BaseCalculo,
+                               tributo.Aliquota, tributo.ValorTributo, tributo.ValorCredito});
+    linha.ValorIPI = ValorDoTributo(linha.Tributos, CTipoTributoIPI);
+    linha.ValorICMS = ValorDoTributo(linha.Tributos, CTipoTributoICMS);
+    linha.ValorICMSST = ValorDoTributo(linha.Tributos, CTipoTributoICMSST);
+    for (const TCompraDocumentoLote &lote : AItem.Lotes)
+        linha.LotesDaNota.append({lote.CodigoLote, lote.QuantidadeLote, lote.FabricadoEm, lote.ValidoAte});
+    // Without a link nothing of this line arrived (a count of 0 leaves none), so it must not come back as
+    // received: saving it again would undo the count.
+    if (AItem.Vinculos.isEmpty())
+        return linha;
+    if (const TCompraEntradaItem *recebido =
+            ItemDaSequencia(AItens, AItem.Vinculos.first().SequenciaItemEntrada)) {
+        CopiarLadoRecebido(*recebido, linha);
+        linha.QuantidadeRecebida = QuantidadeRecebidaNaLinha(*recebido, linha);
+    }
+    return linha;
+}
+
+TCompraEntradaLinha LinhaDoItemRecebido(const TCompraEntradaItem &AItem)
+{
+    TCompraEntradaLinha linha;
+    CopiarProduto(AItem, linha);
+    linha.Quantidade = AItem.QuantidadeApresentacao;
+    linha.QuantidadeRecebida = AItem.QuantidadeApresentacao;
+    CopiarLadoRecebido(AItem, linha);
+    return linha;
+}
+
+TCompraEntradaDocumento DocumentoDaEntrada(const TCompraDocumento &ADocumento,
+                                           const QList<TCompraEntradaItem> &AItens)
+{
+    TCompraEntradaDocumento documento;
+    documento.TipoDocumento = ADocumento.TipoDocumento;
+    documento.SerieDocumento = ADocumento.SerieDocumento;
+    documento.NumeroDocumento = ADocumento.NumeroDocumento;
+    documento.ChaveAcesso = ADocumento.ChaveAcesso;
+    documento.EmitidoEmUtc = ADocumento.EmitidoEmUtc;
+    documento.ValorFrete = ADocumento.ValorFrete;
+    documento.ValorSeguro = ADocumento.ValorSeguro;
+    documento.ValorDesconto = ADocumento.ValorDesconto;
+    documento.ValorOutrasDespesas = ADocumento.ValorOutrasDespesas;
+    // The server keeps the choice, so a document saved without instalments and with payment still due
+    // reopens as it was.
+    documento.SemPagamento = ADocumento.SemPagamento;
+    documento.Observacao = ADocumento.Observacao;
+    documento.OrigemDocumento = ADocumento.OrigemDocumento;
+    documento.ModeloDocumento = ADocumento.ModeloDocumento;
+    for (const TCompraDocumentoItem &item : ADocumento.Itens)
+        documento.Linhas.append(LinhaDoDocumento(item, AItens));
+    for (const TCompraDocumentoParcela &parcela : ADocumento.Parcelas)
+        documento.Parcelas.append({parcela.NumeroParcela, parcela.Vencimento, parcela.ValorParcela});
+    return documento;
+}
+
+} // namespace
+
+TNumeroDecimal TCompraEntradaLinha::ValorProduto() const
+{
+    return (Quantidade * PrecoUnitario).Arredondar(CasasValorDocumento, maMeioParaPar);
+}
+
+TNumeroDecimal TCompraEntradaLinha::QuantidadeBaseRecebida() const
+{
+    return QuantidadeBase(QuantidadeRecebida, FatorConversao, sqbComSinal);
+}
+
+TNumeroDecimal TCompraEntradaDocumento::ValorProdutos() const
+{
+    return ValorProdutosLinhas(Linhas);
+}
+
+TNumeroDecimal TCompraEntradaDocumento::ValorTotal() const
+{
+    return ValorProdutos() - ValorDesconto + ValorFrete + ValorSeguro + ValorOutrasDespesas +
+           TributosAcrescidosLinhas(Linhas);
+}
+
+TCompraEntradaDocumento NovoDocumentoInternoEntrada(const QDateTime &AEmitidoEmUtc)
+{
+    TCompraEntradaDocumento documento;
+    documento.TipoDocumento = CTipoDocumentoCompraInterno;
+    documento.EmitidoEmUtc = AEmitidoEmUtc;
+    documento.SemPagamento = true;
+    return documento;
+}
+
+TCompraEntradaDocumento NovoDocumentoNFeEntrada(const QDateTime &AEmitidoEmUtc)
+{
+    TCompraEntradaDocumento documento;
+    documento.TipoDocumento = CTipoDocumentoCompraNFe;
+    documento.EmitidoEmUtc = AEmitidoEmUtc;
+    return documento;
+}
+
+QString NormalizarChaveAcesso(const QString &AChave)
+{
+    QString chave;
+    chave.reserve(AChave.size());
+    for (const QChar caractere : AChave)
+        if (!caractere.isSpace())
+            chave.append(caractere);
+    return chave.toUpper();
+}
+
+bool ChaveAcessoValida(const QString &AChaveNormalizada)
+{
+    if (AChaveNormalizada.size() != CTamanhoChaveAcesso)
+        return false;
+    for (qsizetype i = 0; i < AChaveNormalizada.size(); ++i) {
+        const QChar caractere = AChaveNormalizada.at(i);
+        const bool noCnpj = i >= CInicioCnpjChave && i < CFimCnpjChave;
+        if (!DigitoAscii(caractere) && !(noCnpj && LetraMaiusculaAscii(caractere)))
+            return false;
+    }
+    return true;
+}
+
+bool ChaveAcessoConfereComTipo(const QString &ATipoDocumento, const QString &AChaveDigitada)
+{
+    const QString chave = NormalizarChaveAcesso(AChaveDigitada);
+    if (ATipoDocumento == CTipoDocumentoCompraNFe || ATipoDocumento == CTipoDocumentoCompraNFCe)
+        return ChaveAcessoValida(chave);
+    if (ATipoDocumento == CTipoDocumentoCompraInterno)
+        return chave.isEmpty();
+    return true;
+}
+
+TNumeroDecimal ValorProdutosLinhas(const QList<TCompraEntradaLinha> &ALinhas)
+{
+    TNumeroDecimal produtos;
+    for (const TCompraEntradaLinha &linha : ALinhas)
+        produtos = produtos + linha.ValorProduto();
+    return produtos;
+}
+
+TNumeroDecimal TributosAcrescidosLinhas(const QList<TCompraEntradaLinha> &ALinhas)
+{
+    TNumeroDecimal tributos;
+    for (const TCompraEntradaLinha &linha : ALinhas)
+        tributos = tributos + linha.ValorIPI + linha.ValorICMSST;
+    return tributos;
+}
+
+TNumeroDecimal ValorEncargoEntrada(const QString &ATexto, const TFormatSettings &AFormato)
+{
+    return ValorEncargoDigitado(ATexto, AFormato);
+}
+
+TNumeroDecimal TotalDocumentoEntrada(const QList<TCompraEntradaLinha> &ALinhas,
+                                     const TEncargosEntrada &AEncargos, const TFormatSettings &AFormato)
+{
+    return ValorProdutosLinhas(ALinhas) - ValorEncargoEntrada(AEncargos.Desconto, AFormato) +
+           ValorEncargoEntrada(AEncargos.Frete, AFormato) + ValorEncargoEntrada(AEncargos.Seguro, AFormato) +
+           ValorEncargoEntrada(AEncargos.OutrasDespesas, AFormato) + TributosAcrescidosLinhas(ALinhas);
+}
+
+TEncargosEntrada EncargosDoDocumento(const TCompraEntradaDocumento &ADocumento,
+                                     const TFormatSettings &AFormato)
+{
+    const auto texto = [&AFormato](const TNumeroDecimal &AValor) {
+        return TextoExibicao(AValor, CasasValorDocumento, AFormato);
+    };
+    return {texto(ADocumento.ValorDesconto), texto(ADocumento.ValorFrete), texto(ADocumento.ValorSeguro),
+            texto(ADocumento.ValorOutrasDespesas)};
+}
+
+QList<TCompraDocumentoGravacaoParcela>
+GerarParcelasEntrada(const QString &APrazos, const TNumeroDecimal &ATotal, const QDate &AEmissao)
+{
+    if (ATotal <= TNumeroDecimal())
+        throw EInvalidOperation(CMensagemTotalAntesDasParcelas);
+    const QStringList partes = SepararPrazos(APrazos);
+    if (partes.isEmpty())
+        throw EInvalidOperation(CMensagemPrazosAusentes);
+    const QList<TParcelaDoPrazo> prazos = ParcelasDosPrazos(partes, ATotal, AEmissao);
+    QList<TCompraDocumentoGravacaoParcela> parcelas;
+    for (qsizetype i = 0; i < prazos.size(); ++i)
+        parcelas.append({QString::number(i + 1), prazos.at(i).Vencimento, prazos.at(i).Valor});
+    return parcelas;
+}
+
+QList<TFalhaEntrada> VerificarDocumentoEntrada(const TDadosVerificacaoDocumentoEntrada &ADados,
+                                               const TFormatSettings &AFormato)
+{
+    QList<TFalhaEntrada> falhas;
+    const auto exigir = [&falhas](bool ACondicao, TCampoEntrada ACampo, const QString &AMensagem) {
+        if (!ACondicao)
+            falhas.append({ACampo, AMensagem});
+    };
+    exigir(!ADados.TipoDocumento.trimmed().isEmpty(), ceTipoDocumento, CMensagemTipoDocumento);
+    exigir(!ADados.NumeroDocumento.trimmed().isEmpty(), ceNumeroDocumento, CMensagemNumeroDocumento);
+    exigir(ChaveAcessoConfereComTipo(ADados.TipoDocumento, ADados.ChaveAcesso), ceChaveAcesso,
+           CMensagemChaveAcesso);
+    exigir(!ADados.Linhas.isEmpty(), ceItens, CMensagemItens);
+    const TEncargosEntrada &encargos = ADados.Encargos;
+    exigir(EncargoValido(encargos.Frete, AFormato), ceFrete, CMensagemFrete);
+    exigir(EncargoValido(encargos.Seguro, AFormato), ceSeguro, CMensagemSeguro);
+    exigir(EncargoValido(encargos.Desconto, AFormato), ceDesconto, CMensagemDesconto);
+    exigir(EncargoValido(encargos.OutrasDespesas, AFormato), ceOutrasDespesas, CMensagemOutrasDespesas);
+    if (ADados.SemPagamento)
+        exigir(ADados.Parcelas.isEmpty(), ceParcelas, CMensagemParcelas);
+    else if (!ADados.Parcelas.isEmpty())
+        exigir(SomaParcelas(ADados.Parcelas) == TotalDocumentoEntrada(ADados.Linhas, encargos, AFormato),
+               ceParcelas, CMensagemParcelas);
+    return falhas;
+}
+
+TFalhaDocumentoEntrada VerificarOutrosDocumentosEntrada(const QList<TCompraEntradaDocumento> &ADocumentos,
+                                                        int AIndiceNaTela, const TFormatSettings &AFormato)
+{
+    for (qsizetype i = 0; i < ADocumentos.size(); ++i) {
+        if (i == AIndiceNaTela)
+            continue;
+        const TCompraEntradaDocumento &documento = ADocumentos.at(i);
+        const int indice = int(i);
+        if (documento.NumeroDocumento.trimmed().isEmpty())
+            return {indice, ceNumeroDocumento, u"Informe o numero do documento %1."_s.arg(indice + 1)};
+        if (documento.Linhas.isEmpty())
+            return {indice, ceItens, u"O documento %1 nao possui itens."_s.arg(indice + 1)};
+        // A stored document is checked as if its editors showed it, so a value the body could not carry is
+        // refused here, with its document selected, instead of failing the save later.
+        const TDadosVerificacaoDocumentoEntrada dados{documento.TipoDocumento,
+                                                      documento.NumeroDocumento,
+                                                      documento.ChaveAcesso,
+                                                      documento.Linhas,
+                                                      EncargosDoDocumento(documento, AFormato),
+                                                      documento.SemPagamento,
+                                                      documento.Parcelas};
+        for (const TFalhaEntrada &falha : VerificarDocumentoEntrada(dados, AFormato))
+            if (falha.Campo != ceTipoDocumento && falha.Campo != ceNumeroDocumento && falha.Campo != ceItens)
+                return {indice, falha.Campo, falha.Mensagem};
+    }
+    return {};
+}
+
+QList<TCompraDocumentoGravacaoTributo> TributosDaLinha(const TCompraEntradaLinha &ALinha)
+{
+    QList<TCompraDocumentoGravacaoTributo> tributos = ALinha.Tributos;
+    AjustarTributo(tributos, CTipoTributoIPI, ALinha.ValorIPI);
+    AjustarTributo(tributos, CTipoTributoICMS, ALinha.ValorICMS);
+    AjustarTributo(tributos, CTipoTributoICMSST, ALinha.ValorICMSST);
+    tributos.removeIf([](const TCompraDocumentoGravacaoTributo &ATributo) {
+        return ATributo.ValorTributo.EhZero() && ATributo.BaseCalculo.EhZero() &&
+               ATributo.CodigoSituacao.isEmpty();
+    });
+    return tributos;
+}
+
+TCompraEntradaGravacao GravacaoEntrada(int AIdFornecedor, const QDateTime &ARecebidoEmUtc,
+                                       const QString &AObservacao, qint64 AVersao,
+                                       const QList<TCompraEntradaDocumento> &ADocumentos)
+{
+    TCompraEntradaGravacao gravacao;
+    gravacao.IdFornecedor = AIdFornecedor;
+    gravacao.RecebidoEmUtc = ARecebidoEmUtc;
+    gravacao.Observacao = AObservacao;
+    gravacao.Versao = AVersao;
+    for (const TCompraEntradaDocumento &documento : ADocumentos) {
+        TCompraDocumentoGravacao gravado = DocumentoGravado(documento);
+        for (const TCompraEntradaLinha &linha : documento.Linhas) {
+            TCompraDocumentoGravacaoItem item = ItemDoDocumento(linha);
+            // The link names the received line by its position, which is the sequence the server gives it;
+            // without it a reopened entry could not tell what arrived against what was charged.
+            if (RecebeuAlgo(linha)) {
+                gravacao.Itens.append(ItemRecebido(linha));
+                item.Vinculos.append({int(gravacao.Itens.size()), linha.QuantidadeBaseRecebida()});
+            }
+            gravado.Itens.append(item);
+        }
+        gravacao.Documentos.append(gravado);
+    }
+    return gravacao;
+}
+
+QList<TCompraEntradaDocumento> DocumentosDaEntrada(const TCompraEntrada &AEntrada)
+{
+    QList<TCompraEntradaDocumento> documentos;
+    for (const TCompraDocumento &documento : AEntrada.Documentos)
+        documentos.append(DocumentoDaEntrada(documento, AEntrada.Itens));
+    if (!documentos.isEmpty())
+        return documentos;
+    TCompraEntradaDocumento interno = NovoDocumentoInternoEntrada(AEntrada.RecebidoEmUtc);
+    for (const TCompraEntradaItem &item : AEntrada.Itens)
+        interno.Linhas.append(LinhaDoItemRecebido(item));
+    return {interno};
+}
+
+int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais)
+{
+    for (qsizetype i = 0; i < ALocais.size(); ++i)
+        if (ALocais.at(i).Principal)
+            return int(i);
+    return ALocais.size() == 1 ? 0 : -1;
+}
+
+TCompraEntradaLinha LinhaDoItemPendente(const TCompraEntradaItemPendentePedido &AItem,
+                                        const QList<TCompraEntradaOpcaoLocal> &ALocais)
+{
+    TCompraEntradaLinha linha;
+    linha.IdCompraPedidoItem = AItem.IdCompraPedidoItem;
+    linha.NumeroPedido = AItem.NumeroPedido;
+    CopiarProduto(AItem, linha);
+    linha.ControlaEstoque = AItem.ControlaEstoque;
+    linha.Rastreabilidade = AItem.Rastreabilidade;
+    linha.Quantidade = AItem.QuantidadeSaldoApresentacao;
+    linha.QuantidadeRecebida = AItem.QuantidadeSaldoApresentacao;
+    linha.PrecoUnitario = AItem.PrecoUnitario;
+    const int local = IndiceLocalPadraoEntrada(ALocais);
+    if (local >= 0) {
+        linha.IdLocalEstoque = ALocais.at(local).Id;
+        linha.CodigoLocalEstoque = ALocais.at(local).Codigo;
+        linha.DescricaoLocalEstoque = ALocais.at(local).Descricao;
+    }
+    return linha;
+}
+
+TBotoesCicloEntrada BotoesCicloEntrada(const QString &ASituacao, bool AVisualizando, bool AExigeConferencia,
+                                       int AIdUsuarioConferencia, const TDireitosCicloEntrada &ADireitos)
+{
+    const bool pendente = ASituacao == CSituacaoCompraEntradaPendente;
+    const auto botao = [AVisualizando](bool AMostra, bool ADireito, const QString &ALegenda,
+                                       const QString &ADica) {
+        const bool visivel = AVisualizando && AMostra;
+        return TBotaoCicloEntrada{visivel, visivel && ADireito, ALegenda, ADica};
+    };
+    TBotoesCicloEntrada botoes;
+    botoes.Finalizar = botao(pendente, ADireitos.Finalizar, u"Finalizar"_s,
+                             u"Lança o estoque e o custo desta entrada. Depois disso ela não muda mais."_s);
+    botoes.Estornar = botao(ASituacao == CSituacaoCompraEntradaFinalizada, ADireitos.Estornar, u"Estornar"_s,
+                            u"Desfaz o estoque e o custo, e marca a nota como estornada."_s);
+    const bool conferida = AIdUsuarioConferencia > 0;
+    botoes.Conferir = botao(
+        pendente && AExigeConferencia, ADireitos.Conferir, conferida ? u"Conferir de novo"_s : u"Conferir"_s,
+        conferida ? u"Esta entrada já foi conferida. Contar de novo substitui a contagem anterior."_s
+                  : u"Registra o que foi contado. Nas unidades que conferem, a entrada não finaliza sem "
+                    u"isso."_s);
+    return botoes;
+}
