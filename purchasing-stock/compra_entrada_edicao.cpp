@@ -6,6 +6,8 @@
 #include "framework/domain/regras_documento.h"
 #include "framework/domain/regras_quantidade.h"
 
+#include <QSet>
+
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -186,16 +188,34 @@ TNumeroDecimal QuantidadeRecebidaNaLinha(const TCompraEntradaItem &AItem, const 
     return AItem.QuantidadeBase.Dividir(ALinha.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
 }
 
-const TCompraEntradaItem *ItemDaSequencia(const QList<TCompraEntradaItem> &AItens, int ASequencia)
+// The entry's received lines, each handed out once, to the first document line whose link names it: one
+// received line that two document lines name would otherwise reopen on both and be received twice at the
+// next save.
+class TLinhasRecebidas final
 {
-    for (const TCompraEntradaItem &item : AItens)
-        if (item.Sequencia == ASequencia)
-            return &item;
-    return nullptr;
-}
+public:
+    explicit TLinhasRecebidas(const QList<TCompraEntradaItem> &AItens)
+        : FItens(AItens)
+    {}
 
-TCompraEntradaLinha LinhaDoDocumento(const TCompraDocumentoItem &AItem,
-                                     const QList<TCompraEntradaItem> &AItens)
+    const TCompraEntradaItem *Tomar(int ASequencia)
+    {
+        if (FTomadas.contains(ASequencia))
+            return nullptr;
+        for (const TCompraEntradaItem &item : FItens)
+            if (item.Sequencia == ASequencia) {
+                FTomadas.insert(ASequencia);
+                return &item;
+            }
+        return nullptr;
+    }
+
+private:
+    const QList<TCompraEntradaItem> &FItens;
+    QSet<int> FTomadas;
+};
+
+TCompraEntradaLinha LinhaDoDocumento(const TCompraDocumentoItem &AItem, TLinhasRecebidas &ARecebidas)
 {
     TCompraEntradaLinha linha;
     CopiarProduto(AItem, linha);
@@ -227,8 +247,7 @@ TCompraEntradaLinha LinhaDoDocumento(const TCompraDocumentoItem &AItem,
     // received: saving it again would undo the count.
     if (AItem.Vinculos.isEmpty())
         return linha;
-    if (const TCompraEntradaItem *recebido =
-            ItemDaSequencia(AItens, AItem.Vinculos.first().SequenciaItemEntrada)) {
+    if (const TCompraEntradaItem *recebido = ARecebidas.Tomar(AItem.Vinculos.first().SequenciaItemEntrada)) {
         CopiarLadoRecebido(*recebido, linha);
         linha.QuantidadeRecebida = QuantidadeRecebidaNaLinha(*recebido, linha);
     }
@@ -245,8 +264,7 @@ TCompraEntradaLinha LinhaDoItemRecebido(const TCompraEntradaItem &AItem)
     return linha;
 }
 
-TCompraEntradaDocumento DocumentoDaEntrada(const TCompraDocumento &ADocumento,
-                                           const QList<TCompraEntradaItem> &AItens)
+TCompraEntradaDocumento DocumentoDaEntrada(const TCompraDocumento &ADocumento, TLinhasRecebidas &ARecebidas)
 {
     TCompraEntradaDocumento documento;
     documento.TipoDocumento = ADocumento.TipoDocumento;
@@ -265,7 +283,7 @@ TCompraEntradaDocumento DocumentoDaEntrada(const TCompraDocumento &ADocumento,
     documento.OrigemDocumento = ADocumento.OrigemDocumento;
     documento.ModeloDocumento = ADocumento.ModeloDocumento;
     for (const TCompraDocumentoItem &item : ADocumento.Itens)
-        documento.Linhas.append(LinhaDoDocumento(item, AItens));
+        documento.Linhas.append(LinhaDoDocumento(item, ARecebidas));
     for (const TCompraDocumentoParcela &parcela : ADocumento.Parcelas)
         documento.Parcelas.append({parcela.NumeroParcela, parcela.Vencimento, parcela.ValorParcela});
     return documento;
@@ -494,8 +512,9 @@ TCompraEntradaGravacao GravacaoEntrada(int AIdFornecedor, const QDateTime &ARece
 QList<TCompraEntradaDocumento> DocumentosDaEntrada(const TCompraEntrada &AEntrada)
 {
     QList<TCompraEntradaDocumento> documentos;
+    TLinhasRecebidas recebidas(AEntrada.Itens);
     for (const TCompraDocumento &documento : AEntrada.Documentos)
-        documentos.append(DocumentoDaEntrada(documento, AEntrada.Itens));
+        documentos.append(DocumentoDaEntrada(documento, recebidas));
     if (!documentos.isEmpty())
         return documentos;
     TCompraEntradaDocumento interno = NovoDocumentoInternoEntrada(AEntrada.RecebidoEmUtc);

@@ -218,8 +218,9 @@ TCompraEntradaGravacao GravacaoEntrada(int AIdFornecedor, const QDateTime &ARece
 
 // The documents of an entry read: one per document with its lines, each line taking its received side
 // (order item, location, flags, lots, serials, remark and received quantity) from the entry line its first
-// link names; a product line without link received nothing. An entry without documents gets one "INTERNO"
-// document issued at its receipt, without payment, whose lines are the entry's own.
+// link names; a product line without link received nothing, and so does a line whose link names an entry
+// line an earlier document line already took (it would be received twice). An entry without documents gets
+// one "INTERNO" document issued at its receipt, without payment, whose lines are the entry's own.
 QList<TCompraEntradaDocumento> DocumentosDaEntrada(const TCompraEntrada &AEntrada);
 
 // The location a line lands in by default: the first marked principal, else the only one; -1 otherwise.

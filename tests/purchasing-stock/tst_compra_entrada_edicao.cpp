@@ -296,6 +296,7 @@ private slots:
     void gravarReabrirGravarDaOMesmoCorpo();
     void reabrirEntradaConferidaMantemContagem_data();
     void reabrirEntradaConferidaMantemContagem();
+    void linhaRecebidaDeDuasLinhasDaNotaNaoDobra();
     void entradaSemDocumentosViraInterno();
     void botoesCiclo_data();
     void botoesCiclo();
@@ -342,9 +343,7 @@ void TTesteCompraEntradaEdicao::chaveAcesso()
     QFETCH(QString, chave);
     QFETCH(bool, aceita);
     QCOMPARE(ChaveAcessoConfereComTipo(tipo, chave), aceita);
-    TCompraEntradaDocumento documento = DocumentoValido();
-    documento.TipoDocumento = tipo;
-    documento.ChaveAcesso = chave;
+    const TCompraEntradaDocumento documento = DocumentoValido();
     const QList<TFalhaEntrada> falhas = VerificarDocumentoEntrada(
         {tipo, documento.NumeroDocumento, chave, documento.Linhas, {}, false, {}}, PtBR());
     QCOMPARE(falhas.isEmpty(), aceita);
@@ -698,6 +697,37 @@ void TTesteCompraEntradaEdicao::reabrirEntradaConferidaMantemContagem()
     QCOMPARE(T(documento.Itens.at(0).Vinculos.at(0).QuantidadeBase, 0), u"96"_s);
     QCOMPARE(T(documento.Itens.at(1).QuantidadeDocumento, 0), u"10"_s);
     QVERIFY(documento.Itens.at(1).Vinculos.isEmpty());
+}
+
+void TTesteCompraEntradaEdicao::linhaRecebidaDeDuasLinhasDaNotaNaoDobra()
+{
+    // One received line of 20 UN that two invoice lines of 10 UN each name.
+    TCompraEntrada entrada;
+    TCompraEntradaItem recebido;
+    recebido.Sequencia = 1;
+    recebido.IdLocalEstoque = 3;
+    recebido.IdProdutoApresentacao = 90;
+    recebido.QuantidadeApresentacao = D(u"20"_s);
+    recebido.QuantidadeBase = D(u"20"_s);
+    entrada.Itens = {recebido};
+    TCompraDocumentoItem linhaDaNota;
+    linhaDaNota.IdProdutoApresentacao = 90;
+    linhaDaNota.FatorConversao = D(u"1"_s);
+    linhaDaNota.QuantidadeDocumento = D(u"10"_s);
+    linhaDaNota.Vinculos = {{1, D(u"10"_s), TNumeroDecimal()}};
+    TCompraDocumento nota;
+    nota.TipoDocumento = u"NFE"_s;
+    nota.Itens = {linhaDaNota, linhaDaNota};
+    entrada.Documentos = {nota};
+
+    const TCompraEntradaGravacao gravacao =
+        GravacaoEntrada(12, Utc(7), QString(), 2, DocumentosDaEntrada(entrada));
+    QCOMPARE(gravacao.Itens.size(), 1);
+    QCOMPARE(T(gravacao.Itens.at(0).QuantidadeApresentacao, 0), u"20"_s);
+    const QList<TCompraDocumentoGravacaoItem> &itens = gravacao.Documentos.at(0).Itens;
+    QCOMPARE(itens.size(), 2);
+    QCOMPARE(T(itens.at(1).QuantidadeDocumento, 0), u"10"_s);
+    QVERIFY(itens.at(1).Vinculos.isEmpty());
 }
 
 void TTesteCompraEntradaEdicao::entradaSemDocumentosViraInterno()
