@@ -194,9 +194,29 @@ TNumeroDecimal QuantidadeRecebidaNaLinha(const TCompraEntradaItem &AItem, const 
 class TLinhasRecebidas final
 {
 public:
-    explicit TLinhasRecebidas(const QList<TCompraEntradaItem> &AItens)
+    TLinhasRecebidas(const QList<TCompraEntradaItem> &AItens, const QList<TCompraDocumento> &ADocumentos)
         : FItens(AItens)
-    {}
+    {
+        for (const TCompraDocumento &documento : ADocumentos)
+            for (const TCompraDocumentoItem &item : documento.Itens)
+                if (!item.Vinculos.isEmpty())
+                    FNomeadas.insert(item.Vinculos.first().SequenciaItemEntrada);
+    }
+
+    // A received line no link names, of the same presentation: an entry saved without links (by another
+    // program, or before links were sent) still reopens with what arrived instead of losing it.
+    const TCompraEntradaItem *TomarSemVinculo(int AIdProdutoApresentacao)
+    {
+        if (AIdProdutoApresentacao <= 0)
+            return nullptr;
+        for (const TCompraEntradaItem &item : FItens)
+            if (item.IdProdutoApresentacao == AIdProdutoApresentacao && !FNomeadas.contains(item.Sequencia) &&
+                !FTomadas.contains(item.Sequencia)) {
+                FTomadas.insert(item.Sequencia);
+                return &item;
+            }
+        return nullptr;
+    }
 
     const TCompraEntradaItem *Tomar(int ASequencia)
     {
@@ -212,6 +232,7 @@ public:
 
 private:
     const QList<TCompraEntradaItem> &FItens;
+    QSet<int> FNomeadas;
     QSet<int> FTomadas;
 };
 
@@ -243,11 +264,13 @@ TCompraEntradaLinha LinhaDoDocumento(const TCompraDocumentoItem &AItem, TLinhasR
     linha.ValorICMSST = ValorDoTributo(linha.Tributos, CTipoTributoICMSST);
     for (const TCompraDocumentoLote &lote : AItem.Lotes)
         linha.LotesDaNota.append({lote.CodigoLote, lote.QuantidadeLote, lote.FabricadoEm, lote.ValidoAte});
-    // Without a link nothing of this line arrived (a count of 0 leaves none), so it must not come back as
+    // Without a link the line takes a received line that no link names, of its presentation; none left means
+    // nothing of it arrived (a count of 0 takes the line out of the entry), so it must not come back as
     // received: saving it again would undo the count.
-    if (AItem.Vinculos.isEmpty())
-        return linha;
-    if (const TCompraEntradaItem *recebido = ARecebidas.Tomar(AItem.Vinculos.first().SequenciaItemEntrada)) {
+    const TCompraEntradaItem *recebido = AItem.Vinculos.isEmpty()
+                                             ? ARecebidas.TomarSemVinculo(AItem.IdProdutoApresentacao)
+                                             : ARecebidas.Tomar(AItem.Vinculos.first().SequenciaItemEntrada);
+    if (recebido) {
         CopiarLadoRecebido(*recebido, linha);
         linha.QuantidadeRecebida = QuantidadeRecebidaNaLinha(*recebido, linha);
     }
@@ -416,6 +439,20 @@ GerarParcelasEntrada(const QString &APrazos, const TNumeroDecimal &ATotal, const
     return parcelas;
 }
 
+const QList<TFalhaEntrada> &ChecagensDocumentoEntrada()
+{
+    static const QList<TFalhaEntrada> checagens{{ceTipoDocumento, CMensagemTipoDocumento},
+                                                {ceNumeroDocumento, CMensagemNumeroDocumento},
+                                                {ceChaveAcesso, CMensagemChaveAcesso},
+                                                {ceItens, CMensagemItens},
+                                                {ceFrete, CMensagemFrete},
+                                                {ceSeguro, CMensagemSeguro},
+                                                {ceDesconto, CMensagemDesconto},
+                                                {ceOutrasDespesas, CMensagemOutrasDespesas},
+                                                {ceParcelas, CMensagemParcelas}};
+    return checagens;
+}
+
 QList<TFalhaEntrada> VerificarDocumentoEntrada(const TDadosVerificacaoDocumentoEntrada &ADados,
                                                const TFormatSettings &AFormato)
 {
@@ -512,7 +549,7 @@ TCompraEntradaGravacao GravacaoEntrada(int AIdFornecedor, const QDateTime &ARece
 QList<TCompraEntradaDocumento> DocumentosDaEntrada(const TCompraEntrada &AEntrada)
 {
     QList<TCompraEntradaDocumento> documentos;
-    TLinhasRecebidas recebidas(AEntrada.Itens);
+    TLinhasRecebidas recebidas(AEntrada.Itens, AEntrada.Documentos);
     for (const TCompraDocumento &documento : AEntrada.Documentos)
         documentos.append(DocumentoDaEntrada(documento, recebidas));
     if (!documentos.isEmpty())

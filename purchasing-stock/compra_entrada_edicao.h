@@ -182,6 +182,8 @@ struct TDadosVerificacaoDocumentoEntrada
     QList<TCompraDocumentoGravacaoParcela> Parcelas;
 };
 
+// The checks of a document, each with its control and message, in the page's order.
+const QList<TFalhaEntrada> &ChecagensDocumentoEntrada();
 // The checks of the document on screen, each with its control and message, in the page's order: type,
 // number, key, lines, freight, insurance, discount, other expenses (each empty, or ≥ 0 with at most 2
 // decimals), instalments (none with "sem pagamento"; else none, or adding up to the screen total).
@@ -218,8 +220,10 @@ TCompraEntradaGravacao GravacaoEntrada(int AIdFornecedor, const QDateTime &ARece
 
 // The documents of an entry read: one per document with its lines, each line taking its received side
 // (order item, location, flags, lots, serials, remark and received quantity) from the entry line its first
-// link names; a product line without link received nothing, and so does a line whose link names an entry
-// line an earlier document line already took (it would be received twice). An entry without documents gets
+// link names; a product line without link takes the first entry line of its presentation that no link
+// names, else it received nothing (a line counted as zero leaves the entry), and so does a line whose link
+// names an entry line an earlier document line already took (it would be received twice). An entry without
+// documents gets
 // one "INTERNO" document issued at its receipt, without payment, whose lines are the entry's own.
 QList<TCompraEntradaDocumento> DocumentosDaEntrada(const TCompraEntrada &AEntrada);
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -142,6 +143,21 @@ bool PedirTexto(QWidget *AParent, const QString &ATitulo, const QString &APergun
     if (ExecutarModal(&dialogo) != QDialog::Accepted)
         return false;
     ATexto = dialogo.textValue();
+    return true;
+}
+
+bool EscolherArquivo(QWidget *AParent, const QString &ATitulo, const QString &AFiltro, QString &ACaminho)
+{
+    QFileDialog dialogo(AParent, ATitulo, QString(), AFiltro);
+    dialogo.setObjectName(QStringLiteral("dlgEscolherArquivo"));
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    if (ExecutarModal(&dialogo) != QDialog::Accepted)
+        return false;
+    const QStringList escolhidos = dialogo.selectedFiles();
+    if (escolhidos.isEmpty())
+        return false;
+    ACaminho = escolhidos.constFirst();
     return true;
 }
 

@@ -66,6 +66,10 @@ int ExecutarModal(QDialog *ADialogo);
 // with ATexto replaced by what was typed, false on Cancelar with ATexto as it was. The window runs through
 // ExecutarModal; it is a QInputDialog named "dlgPedirTexto", so a test fills it in.
 bool PedirTexto(QWidget *AParent, const QString &ATitulo, const QString &APergunta, QString &ATexto);
+// An existing file chosen in an open-file window titled ATitulo showing the files AFiltro names ("XML da
+// NF-e (*.xml)"): true with ACaminho the file chosen, false on Cancelar with ACaminho as it was. The window
+// runs through ExecutarModal; it is a QFileDialog named "dlgEscolherArquivo", so a test picks the file.
+bool EscolherArquivo(QWidget *AParent, const QString &ATitulo, const QString &AFiltro, QString &ACaminho);
 
 // The system's warning beep, as a refused reading sounds it. Tests put a counter in its place; an empty
 // function restores the system's. Answers the one that was in place.

@@ -424,6 +424,9 @@ void TGradeFilhosBase::Recusar(TRecusaListaFilhos ATipo, const QString &AMensage
 
 bool TGradeFilhosBase::ConfirmarRemocao(QWidget *APai, const QString &APergunta)
 {
+    // A list without a question removes at once (an instalment typed again in a moment).
+    if (APergunta.isEmpty())
+        return true;
     return Confirmar(APai, APergunta);
 }
 

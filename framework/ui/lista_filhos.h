@@ -246,8 +246,8 @@ struct TTextosListaFilhos
     QString ResumoVarios; // "%d" takes the number
     QString SemFonte;     // no parent selected: the summary, and the refusal of every action
     QString RecusaSemFonte;
-    QString SemSelecao; // Alterar and Excluir without a valid row
-    QString PerguntaRemocao;
+    QString SemSelecao;      // Alterar and Excluir without a valid row
+    QString PerguntaRemocao; // empty: removed without a question
 };
 
 // The three icon-only buttons of a child grid, 40 × 40 and 8 apart from (AX, AY) in the support style:

@@ -913,7 +913,33 @@ void Conferir(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsua
         if (contado.contains("series"))
             item.Series = SeriesDoCorpo(contado);
     }
-    AEntrada.Itens = std::move(itens);
+    // What did not arrive leaves the entry: its links go, the later lines move up, and a link takes what was
+    // counted of its line.
+    std::vector<int> novaSequencia(itens.size(), 0);
+    std::vector<TItemEntradaSimulado> restantes;
+    for (std::size_t i = 0; i < itens.size(); ++i)
+        if (itens[i].Quantidade > 0) {
+            restantes.push_back(itens[i]);
+            novaSequencia[i] = int(restantes.size());
+        }
+    for (TDocumentoSimulado &documento : AEntrada.Documentos)
+        for (TLinhaDocumentoSimulada &linha : documento.Itens) {
+            std::vector<TVinculoSimulado> vinculos;
+            for (TVinculoSimulado vinculo : linha.Vinculos) {
+                const int sequencia = vinculo.SequenciaEntrada;
+                if (sequencia < 1 || std::size_t(sequencia) > itens.size() ||
+                    novaSequencia[sequencia - 1] == 0)
+                    continue;
+                const TItemEntradaSimulado &item = itens[std::size_t(sequencia - 1)];
+                const TApresentacaoReferenciaSimulada *apresentacao = nullptr;
+                if (referencias.Produto(item.IdApresentacao, apresentacao) && linha.Vinculos.size() == 1)
+                    vinculo.Base = Base(item.Quantidade, Fator(*apresentacao));
+                vinculo.SequenciaEntrada = novaSequencia[sequencia - 1];
+                vinculos.push_back(vinculo);
+            }
+            linha.Vinculos = std::move(vinculos);
+        }
+    AEntrada.Itens = std::move(restantes);
     AEntrada.Conferencia = UsuarioAcaoSimulada(AEstado, AIdUsuario);
     AEntrada.AlteradoEm = AEntrada.Conferencia.Em;
     ++AEntrada.Versao;
