@@ -9,6 +9,7 @@
 #include "framework/ui/grade.h"
 #include "framework/ui/padrao_visual.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStringList>
@@ -44,6 +45,17 @@ void TGradeCelulasEditaveis::IrParaCelulaVizinha(bool AProximo)
     const int colunas = columnCount();
     const int indice = qMax(currentRow(), 0) * colunas + qMax(currentColumn(), 0) + (AProximo ? 1 : -1);
     setCurrentCell(indice / colunas, indice % colunas);
+}
+
+void TGradeCelulasEditaveis::focusInEvent(QFocusEvent *AEvento)
+{
+    if (rowCount() > 0 && columnCount() > 0) {
+        if (AEvento->reason() == Qt::TabFocusReason)
+            setCurrentCell(0, 0);
+        else if (AEvento->reason() == Qt::BacktabFocusReason)
+            setCurrentCell(rowCount() - 1, columnCount() - 1);
+    }
+    QTableWidget::focusInEvent(AEvento);
 }
 
 bool TGradeCelulasEditaveis::focusNextPrevChild(bool AProximo)
@@ -156,6 +168,15 @@ TEditorRastreabilidade::TEditorRastreabilidade(QWidget *AOwner)
     connect(btnAdicionarLote, &QPushButton::clicked, this, &TEditorRastreabilidade::AdicionarLote);
     connect(btnExcluirLote, &QPushButton::clicked, this, &TEditorRastreabilidade::ExcluirLote);
     Dispor(false, false);
+}
+
+TEditorRastreabilidade *TEditorRastreabilidade::CriarApos(QWidget *AAnterior)
+{
+    QWidget *pai = AAnterior->parentWidget();
+    auto *editor = new TEditorRastreabilidade(pai);
+    if (auto *leiaute = qobject_cast<QVBoxLayout *>(pai ? pai->layout() : nullptr))
+        leiaute->insertWidget(leiaute->indexOf(AAnterior) + 1, editor);
+    return editor;
 }
 
 void TEditorRastreabilidade::ConfigurarGrade()

@@ -13,6 +13,8 @@ struct TFormatSettings;
 
 // A grid whose cells a person fills in order: Tab and Shift+Tab walk its cells, typed or not, and leave the
 // grid only past its last (or before its first) cell, so the fields after it stay reachable by keyboard.
+// Reached by Tab it starts at its first cell, by Shift+Tab at its last, so a walk through the window meets
+// every cell once each way.
 class TGradeCelulasEditaveis final : public QTableWidget
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
     void ConcluirEdicao();
 
 protected:
+    void focusInEvent(QFocusEvent *AEvento) override;
     bool focusNextPrevChild(bool AProximo) override;
     void closeEditor(QWidget *AEditor, QAbstractItemDelegate::EndEditHint ADica) override;
 
@@ -53,6 +56,10 @@ public:
     };
 
     explicit TEditorRastreabilidade(QWidget *AOwner = nullptr);
+
+    // An editor laid out right under AAnterior, in the vertical layout of AAnterior's parent (a dialog's
+    // content panel, so the editor spans the dialog's width).
+    static TEditorRastreabilidade *CriarApos(QWidget *AAnterior);
 
     // Shows the lot part when AControlaLote, the serial part when AControlaSerie, and the editor when either
     // shows; then takes the height of what shows.
