@@ -408,6 +408,10 @@ private slots:
                                 ADialogo->btnConfirmar()->text(),
                                 QApplication::focusWidget()->objectName()};
             visto.append(TextosLinhasGrade(grade));
+            // Tab past "Apresentação" never stops on a column that does not show.
+            grade->setCurrentCell(0, TC::ccApresentacao);
+            TeclaNoFoco(Qt::Key_Tab);
+            visto.append(grade->horizontalHeaderItem(grade->currentColumn())->text());
             resumos.append(ADialogo->lblResumo->text());
             ContarTodas(ADialogo, {u"9,5"_s, u"2"_s});
             resumos.append(ADialogo->lblResumo->text());
@@ -433,7 +437,8 @@ private slots:
                 u"2 | SKU-2  Vacina tríplice | Caixa (CX) | "_s + (cega ? QString() : u"3"_s) +
                     u" |  | Depósito central | não chegou"_s,
                 u"3 | Motor | Unidade (UN) | "_s + (cega ? QString() : u"2"_s) +
-                    u" |  | Depósito central | não chegou"_s}));
+                    u" |  | Depósito central | não chegou"_s,
+                cega ? u"Contado"_s : u"A nota espera"_s}));
         QCOMPARE(resumos,
                  cega ? (QStringList{u"0 de 3 linhas contadas."_s, u"2 de 3 linhas contadas. 1 linha(s) "
                                                                    u"esperando lote ou série."_s})
