@@ -103,13 +103,8 @@ void TfrmCompraEntradaDivergencia::CriarControles()
     btnConfirmar()->setText(u"Finalizar assim mesmo"_s);
     btnCancelar()->setText(u"Voltar"_s);
 
-    // The content's height is what its rows and texts ask for.
     TPainelSuperficie *conteudo = pnlConteudoPrincipal();
-    conteudo->setMinimumHeight(0);
-    conteudo->setMaximumHeight(QWIDGETSIZE_MAX);
-    auto *leiaute = new QVBoxLayout(conteudo);
-    leiaute->setContentsMargins(24, 12, 24, 12);
-    leiaute->setSpacing(8);
+    QVBoxLayout *leiaute = CriarLeiauteConteudo();
     lblAviso = Nomeado(new QLabel(u"Faltar mercadoria em relação à nota não é perda: é divergência com o "
                                   u"fornecedor, e alguém precisa resolvê-la com ele."_s,
                                   conteudo),
@@ -170,8 +165,5 @@ void TfrmCompraEntradaDivergencia::MostrarDivergencias(qint64 ANumeroEntrada,
 
 void TfrmCompraEntradaDivergencia::AoMostrar()
 {
-    // A wrapped text knows its height only at the width it has once shown: the content takes exactly that.
-    TPainelSuperficie *conteudo = pnlConteudoPrincipal();
-    conteudo->setFixedHeight(conteudo->layout()->totalHeightForWidth(conteudo->width()));
-    AjustarAlturaAoConteudo();
+    AjustarConteudoAoLeiaute();
 }

@@ -17,7 +17,6 @@
 #include "purchasing-stock/documento_estoque_produto_fonte_pesquisa.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include <limits>
 
@@ -86,9 +85,7 @@ void TDocumentoEstoqueItemForm::CriarControles()
     edtCusto->setGeometry(572, 112, 224, 36);
     edtCusto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    pnlRastreabilidade = new TEditorRastreabilidade(this);
-    if (auto *leiaute = qobject_cast<QVBoxLayout *>(layout()))
-        leiaute->insertWidget(leiaute->indexOf(conteudo) + 1, pnlRastreabilidade);
+    pnlRastreabilidade = TEditorRastreabilidade::CriarApos(conteudo);
     pnlLotes = pnlRastreabilidade->pnlLotes;
     grdLotes = pnlRastreabilidade->grdLotes;
     btnAdicionarLote = pnlRastreabilidade->btnAdicionarLote;

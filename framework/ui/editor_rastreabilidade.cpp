@@ -9,6 +9,7 @@
 #include "framework/ui/grade.h"
 #include "framework/ui/padrao_visual.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStringList>
@@ -31,19 +32,47 @@ void TGradeCelulasEditaveis::ConcluirEdicao()
     }
 }
 
+int TGradeCelulasEditaveis::IndiceVizinho(int AIndice, bool AProximo) const
+{
+    const int colunas = columnCount();
+    const int total = rowCount() * colunas;
+    if (AIndice < 0)
+        AIndice = AProximo ? -1 : total;
+    for (int indice = AIndice + (AProximo ? 1 : -1); indice >= 0 && indice < total;
+         indice += AProximo ? 1 : -1) {
+        const int coluna = indice % colunas;
+        if (!isColumnHidden(coluna) && columnWidth(coluna) > 0)
+            return indice;
+    }
+    return -1;
+}
+
+int TGradeCelulasEditaveis::IndiceAtual() const
+{
+    return qMax(currentRow(), 0) * columnCount() + qMax(currentColumn(), 0);
+}
+
 bool TGradeCelulasEditaveis::TemCelulaVizinha(bool AProximo) const
 {
-    const int linha = qMax(currentRow(), 0);
-    const int coluna = qMax(currentColumn(), 0);
-    const int indice = linha * columnCount() + coluna;
-    return AProximo ? indice + 1 < rowCount() * columnCount() : indice > 0;
+    return IndiceVizinho(IndiceAtual(), AProximo) >= 0;
 }
 
 void TGradeCelulasEditaveis::IrParaCelulaVizinha(bool AProximo)
 {
-    const int colunas = columnCount();
-    const int indice = qMax(currentRow(), 0) * colunas + qMax(currentColumn(), 0) + (AProximo ? 1 : -1);
-    setCurrentCell(indice / colunas, indice % colunas);
+    const int indice = IndiceVizinho(IndiceAtual(), AProximo);
+    if (indice >= 0)
+        setCurrentCell(indice / columnCount(), indice % columnCount());
+}
+
+void TGradeCelulasEditaveis::focusInEvent(QFocusEvent *AEvento)
+{
+    const bool tab = AEvento->reason() == Qt::TabFocusReason;
+    if (columnCount() > 0 && (tab || AEvento->reason() == Qt::BacktabFocusReason)) {
+        const int indice = IndiceVizinho(-1, tab);
+        if (indice >= 0)
+            setCurrentCell(indice / columnCount(), indice % columnCount());
+    }
+    QTableWidget::focusInEvent(AEvento);
 }
 
 bool TGradeCelulasEditaveis::focusNextPrevChild(bool AProximo)
@@ -156,6 +185,15 @@ TEditorRastreabilidade::TEditorRastreabilidade(QWidget *AOwner)
     connect(btnAdicionarLote, &QPushButton::clicked, this, &TEditorRastreabilidade::AdicionarLote);
     connect(btnExcluirLote, &QPushButton::clicked, this, &TEditorRastreabilidade::ExcluirLote);
     Dispor(false, false);
+}
+
+TEditorRastreabilidade *TEditorRastreabilidade::CriarApos(QWidget *AAnterior)
+{
+    QWidget *pai = AAnterior->parentWidget();
+    auto *editor = new TEditorRastreabilidade(pai);
+    if (auto *leiaute = qobject_cast<QVBoxLayout *>(pai ? pai->layout() : nullptr))
+        leiaute->insertWidget(leiaute->indexOf(AAnterior) + 1, editor);
+    return editor;
 }
 
 void TEditorRastreabilidade::ConfigurarGrade()

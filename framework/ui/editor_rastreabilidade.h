@@ -13,6 +13,8 @@ struct TFormatSettings;
 
 // A grid whose cells a person fills in order: Tab and Shift+Tab walk its cells, typed or not, and leave the
 // grid only past its last (or before its first) cell, so the fields after it stay reachable by keyboard.
+// Reached by Tab it starts at its first cell, by Shift+Tab at its last, so a walk through the window meets
+// every cell once each way. A hidden column (or one of width 0) is not walked.
 class TGradeCelulasEditaveis final : public QTableWidget
 {
     Q_OBJECT
@@ -24,10 +26,15 @@ public:
     void ConcluirEdicao();
 
 protected:
+    void focusInEvent(QFocusEvent *AEvento) override;
     bool focusNextPrevChild(bool AProximo) override;
     void closeEditor(QWidget *AEditor, QAbstractItemDelegate::EndEditHint ADica) override;
 
 private:
+    // The cell after the current one (AProximo) or before it, in reading order, as row * columns + column;
+    // -1 when there is none. Starting from -1 gives the first (or last) cell.
+    int IndiceVizinho(int AIndice, bool AProximo) const;
+    int IndiceAtual() const;
     // Whether the current cell has one after it (AProximo) or before it.
     bool TemCelulaVizinha(bool AProximo) const;
     void IrParaCelulaVizinha(bool AProximo);
@@ -53,6 +60,10 @@ public:
     };
 
     explicit TEditorRastreabilidade(QWidget *AOwner = nullptr);
+
+    // An editor laid out right under AAnterior, in the vertical layout of AAnterior's parent (a dialog's
+    // content panel, so the editor spans the dialog's width).
+    static TEditorRastreabilidade *CriarApos(QWidget *AAnterior);
 
     // Shows the lot part when AControlaLote, the serial part when AControlaSerie, and the editor when either
     // shows; then takes the height of what shows.

@@ -240,6 +240,23 @@ void TfrmFormBaseAuxiliar::Centralizar()
     move(Esquerda, Topo);
 }
 
+QVBoxLayout *TfrmFormBaseAuxiliar::CriarLeiauteConteudo()
+{
+    FpnlConteudoPrincipal->setMinimumHeight(0);
+    FpnlConteudoPrincipal->setMaximumHeight(QWIDGETSIZE_MAX);
+    auto *leiaute = new QVBoxLayout(FpnlConteudoPrincipal);
+    leiaute->setContentsMargins(24, 12, 24, 12);
+    leiaute->setSpacing(8);
+    return leiaute;
+}
+
+void TfrmFormBaseAuxiliar::AjustarConteudoAoLeiaute()
+{
+    if (const QLayout *leiaute = FpnlConteudoPrincipal->layout())
+        FpnlConteudoPrincipal->setFixedHeight(leiaute->totalHeightForWidth(FpnlConteudoPrincipal->width()));
+    AjustarAlturaAoConteudo();
+}
+
 TRegua *TfrmFormBaseAuxiliar::CriarReguaConteudo()
 {
     // The ruler reads its columns from the panel's width when it is made. A panel not laid out yet still

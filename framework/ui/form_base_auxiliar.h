@@ -6,6 +6,7 @@
 
 class QLabel;
 class QShowEvent;
+class QVBoxLayout;
 class TBotao;
 class TPainelSuperficie;
 class TRegua;
@@ -37,6 +38,12 @@ public:
 
     void AjustarAlturaAoConteudo();
     void Centralizar();
+    // The content panel laid out top to bottom inside the dialog's content margins, its height whatever its
+    // rows ask for (called from CriarControles); AjustarConteudoAoLeiaute fits it once shown.
+    QVBoxLayout *CriarLeiauteConteudo();
+    // A wrapped text knows its height only at the width it has once shown: the content takes exactly the
+    // height its layout needs at that width, and the dialog follows (called from AoMostrar).
+    void AjustarConteudoAoLeiaute();
 
     TPainelSuperficie *pnlCabecalho() const { return FpnlCabecalho; }
     QLabel *lblTitulo() const { return FlblTitulo; }

@@ -30,6 +30,7 @@
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "people/places/cep_acesso_remoto.h"
 #include "people/places/geografia_fonte_pesquisa.h"
+#include "purchasing-stock/compra_entrada_conferencia_form.h"
 #include "purchasing-stock/compra_entrada_divergencia_form.h"
 #include "purchasing-stock/compra_entrada_parcela_form.h"
 #include "purchasing-stock/compra_pedido_acesso_remoto.h"
@@ -351,6 +352,55 @@ void ExecutarDivergenciaDaEntrada(QWidget *APai, int ALinhas)
     TfrmCompraEntradaDivergencia::Execute(APai, 17, apuradas);
 }
 
+// ALinhas lines of entry 17 to count, in turn a plain line, 2,5 boxes of 12 by lot with expiry and a line by
+// serial number.
+QList<TCompraEntradaItem> ItensDaConferencia(int ALinhas)
+{
+    QList<TCompraEntradaItem> itens;
+    for (int i = 1; i <= ALinhas; ++i) {
+        TCompraEntradaItem item;
+        item.Sequencia = i;
+        item.IdLocalEstoque = 3;
+        item.DescricaoLocalEstoque = u"Depósito central"_s;
+        item.CodigoInterno = u"SKU-"_s + QString::number(100 + i);
+        item.DescricaoProduto = u"Café torrado, 500 g"_s;
+        item.DescricaoApresentacao = u"Caixa c/ 12"_s;
+        item.SiglaUnidadeMedida = u"CX"_s;
+        item.ControlaEstoque = true;
+        item.FatorConversao = TNumeroDecimal::DeInteiro(12);
+        item.QuantidadeApresentacao = TNumeroDecimal::DeTextoInvariante(u"2.5"_s);
+        item.Rastreabilidade.ControlaLote = i % 3 == 2;
+        item.Rastreabilidade.ControlaValidade = i % 3 == 2;
+        item.Rastreabilidade.ControlaNumeroSerie = i % 3 == 0;
+        if (item.Rastreabilidade.ControlaLote) {
+            TRastreabilidadeLote lote;
+            lote.Codigo = u"LT-2027-01"_s;
+            lote.ValidoAte = TRastreabilidadeDataParcial::DeMes(2027, 5);
+            lote.QuantidadeBase = TNumeroDecimal::DeInteiro(30);
+            item.Lotes = {lote};
+        }
+        itens.append(item);
+    }
+    return itens;
+}
+
+void ExecutarConferenciaDaEntrada(QWidget *APai, bool ACega, int ALinhas)
+{
+    QList<TCompraEntradaItemConferencia> contagem;
+    TfrmCompraConferencia::Execute(APai, 17, ItensDaConferencia(ALinhas), ACega, contagem);
+}
+
+// The lots and serial numbers of 2,5 boxes of 12 counted (30 units), by lot and serial or by serial only.
+void ExecutarRastreioDaConferencia(QWidget *APai, bool ALotes)
+{
+    TCompraEntradaItem item = ItensDaConferencia(2).at(1);
+    item.Rastreabilidade.ControlaLote = ALotes;
+    item.Rastreabilidade.ControlaNumeroSerie = true;
+    QList<TRastreabilidadeLote> lotes = item.Lotes;
+    QList<TRastreabilidadeSerie> series;
+    TfrmCompraConferenciaRastreio::Execute(APai, item, TNumeroDecimal::DeInteiro(30), lotes, series);
+}
+
 // A sale being finished on "30/60/90": three instalments, with the proposal APodeAlterarParcelas may change
 // in value, and, with ARastreio, a lot line the server suggested a lot for and a serial line not yet read.
 TVendaPreparacaoFinalizacao PreparacaoFinalizacao(bool ARastreio)
@@ -602,6 +652,16 @@ const QList<TDialogoItem> &DialogosDeItem()
          "edtNumero", u"Parcela do documento"_s},
         {"divergência com a nota", [](QWidget *APai) { ExecutarDivergenciaDaEntrada(APai, 2); },
          "grdDivergencias", u"O que chegou não confere com a nota \u2014 entrada 17"_s},
+        {"conferência da entrada", [](QWidget *APai) { ExecutarConferenciaDaEntrada(APai, false, 3); },
+         "grdItens", u"Conferência da entrada 17"_s},
+        {"conferência da entrada às cegas",
+         [](QWidget *APai) { ExecutarConferenciaDaEntrada(APai, true, 3); }, "grdItens",
+         u"Conferência da entrada 17"_s},
+        {"lotes e séries do que foi contado",
+         [](QWidget *APai) { ExecutarRastreioDaConferencia(APai, true); }, "grdLotes",
+         u"Lotes e séries do que foi contado"_s},
+        {"séries do que foi contado", [](QWidget *APai) { ExecutarRastreioDaConferencia(APai, false); },
+         "memSeries", u"Lotes e séries do que foi contado"_s},
         {"item de venda novo", [](QWidget *APai) { ExecutarItemVenda(APai, true); }, "edtCodigo",
          u"Novo item"_s},
         {"item de venda guardado", [](QWidget *APai) { ExecutarItemVenda(APai, false); }, "edtCodigo",
@@ -756,7 +816,8 @@ class TTesteTecladoPaginas final : public QObject
             for (int passo = 0; passo < 200; ++passo) {
                 TeclaNaPagina(APagina, Qt::Key_Tab, modificadores);
                 QWidget *foco = Foco();
-                if (!APagina->isAncestorOf(foco) || foco == inicio)
+                // Back where it began: the same control, and in a grid the same cell.
+                if (!APagina->isAncestorOf(foco) || Parada(foco) == nestaDirecao.constFirst())
                     break;
                 caminho.append(Descrever(foco));
                 QVERIFY2(foco->isVisible() && foco->isEnabled(), qPrintable(caminho.join(u" > "_s)));
@@ -1228,6 +1289,24 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
                                   [&](QDialog *ADialogo) {
                                       ATeste.ConferirDisposicao(u"aberto"_s, ADialogo, ClasseDe(ADialogo));
                                   });
+         }},
+        {"conferência da entrada",
+         [](T &ATeste) {
+             // Refused on the counts not typed; blind, with more lines than the grid shows at once.
+             ATeste.ConferirDialogoItem<TfrmCompraConferencia>(
+                 [&] { ExecutarConferenciaDaEntrada(ATeste.FJanela.get(), false, 3); });
+             ATeste.ConduzirModal([&] { ExecutarConferenciaDaEntrada(ATeste.FJanela.get(), true, 12); },
+                                  [&](QDialog *ADialogo) {
+                                      ATeste.ConferirDisposicao(u"às cegas"_s, ADialogo, ClasseDe(ADialogo));
+                                  });
+         }},
+        {"lotes e séries do que foi contado",
+         [](T &ATeste) {
+             // Refused: no serial typed; then serials only.
+             ATeste.ConferirDialogoItem<TfrmCompraConferenciaRastreio>(
+                 [&] { ExecutarRastreioDaConferencia(ATeste.FJanela.get(), true); });
+             ATeste.ConduzirModal([&] { ExecutarRastreioDaConferencia(ATeste.FJanela.get(), false); },
+                                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); });
          }},
         {"parcela da venda",
          [](T &ATeste) {

@@ -48,6 +48,24 @@ inline void TeclaNaPagina(QWidget *APagina, int ATecla, Qt::KeyboardModifiers AM
     QTest::keyClick(alvo, static_cast<Qt::Key>(ATecla), AModificadores);
 }
 
+// A key where the keyboard sends it: to the control with the focus.
+inline void TeclaNoFoco(Qt::Key ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), ATecla, AModificadores);
+}
+
+// ATexto typed key by key into the control with the focus, each key to whichever control has it then (a
+// grid's cell editor opens on the first); "\n" is Enter.
+inline void DigitarNoFoco(const QString &ATexto)
+{
+    for (const QChar caractere : ATexto) {
+        if (caractere == u'\n')
+            TeclaNoFoco(Qt::Key_Return);
+        else
+            QTest::keyClick(QApplication::focusWidget(), caractere.toLatin1());
+    }
+}
+
 // A field's text replaced as a person does it: the focus in, select all, delete, type.
 inline void RedigitarCampo(QWidget *ACampo, const QString &ATexto)
 {
