@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -80,14 +79,6 @@ int IndiceLocalPadrao(const QList<TCompraEntradaOpcaoLocal> &ALocais)
     if (principal != ALocais.cend())
         return int(principal - ALocais.cbegin());
     return ALocais.size() == 1 ? 0 : -1;
-}
-
-bool TemApresentacao(const TCompraEntradaOpcaoProduto &AProduto, int AIdApresentacao)
-{
-    return std::any_of(AProduto.Apresentacoes.cbegin(), AProduto.Apresentacoes.cend(),
-                       [AIdApresentacao](const TCompraEntradaOpcaoApresentacao &AApresentacao) {
-                           return AApresentacao.Id == AIdApresentacao;
-                       });
 }
 
 bool Rastreado(const TCompraEntradaOpcaoProduto &AProduto, bool TRastreabilidadeConfiguracaoProduto::*AParte)
@@ -206,6 +197,13 @@ void TfrmCompraEntradaItem::AoFicarPronto()
     AplicarVisualBotao(fraProduto->BotaoPesquisar(), false, false);
     ConfigurarBotaoSomenteIcone(fraProduto->BotaoPesquisar(), u"DESKTOP_ICONE_ACAO_PESQUISAR"_s,
                                 u"Pesquisar produto"_s);
+}
+
+void TfrmCompraEntradaItem::AoMostrar()
+{
+    TfrmFormBaseAuxiliar::AoMostrar();
+    if (QWidget *campo = PrimeiroCampo(pgcLinha->currentWidget()))
+        campo->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmCompraEntradaItem::Configurar(const TCompraEntradaAcessoRemoto *AAPI,
@@ -348,37 +346,20 @@ void TfrmCompraEntradaItem::cmbPedidoChange()
 bool TfrmCompraEntradaItem::ProdutoSelecionado(TCompraEntradaOpcaoProduto &AProduto) const
 {
     AProduto = {};
-    const qint64 id = fraProduto->ItemSelecionado().Id;
-    if (!FProdutoFonte || id <= 0 || id > std::numeric_limits<int>::max())
-        return false;
-    const bool daLinha = FProdutoDaLinha.Id == id;
-    if (FProdutoFonte->ObterProduto(int(id), AProduto)) {
-        // Offered without the line's presentation: the line keeps it, after the ones offered.
-        if (daLinha && !TemApresentacao(AProduto, FProdutoDaLinha.Apresentacoes.first().Id))
-            AProduto.Apresentacoes.append(FProdutoDaLinha.Apresentacoes.first());
-        return true;
-    }
-    // A search since the opening replaced the source's cache: the line's product stays the line's.
-    if (daLinha) {
-        AProduto = FProdutoDaLinha;
-        return true;
-    }
-    return false;
+    return FProdutoFonte &&
+           FProdutoFonte->ObterProdutoDaLinha(fraProduto->ItemSelecionado().Id, FProdutoDaLinha, AProduto);
 }
 
 bool TfrmCompraEntradaItem::ApresentacaoSelecionada(TCompraEntradaOpcaoApresentacao &AApresentacao) const
 {
     AApresentacao = {};
     TCompraEntradaOpcaoProduto produto;
-    const qint64 id = LerIdSelecionadoCombo(cmbApresentacao);
-    if (id <= 0 || !ProdutoSelecionado(produto))
+    if (!ProdutoSelecionado(produto))
         return false;
-    for (const TCompraEntradaOpcaoApresentacao &apresentacao : std::as_const(produto.Apresentacoes))
-        if (apresentacao.Id == id) {
-            AApresentacao = apresentacao;
-            return true;
-        }
-    return false;
+    const auto *apresentacao = ApresentacaoDoProdutoCompra(produto, LerIdSelecionadoCombo(cmbApresentacao));
+    if (apresentacao)
+        AApresentacao = *apresentacao;
+    return apresentacao;
 }
 
 bool TfrmCompraEntradaItem::PedidoSelecionado(TCompraEntradaItemPendentePedido &AItem) const
@@ -411,12 +392,9 @@ void TfrmCompraEntradaItem::PreencherApresentacoes(const TCompraEntradaOpcaoProd
                                                    int AIdSelecionada)
 {
     QList<TComboSelecaoPorIdItem> itens;
-    for (const TCompraEntradaOpcaoApresentacao &apresentacao : AProduto.Apresentacoes) {
-        const QString sigla = Trim(apresentacao.SiglaUnidadeMedida);
-        itens.append({apresentacao.Id, sigla.isEmpty()
-                                           ? apresentacao.Descricao
-                                           : Formatar(u"%s (%s)"_s, apresentacao.Descricao, sigla)});
-    }
+    for (const TCompraEntradaOpcaoApresentacao &apresentacao : AProduto.Apresentacoes)
+        itens.append(
+            ItemApresentacaoPorId(apresentacao.Id, apresentacao.Descricao, apresentacao.SiglaUnidadeMedida));
     PreencherComboPorId(cmbApresentacao, itens);
     SelecionarComboPorId(cmbApresentacao, AIdSelecionada);
 }

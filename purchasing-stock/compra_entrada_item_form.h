@@ -92,6 +92,8 @@ protected:
     void CriarControles() override;
     void AoCriar() override;
     void AoFicarPronto() override;
+    // The focus starts on the shown tab's first field, not on the tabs themselves.
+    void AoMostrar() override;
     void ConfigurarValidacao() override;
     // A lot cell still being typed keeps its text before the rules read the grid.
     void AntesDeConfirmar() override;
