@@ -22,9 +22,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <limits>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,14 +33,6 @@ TCampoTexto *Campo(QWidget *APai, const char *ANome, int AX, int AY, int ALargur
     campo->setGeometry(AX, AY, ALargura, 36);
     campo->setAlignment(AAlinhamento | Qt::AlignVCenter);
     return campo;
-}
-
-bool TemApresentacao(const TCompraPedidoOpcaoProduto &AProduto, int AIdApresentacao)
-{
-    return std::any_of(AProduto.Apresentacoes.cbegin(), AProduto.Apresentacoes.cend(),
-                       [AIdApresentacao](const TCompraPedidoOpcaoApresentacao &AApresentacao) {
-                           return AApresentacao.Id == AIdApresentacao;
-                       });
 }
 
 } // namespace
@@ -241,37 +230,20 @@ void TCompraPedidoItemForm::chkPrevistoParaClick()
 bool TCompraPedidoItemForm::ProdutoSelecionado(TCompraPedidoOpcaoProduto &AProduto) const
 {
     AProduto = {};
-    const qint64 id = fraProduto->ItemSelecionado().Id;
-    if (!FProdutoFonte || id <= 0 || id > std::numeric_limits<int>::max())
-        return false;
-    const bool daLinha = FProdutoDaLinha.Id == id;
-    if (FProdutoFonte->ObterProduto(int(id), AProduto)) {
-        if (daLinha && !FProdutoDaLinha.Apresentacoes.isEmpty() &&
-            !TemApresentacao(AProduto, FProdutoDaLinha.Apresentacoes.first().Id))
-            AProduto.Apresentacoes.append(FProdutoDaLinha.Apresentacoes.first());
-        return true;
-    }
-    // A search since the opening replaced the source's cache: the line's product stays the line's.
-    if (daLinha) {
-        AProduto = FProdutoDaLinha;
-        return true;
-    }
-    return false;
+    return FProdutoFonte &&
+           FProdutoFonte->ObterProdutoDaLinha(fraProduto->ItemSelecionado().Id, FProdutoDaLinha, AProduto);
 }
 
 bool TCompraPedidoItemForm::ApresentacaoSelecionada(TCompraPedidoOpcaoApresentacao &AApresentacao) const
 {
     AApresentacao = {};
     TCompraPedidoOpcaoProduto produto;
-    const qint64 id = LerIdSelecionadoCombo(cmbApresentacao);
-    if (id <= 0 || !ProdutoSelecionado(produto))
+    if (!ProdutoSelecionado(produto))
         return false;
-    for (const TCompraPedidoOpcaoApresentacao &apresentacao : std::as_const(produto.Apresentacoes))
-        if (apresentacao.Id == id) {
-            AApresentacao = apresentacao;
-            return true;
-        }
-    return false;
+    const auto *apresentacao = ApresentacaoDoProdutoCompra(produto, LerIdSelecionadoCombo(cmbApresentacao));
+    if (apresentacao)
+        AApresentacao = *apresentacao;
+    return apresentacao;
 }
 
 void TCompraPedidoItemForm::PreencherApresentacoes(int AIdProdutoApresentacao)

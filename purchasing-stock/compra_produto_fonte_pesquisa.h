@@ -25,6 +25,16 @@ TItemPesquisa ItemPesquisaDoProdutoCompra(const TProduto &AProduto)
     return item;
 }
 
+// The presentation AId of AProduto, or null when it has none such.
+template<class TProduto>
+const auto *ApresentacaoDoProdutoCompra(const TProduto &AProduto, qint64 AId)
+{
+    const auto encontrada =
+        std::find_if(AProduto.Apresentacoes.cbegin(), AProduto.Apresentacoes.cend(),
+                     [AId](const auto &AApresentacao) { return AApresentacao.Id == AId; });
+    return encontrada != AProduto.Apresentacoes.cend() ? &*encontrada : nullptr;
+}
+
 // The products that may be bought, for the product lookup of a purchasing document's line dialog, over the
 // document's client (TAPI: ListarProdutosCompraveis(page, size, text) answering a page with Produtos and
 // TemProximaPagina, and ObterProdutoCompravel(id, product) answering false when the server does not offer
@@ -70,6 +80,30 @@ public:
             return false;
         AdicionarProduto(AProduto);
         return true;
+    }
+
+    // The product AId chosen in a line dialog that edits a stored line of AProdutoDaLinha (rebuilt from the
+    // line with the line's one presentation; Id 0 for a new line): from the cache or the server, with the
+    // line's presentation appended when the product is offered without it, so the line opens and saves as
+    // stored instead of falling on another presentation; the line's product itself when the source no longer
+    // has it (withdrawn, or a search replaced the cache). False and an empty record otherwise.
+    bool ObterProdutoDaLinha(qint64 AId, const TProduto &AProdutoDaLinha, TProduto &AProduto)
+    {
+        AProduto = TProduto();
+        if (!IdDeRegistro32(AId))
+            return false;
+        const bool daLinha = AProdutoDaLinha.Id == AId;
+        if (ObterProduto(int(AId), AProduto)) {
+            if (daLinha && !AProdutoDaLinha.Apresentacoes.isEmpty() &&
+                !ApresentacaoDoProdutoCompra(AProduto, AProdutoDaLinha.Apresentacoes.first().Id))
+                AProduto.Apresentacoes.append(AProdutoDaLinha.Apresentacoes.first());
+            return true;
+        }
+        if (daLinha) {
+            AProduto = AProdutoDaLinha;
+            return true;
+        }
+        return false;
     }
 
     // The trimmed text must be a whole number above 0, else nothing is asked.

@@ -222,12 +222,9 @@ void TDocumentoEstoqueItemForm::PreencherApresentacoes(const TDocumentoEstoqueOp
                                                        int AIdSelecionada)
 {
     QList<TComboSelecaoPorIdItem> itens;
-    for (const TDocumentoEstoqueOpcaoApresentacao &apresentacao : AProduto.Apresentacoes) {
-        const QString sigla = Trim(apresentacao.SiglaUnidadeMedida);
-        itens.append({apresentacao.Id, sigla.isEmpty() ? apresentacao.Descricao
-                                                       : apresentacao.Descricao + QStringLiteral(" (") +
-                                                             apresentacao.SiglaUnidadeMedida + u')'});
-    }
+    for (const TDocumentoEstoqueOpcaoApresentacao &apresentacao : AProduto.Apresentacoes)
+        itens.append(
+            ItemApresentacaoPorId(apresentacao.Id, apresentacao.Descricao, apresentacao.SiglaUnidadeMedida));
     PreencherComboPorId(cmbApresentacao, itens);
     SelecionarComboPorId(cmbApresentacao, AIdSelecionada);
 }

@@ -1,6 +1,7 @@
 #include "framework/ui/combo_selecao_por_id.h"
 
 #include "framework/base/formatar.h"
+#include "framework/base/texto.h"
 #include "framework/ui/campo.h"
 
 #include <QListWidgetItem>
@@ -124,4 +125,10 @@ QList<int> IdsMarcadosLista(const TCampoListaMarcacao *ALista)
         if (ALista->item(i)->checkState() == Qt::Checked)
             ids.append(ALista->item(i)->data(Qt::UserRole).toInt());
     return ids;
+}
+
+TComboSelecaoPorIdItem ItemApresentacaoPorId(qint64 AId, const QString &ADescricao, const QString &ASigla)
+{
+    const QString sigla = Trim(ASigla);
+    return {AId, sigla.isEmpty() ? ADescricao : Formatar(QStringLiteral("%s (%s)"), ADescricao, sigla)};
 }

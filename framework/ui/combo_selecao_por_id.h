@@ -23,6 +23,9 @@ QString LerTextoSelecionadoCombo(const TCampoLista *ACombo);
 qint64 LerIdSelecionadoCombo(const TCampoLista *ACombo);
 TComboSelecaoPorIdItem LerItemSelecionadoCombo(const TCampoLista *ACombo);
 
+// A product presentation as the line dialogs list it: "Descrição (SIGLA)", or the description alone when the
+// trimmed unit symbol is empty.
+TComboSelecaoPorIdItem ItemApresentacaoPorId(qint64 AId, const QString &ADescricao, const QString &ASigla);
 // Replaces the items without repainting in between, then selects the first one when there is one.
 void PreencherComboPorId(TCampoLista *ACombo, const QList<TComboSelecaoPorIdItem> &AItens);
 // AId <= 0 selects the first item (when any); otherwise the first item carrying AId, none when it is absent

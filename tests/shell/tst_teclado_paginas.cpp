@@ -30,8 +30,10 @@
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "people/places/cep_acesso_remoto.h"
 #include "people/places/geografia_fonte_pesquisa.h"
+#include "purchasing-stock/compra_entrada_acesso_remoto.h"
 #include "purchasing-stock/compra_entrada_conferencia_form.h"
 #include "purchasing-stock/compra_entrada_divergencia_form.h"
+#include "purchasing-stock/compra_entrada_item_form.h"
 #include "purchasing-stock/compra_entrada_parcela_form.h"
 #include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "purchasing-stock/compra_pedido_item_form.h"
@@ -473,6 +475,47 @@ TDocumentoEstoqueItem ItemEstoqueRastreado()
     return item;
 }
 
+// A goods receipt line over two locations and one pending order item: a new line, or (AGuardada) a stored
+// line of 2 boxes of 12 traced by lots, expiry and serials, with one lot and a serial short.
+void ExecutarLinhaDaEntrada(QWidget *APai, bool AGuardada)
+{
+    const TCompraEntradaAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(), SessaoContextoAutenticado());
+    const QList<TCompraEntradaOpcaoLocal> locais = {{4, u"DEP"_s, u"Depósito central"_s, true},
+                                                    {5, u"LOJ"_s, u"Loja"_s, false}};
+    TCompraEntradaItemPendentePedido pendente;
+    pendente.IdCompraPedidoItem = 901;
+    pendente.NumeroPedido = 1500;
+    pendente.IdProduto = 42;
+    pendente.IdProdutoApresentacao = 420;
+    pendente.SiglaUnidadeMedida = u"CX"_s;
+    pendente.FatorConversao = TNumeroDecimal::DeInteiro(12);
+    pendente.QuantidadeSaldoApresentacao = TNumeroDecimal::DeTextoInvariante(u"7.5"_s);
+    TCompraEntradaLinha linha;
+    if (AGuardada) {
+        const TDocumentoEstoqueItem item = ItemEstoqueRastreado();
+        linha.IdCompraPedidoItem = 901;
+        linha.NumeroPedido = 1500;
+        linha.IdLocalEstoque = 5;
+        linha.IdProduto = item.IdProduto;
+        linha.CodigoInterno = item.CodigoInterno;
+        linha.DescricaoProduto = item.DescricaoProduto;
+        linha.IdProdutoApresentacao = item.IdProdutoApresentacao;
+        linha.DescricaoApresentacao = item.DescricaoApresentacao;
+        linha.SiglaUnidadeMedida = item.SiglaUnidadeMedida;
+        linha.FatorConversao = item.FatorConversao;
+        linha.ControlaEstoque = true;
+        linha.Rastreabilidade = item.Rastreabilidade;
+        linha.Quantidade = TNumeroDecimal::DeInteiro(2);
+        linha.QuantidadeRecebida = linha.Quantidade;
+        linha.PrecoUnitario = TNumeroDecimal::DeInteiro(40);
+        linha.CFOP = u"1102"_s;
+        linha.ValorIPI = TNumeroDecimal::DeTextoInvariante(u"3.2"_s);
+        linha.Lotes = item.Lotes.mid(0, 1);
+        linha.Series = item.Series;
+    }
+    TfrmCompraEntradaItem::Execute(APai, &api, locais, {pendente}, linha, !AGuardada);
+}
+
 // An item dialog as its page runs it, with the records a page gives it.
 struct TDialogoItem
 {
@@ -650,6 +693,10 @@ const QList<TDialogoItem> &DialogosDeItem()
              TfrmCompraEntradaParcela::Execute(APai, parcela, false);
          },
          "edtNumero", u"Parcela do documento"_s},
+        {"linha da entrada nova", [](QWidget *APai) { ExecutarLinhaDaEntrada(APai, false); }, "edtCodigo",
+         u"Nova linha da entrada"_s},
+        {"linha da entrada guardada com lotes e séries",
+         [](QWidget *APai) { ExecutarLinhaDaEntrada(APai, true); }, "edtCodigo", u"Linha da entrada"_s},
         {"divergência com a nota", [](QWidget *APai) { ExecutarDivergenciaDaEntrada(APai, 2); },
          "grdDivergencias", u"O que chegou não confere com a nota \u2014 entrada 17"_s},
         {"conferência da entrada", [](QWidget *APai) { ExecutarConferenciaDaEntrada(APai, false, 3); },
@@ -1280,6 +1327,14 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              TCompraDocumentoGravacaoParcela parcela;
              ATeste.ConferirDialogoItem<TfrmCompraEntradaParcela>(
                  [&] { TfrmCompraEntradaParcela::Execute(ATeste.FJanela.get(), parcela, true); });
+         }},
+        {"linha da entrada",
+         [](T &ATeste) {
+             ATeste.ConferirDialogoItem<TfrmCompraEntradaItem>(
+                 [&] { ExecutarLinhaDaEntrada(ATeste.FJanela.get(), false); });
+             // A stored traced line: its item tab, then refused on its lots and serials, that tab shown.
+             ATeste.ConduzirModal([&] { ExecutarLinhaDaEntrada(ATeste.FJanela.get(), true); },
+                                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); });
          }},
         {"divergência com a nota",
          [](T &ATeste) {

@@ -224,6 +224,17 @@ private slots:
         QVERIFY(Combo.updatesEnabled());
     }
 
+    // A presentation names its unit in parentheses, trimmed, and leaves out a blank one.
+    void Combo_ItemApresentacao()
+    {
+        QStringList textos;
+        for (const QString &sigla : {QStringLiteral("CX"), QStringLiteral(" UN "), QStringLiteral("  ")})
+            textos.append(ItemApresentacaoPorId(7, QStringLiteral("Caixa"), sigla).Descricao);
+        QCOMPARE(textos, (QStringList{QStringLiteral("Caixa (CX)"), QStringLiteral("Caixa (UN)"),
+                                      QStringLiteral("Caixa")}));
+        QCOMPARE(ItemApresentacaoPorId(7, QStringLiteral("Caixa"), QString()).Id, 7);
+    }
+
     // The record's reference is asked for its description only when no active item carries it, and listed
     // after them, marked; a blank description names it by its id.
     void Combo_ComGuardado_data()

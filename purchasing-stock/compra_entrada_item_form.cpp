@@ -1,0 +1,565 @@
+#include "purchasing-stock/compra_entrada_item_form.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
+#include "framework/base/formato_regional.h"
+#include "framework/base/texto.h"
+#include "framework/domain/exibicao_numero.h"
+#include "framework/domain/leitura_numero.h"
+#include "framework/domain/rastreabilidade_regras.h"
+#include "framework/domain/regras_quantidade.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/combo_selecao_por_id.h"
+#include "framework/ui/dialogos.h"
+#include "framework/ui/edicao_visual.h"
+#include "framework/ui/editor_rastreabilidade.h"
+#include "framework/ui/icones.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/validacao.h"
+#include "purchasing-stock/compra_entrada_produto_fonte_pesquisa.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The most decimals the entry's body carries: a price of the document and a tax amount.
+constexpr int CasasPreco = 4;
+constexpr int CasasTributo = 2;
+
+TCampoTexto *Campo(QWidget *APai, const char *ANome, int AX, int AY, int ALargura,
+                   Qt::Alignment AAlinhamento = Qt::AlignLeft)
+{
+    TCampoTexto *campo = Nomeado(new TCampoTexto(APai), ANome);
+    campo->setGeometry(AX, AY, ALargura, 36);
+    campo->setAlignment(AAlinhamento | Qt::AlignVCenter);
+    return campo;
+}
+
+TCampoLista *Lista(QWidget *APai, const char *ANome, int AX, int AY, int ALargura)
+{
+    TCampoLista *lista = Nomeado(new TCampoLista(APai), ANome);
+    lista->setGeometry(AX, AY, ALargura, 36);
+    return lista;
+}
+
+// A value of the document as typed: blank is 0, trailing zeros are no decimals; false for text that does
+// not read, has more than ACasas decimals or is negative, so the field refuses what the save would.
+bool TentarLerValorNota(const QString &ATexto, int ACasas, TNumeroDecimal &AValor)
+{
+    return TentarLerDecimalDeLinha(ATexto, FormatSettings(), ACasas, AValor) && !AValor.EhNegativo();
+}
+
+TNumeroDecimal ValorNota(const QString &ATexto, int ACasas)
+{
+    TNumeroDecimal valor;
+    return TentarLerValorNota(ATexto, ACasas, valor) ? valor : TNumeroDecimal::Zero();
+}
+
+// A tax amount shown only when there is one.
+QString TextoTributo(const TNumeroDecimal &AValor)
+{
+    return AValor.EhZero() ? QString() : TextoExibicao(AValor, CasasTributo, FormatSettings());
+}
+
+// The location a line lands in when it names none: the first principal, else the only one; -1 otherwise.
+int IndiceLocalPadrao(const QList<TCompraEntradaOpcaoLocal> &ALocais)
+{
+    const auto principal =
+        std::find_if(ALocais.cbegin(), ALocais.cend(),
+                     [](const TCompraEntradaOpcaoLocal &ALocal) { return ALocal.Principal; });
+    if (principal != ALocais.cend())
+        return int(principal - ALocais.cbegin());
+    return ALocais.size() == 1 ? 0 : -1;
+}
+
+bool Rastreado(const TCompraEntradaOpcaoProduto &AProduto, bool TRastreabilidadeConfiguracaoProduto::*AParte)
+{
+    return AProduto.ControlaEstoque && AProduto.Rastreabilidade.*AParte;
+}
+
+} // namespace
+
+TfrmCompraEntradaItem::TfrmCompraEntradaItem(QWidget *AOwner)
+    : TfrmFormBaseAuxiliar(AOwner)
+{
+    setWindowTitle(u"Linha da entrada de compra"_s);
+}
+
+bool TfrmCompraEntradaItem::Execute(QWidget *AOwner, const TCompraEntradaAcessoRemoto *AAPI,
+                                    const QList<TCompraEntradaOpcaoLocal> &ALocais,
+                                    const QList<TCompraEntradaItemPendentePedido> &AItensPendentes,
+                                    TCompraEntradaLinha &ALinha, bool ANovo)
+{
+    if (!AAPI)
+        throw EArgumentNilException(u"AAPI"_s);
+    std::unique_ptr<TfrmCompraEntradaItem> dialogo(CriarFormulario<TfrmCompraEntradaItem>(AOwner));
+    dialogo->Configurar(AAPI, ALocais, AItensPendentes);
+    dialogo->MostrarLinha(ALinha, ANovo);
+    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
+        return false;
+    ALinha = dialogo->LinhaDigitada();
+    return true;
+}
+
+void TfrmCompraEntradaItem::CriarControles()
+{
+    TfrmFormBaseAuxiliar::CriarControles();
+    setFixedSize(848, height());
+    TPainelSuperficie *conteudo = pnlConteudoPrincipal();
+    conteudo->setFixedHeight(440);
+    auto *leiaute = new QVBoxLayout(conteudo);
+    leiaute->setContentsMargins(0, 0, 0, 0);
+    pgcLinha = Nomeado(new QTabWidget(conteudo), "pgcLinha");
+    leiaute->addWidget(pgcLinha);
+    tabItem = Nomeado(new QWidget(pgcLinha), "tabItem");
+    tabRastreio = Nomeado(new QWidget(pgcLinha), "tabRastreio");
+    pgcLinha->addTab(tabItem, u"Item"_s);
+    pgcLinha->addTab(tabRastreio, u"Lotes e séries"_s);
+
+    lblProduto = RotuloEm(tabItem, "lblProduto", u"Produto"_s, 16, 12, 400);
+    fraProduto = Nomeado(new TPesquisaFrame(tabItem), "fraProduto");
+    fraProduto->setGeometry(16, 36, 788, 36);
+    lblApresentacao = RotuloEm(tabItem, "lblApresentacao", u"Apresentação"_s, 16, 88, 300);
+    cmbApresentacao = Lista(tabItem, "cmbApresentacao", 16, 112, 300);
+    lblQuantidade = RotuloEm(tabItem, "lblQuantidade", u"Quantidade recebida"_s, 340, 88, 220);
+    edtQuantidade = Campo(tabItem, "edtQuantidade", 340, 112, 220, Qt::AlignRight);
+    lblPrecoUnitario = RotuloEm(tabItem, "lblPrecoUnitario", u"Preço da nota"_s, 584, 88, 220);
+    edtPrecoUnitario = Campo(tabItem, "edtPrecoUnitario", 584, 112, 220, Qt::AlignRight);
+    lblLocalEstoque = RotuloEm(tabItem, "lblLocalEstoque", u"Local de estoque"_s, 16, 164, 300);
+    cmbLocalEstoque = Lista(tabItem, "cmbLocalEstoque", 16, 188, 300);
+    lblPedido = RotuloEm(tabItem, "lblPedido", u"Pedido"_s, 340, 164, 340);
+    cmbPedido = Lista(tabItem, "cmbPedido", 340, 188, 340);
+    lblCFOP = RotuloEm(tabItem, "lblCFOP", u"CFOP"_s, 704, 164, 100);
+    edtCFOP = Campo(tabItem, "edtCFOP", 704, 188, 100);
+    edtCFOP->setMaxLength(4);
+    lblTributos = RotuloEm(tabItem, "lblTributos", u"Tributos"_s, 16, 244, 400);
+    lblIPI = RotuloEm(tabItem, "lblIPI", u"IPI"_s, 16, 272, 180);
+    edtIPI = Campo(tabItem, "edtIPI", 16, 296, 180, Qt::AlignRight);
+    lblICMS = RotuloEm(tabItem, "lblICMS", u"ICMS"_s, 220, 272, 180);
+    edtICMS = Campo(tabItem, "edtICMS", 220, 296, 180, Qt::AlignRight);
+    lblICMSST = RotuloEm(tabItem, "lblICMSST", u"ICMS-ST"_s, 424, 272, 180);
+    edtICMSST = Campo(tabItem, "edtICMSST", 424, 296, 180, Qt::AlignRight);
+    lblAjudaTributos =
+        RotuloEm(tabItem, "lblAjudaTributos",
+                 u"Informe os valores como vieram na nota. O Quelvora classifica o que entra no "
+                 u"custo, mas não calcula tributo."_s,
+                 16, 340, 788);
+    lblAjudaTributos->setWordWrap(true);
+    lblAjudaTributos->setFixedHeight(36);
+
+    // The lots and serials are the kit's traceability editor, laid on its own tab.
+    auto *leiauteRastreio = new QVBoxLayout(tabRastreio);
+    leiauteRastreio->setContentsMargins(0, 0, 0, 0);
+    pnlRastreabilidade = new TEditorRastreabilidade(tabRastreio);
+    leiauteRastreio->addWidget(pnlRastreabilidade);
+    leiauteRastreio->addStretch();
+    pnlLotes = pnlRastreabilidade->pnlLotes;
+    grdLotes = pnlRastreabilidade->grdLotes;
+    btnAdicionarLote = pnlRastreabilidade->btnAdicionarLote;
+    btnExcluirLote = pnlRastreabilidade->btnExcluirLote;
+    pnlSeries = pnlRastreabilidade->pnlSeries;
+    memSeries = pnlRastreabilidade->memSeries;
+
+    connect(fraProduto, &TPesquisaFrame::OnChange, this, &TfrmCompraEntradaItem::fraProdutoChange);
+    // Only a person's choice fills the quantity and the price; the line shown selects its item quietly.
+    connect(cmbPedido, &QComboBox::activated, this, &TfrmCompraEntradaItem::cmbPedidoChange);
+}
+
+void TfrmCompraEntradaItem::AoCriar()
+{
+    TfrmFormBaseAuxiliar::AoCriar();
+    edtQuantidade->setToolTip(u"Quantidade que chegou de verdade."_s);
+    edtCFOP->setToolTip(u"O CFOP diz para que o item foi comprado e decide o crédito dos tributos."_s);
+    AplicarAzulDeAcao(u"Informe os dados do item recebido."_s);
+    // The content's labels took the field captions' look; the section title and the help texts keep theirs.
+    QFont titulo = FonteSemibold(12);
+    lblTributos->setFont(titulo);
+    DefinirCorDoTexto(lblTributos, CorPaleta(4));
+    for (QLabel *ajuda : {lblAjudaTributos, pnlRastreabilidade->lblAjudaSeries}) {
+        DefinirTamanhoFonte(ajuda, 11);
+        DefinirCorDoTexto(ajuda, CorTextoCinza());
+    }
+    pgcLinha->setCurrentWidget(tabItem);
+}
+
+void TfrmCompraEntradaItem::AoFicarPronto()
+{
+    TfrmFormBaseAuxiliar::AoFicarPronto();
+    AplicarVisualBotao(fraProduto->BotaoPesquisar(), false, false);
+    ConfigurarBotaoSomenteIcone(fraProduto->BotaoPesquisar(), u"DESKTOP_ICONE_ACAO_PESQUISAR"_s,
+                                u"Pesquisar produto"_s);
+}
+
+void TfrmCompraEntradaItem::AoMostrar()
+{
+    TfrmFormBaseAuxiliar::AoMostrar();
+    if (QWidget *campo = PrimeiroCampo(pgcLinha->currentWidget()))
+        campo->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmCompraEntradaItem::Configurar(const TCompraEntradaAcessoRemoto *AAPI,
+                                       const QList<TCompraEntradaOpcaoLocal> &ALocais,
+                                       const QList<TCompraEntradaItemPendentePedido> &AItensPendentes)
+{
+    FProdutoFonte = std::make_shared<TCompraEntradaProdutoFontePesquisa>(AAPI);
+    fraProduto->Configurar(FProdutoFonte,
+                           TConfiguracaoPesquisa::Criar(u"Pesquisar produtos"_s, u"ID"_s, u"Produto"_s,
+                                                        QString(), true, 800, 560));
+    FLocais = ALocais;
+    FItensPendentes = AItensPendentes;
+    PreencherLocais(0);
+    PreencherPedidos(0);
+    DisporRastreabilidade();
+}
+
+void TfrmCompraEntradaItem::MostrarLinha(const TCompraEntradaLinha &ALinha, bool ANovo)
+{
+    FLinhaOriginal = ALinha;
+    FProdutoDaLinha = {};
+    if (ANovo) {
+        setWindowTitle(u"Nova linha da entrada"_s);
+        lblSubtitulo()->setText(u"Informe o produto, o que chegou e o que a nota cobrou."_s);
+        PreencherLocais(0);
+        PreencherPedidos(0);
+        DisporRastreabilidade();
+        return;
+    }
+    if (ALinha.SemProduto()) {
+        setWindowTitle(u"Linha da nota sem produto"_s);
+        lblSubtitulo()->setText(Formatar(u"O fornecedor chamou de \"%s\". Escolha o produto do catálogo que "
+                                         u"corresponde a essa linha."_s,
+                                         ALinha.DescricaoFornecedor));
+    } else {
+        setWindowTitle(u"Linha da entrada"_s);
+        lblSubtitulo()->setText(u"Revise a quantidade recebida, o local e os valores da nota."_s);
+        // The line's own product and presentation, so an edit opens without asking the server; picking the
+        // product again after a search brings all its presentations.
+        FProdutoDaLinha.Id = ALinha.IdProduto;
+        FProdutoDaLinha.CodigoInterno = ALinha.CodigoInterno;
+        FProdutoDaLinha.Descricao = ALinha.DescricaoProduto;
+        FProdutoDaLinha.ControlaEstoque = ALinha.ControlaEstoque;
+        FProdutoDaLinha.Rastreabilidade = ALinha.Rastreabilidade;
+        FProdutoDaLinha.Apresentacoes.append({ALinha.IdProdutoApresentacao, ALinha.DescricaoApresentacao,
+                                              ALinha.SiglaUnidadeMedida, ALinha.CasasDecimaisQuantidade,
+                                              ALinha.FatorConversao});
+        FProdutoFonte->AdicionarProduto(FProdutoDaLinha);
+        fraProduto->DefinirItem(ItemPesquisaDoProdutoCompra(FProdutoDaLinha));
+        PreencherApresentacoes(FProdutoDaLinha, ALinha.IdProdutoApresentacao);
+        PreencherPedidos(ALinha.IdCompraPedidoItem);
+        pnlRastreabilidade->MostrarLotes(ALinha.Lotes, FormatSettings());
+        pnlRastreabilidade->MostrarSeries(ALinha.Series, ALinha.Rastreabilidade.ControlaLote);
+    }
+    PreencherLocais(ALinha.IdLocalEstoque);
+    // What arrived; a line that has received nothing yet (an invoice line, a line counted as missing)
+    // offers what the document charged.
+    const TNumeroDecimal &quantidade =
+        ALinha.QuantidadeRecebida.EhZero() ? ALinha.Quantidade : ALinha.QuantidadeRecebida;
+    edtQuantidade->setText(TextoExibicao(quantidade, ALinha.CasasDecimaisQuantidade, FormatSettings()));
+    edtPrecoUnitario->setText(TextoExibicao(ALinha.PrecoUnitario, CasasPreco, FormatSettings()));
+    edtCFOP->setText(ALinha.CFOP);
+    edtIPI->setText(TextoTributo(ALinha.ValorIPI));
+    edtICMS->setText(TextoTributo(ALinha.ValorICMS));
+    edtICMSST->setText(TextoTributo(ALinha.ValorICMSST));
+    DisporRastreabilidade();
+}
+
+TCompraEntradaLinha TfrmCompraEntradaItem::LinhaDigitada() const
+{
+    TCompraEntradaLinha linha = FLinhaOriginal;
+    linha.Lotes.clear();
+    linha.Series.clear();
+    TCompraEntradaItemPendentePedido pedido;
+    PedidoSelecionado(pedido);
+    linha.IdCompraPedidoItem = pedido.IdCompraPedidoItem;
+    linha.NumeroPedido = pedido.NumeroPedido;
+    TCompraEntradaOpcaoLocal local;
+    LocalSelecionado(local);
+    linha.IdLocalEstoque = local.Id;
+    linha.CodigoLocalEstoque = local.Codigo;
+    linha.DescricaoLocalEstoque = local.Descricao;
+    TCompraEntradaOpcaoProduto produto;
+    ProdutoSelecionado(produto);
+    linha.IdProduto = produto.Id;
+    linha.CodigoInterno = produto.CodigoInterno;
+    linha.DescricaoProduto = produto.Descricao;
+    linha.ControlaEstoque = produto.ControlaEstoque;
+    linha.Rastreabilidade = produto.Rastreabilidade;
+    TCompraEntradaOpcaoApresentacao apresentacao;
+    ApresentacaoSelecionada(apresentacao);
+    linha.IdProdutoApresentacao = apresentacao.Id;
+    linha.DescricaoApresentacao = apresentacao.Descricao;
+    linha.SiglaUnidadeMedida = apresentacao.SiglaUnidadeMedida;
+    linha.CasasDecimaisQuantidade = apresentacao.CasasDecimaisQuantidade;
+    linha.FatorConversao = apresentacao.FatorConversao;
+    TNumeroDecimal quantidade;
+    LerQuantidade(quantidade);
+    linha.Quantidade = quantidade;
+    linha.QuantidadeRecebida = quantidade;
+    linha.PrecoUnitario = ValorNota(edtPrecoUnitario->text(), CasasPreco);
+    linha.CFOP = Trim(edtCFOP->text());
+    linha.ValorIPI = ValorNota(edtIPI->text(), CasasTributo);
+    linha.ValorICMS = ValorNota(edtICMS->text(), CasasTributo);
+    linha.ValorICMSST = ValorNota(edtICMSST->text(), CasasTributo);
+    QString erro;
+    if (Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaLote))
+        pnlRastreabilidade->TentarLerLotes(FormatSettings(), linha.Lotes, erro);
+    if (Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaNumeroSerie))
+        linha.Series = pnlRastreabilidade->LerSeries();
+    return linha;
+}
+
+void TfrmCompraEntradaItem::fraProdutoChange()
+{
+    TCompraEntradaOpcaoProduto produto;
+    ProdutoSelecionado(produto);
+    PreencherApresentacoes(produto, 0);
+    PreencherPedidos(0);
+    pnlRastreabilidade->ReiniciarLotes();
+    pnlRastreabilidade->LimparSeries();
+    DisporRastreabilidade();
+}
+
+void TfrmCompraEntradaItem::cmbPedidoChange()
+{
+    TCompraEntradaItemPendentePedido item;
+    if (!PedidoSelecionado(item))
+        return;
+    SelecionarComboPorId(cmbApresentacao, item.IdProdutoApresentacao);
+    // The balance as it is, in its own decimals: a balance with more decimals than the presentation allows
+    // is shown whole, and the quantity's rule says whether it will do.
+    if (Trim(edtQuantidade->text()).isEmpty())
+        edtQuantidade->setText(
+            TextoExibicao(item.QuantidadeSaldoApresentacao, item.CasasDecimaisQuantidade, FormatSettings()));
+    if (Trim(edtPrecoUnitario->text()).isEmpty())
+        edtPrecoUnitario->setText(TextoExibicao(item.PrecoUnitario, CasasPreco, FormatSettings()));
+}
+
+bool TfrmCompraEntradaItem::ProdutoSelecionado(TCompraEntradaOpcaoProduto &AProduto) const
+{
+    AProduto = {};
+    return FProdutoFonte &&
+           FProdutoFonte->ObterProdutoDaLinha(fraProduto->ItemSelecionado().Id, FProdutoDaLinha, AProduto);
+}
+
+bool TfrmCompraEntradaItem::ApresentacaoSelecionada(TCompraEntradaOpcaoApresentacao &AApresentacao) const
+{
+    AApresentacao = {};
+    TCompraEntradaOpcaoProduto produto;
+    if (!ProdutoSelecionado(produto))
+        return false;
+    const auto *apresentacao = ApresentacaoDoProdutoCompra(produto, LerIdSelecionadoCombo(cmbApresentacao));
+    if (apresentacao)
+        AApresentacao = *apresentacao;
+    return apresentacao;
+}
+
+bool TfrmCompraEntradaItem::PedidoSelecionado(TCompraEntradaItemPendentePedido &AItem) const
+{
+    AItem = {};
+    const qint64 id = LerIdSelecionadoCombo(cmbPedido);
+    if (id <= 0)
+        return false;
+    for (const TCompraEntradaItemPendentePedido &item : FItensPendentes)
+        if (item.IdCompraPedidoItem == id) {
+            AItem = item;
+            return true;
+        }
+    return false;
+}
+
+bool TfrmCompraEntradaItem::LocalSelecionado(TCompraEntradaOpcaoLocal &ALocal) const
+{
+    ALocal = {};
+    const qint64 id = LerIdSelecionadoCombo(cmbLocalEstoque);
+    for (const TCompraEntradaOpcaoLocal &local : FLocais)
+        if (id > 0 && local.Id == id) {
+            ALocal = local;
+            return true;
+        }
+    return false;
+}
+
+void TfrmCompraEntradaItem::PreencherApresentacoes(const TCompraEntradaOpcaoProduto &AProduto,
+                                                   int AIdSelecionada)
+{
+    QList<TComboSelecaoPorIdItem> itens;
+    for (const TCompraEntradaOpcaoApresentacao &apresentacao : AProduto.Apresentacoes)
+        itens.append(
+            ItemApresentacaoPorId(apresentacao.Id, apresentacao.Descricao, apresentacao.SiglaUnidadeMedida));
+    PreencherComboPorId(cmbApresentacao, itens);
+    SelecionarComboPorId(cmbApresentacao, AIdSelecionada);
+}
+
+void TfrmCompraEntradaItem::PreencherLocais(int AIdSelecionado)
+{
+    QList<TComboSelecaoPorIdItem> itens;
+    for (const TCompraEntradaOpcaoLocal &local : std::as_const(FLocais))
+        itens.append({local.Id, local.Codigo + u" - "_s + local.Descricao});
+    PreencherComboPorId(cmbLocalEstoque, itens);
+    if (AIdSelecionado > 0)
+        SelecionarComboPorId(cmbLocalEstoque, AIdSelecionado);
+    else if (const int padrao = IndiceLocalPadrao(FLocais); padrao >= 0)
+        cmbLocalEstoque->setCurrentIndex(padrao);
+}
+
+void TfrmCompraEntradaItem::PreencherPedidos(qint64 AIdSelecionado)
+{
+    TCompraEntradaOpcaoProduto produto;
+    const bool comProduto = ProdutoSelecionado(produto);
+    QList<TComboSelecaoPorIdItem> itens{{0, u"Sem pedido"_s}};
+    for (const TCompraEntradaItemPendentePedido &item : std::as_const(FItensPendentes))
+        if (comProduto && item.IdProduto == produto.Id)
+            // The balance through the display writer: it is read by a person, so it is never cut.
+            itens.append({item.IdCompraPedidoItem,
+                          Formatar(u"Pedido %d - saldo %s %s"_s, item.NumeroPedido,
+                                   TextoExibicao(item.QuantidadeSaldoApresentacao,
+                                                 item.CasasDecimaisQuantidade, FormatSettings()),
+                                   item.SiglaUnidadeMedida)});
+    PreencherComboPorId(cmbPedido, itens);
+    // A link to an item no longer pending selects nothing, and the line confirmed goes without it.
+    if (AIdSelecionado > 0)
+        SelecionarComboPorId(cmbPedido, AIdSelecionado);
+}
+
+void TfrmCompraEntradaItem::DisporRastreabilidade()
+{
+    TCompraEntradaOpcaoProduto produto;
+    ProdutoSelecionado(produto);
+    const bool lotes = Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaLote);
+    const bool series = Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaNumeroSerie);
+    pnlRastreabilidade->Dispor(lotes, series);
+    pgcLinha->setTabVisible(pgcLinha->indexOf(tabRastreio), lotes || series);
+    if (!lotes && !series)
+        pgcLinha->setCurrentWidget(tabItem);
+}
+
+bool TfrmCompraEntradaItem::LerQuantidade(TNumeroDecimal &AQuantidade) const
+{
+    return TentarLerQuantidadeDigitada(edtQuantidade->text(), FormatSettings(), AQuantidade);
+}
+
+void TfrmCompraEntradaItem::ConfigurarValidacao()
+{
+    TfrmFormBaseAuxiliar::ConfigurarValidacao();
+    Validacao()->Regra(fraProduto, u"Selecione o produto."_s, [this] {
+        TCompraEntradaOpcaoProduto produto;
+        return ProdutoSelecionado(produto);
+    });
+    Validacao()->Regra(cmbApresentacao, u"Selecione a apresentação."_s, [this] {
+        TCompraEntradaOpcaoApresentacao apresentacao;
+        return ApresentacaoSelecionada(apresentacao);
+    });
+    Validacao()->Regra(cmbLocalEstoque, u"Selecione o local de estoque."_s, [this] {
+        TCompraEntradaOpcaoLocal local;
+        return LocalSelecionado(local);
+    });
+    Validacao()->Regra(
+        edtQuantidade,
+        u"Informe uma quantidade positiva, com as casas decimais permitidas pela apresentação."_s,
+        [this] { return RegraQuantidade(); });
+    Validacao()->Regra(edtPrecoUnitario, u"Informe o preço unitário da nota, sem valor negativo."_s, [this] {
+        TNumeroDecimal preco;
+        return !Trim(edtPrecoUnitario->text()).isEmpty() &&
+               TentarLerValorNota(edtPrecoUnitario->text(), CasasPreco, preco);
+    });
+    Validacao()->Regra(edtCFOP, u"O CFOP deve ter quatro dígitos."_s, [this] {
+        const QString cfop = Trim(edtCFOP->text());
+        return cfop.isEmpty() ||
+               (cfop.size() == 4 && std::all_of(cfop.cbegin(), cfop.cend(), [](QChar ACaractere) {
+                    return ACaractere >= u'0' && ACaractere <= u'9';
+                }));
+    });
+    const auto regraTributo = [this](TCampoTexto *ACampo, const QString &AMensagem) {
+        Validacao()->Regra(ACampo, AMensagem, [ACampo] {
+            TNumeroDecimal valor;
+            return TentarLerValorNota(ACampo->text(), CasasTributo, valor);
+        });
+    };
+    regraTributo(edtIPI, u"Informe um valor de IPI válido e não negativo."_s);
+    regraTributo(edtICMS, u"Informe um valor de ICMS válido e não negativo."_s);
+    regraTributo(edtICMSST, u"Informe um valor de ICMS-ST válido e não negativo."_s);
+    Validacao()->Regra(grdLotes,
+                       u"Informe lotes válidos, com quantidades que totalizem a quantidade-base recebida."_s,
+                       [this] { return RegraLotes(); });
+    Validacao()->Regra(memSeries, u"Informe um número de série para cada unidade-base recebida."_s,
+                       [this] { return RegraSeries(); });
+}
+
+void TfrmCompraEntradaItem::AntesDeConfirmar()
+{
+    TfrmFormBaseAuxiliar::AntesDeConfirmar();
+    grdLotes->ConcluirEdicao();
+}
+
+void TfrmCompraEntradaItem::ConfirmarDialogo()
+{
+    AntesDeConfirmar();
+    if (ValidarCampos()) {
+        done(QDialog::Accepted);
+        return;
+    }
+    const bool rastreioAprovado =
+        !pgcLinha->isTabVisible(pgcLinha->indexOf(tabRastreio)) || (RegraLotes() && RegraSeries());
+    pgcLinha->setCurrentWidget(rastreioAprovado ? tabItem : tabRastreio);
+    // The tab shown now holds the first refused field that can take the focus.
+    if (QWidget *recusado = Validacao()->PrimeiroControleRecusado())
+        recusado->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmCompraEntradaItem::RegraQuantidade() const
+{
+    TNumeroDecimal quantidade;
+    if (!LerQuantidade(quantidade) || quantidade <= TNumeroDecimal::Zero() ||
+        quantidade.Escala() > CasasQuantidadeBase)
+        return false;
+    TCompraEntradaOpcaoApresentacao apresentacao;
+    return !ApresentacaoSelecionada(apresentacao) ||
+           quantidade.Escala() <= apresentacao.CasasDecimaisQuantidade;
+}
+
+bool TfrmCompraEntradaItem::RegraLotes() const
+{
+    TCompraEntradaOpcaoProduto produto;
+    if (!ProdutoSelecionado(produto) ||
+        !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaLote))
+        return true;
+    TCompraEntradaOpcaoApresentacao apresentacao;
+    TNumeroDecimal quantidade;
+    QList<TRastreabilidadeLote> lotes;
+    QString erro;
+    if (!ApresentacaoSelecionada(apresentacao) || !LerQuantidade(quantidade) ||
+        !pnlRastreabilidade->TentarLerLotes(FormatSettings(), lotes, erro))
+        return false;
+    // Lots are checked on their own, so their mark is theirs; the dates' order is checked too.
+    TRastreabilidadeConfiguracaoProduto somenteLotes = produto.Rastreabilidade;
+    somenteLotes.ControlaNumeroSerie = false;
+    return ConferirRastreabilidade(somenteLotes, quantidade, apresentacao.FatorConversao, lotes, {},
+                                   {sqbComSinal, true})
+               .FalhaLotes == frNenhuma;
+}
+
+bool TfrmCompraEntradaItem::RegraSeries() const
+{
+    TCompraEntradaOpcaoProduto produto;
+    if (!ProdutoSelecionado(produto) ||
+        !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaNumeroSerie))
+        return true;
+    TCompraEntradaOpcaoApresentacao apresentacao;
+    TNumeroDecimal quantidade;
+    if (!ApresentacaoSelecionada(apresentacao) || !LerQuantidade(quantidade))
+        return false;
+    TRastreabilidadeConfiguracaoProduto somenteSeries;
+    somenteSeries.ControlaNumeroSerie = true;
+    return ConferirRastreabilidade(somenteSeries, quantidade, apresentacao.FatorConversao, {},
+                                   pnlRastreabilidade->LerSeries(), {sqbComSinal, true})
+               .FalhaSeries == frNenhuma;
+}
