@@ -9,7 +9,6 @@
 #include <QString>
 
 class QLabel;
-class QTableWidget;
 class TBotao;
 class TEditorRastreabilidade;
 class TGradeCelulasEditaveis;
