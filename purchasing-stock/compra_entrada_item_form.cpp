@@ -70,17 +70,6 @@ QString TextoTributo(const TNumeroDecimal &AValor)
     return AValor.EhZero() ? QString() : TextoExibicao(AValor, CasasTributo, FormatSettings());
 }
 
-// The location a line lands in when it names none: the first principal, else the only one; -1 otherwise.
-int IndiceLocalPadrao(const QList<TCompraEntradaOpcaoLocal> &ALocais)
-{
-    const auto principal =
-        std::find_if(ALocais.cbegin(), ALocais.cend(),
-                     [](const TCompraEntradaOpcaoLocal &ALocal) { return ALocal.Principal; });
-    if (principal != ALocais.cend())
-        return int(principal - ALocais.cbegin());
-    return ALocais.size() == 1 ? 0 : -1;
-}
-
 bool Rastreado(const TCompraEntradaOpcaoProduto &AProduto, bool TRastreabilidadeConfiguracaoProduto::*AParte)
 {
     return AProduto.ControlaEstoque && AProduto.Rastreabilidade.*AParte;
@@ -407,7 +396,7 @@ void TfrmCompraEntradaItem::PreencherLocais(int AIdSelecionado)
     PreencherComboPorId(cmbLocalEstoque, itens);
     if (AIdSelecionado > 0)
         SelecionarComboPorId(cmbLocalEstoque, AIdSelecionado);
-    else if (const int padrao = IndiceLocalPadrao(FLocais); padrao >= 0)
+    else if (const int padrao = IndiceLocalPadraoEntrada(FLocais); padrao >= 0)
         cmbLocalEstoque->setCurrentIndex(padrao);
 }
 

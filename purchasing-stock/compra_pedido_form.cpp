@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -359,25 +358,13 @@ void TCompraPedidoForm::CriarSecaoTotais()
 void TCompraPedidoForm::CriarSecaoAuditoria()
 {
     FSecaoAuditoria = CriarSecaoEdicao(u"SecaoAuditoria"_s, u"Auditoria"_s, 112);
-    auto *leiaute = new QVBoxLayout(FSecaoAuditoria.Conteudo);
-    leiaute->setContentsMargins(16, 8, 16, 8);
-    memAuditoria = Nomeado(new TCampoTextoLongo(FSecaoAuditoria.Conteudo), "memAuditoria");
-    memAuditoria->setReadOnly(true);
-    memAuditoria->setFrameShape(QFrame::NoFrame);
-    memAuditoria->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memAuditoria->setFocusPolicy(Qt::NoFocus);
-    leiaute->addWidget(memAuditoria);
+    memAuditoria = CriarMemoAuditoria(FSecaoAuditoria);
 }
 
 void TCompraPedidoForm::CriarSecaoObservacao()
 {
     FSecaoObservacao = CriarSecaoEdicao(u"SecaoObservacao"_s, u"Observação"_s, 120);
-    auto *leiaute = new QVBoxLayout(FSecaoObservacao.Conteudo);
-    leiaute->setContentsMargins(16, 8, 16, 8);
-    memObservacao = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memObservacao");
-    memObservacao->DefinirLimiteDigitacao(LimiteObservacao);
-    memObservacao->setTabChangesFocus(true);
-    leiaute->addWidget(memObservacao);
+    memObservacao = CriarMemoObservacao(FSecaoObservacao, LimiteObservacao);
     connect(memObservacao, &QPlainTextEdit::textChanged, this, [this] { memObservacaoChange(); });
 }
 

@@ -1,5 +1,6 @@
 #include "purchasing-stock/paginas_estoque.h"
 
+#include "purchasing-stock/compra_entrada_form.h"
 #include "purchasing-stock/compra_pedido_form.h"
 #include "purchasing-stock/documento_estoque_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
@@ -9,4 +10,5 @@ void RegistrarPaginasEstoque()
     RegistrarPaginaCrud<TfrmAjusteEstoque>();
     RegistrarPaginaCrud<TEstoqueInicialForm>();
     RegistrarPaginaCrud<TCompraPedidoForm>();
+    RegistrarPaginaCrud<TCompraEntradaForm>();
 }

@@ -321,6 +321,37 @@ QLabel *TfrmBaseCadastro::CriarTextoAjuda(QWidget *APai, const char *ANome, cons
     return rotulo;
 }
 
+namespace {
+
+TCampoTextoLongo *MemoDaSecao(const TSecaoEdicao &ASecao, const char *ANome)
+{
+    auto *leiaute = new QVBoxLayout(ASecao.Conteudo);
+    leiaute->setContentsMargins(16, 8, 16, 8);
+    auto *memo = Nomeado(new TCampoTextoLongo(ASecao.Conteudo), ANome);
+    leiaute->addWidget(memo);
+    return memo;
+}
+
+} // namespace
+
+TCampoTextoLongo *TfrmBaseCadastro::CriarMemoAuditoria(const TSecaoEdicao &ASecao)
+{
+    TCampoTextoLongo *memo = MemoDaSecao(ASecao, "memAuditoria");
+    memo->setReadOnly(true);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setFocusPolicy(Qt::NoFocus);
+    return memo;
+}
+
+TCampoTextoLongo *TfrmBaseCadastro::CriarMemoObservacao(const TSecaoEdicao &ASecao, int ALimite)
+{
+    TCampoTextoLongo *memo = MemoDaSecao(ASecao, "memObservacao");
+    memo->DefinirLimiteDigitacao(ALimite);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
 bool TfrmBaseCadastro::SomenteAtivosNaConsulta() const
 {
     return FFiltros.cmbSituacao && FFiltros.cmbSituacao->currentIndex() == 1;

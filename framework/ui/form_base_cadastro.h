@@ -19,6 +19,7 @@
 class QLabel;
 class TCampoLista;
 class TCampoTexto;
+class TCampoTextoLongo;
 class TForma;
 class TPainelSuperficie;
 
@@ -104,6 +105,11 @@ protected:
     int IndiceSituacaoConsulta() const;
     // A grey help text named AName under the editors, wrapped to its width.
     QLabel *CriarTextoAjuda(QWidget *APai, const char *ANome, const QString &ATexto);
+    // A document's history: the section's whole body one read-only memo "memAuditoria", never focused.
+    TCampoTextoLongo *CriarMemoAuditoria(const TSecaoEdicao &ASecao);
+    // A document's observation: the section's whole body one memo "memObservacao" of at most ALimite
+    // characters typed, Tab leaving it.
+    TCampoTextoLongo *CriarMemoObservacao(const TSecaoEdicao &ASecao, int ALimite);
     QString TextoPesquisa() const;
     // The list asks the API for active records only with "Ativas"; "Inativas" asks for all of them and keeps
     // the inactive ones (see ManterSituacao).

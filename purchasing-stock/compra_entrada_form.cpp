@@ -1,0 +1,1007 @@
+#include "purchasing-stock/compra_entrada_form.h"
+
+#include "catalog/configuracao_compra_acesso_remoto.h"
+#include "framework/base/formatar.h"
+#include "framework/base/formato_regional.h"
+#include "framework/base/texto.h"
+#include "framework/domain/exibicao_numero.h"
+#include "framework/domain/instante_utc.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/botao_acoes.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/cursor_ampulheta.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/regua.h"
+#include "framework/ui/secao_linhas.h"
+#include "framework/ui/secao_recolhivel.h"
+#include "framework/ui/validacao.h"
+#include "people/person/pessoa_fonte_pesquisa.h"
+#include "purchasing-stock/compra_entrada_conferencia_form.h"
+#include "purchasing-stock/compra_entrada_divergencia_form.h"
+#include "purchasing-stock/compra_entrada_item_form.h"
+#include "purchasing-stock/compra_entrada_parcela_form.h"
+#include "purchasing-stock/compra_pedido_regras.h"
+
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QTableWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int LimiteObservacao = 250;
+constexpr int AlturaSecaoDocumentos = 340;
+constexpr int AlturaGradeDocumentos = 140;
+constexpr int AlturaSecaoItens = 300;
+constexpr int AlturaSecaoPagamento = 260;
+
+const QString CDireitoFinalizar = u"FINALIZAR"_s;
+const QString CDireitoEstornar = u"ESTORNAR"_s;
+const QString CDireitoConferir = u"CONFERIR"_s;
+const QString CDireitoImportarXML = u"IMPORTAR_XML"_s;
+
+const QStringList CTiposDocumento{CTipoDocumentoCompraNFe, CTipoDocumentoCompraNFCe,
+                                  CTipoDocumentoCompraInterno};
+
+enum TBotaoCiclo
+{
+    bcFinalizar,
+    bcConferir,
+    bcEstornar
+};
+
+// A pending entry may still change; a finished one already posted stock and cost; whatever else the server
+// may answer reads as reversed.
+TSituacoesDocumento SituacoesEntrada()
+{
+    TSituacoesDocumento situacoes;
+    situacoes.Conhecidas = {{CSituacaoCompraEntradaPendente, u"Pendente"_s, stAlerta,
+                             u"Nota lançada e ainda pendente: pode ser alterada ou excluída."_s, true, true,
+                             15, 16},
+                            {CSituacaoCompraEntradaFinalizada, u"Finalizada"_s, stInformacao,
+                             u"Estoque e custo já foram lançados."_s, false, false, 13, 14},
+                            {CSituacaoCompraEntradaEstornada, u"Estornada"_s, stPerigo,
+                             u"Entrada estornada por movimento compensatório."_s, false, false, 17, 18}};
+    situacoes.Outra = situacoes.Conhecidas.at(2);
+    situacoes.Outra.Codigo.clear();
+    return situacoes;
+}
+
+QString TextoValor(const TNumeroDecimal &AValor)
+{
+    return TextoExibicao(AValor, 2, FormatSettings(), meComMilhares);
+}
+
+QString TextoInstante(const QDateTime &AInstante)
+{
+    return AInstante.isValid() ? HoraLocalDeInstante(AInstante).toString(u"dd/MM/yyyy HH:mm"_s) : QString();
+}
+
+} // namespace
+
+TCompraEntradaForm::TCompraEntradaForm(QWidget *AOwner, THTTP *AHTTP,
+                                       std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TfrmDocumento(AOwner)
+    , FAPI(AHTTP, AContexto)
+    , FAPINFe(AHTTP, AContexto)
+    , FFornecedorFonte(std::make_shared<TPessoaFontePesquisa>(
+          AHTTP, AContexto, u"/compras/entradas/opcoes-fornecedores"_s, true))
+{
+    // Read once: a unit that changes its mode is seen by the pages opened after. A unit whose settings
+    // cannot be read behaves as one that does not count.
+    try {
+        FModoEntrada = TConfiguracaoCompraAcessoRemoto(AHTTP, AContexto).Obter();
+    } catch (...) {
+        FModoEntrada = TConfiguracaoCompra();
+    }
+    setWindowTitle(u"Entradas de Compra"_s);
+    FTamanhoPagina = 50;
+    TTextosCadastro textos;
+    textos.TituloSingular = u"Entrada de compra"_s;
+    textos.NovoRegistro = u"Nova entrada de compra"_s;
+    textos.SelecioneRegistro = u"Selecione uma entrada de compra."_s;
+    textos.NaoEmEdicao = u"A entrada não está em edição."_s;
+    // The list read again after a deletion shows the entry gone.
+    textos.Excluido.clear();
+    DefinirTextos(textos);
+    DefinirTextosDocumento(
+        {u"Entrada de compra nº %d"_s, u"Somente uma entrada pendente pode ser alterada."_s,
+         u"Somente uma entrada pendente pode ser excluída."_s, u"Excluir a entrada de compra nº %d?"_s});
+    DefinirSituacoes(SituacoesEntrada());
+    using C = TColunaCadastro<TCompraEntradaItemListagem>;
+    DefinirColunas(
+        {C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
+           [](const TCompraEntradaItemListagem &ALinha) { return QString::number(ALinha.Numero); },
+           {}},
+         C{{u"Recebido em"_s, 130, TTipoColunaCadastro::Texto},
+           [](const TCompraEntradaItemListagem &ALinha) {
+               return ALinha.RecebidoEmUtc.isValid()
+                          ? HoraLocalDeInstante(ALinha.RecebidoEmUtc).toString(u"dd/MM/yyyy"_s)
+                          : QString();
+           },
+           {}},
+         C::TextoDe(u"Fornecedor"_s, 300, &TCompraEntradaItemListagem::NomeFornecedor),
+         C::TextoDe(u"Documento"_s, 180, &TCompraEntradaItemListagem::NumeroDocumento),
+         ColunaSituacao(u"Situação"_s, 200),
+         C::ADireita(u"Total"_s, 140,
+                     [](const TCompraEntradaItemListagem &ALinha) { return TextoValor(ALinha.ValorTotal); })},
+        2);
+}
+
+TCompraEntradaForm::~TCompraEntradaForm() = default;
+
+TDescritorPagina TCompraEntradaForm::Descritor()
+{
+    TDescritorPagina descritor{u"compras-entradas"_s, u"Entradas de Compra"_s, u"COMPRA_ENTRADA"_s};
+    descritor.DireitosAdicionais = {CDireitoFinalizar, CDireitoEstornar, CDireitoConferir,
+                                    CDireitoImportarXML};
+    return descritor;
+}
+
+void TCompraEntradaForm::CriarControles()
+{
+    TfrmDocumento::CriarControles();
+    CriarFiltrosCadastro(u"Número, fornecedor ou documento"_s,
+                         u"A entrada pendente pode ser alterada; a finalizada já lançou estoque e custo."_s,
+                         0, true, {u"Todas"_s, u"Pendentes"_s, u"Finalizadas"_s, u"Estornadas"_s});
+    CriarSecaoDados();
+    CriarSecaoDocumentos();
+    CriarSecaoItens();
+    CriarSecaoPagamento();
+    CriarSecaoTotais();
+    CriarSecaoAuditoria();
+    CriarSecaoObservacao();
+    CriarAcoes();
+    DefinirCampoInicial(fraFornecedor->CampoCodigo());
+}
+
+void TCompraEntradaForm::CriarSecaoDados()
+{
+    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados da entrada"_s, 76);
+    TPainelSuperficie *c = FSecaoDados.Conteudo;
+    // On the ruler: the supplier over nine columns, the receipt date over three.
+    lblFornecedor = RotuloEm(c, "lblFornecedor", u"Fornecedor"_s, 24, 8, 594);
+    fraFornecedor = NomeadoEm(new TPesquisaFrame(c), "fraFornecedor", 24, 32, 594);
+    lblRecebidoEm = RotuloEm(c, "lblRecebidoEm", u"Recebido em"_s, 642, 8, 182);
+    dtpRecebidoEm = NomeadoEm(new TCampoData(c), "dtpRecebidoEm", 642, 32, 182);
+    fraFornecedor->Configurar(
+        FFornecedorFonte,
+        CriarConfiguracaoPesquisaPessoa(u"Pesquisar fornecedores"_s, u"Fornecedor"_s, 1100, 620, 50));
+    connect(fraFornecedor, &TPesquisaFrame::OnChange, this, [this] { fraFornecedorChange(); });
+}
+
+void TCompraEntradaForm::CriarSecaoDocumentos()
+{
+    using D = TColunaCadastro<TCompraEntradaDocumento>;
+    const QList<D> colunas{D::TextoDe(u"Tipo"_s, 120, &TCompraEntradaDocumento::TipoDocumento),
+                           D::TextoDe(u"Serie"_s, 100, &TCompraEntradaDocumento::SerieDocumento),
+                           D::TextoDe(u"Numero"_s, 200, &TCompraEntradaDocumento::NumeroDocumento),
+                           D::ADireita(u"Itens"_s, 100,
+                                       [](const TCompraEntradaDocumento &ADocumento) {
+                                           return QString::number(ADocumento.Linhas.size());
+                                       }),
+                           D::ADireita(u"Valor"_s, 180, [](const TCompraEntradaDocumento &ADocumento) {
+                               return TextoExibicao(ADocumento.ValorTotal(), 2, FormatSettings());
+                           })};
+
+    FSecaoDocumento = CriarSecaoEdicao(u"SecaoDocumento"_s, u"Documentos que acompanharam a mercadoria"_s,
+                                       AlturaSecaoDocumentos);
+    TPainelSuperficie *c = FSecaoDocumento.Conteudo;
+    grdSecaoDocumento =
+        NomeadoEm(new QTableWidget(c), "grdSecaoDocumento", 24, 8, 800, AlturaGradeDocumentos);
+    btnAdicionarDocumento = NomeadoEm(new TBotao(c), "btnAdicionarDocumento", 24, 156, 113);
+    ConfigurarBotaoCrud(btnAdicionarDocumento, 12, bsSecundario, false);
+    btnAdicionarDocumento->setToolTip(
+        u"Acrescenta outro documento à mesma entrada. Serve para a entrega que veio com duas notas e para "
+        u"cobrir com documento interno o que a nota fiscal não cobriu."_s);
+    btnRemoverDocumento = NomeadoEm(new TBotao(c), "btnRemoverDocumento", 161, 156, 113);
+    ConfigurarBotaoCrud(btnRemoverDocumento, 4, bsPerigo, false);
+    // On the ruler: type and series over two columns each, number and issue date over four; the key below
+    // over all twelve.
+    lblTipoDocumento = RotuloEm(c, "lblTipoDocumento", u"Tipo"_s, 24, 204, 113);
+    cmbTipoDocumento = NomeadoEm(new TCampoLista(c), "cmbTipoDocumento", 24, 228, 113);
+    cmbTipoDocumento->addItems(CTiposDocumento);
+    lblSerieDocumento = RotuloEm(c, "lblSerieDocumento", u"Série"_s, 161, 204, 113);
+    edtSerieDocumento = NomeadoEm(new TCampoTexto(c), "edtSerieDocumento", 161, 228, 113);
+    edtSerieDocumento->DefinirLimiteDigitacao(20);
+    lblNumeroDocumento = RotuloEm(c, "lblNumeroDocumento", u"Número"_s, 298, 204, 251);
+    edtNumeroDocumento = NomeadoEm(new TCampoTexto(c), "edtNumeroDocumento", 298, 228, 251);
+    edtNumeroDocumento->DefinirLimiteDigitacao(60);
+    lblEmitidoEm = RotuloEm(c, "lblEmitidoEm", u"Emitido em"_s, 573, 204, 251);
+    dtpEmitidoEm = NomeadoEm(new TCampoData(c), "dtpEmitidoEm", 573, 228, 251);
+    lblChaveAcesso = RotuloEm(c, "lblChaveAcesso", u"Chave de acesso"_s, 24, 272, 800);
+    edtChaveAcesso = NomeadoEm(new TCampoTexto(c), "edtChaveAcesso", 24, 296, 800);
+    // Typed with the blanks a printed key carries, which the rule and the body leave out.
+    edtChaveAcesso->DefinirLimiteDigitacao(60);
+    edtChaveAcesso->setPlaceholderText(u"44 dígitos da nota eletrônica"_s);
+
+    TDefinicaoGradeFilhos<TCompraEntradaDocumento> definicao;
+    definicao.Colunas = colunas;
+    definicao.ColunaPrincipal = 2;
+    definicao.AoSelecionar = [this](int AIndice) {
+        if (AIndice >= 0 && AIndice != FIndiceDocumento && !FCarregandoDocumento)
+            SelecionarDocumento(AIndice);
+    };
+    FGradeDocumentos =
+        std::make_unique<TGradeFilhos<TCompraEntradaDocumento>>(grdSecaoDocumento, std::move(definicao));
+    FGradeDocumentos->Lista().DefinirFonte([this] { return &FDocumentos; });
+
+    connect(btnAdicionarDocumento, &TBotao::clicked, this, [this] { btnAdicionarDocumentoClick(); });
+    connect(btnRemoverDocumento, &TBotao::clicked, this, [this] { btnRemoverDocumentoClick(); });
+    connect(cmbTipoDocumento, &QComboBox::currentIndexChanged, this, [this] { cmbTipoDocumentoChange(); });
+}
+
+void TCompraEntradaForm::CriarSecaoItens()
+{
+    using L = TColunaCadastro<TCompraEntradaLinha>;
+    const TFormatSettings &formato = FormatSettings();
+    const QList<L> colunas{
+        L{{u"Produto"_s, 300, TTipoColunaCadastro::Texto},
+          [](const TCompraEntradaLinha &ALinha) {
+              return ALinha.SemProduto() ? u"(sem produto) "_s + ALinha.DescricaoFornecedor
+                                         : ALinha.DescricaoProduto;
+          },
+          {}},
+        L::TextoDe(u"Apresentação"_s, 180, &TCompraEntradaLinha::DescricaoApresentacao),
+        L::ADireita(u"Recebido"_s, 120,
+                    [&formato](const TCompraEntradaLinha &ALinha) {
+                        return TextoExibicao(ALinha.QuantidadeRecebida, ALinha.CasasDecimaisQuantidade,
+                                             formato) +
+                               u" "_s + ALinha.SiglaUnidadeMedida;
+                    }),
+        L::ADireita(u"Preço"_s, 110,
+                    [&formato](const TCompraEntradaLinha &ALinha) {
+                        return TextoExibicao(ALinha.PrecoUnitario, 4, formato);
+                    }),
+        L::ADireita(u"Valor"_s, 120,
+                    [](const TCompraEntradaLinha &ALinha) { return TextoValor(ALinha.ValorProduto()); }),
+        L::TextoDe(u"Local"_s, 150, &TCompraEntradaLinha::CodigoLocalEstoque),
+        L{{u"Pedido"_s, 100, TTipoColunaCadastro::Texto},
+          [](const TCompraEntradaLinha &ALinha) {
+              return ALinha.NumeroPedido > 0 ? QString::number(ALinha.NumeroPedido) : QString();
+          },
+          {}},
+        L::TextoDe(u"CFOP"_s, 90, &TCompraEntradaLinha::CFOP)};
+
+    const TSecaoEdicao secao =
+        CriarSecaoEdicao(u"SecaoItens"_s, u"Itens recebidos e faturados"_s, AlturaSecaoItens);
+    FSecaoItens = new TSecaoLinhas(
+        secao, u"Itens"_s, GradeDasColunas(colunas), 0,
+        {u"Adicionar linha"_s, u"Alterar linha selecionada"_s, u"Remover linha selecionada"_s}, this);
+    btnTrazerItensPedidos = NomeadoEm(new TBotao(secao.Conteudo), "btnTrazerItensPedidos", 24, 8, 113);
+    btnTrazerItensPedidos->setText(u"Pedidos"_s);
+    btnTrazerItensPedidos->setToolTip(
+        u"Traz os itens ainda pendentes dos pedidos abertos deste fornecedor"_s);
+    connect(btnTrazerItensPedidos, &TBotao::clicked, this, [this] { btnTrazerItensPedidosClick(); });
+    FSecaoItens->Grade()->setGeometry(24, 52, 800, AlturaSecaoItens - 92);
+    lblSecaoItensAjuda =
+        CriarTextoAjuda(secao.Conteudo, "lblSecaoItensAjuda",
+                        u"Cada linha vale ao mesmo tempo como o que chegou e como o que a nota cobrou."_s);
+    lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItens - 34, 800, 24);
+
+    TDefinicaoGradeFilhos<TCompraEntradaLinha> definicao;
+    definicao.Colunas = colunas;
+    definicao.ColunaPrincipal = 0;
+    definicao.Textos.ResumoNenhum = u"0 linha(s)"_s;
+    definicao.Textos.ResumoUm = u"1 linha(s)"_s;
+    definicao.Textos.ResumoVarios = u"%d linha(s)"_s;
+    definicao.Textos.SemSelecao = u"Selecione uma linha da entrada."_s;
+    definicao.Textos.PerguntaRemocao = u"Excluir a linha selecionada?"_s;
+    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
+    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
+    definicao.NovoItem = [this] {
+        CarregarLocais();
+        return TCompraEntradaLinha();
+    };
+    definicao.Editar = [this](TCompraEntradaLinha &ALinha, bool ANovo) {
+        return TfrmCompraEntradaItem::Execute(this, &FAPI, FLocais, FItensPendentes, ALinha, ANovo);
+    };
+    definicao.AoSelecionar = [this](int) { FSecaoItens->AtualizarResumo(FGradeLinhas->Resumo()); };
+    definicao.AoAlterar = [this] { AtualizarTotais(); };
+    FGradeLinhas = std::make_unique<TGradeFilhos<TCompraEntradaLinha>>(
+        FSecaoItens, TEstadosFilho<TCompraEntradaLinha>::SemEstadoProprio(), std::move(definicao));
+    FGradeLinhas->Lista().DefinirFonte([this] { return &FLinhas; });
+}
+
+void TCompraEntradaForm::CriarSecaoPagamento()
+{
+    using P = TColunaCadastro<TCompraDocumentoGravacaoParcela>;
+    const QList<P> colunas{P::TextoDe(u"Parcela"_s, 140, &TCompraDocumentoGravacaoParcela::NumeroParcela),
+                           P{{u"Vencimento"_s, 200, TTipoColunaCadastro::Texto},
+                             [](const TCompraDocumentoGravacaoParcela &AParcela) {
+                                 return AParcela.Vencimento.isValid()
+                                            ? AParcela.Vencimento.toString(u"dd/MM/yyyy"_s)
+                                            : QString();
+                             },
+                             {}},
+                           P::ADireita(u"Valor"_s, 200, [](const TCompraDocumentoGravacaoParcela &AParcela) {
+                               return TextoValor(AParcela.ValorParcela);
+                           })};
+
+    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoPagamento"_s, u"Pagamento"_s, AlturaSecaoPagamento);
+    FSecaoPagamento = new TSecaoLinhas(
+        secao, u"Pagamento"_s, GradeDasColunas(colunas), 1,
+        {u"Adicionar parcela"_s, u"Alterar parcela selecionada"_s, u"Remover parcela selecionada"_s}, this);
+    TPainelSuperficie *c = secao.Conteudo;
+    // On the ruler: the terms over four columns, the button over two and the box over the last six.
+    lblPrazos = RotuloEm(c, "lblPrazos", u"Prazos em dias"_s, 24, 8, 251);
+    edtPrazos = NomeadoEm(new TCampoTexto(c), "edtPrazos", 24, 32, 251);
+    edtPrazos->setPlaceholderText(u"30/60/90"_s);
+    btnGerarParcelas = NomeadoEm(new TBotao(c), "btnGerarParcelas", 298, 32, 113);
+    btnGerarParcelas->setText(u"Gerar parcelas"_s);
+    chkSemPagamento = NomeadoEm(new TCampoMarcacao(u"Sem pagamento (bonificação, amostra ou remessa)"_s, c),
+                                "chkSemPagamento", 436, 32, 388);
+    connect(btnGerarParcelas, &TBotao::clicked, this, [this] { btnGerarParcelasClick(); });
+    connect(chkSemPagamento, &QCheckBox::toggled, this, [this] { chkSemPagamentoClick(); });
+    FSecaoPagamento->Grade()->setGeometry(24, 76, 800, AlturaSecaoPagamento - 84);
+
+    TDefinicaoGradeFilhos<TCompraDocumentoGravacaoParcela> definicao;
+    definicao.Colunas = colunas;
+    definicao.ColunaPrincipal = 1;
+    definicao.Textos.ResumoNenhum = u"0 parcela(s)"_s;
+    definicao.Textos.ResumoUm = u"1 parcela(s)"_s;
+    definicao.Textos.ResumoVarios = u"%d parcela(s)"_s;
+    definicao.Textos.SemSelecao = u"Selecione uma parcela do documento."_s;
+    // An instalment is removed without a question: it is typed again in a moment.
+    definicao.Textos.PerguntaRemocao.clear();
+    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
+    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
+    definicao.PodeAdicionar = [this] { return !chkSemPagamento->isChecked(); };
+    definicao.PodeAlterarItem = [this](const TCompraDocumentoGravacaoParcela &) {
+        return !chkSemPagamento->isChecked();
+    };
+    definicao.PodeRemoverItem = definicao.PodeAlterarItem;
+    definicao.NovoItem = [this] {
+        if (chkSemPagamento->isChecked())
+            throw EInvalidOperation(u"O documento está marcado como sem pagamento."_s);
+        TCompraDocumentoGravacaoParcela parcela;
+        parcela.NumeroParcela = QString::number(FParcelas.size() + 1);
+        return parcela;
+    };
+    definicao.Editar = [this](TCompraDocumentoGravacaoParcela &AParcela, bool ANovo) {
+        return TfrmCompraEntradaParcela::Execute(this, AParcela, ANovo);
+    };
+    definicao.AoSelecionar = [this](int) { FSecaoPagamento->AtualizarResumo(FGradeParcelas->Resumo()); };
+    definicao.AoAlterar = [this] { AtualizarTotais(); };
+    FGradeParcelas = std::make_unique<TGradeFilhos<TCompraDocumentoGravacaoParcela>>(
+        FSecaoPagamento, TEstadosFilho<TCompraDocumentoGravacaoParcela>::SemEstadoProprio(),
+        std::move(definicao));
+    FGradeParcelas->Lista().DefinirFonte([this] { return &FParcelas; });
+}
+
+void TCompraEntradaForm::CriarSecaoTotais()
+{
+    FSecaoTotais = CriarSecaoEdicao(u"SecaoTotais"_s, u"Totais"_s, 120);
+    TPainelSuperficie *c = FSecaoTotais.Conteudo;
+    // On the ruler: the four charges over three columns each; then products, the document's total and the
+    // entry's over four.
+    lblDesconto = RotuloEm(c, "lblDesconto", u"Desconto"_s, 24, 8, 182);
+    edtDesconto = NomeadoEm(new TCampoTexto(c), "edtDesconto", 24, 32, 182);
+    lblFrete = RotuloEm(c, "lblFrete", u"Frete"_s, 230, 8, 182);
+    edtFrete = NomeadoEm(new TCampoTexto(c), "edtFrete", 230, 32, 182);
+    lblSeguro = RotuloEm(c, "lblSeguro", u"Seguro"_s, 436, 8, 182);
+    edtSeguro = NomeadoEm(new TCampoTexto(c), "edtSeguro", 436, 32, 182);
+    lblOutrasDespesas = RotuloEm(c, "lblOutrasDespesas", u"Outras despesas"_s, 642, 8, 182);
+    edtOutrasDespesas = NomeadoEm(new TCampoTexto(c), "edtOutrasDespesas", 642, 32, 182);
+    for (TCampoTexto *campo : {edtDesconto, edtFrete, edtSeguro, edtOutrasDespesas}) {
+        campo->setAlignment(Qt::AlignRight);
+        connect(campo, &QLineEdit::textChanged, this, [this] { edtValorChange(); });
+    }
+    lblTotaisProdutos = Nomeado(new QLabel(u"Produtos: 0,00"_s, c), "lblTotaisProdutos");
+    lblTotaisProdutos->setGeometry(24, 76, 251, 36);
+    lblTotalDocumento = Nomeado(new QLabel(u"Total do documento: 0,00"_s, c), "lblTotalDocumento");
+    lblTotalDocumento->setGeometry(298, 76, 251, 36);
+    lblTotalDocumento->setFont(FonteSemibold(12));
+    lblTotalEntrada = Nomeado(new QLabel(c), "lblTotalEntrada");
+    lblTotalEntrada->setGeometry(573, 76, 251, 36);
+    lblTotalEntrada->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotalEntrada->setFont(FonteSemibold(12));
+    lblTotalEntrada->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(13).name()));
+}
+
+void TCompraEntradaForm::CriarSecaoAuditoria()
+{
+    FSecaoAuditoria = CriarSecaoEdicao(u"SecaoAuditoria"_s, u"Auditoria"_s, 112);
+    memAuditoria = CriarMemoAuditoria(FSecaoAuditoria);
+}
+
+void TCompraEntradaForm::CriarSecaoObservacao()
+{
+    FSecaoObservacao = CriarSecaoEdicao(u"SecaoObservacao"_s, u"Observação"_s, 120);
+    memObservacao = CriarMemoObservacao(FSecaoObservacao, LimiteObservacao);
+    connect(memObservacao, &QPlainTextEdit::textChanged, this, [this] { memObservacaoChange(); });
+}
+
+void TCompraEntradaForm::CriarAcoes()
+{
+    FMenuNovo = DeclararMenuNovo(
+        {{"FItemImportarXML", u"Importar XML"_s, u"Cria a entrada a partir do XML da nota do fornecedor"_s,
+          [this] { FItemImportarXMLClick(); }, CDireitoImportarXML}});
+    const auto estado = [this](TBotaoCiclo ABotao) { return [this, ABotao] { return EstadoBotao(ABotao); }; };
+    TAcaoDocumento finalizar{
+        "btnFinalizar", u"Finalizar"_s, QString(), {}, {}, QString(), [this] { btnFinalizarClick(); }};
+    finalizar.Estado = estado(bcFinalizar);
+    btnFinalizar = DeclararAcao(finalizar);
+    TAcaoDocumento conferir{
+        "btnConferir", u"Conferir"_s, QString(), {}, {}, QString(), [this] { btnConferirClick(); }};
+    conferir.Estado = estado(bcConferir);
+    btnConferir = DeclararAcao(conferir);
+    TAcaoDocumento estornar{
+        "btnEstornar", u"Estornar"_s, QString(), {}, {}, QString(), [this] { btnEstornarClick(); }};
+    estornar.Estado = estado(bcEstornar);
+    estornar.Perigo = true;
+    btnEstornar = DeclararAcao(estornar);
+}
+
+TEstadoAcaoDocumento TCompraEntradaForm::EstadoBotao(int ABotao) const
+{
+    const TCompraEntrada *mostrado = RegistroMostrado();
+    if (!mostrado)
+        return {};
+    TDireitosCicloEntrada direitos;
+    direitos.Finalizar = DireitoConcedidoPagina(CDireitoFinalizar);
+    direitos.Estornar = DireitoConcedidoPagina(CDireitoEstornar);
+    direitos.Conferir = DireitoConcedidoPagina(CDireitoConferir);
+    const TBotoesCicloEntrada botoes = BotoesCicloEntrada(
+        mostrado->Situacao, true, FModoEntrada.ExigeConferencia(), mostrado->IdUsuarioConferencia, direitos);
+    const TBotaoCicloEntrada &botao = ABotao == bcFinalizar  ? botoes.Finalizar
+                                      : ABotao == bcConferir ? botoes.Conferir
+                                                             : botoes.Estornar;
+    return {botao.Visivel, botao.Habilitado, botao.Legenda, botao.Dica};
+}
+
+void TCompraEntradaForm::AoCriar()
+{
+    TfrmDocumento::AoCriar();
+    CriarRegua(PainelFiltros());
+    CriarRegua(FSecaoDados.Conteudo);
+    CriarReguaIgnorando(FSecaoDocumento.Conteudo, {grdSecaoDocumento});
+    CriarReguaIgnorando(FSecaoPagamento->Secao().Conteudo, {FSecaoPagamento->Grade()});
+    CriarRegua(FSecaoTotais.Conteudo);
+    FSecaoObservacaoRecolhivel = TornarSecaoRecolhivel(FSecaoObservacao, FResumoObservacao, nullptr, true);
+    AtualizarResumoObservacao();
+}
+
+void TCompraEntradaForm::AoFicarPronto()
+{
+    TfrmDocumento::AoFicarPronto();
+    FGradeDocumentos->AplicarVisual();
+    FSecaoItens->Montar(false);
+    FGradeLinhas->AplicarVisual();
+    FSecaoPagamento->Montar(true);
+    FGradeParcelas->AplicarVisual();
+    LimparEditores();
+}
+
+void TCompraEntradaForm::ConfigurarValidacao()
+{
+    TfrmDocumento::ConfigurarValidacao();
+    Validacao()->Regra(fraFornecedor, CMensagemFornecedorEntrada,
+                       [this] { return fraFornecedor->ItemSelecionado().Id > 0; });
+    const auto controle = [this](TCampoEntrada ACampo) -> QWidget * {
+        switch (ACampo) {
+        case ceFornecedor:
+            return fraFornecedor;
+        case ceTipoDocumento:
+            return cmbTipoDocumento;
+        case ceNumeroDocumento:
+            return edtNumeroDocumento;
+        case ceChaveAcesso:
+            return edtChaveAcesso;
+        case ceItens:
+            return FSecaoItens->Secao().Titulo;
+        case ceFrete:
+            return edtFrete;
+        case ceSeguro:
+            return edtSeguro;
+        case ceDesconto:
+            return edtDesconto;
+        case ceOutrasDespesas:
+            return edtOutrasDespesas;
+        case ceParcelas:
+            return FSecaoPagamento->Secao().Titulo;
+        }
+        return nullptr;
+    };
+    for (const TFalhaEntrada &checagem : ChecagensDocumentoEntrada())
+        Validacao()->Regra(controle(checagem.Campo), checagem.Mensagem, [this, checagem] {
+            return !VerificarDocumentoEntrada(DadosDocumentoNaTela(), FormatSettings()).contains(checagem);
+        });
+}
+
+void TCompraEntradaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
+{
+    for (QWidget *controle : std::initializer_list<QWidget *>{
+             fraFornecedor, dtpRecebidoEm, cmbTipoDocumento, dtpEmitidoEm, btnAdicionarDocumento, edtPrazos,
+             btnGerarParcelas, chkSemPagamento, btnTrazerItensPedidos})
+        controle->setEnabled(!ASomenteLeitura);
+    for (TCampoTexto *campo : {edtSerieDocumento, edtNumeroDocumento, edtChaveAcesso, edtDesconto, edtFrete,
+                               edtSeguro, edtOutrasDespesas})
+        campo->setReadOnly(ASomenteLeitura);
+    memObservacao->setReadOnly(ASomenteLeitura);
+    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+    AtualizarBotoesDocumento();
+    FGradeLinhas->AtualizarBotoes();
+    FGradeParcelas->AtualizarBotoes();
+}
+
+void TCompraEntradaForm::PrepararNovo()
+{
+    CarregarLocais();
+    TfrmDocumento::PrepararNovo();
+    FocarCampoInicial();
+}
+
+void TCompraEntradaForm::PrepararEdicao()
+{
+    const std::optional<TCompraEntrada> &atual = RegistroAtual();
+    if (!atual || !MesmoTextoASCII(atual->Situacao, CSituacaoCompraEntradaPendente))
+        throw EInvalidOperation(TextosDocumento().SomenteConsulta);
+    CarregarLocais();
+    CarregarItensPendentes();
+    TfrmDocumento::PrepararEdicao();
+}
+
+void TCompraEntradaForm::RecusarEdicao()
+{
+    MostrarAviso(this, TextosDocumento().SomenteConsulta);
+}
+
+QString TCompraEntradaForm::TextoSelecao(int ALinha) const
+{
+    const TCompraEntradaItemListagem &linha = Registros().at(ALinha);
+    return Formatar(u"Selecionado: nº %d · %s"_s, linha.Numero, linha.NomeFornecedor);
+}
+
+QList<TCompraEntradaItemListagem> TCompraEntradaForm::ListarRegistros(bool &ATemProximaPagina)
+{
+    static const QStringList situacoes{QString(), CSituacaoCompraEntradaPendente,
+                                       CSituacaoCompraEntradaFinalizada, CSituacaoCompraEntradaEstornada};
+    const TCompraEntradaPagina pagina = FAPI.Listar(PaginaAtual(), TamanhoPagina(), TextoPesquisa(),
+                                                    situacoes.value(IndiceSituacaoConsulta()), 0);
+    ATemProximaPagina = pagina.TemProximaPagina;
+    return pagina.Entradas;
+}
+
+TCompraEntrada TCompraEntradaForm::ObterRegistro(qint64 AId)
+{
+    return FAPI.Obter(AId);
+}
+
+TCompraEntrada TCompraEntradaForm::GravarRegistro(bool AInclusao)
+{
+    const TCompraEntradaGravacao dados = DadosGravacao(AInclusao);
+    return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
+}
+
+TCompraEntradaGravacao TCompraEntradaForm::DadosGravacao(bool AInclusao)
+{
+    GuardarDocumento();
+    const TFalhaDocumentoEntrada falha =
+        VerificarOutrosDocumentosEntrada(FDocumentos, FIndiceDocumento, FormatSettings());
+    if (falha.IndiceDocumento >= 0) {
+        // The refused document comes on screen, so the person sees what the message is about.
+        SelecionarDocumento(falha.IndiceDocumento);
+        throw EInvalidOperation(falha.Mensagem);
+    }
+    return GravacaoEntrada(static_cast<int>(fraFornecedor->ItemSelecionado().Id),
+                           InstanteUtcDeHoraLocal(dtpRecebidoEm->date(), FHoraRecebimento),
+                           Trim(memObservacao->toPlainText()), AInclusao ? 0 : VersaoLida(), FDocumentos);
+}
+
+void TCompraEntradaForm::MostrarRegistro(const TCompraEntrada &AEntrada)
+{
+    const QScopedValueRollback<bool> mostrando(FMostrandoEntrada, true);
+    if (AEntrada.IdFornecedor > 0) {
+        TItemPesquisa fornecedor;
+        fornecedor.Id = AEntrada.IdFornecedor;
+        fornecedor.Codigo = QString::number(AEntrada.IdFornecedor);
+        fornecedor.Descricao = AEntrada.NomeFornecedor;
+        fornecedor.Complemento = AEntrada.CPFouCNPJFornecedor;
+        fraFornecedor->DefinirItem(fornecedor);
+    } else {
+        fraFornecedor->Limpar();
+    }
+    FItensPendentes.clear();
+    const QDateTime recebido = AEntrada.RecebidoEmUtc.isValid() ? HoraLocalDeInstante(AEntrada.RecebidoEmUtc)
+                                                                : AgoraDocumento().toLocalTime();
+    dtpRecebidoEm->setDate(recebido.date());
+    FHoraRecebimento = recebido.time();
+    memObservacao->setPlainText(AEntrada.Observacao);
+    edtPrazos->clear();
+    FDocumentos = DocumentosDaEntrada(AEntrada);
+    if (FDocumentos.isEmpty())
+        FDocumentos.append(NovoDocumentoNFeEntrada(AgoraDocumento().toUTC()));
+    MostrarDocumento(0);
+    AtualizarResumoObservacao();
+    AtualizarAuditoria(AEntrada);
+}
+
+void TCompraEntradaForm::LimparEditores()
+{
+    if (!FGradeLinhas)
+        return;
+    const QScopedValueRollback<bool> mostrando(FMostrandoEntrada, true);
+    fraFornecedor->Limpar();
+    FItensPendentes.clear();
+    const QDateTime agora = AgoraDocumento();
+    dtpRecebidoEm->setDate(agora.toLocalTime().date());
+    FHoraRecebimento = agora.toLocalTime().time();
+    memObservacao->clear();
+    edtPrazos->clear();
+    FDocumentos = {NovoDocumentoNFeEntrada(agora.toUTC())};
+    MostrarDocumento(0);
+    AtualizarResumoObservacao();
+    AtualizarAuditoria(TCompraEntrada());
+}
+
+QString TCompraEntradaForm::DescricaoRegistro(const TCompraEntrada &AEntrada) const
+{
+    return Formatar(u"Entrada de compra nº %d"_s, AEntrada.Numero);
+}
+
+QString TCompraEntradaForm::DescricaoLinha(const TCompraEntradaItemListagem &ALinha) const
+{
+    return Formatar(u"nº %d · %s"_s, ALinha.Numero, ALinha.NomeFornecedor);
+}
+
+void TCompraEntradaForm::CarregarLocais()
+{
+    if (FLocaisCarregados)
+        return;
+    FLocais = FAPI.ListarLocaisAtivos();
+    FLocaisCarregados = true;
+}
+
+void TCompraEntradaForm::CarregarItensPendentes()
+{
+    const qint64 fornecedor = fraFornecedor->ItemSelecionado().Id;
+    FItensPendentes = fornecedor > 0 ? FAPI.ListarItensPendentes(static_cast<int>(fornecedor))
+                                     : QList<TCompraEntradaItemPendentePedido>();
+}
+
+void TCompraEntradaForm::MostrarDocumento(int AIndice)
+{
+    if (FDocumentos.isEmpty())
+        return;
+    FIndiceDocumento = qBound(0, AIndice, static_cast<int>(FDocumentos.size()) - 1);
+    const TCompraEntradaDocumento &documento = FDocumentos.at(FIndiceDocumento);
+    {
+        const QScopedValueRollback<bool> carregando(FCarregandoDocumento, true);
+        const int tipo = CTiposDocumento.indexOf(documento.TipoDocumento);
+        cmbTipoDocumento->setCurrentIndex(tipo < 0 ? 0 : tipo);
+        edtSerieDocumento->setText(documento.SerieDocumento);
+        edtNumeroDocumento->setText(documento.NumeroDocumento);
+        edtChaveAcesso->setText(documento.ChaveAcesso);
+        const QDateTime emitido = documento.EmitidoEmUtc.isValid()
+                                      ? HoraLocalDeInstante(documento.EmitidoEmUtc)
+                                      : AgoraDocumento().toLocalTime();
+        dtpEmitidoEm->setDate(emitido.date());
+        FHoraEmissao = emitido.time();
+        const TEncargosEntrada encargos = EncargosDoDocumento(documento, FormatSettings());
+        edtDesconto->setText(encargos.Desconto);
+        edtFrete->setText(encargos.Frete);
+        edtSeguro->setText(encargos.Seguro);
+        edtOutrasDespesas->setText(encargos.OutrasDespesas);
+        chkSemPagamento->setChecked(documento.SemPagamento);
+        FLinhas = documento.Linhas;
+        FParcelas = documento.Parcelas;
+        cmbTipoDocumentoChange();
+        FGradeLinhas->Atualizar(0);
+        FGradeParcelas->Atualizar(0);
+        FGradeDocumentos->Atualizar(FIndiceDocumento);
+    }
+    AtualizarTotais();
+    AtualizarBotoesDocumento();
+}
+
+void TCompraEntradaForm::GuardarDocumento()
+{
+    if (FIndiceDocumento < 0 || FIndiceDocumento >= FDocumentos.size())
+        return;
+    const TFormatSettings &formato = FormatSettings();
+    TCompraEntradaDocumento &documento = FDocumentos[FIndiceDocumento];
+    documento.TipoDocumento =
+        TipoDocumentoSelecionado().isEmpty() ? CTipoDocumentoCompraNFe : TipoDocumentoSelecionado();
+    documento.SerieDocumento = Trim(edtSerieDocumento->text());
+    documento.NumeroDocumento = Trim(edtNumeroDocumento->text());
+    documento.ChaveAcesso = Trim(edtChaveAcesso->text());
+    documento.EmitidoEmUtc = InstanteUtcDeHoraLocal(dtpEmitidoEm->date(), FHoraEmissao);
+    documento.ValorDesconto = ValorEncargoEntrada(edtDesconto->text(), formato);
+    documento.ValorFrete = ValorEncargoEntrada(edtFrete->text(), formato);
+    documento.ValorSeguro = ValorEncargoEntrada(edtSeguro->text(), formato);
+    documento.ValorOutrasDespesas = ValorEncargoEntrada(edtOutrasDespesas->text(), formato);
+    documento.SemPagamento = chkSemPagamento->isChecked();
+    documento.Linhas = FLinhas;
+    documento.Parcelas = FParcelas;
+}
+
+void TCompraEntradaForm::SelecionarDocumento(int AIndice)
+{
+    GuardarDocumento();
+    MostrarDocumento(AIndice);
+}
+
+TEncargosEntrada TCompraEntradaForm::Encargos() const
+{
+    return {edtDesconto->text(), edtFrete->text(), edtSeguro->text(), edtOutrasDespesas->text()};
+}
+
+QString TCompraEntradaForm::TipoDocumentoSelecionado() const
+{
+    return cmbTipoDocumento->currentIndex() < 0 ? QString() : cmbTipoDocumento->currentText();
+}
+
+TDadosVerificacaoDocumentoEntrada TCompraEntradaForm::DadosDocumentoNaTela() const
+{
+    TDadosVerificacaoDocumentoEntrada dados;
+    dados.TipoDocumento = TipoDocumentoSelecionado();
+    dados.NumeroDocumento = edtNumeroDocumento->text();
+    dados.ChaveAcesso = edtChaveAcesso->text();
+    dados.Linhas = FLinhas;
+    dados.Encargos = Encargos();
+    dados.SemPagamento = chkSemPagamento->isChecked();
+    dados.Parcelas = FParcelas;
+    return dados;
+}
+
+void TCompraEntradaForm::AtualizarTotais()
+{
+    if (!FGradeLinhas || !FGradeParcelas || !FGradeDocumentos)
+        return;
+    const TFormatSettings &formato = FormatSettings();
+    lblTotaisProdutos->setText(u"Produtos: "_s + TextoValor(ValorProdutosLinhas(FLinhas)));
+    lblTotalDocumento->setText(u"Total do documento: "_s +
+                               TextoValor(TotalDocumentoEntrada(FLinhas, Encargos(), formato)));
+    if (!FCarregandoDocumento) {
+        GuardarDocumento();
+        const QScopedValueRollback<bool> carregando(FCarregandoDocumento, true);
+        FGradeDocumentos->Atualizar(FIndiceDocumento);
+    }
+    if (FDocumentos.size() >= 2) {
+        TNumeroDecimal total;
+        for (const TCompraEntradaDocumento &documento : std::as_const(FDocumentos))
+            total = total + documento.ValorTotal();
+        lblTotalEntrada->setText(
+            Formatar(u"Total da entrada (%d documentos): %s"_s, FDocumentos.size(), TextoValor(total)));
+    } else {
+        lblTotalEntrada->clear();
+    }
+    FSecaoItens->AtualizarResumo(FGradeLinhas->Resumo());
+    FSecaoPagamento->AtualizarResumo(FGradeParcelas->Resumo());
+}
+
+void TCompraEntradaForm::AtualizarBotoesDocumento()
+{
+    if (!btnRemoverDocumento)
+        return;
+    const bool editavel = Editando() && !SomenteLeitura();
+    btnAdicionarDocumento->setEnabled(editavel);
+    btnRemoverDocumento->setEnabled(editavel && FDocumentos.size() >= 2);
+    btnRemoverDocumento->setToolTip(FDocumentos.size() >= 2
+                                        ? u"Remove o documento selecionado e as linhas dele."_s
+                                        : u"A entrada precisa de pelo menos um documento."_s);
+    if (FGradeLinhas)
+        FGradeLinhas->AtualizarBotoes();
+    if (FGradeParcelas)
+        FGradeParcelas->AtualizarBotoes();
+}
+
+void TCompraEntradaForm::AtualizarResumoObservacao()
+{
+    if (!FSecaoObservacaoRecolhivel)
+        return;
+    FSecaoObservacaoRecolhivel->AtualizarResumo(
+        Trim(memObservacao->toPlainText()).isEmpty() ? u"Sem observação"_s : u"Com observação"_s);
+}
+
+void TCompraEntradaForm::AtualizarAuditoria(const TCompraEntrada &AEntrada)
+{
+    QStringList linhas;
+    if (AEntrada.Id > 0) {
+        linhas.append(Formatar(u"Lançada por %s em %s"_s, AEntrada.NomeUsuarioCriacao,
+                               TextoInstante(AEntrada.CriadoEmUtc)));
+        if (AEntrada.IdUsuarioConferencia > 0)
+            linhas.append(Formatar(u"Conferida por %s em %s"_s, AEntrada.NomeUsuarioConferencia,
+                                   TextoInstante(AEntrada.ConferidoEmUtc)));
+        if (AEntrada.FinalizadoEmUtc.isValid() || AEntrada.IdUsuarioFinalizacao > 0)
+            linhas.append(Formatar(u"Finalizada por %s em %s"_s, AEntrada.NomeUsuarioFinalizacao,
+                                   TextoInstante(AEntrada.FinalizadoEmUtc)));
+        if (AEntrada.EstornadoEmUtc.isValid() || AEntrada.IdUsuarioEstorno > 0) {
+            linhas.append(Formatar(u"Estornada por %s em %s"_s, AEntrada.NomeUsuarioEstorno,
+                                   TextoInstante(AEntrada.EstornadoEmUtc)));
+            linhas.append(u"Motivo: "_s + AEntrada.MotivoEstorno);
+        }
+    }
+    memAuditoria->setPlainText(linhas.join(u"\n"_s));
+}
+
+void TCompraEntradaForm::fraFornecedorChange()
+{
+    if (FMostrandoEntrada || !Editando())
+        return;
+    CarregarItensPendentes();
+}
+
+void TCompraEntradaForm::memObservacaoChange()
+{
+    AtualizarResumoObservacao();
+}
+
+void TCompraEntradaForm::btnAdicionarDocumentoClick()
+{
+    if (!Editando() || SomenteLeitura())
+        return;
+    GuardarDocumento();
+    FDocumentos.append(NovoDocumentoInternoEntrada(AgoraDocumento().toUTC()));
+    MostrarDocumento(static_cast<int>(FDocumentos.size()) - 1);
+}
+
+void TCompraEntradaForm::btnRemoverDocumentoClick()
+{
+    if (!Editando() || SomenteLeitura() || FDocumentos.size() < 2)
+        return;
+    if (!Confirmar(this, u"Excluir o documento selecionado remove tambem as linhas dele. Confirma?"_s))
+        return;
+    const int indice = FIndiceDocumento;
+    FDocumentos.removeAt(indice);
+    // Nothing of the removed document may be stored back into the one that takes its place.
+    FIndiceDocumento = -1;
+    MostrarDocumento(qMin(indice, static_cast<int>(FDocumentos.size()) - 1));
+}
+
+void TCompraEntradaForm::cmbTipoDocumentoChange()
+{
+    const QString tipo = TipoDocumentoSelecionado();
+    const bool eletronica = tipo == CTipoDocumentoCompraNFe || tipo == CTipoDocumentoCompraNFCe;
+    if (tipo == CTipoDocumentoCompraInterno)
+        edtChaveAcesso->clear();
+    edtChaveAcesso->setEnabled(eletronica);
+}
+
+void TCompraEntradaForm::btnTrazerItensPedidosClick()
+{
+    if (!Editando() || SomenteLeitura())
+        return;
+    if (fraFornecedor->ItemSelecionado().Id <= 0)
+        throw EInvalidOperation(u"Selecione o fornecedor antes de buscar os pedidos."_s);
+    CarregarLocais();
+    CarregarItensPendentes();
+    if (FItensPendentes.isEmpty()) {
+        MostrarInformacao(this, u"Não há itens pendentes em pedidos abertos deste fornecedor."_s);
+        return;
+    }
+    const int primeiro = static_cast<int>(FLinhas.size());
+    for (const TCompraEntradaItemPendentePedido &item : std::as_const(FItensPendentes))
+        FLinhas.append(LinhaDoItemPendente(item, FLocais));
+    FGradeLinhas->Atualizar(primeiro);
+    AtualizarTotais();
+}
+
+void TCompraEntradaForm::btnGerarParcelasClick()
+{
+    if (!Editando() || SomenteLeitura())
+        return;
+    const TNumeroDecimal total = TotalDocumentoEntrada(FLinhas, Encargos(), FormatSettings());
+    FParcelas = GerarParcelasEntrada(edtPrazos->text(), total, dtpEmitidoEm->date());
+    FGradeParcelas->Atualizar(0);
+    AtualizarTotais();
+}
+
+void TCompraEntradaForm::chkSemPagamentoClick()
+{
+    if (!FCarregandoDocumento && chkSemPagamento->isChecked() && !FParcelas.isEmpty()) {
+        FParcelas.clear();
+        FGradeParcelas->Atualizar();
+    }
+    FGradeParcelas->AtualizarBotoes();
+    AtualizarTotais();
+}
+
+void TCompraEntradaForm::edtValorChange()
+{
+    if (!FCarregandoDocumento)
+        AtualizarTotais();
+}
+
+void TCompraEntradaForm::btnFinalizarClick()
+{
+    const TCompraEntrada *mostrado = RegistroMostrado();
+    if (!mostrado || !EstadoBotao(bcFinalizar).Habilitada || Processando())
+        return;
+    QList<TCompraDivergenciaApurada> apuradas;
+    {
+        const TCursorAmpulheta ampulheta;
+        apuradas = FAPI.ApurarDivergencias(mostrado->Id);
+    }
+    QString pergunta;
+    if (apuradas.isEmpty())
+        pergunta = u"Finalizar a entrada lança o estoque e o custo, e ela não poderá mais ser alterada. "
+                   u"Confirma?"_s;
+    else if (!TfrmCompraEntradaDivergencia::Execute(this, mostrado->Numero, apuradas))
+        return;
+    ExecutarAcaoDocumento(
+        btnFinalizar, pergunta,
+        [this](const TCompraEntrada &AEntrada) { return FAPI.Finalizar(AEntrada.Id, AEntrada.Versao); },
+        QString());
+}
+
+void TCompraEntradaForm::btnEstornarClick()
+{
+    const TCompraEntrada *mostrado = RegistroMostrado();
+    if (!mostrado || !EstadoBotao(bcEstornar).Habilitada || Processando())
+        return;
+    QString motivo;
+    if (!PedirTexto(this, u"Estornar a entrada"_s, u"Informe o motivo do estorno:"_s, motivo))
+        return;
+    motivo = ExigirMotivo(motivo, u"O estorno da entrada exige um motivo."_s);
+    ExecutarAcaoDocumento(
+        btnEstornar, QString(),
+        [this, motivo](const TCompraEntrada &AEntrada) {
+            return FAPI.Estornar(AEntrada.Id, AEntrada.Versao, motivo);
+        },
+        QString());
+}
+
+void TCompraEntradaForm::btnConferirClick()
+{
+    const TCompraEntrada *mostrado = RegistroMostrado();
+    if (!mostrado || !EstadoBotao(bcConferir).Habilitada || Processando())
+        return;
+    QList<TCompraEntradaItemConferencia> contagem;
+    if (!TfrmCompraConferencia::Execute(this, mostrado->Numero, mostrado->Itens,
+                                        FModoEntrada.EsconderQuantidadeEsperada(), contagem))
+        return;
+    ExecutarAcaoDocumento(
+        btnConferir, QString(),
+        [this, contagem](const TCompraEntrada &AEntrada) {
+            return FAPI.Conferir(AEntrada.Id, AEntrada.Versao, contagem);
+        },
+        u"Conferência registrada. A entrada passou a valer o que foi contado."_s);
+}
+
+void TCompraEntradaForm::FItemImportarXMLClick()
+{
+    if (Processando() || Editando() || !DireitoConcedidoPagina(CDireitoImportarXML))
+        return;
+    CarregarLocais();
+    if (FLocais.isEmpty()) {
+        MostrarAviso(
+            this,
+            u"Nenhum local de estoque ativo nesta unidade. Cadastre o local antes de importar a nota."_s);
+        return;
+    }
+    const auto principal =
+        std::find_if(FLocais.cbegin(), FLocais.cend(),
+                     [](const TCompraEntradaOpcaoLocal &ALocal) { return ALocal.Principal; });
+    const int idLocal = principal != FLocais.cend() ? principal->Id : FLocais.constFirst().Id;
+    QString caminho;
+    if (!EscolherArquivo(this, u"Escolha o XML da nota"_s, u"XML da NF-e (*.xml)"_s, caminho))
+        return;
+    TCompraNFeResultadoImportacao resultado;
+    try {
+        AbrirDocumentoCriado([this, &caminho, idLocal, &resultado] {
+            resultado = FAPINFe.Importar(caminho, idLocal);
+            TCompraEntrada criada;
+            criada.Id = resultado.IdEntrada;
+            return criada;
+        });
+    } catch (const ECompraNFeFornecedorNaoCadastrado &E) {
+        const TCompraNFeEmitente &emitente = E.Emitente();
+        MostrarAviso(this, Formatar(u"%s%s%sCNPJ: %s%sRazão social: %s%sCidade: %s/%s"_s, E.Message(),
+                                    u"\r\n"_s, u"\r\n"_s, emitente.CPFouCNPJ, u"\r\n"_s, emitente.RazaoSocial,
+                                    u"\r\n"_s, emitente.NomeCidade, emitente.SiglaEstado));
+        return;
+    }
+    if (resultado.ItensReconhecidos < resultado.ItensDaNota)
+        MostrarInformacao(this,
+                          Formatar(u"A nota tem %d itens e o Quelvora reconheceu %d. Escolha o produto das "
+                                   u"linhas restantes antes de finalizar a entrada."_s,
+                                   resultado.ItensDaNota, resultado.ItensReconhecidos));
+    else
+        MostrarInformacao(
+            this, u"Todos os itens da nota foram reconhecidos. Confira o que chegou e finalize a entrada."_s);
+}

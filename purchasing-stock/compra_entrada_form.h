@@ -1,0 +1,200 @@
+#pragma once
+
+#include "catalog/configuracao_compra_tipos.h"
+#include "framework/ui/form_base_documento.h"
+#include "framework/ui/lista_filhos.h"
+#include "framework/ui/pesquisa_tipos.h"
+#include "purchasing-stock/compra_entrada_acesso_remoto.h"
+#include "purchasing-stock/compra_entrada_edicao.h"
+#include "purchasing-stock/compra_nfe_acesso_remoto.h"
+#include "shell/janela_principal_criacao_paginas.h"
+
+#include <QTime>
+
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QTableWidget;
+class TCampoData;
+class TCampoLista;
+class TCampoMarcacao;
+class TCampoTexto;
+class TCampoTextoLongo;
+class TPesquisaFrame;
+class TSecaoLinhas;
+class TSecaoRecolhivel;
+
+// The goods receipts of the unit: the list (search text, situation) and one entry's card: the supplier and
+// the receipt date, the documents that came with the goods (each with its lines and instalments, edited one
+// at a time), the totals, the history and the observation. Only a pending entry is changed or deleted. From
+// the footer a pending entry is counted (when the unit counts) and finished through the divergences it would
+// record, and a finished one reversed with a reason; "Novo" also creates an entry from a supplier's NF-e
+// XML. The server decides every situation and the page shows what it answers.
+class TCompraEntradaForm final : public TfrmDocumento<TCompraEntrada, TCompraEntradaItemListagem>
+{
+    Q_OBJECT
+
+public:
+    TCompraEntradaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+    ~TCompraEntradaForm() override;
+
+    static TDescritorPagina Descritor();
+
+    // The unit's receiving mode, read once when the page was made (empty when it could not be read: no
+    // counting).
+    const TConfiguracaoCompra &ModoEntrada() const { return FModoEntrada; }
+    // The documents as the editor holds them (the one on screen as last stored), and the one on screen.
+    const QList<TCompraEntradaDocumento> &Documentos() const { return FDocumentos; }
+    int IndiceDocumento() const { return FIndiceDocumento; }
+    // The lines and instalments of the document on screen.
+    const QList<TCompraEntradaLinha> &Linhas() const { return FLinhas; }
+    const QList<TCompraDocumentoGravacaoParcela> &Parcelas() const { return FParcelas; }
+    const QList<TCompraEntradaOpcaoLocal> &Locais() const { return FLocais; }
+    const QList<TCompraEntradaItemPendentePedido> &ItensPendentes() const { return FItensPendentes; }
+
+    // The form definition, by name.
+    TSecaoEdicao FSecaoDados;
+    QLabel *lblFornecedor = nullptr;
+    TPesquisaFrame *fraFornecedor = nullptr;
+    QLabel *lblRecebidoEm = nullptr;
+    TCampoData *dtpRecebidoEm = nullptr;
+
+    TSecaoEdicao FSecaoDocumento;
+    QTableWidget *grdSecaoDocumento = nullptr;
+    TBotao *btnAdicionarDocumento = nullptr;
+    TBotao *btnRemoverDocumento = nullptr;
+    QLabel *lblTipoDocumento = nullptr;
+    TCampoLista *cmbTipoDocumento = nullptr;
+    QLabel *lblSerieDocumento = nullptr;
+    TCampoTexto *edtSerieDocumento = nullptr;
+    QLabel *lblNumeroDocumento = nullptr;
+    TCampoTexto *edtNumeroDocumento = nullptr;
+    QLabel *lblEmitidoEm = nullptr;
+    TCampoData *dtpEmitidoEm = nullptr;
+    QLabel *lblChaveAcesso = nullptr;
+    TCampoTexto *edtChaveAcesso = nullptr;
+
+    TSecaoLinhas *FSecaoItens = nullptr;
+    TBotao *btnTrazerItensPedidos = nullptr;
+    QLabel *lblSecaoItensAjuda = nullptr;
+
+    TSecaoLinhas *FSecaoPagamento = nullptr;
+    QLabel *lblPrazos = nullptr;
+    TCampoTexto *edtPrazos = nullptr;
+    TBotao *btnGerarParcelas = nullptr;
+    TCampoMarcacao *chkSemPagamento = nullptr;
+
+    TSecaoEdicao FSecaoTotais;
+    QLabel *lblDesconto = nullptr;
+    TCampoTexto *edtDesconto = nullptr;
+    QLabel *lblFrete = nullptr;
+    TCampoTexto *edtFrete = nullptr;
+    QLabel *lblSeguro = nullptr;
+    TCampoTexto *edtSeguro = nullptr;
+    QLabel *lblOutrasDespesas = nullptr;
+    TCampoTexto *edtOutrasDespesas = nullptr;
+    QLabel *lblTotaisProdutos = nullptr;
+    QLabel *lblTotalDocumento = nullptr;
+    QLabel *lblTotalEntrada = nullptr;
+
+    TSecaoEdicao FSecaoAuditoria;
+    TCampoTextoLongo *memAuditoria = nullptr;
+
+    TSecaoEdicao FSecaoObservacao;
+    TCampoTextoLongo *memObservacao = nullptr;
+
+    TBotao *btnConferir = nullptr;
+    TBotao *btnFinalizar = nullptr;
+    TBotao *btnEstornar = nullptr;
+    QMenu *FMenuNovo = nullptr;
+
+public Q_SLOTS:
+    void btnFinalizarClick();
+    void btnEstornarClick();
+    void btnConferirClick();
+    void FItemImportarXMLClick();
+    void fraFornecedorChange();
+    void memObservacaoChange();
+    void btnAdicionarDocumentoClick();
+    void btnRemoverDocumentoClick();
+    void cmbTipoDocumentoChange();
+    void btnTrazerItensPedidosClick();
+    void btnGerarParcelasClick();
+    void chkSemPagamentoClick();
+    // Discount, freight, insurance and other charges.
+    void edtValorChange();
+
+protected:
+    void CriarControles() override;
+    void AoCriar() override;
+    void AoFicarPronto() override;
+    void ConfigurarValidacao() override;
+    void AplicarSomenteLeitura(bool ASomenteLeitura) override;
+    void PrepararNovo() override;
+    void PrepararEdicao() override;
+    void RecusarEdicao() override;
+    QString TextoSelecao(int ALinha) const override;
+
+    QList<TCompraEntradaItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
+    TCompraEntrada ObterRegistro(qint64 AId) override;
+    TCompraEntrada GravarRegistro(bool AInclusao) override;
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
+    void MostrarRegistro(const TCompraEntrada &AEntrada) override;
+    void LimparEditores() override;
+    QString DescricaoRegistro(const TCompraEntrada &AEntrada) const override;
+    QString DescricaoLinha(const TCompraEntradaItemListagem &ALinha) const override;
+
+private:
+    bool Editando() const { return EstadoCrud() == ecIncluindo || EstadoCrud() == ecEditando; }
+    void CriarSecaoDados();
+    void CriarSecaoDocumentos();
+    void CriarSecaoItens();
+    void CriarSecaoPagamento();
+    void CriarSecaoTotais();
+    void CriarSecaoAuditoria();
+    void CriarSecaoObservacao();
+    void CriarAcoes();
+
+    void CarregarLocais();
+    void CarregarItensPendentes();
+    // Puts document AIndice on screen (its editors, lines and instalments) and selects it.
+    void MostrarDocumento(int AIndice);
+    // The editors into the document on screen.
+    void GuardarDocumento();
+    // Another document selected: the one on screen is kept first.
+    void SelecionarDocumento(int AIndice);
+    TEncargosEntrada Encargos() const;
+    QString TipoDocumentoSelecionado() const;
+    TDadosVerificacaoDocumentoEntrada DadosDocumentoNaTela() const;
+    void AtualizarTotais();
+    void AtualizarBotoesDocumento();
+    void AtualizarResumoObservacao();
+    void AtualizarAuditoria(const TCompraEntrada &AEntrada);
+    TEstadoAcaoDocumento EstadoBotao(int ABotao) const;
+    TCompraEntradaGravacao DadosGravacao(bool AInclusao);
+
+    TCompraEntradaAcessoRemoto FAPI;
+    TCompraNFeAcessoRemoto FAPINFe;
+    std::shared_ptr<IFontePesquisa> FFornecedorFonte;
+    TConfiguracaoCompra FModoEntrada;
+
+    QList<TCompraEntradaDocumento> FDocumentos;
+    int FIndiceDocumento = 0;
+    QList<TCompraEntradaLinha> FLinhas;
+    QList<TCompraDocumentoGravacaoParcela> FParcelas;
+    QList<TCompraEntradaOpcaoLocal> FLocais;
+    bool FLocaisCarregados = false;
+    QList<TCompraEntradaItemPendentePedido> FItensPendentes;
+    bool FCarregandoDocumento = false;
+    bool FMostrandoEntrada = false;
+    // The times of day kept while the date fields show only the day.
+    QTime FHoraRecebimento;
+    QTime FHoraEmissao;
+
+    std::unique_ptr<TGradeFilhos<TCompraEntradaDocumento>> FGradeDocumentos;
+    std::unique_ptr<TGradeFilhos<TCompraEntradaLinha>> FGradeLinhas;
+    std::unique_ptr<TGradeFilhos<TCompraDocumentoGravacaoParcela>> FGradeParcelas;
+    std::unique_ptr<TSecaoRecolhivel> FSecaoObservacaoRecolhivel;
+    QLabel *FResumoObservacao = nullptr;
+};

@@ -1,0 +1,592 @@
+// The goods receipt page opened as the menu opens it and driven with keys against the fake server: a stored
+// entry of two documents reopened and saved twice with the same bytes, the other documents refused at save
+// with the refused one brought on screen, the totals as the charges are typed, documents added and removed,
+// the footer's life-cycle buttons by situation, unit mode and count, the actions with their questions, and
+// the NF-e upload.
+#include "framework/base/excecoes.h"
+#include "framework/session/sessao.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/form_base_documento.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/secao_linhas.h"
+#include "framework/ui/secao_recolhivel.h"
+#include "framework/ui/selo.h"
+#include "purchasing-stock/compra_entrada_form.h"
+#include "shell/janela_principal_criacao_paginas.h"
+#include "tests/purchasing-stock/compra_entrada_teste.h"
+#include "tests/sales/linha_venda_teste.h"
+#include "tests/support/controles_teste.h"
+#include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/falha_api_teste.h"
+#include "tests/support/sessao_teste.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The fixture's NF-e adds up, as the page counts it, to 72,00 − 2,00 + 5,00 + IPI 7,20 + ICMS-ST 6,49 =
+// 88,69; its two instalments are made to match, so the entry saves as read.
+QByteArray ParcelasQueFecham(const QByteArray &ATexto)
+{
+    QByteArray texto = TrocarTrecho(ATexto, "\"valor_parcela\":\"41.10\",\"valor_liquidado\":\"0.00\"",
+                                    "\"valor_parcela\":\"44.35\",\"valor_liquidado\":\"0.00\"");
+    texto = TrocarTrecho(texto, "\"valor_parcela\":\"41.10\",\"valor_liquidado\":\"41.10\"",
+                         "\"valor_parcela\":\"44.34\",\"valor_liquidado\":\"0.00\"");
+    return texto;
+}
+
+QByteArray EntradaJSON(const QByteArray &ASituacao = "P", bool AConferida = true)
+{
+    QByteArray texto = ParcelasQueFecham(CEntradaJSON);
+    if (ASituacao != "P")
+        texto = TrocarTrecho(texto, "\"numero_entrada\":88,\"situacao\":\"P\"",
+                             "\"numero_entrada\":88,\"situacao\":\"" + ASituacao + "\"");
+    if (!AConferida)
+        texto = TrocarTrecho(texto, "\"id_usuario_conferencia\":12", "\"id_usuario_conferencia\":null");
+    return texto;
+}
+
+// What saving the reopened entry sends: what it read, the instalments as they close, and the gift's link to
+// the drill received (the second received line, which no link named before).
+QByteArray CorpoReaberto()
+{
+    QByteArray corpo =
+        TrocarTrecho(CCorpoDaEntradaLida, "\"valor_parcela\":\"41.10\"},{", "\"valor_parcela\":\"44.35\"},{");
+    corpo = TrocarTrecho(corpo, "\"valor_parcela\":\"41.10\"}]", "\"valor_parcela\":\"44.34\"}]");
+    return TrocarTrecho(corpo, "\"tributos\":[],\"lotes\":[]}]",
+                        "\"tributos\":[],\"lotes\":[],\"vinculos\":[{\"sequencia_item_entrada\":2,"
+                        "\"quantidade_base\":\"2.000000\"}]}]");
+}
+
+QByteArray ListaJSON(const QByteArray &ASituacao = "P")
+{
+    return TrocarTrecho(CListaJSON, "\"situacao\":\"P\"", "\"situacao\":\"" + ASituacao + "\"");
+}
+
+const QByteArray CFornecedorJSON = "{\"id\":31,\"nome_legal\":\"Atacado Sul Ltda\",\"nome_exibicao\":"
+                                   "\"Atacado Sul\",\"cpf_cnpj\":\"12345678000190\",\"ativo\":true}";
+
+// 7,5 boxes of screws still to come from order 17.
+const QByteArray CPendenteMeiaCaixa =
+    TrocarTrecho(CPendentesJSON, "\"quantidade_saldo_apresentacao\":\"7.000000\"",
+                 "\"quantidade_saldo_apresentacao\":\"7.500000\"");
+
+QStringList LinhaDaGrade(const QTableWidget *AGrade, int ALinha)
+{
+    QStringList textos;
+    for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna)
+        textos.append(AGrade->item(ALinha, coluna) ? AGrade->item(ALinha, coluna)->text() : QString());
+    return textos;
+}
+
+QString EstadoBotao(const TBotao *ABotao)
+{
+    if (ABotao->isHidden())
+        return QString();
+    return ABotao->text() + (ABotao->isEnabled() ? u" +"_s : u" -"_s);
+}
+
+void Apagar(QLineEdit *ACampo)
+{
+    ACampo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ACampo, Qt::Key_Delete);
+}
+
+struct TCasoOutroDocumento
+{
+    std::function<void(TCompraEntradaForm &)> Estragar; // on the NF-e, before going to the gift
+    QString Mensagem;
+};
+
+struct TCasoBotoes
+{
+    QByteArray Situacao;
+    QByteArray Modo; // the unit's mode; empty: the settings could not be read
+    bool Conferida = false;
+    QStringList Permissoes; // none: an administrator
+    QString Finalizar;      // "caption +/-"; empty: hidden
+    QString Conferir;
+    QString Estornar;
+    bool Pendente = false; // Editar and Excluir enabled
+};
+
+struct TCasoImportacao
+{
+    QByteArray Locais;
+    int Status = 201;
+    QByteArray Resposta;
+    bool EscolheArquivo = true;
+    QStringList Conversa;  // every window the person saw, in order
+    bool Mostrada = false; // the new entry opened
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TCasoOutroDocumento)
+Q_DECLARE_METATYPE(TCasoBotoes)
+Q_DECLARE_METATYPE(TCasoImportacao)
+
+class TTesteCompraEntradaForm final : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TSessaoTeste> FSessao;
+    std::unique_ptr<TCompraEntradaForm> FPagina;
+    int FMarca = 0;
+
+    TServidorHTTPFalso &Servidor() { return FSessao->Servidor(); }
+    QList<TRequisicaoGravada> Novas() { return Servidor().Requisicoes().mid(FMarca); }
+    void Marcar() { FMarca = Servidor().QuantidadeRequisicoes(); }
+    QTableWidget *Grade() const { return FPagina->findChild<QTableWidget *>(u"grdResultados"_s); }
+    void TeclaPagina(int ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
+    {
+        TeclaNaPagina(FPagina.get(), ATecla, AModificadores);
+    }
+    // What the page sent beyond reading: "METHOD target body".
+    QStringList Escritas()
+    {
+        QStringList escritas;
+        for (const TRequisicaoGravada &r : Novas())
+            if (r.Metodo != "GET" && !r.Alvo.startsWith("/v1/auth"))
+                escritas.append(QString::fromUtf8(r.Metodo + ' ' + r.Alvo + ' ' + r.Corpo));
+        return escritas;
+    }
+
+    // The page as the menu opens it in a unit of AModo (empty: its settings unreadable), the list and the
+    // entry answering AEntrada.
+    void Abrir(const QByteArray &AEntrada, const QByteArray &ALista, const QByteArray &AModo = "D",
+               const QStringList &APermissoes = {})
+    {
+        Servidor().Rotear("GET", "/v1/compras/configuracao",
+                          AModo.isEmpty() ? TRespostaRoteirizada::Json(500, "{}")
+                                          : TRespostaRoteirizada::Json(200, "{\"modo_entrada\":\"" + AModo +
+                                                                                "\",\"versao\":2}"));
+        Servidor().Rotear("GET", "/v1/compras/entradas?*", TRespostaRoteirizada::Json(200, ALista));
+        Servidor().Rotear("GET", "/v1/compras/entradas/5000000001",
+                          TRespostaRoteirizada::Json(200, AEntrada));
+        Servidor().Rotear("GET", "/v1/compras/entradas/opcoes-locais",
+                          TRespostaRoteirizada::Json(200, CLocaisJSON));
+        Servidor().Rotear("GET", "/v1/compras/entradas/itens-pendentes?*",
+                          TRespostaRoteirizada::Json(200, CPendentesJSON));
+        Servidor().Rotear("GET", "/v1/compras/entradas/opcoes-fornecedores/31",
+                          TRespostaRoteirizada::Json(200, CFornecedorJSON));
+        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+        RegistrarPaginaCrud<TCompraEntradaForm>();
+        TJanelaPrincipalPagina pagina;
+        QVERIFY(TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(
+            u"compras-entradas"_s, nullptr, FSessao->Sessao()->ClienteHTTP(), SessaoContextoAutenticado(),
+            APermissoes, APermissoes.isEmpty(), pagina));
+        FPagina.reset(static_cast<TCompraEntradaForm *>(pagina.Formulario));
+        FPagina->resize(1280, 900);
+        FPagina->show();
+        QApplication::setActiveWindow(FPagina.get());
+        QVERIFY(QTest::qWaitForWindowActive(FPagina.get()));
+        Marcar();
+    }
+
+    // F5, then the stored entry opened from the list.
+    void AbrirEntrada()
+    {
+        TeclaPagina(Qt::Key_F5);
+        QCOMPARE(Grade()->rowCount(), 1);
+        FPagina->grdResultadosDblClick();
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+    }
+
+    void Editar()
+    {
+        TeclaPagina(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+    }
+
+    void ClicarDocumento(int ALinha)
+    {
+        QTableWidget *grade = FPagina->grdSecaoDocumento;
+        const QRect celula = grade->visualItemRect(grade->item(ALinha, 0));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        QCOMPARE(FPagina->IndiceDocumento(), ALinha);
+    }
+
+    // Runs a step of the person and answers what they read: every message, question and window in order,
+    // and a refusal that reaches the program's error box. The answers scripted before stay for the step.
+    static QStringList Conversa(TDialogosRoteirizados &ADialogos, const std::function<void()> &APasso)
+    {
+        const qsizetype antes = ADialogos.Chamadas().size();
+        QString recusa;
+        try {
+            APasso();
+        } catch (const Exception &E) {
+            recusa = E.Message();
+        }
+        QStringList conversa;
+        for (const TChamadaDialogo &chamada : ADialogos.Chamadas().mid(antes)) {
+            switch (chamada.Tipo) {
+            case TTipoChamadaDialogo::tcInformacao:
+                conversa.append(u"informação: "_s + chamada.Texto);
+                break;
+            case TTipoChamadaDialogo::tcAviso:
+                conversa.append(u"aviso: "_s + chamada.Texto);
+                break;
+            case TTipoChamadaDialogo::tcErro:
+                conversa.append(u"erro: "_s + chamada.Texto);
+                break;
+            case TTipoChamadaDialogo::tcPergunta:
+                conversa.append(u"pergunta: "_s + chamada.Texto);
+                break;
+            case TTipoChamadaDialogo::tcModal:
+                conversa.append(u"janela: "_s + chamada.Titulo);
+                break;
+            }
+        }
+        if (!recusa.isEmpty())
+            conversa.append(u"erro: "_s + recusa);
+        return conversa;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Three hours behind UTC, without summer time.
+        qputenv("TZ", "<-03>3");
+        tzset();
+        FSessao = std::make_unique<TSessaoTeste>();
+        FSessao->Entrar();
+    }
+    void init()
+    {
+        Servidor().LimparRotas();
+        Servidor().Rotear("POST", "/v1/auth/refresh",
+                          TRespostaRoteirizada::Json(200, TSessaoTeste::RespostaLogin));
+        DefinirRelogioDocumento([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::LocalTime); });
+    }
+    void cleanup()
+    {
+        FPagina.reset();
+        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+        DefinirRelogioDocumento({});
+    }
+    void cleanupTestCase() { FSessao.reset(); }
+
+    // An entry of an NF-e (taxes, invoice lots, fiscal codes, GTIN and the line's own charges, a link) and a
+    // gift reopened and saved sends back everything it read, each document line linked to its received line;
+    // the server's answer reopened and saved again sends the very same bytes.
+    void reabertaSalvaIgual()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON(), ListaJSON());
+        Servidor().Rotear("PUT", "/v1/compras/entradas/5000000001",
+                          TRespostaRoteirizada::Json(200, EntradaJSON()));
+        AbrirEntrada();
+        QCOMPARE(FPagina->Documentos().size(), 2);
+        QCOMPARE(FPagina->lblTotaisProdutos->text(), u"Produtos: "_s + Num(u"72,00"_s));
+        QCOMPARE(FPagina->lblTotalDocumento->text(), u"Total do documento: "_s + Num(u"88,69"_s));
+        QCOMPARE(FPagina->lblTotalEntrada->text(), u"Total da entrada (2 documentos): "_s + Num(u"88,69"_s));
+        QCOMPARE(LinhaDaGrade(FPagina->grdSecaoDocumento, 0),
+                 (QStringList{u"NFE"_s, u"1"_s, u"4521"_s, u"1"_s, Num(u"88,69"_s)}));
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0),
+                 (QStringList{u"Parafuso"_s, u"Caixa"_s, u"3 CX"_s, Num(u"24,0000"_s), Num(u"72,00"_s),
+                              u"DEP"_s, u"17"_s, u"1102"_s}));
+        QVERIFY(!FPagina->btnAdicionarDocumento->isEnabled());
+
+        for (int vez = 0; vez < 2; ++vez) {
+            Editar();
+            Marcar();
+            TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(Escritas(), QStringList{u"PUT /v1/compras/entradas/5000000001 "_s +
+                                             QString::fromUtf8(CorpoReaberto())});
+            QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        }
+        QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+    }
+
+    // At save every document is checked, not only the one on screen: the NF-e spoiled and left for the gift
+    // refuses the save with its own message, nothing is sent, and the NF-e comes back on screen.
+    void outroDocumentoRecusado_data()
+    {
+        QTest::addColumn<TCasoOutroDocumento>("caso");
+        QTest::newRow("sem número") << TCasoOutroDocumento{
+            [](TCompraEntradaForm &APagina) { Apagar(APagina.edtNumeroDocumento); },
+            u"Informe o numero do documento 1."_s};
+        QTest::newRow("chave curta") << TCasoOutroDocumento{
+            [](TCompraEntradaForm &APagina) { Digitar(APagina.edtChaveAcesso, u"123"_s); },
+            u"A nota eletrônica exige a chave de acesso de 44 caracteres, com letras só nas posições do CNPJ "
+            u"do emitente, e o documento interno não aceita chave."_s};
+        QTest::newRow("frete com três casas") << TCasoOutroDocumento{
+            [](TCompraEntradaForm &APagina) { Digitar(APagina.edtFrete, Num(u"10,005"_s)); },
+            u"Informe um valor de frete válido e não negativo."_s};
+        QTest::newRow("parcelas fora do total") << TCasoOutroDocumento{
+            [](TCompraEntradaForm &APagina) { Digitar(APagina.edtFrete, Num(u"6,00"_s)); },
+            u"A soma das parcelas precisa ser igual ao total do documento."_s};
+    }
+
+    void outroDocumentoRecusado()
+    {
+        QFETCH(TCasoOutroDocumento, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON(), ListaJSON());
+        AbrirEntrada();
+        Editar();
+        caso.Estragar(*FPagina);
+        ClicarDocumento(1);
+        QCOMPARE(FPagina->cmbTipoDocumento->currentText(), u"INTERNO"_s);
+        Marcar();
+        const QStringList conversa =
+            Conversa(*dialogos, [&] { TeclaPagina(Qt::Key_S, Qt::ControlModifier); });
+        QCOMPARE(conversa, QStringList{u"aviso: "_s + caso.Mensagem});
+        QCOMPARE(Escritas(), QStringList());
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        QCOMPARE(FPagina->IndiceDocumento(), 0);
+        QCOMPARE(FPagina->cmbTipoDocumento->currentText(), u"NFE"_s);
+    }
+
+    // The charges typed recompute the document's total, its row and the entry's total at each key; a
+    // document added is an internal one without payment and without key, and "Excluir" asks, then takes it
+    // with its lines.
+    void totaisEDocumentos()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON(), ListaJSON());
+        AbrirEntrada();
+        Editar();
+        Digitar(FPagina->edtFrete, Num(u"15"_s));
+        QCOMPARE(FPagina->lblTotalDocumento->text(), u"Total do documento: "_s + Num(u"98,69"_s));
+        QCOMPARE(LinhaDaGrade(FPagina->grdSecaoDocumento, 0).at(4), Num(u"98,69"_s));
+        QCOMPARE(FPagina->lblTotalEntrada->text(), u"Total da entrada (2 documentos): "_s + Num(u"98,69"_s));
+        QVERIFY(FPagina->btnRemoverDocumento->isEnabled());
+
+        FPagina->btnAdicionarDocumento->click();
+        QCOMPARE(FPagina->Documentos().size(), 3);
+        QCOMPARE(FPagina->IndiceDocumento(), 2);
+        QCOMPARE(FPagina->cmbTipoDocumento->currentText(), u"INTERNO"_s);
+        QVERIFY(FPagina->chkSemPagamento->isChecked());
+        QVERIFY(!FPagina->edtChaveAcesso->isEnabled());
+        QVERIFY(!FPagina->FSecaoPagamento->btnAdicionar()->isEnabled());
+        QCOMPARE(FPagina->lblTotalEntrada->text(), u"Total da entrada (3 documentos): "_s + Num(u"98,69"_s));
+
+        ClicarDocumento(0);
+        QCOMPARE(FPagina->edtFrete->text(), Num(u"15,00"_s));
+        dialogos->ResponderNao();
+        FPagina->btnRemoverDocumento->click();
+        QCOMPARE(FPagina->Documentos().size(), 3);
+        dialogos->ResponderSim();
+        FPagina->btnRemoverDocumento->click();
+        QCOMPARE(dialogos->Chamadas().last().Texto,
+                 u"Excluir o documento selecionado remove tambem as linhas dele. Confirma?"_s);
+        QCOMPARE(FPagina->Documentos().size(), 2);
+        QCOMPARE(FPagina->IndiceDocumento(), 0);
+        QCOMPARE(FPagina->cmbTipoDocumento->currentText(), u"INTERNO"_s);
+        QCOMPARE(FPagina->lblTotalEntrada->text(), u"Total da entrada (2 documentos): "_s + Num(u"0,00"_s));
+        dialogos->ResponderSim();
+        FPagina->btnRemoverDocumento->click();
+        QCOMPARE(FPagina->Documentos().size(), 1);
+        QVERIFY(!FPagina->btnRemoverDocumento->isEnabled());
+        QCOMPARE(FPagina->btnRemoverDocumento->toolTip(), u"A entrada precisa de pelo menos um documento."_s);
+        QCOMPARE(FPagina->lblTotalEntrada->text(), QString());
+    }
+
+    // "Pedidos" refuses without a supplier; with one it brings every pending item, its balance (7,5 boxes in
+    // a presentation without decimals) as received and charged, at the order's price and the principal
+    // location.
+    void itensDosPedidos()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON(), ListaJSON());
+        TeclaPagina(Qt::Key_F2);
+        QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
+        QCOMPARE(Conversa(*dialogos, [&] { FPagina->btnTrazerItensPedidosClick(); }),
+                 QStringList{u"erro: Selecione o fornecedor antes de buscar os pedidos."_s});
+        Servidor().Rotear("GET", "/v1/compras/entradas/itens-pendentes?*",
+                          TRespostaRoteirizada::Json(200, CPendenteMeiaCaixa));
+        QTest::keyClicks(FPagina->fraFornecedor->CampoCodigo(), u"31"_s);
+        QTest::keyClick(FPagina->fraFornecedor->CampoCodigo(), Qt::Key_Tab);
+        QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, 31);
+        FPagina->btnTrazerItensPedidos->click();
+        QCOMPARE(FPagina->Linhas().size(), 1);
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0),
+                 (QStringList{u"Parafuso"_s, u"Caixa"_s, Num(u"7,5 CX"_s), Num(u"24,0000"_s),
+                              Num(u"180,00"_s), u"DEP"_s, u"17"_s, QString()}));
+        QCOMPARE(FPagina->lblTotalDocumento->text(), u"Total do documento: "_s + Num(u"180,00"_s));
+    }
+
+    // The footer while an entry is shown: "Finalizar" on a pending one, "Conferir" (or "Conferir de novo"
+    // once counted) when the unit counts, "Estornar" on a finished one; each enabled with its right.
+    void botoesPorSituacaoEModo_data()
+    {
+        QTest::addColumn<TCasoBotoes>("caso");
+        const QStringList semConferir{u"COMPRA_ENTRADA.FINALIZAR"_s, u"COMPRA_ENTRADA.ALTERAR"_s,
+                                      u"COMPRA_ENTRADA.EXCLUIR"_s};
+        QTest::newRow("P direta") << TCasoBotoes{"P", "D", false, {}, u"Finalizar +"_s, {}, {}, true};
+        QTest::newRow("P conferida, modo ilegível")
+            << TCasoBotoes{"P", "", true, {}, u"Finalizar +"_s, {}, {}, true};
+        QTest::newRow("P a conferir")
+            << TCasoBotoes{"P", "C", false, {}, u"Finalizar +"_s, u"Conferir +"_s, {}, true};
+        QTest::newRow("P conferida às cegas")
+            << TCasoBotoes{"P", "G", true, {}, u"Finalizar +"_s, u"Conferir de novo +"_s, {}, true};
+        QTest::newRow("P sem direito de conferir")
+            << TCasoBotoes{"P", "G", false, semConferir, u"Finalizar +"_s, u"Conferir -"_s, {}, true};
+        QTest::newRow("F") << TCasoBotoes{"F", "C", true, {}, {}, {}, u"Estornar +"_s, false};
+        QTest::newRow("F sem direito de estornar")
+            << TCasoBotoes{"F", "D", true, semConferir, {}, {}, u"Estornar -"_s, false};
+        QTest::newRow("E") << TCasoBotoes{"E", "C", true, {}, {}, {}, {}, false};
+    }
+
+    void botoesPorSituacaoEModo()
+    {
+        QFETCH(TCasoBotoes, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON(caso.Situacao, caso.Conferida), ListaJSON(caso.Situacao), caso.Modo,
+              caso.Permissoes);
+        QCOMPARE(FPagina->ModoEntrada().ModoEntrada, QString::fromLatin1(caso.Modo));
+        AbrirEntrada();
+        QCOMPARE(EstadoBotao(FPagina->btnFinalizar), caso.Finalizar);
+        QCOMPARE(EstadoBotao(FPagina->btnConferir), caso.Conferir);
+        QCOMPARE(EstadoBotao(FPagina->btnEstornar), caso.Estornar);
+        QCOMPARE(FPagina->findChild<TBotao *>(u"btnEditar"_s)->isEnabled(), caso.Pendente);
+        QCOMPARE(FPagina->findChild<TBotao *>(u"btnExcluir"_s)->isEnabled(), caso.Pendente);
+    }
+
+    // Finishing without divergences asks first (No sends nothing); reversing asks a reason, a blank one
+    // refused before any request and the one typed sent trimmed.
+    void finalizarEEstornar()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON(), ListaJSON());
+        Servidor().Rotear("GET", "/v1/compras/entradas/5000000001/divergencias",
+                          TRespostaRoteirizada::Json(200, "{\"divergencias\":[]}"));
+        Servidor().Rotear("POST", "/v1/compras/entradas/5000000001/finalizar",
+                          TRespostaRoteirizada::Json(200, EntradaJSON("F")));
+        AbrirEntrada();
+        const QString pergunta =
+            u"pergunta: Finalizar a entrada lança o estoque e o custo, e ela não poderá mais "
+            u"ser alterada. Confirma?"_s;
+        Marcar();
+        dialogos->ResponderNao();
+        QCOMPARE(Conversa(*dialogos, [&] { FPagina->btnFinalizar->click(); }), QStringList{pergunta});
+        QCOMPARE(Escritas(), QStringList());
+        dialogos->ResponderSim();
+        QCOMPARE(Conversa(*dialogos, [&] { FPagina->btnFinalizar->click(); }), QStringList{pergunta});
+        QCOMPARE(Escritas(), QStringList{u"POST /v1/compras/entradas/5000000001/finalizar {\"versao\":6}"_s});
+        QCOMPARE(EstadoBotao(FPagina->btnEstornar), u"Estornar +"_s);
+
+        Servidor().Rotear("POST", "/v1/compras/entradas/5000000001/estornar",
+                          TRespostaRoteirizada::Json(200, EntradaJSON("E")));
+        Marcar();
+        dialogos->ResponderModal([](QDialog *ADialogo) {
+            static_cast<QInputDialog *>(ADialogo)->setTextValue(u"   "_s);
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(
+            Conversa(*dialogos, [&] { FPagina->btnEstornar->click(); }),
+            (QStringList{u"janela: Estornar a entrada"_s, u"erro: O estorno da entrada exige um motivo."_s}));
+        QCOMPARE(Escritas(), QStringList());
+        dialogos->ResponderModal([](QDialog *ADialogo) {
+            static_cast<QInputDialog *>(ADialogo)->setTextValue(u"  Nota em duplicidade "_s);
+            return int(QDialog::Accepted);
+        });
+        FPagina->btnEstornar->click();
+        QCOMPARE(Escritas(), QStringList{u"POST /v1/compras/entradas/5000000001/estornar {\"versao\":6,"
+                                         u"\"motivo\":\"Nota em duplicidade\"}"_s});
+        QCOMPARE(Controle<TSelo>(FPagina.get(), "FSeloSituacao")->Texto(), u"Estornada"_s);
+    }
+
+    // "Importar XML": no active location warns before any file is asked; a supplier the server does not
+    // know is told with the invoice's issuer; an upload opens the new entry and says how many lines were
+    // recognised.
+    void importacao_data()
+    {
+        QTest::addColumn<TCasoImportacao>("caso");
+        QTest::newRow("sem local") << TCasoImportacao{
+            "{\"dados\":[]}",
+            201,
+            {},
+            false,
+            {u"aviso: Nenhum local de estoque ativo nesta unidade. Cadastre o local antes de importar a nota."_s},
+            false};
+        QTest::newRow("arquivo não escolhido")
+            << TCasoImportacao{CLocaisJSON, 201, {}, false, {u"janela: Escolha o XML da nota"_s}, false};
+        QTest::newRow("fornecedor desconhecido") << TCasoImportacao{
+            CLocaisJSON,
+            422,
+            "{\"codigo\":\"COMPRA_NFE_FORNECEDOR_AUSENTE\",\"mensagem\":\"Fornecedor n\\u00e3o cadastrado.\","
+            "\"emitente\":{\"cpf_cnpj\":\"12345678000190\",\"razao_social\":\"Atacad\\u00e3o Paulista Ltda\","
+            "\"nome_cidade\":\"Campinas\",\"sigla_estado\":\"SP\"}}",
+            true,
+            {u"janela: Escolha o XML da nota"_s, u"aviso: Fornecedor não cadastrado.\r\n\r\nCNPJ: "
+                                                 u"12345678000190\r\nRazão social: Atacadão Paulista "
+                                                 u"Ltda\r\nCidade: Campinas/SP"_s},
+            false};
+        QTest::newRow("3 de 5 reconhecidos") << TCasoImportacao{
+            CLocaisJSON,
+            201,
+            "{\"id_entrada\":5000000001,\"chave_acesso\":\"x\",\"itens_da_nota\":5,\"itens_reconhecidos\":3}",
+            true,
+            {u"janela: Escolha o XML da nota"_s, u"informação: A nota tem 5 itens e o Quelvora reconheceu 3. "
+                                                 u"Escolha o produto das linhas restantes "
+                                                 u"antes de finalizar a entrada."_s},
+            true};
+        QTest::newRow("todos reconhecidos") << TCasoImportacao{
+            CLocaisJSON,
+            201,
+            "{\"id_entrada\":5000000001,\"chave_acesso\":\"x\",\"itens_da_nota\":2,\"itens_reconhecidos\":2}",
+            true,
+            {u"janela: Escolha o XML da nota"_s,
+             u"informação: Todos os itens da nota foram reconhecidos. Confira o que chegou e finalize a "
+             u"entrada."_s},
+            true};
+    }
+
+    void importacao()
+    {
+        QFETCH(TCasoImportacao, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(u"nota.xml"_s);
+        QFile xml(arquivo);
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write("<nfeProc/>");
+        xml.close();
+        Abrir(EntradaJSON(), ListaJSON());
+        Servidor().Rotear("GET", "/v1/compras/entradas/opcoes-locais",
+                          TRespostaRoteirizada::Json(200, caso.Locais));
+        Servidor().Rotear("POST", "/v1/compras/entradas/importacoes-xml",
+                          TRespostaRoteirizada::Json(caso.Status, caso.Resposta));
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            if (!caso.EscolheArquivo)
+                return int(QDialog::Rejected);
+            static_cast<QFileDialog *>(ADialogo)->selectFile(arquivo);
+            return int(QDialog::Accepted);
+        });
+        Marcar();
+        QAction *importar = FPagina->FMenuNovo->findChild<QAction *>(u"FItemImportarXML"_s);
+        QVERIFY(importar && importar->isEnabled());
+        QCOMPARE(Conversa(*dialogos, [&] { importar->trigger(); }), caso.Conversa);
+        QCOMPARE(FPagina->EstadoCrud(), caso.Mostrada ? ecVisualizando : ecNavegando);
+        const QList<TRequisicaoGravada> novas = Novas();
+        const bool enviou =
+            std::any_of(novas.cbegin(), novas.cend(),
+                        [](const TRequisicaoGravada &ARequisicao) { return ARequisicao.Metodo == "POST"; });
+        QCOMPARE(enviou, caso.EscolheArquivo);
+        if (caso.Mostrada)
+            QCOMPARE(FPagina->TextoIdentificacao(), u"Entrada de compra nº 88"_s);
+    }
+};
+
+QTEST_MAIN(TTesteCompraEntradaForm)
+#include "tst_compra_entrada_form.moc"
