@@ -36,7 +36,7 @@ constexpr int LimiteObservacao = 250;
 constexpr int AlturaSecaoDocumentos = 340;
 constexpr int AlturaGradeDocumentos = 140;
 constexpr int AlturaSecaoItens = 300;
-constexpr int AlturaSecaoPagamento = 260;
+constexpr int AlturaSecaoPagamento = 300;
 
 const QString CDireitoFinalizar = u"FINALIZAR"_s;
 const QString CDireitoEstornar = u"ESTORNAR"_s;
@@ -326,17 +326,17 @@ void TCompraEntradaForm::CriarSecaoPagamento()
         secao, u"Pagamento"_s, GradeDasColunas(colunas), 1,
         {u"Adicionar parcela"_s, u"Alterar parcela selecionada"_s, u"Remover parcela selecionada"_s}, this);
     TPainelSuperficie *c = secao.Conteudo;
-    // On the ruler: the terms over four columns, the button over two and the box over the last six.
+    // On the ruler: the terms over four columns and the button over three; the box below over all twelve.
     lblPrazos = RotuloEm(c, "lblPrazos", u"Prazos em dias"_s, 24, 8, 251);
     edtPrazos = NomeadoEm(new TCampoTexto(c), "edtPrazos", 24, 32, 251);
     edtPrazos->setPlaceholderText(u"30/60/90"_s);
-    btnGerarParcelas = NomeadoEm(new TBotao(c), "btnGerarParcelas", 298, 32, 113);
+    btnGerarParcelas = NomeadoEm(new TBotao(c), "btnGerarParcelas", 298, 32, 182);
     btnGerarParcelas->setText(u"Gerar parcelas"_s);
     chkSemPagamento = NomeadoEm(new TCampoMarcacao(u"Sem pagamento (bonificação, amostra ou remessa)"_s, c),
-                                "chkSemPagamento", 436, 32, 388);
+                                "chkSemPagamento", 24, 76, 800);
     connect(btnGerarParcelas, &TBotao::clicked, this, [this] { btnGerarParcelasClick(); });
     connect(chkSemPagamento, &QCheckBox::toggled, this, [this] { chkSemPagamentoClick(); });
-    FSecaoPagamento->Grade()->setGeometry(24, 76, 800, AlturaSecaoPagamento - 84);
+    FSecaoPagamento->Grade()->setGeometry(24, 120, 800, AlturaSecaoPagamento - 128);
 
     TDefinicaoGradeFilhos<TCompraDocumentoGravacaoParcela> definicao;
     definicao.Colunas = colunas;

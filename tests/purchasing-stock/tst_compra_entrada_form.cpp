@@ -7,11 +7,13 @@
 #include "framework/session/sessao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/editor_rastreabilidade.h"
 #include "framework/ui/form_base_documento.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
 #include "framework/ui/secao_recolhivel.h"
 #include "framework/ui/selo.h"
+#include "purchasing-stock/compra_entrada_conferencia_form.h"
 #include "purchasing-stock/compra_entrada_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/purchasing-stock/compra_entrada_teste.h"
@@ -504,6 +506,50 @@ private Q_SLOTS:
         QCOMPARE(Escritas(), QStringList{u"POST /v1/compras/entradas/5000000001/estornar {\"versao\":6,"
                                          u"\"motivo\":\"Nota em duplicidade\"}"_s});
         QCOMPARE(Controle<TSelo>(FPagina.get(), "FSeloSituacao")->Texto(), u"Estornada"_s);
+    }
+
+    // "Conferir" in a unit that counts blind: the invoice's quantities are not shown; the screws counted as
+    // they came go with their lots, the drill that did not arrive goes as 0 without its serials, and the
+    // entry answered is shown.
+    void conferir()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON("P", false), ListaJSON(), "G");
+        Servidor().Rotear("POST", "/v1/compras/entradas/5000000001/conferir",
+                          TRespostaRoteirizada::Json(200, EntradaJSON()));
+        AbrirEntrada();
+        QCOMPARE(EstadoBotao(FPagina->btnConferir), u"Conferir +"_s);
+        QString esperado;
+        dialogos->ResponderModal([&esperado](QDialog *ADialogo) {
+            if (!Ativar(ADialogo))
+                return int(QDialog::Rejected);
+            auto *dialogo = static_cast<TfrmCompraConferencia *>(ADialogo);
+            esperado = dialogo->grdItens->horizontalHeaderItem(TfrmCompraConferencia::ccEsperado)->text() +
+                       u"|"_s + dialogo->grdItens->item(0, TfrmCompraConferencia::ccEsperado)->text();
+            for (const auto &[linha, texto] : {std::pair{0, u"3"_s}, std::pair{1, u"0"_s}}) {
+                dialogo->grdItens->setFocus(Qt::TabFocusReason);
+                dialogo->grdItens->setCurrentCell(linha, TfrmCompraConferencia::ccContado);
+                DigitarNoFoco(texto);
+                TeclaNoFoco(Qt::Key_Tab);
+            }
+            QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
+            return ADialogo->result();
+        });
+        Marcar();
+        QCOMPARE(Conversa(*dialogos, [&] { FPagina->btnConferir->click(); }),
+                 (QStringList{
+                     u"janela: Conferência da entrada 88"_s,
+                     u"informação: Conferência registrada. A entrada passou a valer o que foi contado."_s}));
+        QCOMPARE(esperado, u"|"_s);
+        QCOMPARE(Escritas(),
+                 QStringList{
+                     u"POST /v1/compras/entradas/5000000001/conferir {\"versao\":6,\"itens\":[{"_s
+                     u"\"sequencia\":1,\"id_local_estoque\":4,\"quantidade_apresentacao\":\"3.000000\","_s +
+                     QString::fromUtf8(CLotesEntrada) +
+                     u",\"series\":[]},{\"sequencia\":2,\"id_local_estoque\":5,"_s
+                     u"\"quantidade_apresentacao\":\"0.000000\",\"observacao\":\"Caixa amassada\","_s
+                     u"\"lotes\":[],\"series\":[]}]}"_s});
+        QCOMPARE(EstadoBotao(FPagina->btnConferir), u"Conferir de novo +"_s);
     }
 
     // "Importar XML": no active location warns before any file is asked; a supplier the server does not
