@@ -148,6 +148,50 @@ class TTesteCompraEntradaPaginaSimulador final : public QObject
         return 0;
     }
 
+    QTableWidget *Lista() const { return Controle<QTableWidget>(FPagina.get(), "grdResultados"); }
+
+    // F5, then the row of entry AId reached with the arrow keys and opened with a double click.
+    void AbrirDaLista(qint64 AId)
+    {
+        Tecla(Qt::Key_F5);
+        TeclaEm(Lista(), Qt::Key_Home, Qt::ControlModifier);
+        for (int passo = 0; passo <= FPagina->Registros().size(); ++passo) {
+            if (FPagina->RegistroSelecionado() && FPagina->RegistroSelecionado()->Id == AId)
+                break;
+            QTest::keyClick(Lista(), Qt::Key_Down);
+        }
+        QVERIFY(FPagina->RegistroSelecionado() && FPagina->RegistroSelecionado()->Id == AId);
+        QTableWidget *grade = Lista();
+        const QPoint celula = grade->visualItemRect(grade->item(grade->currentRow(), 1)).center();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula);
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+    }
+
+    // The counting dialog answered from the keyboard: ACONTAGENS typed in "Contado" row by row, Confirmar;
+    // what the expected column showed is kept in AEsperado.
+    static std::function<int(QDialog *)> Contagem(const QStringList &AContagens, QStringList *AEsperado)
+    {
+        return [AContagens, AEsperado](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TfrmCompraConferencia *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            for (int linha = 0; linha < dialogo->grdItens->rowCount(); ++linha) {
+                const QTableWidgetItem *esperado =
+                    dialogo->grdItens->item(linha, TfrmCompraConferencia::ccEsperado);
+                AEsperado->append(esperado ? esperado->text() : QString());
+            }
+            for (int linha = 0; linha < AContagens.size(); ++linha) {
+                dialogo->grdItens->setFocus(Qt::TabFocusReason);
+                dialogo->grdItens->setCurrentCell(linha, TfrmCompraConferencia::ccContado);
+                Teclar(AContagens.at(linha));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+            return Resultado(dialogo);
+        };
+    }
+
     qint64 IdMostrado() const { return FPagina->RegistroAtual() ? FPagina->RegistroAtual()->Id : 0; }
 
 private Q_SLOTS:
@@ -235,22 +279,12 @@ private Q_SLOTS:
 
         // b) the count: the sugar one kilo short, the soap not there.
         QVERIFY(FPagina->btnConferir->isVisible() && FPagina->btnConferir->isEnabled());
-        dialogos->ResponderModal([](QDialog *ADialogo) {
-            auto *dialogo = qobject_cast<TfrmCompraConferencia *>(ADialogo);
-            if (!dialogo || !Ativar(dialogo))
-                return int(QDialog::Rejected);
-            const QStringList contagens{u"24"_s, u"0"_s};
-            for (int linha = 0; linha < contagens.size(); ++linha) {
-                dialogo->grdItens->setFocus(Qt::TabFocusReason);
-                dialogo->grdItens->setCurrentCell(linha, TfrmCompraConferencia::ccContado);
-                Teclar(contagens.at(linha));
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            }
-            TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
-            return Resultado(dialogo);
-        });
+        QStringList esperado;
+        dialogos->ResponderModal(Contagem({u"24"_s, u"0"_s}, &esperado));
         TeclaEm(FPagina->btnConferir, Qt::Key_Space);
         Reativar();
+        QCOMPARE(esperado.size(), 2);
+        QVERIFY(!esperado.first().isEmpty());
         QCOMPARE(FPagina->btnConferir->text(), u"Conferir de novo"_s);
         Tecla(Qt::Key_F4);
         QCOMPARE(FPagina->EstadoCrud(), ecEditando);
@@ -292,6 +326,34 @@ private Q_SLOTS:
         guardada = API().Obter(id);
         QCOMPARE(guardada.Situacao, u"E"_s);
         QCOMPARE(guardada.MotivoEstorno, u"Nota em duplicidade"_s);
+    }
+    // In a blind unit the demo's pending entry (3 kg of sugar) is counted without seeing what the invoice
+    // expects: 2 counted, and an edit saved keeps the count.
+    void contagemCega()
+    {
+        ModoDaUnidade(u"G"_s);
+        qint64 pendente = 0;
+        for (const TCompraEntradaItemListagem &linha : API().Listar(1, 50, QString(), u"P"_s, 0).Entradas)
+            if (linha.NumeroDocumento == u"4530"_s)
+                pendente = linha.Id;
+        QVERIFY(pendente > 0);
+        Abrir();
+        QCOMPARE(FPagina->ModoEntrada().ModoEntrada, u"G"_s);
+        AbrirDaLista(pendente);
+        TDialogosRoteirizadosInstalados dialogos;
+        QStringList esperado;
+        dialogos->ResponderModal(Contagem({u"2"_s}, &esperado));
+        TeclaEm(FPagina->btnConferir, Qt::Key_Space);
+        Reativar();
+        QCOMPARE(esperado, QStringList{QString()});
+        QCOMPARE(Recebidos(API().Obter(pendente)), QStringList{u"Açúcar cristal a granel | 2"_s});
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const TCompraEntrada guardada = API().Obter(pendente);
+        QCOMPARE(Recebidos(guardada), QStringList{u"Açúcar cristal a granel | 2"_s});
+        QVERIFY(guardada.IdUsuarioConferencia > 0);
     }
 };
 
