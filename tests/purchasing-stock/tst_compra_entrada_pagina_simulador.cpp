@@ -3,6 +3,7 @@
 // count kept through an edit, the entry finished through its divergences and reversed. Each step is read
 // back from what the server keeps.
 #include "catalog/configuracao_compra_acesso_remoto.h"
+#include "framework/base/formato_regional.h"
 #include "framework/domain/plataforma.h"
 #include "framework/http/http.h"
 #include "framework/session/sessao.h"
@@ -49,6 +50,19 @@ void Teclar(const QString &ATexto)
 {
     for (const QChar caractere : ATexto)
         QTest::keyClicks(QApplication::focusWidget(), QString(caractere));
+}
+
+// The field's text typed over: the focus, everything selected, the new text.
+void Redigitar(QWidget *ACampo, const QString &ATexto)
+{
+    TeclaEm(ACampo, Qt::Key_A, Qt::ControlModifier);
+    Teclar(ATexto);
+}
+
+// A number as the user's format writes it, given with a comma.
+QString Num(const QString &ATexto)
+{
+    return QString(ATexto).replace(u',', FormatSettings().DecimalSeparator);
 }
 
 bool Ativar(QDialog *ADialogo)
@@ -354,6 +368,92 @@ private Q_SLOTS:
         const TCompraEntrada guardada = API().Obter(pendente);
         QCOMPARE(Recebidos(guardada), QStringList{u"Açúcar cristal a granel | 2"_s});
         QVERIFY(guardada.IdUsuarioConferencia > 0);
+    }
+    // An entry typed by hand: the supplier, an NF-e with its key and one line, paid in 30 and 60 days, and
+    // an internal document of one line without payment. The server keeps both documents as typed.
+    void duasNotasDigitadas()
+    {
+        int fornecedor = 0;
+        for (const TCompraEntradaItemListagem &linha : API().Listar(1, 50, QString(), QString(), 0).Entradas)
+            if (linha.NumeroDocumento == u"4530"_s)
+                fornecedor = linha.IdFornecedor;
+        const int sabonete = IdProduto(u"Sabonete neutro 90 g"_s);
+        const int acucar = IdProduto(u"Açúcar cristal a granel"_s);
+        QVERIFY(fornecedor > 0 && sabonete > 0 && acucar > 0);
+        Abrir();
+        TDialogosRoteirizadosInstalados dialogos;
+        Tecla(Qt::Key_F2);
+        QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
+        FPagina->fraFornecedor->CampoCodigo()->setFocus(Qt::TabFocusReason);
+        Teclar(QString::number(fornecedor));
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, fornecedor);
+        QCOMPARE(FPagina->Documentos().size(), 1);
+        QCOMPARE(FPagina->cmbTipoDocumento->currentText(), u"NFE"_s);
+        const QString chave = u"35261211222333000181550010000070011000070010"_s;
+        Redigitar(FPagina->edtSerieDocumento, u"1"_s);
+        Redigitar(FPagina->edtNumeroDocumento, u"7001"_s);
+        Redigitar(FPagina->edtChaveAcesso, chave);
+
+        const auto linhaNoDialogo = [](int AProduto, const QString &AQuantidade, const QString &APreco) {
+            return [=](QDialog *ADialogo) {
+                auto *dialogo = qobject_cast<TfrmCompraEntradaItem *>(ADialogo);
+                if (!dialogo || !Ativar(dialogo))
+                    return int(QDialog::Rejected);
+                dialogo->fraProduto->CampoCodigo()->setFocus(Qt::TabFocusReason);
+                Teclar(QString::number(AProduto));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                Redigitar(dialogo->edtQuantidade, AQuantidade);
+                Redigitar(dialogo->edtPrecoUnitario, APreco);
+                TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+                return Resultado(dialogo);
+            };
+        };
+        dialogos->ResponderModal(linhaNoDialogo(sabonete, u"10"_s, Num(u"2,50"_s)));
+        TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
+        Reativar();
+        QCOMPARE(FPagina->Linhas().size(), 1);
+        Redigitar(FPagina->edtPrazos, u"30/60"_s);
+        TeclaEm(FPagina->btnGerarParcelas, Qt::Key_Return);
+        QCOMPARE(FPagina->Parcelas().size(), 2);
+
+        TeclaEm(FPagina->btnAdicionarDocumento, Qt::Key_Return);
+        QCOMPARE(FPagina->Documentos().size(), 2);
+        QCOMPARE(FPagina->IndiceDocumento(), 1);
+        QCOMPARE(FPagina->cmbTipoDocumento->currentText(), u"INTERNO"_s);
+        Redigitar(FPagina->edtNumeroDocumento, u"INT-1"_s);
+        dialogos->ResponderModal(linhaNoDialogo(acucar, u"5"_s, Num(u"3"_s)));
+        TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
+        Reativar();
+        if (!FPagina->chkSemPagamento->isChecked())
+            TeclaEm(FPagina->chkSemPagamento, Qt::Key_Space);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Textos(*dialogos), QStringList());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+
+        const TCompraEntrada guardada = API().Obter(IdMostrado());
+        QCOMPARE(guardada.IdFornecedor, fornecedor);
+        QCOMPARE(guardada.Documentos.size(), 2);
+        const TCompraDocumento &nfe = guardada.Documentos.at(0);
+        const TCompraDocumento &interno = guardada.Documentos.at(1);
+        QCOMPARE(nfe.TipoDocumento + u' ' + nfe.SerieDocumento + u' ' + nfe.NumeroDocumento + u' ' +
+                     nfe.ChaveAcesso,
+                 u"NFE 1 7001 "_s + chave);
+        QCOMPARE(nfe.ValorTotal.ParaTextoInvariante(), u"25"_s);
+        QStringList parcelas;
+        for (const TCompraDocumentoParcela &parcela : nfe.Parcelas)
+            parcelas.append(parcela.Vencimento.toString(u"dd/MM/yyyy"_s) + u" | "_s +
+                            parcela.ValorParcela.ParaTextoInvariante());
+        const QDate emissao = nfe.EmitidoEmUtc.toLocalTime().date();
+        QCOMPARE(parcelas, (QStringList{emissao.addDays(30).toString(u"dd/MM/yyyy"_s) + u" | 12.5"_s,
+                                        emissao.addDays(60).toString(u"dd/MM/yyyy"_s) + u" | 12.5"_s}));
+        QCOMPARE(interno.TipoDocumento + u' ' + interno.NumeroDocumento + u' ' + interno.ChaveAcesso,
+                 u"INTERNO INT-1 "_s);
+        QCOMPARE(interno.Itens.size(), 1);
+        QCOMPARE(interno.ValorTotal.ParaTextoInvariante(), u"15"_s);
+        QVERIFY(interno.Parcelas.isEmpty());
+        QCOMPARE(Recebidos(guardada),
+                 (QStringList{u"Sabonete neutro 90 g | 10"_s, u"Açúcar cristal a granel | 5"_s}));
     }
 };
 
