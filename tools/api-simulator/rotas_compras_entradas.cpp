@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -1567,12 +1568,13 @@ TJSON LinhaAcucarDemonstracao(const TItemPedidoCompraReferenciaSimulado &AItem,
                                                   {"quantidade_base", D(ABase, 6)}}})}};
 }
 
-// The access key of a demo invoice numbered ANumero (four digits) of the demo NF-e's issuer: an NF-e without
-// its key could not be saved again from the client.
-std::string ChaveDemonstracao(const std::string &ANumero)
+// The access key of a demo invoice numbered ANumero of the demo NF-e's issuer: an NF-e without its key could
+// not be saved again from the client.
+std::string ChaveDemonstracao(int ANumero)
 {
-    return "3526121122233300018155001" + std::string(5, '0') + ANumero + "1" + std::string(4, '0') + ANumero +
-           "0";
+    char chave[48];
+    std::snprintf(chave, sizeof chave, "3526121122233300018155001%09d1%08d0", ANumero, ANumero);
+    return chave;
 }
 
 void CarregarDemonstracao(TEstadoSimulador &AEstado)
@@ -1625,7 +1627,7 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
                                  {"modelo_documento", "55"},
                                  {"serie_documento", "1"},
                                  {"numero_documento", semente.Numero},
-                                 {"chave_acesso", ChaveDemonstracao(semente.Numero)},
+                                 {"chave_acesso", ChaveDemonstracao(std::stoi(semente.Numero))},
                                  {"emitido_em_utc", TextoInstanteUtcSimulador(em - std::chrono::hours(20))},
                                  {"valor_frete", "0.00"},
                                  {"valor_seguro", "0.00"},
@@ -1692,7 +1694,7 @@ std::int64_t GerarEntradaSimulada(TEstadoSimulador &AEstado, int ADocumentos, in
                   {"modelo_documento", "55"},
                   {"serie_documento", "1"},
                   {"numero_documento", std::to_string(90000 + documento)},
-                  {"chave_acesso", nullptr},
+                  {"chave_acesso", ChaveDemonstracao(90000 + documento)},
                   {"emitido_em_utc", TextoInstanteUtcSimulador(InstanteDemonstracaoSimulador())},
                   {"valor_frete", "0.00"},
                   {"valor_seguro", "0.00"},
