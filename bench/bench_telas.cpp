@@ -43,6 +43,9 @@
 #include "framework/ui/form_base_crud.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
+#include "purchasing-stock/compra_entrada_acesso_remoto.h"
+#include "purchasing-stock/compra_entrada_edicao.h"
+#include "purchasing-stock/compra_entrada_form.h"
 #include "purchasing-stock/documento_estoque_form.h"
 #include "purchasing-stock/documento_estoque_item_form.h"
 #include "purchasing-stock/paginas_estoque.h"
@@ -54,6 +57,7 @@
 #include "shell/janela_principal_form.h"
 #include "shell/login_form.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
+#include "tools/api-simulator/rotas_compras_entradas.h"
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_vendas.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -64,6 +68,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -556,24 +561,30 @@ private:
 
 const QString GChaveEstoqueInicial = QStringLiteral("estoques-iniciais");
 
-// The initial-stock page open in the shown main window, on its list.
-TDocumentoEstoqueForm *PaginaEstoqueInicialNaLista()
+// The page of menu key AChave open in the shown main window, on its list.
+template<typename TPagina>
+TPagina *PaginaNaLista(const QString &AChave)
 {
     TJanelaPrincipalForm *janela = JanelaMostrada();
-    QWidget *pagina = janela->Workspace()->ConteudoPagina(GChaveEstoqueInicial);
+    QWidget *pagina = janela->Workspace()->ConteudoPagina(AChave);
     if (!pagina) {
-        janela->AbrirPaginaDoMenu(GChaveEstoqueInicial);
-        pagina = janela->Workspace()->ConteudoPagina(GChaveEstoqueInicial);
+        janela->AbrirPaginaDoMenu(AChave);
+        pagina = janela->Workspace()->ConteudoPagina(AChave);
         QCoreApplication::processEvents();
     }
-    auto *documento = qobject_cast<TDocumentoEstoqueForm *>(pagina);
+    auto *documento = qobject_cast<TPagina *>(pagina);
     if (!documento)
-        throw EMedidaFalhou("the initial stock page did not open");
+        throw EMedidaFalhou("the page " + AChave.toStdString() + " did not open");
     if (documento->EstadoCrud() != ecNavegando) {
         documento->btnVoltarClick();
         QCoreApplication::processEvents();
     }
     return documento;
+}
+
+TDocumentoEstoqueForm *PaginaEstoqueInicialNaLista()
+{
+    return PaginaNaLista<TDocumentoEstoqueForm>(GChaveEstoqueInicial);
 }
 
 // A document page's current list row opened as Enter opens it, to its lines grid AItens painted with
@@ -1229,6 +1240,313 @@ void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimu
          }});
 }
 
+// --- Goods receipts: an entry of two NF-e documents of 250 lines each, generated in the simulator.
+
+const QString GChaveEntrada = QStringLiteral("compras-entradas");
+constexpr int GLinhasDocumentoEntrada = 250;
+
+// The generated entry found in the list by its first document's number (no other entry has it).
+void PesquisarEntradaGerada(TCompraEntradaForm *APagina, std::int64_t AId)
+{
+    if (QLineEdit *pesquisa = APagina->findChild<QLineEdit *>(QStringLiteral("edtPesquisa")))
+        pesquisa->setText(QStringLiteral("90001"));
+    APagina->btnPesquisarClick();
+    QCoreApplication::processEvents();
+    if (APagina->Registros().isEmpty() || APagina->Registros().first().Id != AId)
+        throw EMedidaFalhou("the generated entry is not the list's first row");
+}
+
+// The list's current row (the generated entry) opened, to the card painted with the first document's lines
+// filled: the entry's request and reading, the documents, the locations, the card and the lines grid. The
+// lines grid lies below the fold of the page at 1366 x 768, so the paint waited for is the documents grid's.
+// Back to the list after.
+double EntradaAteLinhasPintadas()
+{
+    auto *pagina = PaginaNaLista<TCompraEntradaForm>(GChaveEntrada);
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        TEsperaPintura pintura(pagina->grdSecaoDocumento->viewport());
+        pagina->grdResultadosDblClick();
+        if (!pintura.Esperar())
+            throw EMedidaFalhou("the documents grid was not painted");
+    }
+    const double tempo = MilissegundosDesde(relogio);
+    if (pagina->FSecaoItens->Grade()->rowCount() != GLinhasDocumentoEntrada)
+        throw EMedidaFalhou("the entry shows " + std::to_string(pagina->FSecaoItens->Grade()->rowCount()) +
+                            " lines");
+    pagina->btnVoltarClick();
+    QCoreApplication::processEvents();
+    return tempo;
+}
+
+// The plain program reading the entry: the first document's lines with the lines grid's texts, each line's
+// received side looked up in the entry's received lines by the sequence its link names.
+void PreencherLinhasEntrada(QTableWidget &AGrade, const QByteArray &ACorpo)
+{
+    const QJsonObject entrada = QJsonDocument::fromJson(ACorpo).object();
+    QHash<int, QJsonObject> recebidos;
+    for (const QJsonValue &valor : entrada.value(QStringLiteral("itens")).toArray())
+        recebidos.insert(valor[QStringLiteral("sequencia")].toInt(), valor.toObject());
+    const QJsonArray documentos = entrada.value(QStringLiteral("documentos")).toArray();
+    const QJsonArray linhas =
+        documentos.isEmpty() ? QJsonArray() : documentos.first()[QStringLiteral("itens")].toArray();
+    AGrade.setRowCount(0);
+    AGrade.setRowCount(int(linhas.size()));
+    const TFormatSettings &formato = FormatSettings();
+    const auto texto = [](const QJsonObject &AItem, const char *ANome) {
+        return AItem.value(QLatin1String(ANome)).toString();
+    };
+    const auto numero = [&texto](const QJsonObject &AItem, const char *ANome) {
+        return TNumeroDecimal::DeTextoInvariante(texto(AItem, ANome));
+    };
+    int linha = 0;
+    for (const QJsonValue &valor : linhas) {
+        const QJsonObject item = valor.toObject();
+        const QJsonArray vinculos = item.value(QStringLiteral("vinculos")).toArray();
+        const QJsonObject recebido =
+            vinculos.isEmpty()
+                ? QJsonObject()
+                : recebidos.value(vinculos.first()[QStringLiteral("sequencia_item_entrada")].toInt());
+        const int pedido = recebido.value(QStringLiteral("numero_pedido")).toInt();
+        const QStringList textos{
+            item.value(QStringLiteral("id_produto_apresentacao")).isNull()
+                ? QStringLiteral("(sem produto) ") + texto(item, "descricao_fornecedor")
+                : texto(item, "descricao_produto"),
+            texto(item, "descricao_apresentacao"),
+            TextoExibicao(numero(recebido, "quantidade_apresentacao"),
+                          item.value(QStringLiteral("casas_decimais_quantidade")).toInt(), formato) +
+                QStringLiteral(" ") + texto(item, "sigla_unidade_medida"),
+            TextoExibicao(numero(item, "preco_unitario"), 4, formato),
+            TextoExibicao(numero(item, "valor_produto"), 2, formato, meComMilhares),
+            texto(recebido, "codigo_local_estoque"),
+            pedido > 0 ? QString::number(pedido) : QString(),
+            texto(item, "cfop")};
+        for (int coluna = 0; coluna < textos.size(); ++coluna)
+            AGrade.setItem(linha, coluna, new QTableWidgetItem(textos.at(coluna)));
+        ++linha;
+    }
+}
+
+// A key pressed and released on AAlvo as the keyboard sends it.
+void TeclaEnviada(QWidget *AAlvo, int ATecla, const QString &ATexto)
+{
+    QKeyEvent pressionada(QEvent::KeyPress, ATecla, Qt::NoModifier, ATexto);
+    QApplication::sendEvent(AAlvo, &pressionada);
+    QKeyEvent solta(QEvent::KeyRelease, ATecla, Qt::NoModifier, ATexto);
+    QApplication::sendEvent(AAlvo, &solta);
+}
+
+// A goods receipt page of its own, the size of the main window's work area, shown, with the generated entry
+// open in edit: the freight keystroke and the save body are timed on it.
+class TEntradaEmEdicao final
+{
+public:
+    explicit TEntradaEmEdicao(std::int64_t AId)
+    {
+        TSessaoGerenciador *sessao = SessaoGerenciador();
+        TJanelaPrincipalPagina pagina;
+        TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(GChaveEntrada, nullptr, sessao->ClienteHTTP(),
+                                                          SessaoContextoAutenticado(), sessao->Permissoes(),
+                                                          sessao->UsuarioEAdministradorSistema(), pagina);
+        FPagina.reset(qobject_cast<TCompraEntradaForm *>(pagina.Formulario));
+        if (!FPagina)
+            throw EMedidaFalhou("the goods receipt page was not created");
+        FPagina->resize(1180, 700);
+        {
+            TEsperaPintura pintura(FPagina.get());
+            FPagina->show();
+            pintura.Esperar();
+        }
+        PesquisarEntradaGerada(FPagina.get(), AId);
+        FPagina->grdResultadosDblClick();
+        QCoreApplication::processEvents();
+        FPagina->btnEditarClick();
+        QCoreApplication::processEvents();
+        if (FPagina->EstadoCrud() != ecEditando || FPagina->Documentos().size() != 2 ||
+            FPagina->Linhas().size() != GLinhasDocumentoEntrada)
+            throw EMedidaFalhou("the generated entry did not enter edit");
+        FPagina->edtFrete->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    ~TEntradaEmEdicao()
+    {
+        if (!FPagina)
+            return;
+        const TComDialogos dialogos(FDialogos);
+        FPagina->btnCancelarClick();
+        QCoreApplication::processEvents();
+        FPagina->btnVoltarClick();
+        QCoreApplication::processEvents();
+    }
+    TEntradaEmEdicao(const TEntradaEmEdicao &) = delete;
+    TEntradaEmEdicao &operator=(const TEntradaEmEdicao &) = delete;
+
+    // A digit typed at the end of "Frete", or taken back with Backspace, to the documents grid repainted
+    // with the new total: milliseconds.
+    double TeclaNoFrete()
+    {
+        FDigitar = !FDigitar;
+        const QString antes = FPagina->lblTotalEntrada->text();
+        QElapsedTimer relogio;
+        bool pintada = false;
+        double tempo = 0;
+        {
+            TEsperaPintura pintura(FPagina->grdSecaoDocumento->viewport());
+            relogio.start();
+            if (FDigitar)
+                TeclaEnviada(FPagina->edtFrete, Qt::Key_1, QStringLiteral("1"));
+            else
+                TeclaEnviada(FPagina->edtFrete, Qt::Key_Backspace, QString());
+            pintada = pintura.Esperar();
+            tempo = MilissegundosDesde(relogio);
+        }
+        if (FPagina->lblTotalEntrada->text() == antes)
+            throw EMedidaFalhou("the entry's total did not follow the freight");
+        if (!pintada)
+            throw EMedidaFalhou("the documents grid was not repainted");
+        return tempo;
+    }
+
+    // The save body of the entry on screen: the other documents checked, the body built and written as
+    // sent: milliseconds.
+    double CorpoGravacao()
+    {
+        const TCompraEntrada &entrada = *FPagina->RegistroAtual();
+        QElapsedTimer relogio;
+        relogio.start();
+        const TFalhaDocumentoEntrada falha = VerificarOutrosDocumentosEntrada(
+            FPagina->Documentos(), FPagina->IndiceDocumento(), FormatSettings());
+        const QString corpo = TCompraEntradaAcessoRemoto::DadosJSON(
+            GravacaoEntrada(entrada.IdFornecedor, entrada.RecebidoEmUtc, entrada.Observacao, entrada.Versao,
+                            FPagina->Documentos()));
+        const double tempo = MilissegundosDesde(relogio);
+        if (falha.IndiceDocumento >= 0 || corpo.size() < 1000)
+            throw EMedidaFalhou("the save body was not built");
+        return tempo;
+    }
+
+private:
+    // The question on cancelling the edit answered Yes.
+    TDialogosBancada FDialogos{[](QDialog *) -> TBotao * { return nullptr; }};
+    std::unique_ptr<TCompraEntradaForm> FPagina;
+    bool FDigitar = false;
+};
+
+// The plain keystroke: a line edit whose change writes a label and one cell of a two-row grid, to the grid
+// repainted.
+class TReferenciaTecla final
+{
+public:
+    TReferenciaTecla()
+    {
+        FJanela.resize(600, 200);
+        FCampo = new QLineEdit(&FJanela);
+        FRotulo = new QLabel(&FJanela);
+        FGrade = new QTableWidget(2, 3, &FJanela);
+        FCampo->setGeometry(10, 10, 180, 24);
+        FRotulo->setGeometry(200, 10, 380, 24);
+        FGrade->setGeometry(10, 44, 580, 140);
+        QObject::connect(FCampo, &QLineEdit::textChanged, FCampo, [this](const QString &ATexto) {
+            FRotulo->setText(QStringLiteral("Total da entrada: ") + ATexto);
+            FGrade->setItem(0, 2, new QTableWidgetItem(ATexto));
+        });
+        TEsperaPintura inicial(FGrade->viewport());
+        FJanela.show();
+        inicial.Esperar();
+        FCampo->setFocus();
+    }
+
+    double Tecla()
+    {
+        FDigitar = !FDigitar;
+        QElapsedTimer relogio;
+        TEsperaPintura pintura(FGrade->viewport());
+        relogio.start();
+        if (FDigitar)
+            TeclaEnviada(FCampo, Qt::Key_1, QStringLiteral("1"));
+        else
+            TeclaEnviada(FCampo, Qt::Key_Backspace, QString());
+        if (!pintura.Esperar())
+            throw EMedidaFalhou("the plain grid was not repainted");
+        return MilissegundosDesde(relogio);
+    }
+
+private:
+    QWidget FJanela;
+    QLineEdit *FCampo = nullptr;
+    QLabel *FRotulo = nullptr;
+    QTableWidget *FGrade = nullptr;
+    bool FDigitar = false;
+};
+
+void AcrescentarParesEntrada(std::vector<TParMedido> &APares, TSimuladorAPI &ASimulador)
+{
+    // The entry, made once by whichever of the rows runs first.
+    auto id = std::make_shared<std::int64_t>(0);
+    const auto GerarEntrada = [&ASimulador, id] {
+        if (*id == 0)
+            *id = ASimulador.ComEstado([](TEstadoSimulador &AEstado) {
+                return GerarEntradaSimulada(AEstado, 2, GLinhasDocumentoEntrada);
+            });
+    };
+    auto documento = std::make_shared<std::unique_ptr<TReferenciaLista>>();
+    auto endereco = std::make_shared<std::string>();
+    APares.push_back({QStringLiteral("entrada de 2 × 250 linhas aberta da lista / programa simples"), "ms",
+                      [] { return EntradaAteLinhasPintadas(); },
+                      [documento, endereco] {
+                          const double tempo = (*documento)->Listar(*endereco);
+                          if ((*documento)->Grade().rowCount() != GLinhasDocumentoEntrada)
+                              throw EMedidaFalhou("the plain grid shows another number of lines");
+                          return tempo;
+                      },
+                      [&ASimulador, GerarEntrada, id, documento, endereco] {
+                          GerarEntrada();
+                          auto *pagina = PaginaNaLista<TCompraEntradaForm>(GChaveEntrada);
+                          PesquisarEntradaGerada(pagina, *id);
+                          EntradaAteLinhasPintadas();
+                          *documento = std::make_unique<TReferenciaLista>(pagina->FSecaoItens->Grade(),
+                                                                          PreencherLinhasEntrada);
+                          (*documento)->DefinirCabecalhos(CabecalhosDaSessao());
+                          *endereco = ASimulador.Origem() + "/v1/compras/entradas/" + std::to_string(*id);
+                      }});
+
+    // In edit: one key in "Frete", and the save body, each against its plain counterpart.
+    auto emEdicao = std::make_shared<std::unique_ptr<TEntradaEmEdicao>>();
+    auto tecla = std::make_shared<std::unique_ptr<TReferenciaTecla>>();
+    APares.push_back({QStringLiteral("entrada de 2 × 250 linhas: tecla no Frete até os documentos pintados / "
+                                     "campo simples"),
+                      "ms", [emEdicao] { return (*emEdicao)->TeclaNoFrete(); },
+                      [tecla] { return (*tecla)->Tecla(); },
+                      [GerarEntrada, id, emEdicao, tecla] {
+                          GerarEntrada();
+                          *emEdicao = std::make_unique<TEntradaEmEdicao>(*id);
+                          *tecla = std::make_unique<TReferenciaTecla>();
+                      }});
+    auto resposta = std::make_shared<QByteArray>();
+    APares.push_back(
+        {QStringLiteral("entrada de 2 × 250 linhas: corpo da gravação / QJsonDocument da resposta"), "ms",
+         [emEdicao] { return (*emEdicao)->CorpoGravacao(); },
+         [resposta] {
+             QElapsedTimer relogio;
+             relogio.start();
+             const QByteArray corpo = QJsonDocument::fromJson(*resposta).toJson(QJsonDocument::Compact);
+             const double tempo = MilissegundosDesde(relogio);
+             if (corpo.size() < 1000)
+                 throw EMedidaFalhou("the plain body was not written");
+             return tempo;
+         },
+         [&ASimulador, GerarEntrada, id, emEdicao, resposta] {
+             GerarEntrada();
+             if (!*emEdicao)
+                 *emEdicao = std::make_unique<TEntradaEmEdicao>(*id);
+             CURL *curl = curl_easy_init();
+             *resposta = ObterComCurl(curl, CabecalhosDaSessao(),
+                                      ASimulador.Origem() + "/v1/compras/entradas/" + std::to_string(*id));
+             curl_easy_cleanup(curl);
+         }});
+}
+
 // AReferencia holds the plain list program once the page has shown its columns.
 std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
                                       std::unique_ptr<TReferenciaLista> &AReferencia)
@@ -1397,6 +1715,7 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
                      [atributos] { return VariacoesMatrizCincoAtributos(*atributos); },
                      [] { return TabelaSimplesMesmasCelulas(); }});
     AcrescentarParesVenda(pares, ASimulador, 500);
+    AcrescentarParesEntrada(pares, ASimulador);
     return pares;
 }
 
@@ -1500,6 +1819,7 @@ int main(int argc, char **argv)
         Janela->Workspace()->FecharPagina(GChaveMarcas);
         Janela->Workspace()->FecharPagina(GChaveEstoqueInicial);
         Janela->Workspace()->FecharPagina(GChaveVenda);
+        Janela->Workspace()->FecharPagina(GChaveEntrada);
     }
 
     benchmark::Initialize(&quantidade, argumentos.data());

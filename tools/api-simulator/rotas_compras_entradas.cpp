@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -1534,6 +1535,48 @@ void RegistrarRotas(TRotasSimulador &ARotas)
 
 // --- Demo data: a pending, a finished and a reversed entry of the demo's supplier, made by the administrator
 // in the days before the demo's day; the finished one received part of the open order that awaits goods.
+// A line of the demo's bulk sugar invoice: AQuantidade as the invoice writes it, linked to received line
+// ASequenciaEntrada with its base quantity ABase (6 places).
+TJSON LinhaAcucarDemonstracao(const TItemPedidoCompraReferenciaSimulado &AItem,
+                              const std::string &AQuantidade, int ASequenciaEntrada, std::int64_t ABase)
+{
+    return TJSON{{"id_produto_apresentacao", AItem.IdApresentacao},
+                 {"codigo_fornecedor", "ATP-ACUCAR"},
+                 {"descricao_fornecedor", "ACUCAR CRISTAL GRANEL KG"},
+                 {"gtin", ""},
+                 {"unidade_fornecedor", "UN"},
+                 {"quantidade_documento", AQuantidade},
+                 {"preco_unitario", D(AItem.Preco, 4)},
+                 {"valor_desconto", "0.00"},
+                 {"valor_frete", "0.00"},
+                 {"valor_seguro", "0.00"},
+                 {"valor_outras_despesas", "0.00"},
+                 {"cfop", "1102"},
+                 {"ncm", "17019900"},
+                 {"cest", ""},
+                 {"origem_mercadoria", "0"},
+                 {"bonificacao", false},
+                 {"observacao", ""},
+                 {"tributos", TJSON::array({TJSON{{"tipo_tributo", "ICMS"},
+                                                  {"codigo_situacao", "00"},
+                                                  {"base_calculo", "0.00"},
+                                                  {"aliquota", "18.000000"},
+                                                  {"valor_tributo", "0.00"},
+                                                  {"valor_credito", "0.00"}}})},
+                 {"lotes", TJSON::array()},
+                 {"vinculos", TJSON::array({TJSON{{"sequencia_item_entrada", ASequenciaEntrada},
+                                                  {"quantidade_base", D(ABase, 6)}}})}};
+}
+
+// The access key of a demo invoice numbered ANumero of the demo NF-e's issuer: an NF-e without its key could
+// not be saved again from the client.
+std::string ChaveDemonstracao(int ANumero)
+{
+    char chave[48];
+    std::snprintf(chave, sizeof chave, "3526121122233300018155001%09d1%08d0", ANumero, ANumero);
+    return chave;
+}
+
 void CarregarDemonstracao(TEstadoSimulador &AEstado)
 {
     const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
@@ -1565,35 +1608,8 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
         const TInstanteSimulador em = InstanteDemonstracaoSimulador() - std::chrono::days(semente.DiasAntes);
         const std::string situacao = semente.Situacao;
         const std::string quantidade = semente.Quantidade;
-        const TJSON linha{
-            {"id_produto_apresentacao", aguardando->IdApresentacao},
-            {"codigo_fornecedor", "ATP-ACUCAR"},
-            {"descricao_fornecedor", "ACUCAR CRISTAL GRANEL KG"},
-            {"gtin", ""},
-            {"unidade_fornecedor", "UN"},
-            {"quantidade_documento", quantidade},
-            {"preco_unitario", D(aguardando->Preco, 4)},
-            {"valor_desconto", "0.00"},
-            {"valor_frete", "0.00"},
-            {"valor_seguro", "0.00"},
-            {"valor_outras_despesas", "0.00"},
-            {"cfop", "1102"},
-            {"ncm", "17019900"},
-            {"cest", ""},
-            {"origem_mercadoria", "0"},
-            {"bonificacao", false},
-            {"observacao", ""},
-            {"tributos", TJSON::array({TJSON{{"tipo_tributo", "ICMS"},
-                                             {"codigo_situacao", "00"},
-                                             {"base_calculo", "0.00"},
-                                             {"aliquota", "18.000000"},
-                                             {"valor_tributo", "0.00"},
-                                             {"valor_credito", "0.00"}}})},
-            {"lotes", TJSON::array()},
-            {"vinculos", TJSON::array({TJSON{
-                             {"sequencia_item_entrada", 1},
-                             {"quantidade_base",
-                              D(Base(std::stoll(quantidade) * PotenciaDez(6), aguardando->Fator), 6)}}})}};
+        const TJSON linha = LinhaAcucarDemonstracao(
+            *aguardando, quantidade, 1, Base(std::stoll(quantidade) * PotenciaDez(6), aguardando->Fator));
         const TJSON corpo{
             {"id_fornecedor", aguardando->IdFornecedor},
             {"recebido_em_utc", TextoInstanteUtcSimulador(em)},
@@ -1611,7 +1627,7 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
                                  {"modelo_documento", "55"},
                                  {"serie_documento", "1"},
                                  {"numero_documento", semente.Numero},
-                                 {"chave_acesso", nullptr},
+                                 {"chave_acesso", ChaveDemonstracao(std::stoi(semente.Numero))},
                                  {"emitido_em_utc", TextoInstanteUtcSimulador(em - std::chrono::hours(20))},
                                  {"valor_frete", "0.00"},
                                  {"valor_seguro", "0.00"},
@@ -1641,4 +1657,60 @@ void RegistrarRotasComprasEntradas(TRotasSimulador &ARotas)
 {
     CarregarDemonstracao(ARotas.Estado());
     RegistrarRotas(ARotas);
+}
+
+std::int64_t GerarEntradaSimulada(TEstadoSimulador &AEstado, int ADocumentos, int ALinhas)
+{
+    const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
+    const TUnidadeSimulada &unidade = empresa.Unidades.at(0);
+    const std::vector<TItemPedidoCompraReferenciaSimulado> pedidos =
+        ItensPedidosCompraSimulados(AEstado, empresa.Id, unidade.Id);
+    const std::vector<TLocalEstoqueReferenciaSimulado> locais =
+        LocaisEstoqueSimulados(AEstado, empresa.Id, unidade.Id);
+    const auto principal = std::find_if(locais.begin(), locais.end(),
+                                        [](const TLocalEstoqueReferenciaSimulado &A) { return A.Principal; });
+    if (pedidos.empty() || principal == locais.end())
+        throw std::runtime_error("Dados de demonstração de entradas incompletos.");
+    const TItemPedidoCompraReferenciaSimulado &acucar = pedidos.front();
+    TJSON itens = TJSON::array();
+    TJSON documentos = TJSON::array();
+    for (int documento = 1; documento <= ADocumentos; ++documento) {
+        TJSON linhas = TJSON::array();
+        for (int linha = 1; linha <= ALinhas; ++linha) {
+            const std::string quantidade = std::to_string(linha);
+            itens.push_back(TJSON{{"id_compra_pedido_item", nullptr},
+                                  {"id_local_estoque", principal->Id},
+                                  {"id_produto_apresentacao", acucar.IdApresentacao},
+                                  {"quantidade_apresentacao", quantidade},
+                                  {"observacao", ""},
+                                  {"lotes", TJSON::array()},
+                                  {"series", TJSON::array()}});
+            linhas.push_back(LinhaAcucarDemonstracao(acucar, quantidade, int(itens.size()),
+                                                     Base(linha * PotenciaDez(6), acucar.Fator)));
+        }
+        documentos.push_back(
+            TJSON{{"tipo_documento", "NFE"},
+                  {"origem_documento", "DIGITACAO"},
+                  {"modelo_documento", "55"},
+                  {"serie_documento", "1"},
+                  {"numero_documento", std::to_string(90000 + documento)},
+                  {"chave_acesso", ChaveDemonstracao(90000 + documento)},
+                  {"emitido_em_utc", TextoInstanteUtcSimulador(InstanteDemonstracaoSimulador())},
+                  {"valor_frete", "0.00"},
+                  {"valor_seguro", "0.00"},
+                  {"valor_desconto", "0.00"},
+                  {"valor_outras_despesas", "0.00"},
+                  {"sem_pagamento", true},
+                  {"observacao", ""},
+                  {"itens", std::move(linhas)},
+                  {"parcelas", TJSON::array()}});
+    }
+    const TJSON corpo{{"id_fornecedor", acucar.IdFornecedor},
+                      {"recebido_em_utc", TextoInstanteUtcSimulador(InstanteDemonstracaoSimulador())},
+                      {"observacao", "Entrada gerada"},
+                      {"itens", std::move(itens)},
+                      {"documentos", std::move(documentos)}};
+    TEntradaSimulada &entrada = NovaEntrada(AEstado, empresa.Id, unidade.Id, 1, false);
+    AplicarCorpo(AEstado, entrada, corpo);
+    return entrada.Id;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+class TEstadoSimulador;
 class TRotasSimulador;
 
 // The goods receipts under "/compras/entradas": a paged list (pagina, tamanho_pagina, pesquisa over the
@@ -22,3 +25,8 @@ class TRotasSimulador;
 // a pending, a finished and a reversed entry in the default company's first unit, ids from 2900000001; new
 // entries from 3000000001. Registered after the purchase orders.
 void RegistrarRotasComprasEntradas(TRotasSimulador &ARotas);
+
+// Adds to the default company's first unit a pending entry of ADocumentos NF-e documents of ALinhas lines of
+// the demo's bulk sugar each (one received line per document line, nothing to pay) and answers its id. For
+// seeing and timing a large entry.
+std::int64_t GerarEntradaSimulada(TEstadoSimulador &AEstado, int ADocumentos, int ALinhas);

@@ -1587,6 +1587,8 @@ void RegistrarAcesso(TRotasSimulador &ARotas)
     }
     RegistrarOpcoesPessoas(ARotas, "/compras/pedidos/opcoes-fornecedores", "/fornecedores",
                            "COMPRA_PEDIDO.CONSULTAR", "Fornecedor não encontrado.");
+    RegistrarOpcoesPessoas(ARotas, "/compras/entradas/opcoes-fornecedores", "/fornecedores",
+                           "COMPRA_ENTRADA.CONSULTAR", "Fornecedor não encontrado.");
 }
 
 void CarregarPerfis(TEstadoSimulador &AEstado)

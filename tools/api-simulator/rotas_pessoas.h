@@ -12,7 +12,9 @@ class TRotasSimulador;
 // ("/ceps/"), countries, states and cities ("/paises", "/estados", "/cidades"), users ("/usuarios") and
 // access profiles ("/perfis-acesso"), and the clients and sellers the sales documents offer
 // ("/vendas/opcoes-clientes", "/vendas/opcoes-vendedores", the same under "/vendas-orcamentos" and
-// "/vendas-pedidos"), and the suppliers a purchase order offers ("/compras/pedidos/opcoes-fornecedores").
+// "/vendas-pedidos"), and the suppliers a purchase order and a goods receipt offer
+// ("/compras/pedidos/opcoes-fornecedores",
+// "/compras/entradas/opcoes-fornecedores").
 // Also fills in their demo records.
 void RegistrarRotasPessoas(TRotasSimulador &ARotas);
 

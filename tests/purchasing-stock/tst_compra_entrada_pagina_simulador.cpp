@@ -1,0 +1,461 @@
+// The goods receipt page against the API simulator, as a person walks it with the keyboard in a unit that
+// counts: the supplier's NF-e uploaded and its unknown line given a product, the goods counted short, the
+// count kept through an edit, the entry finished through its divergences and reversed. Each step is read
+// back from what the server keeps.
+#include "catalog/configuracao_compra_acesso_remoto.h"
+#include "framework/base/formato_regional.h"
+#include "framework/domain/plataforma.h"
+#include "framework/http/http.h"
+#include "framework/session/sessao.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/editor_rastreabilidade.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/secao_linhas.h"
+#include "framework/ui/selo.h"
+#include "purchasing-stock/compra_entrada_acesso_remoto.h"
+#include "purchasing-stock/compra_entrada_conferencia_form.h"
+#include "purchasing-stock/compra_entrada_divergencia_form.h"
+#include "purchasing-stock/compra_entrada_form.h"
+#include "purchasing-stock/compra_entrada_item_form.h"
+#include "purchasing-stock/paginas_estoque.h"
+#include "shell/janela_principal_criacao_paginas.h"
+#include "tests/support/controles_teste.h"
+#include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/sessao_simulador.h"
+#include "tools/api-simulator/simulador_api.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void TeclaEm(QWidget *AControle, Qt::Key ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
+{
+    AControle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(AControle, ATecla, AModificadores);
+}
+
+void Teclar(const QString &ATexto)
+{
+    for (const QChar caractere : ATexto)
+        QTest::keyClicks(QApplication::focusWidget(), QString(caractere));
+}
+
+// The field's text typed over: the focus, everything selected, the new text.
+void Redigitar(QWidget *ACampo, const QString &ATexto)
+{
+    TeclaEm(ACampo, Qt::Key_A, Qt::ControlModifier);
+    Teclar(ATexto);
+}
+
+// A number as the user's format writes it, given with a comma.
+QString Num(const QString &ATexto)
+{
+    return QString(ATexto).replace(u',', FormatSettings().DecimalSeparator);
+}
+
+bool Ativar(QDialog *ADialogo)
+{
+    ADialogo->show();
+    QApplication::setActiveWindow(ADialogo);
+    return QTest::qWaitForWindowActive(ADialogo);
+}
+
+// The texts of the messages the page showed, in order (the windows it ran are left out).
+QStringList Textos(const TDialogosRoteirizados &ADialogos)
+{
+    QStringList textos;
+    for (const TChamadaDialogo &chamada : ADialogos.Chamadas())
+        if (chamada.Tipo != TTipoChamadaDialogo::tcModal)
+            textos.append(chamada.Texto);
+    return textos;
+}
+
+// "product | presentation quantity" of each received line the server keeps.
+QStringList Recebidos(const TCompraEntrada &AEntrada)
+{
+    QStringList linhas;
+    for (const TCompraEntradaItem &item : AEntrada.Itens)
+        linhas.append(item.DescricaoProduto + u" | "_s + item.QuantidadeApresentacao.ParaTextoInvariante());
+    return linhas;
+}
+
+// A dialog left open after Enter is a refusal: its marks are printed and it is closed.
+int Resultado(QDialog *ADialogo)
+{
+    if (ADialogo->isVisible()) {
+        ADialogo->reject();
+        return int(QDialog::Rejected);
+    }
+    return ADialogo->result();
+}
+
+} // namespace
+
+class TTesteCompraEntradaPaginaSimulador final : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TSimuladorAPI> FSimulador;
+    std::unique_ptr<TSessaoGerenciador> FSessao;
+    std::unique_ptr<TCompraEntradaForm> FPagina;
+
+    std::shared_ptr<ISessaoContextoAutenticado> Contexto() const
+    {
+        return std::shared_ptr<ISessaoContextoAutenticado>(FSessao.get(),
+                                                           [](ISessaoContextoAutenticado *) {});
+    }
+
+    TCompraEntradaAcessoRemoto API() const
+    {
+        return TCompraEntradaAcessoRemoto(FSessao->ClienteHTTP(), Contexto());
+    }
+
+    void ModoDaUnidade(const QString &AModo)
+    {
+        const TConfiguracaoCompraAcessoRemoto configuracao(FSessao->ClienteHTTP(), Contexto());
+        const TConfiguracaoCompra atual = configuracao.Obter();
+        configuracao.Atualizar(TConfiguracaoCompraGravacao{AModo, atual.Versao});
+    }
+
+    void Abrir()
+    {
+        TJanelaPrincipalPagina pagina;
+        QVERIFY(TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(
+            u"compras-entradas"_s, nullptr, FSessao->ClienteHTTP(), Contexto(), {}, true, pagina));
+        FPagina.reset(static_cast<TCompraEntradaForm *>(pagina.Formulario));
+        FPagina->resize(1280, 900);
+        FPagina->show();
+        QApplication::setActiveWindow(FPagina.get());
+        QVERIFY(QTest::qWaitForWindowActive(FPagina.get()));
+    }
+
+    void Tecla(int ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
+    {
+        TeclaNaPagina(FPagina.get(), ATecla, AModificadores);
+    }
+
+    void Reativar()
+    {
+        QCoreApplication::processEvents();
+        FPagina->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FPagina.get()));
+    }
+
+    int IdProduto(const QString &ADescricao) const
+    {
+        for (const TCompraEntradaOpcaoProduto &produto :
+             API().ListarProdutosCompraveis(1, 50, ADescricao).Produtos)
+            if (produto.Descricao == ADescricao)
+                return produto.Id;
+        return 0;
+    }
+
+    QTableWidget *Lista() const { return Controle<QTableWidget>(FPagina.get(), "grdResultados"); }
+
+    // F5, then the row of entry AId reached with the arrow keys and opened with a double click.
+    void AbrirDaLista(qint64 AId)
+    {
+        Tecla(Qt::Key_F5);
+        TeclaEm(Lista(), Qt::Key_Home, Qt::ControlModifier);
+        for (int passo = 0; passo <= FPagina->Registros().size(); ++passo) {
+            if (FPagina->RegistroSelecionado() && FPagina->RegistroSelecionado()->Id == AId)
+                break;
+            QTest::keyClick(Lista(), Qt::Key_Down);
+        }
+        QVERIFY(FPagina->RegistroSelecionado() && FPagina->RegistroSelecionado()->Id == AId);
+        QTableWidget *grade = Lista();
+        const QPoint celula = grade->visualItemRect(grade->item(grade->currentRow(), 1)).center();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula);
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+    }
+
+    // The counting dialog answered from the keyboard: ACONTAGENS typed in "Contado" row by row, Confirmar;
+    // what the expected column showed is kept in AEsperado.
+    static std::function<int(QDialog *)> Contagem(const QStringList &AContagens, QStringList *AEsperado)
+    {
+        return [AContagens, AEsperado](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TfrmCompraConferencia *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            for (int linha = 0; linha < dialogo->grdItens->rowCount(); ++linha) {
+                const QTableWidgetItem *esperado =
+                    dialogo->grdItens->item(linha, TfrmCompraConferencia::ccEsperado);
+                AEsperado->append(esperado ? esperado->text() : QString());
+            }
+            for (int linha = 0; linha < AContagens.size(); ++linha) {
+                dialogo->grdItens->setFocus(Qt::TabFocusReason);
+                dialogo->grdItens->setCurrentCell(linha, TfrmCompraConferencia::ccContado);
+                Teclar(AContagens.at(linha));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+            return Resultado(dialogo);
+        };
+    }
+
+    qint64 IdMostrado() const { return FPagina->RegistroAtual() ? FPagina->RegistroAtual()->Id : 0; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        THTTP::ConfigurarIdentidadeAplicacao(
+            TPlataformaIdentidadeAplicacao::Create(u"quelvora-erp-desktop"_s, u"0.2.0"_s, 3));
+        FSimulador = std::make_unique<TSimuladorAPI>();
+        QVERIFY(FSimulador->Iniciar(0) > 0);
+        FSessao = EntrarComoAdministradorNoSimulador(FSimulador->Origem());
+        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+        RegistrarPaginasEstoque();
+    }
+    void cleanup() { FPagina.reset(); }
+    void cleanupTestCase()
+    {
+        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+        FSessao.reset();
+        FSimulador.reset();
+    }
+
+    // The demo NF-e of two lines in a unit that counts: one line recognised, the other given its product in
+    // the line dialog; 24 of the 25 kg of sugar counted and the other line counted 0; the count kept through
+    // an edit; finished through the divergences and reversed with a reason.
+    void notaContadaFinalizadaEstornada()
+    {
+        ModoDaUnidade(u"C"_s);
+        const int sabonete = IdProduto(u"Sabonete neutro 90 g"_s);
+        QVERIFY(sabonete > 0);
+        Abrir();
+        QCOMPARE(FPagina->ModoEntrada().ModoEntrada, u"C"_s);
+
+        // a) the upload.
+        TDialogosRoteirizadosInstalados dialogos;
+        dialogos->ResponderModal([](QDialog *ADialogo) {
+            auto *arquivo = qobject_cast<QFileDialog *>(ADialogo);
+            if (!arquivo || arquivo->objectName() != u"dlgEscolherArquivo"_s)
+                return int(QDialog::Rejected);
+            arquivo->selectFile(QStringLiteral(
+                QUELVORA_FONTES "/tools/api-simulator/demonstracao/nfe_atacadao_paulista.xml"));
+            return int(QDialog::Accepted);
+        });
+        QAction *importar = FPagina->FMenuNovo->findChild<QAction *>(u"FItemImportarXML"_s);
+        QVERIFY(importar && importar->isEnabled());
+        importar->trigger();
+        QCOMPARE(Textos(*dialogos),
+                 QStringList{u"A nota tem 2 itens e o Quelvora reconheceu 1. Escolha o produto das linhas "
+                             u"restantes antes de finalizar a entrada."_s});
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const qint64 id = IdMostrado();
+        QVERIFY(id > 0);
+        Reativar();
+
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        QTableWidget *linhas = FPagina->FSecaoItens->Grade();
+        int semProduto = -1;
+        for (int linha = 0; linha < linhas->rowCount(); ++linha)
+            if (linhas->item(linha, 0) && linhas->item(linha, 0)->text().startsWith(u"(sem produto) "_s))
+                semProduto = linha;
+        QVERIFY(semProduto >= 0);
+        QString titulo;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TfrmCompraEntradaItem *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            titulo = dialogo->windowTitle();
+            dialogo->fraProduto->CampoCodigo()->setFocus(Qt::TabFocusReason);
+            Teclar(QString::number(sabonete));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+            return Resultado(dialogo);
+        });
+        TeclaEm(linhas, Qt::Key_Home, Qt::ControlModifier);
+        for (int passo = 0; passo < semProduto; ++passo)
+            QTest::keyClick(linhas, Qt::Key_Down);
+        TeclaEm(FPagina->FSecaoItens->btnAlterar(), Qt::Key_Space);
+        QCOMPARE(titulo, u"Linha da nota sem produto"_s);
+        Reativar();
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        TCompraEntrada guardada = API().Obter(id);
+        QCOMPARE(Recebidos(guardada),
+                 (QStringList{u"Açúcar cristal a granel | 25"_s, u"Sabonete neutro 90 g | 24"_s}));
+
+        // b) the count: the sugar one kilo short, the soap not there.
+        QVERIFY(FPagina->btnConferir->isVisible() && FPagina->btnConferir->isEnabled());
+        QStringList esperado;
+        dialogos->ResponderModal(Contagem({u"24"_s, u"0"_s}, &esperado));
+        TeclaEm(FPagina->btnConferir, Qt::Key_Space);
+        Reativar();
+        QCOMPARE(esperado.size(), 2);
+        QVERIFY(!esperado.first().isEmpty());
+        QCOMPARE(FPagina->btnConferir->text(), u"Conferir de novo"_s);
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        guardada = API().Obter(id);
+        QCOMPARE(Recebidos(guardada), QStringList{u"Açúcar cristal a granel | 24"_s});
+
+        // c) finished through the divergences, then reversed.
+        QStringList divergencias;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TfrmCompraEntradaDivergencia *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            divergencias.append(dialogo->btnConfirmar()->text());
+            divergencias.append(QString::number(dialogo->grdDivergencias->rowCount()));
+            TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+            return Resultado(dialogo);
+        });
+        TeclaEm(FPagina->btnFinalizar, Qt::Key_Space);
+        Reativar();
+        QCOMPARE(divergencias.value(0), u"Finalizar assim mesmo"_s);
+        QVERIFY(divergencias.value(1).toInt() > 0);
+        QCOMPARE(Controle<TSelo>(FPagina.get(), "FSeloSituacao")->Texto(), u"Finalizada"_s);
+        QCOMPARE(API().Obter(id).Situacao, u"F"_s);
+
+        dialogos->ResponderModal([](QDialog *ADialogo) {
+            auto *caixa = qobject_cast<QInputDialog *>(ADialogo);
+            if (!caixa || !Ativar(caixa))
+                return int(QDialog::Rejected);
+            caixa->findChild<QLineEdit *>()->setFocus(Qt::TabFocusReason);
+            Teclar(u"Nota em duplicidade"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return Resultado(caixa);
+        });
+        TeclaEm(FPagina->btnEstornar, Qt::Key_Space);
+        Reativar();
+        QCOMPARE(Controle<TSelo>(FPagina.get(), "FSeloSituacao")->Texto(), u"Estornada"_s);
+        guardada = API().Obter(id);
+        QCOMPARE(guardada.Situacao, u"E"_s);
+        QCOMPARE(guardada.MotivoEstorno, u"Nota em duplicidade"_s);
+    }
+    // In a blind unit the demo's pending entry (3 kg of sugar) is counted without seeing what the invoice
+    // expects: 2 counted, and an edit saved keeps the count.
+    void contagemCega()
+    {
+        ModoDaUnidade(u"G"_s);
+        qint64 pendente = 0;
+        for (const TCompraEntradaItemListagem &linha : API().Listar(1, 50, QString(), u"P"_s, 0).Entradas)
+            if (linha.NumeroDocumento == u"4530"_s)
+                pendente = linha.Id;
+        QVERIFY(pendente > 0);
+        Abrir();
+        QCOMPARE(FPagina->ModoEntrada().ModoEntrada, u"G"_s);
+        AbrirDaLista(pendente);
+        TDialogosRoteirizadosInstalados dialogos;
+        QStringList esperado;
+        dialogos->ResponderModal(Contagem({u"2"_s}, &esperado));
+        TeclaEm(FPagina->btnConferir, Qt::Key_Space);
+        Reativar();
+        QCOMPARE(esperado, QStringList{QString()});
+        QCOMPARE(Recebidos(API().Obter(pendente)), QStringList{u"Açúcar cristal a granel | 2"_s});
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const TCompraEntrada guardada = API().Obter(pendente);
+        QCOMPARE(Recebidos(guardada), QStringList{u"Açúcar cristal a granel | 2"_s});
+        QVERIFY(guardada.IdUsuarioConferencia > 0);
+    }
+    // An entry typed by hand: the supplier, an NF-e with its key and one line, paid in 30 and 60 days, and
+    // an internal document of one line without payment. The server keeps both documents as typed.
+    void duasNotasDigitadas()
+    {
+        int fornecedor = 0;
+        for (const TCompraEntradaItemListagem &linha : API().Listar(1, 50, QString(), QString(), 0).Entradas)
+            if (linha.NumeroDocumento == u"4530"_s)
+                fornecedor = linha.IdFornecedor;
+        const int sabonete = IdProduto(u"Sabonete neutro 90 g"_s);
+        const int acucar = IdProduto(u"Açúcar cristal a granel"_s);
+        QVERIFY(fornecedor > 0 && sabonete > 0 && acucar > 0);
+        Abrir();
+        TDialogosRoteirizadosInstalados dialogos;
+        Tecla(Qt::Key_F2);
+        QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
+        FPagina->fraFornecedor->CampoCodigo()->setFocus(Qt::TabFocusReason);
+        Teclar(QString::number(fornecedor));
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, fornecedor);
+        QCOMPARE(FPagina->Documentos().size(), 1);
+        QCOMPARE(FPagina->cmbTipoDocumento->currentText(), u"NFE"_s);
+        const QString chave = u"35261211222333000181550010000070011000070010"_s;
+        Redigitar(FPagina->edtSerieDocumento, u"1"_s);
+        Redigitar(FPagina->edtNumeroDocumento, u"7001"_s);
+        Redigitar(FPagina->edtChaveAcesso, chave);
+
+        const auto linhaNoDialogo = [](int AProduto, const QString &AQuantidade, const QString &APreco) {
+            return [=](QDialog *ADialogo) {
+                auto *dialogo = qobject_cast<TfrmCompraEntradaItem *>(ADialogo);
+                if (!dialogo || !Ativar(dialogo))
+                    return int(QDialog::Rejected);
+                dialogo->fraProduto->CampoCodigo()->setFocus(Qt::TabFocusReason);
+                Teclar(QString::number(AProduto));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                Redigitar(dialogo->edtQuantidade, AQuantidade);
+                Redigitar(dialogo->edtPrecoUnitario, APreco);
+                TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+                return Resultado(dialogo);
+            };
+        };
+        dialogos->ResponderModal(linhaNoDialogo(sabonete, u"10"_s, Num(u"2,50"_s)));
+        TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
+        Reativar();
+        QCOMPARE(FPagina->Linhas().size(), 1);
+        Redigitar(FPagina->edtPrazos, u"30/60"_s);
+        TeclaEm(FPagina->btnGerarParcelas, Qt::Key_Return);
+        QCOMPARE(FPagina->Parcelas().size(), 2);
+
+        TeclaEm(FPagina->btnAdicionarDocumento, Qt::Key_Return);
+        QCOMPARE(FPagina->Documentos().size(), 2);
+        QCOMPARE(FPagina->IndiceDocumento(), 1);
+        QCOMPARE(FPagina->cmbTipoDocumento->currentText(), u"INTERNO"_s);
+        Redigitar(FPagina->edtNumeroDocumento, u"INT-1"_s);
+        dialogos->ResponderModal(linhaNoDialogo(acucar, u"5"_s, Num(u"3"_s)));
+        TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
+        Reativar();
+        if (!FPagina->chkSemPagamento->isChecked())
+            TeclaEm(FPagina->chkSemPagamento, Qt::Key_Space);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Textos(*dialogos), QStringList());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+
+        const TCompraEntrada guardada = API().Obter(IdMostrado());
+        QCOMPARE(guardada.IdFornecedor, fornecedor);
+        QCOMPARE(guardada.Documentos.size(), 2);
+        const TCompraDocumento &nfe = guardada.Documentos.at(0);
+        const TCompraDocumento &interno = guardada.Documentos.at(1);
+        QCOMPARE(nfe.TipoDocumento + u' ' + nfe.SerieDocumento + u' ' + nfe.NumeroDocumento + u' ' +
+                     nfe.ChaveAcesso,
+                 u"NFE 1 7001 "_s + chave);
+        QCOMPARE(nfe.ValorTotal.ParaTextoInvariante(), u"25"_s);
+        QStringList parcelas;
+        for (const TCompraDocumentoParcela &parcela : nfe.Parcelas)
+            parcelas.append(parcela.Vencimento.toString(u"dd/MM/yyyy"_s) + u" | "_s +
+                            parcela.ValorParcela.ParaTextoInvariante());
+        const QDate emissao = nfe.EmitidoEmUtc.toLocalTime().date();
+        QCOMPARE(parcelas, (QStringList{emissao.addDays(30).toString(u"dd/MM/yyyy"_s) + u" | 12.5"_s,
+                                        emissao.addDays(60).toString(u"dd/MM/yyyy"_s) + u" | 12.5"_s}));
+        QCOMPARE(interno.TipoDocumento + u' ' + interno.NumeroDocumento + u' ' + interno.ChaveAcesso,
+                 u"INTERNO INT-1 "_s);
+        QCOMPARE(interno.Itens.size(), 1);
+        QCOMPARE(interno.ValorTotal.ParaTextoInvariante(), u"15"_s);
+        QVERIFY(interno.Parcelas.isEmpty());
+        QCOMPARE(Recebidos(guardada),
+                 (QStringList{u"Sabonete neutro 90 g | 10"_s, u"Açúcar cristal a granel | 5"_s}));
+    }
+};
+
+QTEST_MAIN(TTesteCompraEntradaPaginaSimulador)
+#include "tst_compra_entrada_pagina_simulador.moc"
