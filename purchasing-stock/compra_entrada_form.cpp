@@ -524,8 +524,6 @@ void TCompraEntradaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
     memObservacao->setReadOnly(ASomenteLeitura);
     TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
     AtualizarBotoesDocumento();
-    FGradeLinhas->AtualizarBotoes();
-    FGradeParcelas->AtualizarBotoes();
 }
 
 void TCompraEntradaForm::PrepararNovo()
@@ -704,8 +702,8 @@ void TCompraEntradaForm::GuardarDocumento()
         return;
     const TFormatSettings &formato = FormatSettings();
     TCompraEntradaDocumento &documento = FDocumentos[FIndiceDocumento];
-    documento.TipoDocumento =
-        TipoDocumentoSelecionado().isEmpty() ? CTipoDocumentoCompraNFe : TipoDocumentoSelecionado();
+    const QString tipo = TipoDocumentoSelecionado();
+    documento.TipoDocumento = tipo.isEmpty() ? CTipoDocumentoCompraNFe : tipo;
     documento.SerieDocumento = Trim(edtSerieDocumento->text());
     documento.NumeroDocumento = Trim(edtNumeroDocumento->text());
     documento.ChaveAcesso = Trim(edtChaveAcesso->text());
