@@ -5,6 +5,9 @@ function(quelvora_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    if(QUELVORA_UNITY)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    endif()
 endfunction()
 
 # One QtTest executable (one or a few test classes of one subject), registered with CTest under its own name.
