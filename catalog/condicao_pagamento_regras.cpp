@@ -1,20 +1,11 @@
 #include "catalog/condicao_pagamento_regras.h"
 
+#include "catalog/percentual.h"
 #include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
 #include "framework/domain/leitura_numero.h"
 
 #include <algorithm>
-
-namespace {
-
-const TNumeroDecimal &Cem()
-{
-    static const TNumeroDecimal cem = TNumeroDecimal::DeInteiro(100);
-    return cem;
-}
-
-} // namespace
 
 TNumeroDecimal SomaPercentuais(const TCondicaoPagamentoFaixa &AFaixa)
 {

@@ -1,12 +1,13 @@
 #include "catalog/configuracao_venda_acesso_remoto.h"
 
+#include "catalog/id_json.h"
 #include "framework/base/texto.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/json/json.h"
 
 namespace {
 
-const QString GRota = QStringLiteral("/configuracoes/venda");
+const QString GRotaVenda = QStringLiteral("/configuracoes/venda");
 
 // The id when the member is a JSON number, then its description when that is a JSON string.
 void LerReferencia(const TJSONValor &AObjeto, const QString &AId, const QString &ADescricao, int &AValorId,
@@ -18,11 +19,6 @@ void LerReferencia(const TJSONValor &AObjeto, const QString &AId, const QString 
         return;
     AValorId = LerInteiroJSON(AObjeto, AId);
     AValorDescricao = LerTextoSeTipadoJSON(AObjeto, ADescricao);
-}
-
-TJSONValor IdOuNulo(int AId)
-{
-    return AId >= 1 ? TJSONValor::Inteiro(AId) : TJSONValor::Nulo();
 }
 
 } // namespace
@@ -182,7 +178,7 @@ TConfiguracaoVenda TConfiguracaoVendaAcessoRemoto::Ler(const TJSONValor &AObjeto
 
 TConfiguracaoVenda TConfiguracaoVendaAcessoRemoto::Obter() const
 {
-    return Ler(RequisitarObjeto(TVerboAPI::Get, GRota, 200,
+    return Ler(RequisitarObjeto(TVerboAPI::Get, GRotaVenda, 200,
                                 QStringLiteral("A API retornou uma configuração de vendas inválida.")));
 }
 
@@ -190,7 +186,7 @@ TConfiguracaoVenda TConfiguracaoVendaAcessoRemoto::Atualizar(const TConfiguracao
 {
     // Written before the call, so a refused form sends nothing.
     const QString corpo = QString::fromLatin1(EscreverJSON(EscreverConfiguracaoVendaJSON(ADados)));
-    return Ler(RequisitarObjeto(TVerboAPI::Put, GRota, 200,
+    return Ler(RequisitarObjeto(TVerboAPI::Put, GRotaVenda, 200,
                                 QStringLiteral("A API retornou uma configuração de vendas inválida."),
                                 corpo));
 }

@@ -1,5 +1,6 @@
 #include "catalog/produto_acesso_remoto.h"
 
+#include "catalog/id_json.h"
 #include "framework/base/excecoes.h"
 #include "framework/domain/json_numero_decimal.h"
 
@@ -169,11 +170,6 @@ void AdicionarVersao(TJSONValor &AObjeto, qint64 AVersao)
 {
     if (AVersao > 0)
         AObjeto.AdicionarMembro(QStringLiteral("versao"), TJSONValor::Inteiro(AVersao));
-}
-
-TJSONValor IdOuNulo(int AId)
-{
-    return AId > 0 ? TJSONValor::Inteiro(AId) : TJSONValor::Nulo();
 }
 
 TJSONValor EscreverCodigo(const TProdutoCodigo &ACodigo)

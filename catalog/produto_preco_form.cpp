@@ -1,5 +1,6 @@
 #include "catalog/produto_preco_form.h"
 
+#include "catalog/percentual.h"
 #include "catalog/produto_regras.h"
 #include "framework/base/excecoes.h"
 #include "framework/base/formatar.h"
@@ -19,12 +20,6 @@
 #include <memory>
 
 namespace {
-
-const TNumeroDecimal &Cem()
-{
-    static const TNumeroDecimal cem = TNumeroDecimal::DeInteiro(100);
-    return cem;
-}
 
 QString Texto(const TNumeroDecimal &AValor)
 {

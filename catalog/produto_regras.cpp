@@ -1,17 +1,12 @@
 #include "catalog/produto_regras.h"
 
+#include "catalog/percentual.h"
 #include "framework/base/excecoes.h"
 #include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
 #include "framework/domain/leitura_numero.h"
 
 namespace {
-
-const TNumeroDecimal &Cem()
-{
-    static const TNumeroDecimal cem = TNumeroDecimal::DeInteiro(100);
-    return cem;
-}
 
 TOpcoesLeituraNumero OpcoesValorDigitado(int ACasas)
 {

@@ -9,6 +9,7 @@
 #include "framework/ui/grade.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
+#include "purchasing-stock/compra_exibicao.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -36,11 +37,6 @@ constexpr int AlturaLinhaDivergencia = 34;
 // Rows the grid shows before it scrolls.
 constexpr int LinhasVisiveis = 6;
 
-QString TextoValor(const TNumeroDecimal &AValor)
-{
-    return TextoExibicao(AValor, 2, FormatSettings());
-}
-
 QString TextoCelula(const TCompraDivergenciaApurada &AApurada, int AColuna)
 {
     switch (AColuna) {
@@ -52,7 +48,7 @@ QString TextoCelula(const TCompraDivergenciaApurada &AApurada, int AColuna)
         return TextoExibicao(AApurada.QuantidadeBase, AApurada.CasasDecimaisQuantidade, FormatSettings()) +
                u' ' + AApurada.SiglaUnidadeMedida;
     case cdValor:
-        return TextoValor(AApurada.ValorDivergente);
+        return TextoValorCompra(AApurada.ValorDivergente);
     default:
         return AApurada.EhFalta() ? Formatar(u"Nota, item %d"_s, AApurada.SequenciaDocumento)
                                   : Formatar(u"Recebido, item %d"_s, AApurada.SequenciaEntrada);
@@ -72,11 +68,11 @@ QString TextoTotaisDivergencias(const QList<TCompraDivergenciaApurada> &AApurada
             sobras = sobras + apurada.ValorDivergente;
     }
     if (sobras.EhZero())
-        return Formatar(u"A nota cobrou %s que não chegaram."_s, TextoValor(faltas));
+        return Formatar(u"A nota cobrou %s que não chegaram."_s, TextoValorCompra(faltas));
     if (faltas.EhZero())
-        return Formatar(u"Chegaram %s que a nota do fornecedor não cobriu."_s, TextoValor(sobras));
+        return Formatar(u"Chegaram %s que a nota do fornecedor não cobriu."_s, TextoValorCompra(sobras));
     return Formatar(u"A nota cobrou %s que não chegaram, e chegaram %s que ela não cobriu."_s,
-                    TextoValor(faltas), TextoValor(sobras));
+                    TextoValorCompra(faltas), TextoValorCompra(sobras));
 }
 
 TfrmCompraEntradaDivergencia::TfrmCompraEntradaDivergencia(QWidget *AOwner)

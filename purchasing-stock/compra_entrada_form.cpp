@@ -32,25 +32,25 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int LimiteObservacao = 250;
+constexpr int LimiteObservacaoEntrada = 250;
 constexpr int AlturaSecaoDocumentos = 340;
 constexpr int AlturaGradeDocumentos = 140;
-constexpr int AlturaSecaoItens = 300;
-constexpr int AlturaSecaoPagamento = 300;
+constexpr int AlturaSecaoItensEntrada = 300;
+constexpr int AlturaSecaoPagamentoEntrada = 300;
 
-const QString CDireitoFinalizar = u"FINALIZAR"_s;
-const QString CDireitoEstornar = u"ESTORNAR"_s;
+const QString CDireitoFinalizarEntrada = u"FINALIZAR"_s;
+const QString CDireitoEstornarEntrada = u"ESTORNAR"_s;
 const QString CDireitoConferir = u"CONFERIR"_s;
 const QString CDireitoImportarXML = u"IMPORTAR_XML"_s;
 
 const QStringList CTiposDocumento{CTipoDocumentoCompraNFe, CTipoDocumentoCompraNFCe,
                                   CTipoDocumentoCompraInterno};
 
-enum TBotaoCiclo
+enum TBotaoPaginaEntrada
 {
-    bcFinalizar,
-    bcConferir,
-    bcEstornar
+    bcEntradaFinalizar,
+    bcEntradaConferir,
+    bcEntradaEstornar
 };
 
 // A pending entry may still change; a finished one already posted stock and cost; whatever else the server
@@ -70,7 +70,7 @@ TSituacoesDocumento SituacoesEntrada()
     return situacoes;
 }
 
-QString TextoValor(const TNumeroDecimal &AValor)
+QString TextoMoeda(const TNumeroDecimal &AValor)
 {
     return TextoExibicao(AValor, 2, FormatSettings(), meComMilhares);
 }
@@ -127,7 +127,7 @@ TCompraEntradaForm::TCompraEntradaForm(QWidget *AOwner, THTTP *AHTTP,
          C::TextoDe(u"Documento"_s, 180, &TCompraEntradaItemListagem::NumeroDocumento),
          ColunaSituacao(u"Situação"_s, 200),
          C::ADireita(u"Total"_s, 140,
-                     [](const TCompraEntradaItemListagem &ALinha) { return TextoValor(ALinha.ValorTotal); })},
+                     [](const TCompraEntradaItemListagem &ALinha) { return TextoMoeda(ALinha.ValorTotal); })},
         2);
 }
 
@@ -136,7 +136,7 @@ TCompraEntradaForm::~TCompraEntradaForm() = default;
 TDescritorPagina TCompraEntradaForm::Descritor()
 {
     TDescritorPagina descritor{u"compras-entradas"_s, u"Entradas de Compra"_s, u"COMPRA_ENTRADA"_s};
-    descritor.DireitosAdicionais = {CDireitoFinalizar, CDireitoEstornar, CDireitoConferir,
+    descritor.DireitosAdicionais = {CDireitoFinalizarEntrada, CDireitoEstornarEntrada, CDireitoConferir,
                                     CDireitoImportarXML};
     return descritor;
 }
@@ -257,7 +257,7 @@ void TCompraEntradaForm::CriarSecaoItens()
                         return TextoExibicao(ALinha.PrecoUnitario, 4, formato);
                     }),
         L::ADireita(u"Valor"_s, 120,
-                    [](const TCompraEntradaLinha &ALinha) { return TextoValor(ALinha.ValorProduto()); }),
+                    [](const TCompraEntradaLinha &ALinha) { return TextoMoeda(ALinha.ValorProduto()); }),
         L::TextoDe(u"Local"_s, 150, &TCompraEntradaLinha::CodigoLocalEstoque),
         L{{u"Pedido"_s, 100, TTipoColunaCadastro::Texto},
           [](const TCompraEntradaLinha &ALinha) {
@@ -267,7 +267,7 @@ void TCompraEntradaForm::CriarSecaoItens()
         L::TextoDe(u"CFOP"_s, 90, &TCompraEntradaLinha::CFOP)};
 
     const TSecaoEdicao secao =
-        CriarSecaoEdicao(u"SecaoItens"_s, u"Itens recebidos e faturados"_s, AlturaSecaoItens);
+        CriarSecaoEdicao(u"SecaoItens"_s, u"Itens recebidos e faturados"_s, AlturaSecaoItensEntrada);
     FSecaoItens = new TSecaoLinhas(
         secao, u"Itens"_s, GradeDasColunas(colunas), 0,
         {u"Adicionar linha"_s, u"Alterar linha selecionada"_s, u"Remover linha selecionada"_s}, this);
@@ -276,11 +276,11 @@ void TCompraEntradaForm::CriarSecaoItens()
     btnTrazerItensPedidos->setToolTip(
         u"Traz os itens ainda pendentes dos pedidos abertos deste fornecedor"_s);
     connect(btnTrazerItensPedidos, &TBotao::clicked, this, [this] { btnTrazerItensPedidosClick(); });
-    FSecaoItens->Grade()->setGeometry(24, 52, 800, AlturaSecaoItens - 92);
+    FSecaoItens->Grade()->setGeometry(24, 52, 800, AlturaSecaoItensEntrada - 92);
     lblSecaoItensAjuda =
         CriarTextoAjuda(secao.Conteudo, "lblSecaoItensAjuda",
                         u"Cada linha vale ao mesmo tempo como o que chegou e como o que a nota cobrou."_s);
-    lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItens - 34, 800, 24);
+    lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItensEntrada - 34, 800, 24);
 
     TDefinicaoGradeFilhos<TCompraEntradaLinha> definicao;
     definicao.Colunas = colunas;
@@ -318,10 +318,11 @@ void TCompraEntradaForm::CriarSecaoPagamento()
                              },
                              {}},
                            P::ADireita(u"Valor"_s, 200, [](const TCompraDocumentoGravacaoParcela &AParcela) {
-                               return TextoValor(AParcela.ValorParcela);
+                               return TextoMoeda(AParcela.ValorParcela);
                            })};
 
-    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoPagamento"_s, u"Pagamento"_s, AlturaSecaoPagamento);
+    const TSecaoEdicao secao =
+        CriarSecaoEdicao(u"SecaoPagamento"_s, u"Pagamento"_s, AlturaSecaoPagamentoEntrada);
     FSecaoPagamento = new TSecaoLinhas(
         secao, u"Pagamento"_s, GradeDasColunas(colunas), 1,
         {u"Adicionar parcela"_s, u"Alterar parcela selecionada"_s, u"Remover parcela selecionada"_s}, this);
@@ -336,7 +337,7 @@ void TCompraEntradaForm::CriarSecaoPagamento()
                                 "chkSemPagamento", 24, 76, 800);
     connect(btnGerarParcelas, &TBotao::clicked, this, [this] { btnGerarParcelasClick(); });
     connect(chkSemPagamento, &QCheckBox::toggled, this, [this] { chkSemPagamentoClick(); });
-    FSecaoPagamento->Grade()->setGeometry(24, 120, 800, AlturaSecaoPagamento - 128);
+    FSecaoPagamento->Grade()->setGeometry(24, 120, 800, AlturaSecaoPagamentoEntrada - 128);
 
     TDefinicaoGradeFilhos<TCompraDocumentoGravacaoParcela> definicao;
     definicao.Colunas = colunas;
@@ -411,7 +412,7 @@ void TCompraEntradaForm::CriarSecaoAuditoria()
 void TCompraEntradaForm::CriarSecaoObservacao()
 {
     FSecaoObservacao = CriarSecaoEdicao(u"SecaoObservacao"_s, u"Observação"_s, 120);
-    memObservacao = CriarMemoObservacao(FSecaoObservacao, LimiteObservacao);
+    memObservacao = CriarMemoObservacao(FSecaoObservacao, LimiteObservacaoEntrada);
     connect(memObservacao, &QPlainTextEdit::textChanged, this, [this] { memObservacaoChange(); });
 }
 
@@ -420,18 +421,20 @@ void TCompraEntradaForm::CriarAcoes()
     FMenuNovo = DeclararMenuNovo(
         {{"FItemImportarXML", u"Importar XML"_s, u"Cria a entrada a partir do XML da nota do fornecedor"_s,
           [this] { FItemImportarXMLClick(); }, CDireitoImportarXML}});
-    const auto estado = [this](TBotaoCiclo ABotao) { return [this, ABotao] { return EstadoBotao(ABotao); }; };
+    const auto estado = [this](TBotaoPaginaEntrada ABotao) {
+        return [this, ABotao] { return EstadoBotao(ABotao); };
+    };
     TAcaoDocumento finalizar{
         "btnFinalizar", u"Finalizar"_s, QString(), {}, {}, QString(), [this] { btnFinalizarClick(); }};
-    finalizar.Estado = estado(bcFinalizar);
+    finalizar.Estado = estado(bcEntradaFinalizar);
     btnFinalizar = DeclararAcao(finalizar);
     TAcaoDocumento conferir{
         "btnConferir", u"Conferir"_s, QString(), {}, {}, QString(), [this] { btnConferirClick(); }};
-    conferir.Estado = estado(bcConferir);
+    conferir.Estado = estado(bcEntradaConferir);
     btnConferir = DeclararAcao(conferir);
     TAcaoDocumento estornar{
         "btnEstornar", u"Estornar"_s, QString(), {}, {}, QString(), [this] { btnEstornarClick(); }};
-    estornar.Estado = estado(bcEstornar);
+    estornar.Estado = estado(bcEntradaEstornar);
     estornar.Perigo = true;
     btnEstornar = DeclararAcao(estornar);
 }
@@ -442,14 +445,14 @@ TEstadoAcaoDocumento TCompraEntradaForm::EstadoBotao(int ABotao) const
     if (!mostrado)
         return {};
     TDireitosCicloEntrada direitos;
-    direitos.Finalizar = DireitoConcedidoPagina(CDireitoFinalizar);
-    direitos.Estornar = DireitoConcedidoPagina(CDireitoEstornar);
+    direitos.Finalizar = DireitoConcedidoPagina(CDireitoFinalizarEntrada);
+    direitos.Estornar = DireitoConcedidoPagina(CDireitoEstornarEntrada);
     direitos.Conferir = DireitoConcedidoPagina(CDireitoConferir);
     const TBotoesCicloEntrada botoes = BotoesCicloEntrada(
         mostrado->Situacao, true, FModoEntrada.ExigeConferencia(), mostrado->IdUsuarioConferencia, direitos);
-    const TBotaoCicloEntrada &botao = ABotao == bcFinalizar  ? botoes.Finalizar
-                                      : ABotao == bcConferir ? botoes.Conferir
-                                                             : botoes.Estornar;
+    const TBotaoCicloEntrada &botao = ABotao == bcEntradaFinalizar  ? botoes.Finalizar
+                                      : ABotao == bcEntradaConferir ? botoes.Conferir
+                                                                    : botoes.Estornar;
     return {botao.Visivel, botao.Habilitado, botao.Legenda, botao.Dica};
 }
 
@@ -751,9 +754,9 @@ void TCompraEntradaForm::AtualizarTotais()
     if (!FGradeLinhas || !FGradeParcelas || !FGradeDocumentos)
         return;
     const TFormatSettings &formato = FormatSettings();
-    lblTotaisProdutos->setText(u"Produtos: "_s + TextoValor(ValorProdutosLinhas(FLinhas)));
+    lblTotaisProdutos->setText(u"Produtos: "_s + TextoMoeda(ValorProdutosLinhas(FLinhas)));
     lblTotalDocumento->setText(u"Total do documento: "_s +
-                               TextoValor(TotalDocumentoEntrada(FLinhas, Encargos(), formato)));
+                               TextoMoeda(TotalDocumentoEntrada(FLinhas, Encargos(), formato)));
     if (!FCarregandoDocumento) {
         GuardarDocumento();
         const QScopedValueRollback<bool> carregando(FCarregandoDocumento, true);
@@ -764,7 +767,7 @@ void TCompraEntradaForm::AtualizarTotais()
         for (const TCompraEntradaDocumento &documento : std::as_const(FDocumentos))
             total = total + documento.ValorTotal();
         lblTotalEntrada->setText(
-            Formatar(u"Total da entrada (%d documentos): %s"_s, FDocumentos.size(), TextoValor(total)));
+            Formatar(u"Total da entrada (%d documentos): %s"_s, FDocumentos.size(), TextoMoeda(total)));
     } else {
         lblTotalEntrada->clear();
     }
@@ -908,7 +911,7 @@ void TCompraEntradaForm::edtValorChange()
 void TCompraEntradaForm::btnFinalizarClick()
 {
     const TCompraEntrada *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoBotao(bcFinalizar).Habilitada || Processando())
+    if (!mostrado || !EstadoBotao(bcEntradaFinalizar).Habilitada || Processando())
         return;
     QList<TCompraDivergenciaApurada> apuradas;
     {
@@ -930,7 +933,7 @@ void TCompraEntradaForm::btnFinalizarClick()
 void TCompraEntradaForm::btnEstornarClick()
 {
     const TCompraEntrada *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoBotao(bcEstornar).Habilitada || Processando())
+    if (!mostrado || !EstadoBotao(bcEntradaEstornar).Habilitada || Processando())
         return;
     QString motivo;
     if (!PedirTexto(this, u"Estornar a entrada"_s, u"Informe o motivo do estorno:"_s, motivo))
@@ -947,7 +950,7 @@ void TCompraEntradaForm::btnEstornarClick()
 void TCompraEntradaForm::btnConferirClick()
 {
     const TCompraEntrada *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoBotao(bcConferir).Habilitada || Processando())
+    if (!mostrado || !EstadoBotao(bcEntradaConferir).Habilitada || Processando())
         return;
     QList<TCompraEntradaItemConferencia> contagem;
     if (!TfrmCompraConferencia::Execute(this, mostrado->Numero, mostrado->Itens,

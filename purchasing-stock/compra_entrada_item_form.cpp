@@ -19,6 +19,7 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/validacao.h"
+#include "purchasing-stock/campo_dialogo.h"
 #include "purchasing-stock/compra_entrada_produto_fonte_pesquisa.h"
 
 #include <QLabel>
@@ -34,15 +35,6 @@ namespace {
 // The most decimals the entry's body carries: a price of the document and a tax amount.
 constexpr int CasasPreco = 4;
 constexpr int CasasTributo = 2;
-
-TCampoTexto *Campo(QWidget *APai, const char *ANome, int AX, int AY, int ALargura,
-                   Qt::Alignment AAlinhamento = Qt::AlignLeft)
-{
-    TCampoTexto *campo = Nomeado(new TCampoTexto(APai), ANome);
-    campo->setGeometry(AX, AY, ALargura, 36);
-    campo->setAlignment(AAlinhamento | Qt::AlignVCenter);
-    return campo;
-}
 
 TCampoLista *Lista(QWidget *APai, const char *ANome, int AX, int AY, int ALargura)
 {

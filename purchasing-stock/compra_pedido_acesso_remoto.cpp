@@ -18,21 +18,21 @@ qint32 LerIdUsuarioEtapa(const TJSONValor &AObjeto, const QString &ANome)
     return LerInteiroJSON(AObjeto, ANome);
 }
 
-const QString CRota = u"/compras/pedidos"_s;
+const QString CRotaPedido = u"/compras/pedidos"_s;
 
 // Scales of the members: quantities and factors 6, prices and the discount percentage 4, money 2.
-constexpr int CCasasQuantidade = 6;
-constexpr int CCasasPreco = 4;
+constexpr int CCasasQuantidadePedido = 6;
+constexpr int CCasasPrecoPedido = 4;
 constexpr int CCasasPercentual = 4;
-constexpr int CCasasValor = 2;
+constexpr int CCasasValorPedido = 2;
 
 const QString CPedidoInvalido = u"A API retornou um pedido de compra inválido."_s;
-const QString CListaInvalida = u"A API retornou uma lista de pedidos inválida."_s;
-const QString CProdutosInvalidos = u"A API retornou uma lista de produtos inválida."_s;
+const QString CListaPedidosInvalida = u"A API retornou uma lista de pedidos inválida."_s;
+const QString CProdutosPedidoInvalidos = u"A API retornou uma lista de produtos inválida."_s;
 
 QString CaminhoDoPedido(qint64 AId)
 {
-    return CRota + u'/' + QString::number(AId);
+    return CRotaPedido + u'/' + QString::number(AId);
 }
 
 // A required list member: missing, null or of another type is the JSON reader's own error; an element that
@@ -45,7 +45,7 @@ QList<T> LerListaExigida(const THTTPResposta &AResposta, const TJSONValor &AObje
                                  ALer);
 }
 
-TCompraPedidoItemListagem LerListagem(const TJSONValor &AObjeto)
+TCompraPedidoItemListagem LerListagemPedido(const TJSONValor &AObjeto)
 {
     TCompraPedidoItemListagem linha;
     linha.Id = LerInteiro64JSON(AObjeto, u"id_compra_pedido"_s);
@@ -56,7 +56,7 @@ TCompraPedidoItemListagem LerListagem(const TJSONValor &AObjeto)
     linha.Andamento = LerTextoJSON(AObjeto, u"andamento"_s);
     linha.PedidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"pedido_em_utc"_s);
     linha.PrevistoPara = LerDataApiJSON(AObjeto, u"previsto_para"_s);
-    LerNumeroDecimalJSON(AObjeto, u"valor_total"_s, CCasasValor, linha.ValorTotal);
+    LerNumeroDecimalJSON(AObjeto, u"valor_total"_s, CCasasValorPedido, linha.ValorTotal);
     linha.QuantidadeItens = LerInteiroJSON(AObjeto, u"quantidade_itens"_s);
     linha.Versao = LerInteiro64JSON(AObjeto, u"versao"_s);
     return linha;
@@ -73,25 +73,25 @@ TCompraPedidoItem LerItem(const TJSONValor &AObjeto)
     item.DescricaoApresentacao = LerTextoJSON(AObjeto, u"descricao_apresentacao"_s);
     item.SiglaUnidadeMedida = LerTextoJSON(AObjeto, u"sigla_unidade_medida"_s);
     item.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
-    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, item.FatorConversao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidade,
+    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidadePedido, item.FatorConversao);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidadePedido,
                          item.QuantidadeApresentacao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade, item.QuantidadeBase);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_base_recebida"_s, CCasasQuantidade,
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidadePedido, item.QuantidadeBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_base_recebida"_s, CCasasQuantidadePedido,
                          item.QuantidadeBaseRecebida);
-    LerNumeroDecimalJSON(AObjeto, u"preco_unitario"_s, CCasasPreco, item.PrecoUnitario);
-    LerNumeroDecimalJSON(AObjeto, u"valor_total"_s, CCasasValor, item.ValorTotal);
+    LerNumeroDecimalJSON(AObjeto, u"preco_unitario"_s, CCasasPrecoPedido, item.PrecoUnitario);
+    LerNumeroDecimalJSON(AObjeto, u"valor_total"_s, CCasasValorPedido, item.ValorTotal);
     item.PrevistoPara = LerDataApiJSON(AObjeto, u"previsto_para"_s);
     item.Observacao = LerTextoJSON(AObjeto, u"observacao"_s);
     return item;
 }
 
-TCompraPedidoParcela LerParcela(const TJSONValor &AObjeto)
+TCompraPedidoParcela LerParcelaPedido(const TJSONValor &AObjeto)
 {
     TCompraPedidoParcela parcela;
     parcela.Sequencia = LerInteiroJSON(AObjeto, u"sequencia"_s);
     parcela.VencimentoPrevisto = LerDataApiJSON(AObjeto, u"vencimento_previsto"_s);
-    LerNumeroDecimalJSON(AObjeto, u"valor_previsto"_s, CCasasValor, parcela.ValorPrevisto);
+    LerNumeroDecimalJSON(AObjeto, u"valor_previsto"_s, CCasasValorPedido, parcela.ValorPrevisto);
     return parcela;
 }
 
@@ -113,14 +113,14 @@ TCompraPedido LerPedido(const THTTPResposta &AResposta)
     pedido.PrevistoPara = LerDataApiJSON(objeto, u"previsto_para"_s);
     pedido.CondicaoPagamento = LerTextoJSON(objeto, u"condicao_pagamento"_s);
     pedido.Observacao = LerTextoJSON(objeto, u"observacao"_s);
-    LerNumeroDecimalJSON(objeto, u"valor_produtos"_s, CCasasValor, pedido.ValorProdutos);
+    LerNumeroDecimalJSON(objeto, u"valor_produtos"_s, CCasasValorPedido, pedido.ValorProdutos);
     pedido.FormaDesconto = LerTextoJSON(objeto, u"forma_desconto"_s);
     LerNumeroDecimalJSON(objeto, u"percentual_desconto"_s, CCasasPercentual, pedido.PercentualDesconto);
-    LerNumeroDecimalJSON(objeto, u"valor_desconto"_s, CCasasValor, pedido.ValorDesconto);
-    LerNumeroDecimalJSON(objeto, u"valor_frete"_s, CCasasValor, pedido.ValorFrete);
-    LerNumeroDecimalJSON(objeto, u"valor_seguro"_s, CCasasValor, pedido.ValorSeguro);
-    LerNumeroDecimalJSON(objeto, u"valor_outras_despesas"_s, CCasasValor, pedido.ValorOutrasDespesas);
-    LerNumeroDecimalJSON(objeto, u"valor_total"_s, CCasasValor, pedido.ValorTotal);
+    LerNumeroDecimalJSON(objeto, u"valor_desconto"_s, CCasasValorPedido, pedido.ValorDesconto);
+    LerNumeroDecimalJSON(objeto, u"valor_frete"_s, CCasasValorPedido, pedido.ValorFrete);
+    LerNumeroDecimalJSON(objeto, u"valor_seguro"_s, CCasasValorPedido, pedido.ValorSeguro);
+    LerNumeroDecimalJSON(objeto, u"valor_outras_despesas"_s, CCasasValorPedido, pedido.ValorOutrasDespesas);
+    LerNumeroDecimalJSON(objeto, u"valor_total"_s, CCasasValorPedido, pedido.ValorTotal);
     pedido.IdUsuarioCriacao = LerInteiroJSON(objeto, u"id_usuario_criacao"_s);
     pedido.NomeUsuarioCriacao = LerTextoJSON(objeto, u"nome_usuario_criacao"_s);
     pedido.IdUsuarioLiberacao = LerIdUsuarioEtapa(objeto, u"id_usuario_liberacao"_s);
@@ -139,21 +139,22 @@ TCompraPedido LerPedido(const THTTPResposta &AResposta)
     pedido.Versao = LerInteiro64JSON(objeto, u"versao"_s);
     pedido.Itens =
         LerListaExigida<TCompraPedidoItem>(AResposta, objeto, u"itens"_s, CPedidoInvalido, LerItem);
-    pedido.Parcelas =
-        LerListaExigida<TCompraPedidoParcela>(AResposta, objeto, u"parcelas"_s, CPedidoInvalido, LerParcela);
+    pedido.Parcelas = LerListaExigida<TCompraPedidoParcela>(AResposta, objeto, u"parcelas"_s, CPedidoInvalido,
+                                                            LerParcelaPedido);
     return pedido;
 }
 
 TCompraPedidoPaginaProdutos LerPaginaProdutos(const THTTPResposta &AResposta)
 {
-    const TJSONValor corpo = LerObjetoDaResposta(AResposta, CProdutosInvalidos);
+    const TJSONValor corpo = LerObjetoDaResposta(AResposta, CProdutosPedidoInvalidos);
     const auto lerApresentacao = [](const TJSONValor &AObjeto) {
         TCompraPedidoOpcaoApresentacao apresentacao;
         apresentacao.Id = LerInteiroJSON(AObjeto, u"id_produto_apresentacao"_s);
         apresentacao.Descricao = LerTextoJSON(AObjeto, u"descricao_apresentacao"_s);
         apresentacao.SiglaUnidadeMedida = LerTextoJSON(AObjeto, u"sigla_unidade_medida"_s);
         apresentacao.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
-        LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, apresentacao.FatorConversao);
+        LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidadePedido,
+                             apresentacao.FatorConversao);
         return apresentacao;
     };
     const auto lerProduto = [&AResposta, &lerApresentacao](const TJSONValor &AObjeto) {
@@ -162,12 +163,12 @@ TCompraPedidoPaginaProdutos LerPaginaProdutos(const THTTPResposta &AResposta)
         produto.CodigoInterno = LerTextoJSON(AObjeto, u"codigo_interno"_s);
         produto.Descricao = LerTextoJSON(AObjeto, u"descricao_produto"_s);
         produto.Apresentacoes = LerListaExigida<TCompraPedidoOpcaoApresentacao>(
-            AResposta, AObjeto, u"apresentacoes"_s, CProdutosInvalidos, lerApresentacao);
+            AResposta, AObjeto, u"apresentacoes"_s, CProdutosPedidoInvalidos, lerApresentacao);
         return produto;
     };
     TCompraPedidoPaginaProdutos pagina;
     pagina.Produtos = LerListaExigida<TCompraPedidoOpcaoProduto>(AResposta, corpo, u"dados"_s,
-                                                                 CProdutosInvalidos, lerProduto);
+                                                                 CProdutosPedidoInvalidos, lerProduto);
     pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
     return pagina;
 }
@@ -177,8 +178,8 @@ TJSONValor EscreverItemJSON(const TCompraPedidoGravacaoItem &AItem)
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
     AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
-                               CCasasQuantidade);
-    AdicionarNumeroDecimalJSON(objeto, u"preco_unitario"_s, AItem.PrecoUnitario, CCasasPreco);
+                               CCasasQuantidadePedido);
+    AdicionarNumeroDecimalJSON(objeto, u"preco_unitario"_s, AItem.PrecoUnitario, CCasasPrecoPedido);
     objeto.AdicionarMembro(u"previsto_para"_s, DataApiOuNuloJSON(AItem.PrevistoPara));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
     return objeto;
@@ -189,7 +190,7 @@ TJSONValor EscreverParcelaJSON(const TCompraPedidoGravacaoParcela &AParcela)
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"vencimento_previsto"_s,
                            TJSONValor::Texto(TextoDataApi(AParcela.VencimentoPrevisto)));
-    AdicionarNumeroDecimalJSON(objeto, u"valor_previsto"_s, AParcela.ValorPrevisto, CCasasValor);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_previsto"_s, AParcela.ValorPrevisto, CCasasValorPedido);
     return objeto;
 }
 
@@ -211,10 +212,11 @@ QString TCompraPedidoAcessoRemoto::DadosJSON(const TCompraPedidoGravacao &ADados
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(ADados.Observacao));
     objeto.AdicionarMembro(u"forma_desconto"_s, TJSONValor::Texto(ADados.FormaDesconto));
     AdicionarNumeroDecimalJSON(objeto, u"percentual_desconto"_s, ADados.PercentualDesconto, CCasasPercentual);
-    AdicionarNumeroDecimalJSON(objeto, u"valor_desconto"_s, ADados.ValorDesconto, CCasasValor);
-    AdicionarNumeroDecimalJSON(objeto, u"valor_frete"_s, ADados.ValorFrete, CCasasValor);
-    AdicionarNumeroDecimalJSON(objeto, u"valor_seguro"_s, ADados.ValorSeguro, CCasasValor);
-    AdicionarNumeroDecimalJSON(objeto, u"valor_outras_despesas"_s, ADados.ValorOutrasDespesas, CCasasValor);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_desconto"_s, ADados.ValorDesconto, CCasasValorPedido);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_frete"_s, ADados.ValorFrete, CCasasValorPedido);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_seguro"_s, ADados.ValorSeguro, CCasasValorPedido);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_outras_despesas"_s, ADados.ValorOutrasDespesas,
+                               CCasasValorPedido);
     // A new order has no version yet.
     if (ADados.Versao > 0)
         objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
@@ -239,11 +241,11 @@ TCompraPedidoPagina TCompraPedidoAcessoRemoto::Listar(int APagina, int ATamanhoP
     if (!ASituacao.isEmpty())
         filtros.Membro(u"situacao"_s, ASituacao);
     const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRota, APagina, ATamanhoPagina, filtros), 200);
-    const TJSONValor corpo = LerObjetoDaResposta(resposta, CListaInvalida);
+        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaPedido, APagina, ATamanhoPagina, filtros), 200);
+    const TJSONValor corpo = LerObjetoDaResposta(resposta, CListaPedidosInvalida);
     TCompraPedidoPagina pagina;
-    pagina.Pedidos =
-        LerListaExigida<TCompraPedidoItemListagem>(resposta, corpo, u"dados"_s, CListaInvalida, LerListagem);
+    pagina.Pedidos = LerListaExigida<TCompraPedidoItemListagem>(resposta, corpo, u"dados"_s,
+                                                                CListaPedidosInvalida, LerListagemPedido);
     pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
     return pagina;
 }
@@ -255,7 +257,7 @@ TCompraPedido TCompraPedidoAcessoRemoto::Obter(qint64 AId) const
 
 TCompraPedido TCompraPedidoAcessoRemoto::Criar(const TCompraPedidoGravacao &ADados) const
 {
-    return LerPedido(Requisitar(TVerboAPI::Post, CRota, 201, DadosJSON(ADados)));
+    return LerPedido(Requisitar(TVerboAPI::Post, CRotaPedido, 201, DadosJSON(ADados)));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Atualizar(qint64 AId, const TCompraPedidoGravacao &ADados) const
@@ -298,9 +300,9 @@ TCompraPedidoAcessoRemoto::ListarProdutosCompraveis(int APagina, int ATamanhoPag
     TFiltrosLista filtros;
     if (!APesquisa.isEmpty())
         filtros.Membro(u"pesquisa"_s, APesquisa);
-    return LerPaginaProdutos(
-        Requisitar(TVerboAPI::Get,
-                   CaminhoDaPagina(CRota + u"/opcoes-produtos"_s, APagina, ATamanhoPagina, filtros), 200));
+    return LerPaginaProdutos(Requisitar(
+        TVerboAPI::Get,
+        CaminhoDaPagina(CRotaPedido + u"/opcoes-produtos"_s, APagina, ATamanhoPagina, filtros), 200));
 }
 
 bool TCompraPedidoAcessoRemoto::ObterProdutoCompravel(int AIdProduto,
@@ -310,7 +312,7 @@ bool TCompraPedidoAcessoRemoto::ObterProdutoCompravel(int AIdProduto,
     if (AIdProduto <= 0)
         return false;
     const TCompraPedidoPaginaProdutos pagina = LerPaginaProdutos(Requisitar(
-        TVerboAPI::Get, CRota + u"/opcoes-produtos?id_produto="_s + QString::number(AIdProduto), 200));
+        TVerboAPI::Get, CRotaPedido + u"/opcoes-produtos?id_produto="_s + QString::number(AIdProduto), 200));
     // None or several: the server did not name one product, so none is taken.
     if (pagina.Produtos.size() != 1)
         return false;

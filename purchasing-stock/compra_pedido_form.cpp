@@ -15,6 +15,7 @@
 #include "framework/ui/secao_recolhivel.h"
 #include "framework/ui/validacao.h"
 #include "people/person/pessoa_fonte_pesquisa.h"
+#include "purchasing-stock/compra_exibicao.h"
 #include "purchasing-stock/compra_pedido_item_form.h"
 #include "purchasing-stock/compra_pedido_parcela_form.h"
 #include "purchasing-stock/compra_pedido_regras.h"
@@ -89,11 +90,6 @@ TSeloTom TomDoSelo(TTomSeloPedido ATom)
     return stNeutro;
 }
 
-QString TextoValor(const TNumeroDecimal &AValor)
-{
-    return TextoExibicao(AValor, 2, FormatSettings());
-}
-
 QString TextoData(const QDate &AData)
 {
     return AData.isValid() ? AData.toString(u"dd/MM/yyyy"_s) : QString();
@@ -135,22 +131,24 @@ TCompraPedidoForm::TCompraPedidoForm(QWidget *AOwner, THTTP *AHTTP,
                },
                {}};
     situacao.Grade.Selos = SelosSituacaoPedido(Situacoes());
-    DefinirColunas(
-        {C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
-           [](const TCompraPedidoItemListagem &ALinha) { return QString::number(ALinha.Numero); },
-           {}},
-         C{{u"Data"_s, 130, TTipoColunaCadastro::Texto},
-           [](const TCompraPedidoItemListagem &ALinha) {
-               return TextoData(HoraLocalDeInstante(ALinha.PedidoEmUtc).date());
-           },
-           {}},
-         C::TextoDe(u"Fornecedor"_s, 330, &TCompraPedidoItemListagem::NomeFornecedor), situacao,
-         C::ADireita(
-             u"Itens"_s, 70,
-             [](const TCompraPedidoItemListagem &ALinha) { return QString::number(ALinha.QuantidadeItens); }),
-         C::ADireita(u"Total"_s, 140,
-                     [](const TCompraPedidoItemListagem &ALinha) { return TextoValor(ALinha.ValorTotal); })},
-        2);
+    DefinirColunas({C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
+                      [](const TCompraPedidoItemListagem &ALinha) { return QString::number(ALinha.Numero); },
+                      {}},
+                    C{{u"Data"_s, 130, TTipoColunaCadastro::Texto},
+                      [](const TCompraPedidoItemListagem &ALinha) {
+                          return TextoData(HoraLocalDeInstante(ALinha.PedidoEmUtc).date());
+                      },
+                      {}},
+                    C::TextoDe(u"Fornecedor"_s, 330, &TCompraPedidoItemListagem::NomeFornecedor), situacao,
+                    C::ADireita(u"Itens"_s, 70,
+                                [](const TCompraPedidoItemListagem &ALinha) {
+                                    return QString::number(ALinha.QuantidadeItens);
+                                }),
+                    C::ADireita(u"Total"_s, 140,
+                                [](const TCompraPedidoItemListagem &ALinha) {
+                                    return TextoValorCompra(ALinha.ValorTotal);
+                                })},
+                   2);
 }
 
 TCompraPedidoForm::~TCompraPedidoForm() = default;
@@ -227,7 +225,7 @@ void TCompraPedidoForm::CriarSecaoItens()
                         return TextoExibicao(AItem.PrecoUnitario, 4, FormatSettings());
                     }),
         I::ADireita(u"Total"_s, 130,
-                    [](const TCompraPedidoItem &AItem) { return TextoValor(AItem.ValorTotal); }),
+                    [](const TCompraPedidoItem &AItem) { return TextoValorCompra(AItem.ValorTotal); }),
         I::ADireita(u"Recebido"_s, 110,
                     [](const TCompraPedidoItem &AItem) {
                         return TextoQuantidade(QuantidadeRecebidaApresentacao(AItem), AItem);
@@ -278,8 +276,9 @@ void TCompraPedidoForm::CriarSecaoPagamento()
         P{{u"Vencimento"_s, 200, TTipoColunaCadastro::Texto},
           [](const TCompraPedidoParcela &AParcela) { return TextoData(AParcela.VencimentoPrevisto); },
           {}},
-        P::ADireita(u"Valor"_s, 200,
-                    [](const TCompraPedidoParcela &AParcela) { return TextoValor(AParcela.ValorPrevisto); })};
+        P::ADireita(u"Valor"_s, 200, [](const TCompraPedidoParcela &AParcela) {
+            return TextoValorCompra(AParcela.ValorPrevisto);
+        })};
 
     const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoPagamento"_s, u"Pagamento"_s, AlturaSecaoPagamento);
     FSecaoPagamento = new TSecaoLinhas(
@@ -669,8 +668,9 @@ void TCompraPedidoForm::AtualizarTotais()
             SincronizarDescontoPedido(EditoresDesconto(), FFormaDesconto, produtos, formato);
         EscreverDesconto(desconto.Percentual, desconto.Valor);
     }
-    lblTotaisProdutos->setText(u"Produtos: "_s + TextoValor(produtos));
-    lblTotalPedido->setText(u"TOTAL: "_s + TextoValor(CalcularTotalPedido(produtos, Encargos(), formato)));
+    lblTotaisProdutos->setText(u"Produtos: "_s + TextoValorCompra(produtos));
+    lblTotalPedido->setText(u"TOTAL: "_s +
+                            TextoValorCompra(CalcularTotalPedido(produtos, Encargos(), formato)));
     FSecaoPagamento->AtualizarResumo(FParcelas->Resumo());
     FSecaoItens->AtualizarResumo(FItens->Resumo());
     AtualizarResumoItens();

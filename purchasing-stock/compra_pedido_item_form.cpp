@@ -16,6 +16,7 @@
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/regua.h"
 #include "framework/ui/validacao.h"
+#include "purchasing-stock/campo_dialogo.h"
 #include "purchasing-stock/compra_pedido_item_regras.h"
 #include "purchasing-stock/compra_pedido_produto_fonte_pesquisa.h"
 
@@ -23,19 +24,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-TCampoTexto *Campo(QWidget *APai, const char *ANome, int AX, int AY, int ALargura,
-                   Qt::Alignment AAlinhamento = Qt::AlignLeft)
-{
-    TCampoTexto *campo = Nomeado(new TCampoTexto(APai), ANome);
-    campo->setGeometry(AX, AY, ALargura, 36);
-    campo->setAlignment(AAlinhamento | Qt::AlignVCenter);
-    return campo;
-}
-
-} // namespace
 
 TCompraPedidoItemForm::TCompraPedidoItemForm(QWidget *AOwner)
     : TfrmFormBaseAuxiliar(AOwner)

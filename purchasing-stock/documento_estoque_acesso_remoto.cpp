@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Scales of the members: quantities and factors 6, costs 8.
-constexpr int CCasasQuantidade = 6;
+constexpr int CCasasQuantidadeEstoque = 6;
 constexpr int CCasasCusto = 8;
 
 // Both families offer the same locations and products, in the same words.
@@ -60,7 +60,7 @@ TRastreabilidadeLote LerLoteJSON(const TJSONValor &AObjeto)
         LerDataLoteJSON(AObjeto, u"fabricado_em"_s, u"A API retornou uma fabricação de lote inválida."_s);
     lote.ValidoAte =
         LerDataLoteJSON(AObjeto, u"valido_ate"_s, u"A API retornou uma validade de lote inválida."_s);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade, lote.QuantidadeBase);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidadeEstoque, lote.QuantidadeBase);
     return lote;
 }
 
@@ -95,8 +95,8 @@ TDocumentoEstoqueItem LerItemJSON(const TJSONValor &AObjeto,
     item.DescricaoApresentacao = LerTextoJSON(AObjeto, u"descricao_apresentacao"_s);
     item.SiglaUnidadeMedida = LerTextoJSON(AObjeto, u"sigla_unidade_medida"_s);
     item.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
-    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, item.FatorConversao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidade,
+    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidadeEstoque, item.FatorConversao);
+    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidadeEstoque,
                          item.QuantidadeApresentacao);
     if (ADefinicao.CustoObrigatorio)
         item.CustoApresentacao = TNumeroDecimalOpcional::DeValor(
@@ -127,7 +127,7 @@ TDocumentoEstoqueOpcaoApresentacao LerOpcaoApresentacaoJSON(const TJSONValor &AO
     apresentacao.Descricao = LerTextoJSON(AObjeto, u"descricao_apresentacao"_s);
     apresentacao.SiglaUnidadeMedida = LerTextoJSON(AObjeto, u"sigla_unidade_medida"_s);
     apresentacao.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
-    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidade, apresentacao.FatorConversao);
+    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidadeEstoque, apresentacao.FatorConversao);
     return apresentacao;
 }
 
@@ -153,7 +153,7 @@ TJSONValor EscreverItemJSON(const TDocumentoEstoqueItem &AItem,
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
     AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
-                               CCasasQuantidade);
+                               CCasasQuantidadeEstoque);
     // A family whose cost is required never sends null: a line without one costs zero.
     if (ADefinicao.CustoObrigatorio && !AItem.CustoApresentacao.TemValor())
         AdicionarNumeroDecimalJSON(objeto, u"custo_apresentacao"_s, TNumeroDecimal::Zero(), CCasasCusto);

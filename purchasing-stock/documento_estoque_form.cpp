@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int LimiteTexto = 250;
-constexpr int AlturaSecaoItens = 260;
+constexpr int AlturaSecaoItensEstoque = 260;
 
 TSituacoesDocumento SituacoesEstoque()
 {
@@ -153,13 +153,13 @@ void TDocumentoEstoqueForm::CriarControles()
         colunas.append(I::ADireita(u"Custo"_s, 150, TextoCusto));
     const QList<TColunaGradeCadastro> grade = GradeDasColunas(colunas);
 
-    const TSecaoEdicao secaoItens = CriarSecaoEdicao(u"SecaoItens"_s, p.TituloItens, AlturaSecaoItens);
+    const TSecaoEdicao secaoItens = CriarSecaoEdicao(u"SecaoItens"_s, p.TituloItens, AlturaSecaoItensEstoque);
     FSecaoItens = new TSecaoLinhas(
         secaoItens, u"Itens"_s, grade, 1,
         {u"Adicionar produto"_s, u"Alterar produto selecionado"_s, u"Remover produto selecionado"_s}, this);
-    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItens - 48);
+    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensEstoque - 48);
     lblSecaoItensAjuda = CriarTextoAjuda(secaoItens.Conteudo, "lblSecaoItensAjuda", QString());
-    lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItens - 34, 800, 24);
+    lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItensEstoque - 34, 800, 24);
 
     TDefinicaoGradeFilhos<TDocumentoEstoqueItem> definicao;
     definicao.Colunas = colunas;

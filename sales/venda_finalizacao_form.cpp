@@ -11,6 +11,7 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/validacao.h"
+#include "sales/venda_exibicao.h"
 #include "sales/venda_parcela_form.h"
 #include "sales/venda_rastreio_form.h"
 #include "sales/venda_rastreio_regras.h"
@@ -35,13 +36,8 @@ constexpr int AlturaLinhaGrade = 32;
 // lines out of the dialog.
 constexpr int LinhasVisiveisGrade = 6;
 constexpr int LarguraMinimaBotao = 175;
-constexpr int MargemCartao = 16;
+constexpr int MargemCartaoFinalizacao = 16;
 constexpr int AlturaMinimaCartoes = 120;
-
-QString TextoValor(const TNumeroDecimal &AValor)
-{
-    return TextoExibicao(AValor, 2, FormatSettings(), meComMilhares);
-}
 
 // A white card with rounded corners on the dialog's background: its title row (title at the left, its action
 // at the right), the line under it, and its grid; the controls go where TControles points, under the names of
@@ -75,7 +71,7 @@ QVBoxLayout *CriarCartaoGrade(QWidget *APai, const TControlesCartaoGrade &AContr
     cartao->DefinirCorFundo(CorPaleta(0));
     cartao->DefinirRaio(8);
     auto *leiaute = new QVBoxLayout(cartao);
-    leiaute->setContentsMargins(MargemCartao, 12, MargemCartao, 12);
+    leiaute->setContentsMargins(MargemCartaoFinalizacao, 12, MargemCartaoFinalizacao, 12);
     leiaute->setSpacing(8);
     TPainelSuperficie *cabecalho = AControles.Cabecalho =
         Nomeado(new TPainelSuperficie(cartao), ANomes.Cabecalho);
@@ -138,7 +134,7 @@ void TVendaFinalizacaoForm::CriarControles()
     cartoes->DefinirFundoDoPai(false);
     cartoes->DefinirCor(CorPaleta(0));
     auto *leiauteCartoes = new QVBoxLayout(cartoes);
-    leiauteCartoes->setContentsMargins(MargemCartao, 12, MargemCartao, 12);
+    leiauteCartoes->setContentsMargins(MargemCartaoFinalizacao, 12, MargemCartaoFinalizacao, 12);
     leiauteCartoes->setSpacing(12);
     sbxConferencia->setWidget(cartoes);
     leiauteForm->insertWidget(1, sbxConferencia);
@@ -152,7 +148,7 @@ void TVendaFinalizacaoForm::CriarControles()
     principal->show();
     leiauteCartoes->addWidget(principal);
     auto *grade = new QGridLayout(principal);
-    grade->setContentsMargins(MargemCartao, 12, MargemCartao, 12);
+    grade->setContentsMargins(MargemCartaoFinalizacao, 12, MargemCartaoFinalizacao, 12);
     grade->setHorizontalSpacing(16);
     grade->setVerticalSpacing(4);
     lblCondicao = Nomeado(new QLabel(u"Condição de pagamento"_s, principal), "lblCondicao");
@@ -206,7 +202,7 @@ void TVendaFinalizacaoForm::CriarControles()
 
     // The notice stays in sight under the cards.
     pnlAviso = Nomeado(new TPainelSuperficie(this), "pnlAviso");
-    pnlAviso->setContentsMargins(MargemCartao, 4, MargemCartao, 8);
+    pnlAviso->setContentsMargins(MargemCartaoFinalizacao, 4, MargemCartaoFinalizacao, 8);
     auto *leiauteAviso = new QHBoxLayout(pnlAviso);
     leiauteAviso->setContentsMargins(12, 8, 12, 8);
     lblAviso = Nomeado(new QLabel(u"Finalizar atualiza o estoque e gera as parcelas. Depois disso, os dados "
@@ -227,7 +223,7 @@ void TVendaFinalizacaoForm::CriarControles()
           [](const TVendaParcela &AParcela) { return AParcela.Vencimento.toString(u"dd/MM/yyyy"_s); },
           {}},
         P::ADireita(u"Valor (R$)"_s, 180,
-                    [](const TVendaParcela &AParcela) { return TextoValor(AParcela.Valor); })};
+                    [](const TVendaParcela &AParcela) { return TextoValorVenda(AParcela.Valor); })};
     parcelas.ColunaPrincipal = 1;
     parcelas.VisualCelula = [](int AColuna, const TVendaParcela &, TGradeCelulaVisual &AVisual) {
         if (AColuna == 0)
@@ -341,7 +337,7 @@ void TVendaFinalizacaoForm::MostrarPreparacao(const TVendaPreparacaoFinalizacao 
     setWindowTitle(u"Finalizar a venda"_s);
     lblCondicaoValor->setText(APreparacao.DescricaoCondicaoPagamento);
     lblCondicaoValor->setToolTip(APreparacao.DescricaoCondicaoPagamento);
-    lblTotalValor->setText(u"R$ "_s + TextoValor(APreparacao.TotalVenda));
+    lblTotalValor->setText(u"R$ "_s + TextoValorVenda(APreparacao.TotalVenda));
     // The tolerance is only told here; the server holds the sale to it.
     lblAjuda->setText(APreparacao.PodeAlterarParcelas
                           ? Formatar(u"Você pode mudar valor e vencimento. A condição tolera %d dia(s) de "
@@ -437,7 +433,7 @@ void TVendaFinalizacaoForm::AtualizarSoma()
 {
     const TNumeroDecimal soma = SomaParcelas();
     const bool conferem = soma == FPreparacao.TotalVenda;
-    lblSoma->setText(Formatar(u"Soma das parcelas: R$ %s"_s, TextoValor(soma)));
+    lblSoma->setText(Formatar(u"Soma das parcelas: R$ %s"_s, TextoValorVenda(soma)));
     lblConferencia->setText(conferem ? u"Valores conferem"_s : u"Valores não conferem"_s);
     DefinirCorDoTexto(lblSoma, conferem ? CorPaleta(4) : CorPaleta(17));
     DefinirCorDoTexto(lblConferencia, conferem ? CorPaleta(13) : CorPaleta(17));

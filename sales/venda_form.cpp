@@ -16,6 +16,7 @@
 #include "framework/ui/secao_recolhivel.h"
 #include "framework/ui/validacao.h"
 #include "people/person/pessoa_fonte_pesquisa.h"
+#include "sales/venda_exibicao.h"
 #include "sales/venda_finalizacao_form.h"
 #include "sales/venda_item_form.h"
 #include "sales/venda_orcamento_fonte_pesquisa.h"
@@ -83,16 +84,6 @@ QString TextoRetirado(const TVendaItem &AItem)
                            AItem);
 }
 
-QString TextoPreco(const TNumeroDecimal &AValor)
-{
-    return TextoExibicao(AValor, 4, FormatSettings());
-}
-
-QString TextoValor(const TNumeroDecimal &AValor)
-{
-    return TextoExibicao(AValor, 2, FormatSettings(), meComMilhares);
-}
-
 } // namespace
 
 TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
@@ -138,7 +129,7 @@ TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoCon
              u"Itens"_s, 70,
              [](const TVendaItemListagem &ALinha) { return QString::number(ALinha.QuantidadeItens); }),
          C::ADireita(u"Total (R$)"_s, 140,
-                     [](const TVendaItemListagem &ALinha) { return TextoValor(ALinha.TotalVenda); }),
+                     [](const TVendaItemListagem &ALinha) { return TextoValorVenda(ALinha.TotalVenda); }),
          C::DataHoraDe(u"Criada em"_s, 150,
                        [](const TVendaItemListagem &ALinha) { return ALinha.CriadoEmUtc; })},
         2);
@@ -236,12 +227,13 @@ void TVendaForm::CriarSecaoItens()
             u"Quantidade"_s, 110,
             [](const TVendaItem &AItem) { return TextoQuantidade(AItem.QuantidadeApresentacao, AItem); }),
         I::ADireita(u"Preço tabela"_s, 110,
-                    [](const TVendaItem &AItem) { return TextoPreco(AItem.PrecoTabela); }),
+                    [](const TVendaItem &AItem) { return TextoPrecoVenda(AItem.PrecoTabela); }),
         I::ADireita(u"Preço praticado"_s, 120,
                     [](const TVendaItem &AItem) {
-                        return AItem.Bonificacao ? u"Bonificação"_s : TextoPreco(AItem.PrecoVendido);
+                        return AItem.Bonificacao ? u"Bonificação"_s : TextoPrecoVenda(AItem.PrecoVendido);
                     }),
-        I::ADireita(u"Total"_s, 120, [](const TVendaItem &AItem) { return TextoValor(AItem.TotalItem); }),
+        I::ADireita(u"Total"_s, 120,
+                    [](const TVendaItem &AItem) { return TextoValorVenda(AItem.TotalItem); }),
         I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque),
         I::ADireita(u"Retirado"_s, LarguraRetirado, TextoRetirado)};
     const QList<TColunaGradeCadastro> grade = GradeDasColunas(colunas);
@@ -369,9 +361,9 @@ void TVendaForm::CriarSecaoPagamento()
           [](const TVendaParcela &AParcela) { return AParcela.Vencimento.toString(u"dd/MM/yyyy"_s); },
           {}},
         P::ADireita(u"Valor"_s, 180,
-                    [](const TVendaParcela &AParcela) { return TextoValor(AParcela.Valor); }),
+                    [](const TVendaParcela &AParcela) { return TextoValorVenda(AParcela.Valor); }),
         P::ADireita(u"Liquidado"_s, 180,
-                    [](const TVendaParcela &AParcela) { return TextoValor(AParcela.ValorLiquidado); })};
+                    [](const TVendaParcela &AParcela) { return TextoValorVenda(AParcela.ValorLiquidado); })};
     const QList<TColunaGradeCadastro> grade = GradeDasColunas(colunas);
     const TSecaoEdicao secao =
         CriarSecaoEdicao(u"SecaoPagamento"_s, u"Parcelas da venda"_s, AlturaSecaoParcelas);

@@ -15,6 +15,7 @@
 #include "framework/ui/regua.h"
 #include "framework/ui/validacao.h"
 #include "sales/regras_venda.h"
+#include "sales/venda_exibicao.h"
 #include "sales/venda_produto_fonte_pesquisa.h"
 
 #include <QLabel>
@@ -56,11 +57,6 @@ TNumeroDecimal LerOuZero(const TCampoTexto *ACampo, int ACasasMaximas)
     TNumeroDecimal valor;
     TentarLerDecimal(ACampo->text(), ACasasMaximas, valor);
     return valor;
-}
-
-QString TextoPreco(const TNumeroDecimal &AValor)
-{
-    return TextoExibicao(AValor, CasasPrecoVenda, FormatSettings());
 }
 
 } // namespace
@@ -235,7 +231,7 @@ void TVendaLinhaProdutoForm::CarregarLinha(const TVendaLinhaProduto &ALinha)
     // then asks for a valid one instead of the line failing to open.
     edtQuantidade->setText(
         TextoExibicao(ALinha.QuantidadeApresentacao, ALinha.CasasDecimaisQuantidade, FormatSettings()));
-    edtPrecoVendido->setText(TextoPreco(ALinha.PrecoVendido));
+    edtPrecoVendido->setText(TextoPrecoVenda(ALinha.PrecoVendido));
     edtComplemento->setText(ALinha.Complemento);
     edtObservacao->setText(ALinha.Observacao);
     SincronizarPreco(false);
@@ -327,7 +323,7 @@ void TVendaLinhaProdutoForm::fraProdutoChange()
 void TVendaLinhaProdutoForm::cmbApresentacaoChange()
 {
     // A presentation chosen starts at its table price, with no discount.
-    edtPrecoVendido->setText(TextoPreco(ApresentacaoSelecionada().PrecoVenda));
+    edtPrecoVendido->setText(TextoPrecoVenda(ApresentacaoSelecionada().PrecoVenda));
     SincronizarPreco(false);
     Recalcular();
 }
@@ -367,9 +363,9 @@ void TVendaLinhaProdutoForm::SincronizarPreco(bool APartirDoDesconto)
     } sincronizando(FSincronizandoPreco);
 
     const TNumeroDecimal tabela = PrecoTabelaSelecionado();
-    edtPrecoTabela->setText(TextoPreco(tabela));
+    edtPrecoTabela->setText(TextoPrecoVenda(tabela));
     if (APartirDoDesconto)
-        edtPrecoVendido->setText(TextoPreco(PrecoVendidoPeloDesconto(tabela, LerDesconto())));
+        edtPrecoVendido->setText(TextoPrecoVenda(PrecoVendidoPeloDesconto(tabela, LerDesconto())));
     else
         edtDesconto->setText(TextoExibicao(DescontoPeloPrecoVendido(tabela, LerPrecoVendido()),
                                            CasasPercentualDesconto, FormatSettings()));

@@ -9,19 +9,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString CRota = u"/vendas-orcamentos"_s;
+const QString CRotaOrcamento = u"/vendas-orcamentos"_s;
 
 // Scales of the members: quantities and factors 6, prices and percentages 4, money 2.
 
 const QString COrcamentoInvalido = u"A API retornou um orçamento inválido."_s;
-const QString CListaInvalida = u"A API retornou uma lista de orçamentos inválido."_s;
+const QString CListaOrcamentosInvalida = u"A API retornou uma lista de orçamentos inválido."_s;
 
 QString CaminhoDoOrcamento(qint64 AId)
 {
-    return CRota + u'/' + QString::number(AId);
+    return CRotaOrcamento + u'/' + QString::number(AId);
 }
 
-TVendaOrcamentoItem LerItem(const TJSONValor &AObjeto)
+TVendaOrcamentoItem LerItemOrcamento(const TJSONValor &AObjeto)
 {
     TVendaOrcamentoItem item;
     item.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_orcamento_item"_s);
@@ -40,7 +40,7 @@ TVendaOrcamentoVendaGerada LerVendaGerada(const TJSONValor &AObjeto)
     return venda;
 }
 
-TVendaOrcamentoConsumidor LerConsumidor(const TJSONValor &AObjeto)
+TVendaOrcamentoConsumidor LerConsumidorOrcamento(const TJSONValor &AObjeto)
 {
     TVendaOrcamentoConsumidor consumidor;
     if (ConsultarMembroJSON(AObjeto, u"consumidor", TTipoJSON::Objeto) != TMembroOpcionalJSON::Valor)
@@ -136,9 +136,9 @@ TVendaOrcamento LerVendaOrcamentoJSON(const THTTPResposta &AResposta, const TJSO
     orcamento.EmitidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"emitido_em_utc"_s);
     orcamento.GanhoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"ganho_em_utc"_s);
     orcamento.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
-    orcamento.Consumidor = LerConsumidor(AObjeto);
+    orcamento.Consumidor = LerConsumidorOrcamento(AObjeto);
     orcamento.Itens = LerListaToleranteDaResposta<TVendaOrcamentoItem>(AResposta, AObjeto, u"itens"_s,
-                                                                       COrcamentoInvalido, LerItem);
+                                                                       COrcamentoInvalido, LerItemOrcamento);
     // The sales made from the quote, for its history; a server that sends none leaves the list empty.
     orcamento.Vendas = LerListaToleranteDaResposta<TVendaOrcamentoVendaGerada>(
         AResposta, AObjeto, u"vendas"_s, COrcamentoInvalido, LerVendaGerada);
@@ -165,8 +165,8 @@ TVendaOrcamentoItemListagem LerVendaOrcamentoItemListagemJSON(const TJSONValor &
 
 TVendaOrcamentoPagina LerVendaOrcamentoPaginaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
 {
-    const TMensagensListaAPI mensagens{CListaInvalida, u"A API não retornou a lista de orçamentos."_s,
-                                       CListaInvalida};
+    const TMensagensListaAPI mensagens{
+        CListaOrcamentosInvalida, u"A API não retornou a lista de orçamentos."_s, CListaOrcamentosInvalida};
     TVendaOrcamentoPagina pagina;
     pagina.Orcamentos = LerItensDaResposta<TVendaOrcamentoItemListagem>(
         AResposta, LerListaDaResposta(AResposta, AObjeto, u"dados"_s, mensagens), mensagens,
@@ -177,7 +177,7 @@ TVendaOrcamentoPagina LerVendaOrcamentoPaginaJSON(const THTTPResposta &AResposta
 
 TVendaOrcamentoPagina LerVendaOrcamentoPaginaDaResposta(const THTTPResposta &AResposta)
 {
-    return LerVendaOrcamentoPaginaJSON(AResposta, LerObjetoDaResposta(AResposta, CListaInvalida));
+    return LerVendaOrcamentoPaginaJSON(AResposta, LerObjetoDaResposta(AResposta, CListaOrcamentosInvalida));
 }
 
 TVendaOrcamentoAcessoRemoto::TVendaOrcamentoAcessoRemoto(
@@ -197,7 +197,7 @@ TVendaOrcamentoPagina TVendaOrcamentoAcessoRemoto::Listar(const TVendaOrcamentoF
     if (AFiltro.DataFinal.isValid())
         filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
     return LerVendaOrcamentoPaginaDaResposta(
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRota, APagina, ATamanhoPagina, filtros), 200));
+        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaOrcamento, APagina, ATamanhoPagina, filtros), 200));
 }
 
 TVendaOrcamento TVendaOrcamentoAcessoRemoto::Obter(qint64 AId) const
@@ -210,7 +210,8 @@ TVendaOrcamento TVendaOrcamentoAcessoRemoto::Obter(qint64 AId) const
 TVendaOrcamento TVendaOrcamentoAcessoRemoto::Criar(const TVendaOrcamentoGravacao &ADados) const
 {
     ExigirContexto();
-    return LerOrcamento(TVerboAPI::Post, CRota, 201, TextoCorpoJSON(EscreverVendaOrcamentoJSON(ADados)));
+    return LerOrcamento(TVerboAPI::Post, CRotaOrcamento, 201,
+                        TextoCorpoJSON(EscreverVendaOrcamentoJSON(ADados)));
 }
 
 TVendaOrcamento TVendaOrcamentoAcessoRemoto::Atualizar(qint64 AId,

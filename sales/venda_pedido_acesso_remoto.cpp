@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString CRota = u"/vendas-pedidos"_s;
+const QString CRotaPedido = u"/vendas-pedidos"_s;
 
 // Scales of the members: quantities and factors 6, prices and discount limits 4, money 2.
 
@@ -24,10 +24,10 @@ const QString CCorpoVazio = u"{}"_s;
 
 QString CaminhoDoPedido(qint64 AId)
 {
-    return CRota + u'/' + QString::number(AId);
+    return CRotaPedido + u'/' + QString::number(AId);
 }
 
-TVendaPedidoItem LerItem(const TJSONValor &AObjeto)
+TVendaPedidoItem LerItemPedido(const TJSONValor &AObjeto)
 {
     TVendaPedidoItem item;
     item.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido_item"_s);
@@ -182,7 +182,7 @@ TVendaPedido LerVendaPedidoJSON(const THTTPResposta &AResposta, const TJSONValor
     pedido.DescricaoMotivoEstorno = LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_estorno"_s);
     pedido.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
     pedido.Itens = LerListaToleranteDaResposta<TVendaPedidoItem>(AResposta, AObjeto, u"itens"_s,
-                                                                 CPedidoInvalido, LerItem);
+                                                                 CPedidoInvalido, LerItemPedido);
     return pedido;
 }
 
@@ -253,8 +253,8 @@ TVendaPedidoPagina TVendaPedidoAcessoRemoto::Listar(const TVendaPedidoFiltro &AF
                                        CListaInvalida};
     TVendaPedidoPagina pagina;
     pagina.Pedidos = LerPagina<TVendaPedidoItemListagem>(
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRota, APagina, ATamanhoPagina, filtros), 200), mensagens,
-        pagina.TemProximaPagina, LerListagem);
+        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaPedido, APagina, ATamanhoPagina, filtros), 200),
+        mensagens, pagina.TemProximaPagina, LerListagem);
     return pagina;
 }
 
@@ -266,7 +266,7 @@ TVendaPedido TVendaPedidoAcessoRemoto::Obter(qint64 AId) const
 
 TVendaPedido TVendaPedidoAcessoRemoto::Criar(const TVendaPedidoGravacao &ADados) const
 {
-    const THTTPResposta resposta = Requisitar(TVerboAPI::Post, CRota, 201, DadosJSON(ADados));
+    const THTTPResposta resposta = Requisitar(TVerboAPI::Post, CRotaPedido, 201, DadosJSON(ADados));
     return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
 }
 
@@ -330,7 +330,8 @@ TVendaPedido TVendaPedidoAcessoRemoto::Distribuir(qint64 AId) const
 
 int TVendaPedidoAcessoRemoto::DistribuirTudo() const
 {
-    const THTTPResposta resposta = Requisitar(TVerboAPI::Post, CRota + u"/distribuir"_s, 200, CCorpoVazio);
+    const THTTPResposta resposta =
+        Requisitar(TVerboAPI::Post, CRotaPedido + u"/distribuir"_s, 200, CCorpoVazio);
     return LerInteiroSeTipadoJSON(LerObjetoDaResposta(resposta, CDistribuicaoInvalida), u"itens_atendidos"_s);
 }
 
@@ -344,7 +345,7 @@ TVendaPedidoPaginaCarteira TVendaPedidoAcessoRemoto::Carteira(const TVendaPedido
     const TMensagensListaAPI mensagens{CCarteiraInvalida, u"A API não retornou a carteira de pedidos."_s,
                                        CCarteiraInvalida};
     const THTTPResposta resposta = Requisitar(
-        TVerboAPI::Get, CaminhoDaPagina(CRota + u"/carteira"_s, APagina, ATamanhoPagina, filtros), 200);
+        TVerboAPI::Get, CaminhoDaPagina(CRotaPedido + u"/carteira"_s, APagina, ATamanhoPagina, filtros), 200);
     TVendaPedidoPaginaCarteira pagina;
     pagina.Pedidos = LerPagina<TVendaPedidoNaCarteira>(
         resposta, mensagens, pagina.TemProximaPagina,
@@ -354,12 +355,12 @@ TVendaPedidoPaginaCarteira TVendaPedidoAcessoRemoto::Carteira(const TVendaPedido
 
 QList<TVendaOpcaoCabecalho> TVendaPedidoAcessoRemoto::ListarMotivosEncerramento() const
 {
-    return LerMotivos(Requisitar(TVerboAPI::Get, CRota + u"/opcoes-motivos-encerramento"_s, 200),
+    return LerMotivos(Requisitar(TVerboAPI::Get, CRotaPedido + u"/opcoes-motivos-encerramento"_s, 200),
                       u"id_motivo_encerramento_pedido_venda"_s);
 }
 
 QList<TVendaOpcaoCabecalho> TVendaPedidoAcessoRemoto::ListarMotivosBonificacao() const
 {
-    return LerMotivos(Requisitar(TVerboAPI::Get, CRota + u"/opcoes-motivos-bonificacao"_s, 200),
+    return LerMotivos(Requisitar(TVerboAPI::Get, CRotaPedido + u"/opcoes-motivos-bonificacao"_s, 200),
                       u"id_motivo_bonificacao_venda"_s);
 }

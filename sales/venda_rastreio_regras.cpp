@@ -4,13 +4,11 @@
 #include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
 #include "framework/domain/leitura_numero.h"
+#include "framework/domain/regras_quantidade.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The finishing body writes base quantities with exactly this many decimals.
-constexpr int CasasQuantidadeBase = 6;
 
 constexpr int PaletaConfere = 13;
 constexpr int PaletaConfira = 15;
