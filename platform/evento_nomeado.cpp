@@ -24,7 +24,7 @@ namespace {
 
 // Each round of Criar or Abrir ends only because another process removed or replaced the file at that very
 // moment; past this many rounds something is doing it on purpose, and an error says so.
-constexpr int LimiteTentativas = 100;
+constexpr int LimiteTentativasEvento = 100;
 
 // A folder made by mkdir when missing; whether it can be used is left to the FIFO calls that follow.
 bool TentarPasta(const QString &APasta)
@@ -137,7 +137,7 @@ std::unique_ptr<TEventoNomeado> TEventoNomeado::Criar(const QString &ANome)
 {
     const QByteArray arquivo = QFile::encodeName(ArquivoDoNome(ANome));
     const QString contexto = Formatar(QStringLiteral("Não foi possível criar o evento \"%s\":"), ANome);
-    for (int tentativa = 0; tentativa < LimiteTentativas; ++tentativa) {
+    for (int tentativa = 0; tentativa < LimiteTentativasEvento; ++tentativa) {
         // A FIFO already there is joined whether it is live or left by a crash: without holders the kernel
         // has dropped its bytes, so it is as good as a new one.
         if (::mkfifo(arquivo.constData(), 0600) != 0 && errno != EEXIST)
@@ -153,7 +153,7 @@ std::unique_ptr<TEventoNomeado> TEventoNomeado::Abrir(const QString &ANome)
 {
     const QByteArray arquivo = QFile::encodeName(ArquivoDoNome(ANome));
     const QString contexto = Formatar(QStringLiteral("Não foi possível abrir o evento \"%s\":"), ANome);
-    for (int tentativa = 0; tentativa < LimiteTentativas; ++tentativa) {
+    for (int tentativa = 0; tentativa < LimiteTentativasEvento; ++tentativa) {
         TDescritor descritor(AbrirFifo(arquivo, contexto));
         if (!descritor.Valido())
             return nullptr;

@@ -19,7 +19,7 @@ namespace {
 
 // Another process may remove the file between our two opens; past this many rounds something is deleting
 // it on purpose, and an error says so.
-constexpr int LimiteTentativas = 100;
+constexpr int LimiteTentativasBloqueio = 100;
 
 QString PastaBloqueios()
 {
@@ -43,7 +43,7 @@ constexpr int ModoAbertura = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_
 // Answers the open descriptor, or -1 with errno set.
 int AbrirArquivo(const QByteArray &AArquivo, bool ACriar)
 {
-    for (int tentativa = 0; tentativa < LimiteTentativas; ++tentativa) {
+    for (int tentativa = 0; tentativa < LimiteTentativasBloqueio; ++tentativa) {
         // Opening without O_CREAT first: in a shared sticky folder the kernel refuses O_CREAT on an existing
         // file of another user (fs.protected_regular), even though opening it is allowed.
         const int descritor = ::open(AArquivo.constData(), ModoAbertura);

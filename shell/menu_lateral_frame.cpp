@@ -6,6 +6,7 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "shell/menu_botao_frame.h"
+#include "shell/menu_tag.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,6 @@ constexpr int MargemSuperiorMenu = 12;
 constexpr int AlturaTituloSecao = 20;
 const QMargins MargensEntrada(8, 0, 8, 2);
 const QMargins MargensTituloSecao(20, 18, 12, 6);
-const char *const PropriedadeTag = "Tag";
 
 const QString IconeRecolher = QStringLiteral("DESKTOP_ICONE_NAVEGACAO_RECOLHER_SIDEBAR");
 const QString IconeExpandir = QStringLiteral("DESKTOP_ICONE_NAVEGACAO_EXPANDIR_SIDEBAR");

@@ -4,6 +4,7 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/rotulo_reticencias.h"
 #include "shell/menu_flutuante_form.h"
+#include "shell/menu_tag.h"
 
 #include <QCursor>
 #include <QHBoxLayout>
@@ -18,7 +19,6 @@ constexpr int EspacoSuperior = 8;
 constexpr int MargemTexto = 16;
 constexpr int AlturaAcao = 40;
 constexpr int MargemSeparador = 4;
-const char *const PropriedadeTag = "Tag";
 
 const QColor CorSeparador(0xEE, 0xF0, 0xF3);
 const QColor CorAcaoSobMouse(0xF5, 0xF7, 0xF7);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString Base = QStringLiteral("/plataforma/cadastros");
+const QString BaseCadastro = QStringLiteral("/plataforma/cadastros");
 
 // The common part of the manual road's bodies: the request UUID normalised before anything is sent.
 TMembrosPlataforma ParteComum(const QString &AUUID, const QString &ACredencial)
@@ -58,7 +58,7 @@ TPlataformaCadastroAcessoRemoto::Criar(const TPlataformaCadastroSolicitacao &ADa
             << std::pair{QStringLiteral("nome_responsavel"), ADados.NomeResponsavel}
             << std::pair{QStringLiteral("email_responsavel"), ADados.EmailResponsavel};
     return LerResultado(
-        LerRespostaCadastro(FHTTP->PostJSONSemSessao(Base, CorpoPlataforma(Membros), QString()), 200),
+        LerRespostaCadastro(FHTTP->PostJSONSemSessao(BaseCadastro, CorpoPlataforma(Membros), QString()), 200),
         ADados.UUIDSolicitacao);
 }
 
@@ -67,7 +67,8 @@ void TPlataformaCadastroAcessoRemoto::EnviarConfirmacao(const QString &AUUID, co
     const QString Texto = CorpoPlataforma(ParteComum(AUUID, ACredencial));
     ExigirSituacaoCadastro(
         LerRespostaCadastro(
-            FHTTP->PostJSONSemSessao(Base + QStringLiteral("/confirmacao/envio"), Texto, QString()), 202),
+            FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/confirmacao/envio"), Texto, QString()),
+            202),
         QStringLiteral("aceito_pelo_smtp"));
 }
 
@@ -77,10 +78,11 @@ TPlataformaCadastroResultado TPlataformaCadastroAcessoRemoto::Confirmar(const QS
 {
     TMembrosPlataforma Membros = ParteComum(AUUID, ACredencial);
     Membros << std::pair{QStringLiteral("codigo"), ACodigo};
-    return LerResultado(LerRespostaCadastro(FHTTP->PostJSONSemSessao(Base + QStringLiteral("/confirmacao"),
-                                                                     CorpoPlataforma(Membros), QString()),
-                                            200),
-                        AUUID);
+    return LerResultado(
+        LerRespostaCadastro(FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/confirmacao"),
+                                                     CorpoPlataforma(Membros), QString()),
+                            200),
+        AUUID);
 }
 
 TPlataformaCadastroAcompanhamento TPlataformaCadastroAcessoRemoto::Consultar(const QString &AUUID,
@@ -95,7 +97,7 @@ TPlataformaCadastroAcompanhamento TPlataformaCadastroAcessoRemoto::Consultar(con
     static const TExpressaoRegular Host(QStringLiteral("\\A[a-z0-9](?:[a-z0-9.-]*[a-z0-9])?\\z"));
     const QString Texto = CorpoPlataforma(ParteComum(AUUID, ACredencial));
     const TJSONValor Valor = LerRespostaCadastro(
-        FHTTP->PostJSONSemSessao(Base + QStringLiteral("/acompanhamento"), Texto, QString()), 200);
+        FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/acompanhamento"), Texto, QString()), 200);
 
     TPlataformaCadastroAcompanhamento Resultado;
     Resultado.UUIDSolicitacao = LerUUIDSolicitacaoCadastro(Valor, AUUID);
@@ -132,10 +134,11 @@ void TPlataformaCadastroAcessoRemoto::Concluir(const QString &AUUID, const QStri
     Membros << std::pair{QStringLiteral("cnpj"), ACNPJ}
             << std::pair{QStringLiteral("login_administrador"), ALoginAdministrador}
             << std::pair{QStringLiteral("senha_administrador"), ASenhaAdministrador};
-    ExigirSituacaoCadastro(LerRespostaCadastro(FHTTP->PostJSONSemSessao(Base + QStringLiteral("/conclusao"),
-                                                                        CorpoPlataforma(Membros), QString()),
-                                               200),
-                           QStringLiteral("cadastro_concluido"));
+    ExigirSituacaoCadastro(
+        LerRespostaCadastro(FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/conclusao"),
+                                                     CorpoPlataforma(Membros), QString()),
+                            200),
+        QStringLiteral("cadastro_concluido"));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -152,7 +155,7 @@ QString TPlataformaCadastroAutomaticoAcessoRemoto::Prever(const QString &AUUID, 
                                                           const QString &AToken)
 {
     const TJSONValor Valor = LerRespostaCadastro(
-        FHTTP->PostJSONSemSessao(Base + QStringLiteral("/previsao"),
+        FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/previsao"),
                                  CorpoPlataforma({{QStringLiteral("uuid_solicitacao"), AUUID},
                                                   {QStringLiteral("nome_empresa"), ANome},
                                                   {QStringLiteral("token_identificacao"), AToken}}),
@@ -177,8 +180,8 @@ void TPlataformaCadastroAutomaticoAcessoRemoto::Finalizar(
                          {QStringLiteral("login_administrador"), AEntrada.LoginAdministrador},
                          {QStringLiteral("senha_administrador"), AEntrada.SenhaAdministrador}});
     ExigirSituacaoCadastro(
-        LerRespostaCadastro(FHTTP->PostJSONSemSessao(Base + QStringLiteral("/finalizacao"), Texto, QString()),
-                            202),
+        LerRespostaCadastro(
+            FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/finalizacao"), Texto, QString()), 202),
         QStringLiteral("cadastro_aceito"));
 }
 
@@ -188,7 +191,7 @@ TPlataformaCadastroAutomaticoAcessoRemoto::Consultar(const QString &AUUID, const
     static const QStringList Situacoes{QStringLiteral("preparando"), QStringLiteral("pronto"),
                                        QStringLiteral("falha"), QStringLiteral("indisponivel")};
     const TJSONValor Valor = LerRespostaCadastro(
-        FHTTP->PostJSONSemSessao(Base + QStringLiteral("/execucao"),
+        FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/execucao"),
                                  CorpoPlataforma({{QStringLiteral("uuid_solicitacao"), AUUID},
                                                   {QStringLiteral("credencial_continuacao"), ACredencial}}),
                                  QString()),

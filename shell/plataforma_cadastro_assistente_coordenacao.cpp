@@ -13,8 +13,8 @@
 
 namespace {
 
-using TOcupacao = TOcupacaoAtomica<EInvalidOpException>;
-const QString MensagemOcupado = QStringLiteral("Aguarde a operação em andamento.");
+using TOcupacaoCadastro = TOcupacaoAtomica<EInvalidOpException>;
+const QString MensagemCadastroOcupado = QStringLiteral("Aguarde a operação em andamento.");
 
 } // namespace
 
@@ -49,7 +49,7 @@ TPlataformaCadastroAssistenteOperacoes::~TPlataformaCadastroAssistenteOperacoes(
 
 void TPlataformaCadastroAssistenteOperacoes::EnviarCodigo(const QString &AEmail)
 {
-    TOcupacao Ocupacao(FEmOperacao, MensagemOcupado);
+    TOcupacaoCadastro Ocupacao(FEmOperacao, MensagemCadastroOcupado);
     const QString Email = NormalizarEmail(AEmail);
     if (FPersistido && Email != FEmail)
         throw EInvalidOpException(QStringLiteral("O e-mail deste pedido não pode ser substituído."));
@@ -76,7 +76,7 @@ void TPlataformaCadastroAssistenteOperacoes::EnviarCodigo(const QString &AEmail)
 
 void TPlataformaCadastroAssistenteOperacoes::Confirmar(const QString &ACodigo)
 {
-    TOcupacao Ocupacao(FEmOperacao, MensagemOcupado);
+    TOcupacaoCadastro Ocupacao(FEmOperacao, MensagemCadastroOcupado);
     if (FIdentificacao->Estado() == aifConfirmacaoPendente)
         FIdentificacao->RepetirConfirmacao();
     else
@@ -96,7 +96,7 @@ void TPlataformaCadastroAssistenteOperacoes::TratarRecusaDaIdentificacao(const s
 
 QString TPlataformaCadastroAssistenteOperacoes::Prever(const QString &ANomeEmpresa)
 {
-    TOcupacao Ocupacao(FEmOperacao, MensagemOcupado);
+    TOcupacaoCadastro Ocupacao(FEmOperacao, MensagemCadastroOcupado);
     const QString Token = FIdentificacao->TokenConfirmado();
     try {
         return FAPICadastro->Prever(FPedido.UUIDSolicitacao, ANomeEmpresa, Token);
@@ -110,7 +110,7 @@ void TPlataformaCadastroAssistenteOperacoes::Finalizar(const QString &ANomeEmpre
                                                        const QString &ANomeResponsavel, const QString &ACNPJ,
                                                        const QString &ALogin, const QString &ASenha)
 {
-    TOcupacao Ocupacao(FEmOperacao, MensagemOcupado);
+    TOcupacaoCadastro Ocupacao(FEmOperacao, MensagemCadastroOcupado);
     if (FPersistido) {
         if (Trim(ANomeEmpresa) != FPedido.NomeEmpresa || Trim(ANomeResponsavel) != FPedido.NomeResponsavel)
             throw EInvalidOpException(QStringLiteral("Os nomes deste pedido não podem ser substituídos."));
@@ -150,7 +150,7 @@ void TPlataformaCadastroAssistenteOperacoes::Finalizar(const QString &ANomeEmpre
 
 TPlataformaCadastroAutomaticoResultadoConsulta TPlataformaCadastroAssistenteOperacoes::Consultar()
 {
-    TOcupacao Ocupacao(FEmOperacao, MensagemOcupado);
+    TOcupacaoCadastro Ocupacao(FEmOperacao, MensagemCadastroOcupado);
     if (!FPersistido)
         throw EInvalidOpException(QStringLiteral("O cadastro ainda não foi finalizado."));
     try {

@@ -26,7 +26,7 @@ namespace {
 
 constexpr qint64 LimiteArquivo = 16384;
 
-const QString MensagemOcupado = QStringLiteral("O cadastro local está ocupado ou inacessível.");
+const QString MensagemCadastroLocalOcupado = QStringLiteral("O cadastro local está ocupado ou inacessível.");
 const QString MensagemAcesso = QStringLiteral("Não foi possível acessar o cadastro local.");
 const QString MensagemLeitura =
     QStringLiteral("Não foi possível recuperar o cadastro local. O arquivo foi preservado.");
@@ -98,7 +98,7 @@ TPlataformaCadastroSolicitacaoLocal::TPlataformaCadastroSolicitacaoLocal(const Q
 
 std::unique_ptr<TBloqueioArquivo> TPlataformaCadastroSolicitacaoLocal::BloquearArquivo() const
 {
-    return Bloquear(FArquivo, MensagemOcupado, MensagemAcesso);
+    return Bloquear(FArquivo, MensagemCadastroLocalOcupado, MensagemAcesso);
 }
 
 bool TPlataformaCadastroSolicitacaoLocal::ArquivoExiste() const

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString Base = QStringLiteral("/plataforma/identificacoes");
+const QString BaseIdentificacao = QStringLiteral("/plataforma/identificacoes");
 
 // The identification part of a body: the UUID normalised (the nil one refused) and the credential checked.
 QString NormalizarIdentificacao(const QString &AUUID, const QString &ACredencial)
@@ -62,7 +62,7 @@ TPlataformaIdentificacaoAcessoRemoto::Criar(const TPlataformaIdentificacaoSolici
     if (!EhEmailValido(Email))
         throw EArgumentException(QStringLiteral("Informe um e-mail válido."));
     const THTTPResposta Resposta = FHTTP->PostJSONSemSessao(
-        Base,
+        BaseIdentificacao,
         CorpoPlataforma(
             TMembrosPlataforma({{QStringLiteral("uuid_identificacao"), UUID},
                                 {QStringLiteral("credencial_identificacao"), ADados.CredencialIdentificacao},
@@ -81,7 +81,7 @@ void TPlataformaIdentificacaoAcessoRemoto::EnviarConfirmacao(const QString &AUUI
 {
     const QString UUID = NormalizarIdentificacao(AUUID, ACredencial);
     const THTTPResposta Resposta = FHTTP->PostJSONSemSessao(
-        Base + QStringLiteral("/confirmacao/envio"),
+        BaseIdentificacao + QStringLiteral("/confirmacao/envio"),
         CorpoPlataforma(TMembrosPlataforma({{QStringLiteral("uuid_identificacao"), UUID},
                                             {QStringLiteral("credencial_identificacao"), ACredencial}})),
         QString());
@@ -97,7 +97,7 @@ TPlataformaIdentificacaoAcessoRemoto::Confirmar(const TPlataformaIdentificacaoCo
     if (ADados.TokenDescoberta == ADados.CredencialIdentificacao || !EhCodigoConfirmacaoValido(ADados.Codigo))
         throw EArgumentException(QStringLiteral("Confira o código e a credencial de descoberta."));
     const THTTPResposta Resposta = FHTTP->PostJSONSemSessao(
-        Base + QStringLiteral("/confirmacao"),
+        BaseIdentificacao + QStringLiteral("/confirmacao"),
         CorpoPlataforma(
             TMembrosPlataforma({{QStringLiteral("uuid_identificacao"), UUID},
                                 {QStringLiteral("credencial_identificacao"), ADados.CredencialIdentificacao},
@@ -119,7 +119,7 @@ TPlataformaIdentificacaoAcessoRemoto::Listar(const QString &AToken, const QStrin
         throw EArgumentOutOfRangeException(QStringLiteral("ALimite"));
     if (!ACursor.isEmpty())
         ValidarCredencialIdentificacao(ACursor);
-    QString Caminho = Base + QStringLiteral("/clientes?limite=") + QString::number(ALimite);
+    QString Caminho = BaseIdentificacao + QStringLiteral("/clientes?limite=") + QString::number(ALimite);
     if (!ACursor.isEmpty())
         Caminho += QStringLiteral("&cursor=") + ACursor;
     const TJSONValor Valor = *LerRespostaIdentificacao(FHTTP->GetSemSessao(Caminho, AToken), {200});
@@ -167,7 +167,7 @@ TPlataformaVinculoDescobertaDestino TPlataformaIdentificacaoAcessoRemoto::Seleci
         throw EArgumentException(QStringLiteral("Ambiente inválido."));
     const TJSONValor Valor = *LerRespostaIdentificacao(
         FHTTP->PostJSONSemSessao(
-            Base + QStringLiteral("/clientes/selecao"),
+            BaseIdentificacao + QStringLiteral("/clientes/selecao"),
             CorpoPlataforma(TMembrosPlataforma({{QStringLiteral("uuid_ambiente"), Ambiente}})), AToken),
         {200});
     TPlataformaVinculoDescobertaDestino Destino;
@@ -180,5 +180,6 @@ void TPlataformaIdentificacaoAcessoRemoto::Encerrar(const QString &AToken)
 {
     ValidarCredencialIdentificacao(AToken);
     LerRespostaIdentificacao(
-        FHTTP->PostJSONSemSessao(Base + QStringLiteral("/encerramento"), QString(), AToken), {204});
+        FHTTP->PostJSONSemSessao(BaseIdentificacao + QStringLiteral("/encerramento"), QString(), AToken),
+        {204});
 }

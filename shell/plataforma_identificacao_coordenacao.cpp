@@ -12,8 +12,9 @@
 
 namespace {
 
-using TOcupacao = TOcupacaoAtomica<EPlataformaIdentificacaoFluxo>;
-const QString MensagemOcupado = QStringLiteral("Aguarde a operação de identificação em andamento.");
+using TOcupacaoIdentificacao = TOcupacaoAtomica<EPlataformaIdentificacaoFluxo>;
+const QString MensagemIdentificacaoOcupada =
+    QStringLiteral("Aguarde a operação de identificação em andamento.");
 
 } // namespace
 
@@ -56,7 +57,7 @@ TPlataformaIdentificacaoResultado TPlataformaIdentificacaoFluxo::Registrar()
 
 TPlataformaIdentificacaoResultado TPlataformaIdentificacaoFluxo::Iniciar(const QString &AEmail)
 {
-    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
+    TOcupacaoIdentificacao Ocupacao(FEmExecucao, MensagemIdentificacaoOcupada);
     ExigirEstado({aifNaoIniciado, aifEncerrado});
     const QString Email = NormalizarEmail(AEmail);
     if (!EhEmailValido(Email))
@@ -78,14 +79,14 @@ TPlataformaIdentificacaoResultado TPlataformaIdentificacaoFluxo::Iniciar(const Q
 
 TPlataformaIdentificacaoResultado TPlataformaIdentificacaoFluxo::RepetirRegistro()
 {
-    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
+    TOcupacaoIdentificacao Ocupacao(FEmExecucao, MensagemIdentificacaoOcupada);
     ExigirEstado({aifRegistroPendente});
     return Registrar();
 }
 
 void TPlataformaIdentificacaoFluxo::EnviarCodigo()
 {
-    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
+    TOcupacaoIdentificacao Ocupacao(FEmExecucao, MensagemIdentificacaoOcupada);
     ExigirEstado({aifAguardandoCodigo});
     FAPI->EnviarConfirmacao(FDados.UUIDIdentificacao, FDados.CredencialIdentificacao);
 }
@@ -113,7 +114,7 @@ TPlataformaIdentificacaoDescobertaResultado TPlataformaIdentificacaoFluxo::Confi
 
 TPlataformaIdentificacaoDescobertaResultado TPlataformaIdentificacaoFluxo::Confirmar(const QString &ACodigo)
 {
-    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
+    TOcupacaoIdentificacao Ocupacao(FEmExecucao, MensagemIdentificacaoOcupada);
     ExigirEstado({aifAguardandoCodigo});
     if (!EhCodigoConfirmacaoValido(ACodigo))
         throw EArgumentException(QStringLiteral("Informe o código de seis dígitos."));
@@ -124,14 +125,14 @@ TPlataformaIdentificacaoDescobertaResultado TPlataformaIdentificacaoFluxo::Confi
 
 TPlataformaIdentificacaoDescobertaResultado TPlataformaIdentificacaoFluxo::RepetirConfirmacao()
 {
-    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
+    TOcupacaoIdentificacao Ocupacao(FEmExecucao, MensagemIdentificacaoOcupada);
     ExigirEstado({aifConfirmacaoPendente});
     return ConfirmarCodigo();
 }
 
 QString TPlataformaIdentificacaoFluxo::TokenConfirmado()
 {
-    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
+    TOcupacaoIdentificacao Ocupacao(FEmExecucao, MensagemIdentificacaoOcupada);
     ExigirEstado({aifIdentificado});
     return FToken;
 }
@@ -149,7 +150,7 @@ void TPlataformaIdentificacaoFluxo::MarcarRecusaDaSessao(const std::exception_pt
 
 TPlataformaVinculoDescobertaPagina TPlataformaIdentificacaoFluxo::Listar(const QString &ACursor, int ALimite)
 {
-    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
+    TOcupacaoIdentificacao Ocupacao(FEmExecucao, MensagemIdentificacaoOcupada);
     ExigirEstado({aifIdentificado});
     try {
         return FAPI->Listar(FToken, ACursor, ALimite);
@@ -161,7 +162,7 @@ TPlataformaVinculoDescobertaPagina TPlataformaIdentificacaoFluxo::Listar(const Q
 
 TPlataformaVinculoDescobertaDestino TPlataformaIdentificacaoFluxo::Selecionar(const QString &AUUIDAmbiente)
 {
-    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
+    TOcupacaoIdentificacao Ocupacao(FEmExecucao, MensagemIdentificacaoOcupada);
     ExigirEstado({aifIdentificado});
     try {
         return FAPI->Selecionar(FToken, AUUIDAmbiente);
@@ -173,7 +174,7 @@ TPlataformaVinculoDescobertaDestino TPlataformaIdentificacaoFluxo::Selecionar(co
 
 void TPlataformaIdentificacaoFluxo::Encerrar()
 {
-    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
+    TOcupacaoIdentificacao Ocupacao(FEmExecucao, MensagemIdentificacaoOcupada);
     ExigirEstado({aifIdentificado, aifSessaoRecusada, aifConfirmacaoPendente, aifEncerramentoPendente});
     FEstado = aifEncerramentoPendente;
     FCodigo.clear();
@@ -185,7 +186,7 @@ void TPlataformaIdentificacaoFluxo::Encerrar()
 
 void TPlataformaIdentificacaoFluxo::Descartar()
 {
-    TOcupacao Ocupacao(FEmExecucao, MensagemOcupado);
+    TOcupacaoIdentificacao Ocupacao(FEmExecucao, MensagemIdentificacaoOcupada);
     EsquecerTudo();
     FEstado = aifNaoIniciado;
 }

@@ -15,12 +15,12 @@ namespace {
 // The policy holds one short key; anything larger is not a policy of ours.
 constexpr qint64 CLimitePolitica = 64 * 1024;
 
-[[noreturn]] void Recusar(const QString &AMensagem)
+[[noreturn]] void RecusarConfiguracaoCanal(const QString &AMensagem)
 {
     throw EAtualizacaoConfiguracaoCanalErro(AMensagem);
 }
 
-const QString CMensagemLeitura = u"A política de atualização não pôde ser lida: "_s;
+const QString CMensagemLeituraPolitica = u"A política de atualização não pôde ser lida: "_s;
 
 } // namespace
 
@@ -28,33 +28,33 @@ TAtualizacaoCanal LerCanalPolitica(const QString &AProduto)
 {
     const QString raiz = Trim(PastaDadosAplicativosComum());
     if (raiz.isEmpty())
-        Recusar(u"O diretório ProgramData não foi encontrado."_s);
+        RecusarConfiguracaoCanal(u"O diretório ProgramData não foi encontrado."_s);
     return LerCanalPolitica(raiz, AProduto);
 }
 
 TAtualizacaoCanal LerCanalPolitica(const QString &ARaiz, const QString &AProduto)
 {
     if (TextoVazioOuBranco(ARaiz))
-        Recusar(u"O diretório ProgramData não foi encontrado."_s);
+        RecusarConfiguracaoCanal(u"O diretório ProgramData não foi encontrado."_s);
     if (!EhSlugValido(AProduto))
-        Recusar(u"O produto da política de atualização é inválido."_s);
+        RecusarConfiguracaoCanal(u"O produto da política de atualização é inválido."_s);
     QString caminho;
     try {
         caminho = GarantirDentroDaRaiz(QFileInfo(ARaiz).absoluteFilePath(),
                                        u"Quelvora/Atualizacao/"_s + AProduto + u"/politica.ini"_s);
     } catch (const ECaminhoForaDaRaiz &e) {
-        Recusar(CMensagemLeitura + e.Message());
+        RecusarConfiguracaoCanal(CMensagemLeituraPolitica + e.Message());
     }
     if (!QFileInfo::exists(caminho))
-        Recusar(u"A política de atualização deste produto não foi encontrada."_s);
+        RecusarConfiguracaoCanal(u"A política de atualização deste produto não foi encontrada."_s);
     TArquivoIni ini;
     try {
         ini = TArquivoIni::DeBytes(LerArquivoLimitado(caminho, CLimitePolitica));
     } catch (const Exception &e) {
-        Recusar(CMensagemLeitura + e.Message());
+        RecusarConfiguracaoCanal(CMensagemLeituraPolitica + e.Message());
     }
     TAtualizacaoCanal canal = TAtualizacaoCanal::caDesenvolvimento;
     if (!TentarLerCanal(MinusculasASCII(Trim(ini.LerTexto(u"ATUALIZACAO"_s, u"CANAL"_s))), canal))
-        Recusar(u"O canal da política de atualização é inválido."_s);
+        RecusarConfiguracaoCanal(u"O canal da política de atualização é inválido."_s);
     return canal;
 }

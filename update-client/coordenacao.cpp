@@ -18,7 +18,7 @@ namespace {
 constexpr qint64 CLimiteResultado = 64 * 1024;
 constexpr qint64 CLimiteFalha = 64 * 1024;
 
-[[noreturn]] void Recusar(const QString &AMensagem)
+[[noreturn]] void RecusarCoordenacao(const QString &AMensagem)
 {
     throw EAtualizacaoCoordenacaoErro(AMensagem);
 }
@@ -57,15 +57,15 @@ void ValidarConfiguracaoCoordenacao(const TAtualizacaoCoordenacaoConfiguracao &A
 {
     if (TextoVazioOuBranco(AConfiguracao.Produto) || TextoVazioOuBranco(AConfiguracao.NomeExecutavel) ||
         TextoVazioOuBranco(AConfiguracao.NomeAtualizador))
-        Recusar(u"A identificação do atualizador não foi informada."_s);
+        RecusarCoordenacao(u"A identificação do atualizador não foi informada."_s);
     if (!EhNomeSimples(AConfiguracao.NomeExecutavel) || !EhNomeSimples(AConfiguracao.NomeAtualizador))
-        Recusar(u"O nome de um executável do atualizador é inválido."_s);
+        RecusarCoordenacao(u"O nome de um executável do atualizador é inválido."_s);
     if (AConfiguracao.ConfirmacaoTimeoutMs == 0)
-        Recusar(u"O prazo de confirmação da atualização é inválido."_s);
+        RecusarCoordenacao(u"O prazo de confirmação da atualização é inválido."_s);
     if (AConfiguracao.PreparoTimeoutMs <= 0)
-        Recusar(u"O prazo de preparo do atualizador é inválido."_s);
+        RecusarCoordenacao(u"O prazo de preparo do atualizador é inválido."_s);
     if (TextoVazioOuBranco(AConfiguracao.PastaAplicativo))
-        Recusar(u"A pasta do aplicativo não foi encontrada."_s);
+        RecusarCoordenacao(u"A pasta do aplicativo não foi encontrada."_s);
 }
 
 QString CaminhoResultadoOperacao(const TAtualizacaoOperacao &AOperacao)
@@ -115,7 +115,7 @@ void RecusarPacoteBloqueado(const TAtualizacaoCoordenacaoConfiguracao &AConfigur
                             TAtualizacaoCanal ACanal, const QString &ASha256)
 {
     if (PacoteBloqueado(PastaCanalOperacoes(AConfiguracao.Operacao, ACanal), ASha256))
-        Recusar(MensagemPacoteBloqueado());
+        RecusarCoordenacao(MensagemPacoteBloqueado());
 }
 
 TAtualizacaoCoordenacaoInicioResultado
@@ -129,7 +129,7 @@ IniciarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, TAt
     const QString pastaAplicativo = QFileInfo(AConfiguracao.PastaAplicativo).absoluteFilePath();
     const QString atualizador = QDir(pastaAplicativo).filePath(AConfiguracao.NomeAtualizador);
     if (!QFileInfo(atualizador).isFile())
-        Recusar(u"O atualizador instalado não foi encontrado."_s);
+        RecusarCoordenacao(u"O atualizador instalado não foi encontrado."_s);
     // The command line is judged before anything is written, so a path the updater could not be started
     // with leaves no operation behind.
     const QString argumentos = u"/OPERACAOATUALIZACAO="_s;

@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-[[noreturn]] void Recusar(const QString &AMensagem)
+[[noreturn]] void RecusarExecutavel(const QString &AMensagem)
 {
     throw EAtualizacaoExecutavelInvalido(AMensagem);
 }
@@ -39,7 +39,7 @@ QString LerValor(const QByteArray &ABloco, const QString &ATabela, const QString
 {
     QString valor;
     if (!ConsultarTextoVersao(ABloco, ATabela + ANome, valor) || valor.size() < 2)
-        Recusar(u"O executável não informa "_s + ANome + u'.');
+        RecusarExecutavel(u"O executável não informa "_s + ANome + u'.');
     return Trim(valor);
 }
 
@@ -49,34 +49,34 @@ void ValidarExecutavel(const QString &ACaminho, const QString &ANomeProdutoWindo
                        const QString &AVersaoPublica, int ABuild, TAtualizacaoArquitetura AArquitetura)
 {
     if (TextoVazioOuBranco(ACaminho) || Trim(ACaminho) != ACaminho || !QFileInfo(ACaminho).isFile())
-        Recusar(u"O executável não foi encontrado."_s);
+        RecusarExecutavel(u"O executável não foi encontrado."_s);
     if (!EhTextoEsperadoValido(ANomeProdutoWindows, 200))
-        Recusar(u"O nome esperado do produto Windows é inválido."_s);
+        RecusarExecutavel(u"O nome esperado do produto Windows é inválido."_s);
     if (TextoVazioOuBranco(AVersaoPublica) || ABuild <= 0)
-        Recusar(u"A versão esperada do executável é inválida."_s);
+        RecusarExecutavel(u"A versão esperada do executável é inválida."_s);
 
     QByteArray bloco;
     switch (LerBlocoVersaoExecutavel(ACaminho, bloco)) {
     case TLeituraBlocoVersao::SemInformacao:
-        Recusar(u"O executável não possui informações de versão do Windows."_s);
+        RecusarExecutavel(u"O executável não possui informações de versão do Windows."_s);
     case TLeituraBlocoVersao::FalhaLeitura:
-        Recusar(u"Não foi possível ler a versão Windows do executável."_s);
+        RecusarExecutavel(u"Não foi possível ler a versão Windows do executável."_s);
     case TLeituraBlocoVersao::Lido:
         break;
     }
     QString tabela;
     if (!TentarTabelaTextos(bloco, tabela))
-        Recusar(u"O executável não informa a tradução dos seus metadados."_s);
+        RecusarExecutavel(u"O executável não informa a tradução dos seus metadados."_s);
     const QString nomeProduto = LerValor(bloco, tabela, u"ProductName"_s);
     const QString versaoProduto = LerValor(bloco, tabela, u"ProductVersion"_s);
     const QString versaoArquivo = LerValor(bloco, tabela, u"FileVersion"_s);
     const QString versaoEsperada = AVersaoPublica + u'.' + QString::number(ABuild);
     if (nomeProduto != ANomeProdutoWindows)
-        Recusar(u"O executável pertence a outro produto."_s);
+        RecusarExecutavel(u"O executável pertence a outro produto."_s);
     if (versaoProduto != versaoEsperada)
-        Recusar(u"A versão do produto no executável é diferente da esperada."_s);
+        RecusarExecutavel(u"A versão do produto no executável é diferente da esperada."_s);
     if (versaoArquivo != versaoEsperada)
-        Recusar(u"A versão do arquivo executável é diferente da esperada."_s);
+        RecusarExecutavel(u"A versão do arquivo executável é diferente da esperada."_s);
 
     quint16 maquinaEsperada = 0;
     switch (AArquitetura) {
@@ -88,22 +88,22 @@ void ValidarExecutavel(const QString &ACaminho, const QString &ANomeProdutoWindo
         break;
     }
     if (maquinaEsperada == 0)
-        Recusar(u"A arquitetura esperada do executável é inválida."_s);
+        RecusarExecutavel(u"A arquitetura esperada do executável é inválida."_s);
     quint16 maquina = 0;
     switch (LerCabecalhoExecutavel(ACaminho, maquina)) {
     case TCabecalhoExecutavel::CurtoDemais:
-        Recusar(u"O arquivo não é um executável Windows válido."_s);
+        RecusarExecutavel(u"O arquivo não é um executável Windows válido."_s);
     case TCabecalhoExecutavel::SemAssinaturaMZ:
-        Recusar(u"O executável não possui um cabeçalho Windows válido."_s);
+        RecusarExecutavel(u"O executável não possui um cabeçalho Windows válido."_s);
     case TCabecalhoExecutavel::DeslocamentoInvalido:
-        Recusar(u"O cabeçalho do executável aponta para uma posição inválida."_s);
+        RecusarExecutavel(u"O cabeçalho do executável aponta para uma posição inválida."_s);
     case TCabecalhoExecutavel::SemAssinaturaPE:
-        Recusar(u"O executável não possui uma assinatura PE válida."_s);
+        RecusarExecutavel(u"O executável não possui uma assinatura PE válida."_s);
     case TCabecalhoExecutavel::Valido:
         break;
     }
     if (maquina != maquinaEsperada)
-        Recusar(u"A arquitetura do executável é diferente da esperada."_s);
+        RecusarExecutavel(u"A arquitetura do executável é diferente da esperada."_s);
 }
 
 void LerVersaoAtualizadorInstalado(const QString &ACaminho, QString &AVersao, int &ABuild)

@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-[[noreturn]] void Recusar(const QString &AMensagem)
+[[noreturn]] void RecusarManifesto(const QString &AMensagem)
 {
     throw EAtualizacaoManifestoNaoAceito(AMensagem);
 }
@@ -31,13 +31,13 @@ TAtualizacaoManifesto LerPelaModalidade(const QByteArray &AConteudo, const QStri
     switch (AModalidade) {
     case TAtualizacaoModalidade::amSemAssinatura:
         if (AConteudo.isEmpty() || AConteudo.size() > CLimiteManifestoAssinado)
-            Recusar(u"O tamanho do manifesto é inválido."_s);
+            RecusarManifesto(u"O tamanho do manifesto é inválido."_s);
         LerManifestoAtualizacao(AConteudo, manifesto);
         return manifesto;
     case TAtualizacaoModalidade::amAssinada:
         return LerManifestoAssinado(AConteudo, APublicadorEsperado);
     }
-    Recusar(u"A modalidade da atualização é inválida."_s);
+    RecusarManifesto(u"A modalidade da atualização é inválida."_s);
 }
 
 } // namespace
@@ -70,23 +70,23 @@ TAtualizacaoManifesto LerManifestoDaInstalacao(const QByteArray &AConteudo,
 {
     const TAtualizacaoManifesto manifesto = LerPelaModalidade(AConteudo, APublicadorEsperado, AModalidade);
     if (AConteudo.isEmpty())
-        Recusar(u"O conteúdo do manifesto está vazio."_s);
+        RecusarManifesto(u"O conteúdo do manifesto está vazio."_s);
 
     if (!EhSlugValido(AAlvo.Produto))
-        Recusar(u"O produto esperado para a atualização é inválido."_s);
+        RecusarManifesto(u"O produto esperado para a atualização é inválido."_s);
     if (!EhVersaoPublicaValida(AAlvo.VersaoPublica))
-        Recusar(u"A versão instalada informada ao atualizador é inválida."_s);
+        RecusarManifesto(u"A versão instalada informada ao atualizador é inválida."_s);
     if (AAlvo.Build <= 0)
-        Recusar(u"O build instalado informado ao atualizador é inválido."_s);
+        RecusarManifesto(u"O build instalado informado ao atualizador é inválido."_s);
 
     if (manifesto.Produto != AAlvo.Produto)
-        Recusar(u"O manifesto pertence a outro produto."_s);
+        RecusarManifesto(u"O manifesto pertence a outro produto."_s);
     if (manifesto.Canal != AAlvo.Canal)
-        Recusar(u"O manifesto pertence a outro canal de atualização."_s);
+        RecusarManifesto(u"O manifesto pertence a outro canal de atualização."_s);
     if (manifesto.Sistema != u"windows"_s)
-        Recusar(u"O manifesto não pertence ao Windows."_s);
+        RecusarManifesto(u"O manifesto não pertence ao Windows."_s);
     if (manifesto.Arquitetura != AAlvo.Arquitetura)
-        Recusar(u"O manifesto pertence a outra arquitetura."_s);
+        RecusarManifesto(u"O manifesto pertence a outra arquitetura."_s);
     return manifesto;
 }
 
@@ -98,14 +98,14 @@ void AceitarManifesto(const QByteArray &AConteudo, const QString &APublicadorEsp
         LerManifestoDaInstalacao(AConteudo, APublicadorEsperado, AAlvo, AModalidade);
 
     if (AAgoraUtc >= manifesto.VenceEmUtc)
-        Recusar(u"O manifesto de atualização está vencido."_s);
+        RecusarManifesto(u"O manifesto de atualização está vencido."_s);
 
     // A suspended manifest withdraws a release; it is read (and then offered to nobody) whatever its version.
     if (manifesto.Situacao != TAtualizacaoManifestoSituacao::smSuspenso) {
         if (CompararVersoes(manifesto.VersaoPublica, AAlvo.VersaoPublica) < 0)
-            Recusar(u"O manifesto tenta reduzir a versão instalada."_s);
+            RecusarManifesto(u"O manifesto tenta reduzir a versão instalada."_s);
         if (manifesto.Build < AAlvo.Build)
-            Recusar(u"O manifesto tenta reduzir o build instalado."_s);
+            RecusarManifesto(u"O manifesto tenta reduzir o build instalado."_s);
     }
 
     const TAtualizacaoManifestoAceito gravado = LerManifestoAceito(AAlvo.Produto, AAlvo.Canal);
@@ -116,10 +116,10 @@ void AceitarManifesto(const QByteArray &AConteudo, const QString &APublicadorEsp
     if (gravado.EstaVazio()) {
         GravarManifestoAceito(AAlvo.Produto, AAlvo.Canal, novo);
     } else if (novo.Sequencia < gravado.Sequencia) {
-        Recusar(u"O manifesto é anterior ao último já aceito."_s);
+        RecusarManifesto(u"O manifesto é anterior ao último já aceito."_s);
     } else if (novo.Sequencia == gravado.Sequencia) {
         if (novo.Sha256 != gravado.Sha256)
-            Recusar(u"A mesma sequência do manifesto apareceu com outro conteúdo."_s);
+            RecusarManifesto(u"A mesma sequência do manifesto apareceu com outro conteúdo."_s);
     } else {
         GravarManifestoAceito(AAlvo.Produto, AAlvo.Canal, novo);
     }

@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-[[noreturn]] void Recusar(const QString &AMensagem)
+[[noreturn]] void RecusarConsulta(const QString &AMensagem)
 {
     throw EAtualizacaoManifestoConsultaErro(AMensagem);
 }
@@ -44,19 +44,20 @@ void TAtualizacaoManifestoConsultaConfiguracao::Conferir() const
 {
     if (Modalidade != TAtualizacaoModalidade::amAssinada &&
         Modalidade != TAtualizacaoModalidade::amSemAssinatura)
-        Recusar(u"A modalidade da atualização é inválida."_s);
+        RecusarConsulta(u"A modalidade da atualização é inválida."_s);
     const QUrl endereco(EnderecoBase, QUrl::StrictMode);
     if (TextoVazioOuBranco(EnderecoBase) || Trim(EnderecoBase) != EnderecoBase || !endereco.isValid())
-        Recusar(u"O endereço oficial das atualizações é inválido."_s);
+        RecusarConsulta(u"O endereço oficial das atualizações é inválido."_s);
     if (endereco.scheme() != u"https"_s || endereco.host().isEmpty() || !endereco.userInfo().isEmpty() ||
         endereco.hasQuery() || endereco.hasFragment())
-        Recusar(u"A consulta exige um endereço HTTPS absoluto, sem credenciais, parâmetros ou fragmento."_s);
+        RecusarConsulta(
+            u"A consulta exige um endereço HTTPS absoluto, sem credenciais, parâmetros ou fragmento."_s);
     if (ConexaoTimeoutMs <= 0)
-        Recusar(u"O prazo de conexão da consulta deve ser maior que zero."_s);
+        RecusarConsulta(u"O prazo de conexão da consulta deve ser maior que zero."_s);
     if (RespostaTimeoutMs <= 0)
-        Recusar(u"O prazo entre respostas da consulta deve ser maior que zero."_s);
+        RecusarConsulta(u"O prazo entre respostas da consulta deve ser maior que zero."_s);
     if (TotalTimeoutMs <= 0)
-        Recusar(u"O prazo total da consulta deve ser maior que zero."_s);
+        RecusarConsulta(u"O prazo total da consulta deve ser maior que zero."_s);
 }
 
 QString MontarEnderecoManifesto(const TAtualizacaoManifestoConsultaConfiguracao &AConfiguracao,
@@ -65,11 +66,11 @@ QString MontarEnderecoManifesto(const TAtualizacaoManifestoConsultaConfiguracao 
 {
     AConfiguracao.Conferir();
     if (!EhSlugValido(AProduto))
-        Recusar(u"O produto da consulta de atualização é inválido."_s);
+        RecusarConsulta(u"O produto da consulta de atualização é inválido."_s);
     if (!EhCanalValido(ACanal))
-        Recusar(u"O canal da consulta de atualização é inválido."_s);
+        RecusarConsulta(u"O canal da consulta de atualização é inválido."_s);
     if (AArquitetura != TAtualizacaoArquitetura::aaWin32 && AArquitetura != TAtualizacaoArquitetura::aaWin64)
-        Recusar(u"A arquitetura da consulta de atualização é inválida."_s);
+        RecusarConsulta(u"A arquitetura da consulta de atualização é inválida."_s);
     return AConfiguracao.EnderecoBase + u"/manifestos/v1/"_s + AProduto + u'/' + TextoCanal(ACanal) +
            u"/windows/"_s + TextoArquitetura(AArquitetura) +
            (AConfiguracao.Modalidade == TAtualizacaoModalidade::amAssinada ? u"/manifesto.p7"_s
@@ -100,18 +101,18 @@ QByteArray BaixarManifesto(const TAtualizacaoManifestoConsultaConfiguracao &ACon
     try {
         resposta = ExecutarTransferenciaAtualizacao(transferencia);
     } catch (const EPrazoTotalHTTP &) {
-        Recusar(u"A consulta do manifesto excedeu o prazo total permitido."_s);
+        RecusarConsulta(u"A consulta do manifesto excedeu o prazo total permitido."_s);
     } catch (const EAtualizacaoManifestoTamanhoExcedido &) {
-        Recusar(excedeu);
+        RecusarConsulta(excedeu);
     } catch (const ETransporteHTTP &e) {
-        Recusar(u"Não foi possível consultar o manifesto por HTTPS: "_s + e.Message());
+        RecusarConsulta(u"Não foi possível consultar o manifesto por HTTPS: "_s + e.Message());
     }
     if (resposta.CodigoStatus() != 200)
-        Recusar(u"A consulta do manifesto respondeu com HTTP %1."_s.arg(resposta.CodigoStatus()));
+        RecusarConsulta(u"A consulta do manifesto respondeu com HTTP %1."_s.arg(resposta.CodigoStatus()));
     if (TamanhoDeclarado(resposta) > LimiteManifestoBytes)
-        Recusar(excedeu);
+        RecusarConsulta(excedeu);
     if (conteudo.data().isEmpty())
-        Recusar(u"A consulta do manifesto devolveu um arquivo vazio."_s);
+        RecusarConsulta(u"A consulta do manifesto devolveu um arquivo vazio."_s);
     return conteudo.data();
 }
 

@@ -28,7 +28,7 @@ QString RaizPadrao()
     return raiz;
 }
 
-const QString CMensagemLeitura = u"Não foi possível ler o estado de atualização %s: %s"_s;
+const QString CMensagemLeituraEstado = u"Não foi possível ler o estado de atualização %s: %s"_s;
 const QString CMensagemGravacao = u"Não foi possível salvar o estado de atualização %s: %s"_s;
 
 // AMensagem words a folder that leaves the root (a symbolic link on the way) as the read or the write
@@ -78,7 +78,7 @@ TAtualizacaoManifestoAceito LerArquivo(const QString &ACaminho)
         ini = TArquivoIni::DeBytes(LerArquivoLimitado(ACaminho, CLimiteEstado));
     } catch (const Exception &e) {
         throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
-            Formatar(CMensagemLeitura, ACaminho, e.Message()));
+            Formatar(CMensagemLeituraEstado, ACaminho, e.Message()));
     }
     TAtualizacaoManifestoAceito aceito;
     const QString sequencia = ini.LerTexto(u"MANIFESTO"_s, u"SEQUENCIA"_s);
@@ -115,7 +115,7 @@ TAtualizacaoManifestoAceito LerManifestoAceito(const QString &AProduto, TAtualiz
 TAtualizacaoManifestoAceito LerManifestoAceito(const QString &ARaiz, const QString &AProduto,
                                                TAtualizacaoCanal ACanal)
 {
-    const QString caminho = CaminhoEstado(ARaiz, AProduto, ACanal, CMensagemLeitura);
+    const QString caminho = CaminhoEstado(ARaiz, AProduto, ACanal, CMensagemLeituraEstado);
     // The writers replace the file atomically; the ".bak" copy only answers when the file is missing.
     if (QFileInfo::exists(caminho))
         return LerArquivo(caminho);

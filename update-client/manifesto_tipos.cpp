@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<TAtualizacaoCanal, QLatin1StringView>, 3> CCanais{{
+constexpr std::array<std::pair<TAtualizacaoCanal, QLatin1StringView>, 3> CTextosCanais{{
     {TAtualizacaoCanal::caDesenvolvimento, QLatin1StringView("desenvolvimento")},
     {TAtualizacaoCanal::caPiloto, QLatin1StringView("piloto")},
     {TAtualizacaoCanal::caEstavel, QLatin1StringView("estavel")},
@@ -46,7 +46,7 @@ bool TentarLer(const std::array<std::pair<TEnum, QLatin1StringView>, N> &ATabela
 
 QString TextoCanal(TAtualizacaoCanal ACanal)
 {
-    return Texto(CCanais, ACanal);
+    return Texto(CTextosCanais, ACanal);
 }
 
 QString TextoArquitetura(TAtualizacaoArquitetura AArquitetura)
@@ -61,7 +61,7 @@ QString TextoSituacao(TAtualizacaoManifestoSituacao ASituacao)
 
 bool TentarLerCanal(const QString &ATexto, TAtualizacaoCanal &AValor)
 {
-    return TentarLer(CCanais, ATexto, AValor);
+    return TentarLer(CTextosCanais, ATexto, AValor);
 }
 
 bool TentarLerArquitetura(const QString &ATexto, TAtualizacaoArquitetura &AValor)

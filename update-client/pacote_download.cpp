@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-[[noreturn]] void Recusar(const QString &AMensagem)
+[[noreturn]] void RecusarDownload(const QString &AMensagem)
 {
     throw EAtualizacaoPacoteDownloadErro(AMensagem);
 }
@@ -44,7 +44,7 @@ TAtualizacaoPacoteDownloadConfiguracao::Create(const QStringList &AOrigensPermit
     TAtualizacaoPacoteDownloadConfiguracao configuracao;
     configuracao.RaizArmazenamento = Trim(PastaDadosAplicativosComum());
     if (configuracao.RaizArmazenamento.isEmpty())
-        Recusar(u"O diretório ProgramData não foi encontrado."_s);
+        RecusarDownload(u"O diretório ProgramData não foi encontrado."_s);
     configuracao.OrigensPermitidas = AOrigensPermitidas;
     configuracao.LimiteBytes = ALimiteBytes;
     configuracao.ConexaoTimeoutMs = AConexaoTimeoutMs;
@@ -57,19 +57,19 @@ TAtualizacaoPacoteDownloadConfiguracao::Create(const QStringList &AOrigensPermit
 void TAtualizacaoPacoteDownloadConfiguracao::Conferir() const
 {
     if (OrigensPermitidas.isEmpty())
-        Recusar(u"Nenhuma origem oficial de pacotes foi configurada."_s);
+        RecusarDownload(u"Nenhuma origem oficial de pacotes foi configurada."_s);
     for (const QString &origem : OrigensPermitidas) {
         const QUrl endereco(origem, QUrl::StrictMode);
         if (!EhEnderecoHTTPSValido(origem) || endereco.hasQuery() ||
             !(endereco.path().isEmpty() || endereco.path() == u"/"_s))
-            Recusar(u"Uma origem oficial de pacotes é inválida."_s);
+            RecusarDownload(u"Uma origem oficial de pacotes é inválida."_s);
     }
     if (TextoVazioOuBranco(RaizArmazenamento))
-        Recusar(u"A pasta dos pacotes de atualização não foi informada."_s);
+        RecusarDownload(u"A pasta dos pacotes de atualização não foi informada."_s);
     if (LimiteBytes < 1 || LimiteBytes > LimiteMaximoPacoteBytes)
-        Recusar(u"O limite dos pacotes de atualização é inválido."_s);
+        RecusarDownload(u"O limite dos pacotes de atualização é inválido."_s);
     if (ConexaoTimeoutMs <= 0 || RespostaTimeoutMs <= 0 || TotalTimeoutMs <= 0)
-        Recusar(u"Os prazos do download do pacote são inválidos."_s);
+        RecusarDownload(u"Os prazos do download do pacote são inválidos."_s);
 }
 
 bool EhEnderecoHTTPSValido(const QString &AEndereco)
@@ -100,24 +100,24 @@ QString PastaPacotesDownload(const TAtualizacaoPacoteDownloadConfiguracao &AConf
                              const QString &AProduto, TAtualizacaoCanal ACanal)
 {
     if (!EhSlugValido(AProduto))
-        Recusar(u"O produto do pacote de atualização é inválido."_s);
+        RecusarDownload(u"O produto do pacote de atualização é inválido."_s);
     if (!EhCanalValido(ACanal))
-        Recusar(u"O canal do pacote de atualização é inválido."_s);
+        RecusarDownload(u"O canal do pacote de atualização é inválido."_s);
     if (TextoVazioOuBranco(AConfiguracao.RaizArmazenamento))
-        Recusar(u"A pasta dos pacotes de atualização não foi informada."_s);
+        RecusarDownload(u"A pasta dos pacotes de atualização não foi informada."_s);
     try {
         return GarantirDentroDaRaiz(QFileInfo(AConfiguracao.RaizArmazenamento).absoluteFilePath(),
                                     u"Quelvora/Atualizacao/"_s + AProduto + u'/' + TextoCanal(ACanal) +
                                         u"/pacotes"_s);
     } catch (const ECaminhoForaDaRaiz &) {
-        Recusar(u"A pasta do pacote saiu da raiz permitida."_s);
+        RecusarDownload(u"A pasta do pacote saiu da raiz permitida."_s);
     }
 }
 
 QString NomeArquivoPacote(const TAtualizacaoManifestoPacote &APacote)
 {
     if (APacote.TamanhoBytes <= 0 || APacote.Sha256.size() != 64 || !EhHexadecimalMinusculo(APacote.Sha256))
-        Recusar(u"A identificação do pacote de atualização é inválida."_s);
+        RecusarDownload(u"A identificação do pacote de atualização é inválida."_s);
     return u"pacote-"_s + QString::number(APacote.TamanhoBytes) + u'-' + APacote.Sha256.left(12) + u".exe"_s;
 }
 
@@ -141,29 +141,29 @@ void BaixarPara(const TAtualizacaoPacoteDownloadConfiguracao &AConfiguracao,
     transferencia.AoReceberCabecalhos = [&](const THTTPResposta &AResposta) {
         const qint64 declarado = TamanhoDeclarado(AResposta);
         if (AResposta.CodigoStatus() == 200 && declarado >= 0 && declarado != tamanho)
-            Recusar(anunciadoDiferente);
+            RecusarDownload(anunciadoDiferente);
     };
     THTTPResposta resposta;
     try {
         resposta = ExecutarTransferenciaAtualizacao(transferencia);
     } catch (const EPrazoTotalHTTP &) {
-        Recusar(u"O download do instalador excedeu o prazo total permitido."_s);
+        RecusarDownload(u"O download do instalador excedeu o prazo total permitido."_s);
     } catch (const EAtualizacaoPacoteTamanhoExcedido &) {
-        Recusar(u"O instalador recebido excedeu o tamanho informado."_s);
+        RecusarDownload(u"O instalador recebido excedeu o tamanho informado."_s);
     } catch (const ETransporteHTTP &e) {
-        Recusar(u"Não foi possível baixar o instalador por HTTPS: "_s + e.Message());
+        RecusarDownload(u"Não foi possível baixar o instalador por HTTPS: "_s + e.Message());
     }
     if (resposta.CodigoStatus() != 200)
-        Recusar(u"O download do instalador respondeu com HTTP %1."_s.arg(resposta.CodigoStatus()));
+        RecusarDownload(u"O download do instalador respondeu com HTTP %1."_s.arg(resposta.CodigoStatus()));
     const qint64 declarado = TamanhoDeclarado(resposta);
     if (declarado >= 0 && declarado != tamanho)
-        Recusar(anunciadoDiferente);
+        RecusarDownload(anunciadoDiferente);
     if (arquivo.size() != tamanho)
-        Recusar(u"O instalador recebido está incompleto."_s);
+        RecusarDownload(u"O instalador recebido está incompleto."_s);
     errno = 0;
     if (!arquivo.flush())
-        Recusar(u"Não foi possível gravar o instalador baixado: "_s +
-                MensagemErroSistema(errno != 0 ? errno : EIO));
+        RecusarDownload(u"Não foi possível gravar o instalador baixado: "_s +
+                        MensagemErroSistema(errno != 0 ? errno : EIO));
     arquivo.close();
 }
 
@@ -175,23 +175,24 @@ TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfigur
 {
     AConfiguracao.Conferir();
     if (AManifesto.Situacao == TAtualizacaoManifestoSituacao::smSuspenso)
-        Recusar(u"Uma publicação suspensa não possui pacote para download."_s);
+        RecusarDownload(u"Uma publicação suspensa não possui pacote para download."_s);
     if (AManifesto.Pacote.TamanhoBytes <= 0 || AManifesto.Pacote.TamanhoBytes > AConfiguracao.LimiteBytes)
-        Recusar(u"O tamanho do instalador está fora do limite permitido."_s);
+        RecusarDownload(u"O tamanho do instalador está fora do limite permitido."_s);
     if (!EhEnderecoOficial(AConfiguracao, AManifesto.Pacote.URL))
-        Recusar(u"O endereço do instalador não pertence a uma origem oficial."_s);
+        RecusarDownload(u"O endereço do instalador não pertence a uma origem oficial."_s);
     const QString pasta = PastaPacotesDownload(AConfiguracao, AManifesto.Produto, AManifesto.Canal);
     if (!QDir().mkpath(pasta))
-        Recusar(u"Não foi possível criar a pasta dos pacotes de atualização "_s +
-                QDir::toNativeSeparators(pasta) + u'.');
+        RecusarDownload(u"Não foi possível criar a pasta dos pacotes de atualização "_s +
+                        QDir::toNativeSeparators(pasta) + u'.');
     std::unique_ptr<TBloqueioArquivo> bloqueio;
     try {
         bloqueio = BloquearDownloads(pasta);
     } catch (const EArquivoBloqueado &) {
-        Recusar(u"Outro download de atualização está em andamento neste computador. Aguarde a conclusão e "
-                u"tente novamente."_s);
+        RecusarDownload(
+            u"Outro download de atualização está em andamento neste computador. Aguarde a conclusão e "
+            u"tente novamente."_s);
     } catch (const EOSError &e) {
-        Recusar(e.Message());
+        RecusarDownload(e.Message());
     }
     const QString final = QDir(pasta).filePath(NomeArquivoPacote(AManifesto.Pacote));
 
@@ -200,8 +201,8 @@ TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfigur
             return ValidarPacote(AManifesto, AIdentidade, final);
         } catch (const EAtualizacaoPacoteInvalido &) {
             if (!QFile::remove(final))
-                Recusar(u"Não foi possível apagar o pacote inválido "_s + QDir::toNativeSeparators(final) +
-                        u'.');
+                RecusarDownload(u"Não foi possível apagar o pacote inválido "_s +
+                                QDir::toNativeSeparators(final) + u'.');
         }
     }
 
@@ -216,11 +217,11 @@ TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfigur
     try {
         validado = ValidarPacote(AManifesto, AIdentidade, parcial);
     } catch (const EAtualizacaoPacoteInvalido &e) {
-        Recusar(e.Message());
+        RecusarDownload(e.Message());
     }
     if (!QFile::rename(parcial, final))
-        Recusar(u"Não foi possível guardar o instalador baixado em "_s + QDir::toNativeSeparators(final) +
-                u'.');
+        RecusarDownload(u"Não foi possível guardar o instalador baixado em "_s +
+                        QDir::toNativeSeparators(final) + u'.');
     validado.Caminho = final;
     return validado;
 }
@@ -246,8 +247,8 @@ TAtualizacaoPacoteArquivoLimitado::TAtualizacaoPacoteArquivoLimitado(const QStri
     // Qt words its file errors in English: the cause is the system's, in our words.
     errno = 0;
     if (!open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        Recusar(u"Não foi possível criar o arquivo do download "_s + AArquivo + u": "_s +
-                MensagemErroSistema(errno != 0 ? errno : EIO));
+        RecusarDownload(u"Não foi possível criar o arquivo do download "_s + AArquivo + u": "_s +
+                        MensagemErroSistema(errno != 0 ? errno : EIO));
 }
 
 qint64 TAtualizacaoPacoteArquivoLimitado::writeData(const char *ADados, qint64 ATamanho)

@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-[[noreturn]] void Recusar(const QString &AMensagem)
+[[noreturn]] void RecusarPacote(const QString &AMensagem)
 {
     throw EAtualizacaoPacoteInvalido(AMensagem);
 }
@@ -21,18 +21,18 @@ void ConferirIdentidade(const TAtualizacaoPacoteIdentidade &AIdentidade)
 {
     const QString &nome = AIdentidade.NomeProdutoWindows;
     if (TextoVazioOuBranco(nome) || Trim(nome) != nome || nome.size() > 200)
-        Recusar(u"O nome esperado do produto Windows é inválido."_s);
+        RecusarPacote(u"O nome esperado do produto Windows é inválido."_s);
     switch (AIdentidade.Modalidade) {
     case TAtualizacaoModalidade::amSemAssinatura:
         if (!AIdentidade.PublicadorEsperado.isEmpty())
-            Recusar(u"A modalidade sem assinatura não informa publicador."_s);
+            RecusarPacote(u"A modalidade sem assinatura não informa publicador."_s);
         return;
     case TAtualizacaoModalidade::amAssinada:
         if (!EhPublicadorEsperadoValido(AIdentidade.PublicadorEsperado))
-            Recusar(MensagemPublicadorEsperadoInvalido());
+            RecusarPacote(MensagemPublicadorEsperadoInvalido());
         return;
     }
-    Recusar(u"A modalidade da atualização é inválida."_s);
+    RecusarPacote(u"A modalidade da atualização é inválida."_s);
 }
 
 } // namespace
@@ -42,7 +42,7 @@ QString Sha256DoArquivo(const QString &ACaminho)
     QFile arquivo(ACaminho);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!arquivo.open(QIODevice::ReadOnly) || !hash.addData(&arquivo))
-        Recusar(u"O arquivo do instalador não foi encontrado."_s);
+        RecusarPacote(u"O arquivo do instalador não foi encontrado."_s);
     return QString::fromLatin1(hash.result().toHex());
 }
 
@@ -61,30 +61,30 @@ TAtualizacaoPacoteValidado ValidarPacote(const TAtualizacaoManifesto &AManifesto
 {
     ConferirIdentidade(AIdentidade);
     if (TextoVazioOuBranco(ACaminho) || Trim(ACaminho) != ACaminho || !QFileInfo(ACaminho).isFile())
-        Recusar(u"O arquivo do instalador não foi encontrado."_s);
+        RecusarPacote(u"O arquivo do instalador não foi encontrado."_s);
 
     TAtualizacaoPacoteValidado validado;
     validado.Caminho = ACaminho;
     validado.TamanhoBytes = QFileInfo(ACaminho).size();
     if (validado.TamanhoBytes != AManifesto.Pacote.TamanhoBytes)
-        Recusar(u"O tamanho do instalador é diferente do manifesto."_s);
+        RecusarPacote(u"O tamanho do instalador é diferente do manifesto."_s);
     validado.Sha256 = Sha256DoArquivo(ACaminho);
     if (validado.Sha256 != MinusculasASCII(AManifesto.Pacote.Sha256))
-        Recusar(u"O SHA-256 do instalador é diferente do manifesto."_s);
+        RecusarPacote(u"O SHA-256 do instalador é diferente do manifesto."_s);
 
     if (AIdentidade.Modalidade == TAtualizacaoModalidade::amAssinada) {
         try {
             validado.Publicador =
                 VerificarAssinaturaAuthenticode(ACaminho, AIdentidade.PublicadorEsperado).Publicador;
         } catch (const EAtualizacaoWindowsAssinaturaAuthenticodeInvalida &e) {
-            Recusar(e.Message());
+            RecusarPacote(e.Message());
         }
     }
     try {
         ValidarExecutavel(ACaminho, AIdentidade.NomeProdutoWindows, AManifesto.VersaoPublica,
                           AManifesto.Build, AManifesto.Arquitetura);
     } catch (const EAtualizacaoExecutavelInvalido &e) {
-        Recusar(e.Message());
+        RecusarPacote(e.Message());
     }
     return validado;
 }

@@ -32,7 +32,7 @@ QString MontarNomeEvento(const QString &AProduto, const QString &AIdOperacao, QL
            NormalizarIdOperacao(AIdOperacao) + ASufixo;
 }
 
-[[noreturn]] void Recusar(const QString &AMensagem)
+[[noreturn]] void RecusarOperacao(const QString &AMensagem)
 {
     throw EAtualizacaoOperacaoInvalida(AMensagem);
 }
@@ -49,8 +49,8 @@ QString NomeArquivoManifesto(TAtualizacaoModalidade AModalidade)
     return AModalidade == TAtualizacaoModalidade::amAssinada ? u"manifesto.p7"_s : u"manifesto.json"_s;
 }
 
-const TAtualizacaoCanal CCanais[] = {TAtualizacaoCanal::caDesenvolvimento, TAtualizacaoCanal::caPiloto,
-                                     TAtualizacaoCanal::caEstavel};
+const TAtualizacaoCanal CTodosCanais[] = {TAtualizacaoCanal::caDesenvolvimento, TAtualizacaoCanal::caPiloto,
+                                          TAtualizacaoCanal::caEstavel};
 
 // A file name alone: no folder part in either separator, and not a name that stands for a folder.
 bool EhNomeArquivoSimples(const QString &ANome)
@@ -102,7 +102,7 @@ TAtualizacaoRegistroOperacaoConfiguracao::Create(const QString &AProduto, const 
     TAtualizacaoRegistroOperacaoConfiguracao configuracao;
     configuracao.RaizArmazenamento = Trim(PastaDadosAplicativosComum());
     if (configuracao.RaizArmazenamento.isEmpty())
-        Recusar(u"O diretório ProgramData não foi encontrado."_s);
+        RecusarOperacao(u"O diretório ProgramData não foi encontrado."_s);
     configuracao.RaizArmazenamento = QFileInfo(configuracao.RaizArmazenamento).absoluteFilePath();
     configuracao.AgoraUtc = QDateTime::currentDateTimeUtc();
     configuracao.Produto = AProduto;
@@ -116,15 +116,15 @@ TAtualizacaoRegistroOperacaoConfiguracao::Create(const QString &AProduto, const 
 void TAtualizacaoRegistroOperacaoConfiguracao::Conferir() const
 {
     if (TextoVazioOuBranco(RaizArmazenamento))
-        Recusar(u"A raiz das operações de atualização não foi informada."_s);
+        RecusarOperacao(u"A raiz das operações de atualização não foi informada."_s);
     if (!EhSlugValido(Produto))
-        Recusar(u"O produto das operações de atualização é inválido."_s);
+        RecusarOperacao(u"O produto das operações de atualização é inválido."_s);
     if (!EhNomeArquivoSimples(NomeExecutavel))
-        Recusar(u"O nome do executável do produto é inválido."_s);
+        RecusarOperacao(u"O nome do executável do produto é inválido."_s);
     if (TextoVazioOuBranco(Identidade.NomeProdutoWindows) ||
         (Identidade.Modalidade == TAtualizacaoModalidade::amAssinada &&
          TextoVazioOuBranco(Identidade.PublicadorEsperado)))
-        Recusar(u"A identidade do produto não foi informada."_s);
+        RecusarOperacao(u"A identidade do produto não foi informada."_s);
 }
 
 QString PastaCanalOperacoes(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
@@ -134,9 +134,9 @@ QString PastaCanalOperacoes(const TAtualizacaoRegistroOperacaoConfiguracao &ACon
     try {
         return PastaEstadoAtualizacao(AConfiguracao.RaizArmazenamento, AConfiguracao.Produto, ACanal);
     } catch (const ECaminhoForaDaRaiz &) {
-        Recusar(u"A pasta da operação saiu da raiz permitida."_s);
+        RecusarOperacao(u"A pasta da operação saiu da raiz permitida."_s);
     } catch (const EAtualizacaoManifestoRegistroAceitacaoInvalido &) {
-        Recusar(u"O canal da operação de atualização é inválido."_s);
+        RecusarOperacao(u"O canal da operação de atualização é inválido."_s);
     }
 }
 
@@ -147,7 +147,7 @@ QString PastaPacotesOperacoes(const TAtualizacaoRegistroOperacaoConfiguracao &AC
     try {
         return GarantirDentroDaRaiz(canal, u"pacotes"_s);
     } catch (const ECaminhoForaDaRaiz &) {
-        Recusar(u"A pasta da operação saiu da raiz permitida."_s);
+        RecusarOperacao(u"A pasta da operação saiu da raiz permitida."_s);
     }
 }
 
@@ -158,21 +158,21 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
 {
     AConfiguracao.Conferir();
     if (!EhCanalValido(ACanal))
-        Recusar(u"O canal da operação de atualização é inválido."_s);
+        RecusarOperacao(u"O canal da operação de atualização é inválido."_s);
     if (AAplicativoPid == 0)
-        Recusar(u"O processo do aplicativo não foi informado."_s);
+        RecusarOperacao(u"O processo do aplicativo não foi informado."_s);
     const QString instalacao = TextoVazioOuBranco(ADiretorioInstalacao)
                                    ? QString()
                                    : QFileInfo(ADiretorioInstalacao).absoluteFilePath();
     if (instalacao.isEmpty() || !QFileInfo(instalacao).isDir())
-        Recusar(u"A pasta de instalação do aplicativo não existe."_s);
+        RecusarOperacao(u"A pasta de instalação do aplicativo não existe."_s);
     if (!EhVersaoPublicaValida(AVersaoAtual) || ABuildAtual <= 0)
-        Recusar(u"A versão atual do aplicativo é inválida."_s);
+        RecusarOperacao(u"A versão atual do aplicativo é inválida."_s);
     if (AManifestoBytes.isEmpty())
-        Recusar(u"O manifesto da operação está vazio."_s);
+        RecusarOperacao(u"O manifesto da operação está vazio."_s);
     if (AManifesto.Produto != AConfiguracao.Produto || AManifesto.Canal != ACanal ||
         AManifesto.Arquitetura != AConfiguracao.Arquitetura)
-        Recusar(u"O manifesto não pertence à operação solicitada."_s);
+        RecusarOperacao(u"O manifesto não pertence à operação solicitada."_s);
 
     // The record keeps the package's bare name under "pacotes", so the package must sit right there: one in
     // a folder below would be recorded under a name that finds nothing.
@@ -181,16 +181,16 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
                                ? QString()
                                : QDir::cleanPath(QFileInfo(AArquivoPacote).absoluteFilePath()));
     if (pacote.filePath().isEmpty() || pacote.absolutePath() != pacotes)
-        Recusar(u"O pacote não está na pasta validada deste produto e canal."_s);
+        RecusarOperacao(u"O pacote não está na pasta validada deste produto e canal."_s);
     if (!EhNomeArquivoSimples(pacote.fileName()) || !pacote.isFile())
-        Recusar(u"O pacote validado da operação não foi encontrado."_s);
+        RecusarOperacao(u"O pacote validado da operação não foi encontrado."_s);
 
     const QString id = NormalizarIdOperacao(NovoUUID());
     QString pasta;
     try {
         pasta = GarantirDentroDaRaiz(PastaCanalOperacoes(AConfiguracao, ACanal), u"operacoes/"_s + id);
     } catch (const ECaminhoForaDaRaiz &) {
-        Recusar(u"A pasta da operação saiu da raiz permitida."_s);
+        RecusarOperacao(u"A pasta da operação saiu da raiz permitida."_s);
     }
     if (!QDir().mkpath(pasta))
         throw EOSError(u"Não foi possível criar a pasta da operação de atualização "_s + pasta + u'.', 0);
@@ -229,7 +229,7 @@ TAtualizacaoOperacao LerOperacao(const TAtualizacaoRegistroOperacaoConfiguracao 
     operacao.Id = NormalizarIdOperacao(AId);
 
     int encontradas = 0;
-    for (const TAtualizacaoCanal canal : CCanais) {
+    for (const TAtualizacaoCanal canal : CTodosCanais) {
         const QString pasta = PastaCanalOperacoes(AConfiguracao, canal) + u"/operacoes/"_s + operacao.Id;
         if (QFileInfo(pasta + u'/' + CArquivoOperacao).isFile()) {
             ++encontradas;
@@ -238,15 +238,15 @@ TAtualizacaoOperacao LerOperacao(const TAtualizacaoRegistroOperacaoConfiguracao 
         }
     }
     if (encontradas > 1)
-        Recusar(u"A operação aparece em mais de um canal de atualização."_s);
+        RecusarOperacao(u"A operação aparece em mais de um canal de atualização."_s);
     if (encontradas == 0)
-        Recusar(u"A operação de atualização não foi encontrada."_s);
+        RecusarOperacao(u"A operação de atualização não foi encontrada."_s);
     try {
         // The folder was found through the channel folder; a link below it must not lead elsewhere.
         GarantirDentroDaRaiz(PastaCanalOperacoes(AConfiguracao, operacao.Canal),
                              operacao.Diretorio + u'/' + CArquivoOperacao);
     } catch (const ECaminhoForaDaRaiz &) {
-        Recusar(u"A pasta da operação saiu da raiz permitida."_s);
+        RecusarOperacao(u"A pasta da operação saiu da raiz permitida."_s);
     }
 
     TArquivoIni ini;
@@ -254,16 +254,16 @@ TAtualizacaoOperacao LerOperacao(const TAtualizacaoRegistroOperacaoConfiguracao 
         ini = TArquivoIni::DeBytes(
             LerArquivoLimitado(operacao.Diretorio + u'/' + CArquivoOperacao, CLimiteOperacao));
     } catch (const Exception &e) {
-        Recusar(u"A operação de atualização não pôde ser lida: "_s + e.Message());
+        RecusarOperacao(u"A operação de atualização não pôde ser lida: "_s + e.Message());
     }
     const qint64 formato = LerInteiro(ini, u"VERSAO_FORMATO"_s);
     const QString manifesto = ini.LerTexto(CSecao, u"MANIFESTO"_s, u"manifesto.p7"_s);
     if (manifesto != NomeArquivoManifesto(AConfiguracao.Identidade.Modalidade))
-        Recusar(u"A modalidade registrada não corresponde ao atualizador."_s);
+        RecusarOperacao(u"A modalidade registrada não corresponde ao atualizador."_s);
     const QString produto = ini.LerTexto(CSecao, u"PRODUTO"_s);
     TAtualizacaoCanal canalRegistrado = TAtualizacaoCanal::caDesenvolvimento;
     if (!TentarLerCanal(ini.LerTexto(CSecao, u"CANAL"_s), canalRegistrado))
-        Recusar(u"O canal registrado na operação é inválido."_s);
+        RecusarOperacao(u"O canal registrado na operação é inválido."_s);
     const qint64 pid = LerInteiro(ini, u"APLICATIVO_PID"_s);
     const QString instalacao = ini.LerTexto(CSecao, u"DIRETORIO_INSTALACAO"_s);
     operacao.VersaoAtual = ini.LerTexto(CSecao, u"VERSAO_ATUAL"_s);
@@ -271,36 +271,36 @@ TAtualizacaoOperacao LerOperacao(const TAtualizacaoRegistroOperacaoConfiguracao 
     const QString nomePacote = ini.LerTexto(CSecao, u"PACOTE"_s);
 
     if (formato != 1)
-        Recusar(u"A versão do arquivo da operação não é reconhecida."_s);
+        RecusarOperacao(u"A versão do arquivo da operação não é reconhecida."_s);
     if (produto != AConfiguracao.Produto)
-        Recusar(u"A operação pertence a outro produto."_s);
+        RecusarOperacao(u"A operação pertence a outro produto."_s);
     if (canalRegistrado != operacao.Canal)
-        Recusar(u"O canal registrado não corresponde à pasta da operação."_s);
+        RecusarOperacao(u"O canal registrado não corresponde à pasta da operação."_s);
     if (pid <= 0 || pid > std::numeric_limits<quint32>::max())
-        Recusar(u"O processo registrado na operação é inválido."_s);
+        RecusarOperacao(u"O processo registrado na operação é inválido."_s);
     operacao.AplicativoPid = static_cast<quint32>(pid);
     operacao.DiretorioInstalacao =
         TextoVazioOuBranco(instalacao) ? QString() : QFileInfo(instalacao).absoluteFilePath();
     if (operacao.DiretorioInstalacao.isEmpty() || !QFileInfo(operacao.DiretorioInstalacao).isDir() ||
         !EhVersaoPublicaValida(operacao.VersaoAtual) || build <= 0 || build > std::numeric_limits<int>::max())
-        Recusar(u"A instalação atual registrada na operação é inválida."_s);
+        RecusarOperacao(u"A instalação atual registrada na operação é inválida."_s);
     operacao.BuildAtual = static_cast<int>(build);
 
     if (!EhNomeArquivoSimples(nomePacote))
-        Recusar(u"O nome do pacote registrado na operação é inválido."_s);
+        RecusarOperacao(u"O nome do pacote registrado na operação é inválido."_s);
     operacao.ExecutavelInstalado = QDir(operacao.DiretorioInstalacao).filePath(AConfiguracao.NomeExecutavel);
     const QString pacotes = PastaPacotesOperacoes(AConfiguracao, operacao.Canal);
     operacao.ArquivoPacote = pacotes + u'/' + nomePacote;
     if (!QFileInfo(operacao.ArquivoPacote).isFile())
-        Recusar(u"O pacote registrado na operação não foi encontrado."_s);
+        RecusarOperacao(u"O pacote registrado na operação não foi encontrado."_s);
 
     const QString arquivoManifesto = operacao.Diretorio + u'/' + manifesto;
     if (!QFileInfo(arquivoManifesto).isFile())
-        Recusar(u"O manifesto da operação não foi encontrado."_s);
+        RecusarOperacao(u"O manifesto da operação não foi encontrado."_s);
     try {
         operacao.ManifestoAssinado = LerArquivoLimitado(arquivoManifesto, CLimiteManifesto);
     } catch (const Exception &e) {
-        Recusar(u"O manifesto da operação não pôde ser lido: "_s + e.Message());
+        RecusarOperacao(u"O manifesto da operação não pôde ser lido: "_s + e.Message());
     }
     return operacao;
 }

@@ -1,5 +1,6 @@
 #include "framework/base/arquivo_atomico.h"
 
+#include "framework/base/caminho_nativo.h"
 #include "framework/base/descritor_arquivo.h"
 #include "framework/base/formatar.h"
 
@@ -26,11 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray Nativo(const QString &ACaminho)
-{
-    return QFile::encodeName(ACaminho);
-}
 
 QString PastaDe(const QString &ACaminho)
 {

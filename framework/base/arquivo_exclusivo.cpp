@@ -1,6 +1,7 @@
 #include "framework/base/arquivo_exclusivo.h"
 
 #include "framework/base/arquivo_atomico.h"
+#include "framework/base/caminho_nativo.h"
 #include "framework/base/formatar.h"
 
 #include <QDir>
@@ -16,11 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray Nativo(const QString &ACaminho)
-{
-    return QFile::encodeName(ACaminho);
-}
 
 [[noreturn]] void RecusarPasta(const QString &APasta, const QString &AMotivo)
 {

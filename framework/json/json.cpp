@@ -558,6 +558,10 @@ qsizetype ComprimentoSequenciaUtf8(const uchar *ABytes, qsizetype AInicio, qsize
     return comprimento;
 }
 
+} // namespace
+
+// Named outside the anonymous namespace, as is the shape below: the document builder holds both as members,
+// and it is a named class because the value type befriends it.
 // A number token whose text the parser would not hand over as written: its ordinal among all number tokens
 // and its text.
 struct TNumeroRestaurado
@@ -565,6 +569,8 @@ struct TNumeroRestaurado
     qint64 Ordinal = 0;
     QString Texto;
 };
+
+namespace {
 
 // Whether AToken (the bytes of one token) is a JSON number that a double may not hold: the parser refuses
 // those, while numbers are kept here as text. Its decimal magnitude decides; a borderline case costs nothing,
@@ -621,6 +627,8 @@ bool EhNumeroForaDoDouble(const uchar *AToken, qsizetype ATamanho)
     return i == ATamanho && significativo && magnitude + expoente >= 308;
 }
 
+} // namespace
+
 // One pass over the input before the parser sees it, for what the parser would get wrong or word badly:
 // invalid UTF-8 is refused with its own message; a NUL byte is refused because the parser takes it for the
 // end of the input (so "{}\0garbage" would pass); the parser reports the integer "-0" as a plain 0 and
@@ -638,6 +646,8 @@ struct TFormaJSON
     qint64 Valores = 1; // the root
     qint64 BytesTextos = 0;
 };
+
+namespace {
 
 bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumeroRestaurado> &ARestaurados,
                     TFormaJSON &AForma, int AProfundidadeMaxima, QString &AErro)

@@ -17,7 +17,7 @@ namespace {
 
 constexpr qint64 LimiteBytesPlataforma = 4096;
 
-QString MensagemLeitura()
+QString MensagemLeituraPlataforma()
 {
     return QStringLiteral("Não foi possível ler plataforma.json. Confira a configuração da central.");
 }
@@ -35,7 +35,7 @@ QString LerOrigemDoArquivo(const QString &AArquivo)
 {
     const QByteArray bytes = LerArquivoLimitado(AArquivo, LimiteBytesPlataforma, PlataformaConfiavel);
     if (bytes.isEmpty())
-        throw ECentral(MensagemLeitura());
+        throw ECentral(MensagemLeituraPlataforma());
     TOpcoesLeituraJSON opcoes;
     opcoes.LimiteBytes = LimiteBytesPlataforma;
     opcoes.ProfundidadeMaxima = 1;
@@ -43,12 +43,12 @@ QString LerOrigemDoArquivo(const QString &AArquivo)
     opcoes.AceitarBOM = true;
     const TJSONValor raiz = LerJSON(bytes, opcoes);
     if (!raiz.EhObjeto() || raiz.Membros().size() != 2)
-        throw ECentral(MensagemLeitura());
+        throw ECentral(MensagemLeituraPlataforma());
     const TJSONValor *formato = raiz.Membro(u"formato");
     const TJSONValor *url = raiz.Membro(u"url_central");
     if (!formato || !formato->EhNumero() || formato->TextoNumero() != QStringLiteral("1") || !url ||
         !url->EhTexto())
-        throw ECentral(MensagemLeitura());
+        throw ECentral(MensagemLeituraPlataforma());
     return THTTP::NormalizarOrigem(url->ValorTexto(), false);
 }
 
@@ -73,6 +73,6 @@ QString ObterURLCentral(const QString &ADiretorio)
         return LerOrigemDoArquivo(arquivo);
     } catch (const Exception &) {
         // Whatever the detail, the administrator has one file to mend.
-        throw ECentral(MensagemLeitura());
+        throw ECentral(MensagemLeituraPlataforma());
     }
 }

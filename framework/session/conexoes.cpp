@@ -24,7 +24,7 @@ constexpr int LimiteConexoes = 100;
 constexpr int LimiteNomeCliente = 200;
 constexpr unsigned int ModoPastaConexoes = 0777;
 
-QString MensagemLeitura()
+QString MensagemLeituraConexoes()
 {
     return QStringLiteral(
         "Não foi possível ler conexoes.json. Confira o arquivo; nenhum destino foi escolhido.");
@@ -47,7 +47,7 @@ TConexaoLocal LerEntrada(const TJSONValor &AEntrada)
     static const QStringList Nomes = {QStringLiteral("nome_cliente"), QStringLiteral("url_central"),
                                       QStringLiteral("uuid_ambiente"), QStringLiteral("url_login")};
     if (!AEntrada.EhObjeto() || AEntrada.Membros().size() != Nomes.size())
-        throw EConexoes(MensagemLeitura());
+        throw EConexoes(MensagemLeituraConexoes());
     QStringList textos;
     for (const QString &nome : Nomes) {
         int vezes = 0;
@@ -57,7 +57,7 @@ TConexaoLocal LerEntrada(const TJSONValor &AEntrada)
         }
         const TJSONValor *valor = AEntrada.Membro(nome);
         if (vezes != 1 || !valor->EhTexto())
-            throw EConexoes(MensagemLeitura());
+            throw EConexoes(MensagemLeituraConexoes());
         textos.append(valor->ValorTexto());
     }
     TConexaoLocal conexao;
@@ -71,7 +71,7 @@ TConexaoLocal LerEntrada(const TJSONValor &AEntrada)
 QList<TConexaoLocal> LerConteudo(const QByteArray &ABytes)
 {
     if (ABytes.isEmpty())
-        throw EConexoes(MensagemLeitura());
+        throw EConexoes(MensagemLeituraConexoes());
     TOpcoesLeituraJSON opcoes;
     opcoes.LimiteBytes = LimiteBytesArquivo;
     opcoes.ProfundidadeMaxima = 3; // object, list of entries, entry
@@ -80,12 +80,12 @@ QList<TConexaoLocal> LerConteudo(const QByteArray &ABytes)
     const TJSONValor raiz = LerJSON(ABytes, opcoes);
 
     if (!raiz.EhObjeto() || raiz.Membros().size() != 2)
-        throw EConexoes(MensagemLeitura());
+        throw EConexoes(MensagemLeituraConexoes());
     const TJSONValor *formato = raiz.Membro(u"formato");
     const TJSONValor *conexoes = raiz.Membro(u"conexoes");
     if (!formato || !formato->EhNumero() || formato->TextoNumero() != QStringLiteral("1") || !conexoes ||
         !conexoes->EhLista() || conexoes->Itens().size() > LimiteConexoes)
-        throw EConexoes(MensagemLeitura());
+        throw EConexoes(MensagemLeituraConexoes());
 
     QList<TConexaoLocal> lista;
     QSet<QString> chaves;
@@ -93,7 +93,7 @@ QList<TConexaoLocal> LerConteudo(const QByteArray &ABytes)
         const TConexaoLocal conexao = LerEntrada(item);
         const QString chave = ChaveConexao(conexao);
         if (chaves.contains(chave))
-            throw EConexoes(MensagemLeitura());
+            throw EConexoes(MensagemLeituraConexoes());
         chaves.insert(chave);
         lista.append(conexao);
     }
@@ -220,7 +220,7 @@ QList<TConexaoLocal> TConexoes::Ler() const
         return LerConteudo(LerArquivoLimitado(FArquivo, LimiteBytesArquivo));
     } catch (const Exception &) {
         // The entry and format messages would point at one detail while the whole file is refused.
-        throw EConexoes(MensagemLeitura());
+        throw EConexoes(MensagemLeituraConexoes());
     }
 }
 

@@ -30,7 +30,7 @@ QString SecaoDoLogin(const QString &AUUID)
     return AUUID.isEmpty() ? SecaoLoginLocal : NormalizarUUID(AUUID);
 }
 
-[[noreturn]] void FalharGravacao()
+[[noreturn]] void FalharGravacaoPreferencia()
 {
     throw EInvalidOpException(QStringLiteral("Não foi possível salvar a preferência deste usuário Windows."));
 }
@@ -107,7 +107,7 @@ TArquivoIni TConexoesPreferencias::LerArquivo() const
 void TConexoesPreferencias::GravarValor(const QString &ASecao, const QString &AChave, const QString &AValor)
 {
     if (!QDir().mkpath(QFileInfo(FArquivo).absolutePath()))
-        FalharGravacao();
+        FalharGravacaoPreferencia();
     std::unique_ptr<TBloqueioArquivo> bloqueio;
     try {
         bloqueio = std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs);
@@ -116,7 +116,7 @@ void TConexoesPreferencias::GravarValor(const QString &ASecao, const QString &AC
             QStringLiteral("Não foi possível salvar a preferência deste usuário Windows: "
                            "o arquivo está em uso por outra gravação."));
     } catch (const EOSError &) {
-        FalharGravacao();
+        FalharGravacaoPreferencia();
     }
 
     // An unreadable file (invalid UTF-8, too large) stops the write here, so it is never replaced by a file
@@ -125,7 +125,7 @@ void TConexoesPreferencias::GravarValor(const QString &ASecao, const QString &AC
     ini.EscreverTexto(ASecao, AChave, AValor);
     const QByteArray conteudo = ini.ParaBytes();
     if (conteudo.size() > LimiteArquivoPreferencias)
-        FalharGravacao();
+        FalharGravacaoPreferencia();
     EscreverArquivoAtomico(FArquivo, conteudo,
                            FArquivo + QLatin1Char('.') + NovoUUID() + QStringLiteral(".tmp"));
 }

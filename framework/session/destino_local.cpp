@@ -56,7 +56,7 @@ const QString PrefixoEntropia = QStringLiteral("KelbrumTosh.Vargeni.q9:");
         QStringLiteral("Não foi possível recuperar o cliente lembrado. O arquivo foi preservado."));
 }
 
-[[noreturn]] void FalharGravacao()
+[[noreturn]] void FalharGravacaoDestino()
 {
     throw EDestinoLocal(
         QStringLiteral("Não foi possível lembrar este cliente. O destino anterior foi preservado."));
@@ -122,7 +122,7 @@ void TDestinoLocal::Salvar(const TPlataformaVinculoDescobertaDestino &ADestino)
         case TExistencia::NaoExiste:
             break;
         case TExistencia::Desconhecida:
-            FalharGravacao();
+            FalharGravacaoDestino();
         }
 
         TJSONValor raiz = TJSONValor::Objeto();
@@ -135,7 +135,7 @@ void TDestinoLocal::Salvar(const TPlataformaVinculoDescobertaDestino &ADestino)
         EscreverArquivoAtomico(FArquivo, protegido,
                                FArquivo + QLatin1Char('.') + NovoUUID() + QStringLiteral(".tmp"));
     } catch (const Exception &) {
-        FalharGravacao();
+        FalharGravacaoDestino();
     }
 }
 

@@ -21,7 +21,6 @@ constexpr int LarguraMinimaDivisao = 18;
 // The width of a split button's native drop-down part; the strip takes the larger of the two.
 constexpr int TamanhoDivisaoNativa = 30;
 constexpr int MargemLegenda = 12;
-constexpr int EspacoMinimoIcone = 8;
 
 template<typename T>
 bool Atribuir(T &ACampo, const T &AValor)
@@ -186,8 +185,7 @@ int TBotao::LarguraIdeal() const
     // An image above, below or behind the caption takes none of its width.
     const bool imagemAoLado = FAlinhamentoImagem == Qt::AlignLeft || FAlinhamentoImagem == Qt::AlignRight;
     if (!legenda.isEmpty() && imagemAoLado && !icon().isNull() && !iconSize().isEmpty())
-        largura +=
-            std::max(EspacoMinimoIcone, FMargensImagem.left() + FMargensImagem.right()) + iconSize().width();
+        largura += EspacoIconeLegenda(*this) + iconSize().width();
     return largura;
 }
 

@@ -5,14 +5,14 @@
 
 namespace {
 
-struct TAcaoCrud
+struct TDescricaoAcaoCrud
 {
     const char16_t *Legenda;
     const char16_t *Dica;
     const char16_t *Icone;
 };
 
-constexpr TAcaoCrud AcoesCrud[QuantidadeAcoesCrud] = {
+constexpr TDescricaoAcaoCrud AcoesCrud[QuantidadeAcoesCrud] = {
     {u"Novo", u"Criar novo registro", u"DESKTOP_ICONE_ACAO_ADICIONAR"},
     {u"Editar", u"Editar registro selecionado", u"DESKTOP_ICONE_ACAO_EDITAR"},
     {u"Salvar", u"Salvar alterações", u"DESKTOP_ICONE_ACAO_SALVAR"},
@@ -30,7 +30,7 @@ constexpr TAcaoCrud AcoesCrud[QuantidadeAcoesCrud] = {
     {u"Gerar", u"Gerar Dados", u""},
 };
 
-const TAcaoCrud &AcaoCrud(int AAcao)
+const TDescricaoAcaoCrud &AcaoCrud(int AAcao)
 {
     if (AAcao < 0 || AAcao >= QuantidadeAcoesCrud)
         throw EArgumentOutOfRangeException(QStringLiteral("AAcao"));
@@ -41,7 +41,7 @@ const TAcaoCrud &AcaoCrud(int AAcao)
 
 TBotaoCrudAparencia AparenciaBotaoCrud(int AAcao)
 {
-    const TAcaoCrud &Acao = AcaoCrud(AAcao);
+    const TDescricaoAcaoCrud &Acao = AcaoCrud(AAcao);
     return {QString::fromUtf16(Acao.Legenda), QString::fromUtf16(Acao.Dica)};
 }
 

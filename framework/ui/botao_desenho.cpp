@@ -176,12 +176,6 @@ bool IconeVisivel(const TBotao &ABotao)
     return !ABotao.icon().isNull() && !ABotao.iconSize().isEmpty();
 }
 
-int EspacoIconeLegenda(const TBotao &ABotao)
-{
-    const QMargins margens = ABotao.MargensImagem();
-    return std::max(EspacoMinimoIcone, margens.left() + margens.right());
-}
-
 // The width a non-empty caption has beside the icon in a button ALarguraBotao wide.
 int LarguraTextoBotao(const TBotao &ABotao, int ALarguraBotao)
 {
@@ -214,6 +208,12 @@ void DesenharLegenda(QPainter &APintor, const QRect &ARetangulo, const QString &
 }
 
 } // namespace
+
+int EspacoIconeLegenda(const TBotao &ABotao)
+{
+    const QMargins margens = ABotao.MargensImagem();
+    return std::max(EspacoMinimoIcone, margens.left() + margens.right());
+}
 
 QColor EscurecerCor(const QColor &ACor, int AUnidades)
 {

@@ -35,6 +35,9 @@ QColor CorPaiBotao(const TBotao &ABotao);
 QStringList DisporLegenda(const QString &AVisivel, const QFontMetrics &AMetricas, int ALargura,
                           int ALinhasMaximas);
 
+// The gap between the icon and the caption beside it: the image margins, never less than a minimum.
+int EspacoIconeLegenda(const TBotao &ABotao);
+
 // The caption's lines, and the height that shows them, for the button ALarguraBotao wide.
 QStringList LinhasLegendaBotao(const TBotao &ABotao, const QFontMetrics &AMetricas, int ALarguraBotao);
 int AlturaLegendaBotao(const TBotao &ABotao, const QFontMetrics &AMetricas, int ALarguraBotao);
