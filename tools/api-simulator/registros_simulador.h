@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <algorithm>
 #include <cstdint>

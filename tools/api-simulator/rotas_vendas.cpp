@@ -4,9 +4,9 @@
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
+#include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/rotas_vendas_orcamentos.h"
 #include "tools/api-simulator/rotas_vendas_pedidos.h"
-#include "tools/api-simulator/simulador_api.h"
 #include "tools/api-simulator/vendas_documentos_simulador.h"
 
 #include <algorithm>
