@@ -8,6 +8,7 @@
 #include "sales/venda_orcamento_fonte_pesquisa.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
+#include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 #include "tools/api-simulator/vendas_documentos_simulador.h"
 

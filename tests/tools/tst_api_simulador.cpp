@@ -14,6 +14,7 @@
 #include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "tests/support/arquivos_teste.h"
 #include "tools/api-simulator/rotas_estoque.h"
+#include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/rotas_vendas.h"
 #include "tools/api-simulator/simulador_api.h"
 

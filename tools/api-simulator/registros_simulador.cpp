@@ -35,6 +35,46 @@ bool Contem(std::string_view ATexto, const std::string &APesquisa)
     return ChavePesquisaSimulador(ATexto).find(APesquisa) != std::string::npos;
 }
 
+const TSessaoSimulada &SessaoPermitida(TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                       const char *ACodigo)
+{
+    const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
+    ExigirPermissao(AEstado, sessao, ACodigo);
+    return sessao;
+}
+
+ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
+{
+    return ERespostaErro(422, ACodigo, AMensagem);
+}
+
+std::string TextoOpcional(const TJSON &AObjeto, const char *ANome)
+{
+    const auto membro = AObjeto.find(ANome);
+    if (membro == AObjeto.end() || membro->is_null())
+        return {};
+    return std::string(SemBrancosNasPontas(LerTexto(AObjeto, ANome)));
+}
+
+const TJSON &ListaDoCorpo(const TJSON &ACorpo, const char *ANome)
+{
+    const auto membro = ACorpo.find(ANome);
+    if (membro == ACorpo.end() || !membro->is_array())
+        throw ERespostaErro(400, "REQUISICAO_INVALIDA",
+                            std::string("O membro \"") + ANome + "\" deve ser uma lista.");
+    return *membro;
+}
+
+TJSON TextoOuNulo(const std::string &ATexto)
+{
+    return ATexto.empty() ? TJSON(nullptr) : TJSON(ATexto);
+}
+
+TJSON IdOuNulo(std::int64_t AId)
+{
+    return AId > 0 ? TJSON(AId) : TJSON(nullptr);
+}
+
 std::string TextoObrigatorio(const TJSON &ACorpo, const char *ANome, const char *AMensagem)
 {
     std::string texto(SemBrancosNasPontas(LerTexto(ACorpo, ANome)));

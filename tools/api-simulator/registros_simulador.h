@@ -1,9 +1,10 @@
 #pragma once
 
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,25 @@ bool DiaValidoSimulador(const std::string &ATexto);
 std::string LerDiaSimulador(const TJSON &AObjeto, const char *ANome, bool AObrigatoria);
 // The "motivo" of an action's body without blanks around it; empty when absent or not text.
 std::string LerMotivoSimulador(const TJSON &ACorpo);
+
+// The documents' ids: the demo ones are numbered below those a client creates, so both can be told apart.
+inline constexpr std::int64_t GPrimeiroIdDocumento = 3000000001;
+inline constexpr std::int64_t GPrimeiroIdDemonstracao = 2900000001;
+// The largest id a query parameter may name.
+inline constexpr int GIdMaximo = std::numeric_limits<int>::max();
+
+// The caller's session once its context and the permission code ACodigo are checked.
+const TSessaoSimulada &SessaoPermitida(TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                       const char *ACodigo);
+// A 422 refusal with ACodigo: the body reads but breaks a rule.
+ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem);
+// A text member the client may leave out or send as null: empty; otherwise without blanks around it.
+std::string TextoOpcional(const TJSON &AObjeto, const char *ANome);
+// The member ANome, which must be a list (400 otherwise).
+const TJSON &ListaDoCorpo(const TJSON &ACorpo, const char *ANome);
+// Null for an empty text or a missing id (0), as the API writes an absent reference.
+TJSON TextoOuNulo(const std::string &ATexto);
+TJSON IdOuNulo(std::int64_t AId);
 
 // One page of AItens as the paged lists answer it ("pagina" from 1, "tamanho_pagina" 1 to 200, 50 when
 // absent): {"dados": [AJSON(item)...], "tem_proxima_pagina"}.

@@ -1,6 +1,6 @@
 #include "tools/api-simulator/rotas_autenticacao.h"
 
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 namespace {
 

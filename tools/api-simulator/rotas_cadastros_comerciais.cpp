@@ -2,7 +2,7 @@
 
 #include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <algorithm>
 #include <charconv>
@@ -79,9 +79,9 @@ TCadastrosComerciaisSimulados &Comerciais(TEstadoSimulador &AEstado)
 }
 
 // The caller's company and its records, once the context and the permission for the action are checked.
-std::pair<int, TComerciaisEmpresa *> EmpresaPermitida(TEstadoSimulador &AEstado,
-                                                      const httplib::Request &APedido, const char *AEntidade,
-                                                      const char *AAcao)
+std::pair<int, TComerciaisEmpresa *> ComerciaisPermitidos(TEstadoSimulador &AEstado,
+                                                          const httplib::Request &APedido,
+                                                          const char *AEntidade, const char *AAcao)
 {
     const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
     ExigirPermissao(AEstado, sessao, std::string(AEntidade) + "." + AAcao);
@@ -156,7 +156,7 @@ void RegistrarFormas(TRotasSimulador &ARotas)
     ARotas.Get("/formas-pagamento",
                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
                    const TComerciaisEmpresa &empresa =
-                       *EmpresaPermitida(AEstado, APedido, GEntidadeForma, "CONSULTAR").second;
+                       *ComerciaisPermitidos(AEstado, APedido, GEntidadeForma, "CONSULTAR").second;
                    const bool somenteAtivas = LerFiltroAtivos(APedido, "somente_ativas");
                    const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
                    TJSON dados = TJSON::array();
@@ -170,15 +170,16 @@ void RegistrarFormas(TRotasSimulador &ARotas)
         return RegistroDoCaminho(AEmpresa.Formas, APedido,
                                  "Forma de pagamento " + APedido.matches[1].str() + " não encontrada.");
     };
-    ARotas.Get("/formas-pagamento/(\\d+)", [formaDoCaminho](TEstadoSimulador &AEstado,
-                                                            const httplib::Request &APedido,
-                                                            httplib::Response &AResposta) {
-        TComerciaisEmpresa &empresa = *EmpresaPermitida(AEstado, APedido, GEntidadeForma, "CONSULTAR").second;
-        ResponderJSON(AResposta, FormaJSON(formaDoCaminho(empresa, APedido)));
-    });
+    ARotas.Get("/formas-pagamento/(\\d+)",
+               [formaDoCaminho](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                httplib::Response &AResposta) {
+                   TComerciaisEmpresa &empresa =
+                       *ComerciaisPermitidos(AEstado, APedido, GEntidadeForma, "CONSULTAR").second;
+                   ResponderJSON(AResposta, FormaJSON(formaDoCaminho(empresa, APedido)));
+               });
     ARotas.Post("/formas-pagamento", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                         httplib::Response &AResposta) {
-        TComerciaisEmpresa &empresa = *EmpresaPermitida(AEstado, APedido, GEntidadeForma, "CRIAR").second;
+        TComerciaisEmpresa &empresa = *ComerciaisPermitidos(AEstado, APedido, GEntidadeForma, "CRIAR").second;
         const TJSON corpo = LerCorpoJSON(APedido);
         if (LerInteiro64(corpo, "versao") != 0)
             throw ERespostaErro(409, "VERSAO_DESATUALIZADA", "Uma forma de pagamento nova não tem versão.");
@@ -189,24 +190,26 @@ void RegistrarFormas(TRotasSimulador &ARotas)
         empresa.Formas.push_back(forma);
         ResponderJSON(AResposta, FormaJSON(forma), 201);
     });
-    ARotas.Put("/formas-pagamento/(\\d+)", [formaDoCaminho](TEstadoSimulador &AEstado,
-                                                            const httplib::Request &APedido,
-                                                            httplib::Response &AResposta) {
-        TComerciaisEmpresa &empresa = *EmpresaPermitida(AEstado, APedido, GEntidadeForma, "ALTERAR").second;
-        TFormaSimulada &forma = formaDoCaminho(empresa, APedido);
-        const TJSON corpo = LerCorpoJSON(APedido);
-        ConferirVersao(corpo, forma.Versao);
-        GravarForma(empresa, forma, corpo);
-        ++forma.Versao;
-        ResponderJSON(AResposta, FormaJSON(forma));
-    });
-    ARotas.Delete("/formas-pagamento/(\\d+)", [formaDoCaminho](TEstadoSimulador &AEstado,
-                                                               const httplib::Request &APedido,
-                                                               httplib::Response &AResposta) {
-        TComerciaisEmpresa &empresa = *EmpresaPermitida(AEstado, APedido, GEntidadeForma, "EXCLUIR").second;
-        Apagar(empresa.Formas, formaDoCaminho(empresa, APedido).Id);
-        ResponderSemConteudo(AResposta);
-    });
+    ARotas.Put("/formas-pagamento/(\\d+)",
+               [formaDoCaminho](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                httplib::Response &AResposta) {
+                   TComerciaisEmpresa &empresa =
+                       *ComerciaisPermitidos(AEstado, APedido, GEntidadeForma, "ALTERAR").second;
+                   TFormaSimulada &forma = formaDoCaminho(empresa, APedido);
+                   const TJSON corpo = LerCorpoJSON(APedido);
+                   ConferirVersao(corpo, forma.Versao);
+                   GravarForma(empresa, forma, corpo);
+                   ++forma.Versao;
+                   ResponderJSON(AResposta, FormaJSON(forma));
+               });
+    ARotas.Delete("/formas-pagamento/(\\d+)",
+                  [formaDoCaminho](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                   httplib::Response &AResposta) {
+                      TComerciaisEmpresa &empresa =
+                          *ComerciaisPermitidos(AEstado, APedido, GEntidadeForma, "EXCLUIR").second;
+                      Apagar(empresa.Formas, formaDoCaminho(empresa, APedido).Id);
+                      ResponderSemConteudo(AResposta);
+                  });
 }
 
 // --- Sales channels
@@ -295,7 +298,7 @@ void RegistrarCanais(TRotasSimulador &ARotas)
 {
     ARotas.Get("/canais-venda", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                    httplib::Response &AResposta) {
-        const auto [idEmpresa, empresa] = EmpresaPermitida(AEstado, APedido, GEntidadeCanal, "CONSULTAR");
+        const auto [idEmpresa, empresa] = ComerciaisPermitidos(AEstado, APedido, GEntidadeCanal, "CONSULTAR");
         const bool somenteAtivos = LerFiltroAtivos(APedido, "somente_ativos");
         const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
         TJSON dados = TJSON::array();
@@ -312,12 +315,12 @@ void RegistrarCanais(TRotasSimulador &ARotas)
     ARotas.Get("/canais-venda/(\\d+)", [canalDoCaminho](TEstadoSimulador &AEstado,
                                                         const httplib::Request &APedido,
                                                         httplib::Response &AResposta) {
-        const auto [idEmpresa, empresa] = EmpresaPermitida(AEstado, APedido, GEntidadeCanal, "CONSULTAR");
+        const auto [idEmpresa, empresa] = ComerciaisPermitidos(AEstado, APedido, GEntidadeCanal, "CONSULTAR");
         ResponderJSON(AResposta, CanalJSON(AEstado, idEmpresa, canalDoCaminho(*empresa, APedido)));
     });
     ARotas.Post("/canais-venda", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                     httplib::Response &AResposta) {
-        const auto [idEmpresa, empresa] = EmpresaPermitida(AEstado, APedido, GEntidadeCanal, "CRIAR");
+        const auto [idEmpresa, empresa] = ComerciaisPermitidos(AEstado, APedido, GEntidadeCanal, "CRIAR");
         const TJSON corpo = LerCorpoJSON(APedido);
         if (LerInteiro64(corpo, "versao") != 0)
             throw ERespostaErro(409, "VERSAO_DESATUALIZADA", "Um canal de venda novo não tem versão.");
@@ -331,7 +334,7 @@ void RegistrarCanais(TRotasSimulador &ARotas)
     ARotas.Put("/canais-venda/(\\d+)", [canalDoCaminho](TEstadoSimulador &AEstado,
                                                         const httplib::Request &APedido,
                                                         httplib::Response &AResposta) {
-        const auto [idEmpresa, empresa] = EmpresaPermitida(AEstado, APedido, GEntidadeCanal, "ALTERAR");
+        const auto [idEmpresa, empresa] = ComerciaisPermitidos(AEstado, APedido, GEntidadeCanal, "ALTERAR");
         TCanalSimulado &canal = canalDoCaminho(*empresa, APedido);
         const TJSON corpo = LerCorpoJSON(APedido);
         ConferirVersao(corpo, canal.Versao);
@@ -339,23 +342,19 @@ void RegistrarCanais(TRotasSimulador &ARotas)
         ++canal.Versao;
         ResponderJSON(AResposta, CanalJSON(AEstado, idEmpresa, canal));
     });
-    ARotas.Delete("/canais-venda/(\\d+)", [canalDoCaminho](TEstadoSimulador &AEstado,
-                                                           const httplib::Request &APedido,
-                                                           httplib::Response &AResposta) {
-        TComerciaisEmpresa &empresa = *EmpresaPermitida(AEstado, APedido, GEntidadeCanal, "EXCLUIR").second;
-        Apagar(empresa.Canais, canalDoCaminho(empresa, APedido).Id);
-        ResponderSemConteudo(AResposta);
-    });
+    ARotas.Delete("/canais-venda/(\\d+)",
+                  [canalDoCaminho](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                   httplib::Response &AResposta) {
+                      TComerciaisEmpresa &empresa =
+                          *ComerciaisPermitidos(AEstado, APedido, GEntidadeCanal, "EXCLUIR").second;
+                      Apagar(empresa.Canais, canalDoCaminho(empresa, APedido).Id);
+                      ResponderSemConteudo(AResposta);
+                  });
 }
 
 // --- Banks
 
 const char *const GEntidadeBanco = "INSTITUICAO_FINANCEIRA";
-
-TJSON TextoOuNulo(const std::string &ATexto)
-{
-    return ATexto.empty() ? TJSON(nullptr) : TJSON(ATexto);
-}
 
 TJSON BancoJSON(const TBancoSimulado &ABanco)
 {
@@ -417,7 +416,7 @@ void RegistrarBancos(TRotasSimulador &ARotas)
     ARotas.Get("/instituicoes-financeiras", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                httplib::Response &AResposta) {
         const TComerciaisEmpresa &empresa =
-            *EmpresaPermitida(AEstado, APedido, GEntidadeBanco, "CONSULTAR").second;
+            *ComerciaisPermitidos(AEstado, APedido, GEntidadeBanco, "CONSULTAR").second;
         const int pagina = LerParametroInteiro(APedido, "pagina", 1, 1, 1000000);
         const int tamanho = LerParametroInteiro(APedido, "tamanho_pagina", 50, 1, 200);
         const std::string situacao =
@@ -452,15 +451,16 @@ void RegistrarBancos(TRotasSimulador &ARotas)
                 409, "BANCO_DO_BANCO_CENTRAL",
                 "O banco veio da lista do Banco Central e só muda pela atualização do sistema.");
     };
-    ARotas.Get("/instituicoes-financeiras/(\\d+)", [bancoDoCaminho](TEstadoSimulador &AEstado,
-                                                                    const httplib::Request &APedido,
-                                                                    httplib::Response &AResposta) {
-        TComerciaisEmpresa &empresa = *EmpresaPermitida(AEstado, APedido, GEntidadeBanco, "CONSULTAR").second;
-        ResponderJSON(AResposta, BancoJSON(bancoDoCaminho(empresa, APedido)));
-    });
+    ARotas.Get("/instituicoes-financeiras/(\\d+)",
+               [bancoDoCaminho](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                httplib::Response &AResposta) {
+                   TComerciaisEmpresa &empresa =
+                       *ComerciaisPermitidos(AEstado, APedido, GEntidadeBanco, "CONSULTAR").second;
+                   ResponderJSON(AResposta, BancoJSON(bancoDoCaminho(empresa, APedido)));
+               });
     ARotas.Post("/instituicoes-financeiras", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                 httplib::Response &AResposta) {
-        TComerciaisEmpresa &empresa = *EmpresaPermitida(AEstado, APedido, GEntidadeBanco, "CRIAR").second;
+        TComerciaisEmpresa &empresa = *ComerciaisPermitidos(AEstado, APedido, GEntidadeBanco, "CRIAR").second;
         const TJSON corpo = LerCorpoJSON(APedido);
         if (corpo.contains("versao"))
             throw ERespostaErro(409, "VERSAO_DESATUALIZADA", "Um banco novo não tem versão.");
@@ -476,7 +476,7 @@ void RegistrarBancos(TRotasSimulador &ARotas)
                [bancoDoCaminho, exigirDaEmpresa](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                  httplib::Response &AResposta) {
                    TComerciaisEmpresa &empresa =
-                       *EmpresaPermitida(AEstado, APedido, GEntidadeBanco, "ALTERAR").second;
+                       *ComerciaisPermitidos(AEstado, APedido, GEntidadeBanco, "ALTERAR").second;
                    TBancoSimulado &banco = bancoDoCaminho(empresa, APedido);
                    exigirDaEmpresa(banco);
                    const TJSON corpo = LerCorpoJSON(APedido);
@@ -485,24 +485,25 @@ void RegistrarBancos(TRotasSimulador &ARotas)
                    ++banco.Versao;
                    ResponderJSON(AResposta, BancoJSON(banco));
                });
-    ARotas.Delete("/instituicoes-financeiras/(\\d+)", [bancoDoCaminho,
-                                                       exigirDaEmpresa](TEstadoSimulador &AEstado,
-                                                                        const httplib::Request &APedido,
-                                                                        httplib::Response &AResposta) {
-        TComerciaisEmpresa &empresa = *EmpresaPermitida(AEstado, APedido, GEntidadeBanco, "EXCLUIR").second;
-        const TBancoSimulado &banco = bancoDoCaminho(empresa, APedido);
-        exigirDaEmpresa(banco);
-        if (banco.EmUso)
-            throw ERespostaErro(
-                409, "BANCO_EM_USO",
-                "O banco é usado por uma conta e não pode ser excluído. Desative-o para impedir o "
-                "uso em contas novas.");
-        Apagar(empresa.Bancos, banco.Id);
-        ResponderSemConteudo(AResposta);
-    });
+    ARotas.Delete(
+        "/instituicoes-financeiras/(\\d+)",
+        [bancoDoCaminho, exigirDaEmpresa](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                          httplib::Response &AResposta) {
+            TComerciaisEmpresa &empresa =
+                *ComerciaisPermitidos(AEstado, APedido, GEntidadeBanco, "EXCLUIR").second;
+            const TBancoSimulado &banco = bancoDoCaminho(empresa, APedido);
+            exigirDaEmpresa(banco);
+            if (banco.EmUso)
+                throw ERespostaErro(
+                    409, "BANCO_EM_USO",
+                    "O banco é usado por uma conta e não pode ser excluído. Desative-o para impedir o "
+                    "uso em contas novas.");
+            Apagar(empresa.Bancos, banco.Id);
+            ResponderSemConteudo(AResposta);
+        });
 }
 
-void CarregarDemonstracao(TEstadoSimulador &AEstado)
+void CarregarDemonstracaoComerciais(TEstadoSimulador &AEstado)
 {
     TCadastrosComerciaisSimulados &comerciais = Comerciais(AEstado);
     for (const TEmpresaSimulada &empresaSimulada : AEstado.Empresas) {
@@ -564,7 +565,7 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
 
 void RegistrarRotasCadastrosComerciais(TRotasSimulador &ARotas)
 {
-    CarregarDemonstracao(ARotas.Estado());
+    CarregarDemonstracaoComerciais(ARotas.Estado());
     RegistrarFormas(ARotas);
     RegistrarCanais(ARotas);
     RegistrarBancos(ARotas);

@@ -1,6 +1,6 @@
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <algorithm>
 #include <charconv>
@@ -198,7 +198,8 @@ TJSON RegistroJSON(const TDefinicaoCadastroSimples &ADefinicao, const TRegistroS
     return objeto;
 }
 
-TTabelaCadastroSimples &Tabela(TEstadoSimulador &AEstado, const TDefinicaoCadastroSimples &ADefinicao)
+TTabelaCadastroSimples &TabelaDoCadastro(TEstadoSimulador &AEstado,
+                                         const TDefinicaoCadastroSimples &ADefinicao)
 {
     return AEstado.Area<TCadastrosSimplesSimulados>().Tabelas[ADefinicao.Rota];
 }
@@ -210,12 +211,12 @@ std::vector<TRegistroSimples> &RegistrosPermitidos(TEstadoSimulador &AEstado,
 {
     const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
     ExigirPermissao(AEstado, sessao, ADefinicao.Entidade + "." + AAcao);
-    return Tabela(AEstado, ADefinicao).PorEmpresa[sessao.IdEmpresa];
+    return TabelaDoCadastro(AEstado, ADefinicao).PorEmpresa[sessao.IdEmpresa];
 }
 
-std::vector<TRegistroSimples>::iterator RegistroDoCaminho(const TDefinicaoCadastroSimples &ADefinicao,
-                                                          std::vector<TRegistroSimples> &ARegistros,
-                                                          const httplib::Request &APedido)
+std::vector<TRegistroSimples>::iterator RegistroSimplesDoCaminho(const TDefinicaoCadastroSimples &ADefinicao,
+                                                                 std::vector<TRegistroSimples> &ARegistros,
+                                                                 const httplib::Request &APedido)
 {
     const std::string texto = APedido.matches[1];
     int id = 0;
@@ -316,7 +317,8 @@ void Obter(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEstad
            const httplib::Request &APedido, httplib::Response &AResposta)
 {
     std::vector<TRegistroSimples> &registros = RegistrosPermitidos(AEstado, ADefinicao, APedido, "CONSULTAR");
-    ResponderJSON(AResposta, RegistroJSON(ADefinicao, *RegistroDoCaminho(ADefinicao, registros, APedido)));
+    ResponderJSON(AResposta,
+                  RegistroJSON(ADefinicao, *RegistroSimplesDoCaminho(ADefinicao, registros, APedido)));
 }
 
 void Criar(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEstado,
@@ -330,7 +332,7 @@ void Criar(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEstad
     if (gravacao.Padrao)
         DesmarcarPadraoAnterior(registros);
     TRegistroSimples registro;
-    registro.Id = ++Tabela(AEstado, ADefinicao).UltimoId;
+    registro.Id = ++TabelaDoCadastro(AEstado, ADefinicao).UltimoId;
     registro.Uuid = NovoUUIDSimulador();
     registro.Descricao = gravacao.Descricao;
     registro.Ativo = gravacao.Ativo;
@@ -344,7 +346,7 @@ void Atualizar(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AE
                const httplib::Request &APedido, httplib::Response &AResposta)
 {
     std::vector<TRegistroSimples> &registros = RegistrosPermitidos(AEstado, ADefinicao, APedido, "ALTERAR");
-    TRegistroSimples &registro = *RegistroDoCaminho(ADefinicao, registros, APedido);
+    TRegistroSimples &registro = *RegistroSimplesDoCaminho(ADefinicao, registros, APedido);
     const TJSON corpo = LerCorpoJSON(APedido);
     const TGravacaoSimples gravacao = LerGravacao(ADefinicao, corpo);
     if (LerInteiro64(corpo, "versao") != registro.Versao)
@@ -367,7 +369,7 @@ void Excluir(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEst
              const httplib::Request &APedido, httplib::Response &AResposta)
 {
     std::vector<TRegistroSimples> &registros = RegistrosPermitidos(AEstado, ADefinicao, APedido, "EXCLUIR");
-    const auto registro = RegistroDoCaminho(ADefinicao, registros, APedido);
+    const auto registro = RegistroSimplesDoCaminho(ADefinicao, registros, APedido);
     if (registro->Padrao)
         throw ERespostaErro(409, "CADASTRO_PADRAO",
                             "O cadastro padrão não pode ser excluído. Marque outro como padrão antes.");
@@ -375,11 +377,11 @@ void Excluir(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEst
     ResponderSemConteudo(AResposta);
 }
 
-void CarregarDemonstracao(TEstadoSimulador &AEstado)
+void CarregarDemonstracaoCadastrosSimples(TEstadoSimulador &AEstado)
 {
     for (const TEmpresaSimulada &empresa : AEstado.Empresas)
         for (const TDefinicaoCadastroSimples &definicao : Definicoes()) {
-            TTabelaCadastroSimples &tabela = Tabela(AEstado, definicao);
+            TTabelaCadastroSimples &tabela = TabelaDoCadastro(AEstado, definicao);
             std::vector<TRegistroSimples> &registros = tabela.PorEmpresa[empresa.Id];
             for (const TRegistroDemonstracao &demonstracao : definicao.Demonstracao) {
                 TRegistroSimples registro;
@@ -410,7 +412,7 @@ TManipuladorRota ParaOCadastro(const TDefinicaoCadastroSimples &ADefinicao,
 
 void RegistrarRotasCadastrosSimples(TRotasSimulador &ARotas)
 {
-    CarregarDemonstracao(ARotas.Estado());
+    CarregarDemonstracaoCadastrosSimples(ARotas.Estado());
     for (const TDefinicaoCadastroSimples &definicao : Definicoes()) {
         const std::string registro = definicao.Rota + "/(\\d+)";
         ARotas.Get(definicao.Rota, ParaOCadastro(definicao, Listar));

@@ -2,7 +2,7 @@
 
 #include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <algorithm>
 #include <charconv>
@@ -125,8 +125,8 @@ TCatalogoProdutosSimulado &Catalogo(TEstadoSimulador &AEstado)
 }
 
 // The caller's company records, once the context and the permission for the action are checked.
-TCatalogoEmpresa &EmpresaPermitida(TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                   const std::string &AEntidade, const char *AAcao)
+TCatalogoEmpresa &CatalogoPermitido(TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                    const std::string &AEntidade, const char *AAcao)
 {
     const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
     ExigirPermissao(AEstado, sessao, AEntidade + "." + AAcao);
@@ -191,7 +191,7 @@ void RegistrarTabelas(TRotasSimulador &ARotas)
 {
     ARotas.Get("/tabelas-preco", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                     httplib::Response &AResposta) {
-        const TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeTabela, "CONSULTAR");
+        const TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeTabela, "CONSULTAR");
         const bool somenteAtivas = LerFiltroAtivos(APedido, "somente_ativas");
         const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
         TJSON dados = TJSON::array();
@@ -202,12 +202,12 @@ void RegistrarTabelas(TRotasSimulador &ARotas)
     });
     ARotas.Get("/tabelas-preco/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                            httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeTabela, "CONSULTAR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeTabela, "CONSULTAR");
         ResponderJSON(AResposta, TabelaJSON(TabelaDoCaminho(empresa, APedido)));
     });
     ARotas.Post("/tabelas-preco",
                 [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                    TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeTabela, "CRIAR");
+                    TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeTabela, "CRIAR");
                     const TJSON corpo = LerCorpoJSON(APedido);
                     // A new table carries version 0: the client has read nothing yet.
                     if (LerInteiro64(corpo, "versao") != 0)
@@ -219,19 +219,19 @@ void RegistrarTabelas(TRotasSimulador &ARotas)
                     empresa.Tabelas.push_back(tabela);
                     ResponderJSON(AResposta, TabelaJSON(tabela), 201);
                 });
-    ARotas.Put("/tabelas-preco/(\\d+)",
-               [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeTabela, "ALTERAR");
-                   TTabelaPrecoSimulada &tabela = TabelaDoCaminho(empresa, APedido);
-                   const TJSON corpo = LerCorpoJSON(APedido);
-                   ConferirVersao(corpo, tabela.Versao);
-                   GravarTabela(empresa, tabela, corpo, false);
-                   ++tabela.Versao;
-                   ResponderJSON(AResposta, TabelaJSON(tabela));
-               });
+    ARotas.Put("/tabelas-preco/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                           httplib::Response &AResposta) {
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeTabela, "ALTERAR");
+        TTabelaPrecoSimulada &tabela = TabelaDoCaminho(empresa, APedido);
+        const TJSON corpo = LerCorpoJSON(APedido);
+        ConferirVersao(corpo, tabela.Versao);
+        GravarTabela(empresa, tabela, corpo, false);
+        ++tabela.Versao;
+        ResponderJSON(AResposta, TabelaJSON(tabela));
+    });
     ARotas.Delete("/tabelas-preco/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                               httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeTabela, "EXCLUIR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeTabela, "EXCLUIR");
         const int id = TabelaDoCaminho(empresa, APedido).Id;
         const auto tabela =
             std::find_if(empresa.Tabelas.begin(), empresa.Tabelas.end(),
@@ -318,28 +318,29 @@ void GravarCategoria(TCatalogoEmpresa &AEmpresa, TCategoriaSimulada &ACategoria,
 
 void RegistrarCategorias(TRotasSimulador &ARotas)
 {
-    ARotas.Get("/categorias-produto", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                         httplib::Response &AResposta) {
-        const TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeCategoria, "CONSULTAR");
-        const bool somenteAtivos = LerFiltroAtivos(APedido, "somente_ativos");
-        const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
-        TJSON dados = TJSON::array();
-        for (const TCategoriaSimulada &categoria : empresa.Categorias) {
-            const TCategoriaSimulada *pai = CategoriaPorId(empresa, categoria.IdPai);
-            if ((!somenteAtivos || categoria.Ativo) &&
-                (Contem(categoria.Descricao, pesquisa) || (pai && Contem(pai->Descricao, pesquisa))))
-                dados.push_back(CategoriaJSON(empresa, categoria));
-        }
-        ResponderJSON(AResposta, TJSON{{"dados", dados}});
-    });
+    ARotas.Get("/categorias-produto",
+               [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
+                   const TCatalogoEmpresa &empresa =
+                       CatalogoPermitido(AEstado, APedido, GEntidadeCategoria, "CONSULTAR");
+                   const bool somenteAtivos = LerFiltroAtivos(APedido, "somente_ativos");
+                   const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
+                   TJSON dados = TJSON::array();
+                   for (const TCategoriaSimulada &categoria : empresa.Categorias) {
+                       const TCategoriaSimulada *pai = CategoriaPorId(empresa, categoria.IdPai);
+                       if ((!somenteAtivos || categoria.Ativo) && (Contem(categoria.Descricao, pesquisa) ||
+                                                                   (pai && Contem(pai->Descricao, pesquisa))))
+                           dados.push_back(CategoriaJSON(empresa, categoria));
+                   }
+                   ResponderJSON(AResposta, TJSON{{"dados", dados}});
+               });
     ARotas.Get("/categorias-produto/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                 httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeCategoria, "CONSULTAR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeCategoria, "CONSULTAR");
         ResponderJSON(AResposta, CategoriaJSON(empresa, CategoriaDoCaminho(empresa, APedido)));
     });
     ARotas.Post("/categorias-produto", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                           httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeCategoria, "CRIAR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeCategoria, "CRIAR");
         TCategoriaSimulada categoria;
         GravarCategoria(empresa, categoria, LerCorpoJSON(APedido));
         categoria.Id = ++Catalogo(AEstado).UltimoIdCategoria;
@@ -349,7 +350,7 @@ void RegistrarCategorias(TRotasSimulador &ARotas)
     });
     ARotas.Put("/categorias-produto/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                 httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeCategoria, "ALTERAR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeCategoria, "ALTERAR");
         TCategoriaSimulada &categoria = CategoriaDoCaminho(empresa, APedido);
         const TJSON corpo = LerCorpoJSON(APedido);
         ConferirVersao(corpo, categoria.Versao);
@@ -359,7 +360,7 @@ void RegistrarCategorias(TRotasSimulador &ARotas)
     });
     ARotas.Delete("/categorias-produto/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                    httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeCategoria, "EXCLUIR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeCategoria, "EXCLUIR");
         const int id = CategoriaDoCaminho(empresa, APedido).Id;
         if (std::any_of(empresa.Categorias.begin(), empresa.Categorias.end(),
                         [id](const TCategoriaSimulada &AOutra) { return AOutra.IdPai == id; }))
@@ -423,7 +424,7 @@ void RegistrarUnidades(TRotasSimulador &ARotas)
 {
     ARotas.Get("/unidades-medida", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                       httplib::Response &AResposta) {
-        const TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeUnidade, "CONSULTAR");
+        const TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeUnidade, "CONSULTAR");
         const bool somenteAtivos = LerFiltroAtivos(APedido, "somente_ativos");
         const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
         TJSON dados = TJSON::array();
@@ -435,22 +436,22 @@ void RegistrarUnidades(TRotasSimulador &ARotas)
     });
     ARotas.Get("/unidades-medida/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                              httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeUnidade, "CONSULTAR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeUnidade, "CONSULTAR");
         ResponderJSON(AResposta, UnidadeJSON(UnidadeDoCaminho(empresa, APedido)));
     });
-    ARotas.Post("/unidades-medida",
-                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                    TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeUnidade, "CRIAR");
-                    TUnidadeSimuladaMedida unidade;
-                    GravarUnidade(empresa, unidade, LerCorpoJSON(APedido));
-                    unidade.Id = ++Catalogo(AEstado).UltimoIdUnidade;
-                    unidade.Uuid = NovoUUIDSimulador();
-                    empresa.Unidades.push_back(unidade);
-                    ResponderJSON(AResposta, UnidadeJSON(unidade), 201);
-                });
+    ARotas.Post("/unidades-medida", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                       httplib::Response &AResposta) {
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeUnidade, "CRIAR");
+        TUnidadeSimuladaMedida unidade;
+        GravarUnidade(empresa, unidade, LerCorpoJSON(APedido));
+        unidade.Id = ++Catalogo(AEstado).UltimoIdUnidade;
+        unidade.Uuid = NovoUUIDSimulador();
+        empresa.Unidades.push_back(unidade);
+        ResponderJSON(AResposta, UnidadeJSON(unidade), 201);
+    });
     ARotas.Put("/unidades-medida/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                              httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeUnidade, "ALTERAR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeUnidade, "ALTERAR");
         TUnidadeSimuladaMedida &unidade = UnidadeDoCaminho(empresa, APedido);
         const TJSON corpo = LerCorpoJSON(APedido);
         ConferirVersao(corpo, unidade.Versao);
@@ -460,7 +461,7 @@ void RegistrarUnidades(TRotasSimulador &ARotas)
     });
     ARotas.Delete("/unidades-medida/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                 httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeUnidade, "EXCLUIR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeUnidade, "EXCLUIR");
         const TUnidadeSimuladaMedida &unidade = UnidadeDoCaminho(empresa, APedido);
         if (unidade.EmUso)
             throw ERespostaErro(409, "UNIDADE_EM_USO",
@@ -604,7 +605,7 @@ void RegistrarAtributos(TRotasSimulador &ARotas)
 {
     ARotas.Get("/atributos-produto", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                         httplib::Response &AResposta) {
-        const TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeAtributo, "CONSULTAR");
+        const TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeAtributo, "CONSULTAR");
         const bool somenteAtivos = LerFiltroAtivos(APedido, "somente_ativos");
         const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
         TJSON dados = TJSON::array();
@@ -616,12 +617,12 @@ void RegistrarAtributos(TRotasSimulador &ARotas)
     });
     ARotas.Get("/atributos-produto/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeAtributo, "CONSULTAR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeAtributo, "CONSULTAR");
         ResponderJSON(AResposta, AtributoJSON(AtributoDoCaminho(empresa, APedido)));
     });
     ARotas.Post("/atributos-produto", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                          httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeAtributo, "CRIAR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeAtributo, "CRIAR");
         TAtributoSimulado atributo;
         GravarAtributo(Catalogo(AEstado), empresa, atributo, LerCorpoJSON(APedido));
         atributo.Id = ++Catalogo(AEstado).UltimoIdAtributo;
@@ -631,7 +632,7 @@ void RegistrarAtributos(TRotasSimulador &ARotas)
     });
     ARotas.Put("/atributos-produto/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeAtributo, "ALTERAR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeAtributo, "ALTERAR");
         TAtributoSimulado &atributo = AtributoDoCaminho(empresa, APedido);
         const TJSON corpo = LerCorpoJSON(APedido);
         ConferirVersao(corpo, atributo.Versao);
@@ -644,7 +645,7 @@ void RegistrarAtributos(TRotasSimulador &ARotas)
     });
     ARotas.Delete("/atributos-produto/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                   httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeAtributo, "EXCLUIR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeAtributo, "EXCLUIR");
         const TAtributoSimulado &atributo = AtributoDoCaminho(empresa, APedido);
         if (atributo.EmUso)
             throw ERespostaErro(409, "ATRIBUTO_EM_USO",
@@ -675,14 +676,6 @@ bool Positivo(const std::string &ADecimal)
 int IdDoItem(const TJSON &AItem, const char *ANome)
 {
     return AItem.contains(ANome) && AItem[ANome].is_number_integer() ? AItem[ANome].get<int>() : 0;
-}
-
-const TJSON &ListaDoCorpo(const TJSON &AObjeto, const char *ANome)
-{
-    if (!AObjeto.contains(ANome) || !AObjeto[ANome].is_array())
-        throw ERespostaErro(400, "REQUISICAO_INVALIDA",
-                            std::string("O membro \"") + ANome + "\" deve ser uma lista.");
-    return AObjeto[ANome];
 }
 
 // Applies one nested list as the client marked it: "novo" creates (through ACriar), "alterado" changes
@@ -964,8 +957,8 @@ const TJSON *ApresentacaoBase(const TProdutoSimulado &AProduto)
     return nullptr;
 }
 
-TJSON ProdutoJSON(TEstadoSimulador &AEstado, int AIdEmpresa, const TCatalogoEmpresa &AEmpresa,
-                  const TProdutoSimulado &AProduto)
+TJSON ProdutoCatalogoJSON(TEstadoSimulador &AEstado, int AIdEmpresa, const TCatalogoEmpresa &AEmpresa,
+                          const TProdutoSimulado &AProduto)
 {
     TJSON objeto{{"id_produto", AProduto.Id},
                  {"uuid_produto", AProduto.Uuid},
@@ -1041,7 +1034,7 @@ TProdutoSimulado &ProdutoDoCaminho(TCatalogoEmpresa &AEmpresa, const httplib::Re
                              "Produto " + APedido.matches[1].str() + " não encontrado.");
 }
 
-int ParametroInteiro(const httplib::Request &APedido, const char *ANome, int APadrao)
+int ParametroInteiroCatalogo(const httplib::Request &APedido, const char *ANome, int APadrao)
 {
     if (!APedido.has_param(ANome))
         return APadrao;
@@ -1058,15 +1051,16 @@ void RegistrarProdutos(TRotasSimulador &ARotas)
 {
     ARotas.Get("/produtos", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                httplib::Response &AResposta) {
-        const TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeProduto, "CONSULTAR");
+        const TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeProduto, "CONSULTAR");
         const int idEmpresa = ExigirContexto(AEstado, APedido).IdEmpresa;
-        const int pagina = ParametroInteiro(APedido, "pagina", 1);
-        const int tamanho = ParametroInteiro(APedido, "tamanho_pagina", 50);
+        const int pagina = ParametroInteiroCatalogo(APedido, "pagina", 1);
+        const int tamanho = ParametroInteiroCatalogo(APedido, "tamanho_pagina", 50);
         if (pagina < 1 || tamanho < 1 || tamanho > 200)
             throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Página ou tamanho de página inválido.");
-        const int idMarca = ParametroInteiro(APedido, "id_marca", 0);
-        const int idCategoria = ParametroInteiro(APedido, "id_categoria", 0);
-        const int situacao = ParametroInteiro(APedido, "situacao", -1); // -1 all, 1 active, 0 inactive
+        const int idMarca = ParametroInteiroCatalogo(APedido, "id_marca", 0);
+        const int idCategoria = ParametroInteiroCatalogo(APedido, "id_categoria", 0);
+        const int situacao =
+            ParametroInteiroCatalogo(APedido, "situacao", -1); // -1 all, 1 active, 0 inactive
         const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
         std::vector<const TProdutoSimulado *> encontrados;
         for (const TProdutoSimulado &produto : empresa.Produtos) {
@@ -1105,24 +1099,24 @@ void RegistrarProdutos(TRotasSimulador &ARotas)
     });
     ARotas.Get("/produtos/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                       httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeProduto, "CONSULTAR");
-        ResponderJSON(AResposta, ProdutoJSON(AEstado, ExigirContexto(AEstado, APedido).IdEmpresa, empresa,
-                                             ProdutoDoCaminho(empresa, APedido)));
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeProduto, "CONSULTAR");
+        ResponderJSON(AResposta, ProdutoCatalogoJSON(AEstado, ExigirContexto(AEstado, APedido).IdEmpresa,
+                                                     empresa, ProdutoDoCaminho(empresa, APedido)));
     });
-    ARotas.Post("/produtos",
-                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                    TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeProduto, "CRIAR");
-                    const int idEmpresa = ExigirContexto(AEstado, APedido).IdEmpresa;
-                    TProdutoSimulado produto;
-                    GravarProduto(AEstado, idEmpresa, empresa, produto, LerCorpoJSON(APedido));
-                    produto.Id = ++Catalogo(AEstado).UltimoIdProduto;
-                    produto.Uuid = NovoUUIDSimulador();
-                    empresa.Produtos.push_back(produto);
-                    ResponderJSON(AResposta, ProdutoJSON(AEstado, idEmpresa, empresa, produto), 201);
-                });
+    ARotas.Post("/produtos", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                httplib::Response &AResposta) {
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeProduto, "CRIAR");
+        const int idEmpresa = ExigirContexto(AEstado, APedido).IdEmpresa;
+        TProdutoSimulado produto;
+        GravarProduto(AEstado, idEmpresa, empresa, produto, LerCorpoJSON(APedido));
+        produto.Id = ++Catalogo(AEstado).UltimoIdProduto;
+        produto.Uuid = NovoUUIDSimulador();
+        empresa.Produtos.push_back(produto);
+        ResponderJSON(AResposta, ProdutoCatalogoJSON(AEstado, idEmpresa, empresa, produto), 201);
+    });
     ARotas.Put("/produtos/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                       httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeProduto, "ALTERAR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeProduto, "ALTERAR");
         const int idEmpresa = ExigirContexto(AEstado, APedido).IdEmpresa;
         TProdutoSimulado &produto = ProdutoDoCaminho(empresa, APedido);
         const TJSON corpo = LerCorpoJSON(APedido);
@@ -1132,11 +1126,11 @@ void RegistrarProdutos(TRotasSimulador &ARotas)
         GravarProduto(AEstado, idEmpresa, empresa, copia, corpo);
         ++copia.Versao;
         produto = std::move(copia);
-        ResponderJSON(AResposta, ProdutoJSON(AEstado, idEmpresa, empresa, produto));
+        ResponderJSON(AResposta, ProdutoCatalogoJSON(AEstado, idEmpresa, empresa, produto));
     });
     ARotas.Delete("/produtos/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                          httplib::Response &AResposta) {
-        TCatalogoEmpresa &empresa = EmpresaPermitida(AEstado, APedido, GEntidadeProduto, "EXCLUIR");
+        TCatalogoEmpresa &empresa = CatalogoPermitido(AEstado, APedido, GEntidadeProduto, "EXCLUIR");
         const int id = ProdutoDoCaminho(empresa, APedido).Id;
         std::erase_if(empresa.Produtos, [id](const TProdutoSimulado &AOutro) { return AOutro.Id == id; });
         ResponderSemConteudo(AResposta);
@@ -1214,7 +1208,7 @@ TProdutoSimulado &NovoProdutoDemonstracao(TCatalogoProdutosSimulado &ACatalogo, 
     return AEmpresa.Produtos.back();
 }
 
-void CarregarDemonstracao(TEstadoSimulador &AEstado)
+void CarregarDemonstracaoCatalogo(TEstadoSimulador &AEstado)
 {
     TCatalogoProdutosSimulado &catalogo = Catalogo(AEstado);
     for (const TEmpresaSimulada &empresaSimulada : AEstado.Empresas) {
@@ -1328,7 +1322,7 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
 
 void RegistrarRotasCatalogoProdutos(TRotasSimulador &ARotas)
 {
-    CarregarDemonstracao(ARotas.Estado());
+    CarregarDemonstracaoCatalogo(ARotas.Estado());
     RegistrarTabelas(ARotas);
     RegistrarCategorias(ARotas);
     RegistrarUnidades(ARotas);

@@ -5,7 +5,7 @@
 #include "tools/api-simulator/rotas_compras_pedidos.h"
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,9 +21,7 @@
 
 namespace {
 
-const std::string GRota = "/compras/entradas";
-constexpr std::int64_t GPrimeiroId = 3000000001;
-constexpr std::int64_t GPrimeiroIdDemonstracao = 2900000001;
+const std::string GRotaEntradas = "/compras/entradas";
 
 // Amounts are whole numbers of 10^-scale: quantities 6, prices 4, money 2, rates 6.
 struct TItemEntradaSimulado
@@ -118,9 +116,9 @@ struct TEntradaSimulada
 
 struct TEntradasSimuladas
 {
-    std::int64_t UltimoId = GPrimeiroId - 1;
+    std::int64_t UltimoId = GPrimeiroIdDocumento - 1;
     std::int64_t UltimoIdDemonstracao = GPrimeiroIdDemonstracao - 1;
-    std::int64_t UltimoIdLinha = GPrimeiroId - 1;
+    std::int64_t UltimoIdLinha = GPrimeiroIdDocumento - 1;
     std::int64_t UltimoNumero = 0;
     std::vector<TEntradaSimulada> Entradas;
 };
@@ -128,11 +126,6 @@ struct TEntradasSimuladas
 TEntradasSimuladas &Entradas(TEstadoSimulador &AEstado)
 {
     return AEstado.Area<TEntradasSimuladas>();
-}
-
-ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
-{
-    return ERespostaErro(422, ACodigo, AMensagem);
 }
 
 ERespostaErro CorpoInvalido(const std::string &AMensagem)
@@ -145,20 +138,10 @@ std::string D(std::int64_t AValor, int ACasas)
     return TextoDecimalEscalado(AValor, ACasas);
 }
 
-TJSON TextoOuNulo(const std::string &ATexto)
-{
-    return ATexto.empty() ? TJSON(nullptr) : TJSON(ATexto);
-}
-
-TJSON IdOuNulo(std::int64_t AId)
-{
-    return AId > 0 ? TJSON(AId) : TJSON(nullptr);
-}
-
 // --- Reading the body.
 
 // A text member the client may leave out (or send as null): empty.
-std::string TextoOpcional(const TJSON &AObjeto, const char *ANome)
+std::string TextoOpcionalEntrada(const TJSON &AObjeto, const char *ANome)
 {
     const auto membro = AObjeto.find(ANome);
     if (membro == AObjeto.end() || membro->is_null())
@@ -168,7 +151,7 @@ std::string TextoOpcional(const TJSON &AObjeto, const char *ANome)
     return membro->get<std::string>();
 }
 
-std::int64_t IdOpcional(const TJSON &AObjeto, const char *ANome)
+std::int64_t IdOpcionalEntrada(const TJSON &AObjeto, const char *ANome)
 {
     const auto membro = AObjeto.find(ANome);
     if (membro == AObjeto.end() || membro->is_null())
@@ -211,10 +194,10 @@ TJSON LotesDoCorpo(const TJSON &AItem)
         const std::string codigo(SemBrancosNasPontas(LerTexto(lote, "codigo_lote")));
         if (codigo.empty())
             throw Invalido("LOTE_INVALIDO", "Informe o código de cada lote.");
-        lotes.push_back(TJSON{{"id_produto_lote", IdOuNulo(IdOpcional(lote, "id_produto_lote"))},
+        lotes.push_back(TJSON{{"id_produto_lote", IdOuNulo(IdOpcionalEntrada(lote, "id_produto_lote"))},
                               {"codigo_lote", codigo},
-                              {"fabricado_em", TextoOuNulo(TextoOpcional(lote, "fabricado_em"))},
-                              {"valido_ate", TextoOuNulo(TextoOpcional(lote, "valido_ate"))},
+                              {"fabricado_em", TextoOuNulo(TextoOpcionalEntrada(lote, "fabricado_em"))},
+                              {"valido_ate", TextoOuNulo(TextoOpcionalEntrada(lote, "valido_ate"))},
                               {"quantidade_base", D(LerDecimalExigido(lote, "quantidade_base", 6), 6)}});
     }
     return lotes;
@@ -228,10 +211,10 @@ TJSON SeriesDoCorpo(const TJSON &AItem)
         if (numero.empty())
             throw Invalido("SERIE_INVALIDA", "Informe cada número de série.");
         series.push_back(
-            TJSON{{"id_produto_numero_serie", IdOuNulo(IdOpcional(serie, "id_produto_numero_serie"))},
+            TJSON{{"id_produto_numero_serie", IdOuNulo(IdOpcionalEntrada(serie, "id_produto_numero_serie"))},
                   {"numero_serie", numero},
-                  {"id_produto_lote", IdOuNulo(IdOpcional(serie, "id_produto_lote"))},
-                  {"codigo_lote", TextoOpcional(serie, "codigo_lote")}});
+                  {"id_produto_lote", IdOuNulo(IdOpcionalEntrada(serie, "id_produto_lote"))},
+                  {"codigo_lote", TextoOpcionalEntrada(serie, "codigo_lote")}});
     }
     return series;
 }
@@ -285,7 +268,7 @@ TItemEntradaSimulado ItemDoCorpo(TEstadoSimulador &AEstado, const TEntradaSimula
                                  const TReferenciasEntrada &AReferencias, const TJSON &AItem)
 {
     TItemEntradaSimulado item;
-    item.IdItemPedido = IdOpcional(AItem, "id_compra_pedido_item");
+    item.IdItemPedido = IdOpcionalEntrada(AItem, "id_compra_pedido_item");
     item.IdLocal = LerInteiro(AItem, "id_local_estoque");
     const TLocalEstoqueReferenciaSimulado *local = AReferencias.Local(item.IdLocal);
     if (!local || !local->Ativo)
@@ -339,7 +322,7 @@ TLinhaDocumentoSimulada LinhaDocumentoDoCorpo(const TEntradaSimulada &AEntrada,
 {
     TLinhaDocumentoSimulada linha;
     // An imported invoice's line stays without a product (0 or null) until someone identifies it.
-    linha.IdApresentacao = int(IdOpcional(AItem, "id_produto_apresentacao"));
+    linha.IdApresentacao = int(IdOpcionalEntrada(AItem, "id_produto_apresentacao"));
     const TProdutoReferenciaSimulado *produto = nullptr;
     if (linha.IdApresentacao > 0) {
         const TApresentacaoReferenciaSimulada *apresentacao = nullptr;
@@ -359,9 +342,9 @@ TLinhaDocumentoSimulada LinhaDocumentoDoCorpo(const TEntradaSimulada &AEntrada,
     linha.Seguro = LerDecimalExigido(AItem, "valor_seguro", 2);
     linha.Outras = LerDecimalExigido(AItem, "valor_outras_despesas", 2);
     linha.CFOP = LerTexto(AItem, "cfop");
-    linha.NCM = TextoOpcional(AItem, "ncm");
-    linha.CEST = TextoOpcional(AItem, "cest");
-    linha.OrigemMercadoria = TextoOpcional(AItem, "origem_mercadoria");
+    linha.NCM = TextoOpcionalEntrada(AItem, "ncm");
+    linha.CEST = TextoOpcionalEntrada(AItem, "cest");
+    linha.OrigemMercadoria = TextoOpcionalEntrada(AItem, "origem_mercadoria");
     linha.Bonificacao = LerLogico(AItem, "bonificacao");
     linha.Observacao = LerTexto(AItem, "observacao");
     for (const TJSON &tributo : Lista(AItem, "tributos", true))
@@ -459,11 +442,11 @@ TDocumentoSimulado DocumentoDoCorpo(const TEntradaSimulada &AEntrada, const TRef
     documento.Tipo = LerTexto(ADocumento, "tipo_documento");
     if (documento.Tipo != "NFE" && documento.Tipo != "NFCE" && documento.Tipo != "INTERNO")
         throw Invalido("CAMPO_INVALIDO", "Campo inválido: tipo_documento.");
-    documento.Origem = TextoOpcional(ADocumento, "origem_documento");
-    documento.Modelo = TextoOpcional(ADocumento, "modelo_documento");
-    documento.Serie = TextoOpcional(ADocumento, "serie_documento");
+    documento.Origem = TextoOpcionalEntrada(ADocumento, "origem_documento");
+    documento.Modelo = TextoOpcionalEntrada(ADocumento, "modelo_documento");
+    documento.Serie = TextoOpcionalEntrada(ADocumento, "serie_documento");
     documento.Numero = LerTexto(ADocumento, "numero_documento");
-    documento.Chave = TextoOpcional(ADocumento, "chave_acesso");
+    documento.Chave = TextoOpcionalEntrada(ADocumento, "chave_acesso");
     if (!documento.Chave.empty() && (documento.Chave.size() != 44 ||
                                      documento.Chave.find_first_not_of("0123456789") != std::string::npos))
         throw Invalido("CHAVE_ACESSO_INVALIDA", "A chave de acesso deve ter 44 dígitos.");
@@ -495,8 +478,8 @@ TDocumentoSimulado DocumentoDoCorpo(const TEntradaSimulada &AEntrada, const TRef
 
 // --- Answers.
 
-TJSON DocumentoJSON(const TEntradaSimulada &AEntrada, const TReferenciasEntrada &AReferencias,
-                    const TDocumentoSimulado &ADocumento)
+TJSON DocumentoEntradaJSON(const TEntradaSimulada &AEntrada, const TReferenciasEntrada &AReferencias,
+                           const TDocumentoSimulado &ADocumento)
 {
     TJSON itens = TJSON::array();
     for (const TLinhaDocumentoSimulada &linha : ADocumento.Itens) {
@@ -602,7 +585,8 @@ TJSON DocumentoJSON(const TEntradaSimulada &AEntrada, const TReferenciasEntrada 
                  {"parcelas", std::move(parcelas)}};
 }
 
-const TPessoaReferenciaSimulada *Fornecedor(const std::vector<TPessoaReferenciaSimulada> &APessoas, int AId)
+const TPessoaReferenciaSimulada *FornecedorEntrada(const std::vector<TPessoaReferenciaSimulada> &APessoas,
+                                                   int AId)
 {
     for (const TPessoaReferenciaSimulada &pessoa : APessoas)
         if (pessoa.Id == AId && pessoa.Fornecedor)
@@ -632,7 +616,7 @@ TJSON EntradaJSON(TEstadoSimulador &AEstado, const TEntradaSimulada &AEntrada)
 {
     const TReferenciasEntrada referencias(AEstado, AEntrada.IdEmpresa, AEntrada.IdUnidade);
     const std::vector<TPessoaReferenciaSimulada> pessoas = PessoasSimuladas(AEstado, AEntrada.IdEmpresa);
-    const TPessoaReferenciaSimulada *fornecedor = Fornecedor(pessoas, AEntrada.IdFornecedor);
+    const TPessoaReferenciaSimulada *fornecedor = FornecedorEntrada(pessoas, AEntrada.IdFornecedor);
     const std::vector<TItemPedidoCompraReferenciaSimulado> pedidos =
         ItensPedidosCompraSimulados(AEstado, AEntrada.IdEmpresa, AEntrada.IdUnidade);
     // What the documents' links matched to each received line.
@@ -678,7 +662,7 @@ TJSON EntradaJSON(TEstadoSimulador &AEstado, const TEntradaSimulada &AEntrada)
     }
     TJSON documentos = TJSON::array();
     for (const TDocumentoSimulado &documento : AEntrada.Documentos)
-        documentos.push_back(DocumentoJSON(AEntrada, referencias, documento));
+        documentos.push_back(DocumentoEntradaJSON(AEntrada, referencias, documento));
     TJSON entrada{{"id_compra_entrada", AEntrada.Id},
                   {"uuid_compra_entrada", AEntrada.Uuid},
                   {"id_empresa", AEntrada.IdEmpresa},
@@ -823,11 +807,12 @@ void NovosIds(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada)
 }
 
 // The body of a create or change applied to AEntrada, all or nothing.
-void AplicarCorpo(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, const TJSON &ACorpo)
+void AplicarCorpoEntrada(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, const TJSON &ACorpo)
 {
     TEntradaSimulada nova = AEntrada;
     const std::vector<TPessoaReferenciaSimulada> pessoas = PessoasSimuladas(AEstado, AEntrada.IdEmpresa);
-    const TPessoaReferenciaSimulada *fornecedor = Fornecedor(pessoas, LerInteiro(ACorpo, "id_fornecedor"));
+    const TPessoaReferenciaSimulada *fornecedor =
+        FornecedorEntrada(pessoas, LerInteiro(ACorpo, "id_fornecedor"));
     if (!fornecedor || (!fornecedor->Ativo && fornecedor->Id != AEntrada.IdFornecedor))
         throw Invalido("FORNECEDOR_INVALIDO", "Fornecedor não encontrado ou inativo.");
     nova.IdFornecedor = fornecedor->Id;
@@ -860,8 +845,8 @@ TEntradaSimulada &NovaEntrada(TEstadoSimulador &AEstado, int AIdEmpresa, int AId
     return entradas.Entradas.back();
 }
 
-const TSessaoSimulada &SessaoPermitida(TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                       const char *AAcao)
+const TSessaoSimulada &SessaoEntradas(TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                      const char *AAcao)
 {
     const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
     ExigirPermissao(AEstado, sessao, std::string("COMPRA_ENTRADA.") + AAcao);
@@ -880,7 +865,7 @@ TEntradaSimulada &EntradaDoCaminho(TEstadoSimulador &AEstado, const TSessaoSimul
                         "Entrada de compra " + APedido.matches[1].str() + " não encontrada.");
 }
 
-void ExigirPendente(const TEntradaSimulada &AEntrada, const char *AMensagem)
+void ExigirEntradaPendente(const TEntradaSimulada &AEntrada, const char *AMensagem)
 {
     if (AEntrada.Situacao != "P")
         throw ERespostaErro(409, "SITUACAO_INVALIDA", AMensagem);
@@ -888,7 +873,7 @@ void ExigirPendente(const TEntradaSimulada &AEntrada, const char *AMensagem)
 
 void Conferir(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsuario, const TJSON &ACorpo)
 {
-    ExigirPendente(AEntrada, "Somente uma entrada pendente pode ser conferida.");
+    ExigirEntradaPendente(AEntrada, "Somente uma entrada pendente pode ser conferida.");
     const TReferenciasEntrada referencias(AEstado, AEntrada.IdEmpresa, AEntrada.IdUnidade);
     std::vector<TItemEntradaSimulado> itens = AEntrada.Itens;
     for (const TJSON &contado : Lista(ACorpo, "itens", true)) {
@@ -897,7 +882,7 @@ void Conferir(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsua
             throw Invalido("ITEM_INVALIDO",
                            "Item " + std::to_string(sequencia) + " não encontrado na entrada.");
         TItemEntradaSimulado &item = itens.at(std::size_t(sequencia - 1));
-        const int local = int(IdOpcional(contado, "id_local_estoque"));
+        const int local = int(IdOpcionalEntrada(contado, "id_local_estoque"));
         if (local > 0) {
             const TLocalEstoqueReferenciaSimulado *encontrado = referencias.Local(local);
             if (!encontrado || !encontrado->Ativo)
@@ -908,7 +893,7 @@ void Conferir(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsua
         if (item.Quantidade < 0)
             throw Invalido("QUANTIDADE_INVALIDA", "A quantidade contada não pode ser negativa.");
         if (contado.contains("observacao"))
-            item.Observacao = TextoOpcional(contado, "observacao");
+            item.Observacao = TextoOpcionalEntrada(contado, "observacao");
         if (contado.contains("lotes"))
             item.Lotes = LotesDoCorpo(contado);
         if (contado.contains("series"))
@@ -946,9 +931,10 @@ void Conferir(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsua
     ++AEntrada.Versao;
 }
 
-void Finalizar(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsuario, const std::string &)
+void FinalizarEntrada(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsuario,
+                      const std::string &)
 {
-    ExigirPendente(AEntrada, "Somente uma entrada pendente pode ser finalizada.");
+    ExigirEntradaPendente(AEntrada, "Somente uma entrada pendente pode ser finalizada.");
     if (AEntrada.Itens.empty())
         throw Invalido("ENTRADA_SEM_ITENS", "Informe ao menos um item antes de finalizar a entrada.");
     for (const TDocumentoSimulado &documento : AEntrada.Documentos)
@@ -981,8 +967,8 @@ void Finalizar(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsu
     ++AEntrada.Versao;
 }
 
-void Estornar(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsuario,
-              const std::string &AMotivo)
+void EstornarEntrada(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsuario,
+                     const std::string &AMotivo)
 {
     if (AEntrada.Situacao != "F")
         throw ERespostaErro(409, "SITUACAO_INVALIDA", "Somente uma entrada finalizada pode ser estornada.");
@@ -1089,7 +1075,7 @@ std::optional<std::string_view> Elemento(std::string_view AXML, std::string_view
     return std::nullopt;
 }
 
-std::string Texto(std::string_view AXML, std::string_view ANome)
+std::string TextoDoElemento(std::string_view AXML, std::string_view ANome)
 {
     const auto elemento = Elemento(AXML, ANome);
     return elemento ? DecodificarXML(std::string(SemBrancosNasPontas(*elemento))) : std::string();
@@ -1098,7 +1084,7 @@ std::string Texto(std::string_view AXML, std::string_view ANome)
 // A decimal of the XML ("12.5", "0.3333333333") as a whole number of 10^-ACasas, rounded half to even.
 std::int64_t DecimalXML(std::string_view AXML, std::string_view ANome, int ACasas)
 {
-    const std::string texto = Texto(AXML, ANome);
+    const std::string texto = TextoDoElemento(AXML, ANome);
     const std::size_t ponto = texto.find('.');
     const std::string inteira = texto.substr(0, ponto);
     std::string fracao = ponto == std::string::npos ? std::string() : texto.substr(ponto + 1);
@@ -1126,7 +1112,7 @@ std::optional<TInstanteSimulador> InstanteXML(const std::string &ATexto)
 
 std::string ChaveAcessoXML(std::string_view AXML)
 {
-    std::string chave = Texto(AXML, "chNFe");
+    std::string chave = TextoDoElemento(AXML, "chNFe");
     const std::size_t id = AXML.find("Id=\"NFe");
     if (chave.empty() && id != std::string_view::npos)
         chave = std::string(AXML.substr(id + 7, 44));
@@ -1137,21 +1123,22 @@ std::string ChaveAcessoXML(std::string_view AXML)
 TJSON EmitenteJSON(std::string_view AEmitente)
 {
     const std::string_view endereco = Elemento(AEmitente, "enderEmit").value_or(std::string_view());
-    const std::string documento =
-        Texto(AEmitente, "CNPJ").empty() ? Texto(AEmitente, "CPF") : Texto(AEmitente, "CNPJ");
+    const std::string documento = TextoDoElemento(AEmitente, "CNPJ").empty()
+                                      ? TextoDoElemento(AEmitente, "CPF")
+                                      : TextoDoElemento(AEmitente, "CNPJ");
     return TJSON{{"cpf_cnpj", documento},
-                 {"razao_social", Texto(AEmitente, "xNome")},
-                 {"nome_fantasia", Texto(AEmitente, "xFant")},
-                 {"inscricao_estadual", Texto(AEmitente, "IE")},
-                 {"logradouro", Texto(endereco, "xLgr")},
-                 {"numero", Texto(endereco, "nro")},
-                 {"complemento", Texto(endereco, "xCpl")},
-                 {"bairro", Texto(endereco, "xBairro")},
-                 {"codigo_ibge_cidade", std::atoi(Texto(endereco, "cMun").c_str())},
-                 {"nome_cidade", Texto(endereco, "xMun")},
-                 {"sigla_estado", Texto(endereco, "UF")},
-                 {"cep", Texto(endereco, "CEP")},
-                 {"telefone", Texto(endereco, "fone")}};
+                 {"razao_social", TextoDoElemento(AEmitente, "xNome")},
+                 {"nome_fantasia", TextoDoElemento(AEmitente, "xFant")},
+                 {"inscricao_estadual", TextoDoElemento(AEmitente, "IE")},
+                 {"logradouro", TextoDoElemento(endereco, "xLgr")},
+                 {"numero", TextoDoElemento(endereco, "nro")},
+                 {"complemento", TextoDoElemento(endereco, "xCpl")},
+                 {"bairro", TextoDoElemento(endereco, "xBairro")},
+                 {"codigo_ibge_cidade", std::atoi(TextoDoElemento(endereco, "cMun").c_str())},
+                 {"nome_cidade", TextoDoElemento(endereco, "xMun")},
+                 {"sigla_estado", TextoDoElemento(endereco, "UF")},
+                 {"cep", TextoDoElemento(endereco, "CEP")},
+                 {"telefone", TextoDoElemento(endereco, "fone")}};
 }
 
 // The line's taxes as the entry keeps them: ICMS (its value is recoverable), ICMS-ST and IPI when charged.
@@ -1159,8 +1146,8 @@ std::vector<TTributoSimulado> TributosXML(std::string_view AImposto)
 {
     std::vector<TTributoSimulado> tributos;
     if (const auto icms = Elemento(AImposto, "ICMS")) {
-        const std::string situacao =
-            Texto(*icms, "CST").empty() ? Texto(*icms, "CSOSN") : Texto(*icms, "CST");
+        const std::string situacao = TextoDoElemento(*icms, "CST").empty() ? TextoDoElemento(*icms, "CSOSN")
+                                                                           : TextoDoElemento(*icms, "CST");
         const std::int64_t valor = DecimalXML(*icms, "vICMS", 2);
         tributos.push_back(
             {"ICMS", situacao, DecimalXML(*icms, "vBC", 2), DecimalXML(*icms, "pICMS", 6), valor, valor});
@@ -1169,7 +1156,7 @@ std::vector<TTributoSimulado> TributosXML(std::string_view AImposto)
                                 DecimalXML(*icms, "pICMSST", 6), DecimalXML(*icms, "vICMSST", 2), 0});
     }
     if (const auto ipi = Elemento(AImposto, "IPITrib"))
-        tributos.push_back({"IPI", Texto(*ipi, "CST"), DecimalXML(*ipi, "vBC", 2),
+        tributos.push_back({"IPI", TextoDoElemento(*ipi, "CST"), DecimalXML(*ipi, "vBC", 2),
                             DecimalXML(*ipi, "pIPI", 6), DecimalXML(*ipi, "vIPI", 2), 0});
     return tributos;
 }
@@ -1205,7 +1192,7 @@ int ApresentacaoReconhecida(TEstadoSimulador &AEstado, const TReferenciasEntrada
 
 void ImportarXML(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
 {
-    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "IMPORTAR_XML");
+    const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "IMPORTAR_XML");
     if (!APedido.has_file("id_local_estoque") || !APedido.has_file("arquivo"))
         throw CorpoInvalido("Envie os campos \"id_local_estoque\" e \"arquivo\".");
     const TReferenciasEntrada referencias(AEstado, sessao.IdEmpresa, sessao.IdUnidade);
@@ -1255,11 +1242,11 @@ void ImportarXML(TEstadoSimulador &AEstado, const httplib::Request &APedido, htt
     TDocumentoSimulado documento;
     documento.Tipo = "NFE";
     documento.Origem = "XML";
-    documento.Modelo = Texto(*ide, "mod");
-    documento.Serie = Texto(*ide, "serie");
-    documento.Numero = Texto(*ide, "nNF");
+    documento.Modelo = TextoDoElemento(*ide, "mod");
+    documento.Serie = TextoDoElemento(*ide, "serie");
+    documento.Numero = TextoDoElemento(*ide, "nNF");
     documento.Chave = chave;
-    documento.EmitidoEm = InstanteXML(Texto(*ide, "dhEmi")).value_or(entrada.RecebidoEm);
+    documento.EmitidoEm = InstanteXML(TextoDoElemento(*ide, "dhEmi")).value_or(entrada.RecebidoEm);
     const std::string_view totais = Elemento(xml, "ICMSTot").value_or(std::string_view());
     documento.Frete = DecimalXML(totais, "vFrete", 2);
     documento.Seguro = DecimalXML(totais, "vSeg", 2);
@@ -1270,31 +1257,34 @@ void ImportarXML(TEstadoSimulador &AEstado, const httplib::Request &APedido, htt
     for (auto det = Elemento(xml, "det", 0, &fim); det; det = Elemento(xml, "det", fim, &fim)) {
         const std::string_view produto = Elemento(*det, "prod").value_or(std::string_view());
         TLinhaDocumentoSimulada linha;
-        linha.CodigoFornecedor = Texto(produto, "cProd");
-        linha.GTIN = Texto(produto, "cEAN");
+        linha.CodigoFornecedor = TextoDoElemento(produto, "cProd");
+        linha.GTIN = TextoDoElemento(produto, "cEAN");
         if (linha.GTIN.find_first_not_of("0123456789") != std::string::npos)
             linha.GTIN.clear(); // "SEM GTIN"
-        linha.DescricaoFornecedor = Texto(produto, "xProd");
-        linha.UnidadeFornecedor = Texto(produto, "uCom");
+        linha.DescricaoFornecedor = TextoDoElemento(produto, "xProd");
+        linha.UnidadeFornecedor = TextoDoElemento(produto, "uCom");
         linha.Quantidade = DecimalXML(produto, "qCom", 6);
         linha.Preco = DecimalXML(produto, "vUnCom", 4);
         linha.Desconto = DecimalXML(produto, "vDesc", 2);
         linha.Frete = DecimalXML(produto, "vFrete", 2);
         linha.Seguro = DecimalXML(produto, "vSeg", 2);
         linha.Outras = DecimalXML(produto, "vOutro", 2);
-        linha.NCM = Texto(produto, "NCM");
-        linha.CEST = Texto(produto, "CEST");
-        linha.CFOP = Texto(produto, "CFOP");
+        linha.NCM = TextoDoElemento(produto, "NCM");
+        linha.CEST = TextoDoElemento(produto, "CEST");
+        linha.CFOP = TextoDoElemento(produto, "CFOP");
         const std::string_view imposto = Elemento(*det, "imposto").value_or(std::string_view());
-        linha.OrigemMercadoria = Texto(Elemento(imposto, "ICMS").value_or(std::string_view()), "orig");
+        linha.OrigemMercadoria =
+            TextoDoElemento(Elemento(imposto, "ICMS").value_or(std::string_view()), "orig");
         linha.Tributos = TributosXML(imposto);
         std::size_t fimRastro = 0;
         for (auto rastro = Elemento(produto, "rastro", 0, &fimRastro); rastro;
              rastro = Elemento(produto, "rastro", fimRastro, &fimRastro))
             linha.Lotes.push_back(
-                {Texto(*rastro, "nLote"), DecimalXML(*rastro, "qLote", 6),
-                 DiaValidoSimulador(Texto(*rastro, "dFab")) ? Texto(*rastro, "dFab") : std::string(),
-                 DiaValidoSimulador(Texto(*rastro, "dVal")) ? Texto(*rastro, "dVal") : std::string()});
+                {TextoDoElemento(*rastro, "nLote"), DecimalXML(*rastro, "qLote", 6),
+                 DiaValidoSimulador(TextoDoElemento(*rastro, "dFab")) ? TextoDoElemento(*rastro, "dFab")
+                                                                      : std::string(),
+                 DiaValidoSimulador(TextoDoElemento(*rastro, "dVal")) ? TextoDoElemento(*rastro, "dVal")
+                                                                      : std::string()});
         linha.IdApresentacao = ApresentacaoReconhecida(AEstado, referencias, sessao.IdEmpresa, fornecedor->Id,
                                                        linha.GTIN, linha.CodigoFornecedor);
         if (linha.IdApresentacao > 0 && linha.Quantidade > 0) {
@@ -1335,11 +1325,11 @@ void ImportarXML(TEstadoSimulador &AEstado, const httplib::Request &APedido, htt
 
 // --- Routes.
 
-void RegistrarRotas(TRotasSimulador &ARotas)
+void RegistrarRotasEntradas(TRotasSimulador &ARotas)
 {
-    ARotas.Get(GRota, [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                         httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
+    ARotas.Get(GRotaEntradas, [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                 httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "CONSULTAR");
         const std::string situacao = APedido.get_param_value("situacao");
         if (!situacao.empty() && situacao != "P" && situacao != "F" && situacao != "E")
             throw CorpoInvalido("O parâmetro \"situacao\" deve ser P, F, E ou vazio.");
@@ -1352,7 +1342,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                 (!situacao.empty() && entrada.Situacao != situacao) ||
                 (idFornecedor > 0 && entrada.IdFornecedor != idFornecedor))
                 continue;
-            const TPessoaReferenciaSimulada *fornecedor = Fornecedor(pessoas, entrada.IdFornecedor);
+            const TPessoaReferenciaSimulada *fornecedor = FornecedorEntrada(pessoas, entrada.IdFornecedor);
             bool encontrada = pesquisa.empty() || Contem(std::to_string(entrada.Numero), pesquisa) ||
                               (fornecedor && Contem(fornecedor->Nome, pesquisa));
             for (const TDocumentoSimulado &documento : entrada.Documentos)
@@ -1366,7 +1356,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                   [](const TEntradaSimulada *A, const TEntradaSimulada *B) { return A->Numero > B->Numero; });
         const TReferenciasEntrada referencias(AEstado, sessao.IdEmpresa, sessao.IdUnidade);
         ResponderPaginaSimulada(AResposta, APedido, encontradas, [&](const TEntradaSimulada *AEntrada) {
-            const TPessoaReferenciaSimulada *fornecedor = Fornecedor(pessoas, AEntrada->IdFornecedor);
+            const TPessoaReferenciaSimulada *fornecedor = FornecedorEntrada(pessoas, AEntrada->IdFornecedor);
             std::int64_t total = 0;
             for (const TDocumentoSimulado &documento : AEntrada->Documentos)
                 total += TotalDocumento(referencias, documento);
@@ -1384,9 +1374,9 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         });
     });
 
-    ARotas.Get(GRota + "/itens-pendentes",
+    ARotas.Get(GRotaEntradas + "/itens-pendentes",
                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
+                   const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "CONSULTAR");
                    const int idFornecedor = LerParametroInteiro(APedido, "id_fornecedor", 0, 0, 2147483647);
                    const TReferenciasEntrada referencias(AEstado, sessao.IdEmpresa, sessao.IdUnidade);
                    TJSON dados = TJSON::array();
@@ -1398,9 +1388,9 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                    ResponderJSON(AResposta, TJSON{{"dados", std::move(dados)}});
                });
 
-    ARotas.Get(GRota + "/opcoes-locais",
+    ARotas.Get(GRotaEntradas + "/opcoes-locais",
                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
+                   const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "CONSULTAR");
                    TJSON dados = TJSON::array();
                    for (const TLocalEstoqueReferenciaSimulado &local :
                         LocaisEstoqueSimulados(AEstado, sessao.IdEmpresa, sessao.IdUnidade))
@@ -1412,24 +1402,25 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                    ResponderJSON(AResposta, TJSON{{"dados", std::move(dados)}});
                });
 
-    ARotas.Get(GRota + "/opcoes-produtos", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                              httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
-        const std::string texto(SemBrancosNasPontas(APedido.get_param_value("pesquisa")));
-        const std::string pesquisa = ChavePesquisaSimulador(texto);
-        std::vector<TProdutoReferenciaSimulado> encontrados;
-        for (const TProdutoReferenciaSimulado &produto : ProdutosSimulados(AEstado, sessao.IdEmpresa))
-            if (Compravel(produto) &&
-                (pesquisa.empty() || texto == std::to_string(produto.Id) ||
-                 Contem(produto.Descricao, pesquisa) || Contem(produto.CodigoInterno, pesquisa)))
-                encontrados.push_back(produto);
-        ResponderPaginaSimulada(AResposta, APedido, encontrados, ProdutoCompravelJSON);
-    });
+    ARotas.Get(GRotaEntradas + "/opcoes-produtos",
+               [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
+                   const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "CONSULTAR");
+                   const std::string texto(SemBrancosNasPontas(APedido.get_param_value("pesquisa")));
+                   const std::string pesquisa = ChavePesquisaSimulador(texto);
+                   std::vector<TProdutoReferenciaSimulado> encontrados;
+                   for (const TProdutoReferenciaSimulado &produto :
+                        ProdutosSimulados(AEstado, sessao.IdEmpresa))
+                       if (Compravel(produto) &&
+                           (pesquisa.empty() || texto == std::to_string(produto.Id) ||
+                            Contem(produto.Descricao, pesquisa) || Contem(produto.CodigoInterno, pesquisa)))
+                           encontrados.push_back(produto);
+                   ResponderPaginaSimulada(AResposta, APedido, encontrados, ProdutoCompravelJSON);
+               });
 
     ARotas.Get(
-        GRota + "/opcoes-produtos/(\\d+)",
+        GRotaEntradas + "/opcoes-produtos/(\\d+)",
         [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-            const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
+            const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "CONSULTAR");
             const int id = IdDoCaminho(APedido);
             for (const TProdutoReferenciaSimulado &produto : ProdutosSimulados(AEstado, sessao.IdEmpresa))
                 if (produto.Id == id && Compravel(produto)) {
@@ -1439,15 +1430,15 @@ void RegistrarRotas(TRotasSimulador &ARotas)
             throw ERespostaErro(404, "REGISTRO_NAO_ENCONTRADO", "Produto não encontrado ou não comprável.");
         });
 
-    ARotas.Get(GRota + "/(\\d+)",
+    ARotas.Get(GRotaEntradas + "/(\\d+)",
                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
+                   const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "CONSULTAR");
                    ResponderJSON(AResposta, EntradaJSON(AEstado, EntradaDoCaminho(AEstado, sessao, APedido)));
                });
 
-    ARotas.Get(GRota + "/(\\d+)/divergencias",
+    ARotas.Get(GRotaEntradas + "/(\\d+)/divergencias",
                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
+                   const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "CONSULTAR");
                    const TEntradaSimulada &entrada = EntradaDoCaminho(AEstado, sessao, APedido);
                    // The rows point at the products these references hold.
                    const TReferenciasEntrada referencias(AEstado, entrada.IdEmpresa, entrada.IdUnidade);
@@ -1457,42 +1448,42 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                    ResponderJSON(AResposta, TJSON{{"divergencias", std::move(divergencias)}});
                });
 
-    ARotas.Post(GRota,
+    ARotas.Post(GRotaEntradas,
                 [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CRIAR");
+                    const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "CRIAR");
                     const TJSON corpo = LerCorpoJSON(APedido);
                     TEntradaSimulada rascunho;
                     rascunho.IdEmpresa = sessao.IdEmpresa;
                     rascunho.IdUnidade = sessao.IdUnidade;
-                    AplicarCorpo(AEstado, rascunho, corpo); // refused before a number is taken
+                    AplicarCorpoEntrada(AEstado, rascunho, corpo); // refused before a number is taken
                     TEntradaSimulada &nova =
                         NovaEntrada(AEstado, sessao.IdEmpresa, sessao.IdUnidade, sessao.IdUsuario, false);
-                    AplicarCorpo(AEstado, nova, corpo);
+                    AplicarCorpoEntrada(AEstado, nova, corpo);
                     ResponderJSON(AResposta, EntradaJSON(AEstado, nova), 201);
                 });
 
-    ARotas.Post(GRota + "/importacoes-xml", ImportarXML);
+    ARotas.Post(GRotaEntradas + "/importacoes-xml", ImportarXML);
 
-    ARotas.Put(GRota + "/(\\d+)",
+    ARotas.Put(GRotaEntradas + "/(\\d+)",
                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "ALTERAR");
+                   const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "ALTERAR");
                    TEntradaSimulada &entrada = EntradaDoCaminho(AEstado, sessao, APedido);
                    const TJSON corpo = LerCorpoJSON(APedido);
-                   ExigirPendente(entrada, "Somente uma entrada pendente pode ser alterada.");
+                   ExigirEntradaPendente(entrada, "Somente uma entrada pendente pode ser alterada.");
                    ConferirVersao(corpo, entrada.Versao);
-                   AplicarCorpo(AEstado, entrada, corpo);
+                   AplicarCorpoEntrada(AEstado, entrada, corpo);
                    ++entrada.Versao;
                    entrada.AlteradoEm = AEstado.Agora();
                    ResponderJSON(AResposta, EntradaJSON(AEstado, entrada));
                });
 
-    ARotas.Delete(GRota + "/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                        httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "EXCLUIR");
+    ARotas.Delete(GRotaEntradas + "/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                                httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "EXCLUIR");
         TEntradaSimulada &entrada = EntradaDoCaminho(AEstado, sessao, APedido);
         if (!APedido.has_param("versao"))
             throw CorpoInvalido("O parâmetro \"versao\" é obrigatório.");
-        ExigirPendente(entrada, "Somente uma entrada pendente pode ser excluída.");
+        ExigirEntradaPendente(entrada, "Somente uma entrada pendente pode ser excluída.");
         ConferirVersao(
             TJSON{{"versao", std::strtoll(APedido.get_param_value("versao").c_str(), nullptr, 10)}},
             entrada.Versao);
@@ -1502,9 +1493,9 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         ResponderSemConteudo(AResposta);
     });
 
-    ARotas.Post(GRota + "/(\\d+)/conferir",
+    ARotas.Post(GRotaEntradas + "/(\\d+)/conferir",
                 [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONFERIR");
+                    const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, "CONFERIR");
                     TEntradaSimulada &entrada = EntradaDoCaminho(AEstado, sessao, APedido);
                     const TJSON corpo = LerCorpoJSON(APedido);
                     ConferirVersao(corpo, entrada.Versao);
@@ -1518,13 +1509,13 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         const char *Permissao;
         void (*Executar)(TEstadoSimulador &, TEntradaSimulada &, int, const std::string &);
     };
-    static const TRotaAcao acoes[] = {{"/finalizar", "FINALIZAR", Finalizar},
-                                      {"/estornar", "ESTORNAR", Estornar}};
+    static const TRotaAcao acoes[] = {{"/finalizar", "FINALIZAR", FinalizarEntrada},
+                                      {"/estornar", "ESTORNAR", EstornarEntrada}};
     for (const TRotaAcao &acao : acoes)
-        ARotas.Post(GRota + "/(\\d+)" + acao.Caminho,
+        ARotas.Post(GRotaEntradas + "/(\\d+)" + acao.Caminho,
                     [&acao](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                             httplib::Response &AResposta) {
-                        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, acao.Permissao);
+                        const TSessaoSimulada &sessao = SessaoEntradas(AEstado, APedido, acao.Permissao);
                         TEntradaSimulada &entrada = EntradaDoCaminho(AEstado, sessao, APedido);
                         const TJSON corpo = LerCorpoJSON(APedido);
                         ConferirVersao(corpo, entrada.Versao);
@@ -1577,7 +1568,7 @@ std::string ChaveDemonstracao(int ANumero)
     return chave;
 }
 
-void CarregarDemonstracao(TEstadoSimulador &AEstado)
+void CarregarDemonstracaoEntradas(TEstadoSimulador &AEstado)
 {
     const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
     const TUnidadeSimulada &unidade = empresa.Unidades.at(0);
@@ -1638,13 +1629,13 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
                                  {"itens", TJSON::array({linha})},
                                  {"parcelas", TJSON::array()}}})}};
         TEntradaSimulada &entrada = NovaEntrada(AEstado, empresa.Id, unidade.Id, 1, true);
-        AplicarCorpo(AEstado, entrada, corpo);
+        AplicarCorpoEntrada(AEstado, entrada, corpo);
         entrada.Criacao.Em = entrada.AlteradoEm = em;
         if (situacao == "P")
             continue;
-        Finalizar(AEstado, entrada, 1, {});
+        FinalizarEntrada(AEstado, entrada, 1, {});
         if (situacao == "E")
-            Estornar(AEstado, entrada, 1, "Nota lançada com o fornecedor errado");
+            EstornarEntrada(AEstado, entrada, 1, "Nota lançada com o fornecedor errado");
         entrada.Finalizacao.Em = entrada.AlteradoEm = em + std::chrono::hours(1);
         if (entrada.Estorno.Id > 0)
             entrada.Estorno.Em = entrada.AlteradoEm = em + std::chrono::hours(2);
@@ -1655,8 +1646,8 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
 
 void RegistrarRotasComprasEntradas(TRotasSimulador &ARotas)
 {
-    CarregarDemonstracao(ARotas.Estado());
-    RegistrarRotas(ARotas);
+    CarregarDemonstracaoEntradas(ARotas.Estado());
+    RegistrarRotasEntradas(ARotas);
 }
 
 std::int64_t GerarEntradaSimulada(TEstadoSimulador &AEstado, int ADocumentos, int ALinhas)
@@ -1711,6 +1702,6 @@ std::int64_t GerarEntradaSimulada(TEstadoSimulador &AEstado, int ADocumentos, in
                       {"itens", std::move(itens)},
                       {"documentos", std::move(documentos)}};
     TEntradaSimulada &entrada = NovaEntrada(AEstado, empresa.Id, unidade.Id, 1, false);
-    AplicarCorpo(AEstado, entrada, corpo);
+    AplicarCorpoEntrada(AEstado, entrada, corpo);
     return entrada.Id;
 }

@@ -3,7 +3,7 @@
 #include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/rotas_pessoas.h"
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,9 +15,7 @@
 
 namespace {
 
-const std::string GRota = "/compras/pedidos";
-constexpr std::int64_t GPrimeiroId = 3000000001;
-constexpr std::int64_t GPrimeiroIdDemonstracao = 2900000001;
+const std::string GRotaPedidosCompra = "/compras/pedidos";
 
 // A line as kept: what the client sent and what the presentation and the receipts give it. Amounts are whole
 // numbers of 10^-scale: quantities 6, prices 4, money 2.
@@ -91,10 +89,10 @@ struct TPedidoCompraSimulado
 
 struct TComprasSimuladas
 {
-    std::int64_t UltimoId = GPrimeiroId - 1;
+    std::int64_t UltimoId = GPrimeiroIdDocumento - 1;
     std::int64_t UltimoIdDemonstracao = GPrimeiroIdDemonstracao - 1;
     std::int64_t UltimoNumero = 0;
-    std::int64_t UltimoIdItem = GPrimeiroId - 1;
+    std::int64_t UltimoIdItem = GPrimeiroIdDocumento - 1;
     std::vector<TPedidoCompraSimulado> Pedidos;
 };
 
@@ -103,18 +101,8 @@ TComprasSimuladas &Compras(TEstadoSimulador &AEstado)
     return AEstado.Area<TComprasSimuladas>();
 }
 
-ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
-{
-    return ERespostaErro(422, ACodigo, AMensagem);
-}
-
-TJSON TextoOuNulo(const std::string &ATexto)
-{
-    return ATexto.empty() ? TJSON(nullptr) : TJSON(ATexto);
-}
-
-const TPessoaReferenciaSimulada *Fornecedor(TEstadoSimulador &AEstado, int AIdEmpresa, int AId,
-                                            std::vector<TPessoaReferenciaSimulada> &APessoas)
+const TPessoaReferenciaSimulada *FornecedorPedidoCompra(TEstadoSimulador &AEstado, int AIdEmpresa, int AId,
+                                                        std::vector<TPessoaReferenciaSimulada> &APessoas)
 {
     APessoas = PessoasSimuladas(AEstado, AIdEmpresa);
     for (const TPessoaReferenciaSimulada &pessoa : APessoas)
@@ -123,11 +111,11 @@ const TPessoaReferenciaSimulada *Fornecedor(TEstadoSimulador &AEstado, int AIdEm
     return nullptr;
 }
 
-TJSON PedidoJSON(TEstadoSimulador &AEstado, const TPedidoCompraSimulado &APedido)
+TJSON PedidoCompraJSON(TEstadoSimulador &AEstado, const TPedidoCompraSimulado &APedido)
 {
     std::vector<TPessoaReferenciaSimulada> pessoas;
     const TPessoaReferenciaSimulada *fornecedor =
-        Fornecedor(AEstado, APedido.IdEmpresa, APedido.IdFornecedor, pessoas);
+        FornecedorPedidoCompra(AEstado, APedido.IdEmpresa, APedido.IdFornecedor, pessoas);
     TJSON itens = TJSON::array();
     for (const TLinhaCompraSimulada &linha : APedido.Itens)
         itens.push_back(TJSON{{"id_compra_pedido_item", linha.Id},
@@ -194,8 +182,8 @@ TJSON PedidoJSON(TEstadoSimulador &AEstado, const TPedidoCompraSimulado &APedido
                  {"parcelas", std::move(parcelas)}};
 }
 
-TLinhaCompraSimulada LinhaDoCorpo(const std::vector<TProdutoReferenciaSimulado> &AProdutos,
-                                  const TJSON &AItem)
+TLinhaCompraSimulada LinhaPedidoDoCorpo(const std::vector<TProdutoReferenciaSimulado> &AProdutos,
+                                        const TJSON &AItem)
 {
     if (!AItem.is_object())
         throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Cada item deve ser um objeto JSON.");
@@ -230,12 +218,12 @@ TLinhaCompraSimulada LinhaDoCorpo(const std::vector<TProdutoReferenciaSimulado> 
 }
 
 // The body of a create or change applied to APedido, all or nothing.
-void AplicarCorpo(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, const TJSON &ACorpo)
+void AplicarCorpoPedidoCompra(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, const TJSON &ACorpo)
 {
     TPedidoCompraSimulado novo = APedido;
     std::vector<TPessoaReferenciaSimulada> pessoas;
     const TPessoaReferenciaSimulada *fornecedor =
-        Fornecedor(AEstado, APedido.IdEmpresa, LerInteiro(ACorpo, "id_fornecedor"), pessoas);
+        FornecedorPedidoCompra(AEstado, APedido.IdEmpresa, LerInteiro(ACorpo, "id_fornecedor"), pessoas);
     if (!fornecedor || (!fornecedor->Ativo && fornecedor->Id != APedido.IdFornecedor))
         throw Invalido("FORNECEDOR_INVALIDO", "Fornecedor não encontrado ou inativo.");
     novo.IdFornecedor = fornecedor->Id;
@@ -261,7 +249,7 @@ void AplicarCorpo(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, con
     const std::vector<TProdutoReferenciaSimulado> produtos = ProdutosSimulados(AEstado, APedido.IdEmpresa);
     novo.Itens.clear();
     for (const TJSON &item : ACorpo["itens"])
-        novo.Itens.push_back(LinhaDoCorpo(produtos, item));
+        novo.Itens.push_back(LinhaPedidoDoCorpo(produtos, item));
     // Only a draft changes, and nothing of a draft was received: its lines may take new ids.
     for (TLinhaCompraSimulada &linha : novo.Itens)
         linha.Id = ++Compras(AEstado).UltimoIdItem;
@@ -296,16 +284,16 @@ TPedidoCompraSimulado &NovoPedido(TEstadoSimulador &AEstado, int AIdEmpresa, int
     return compras.Pedidos.back();
 }
 
-const TSessaoSimulada &SessaoPermitida(TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                       const char *AAcao)
+const TSessaoSimulada &SessaoPedidosCompra(TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                           const char *AAcao)
 {
     const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
     ExigirPermissao(AEstado, sessao, std::string("COMPRA_PEDIDO.") + AAcao);
     return sessao;
 }
 
-TPedidoCompraSimulado &PedidoDoCaminho(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
-                                       const httplib::Request &APedido)
+TPedidoCompraSimulado &PedidoCompraDoCaminho(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
+                                             const httplib::Request &APedido)
 {
     const std::int64_t id = Id64DoCaminho(APedido);
     for (TPedidoCompraSimulado &pedido : Compras(AEstado).Pedidos)
@@ -315,15 +303,16 @@ TPedidoCompraSimulado &PedidoDoCaminho(TEstadoSimulador &AEstado, const TSessaoS
                         "Pedido de compra " + APedido.matches[1].str() + " não encontrado.");
 }
 
-void ExigirSituacao(const TPedidoCompraSimulado &APedido, const char *ASituacao, const char *AMensagem)
+void ExigirSituacaoPedidoCompra(const TPedidoCompraSimulado &APedido, const char *ASituacao,
+                                const char *AMensagem)
 {
     if (APedido.Situacao != ASituacao)
         throw ERespostaErro(409, "SITUACAO_INVALIDA", AMensagem);
 }
 
-void Liberar(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AIdUsuario)
+void LiberarPedidoCompra(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AIdUsuario)
 {
-    ExigirSituacao(APedido, "R", "Somente um pedido em rascunho pode ser liberado.");
+    ExigirSituacaoPedidoCompra(APedido, "R", "Somente um pedido em rascunho pode ser liberado.");
     if (APedido.Itens.empty())
         throw Invalido("PEDIDO_SEM_ITENS", "Informe ao menos um item antes de liberar o pedido.");
     std::int64_t parcelas = 0;
@@ -337,10 +326,10 @@ void Liberar(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AIdU
     ++APedido.Versao;
 }
 
-void Finalizar(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AIdUsuario,
-               const std::string &AMotivo)
+void FinalizarPedidoCompra(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AIdUsuario,
+                           const std::string &AMotivo)
 {
-    ExigirSituacao(APedido, "A", "Somente um pedido aberto pode ser finalizado.");
+    ExigirSituacaoPedidoCompra(APedido, "A", "Somente um pedido aberto pode ser finalizado.");
     const std::string andamento = APedido.Andamento();
     if (andamento == "AGUARDANDO")
         throw Invalido("PEDIDO_SEM_RECEBIMENTO",
@@ -354,10 +343,10 @@ void Finalizar(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AI
     ++APedido.Versao;
 }
 
-void Estornar(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AIdUsuario,
-              const std::string &AMotivo)
+void EstornarPedidoCompra(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AIdUsuario,
+                          const std::string &AMotivo)
 {
-    ExigirSituacao(APedido, "A", "Somente um pedido aberto pode ser estornado.");
+    ExigirSituacaoPedidoCompra(APedido, "A", "Somente um pedido aberto pode ser estornado.");
     if (APedido.Andamento() != "AGUARDANDO")
         throw Invalido("PEDIDO_COM_RECEBIMENTO",
                        "Um pedido com recebimentos não pode ser estornado; finalize-o.");
@@ -370,7 +359,7 @@ void Estornar(TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AId
     ++APedido.Versao;
 }
 
-TJSON ProdutoJSON(const TProdutoReferenciaSimulado &AProduto)
+TJSON ProdutoPedidoCompraJSON(const TProdutoReferenciaSimulado &AProduto)
 {
     TJSON apresentacoes = TJSON::array();
     for (const TApresentacaoReferenciaSimulada &apresentacao : AProduto.Apresentacoes)
@@ -389,119 +378,121 @@ TJSON ProdutoJSON(const TProdutoReferenciaSimulado &AProduto)
                  {"apresentacoes", std::move(apresentacoes)}};
 }
 
-void RegistrarRotas(TRotasSimulador &ARotas)
+void RegistrarRotasPedidosCompra(TRotasSimulador &ARotas)
 {
-    ARotas.Get(
-        GRota, [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-            const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
-            const std::string situacao = APedido.get_param_value("situacao");
-            if (!situacao.empty() && situacao != "R" && situacao != "A" && situacao != "F" && situacao != "E")
-                throw ERespostaErro(400, "REQUISICAO_INVALIDA",
-                                    "O parâmetro \"situacao\" deve ser R, A, F, E ou vazio.");
-            const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
-            std::vector<TPessoaReferenciaSimulada> pessoas;
-            std::vector<const TPedidoCompraSimulado *> encontrados;
-            for (const TPedidoCompraSimulado &pedido : Compras(AEstado).Pedidos) {
-                if (pedido.IdEmpresa != sessao.IdEmpresa || pedido.IdUnidade != sessao.IdUnidade ||
-                    (!situacao.empty() && pedido.Situacao != situacao))
-                    continue;
-                const TPessoaReferenciaSimulada *fornecedor =
-                    Fornecedor(AEstado, pedido.IdEmpresa, pedido.IdFornecedor, pessoas);
-                if (pesquisa.empty() || Contem(std::to_string(pedido.Numero), pesquisa) ||
-                    (fornecedor && Contem(fornecedor->Nome, pesquisa)) || Contem(pedido.Observacao, pesquisa))
-                    encontrados.push_back(&pedido);
-            }
-            // The newest order first.
-            std::sort(encontrados.begin(), encontrados.end(),
-                      [](const TPedidoCompraSimulado *A, const TPedidoCompraSimulado *B) {
-                          return A->Numero > B->Numero;
-                      });
-            ResponderPaginaSimulada(AResposta, APedido, encontrados,
-                                    [&AEstado](const TPedidoCompraSimulado *APedidoCompra) {
-                                        const TJSON completo = PedidoJSON(AEstado, *APedidoCompra);
-                                        return TJSON{{"id_compra_pedido", completo["id_compra_pedido"]},
-                                                     {"numero_pedido", completo["numero_pedido"]},
-                                                     {"id_fornecedor", completo["id_fornecedor"]},
-                                                     {"nome_fornecedor", completo["nome_fornecedor"]},
-                                                     {"situacao", completo["situacao"]},
-                                                     {"andamento", completo["andamento"]},
-                                                     {"pedido_em_utc", completo["pedido_em_utc"]},
-                                                     {"previsto_para", completo["previsto_para"]},
-                                                     {"valor_total", completo["valor_total"]},
-                                                     {"quantidade_itens", APedidoCompra->Itens.size()},
-                                                     {"versao", completo["versao"]}};
-                                    });
-        });
-
-    ARotas.Get(GRota + "/opcoes-produtos", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                              httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
-        const bool porId = APedido.has_param("id_produto");
-        const int id = porId ? LerParametroInteiro(APedido, "id_produto", 0, 0, 2147483647) : 0;
+    ARotas.Get(GRotaPedidosCompra, [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                      httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = SessaoPedidosCompra(AEstado, APedido, "CONSULTAR");
+        const std::string situacao = APedido.get_param_value("situacao");
+        if (!situacao.empty() && situacao != "R" && situacao != "A" && situacao != "F" && situacao != "E")
+            throw ERespostaErro(400, "REQUISICAO_INVALIDA",
+                                "O parâmetro \"situacao\" deve ser R, A, F, E ou vazio.");
         const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
-        std::vector<TProdutoReferenciaSimulado> encontrados;
-        for (const TProdutoReferenciaSimulado &produto : ProdutosSimulados(AEstado, sessao.IdEmpresa))
-            if (produto.Ativo && (porId ? produto.Id == id
-                                        : pesquisa.empty() || Contem(produto.Descricao, pesquisa) ||
-                                              Contem(produto.CodigoInterno, pesquisa) ||
-                                              std::to_string(produto.Id) == pesquisa))
-                encontrados.push_back(produto);
-        ResponderPaginaSimulada(AResposta, APedido, encontrados, ProdutoJSON);
+        std::vector<TPessoaReferenciaSimulada> pessoas;
+        std::vector<const TPedidoCompraSimulado *> encontrados;
+        for (const TPedidoCompraSimulado &pedido : Compras(AEstado).Pedidos) {
+            if (pedido.IdEmpresa != sessao.IdEmpresa || pedido.IdUnidade != sessao.IdUnidade ||
+                (!situacao.empty() && pedido.Situacao != situacao))
+                continue;
+            const TPessoaReferenciaSimulada *fornecedor =
+                FornecedorPedidoCompra(AEstado, pedido.IdEmpresa, pedido.IdFornecedor, pessoas);
+            if (pesquisa.empty() || Contem(std::to_string(pedido.Numero), pesquisa) ||
+                (fornecedor && Contem(fornecedor->Nome, pesquisa)) || Contem(pedido.Observacao, pesquisa))
+                encontrados.push_back(&pedido);
+        }
+        // The newest order first.
+        std::sort(encontrados.begin(), encontrados.end(),
+                  [](const TPedidoCompraSimulado *A, const TPedidoCompraSimulado *B) {
+                      return A->Numero > B->Numero;
+                  });
+        ResponderPaginaSimulada(AResposta, APedido, encontrados,
+                                [&AEstado](const TPedidoCompraSimulado *APedidoCompra) {
+                                    const TJSON completo = PedidoCompraJSON(AEstado, *APedidoCompra);
+                                    return TJSON{{"id_compra_pedido", completo["id_compra_pedido"]},
+                                                 {"numero_pedido", completo["numero_pedido"]},
+                                                 {"id_fornecedor", completo["id_fornecedor"]},
+                                                 {"nome_fornecedor", completo["nome_fornecedor"]},
+                                                 {"situacao", completo["situacao"]},
+                                                 {"andamento", completo["andamento"]},
+                                                 {"pedido_em_utc", completo["pedido_em_utc"]},
+                                                 {"previsto_para", completo["previsto_para"]},
+                                                 {"valor_total", completo["valor_total"]},
+                                                 {"quantidade_itens", APedidoCompra->Itens.size()},
+                                                 {"versao", completo["versao"]}};
+                                });
     });
 
-    ARotas.Get(GRota + "/(\\d+)",
-               [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
-                   ResponderJSON(AResposta, PedidoJSON(AEstado, PedidoDoCaminho(AEstado, sessao, APedido)));
-               });
+    ARotas.Get(
+        GRotaPedidosCompra + "/opcoes-produtos",
+        [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
+            const TSessaoSimulada &sessao = SessaoPedidosCompra(AEstado, APedido, "CONSULTAR");
+            const bool porId = APedido.has_param("id_produto");
+            const int id = porId ? LerParametroInteiro(APedido, "id_produto", 0, 0, 2147483647) : 0;
+            const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
+            std::vector<TProdutoReferenciaSimulado> encontrados;
+            for (const TProdutoReferenciaSimulado &produto : ProdutosSimulados(AEstado, sessao.IdEmpresa))
+                if (produto.Ativo && (porId ? produto.Id == id
+                                            : pesquisa.empty() || Contem(produto.Descricao, pesquisa) ||
+                                                  Contem(produto.CodigoInterno, pesquisa) ||
+                                                  std::to_string(produto.Id) == pesquisa))
+                    encontrados.push_back(produto);
+            ResponderPaginaSimulada(AResposta, APedido, encontrados, ProdutoPedidoCompraJSON);
+        });
 
-    ARotas.Post(GRota,
+    ARotas.Get(GRotaPedidosCompra + "/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                                  httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = SessaoPedidosCompra(AEstado, APedido, "CONSULTAR");
+        ResponderJSON(AResposta, PedidoCompraJSON(AEstado, PedidoCompraDoCaminho(AEstado, sessao, APedido)));
+    });
+
+    ARotas.Post(GRotaPedidosCompra,
                 [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CRIAR");
+                    const TSessaoSimulada &sessao = SessaoPedidosCompra(AEstado, APedido, "CRIAR");
                     const TJSON corpo = LerCorpoJSON(APedido);
                     TPedidoCompraSimulado rascunho;
                     rascunho.IdEmpresa = sessao.IdEmpresa;
-                    AplicarCorpo(AEstado, rascunho, corpo); // refused before a number is taken
+                    AplicarCorpoPedidoCompra(AEstado, rascunho, corpo); // refused before a number is taken
                     TPedidoCompraSimulado &novo =
                         NovoPedido(AEstado, sessao.IdEmpresa, sessao.IdUnidade, sessao.IdUsuario, false);
-                    AplicarCorpo(AEstado, novo, corpo);
-                    ResponderJSON(AResposta, PedidoJSON(AEstado, novo), 201);
+                    AplicarCorpoPedidoCompra(AEstado, novo, corpo);
+                    ResponderJSON(AResposta, PedidoCompraJSON(AEstado, novo), 201);
                 });
 
-    ARotas.Put(GRota + "/(\\d+)",
-               [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "ALTERAR");
-                   TPedidoCompraSimulado &pedido = PedidoDoCaminho(AEstado, sessao, APedido);
-                   const TJSON corpo = LerCorpoJSON(APedido);
-                   ExigirSituacao(pedido, "R", "Somente um pedido em rascunho pode ser alterado.");
-                   ConferirVersao(corpo, pedido.Versao);
-                   AplicarCorpo(AEstado, pedido, corpo);
-                   ++pedido.Versao;
-                   pedido.AlteradoEm = AEstado.Agora();
-                   ResponderJSON(AResposta, PedidoJSON(AEstado, pedido));
-               });
-
-    ARotas.Delete(GRota + "/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                        httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "EXCLUIR");
-        TPedidoCompraSimulado &pedido = PedidoDoCaminho(AEstado, sessao, APedido);
-        if (!APedido.has_param("versao"))
-            throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O parâmetro \"versao\" é obrigatório.");
-        ExigirSituacao(pedido, "R", "Somente um pedido em rascunho pode ser excluído.");
-        ConferirVersao(
-            TJSON{{"versao", std::strtoll(APedido.get_param_value("versao").c_str(), nullptr, 10)}},
-            pedido.Versao);
-        const std::int64_t id = pedido.Id;
-        std::erase_if(Compras(AEstado).Pedidos,
-                      [id](const TPedidoCompraSimulado &AOutro) { return AOutro.Id == id; });
-        ResponderSemConteudo(AResposta);
+    ARotas.Put(GRotaPedidosCompra + "/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                                  httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = SessaoPedidosCompra(AEstado, APedido, "ALTERAR");
+        TPedidoCompraSimulado &pedido = PedidoCompraDoCaminho(AEstado, sessao, APedido);
+        const TJSON corpo = LerCorpoJSON(APedido);
+        ExigirSituacaoPedidoCompra(pedido, "R", "Somente um pedido em rascunho pode ser alterado.");
+        ConferirVersao(corpo, pedido.Versao);
+        AplicarCorpoPedidoCompra(AEstado, pedido, corpo);
+        ++pedido.Versao;
+        pedido.AlteradoEm = AEstado.Agora();
+        ResponderJSON(AResposta, PedidoCompraJSON(AEstado, pedido));
     });
 
-    ARotas.Post(GRota + "/(\\d+)/duplicar",
+    ARotas.Delete(
+        GRotaPedidosCompra + "/(\\d+)",
+        [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
+            const TSessaoSimulada &sessao = SessaoPedidosCompra(AEstado, APedido, "EXCLUIR");
+            TPedidoCompraSimulado &pedido = PedidoCompraDoCaminho(AEstado, sessao, APedido);
+            if (!APedido.has_param("versao"))
+                throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O parâmetro \"versao\" é obrigatório.");
+            ExigirSituacaoPedidoCompra(pedido, "R", "Somente um pedido em rascunho pode ser excluído.");
+            ConferirVersao(
+                TJSON{{"versao", std::strtoll(APedido.get_param_value("versao").c_str(), nullptr, 10)}},
+                pedido.Versao);
+            const std::int64_t id = pedido.Id;
+            std::erase_if(Compras(AEstado).Pedidos,
+                          [id](const TPedidoCompraSimulado &AOutro) { return AOutro.Id == id; });
+            ResponderSemConteudo(AResposta);
+        });
+
+    ARotas.Post(GRotaPedidosCompra + "/(\\d+)/duplicar",
                 [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CRIAR");
+                    const TSessaoSimulada &sessao = SessaoPedidosCompra(AEstado, APedido, "CRIAR");
                     LerCorpoJSON(APedido);
-                    const TPedidoCompraSimulado origem = PedidoDoCaminho(AEstado, sessao, APedido);
+                    const TPedidoCompraSimulado origem = PedidoCompraDoCaminho(AEstado, sessao, APedido);
                     TPedidoCompraSimulado &novo =
                         NovoPedido(AEstado, sessao.IdEmpresa, sessao.IdUnidade, sessao.IdUsuario, false);
                     const TPedidoCompraSimulado base = novo;
@@ -522,7 +513,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
                         linha.Id = ++Compras(AEstado).UltimoIdItem;
                         linha.Recebida = 0;
                     }
-                    ResponderJSON(AResposta, PedidoJSON(AEstado, novo), 201);
+                    ResponderJSON(AResposta, PedidoCompraJSON(AEstado, novo), 201);
                 });
 
     struct TRotaAcao
@@ -534,27 +525,27 @@ void RegistrarRotas(TRotasSimulador &ARotas)
     static const TRotaAcao acoes[] = {
         {"/liberar", "LIBERAR",
          [](TEstadoSimulador &AEstado, TPedidoCompraSimulado &APedido, int AIdUsuario, const std::string &) {
-             Liberar(AEstado, APedido, AIdUsuario);
+             LiberarPedidoCompra(AEstado, APedido, AIdUsuario);
          }},
-        {"/finalizar", "FINALIZAR", Finalizar},
-        {"/estornar", "ESTORNAR", Estornar},
+        {"/finalizar", "FINALIZAR", FinalizarPedidoCompra},
+        {"/estornar", "ESTORNAR", EstornarPedidoCompra},
     };
     for (const TRotaAcao &acao : acoes)
-        ARotas.Post(GRota + "/(\\d+)" + acao.Caminho,
+        ARotas.Post(GRotaPedidosCompra + "/(\\d+)" + acao.Caminho,
                     [&acao](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                             httplib::Response &AResposta) {
-                        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, acao.Permissao);
-                        TPedidoCompraSimulado &pedido = PedidoDoCaminho(AEstado, sessao, APedido);
+                        const TSessaoSimulada &sessao = SessaoPedidosCompra(AEstado, APedido, acao.Permissao);
+                        TPedidoCompraSimulado &pedido = PedidoCompraDoCaminho(AEstado, sessao, APedido);
                         const TJSON corpo = LerCorpoJSON(APedido);
                         ConferirVersao(corpo, pedido.Versao);
                         acao.Executar(AEstado, pedido, sessao.IdUsuario, LerMotivoSimulador(corpo));
-                        ResponderJSON(AResposta, PedidoJSON(AEstado, pedido));
+                        ResponderJSON(AResposta, PedidoCompraJSON(AEstado, pedido));
                     });
 }
 
 // --- Demo data: one order in each situation and progress, made by the administrator in the days before the
 // demo's day.
-void CarregarDemonstracao(TEstadoSimulador &AEstado)
+void CarregarDemonstracaoPedidosCompra(TEstadoSimulador &AEstado)
 {
     const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
     const TUnidadeSimulada &unidade = empresa.Unidades.at(0);
@@ -613,17 +604,17 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
                                                         {"previsto_para", nullptr},
                                                         {"observacao", ""}}})},
                           {"parcelas", TJSON::array()}};
-        AplicarCorpo(AEstado, pedido, corpo);
+        AplicarCorpoPedidoCompra(AEstado, pedido, corpo);
         pedido.Criacao.Em = pedido.AlteradoEm = em;
         if (std::string(semente.Situacao) == "R")
             continue;
-        Liberar(AEstado, pedido, 1);
+        LiberarPedidoCompra(AEstado, pedido, 1);
         for (TLinhaCompraSimulada &linha : pedido.Itens)
             linha.Recebida = DividirArredondandoPar(__int128(linha.Base) * semente.Recebido, 100);
         if (std::string(semente.Situacao) == "F")
-            Finalizar(AEstado, pedido, 1, semente.Motivo);
+            FinalizarPedidoCompra(AEstado, pedido, 1, semente.Motivo);
         else if (std::string(semente.Situacao) == "E")
-            Estornar(AEstado, pedido, 1, semente.Motivo);
+            EstornarPedidoCompra(AEstado, pedido, 1, semente.Motivo);
         pedido.Liberacao.Em = pedido.Finalizacao.Em = pedido.Estorno.Em = pedido.AlteradoEm =
             em + std::chrono::hours(1);
         if (pedido.Finalizacao.Id == 0)
@@ -637,8 +628,8 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
 
 void RegistrarRotasComprasPedidos(TRotasSimulador &ARotas)
 {
-    CarregarDemonstracao(ARotas.Estado());
-    RegistrarRotas(ARotas);
+    CarregarDemonstracaoPedidosCompra(ARotas.Estado());
+    RegistrarRotasPedidosCompra(ARotas);
 }
 
 std::vector<TItemPedidoCompraReferenciaSimulado> ItensPedidosCompraSimulados(TEstadoSimulador &AEstado,

@@ -3,7 +3,7 @@
 #include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_cadastros_comerciais.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -64,17 +64,12 @@ struct TCondicoesConfiguracoesSimuladas
     std::map<std::pair<int, int>, TCompraSimulada> Compras;  // by company and unit
 };
 
-TCondicoesConfiguracoesSimuladas &Dados(TEstadoSimulador &AEstado)
+TCondicoesConfiguracoesSimuladas &DadosCondicoes(TEstadoSimulador &AEstado)
 {
     return AEstado.Area<TCondicoesConfiguracoesSimuladas>();
 }
 
 const char *const GRotaFuncoes = "/funcoes-operacionais";
-
-ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
-{
-    return ERespostaErro(422, ACodigo, AMensagem);
-}
 
 const TJSON &ListaObrigatoria(const TJSON &AObjeto, const char *ANome)
 {
@@ -199,7 +194,7 @@ CondicoesPermitidas(TEstadoSimulador &AEstado, const httplib::Request &APedido, 
 {
     const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
     ExigirPermissao(AEstado, sessao, std::string("CONDICAO_PAGAMENTO.") + AAcao);
-    return {sessao.IdEmpresa, &Dados(AEstado).Condicoes[sessao.IdEmpresa]};
+    return {sessao.IdEmpresa, &DadosCondicoes(AEstado).Condicoes[sessao.IdEmpresa]};
 }
 
 void RegistrarCondicoes(TRotasSimulador &ARotas)
@@ -236,7 +231,7 @@ void RegistrarCondicoes(TRotasSimulador &ARotas)
                                             "Uma condição de pagamento nova não tem versão.");
                     TCondicaoSimulada condicao;
                     GravarCondicao(AEstado, empresa, *condicoes, condicao, corpo);
-                    condicao.Id = ++Dados(AEstado).UltimoIdCondicao;
+                    condicao.Id = ++DadosCondicoes(AEstado).UltimoIdCondicao;
                     condicao.Uuid = NovoUUIDSimulador();
                     condicoes->push_back(condicao);
                     ResponderJSON(AResposta, CondicaoJSON(condicao), 201);
@@ -259,7 +254,7 @@ void RegistrarCondicoes(TRotasSimulador &ARotas)
                                                              httplib::Response &AResposta) {
         const auto [empresa, condicoes] = CondicoesPermitidas(AEstado, APedido, "EXCLUIR");
         const int id = doCaminho(*condicoes, APedido).Id;
-        if (Dados(AEstado).Vendas[empresa].IdCondicaoPadrao == id)
+        if (DadosCondicoes(AEstado).Vendas[empresa].IdCondicaoPadrao == id)
             throw ERespostaErro(
                 409, "REGISTRO_EM_USO",
                 "Esta condição é a padrão da configuração de vendas e não pode ser excluída.");
@@ -281,7 +276,7 @@ void RegistrarCompras(TRotasSimulador &ARotas)
                               const char *AAcao) -> TCompraSimulada & {
         const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
         ExigirPermissao(AEstado, sessao, std::string("CONFIGURACAO_COMPRA.") + AAcao);
-        return Dados(AEstado).Compras[{sessao.IdEmpresa, sessao.IdUnidade}];
+        return DadosCondicoes(AEstado).Compras[{sessao.IdEmpresa, sessao.IdUnidade}];
     };
     ARotas.Get("/compras/configuracao",
                [daUnidade](TEstadoSimulador &AEstado, const httplib::Request &APedido,
@@ -305,12 +300,8 @@ void RegistrarCompras(TRotasSimulador &ARotas)
 
 // --- Sale settings
 
-TJSON IdOuNulo(int AId)
-{
-    return AId > 0 ? TJSON(AId) : TJSON(nullptr);
-}
-
-TJSON VendaJSON(TEstadoSimulador &AEstado, int AIdEmpresa, const TConfiguracaoVendaSimulada &AVenda)
+TJSON ConfiguracaoVendaJSON(TEstadoSimulador &AEstado, int AIdEmpresa,
+                            const TConfiguracaoVendaSimulada &AVenda)
 {
     TJSON funcao = nullptr;
     for (const TCadastroSimplesReferenciaSimulada &registro :
@@ -318,7 +309,7 @@ TJSON VendaJSON(TEstadoSimulador &AEstado, int AIdEmpresa, const TConfiguracaoVe
         if (registro.Id == AVenda.IdFuncaoVendedor)
             funcao = registro.Descricao;
     TJSON condicao = nullptr;
-    for (const TCondicaoSimulada &registro : Dados(AEstado).Condicoes[AIdEmpresa])
+    for (const TCondicaoSimulada &registro : DadosCondicoes(AEstado).Condicoes[AIdEmpresa])
         if (registro.Id == AVenda.IdCondicaoPadrao)
             condicao = registro.Descricao;
     return TJSON{{"forma_aplicacao_desconto", AVenda.FormaDesconto},
@@ -365,18 +356,18 @@ int LerReferencia(const TJSON &ACorpo, const char *ANome, int AAtual,
 
 void RegistrarVendas(TRotasSimulador &ARotas)
 {
-    ARotas.Get("/configuracoes/venda",
-               [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
-                   ExigirPermissao(AEstado, sessao, "CONFIGURACAO_VENDA.CONSULTAR");
-                   ResponderJSON(AResposta, VendaJSON(AEstado, sessao.IdEmpresa,
-                                                      Dados(AEstado).Vendas[sessao.IdEmpresa]));
-               });
+    ARotas.Get("/configuracoes/venda", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                          httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
+        ExigirPermissao(AEstado, sessao, "CONFIGURACAO_VENDA.CONSULTAR");
+        ResponderJSON(AResposta, ConfiguracaoVendaJSON(AEstado, sessao.IdEmpresa,
+                                                       DadosCondicoes(AEstado).Vendas[sessao.IdEmpresa]));
+    });
     ARotas.Put("/configuracoes/venda", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                           httplib::Response &AResposta) {
         const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
         ExigirPermissao(AEstado, sessao, "CONFIGURACAO_VENDA.ALTERAR");
-        TConfiguracaoVendaSimulada &venda = Dados(AEstado).Vendas[sessao.IdEmpresa];
+        TConfiguracaoVendaSimulada &venda = DadosCondicoes(AEstado).Vendas[sessao.IdEmpresa];
         const TJSON corpo = LerCorpoJSON(APedido);
         ConferirVersao(corpo, venda.Versao);
         TConfiguracaoVendaSimulada nova = venda;
@@ -408,7 +399,7 @@ void RegistrarVendas(TRotasSimulador &ARotas)
             LerReferencia(corpo, "id_funcao_operacional_vendedor", venda.IdFuncaoVendedor, funcoes,
                           "Escolha uma função operacional ativa para o vendedor.");
         std::vector<std::pair<int, bool>> condicoes;
-        for (const TCondicaoSimulada &registro : Dados(AEstado).Condicoes[sessao.IdEmpresa])
+        for (const TCondicaoSimulada &registro : DadosCondicoes(AEstado).Condicoes[sessao.IdEmpresa])
             condicoes.emplace_back(registro.Id, registro.Ativo);
         nova.IdCondicaoPadrao =
             LerReferencia(corpo, "id_condicao_pagamento_padrao", venda.IdCondicaoPadrao, condicoes,
@@ -422,7 +413,7 @@ void RegistrarVendas(TRotasSimulador &ARotas)
         nova.Frete = codigo("frete_padrao_pedido", {"E", "C", "S"});
         ++nova.Versao;
         venda = nova;
-        ResponderJSON(AResposta, VendaJSON(AEstado, sessao.IdEmpresa, venda));
+        ResponderJSON(AResposta, ConfiguracaoVendaJSON(AEstado, sessao.IdEmpresa, venda));
     });
 }
 
@@ -436,9 +427,9 @@ TJSON Parcela(int ANumero, int ADias, const char *APercentual, int ADiaFixo = 0)
                  {"dia_fixo_vencimento", ADiaFixo > 0 ? TJSON(ADiaFixo) : TJSON(nullptr)}};
 }
 
-void CarregarDemonstracao(TEstadoSimulador &AEstado)
+void CarregarDemonstracaoCondicoes(TEstadoSimulador &AEstado)
 {
-    TCondicoesConfiguracoesSimuladas &dados = Dados(AEstado);
+    TCondicoesConfiguracoesSimuladas &dados = DadosCondicoes(AEstado);
     for (const TEmpresaSimulada &empresa : AEstado.Empresas) {
         std::vector<TCondicaoSimulada> &condicoes = dados.Condicoes[empresa.Id];
         const auto condicao = [&](const char *ADescricao, const char *AMinimo, bool AAtivo, TJSON AFaixas,
@@ -506,7 +497,7 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
 
 void RegistrarRotasCondicoesConfiguracoes(TRotasSimulador &ARotas)
 {
-    CarregarDemonstracao(ARotas.Estado());
+    CarregarDemonstracaoCondicoes(ARotas.Estado());
     RegistrarCondicoes(ARotas);
     RegistrarCompras(ARotas);
     RegistrarVendas(ARotas);
@@ -515,7 +506,7 @@ void RegistrarRotasCondicoesConfiguracoes(TRotasSimulador &ARotas)
 std::optional<std::string> DescricaoCondicaoPagamentoSimulada(TEstadoSimulador &AEstado, int AIdEmpresa,
                                                               int AId)
 {
-    for (const TCondicaoSimulada &condicao : Dados(AEstado).Condicoes[AIdEmpresa])
+    for (const TCondicaoSimulada &condicao : DadosCondicoes(AEstado).Condicoes[AIdEmpresa])
         if (condicao.Id == AId)
             return condicao.Descricao;
     return std::nullopt;
@@ -525,14 +516,14 @@ std::vector<TCondicaoPagamentoReferenciaSimulada> CondicoesPagamentoSimuladas(TE
                                                                               int AIdEmpresa)
 {
     std::vector<TCondicaoPagamentoReferenciaSimulada> condicoes;
-    for (const TCondicaoSimulada &condicao : Dados(AEstado).Condicoes[AIdEmpresa])
+    for (const TCondicaoSimulada &condicao : DadosCondicoes(AEstado).Condicoes[AIdEmpresa])
         condicoes.push_back({condicao.Id, condicao.Descricao, condicao.Ativo});
     return condicoes;
 }
 
 TConfiguracaoVendaReferenciaSimulada ConfiguracaoVendaSimulada(TEstadoSimulador &AEstado, int AIdEmpresa)
 {
-    const TConfiguracaoVendaSimulada &venda = Dados(AEstado).Vendas[AIdEmpresa];
+    const TConfiguracaoVendaSimulada &venda = DadosCondicoes(AEstado).Vendas[AIdEmpresa];
     return {venda.FormaDesconto == "TOTAL_VENDA",
             venda.DescontoMaximo,
             venda.ValidadeOrcamento,
@@ -544,14 +535,14 @@ TConfiguracaoVendaReferenciaSimulada ConfiguracaoVendaSimulada(TEstadoSimulador 
 
 void DefinirFormaDescontoVendasSimulada(TEstadoSimulador &AEstado, bool ANoTotal)
 {
-    for (auto &[idEmpresa, venda] : Dados(AEstado).Vendas)
+    for (auto &[idEmpresa, venda] : DadosCondicoes(AEstado).Vendas)
         venda.FormaDesconto = ANoTotal ? "TOTAL_VENDA" : "ITEM";
 }
 
 std::optional<TPlanoCondicaoPagamentoSimulado> PlanoCondicaoPagamentoSimulado(TEstadoSimulador &AEstado,
                                                                               int AIdEmpresa, int AId)
 {
-    for (const TCondicaoSimulada &condicao : Dados(AEstado).Condicoes[AIdEmpresa]) {
+    for (const TCondicaoSimulada &condicao : DadosCondicoes(AEstado).Condicoes[AIdEmpresa]) {
         if (condicao.Id != AId)
             continue;
         TPlanoCondicaoPagamentoSimulado plano{condicao.Id, condicao.Descricao, condicao.DiasTolerancia, {}};
@@ -576,5 +567,5 @@ std::optional<TPlanoCondicaoPagamentoSimulado> PlanoCondicaoPagamentoSimulado(TE
 
 bool UsaEtapaRetiradaVendaSimulada(TEstadoSimulador &AEstado, int AIdEmpresa)
 {
-    return Dados(AEstado).Vendas[AIdEmpresa].EtapaRetirada;
+    return DadosCondicoes(AEstado).Vendas[AIdEmpresa].EtapaRetirada;
 }

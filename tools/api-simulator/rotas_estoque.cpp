@@ -2,7 +2,7 @@
 
 #include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/vendas_documentos_simulador.h"
 
 #include <algorithm>
@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::int64_t GPrimeiroIdDocumento = 3000000001;
-constexpr std::int64_t GPrimeiroIdDemonstracao = 2900000001;
 constexpr std::int64_t GEscala = 1000000; // quantities and factors carry 6 decimals
 
 // What sets the two families apart; everything else is one store.
@@ -133,8 +131,8 @@ TJSON InstanteOuNulo(int AIdUsuario, TInstanteSimulador AInstante)
     return AIdUsuario > 0 ? TJSON(TextoInstanteUtcSimulador(AInstante)) : TJSON(nullptr);
 }
 
-TJSON DocumentoJSON(TEstoqueSimulado &AEstoque, const TFamiliaDocumentoEstoque &AFamilia,
-                    const TDocumentoEstoqueSimulado &ADocumento)
+TJSON DocumentoEstoqueJSON(TEstoqueSimulado &AEstoque, const TFamiliaDocumentoEstoque &AFamilia,
+                           const TDocumentoEstoqueSimulado &ADocumento)
 {
     const TLocalEstoqueSimulado *local = LocalPorId(AEstoque, ADocumento.IdEmpresa, ADocumento.IdLocal);
     return TJSON{
@@ -161,8 +159,8 @@ TJSON DocumentoJSON(TEstoqueSimulado &AEstoque, const TFamiliaDocumentoEstoque &
         {"itens", ADocumento.Itens}};
 }
 
-TJSON LinhaListaJSON(TEstoqueSimulado &AEstoque, const TFamiliaDocumentoEstoque &AFamilia,
-                     const TDocumentoEstoqueSimulado &ADocumento)
+TJSON LinhaListaDocumentoJSON(TEstoqueSimulado &AEstoque, const TFamiliaDocumentoEstoque &AFamilia,
+                              const TDocumentoEstoqueSimulado &ADocumento)
 {
     const TLocalEstoqueSimulado *local = LocalPorId(AEstoque, ADocumento.IdEmpresa, ADocumento.IdLocal);
     return TJSON{{AFamilia.MembroId, ADocumento.Id},
@@ -175,11 +173,6 @@ TJSON LinhaListaJSON(TEstoqueSimulado &AEstoque, const TFamiliaDocumentoEstoque 
                  {AFamilia.MembroTexto, ADocumento.Texto},
                  {"quantidade_itens", ADocumento.Itens.size()},
                  {"versao", ADocumento.Versao}};
-}
-
-ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
-{
-    return ERespostaErro(422, ACodigo, AMensagem);
 }
 
 // round-6(AQuantidade x AFator), half to even: the line's quantity in the product's base unit.
@@ -222,9 +215,9 @@ TJSON DataParcial(const TJSON &ALote, const char *ANome, const std::string &ALot
 
 // One line as the API keeps it: the product's data derived from the presentation, the quantity and cost
 // checked against the family's rules, lots and serial numbers against the product's tracing.
-TJSON LinhaDoCorpo(TEstadoSimulador &AEstado, const TFamiliaDocumentoEstoque &AFamilia, int AIdEmpresa,
-                   const std::vector<TProdutoReferenciaSimulado> &AProdutos, const TJSON &AItem,
-                   int ASequencia)
+TJSON LinhaDocumentoDoCorpo(TEstadoSimulador &AEstado, const TFamiliaDocumentoEstoque &AFamilia,
+                            int AIdEmpresa, const std::vector<TProdutoReferenciaSimulado> &AProdutos,
+                            const TJSON &AItem, int ASequencia)
 {
     if (!AItem.is_object())
         throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Cada item deve ser um objeto JSON.");
@@ -367,8 +360,8 @@ TJSON LinhaDoCorpo(TEstadoSimulador &AEstado, const TFamiliaDocumentoEstoque &AF
 }
 
 // The body of a create or change applied to ADocumento, all or nothing: a refusal leaves it as it was.
-void AplicarCorpo(TEstadoSimulador &AEstado, const TFamiliaDocumentoEstoque &AFamilia,
-                  TDocumentoEstoqueSimulado &ADocumento, const TJSON &ACorpo)
+void AplicarCorpoDocumentoEstoque(TEstadoSimulador &AEstado, const TFamiliaDocumentoEstoque &AFamilia,
+                                  TDocumentoEstoqueSimulado &ADocumento, const TJSON &ACorpo)
 {
     TEstoqueSimulado &estoque = Estoque(AEstado);
     const int idLocal = LerInteiro(ACorpo, "id_local_estoque");
@@ -389,8 +382,8 @@ void AplicarCorpo(TEstadoSimulador &AEstado, const TFamiliaDocumentoEstoque &AFa
     const std::vector<TProdutoReferenciaSimulado> produtos = ProdutosSimulados(AEstado, ADocumento.IdEmpresa);
     TJSON itens = TJSON::array();
     for (const TJSON &item : ACorpo["itens"])
-        itens.push_back(
-            LinhaDoCorpo(AEstado, AFamilia, ADocumento.IdEmpresa, produtos, item, int(itens.size()) + 1));
+        itens.push_back(LinhaDocumentoDoCorpo(AEstado, AFamilia, ADocumento.IdEmpresa, produtos, item,
+                                              int(itens.size()) + 1));
     ADocumento.IdLocal = idLocal;
     ADocumento.OcorridoEm = *ocorrido;
     ADocumento.Texto = texto;
@@ -410,7 +403,7 @@ TDocumentoEstoqueSimulado &CriarDocumento(TEstadoSimulador &AEstado, const TFami
     TDocumentoEstoqueSimulado novo;
     novo.IdEmpresa = AIdEmpresa;
     novo.IdUnidade = AIdUnidade;
-    AplicarCorpo(AEstado, AFamilia, novo, ACorpo);
+    AplicarCorpoDocumentoEstoque(AEstado, AFamilia, novo, ACorpo);
     TDocumentosFamilia &familia = Estoque(AEstado).Familias[AFamilia.Rota];
     novo.Id = ADemonstracao ? ++familia.UltimoIdDemonstracao : ++familia.UltimoId;
     novo.Uuid = NovoUUIDSimulador();
@@ -422,7 +415,8 @@ TDocumentoEstoqueSimulado &CriarDocumento(TEstadoSimulador &AEstado, const TFami
     return familia.Documentos.back();
 }
 
-void Finalizar(TEstadoSimulador &AEstado, TDocumentoEstoqueSimulado &ADocumento, int AIdUsuario)
+void FinalizarDocumentoEstoque(TEstadoSimulador &AEstado, TDocumentoEstoqueSimulado &ADocumento,
+                               int AIdUsuario)
 {
     if (ADocumento.Itens.empty())
         throw Invalido("DOCUMENTO_SEM_ITENS", "Informe ao menos um item antes de finalizar.");
@@ -434,8 +428,8 @@ void Finalizar(TEstadoSimulador &AEstado, TDocumentoEstoqueSimulado &ADocumento,
 }
 
 // The caller's session once the context and the permission for the action are checked.
-const TSessaoSimulada &SessaoPermitida(TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                       const TFamiliaDocumentoEstoque &AFamilia, const char *AAcao)
+const TSessaoSimulada &SessaoDocumentosEstoque(TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                               const TFamiliaDocumentoEstoque &AFamilia, const char *AAcao)
 {
     const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
     ExigirPermissao(AEstado, sessao, std::string(AFamilia.Entidade) + "." + AAcao);
@@ -455,7 +449,8 @@ TDocumentoEstoqueSimulado &DocumentoDoCaminho(TEstadoSimulador &AEstado,
                         std::string(AFamilia.Nome) + " " + APedido.matches[1].str() + " não encontrado.");
 }
 
-void ExigirPendente(const TFamiliaDocumentoEstoque &AFamilia, const TDocumentoEstoqueSimulado &ADocumento)
+void ExigirDocumentoPendente(const TFamiliaDocumentoEstoque &AFamilia,
+                             const TDocumentoEstoqueSimulado &ADocumento)
 {
     if (ADocumento.Situacao != "P")
         throw ERespostaErro(409, "DOCUMENTO_FINALIZADO", AFamilia.Finalizado);
@@ -468,7 +463,7 @@ void RegistrarFamilia(TRotasSimulador &ARotas, const TFamiliaDocumentoEstoque &A
 
     ARotas.Get(rota, [familia](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, *familia, "CONSULTAR");
+        const TSessaoSimulada &sessao = SessaoDocumentosEstoque(AEstado, APedido, *familia, "CONSULTAR");
         const int pagina = LerParametroInteiro(APedido, "pagina", 1, 1, 1000000);
         const int tamanho = LerParametroInteiro(APedido, "tamanho_pagina", 50, 1, 200);
         const std::string situacao = APedido.get_param_value("situacao");
@@ -496,7 +491,7 @@ void RegistrarFamilia(TRotasSimulador &ARotas, const TFamiliaDocumentoEstoque &A
         TJSON dados = TJSON::array();
         const std::size_t inicio = std::size_t(pagina - 1) * std::size_t(tamanho);
         for (std::size_t i = inicio; i < encontrados.size() && i < inicio + std::size_t(tamanho); ++i)
-            dados.push_back(LinhaListaJSON(estoque, *familia, *encontrados[i]));
+            dados.push_back(LinhaListaDocumentoJSON(estoque, *familia, *encontrados[i]));
         ResponderJSON(AResposta,
                       TJSON{{"dados", dados},
                             {"tem_proxima_pagina", encontrados.size() > inicio + std::size_t(tamanho)}});
@@ -504,7 +499,7 @@ void RegistrarFamilia(TRotasSimulador &ARotas, const TFamiliaDocumentoEstoque &A
 
     ARotas.Get(rota + "/opcoes-locais", [familia](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                   httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, *familia, "CONSULTAR");
+        const TSessaoSimulada &sessao = SessaoDocumentosEstoque(AEstado, APedido, *familia, "CONSULTAR");
         TJSON dados = TJSON::array();
         for (const TLocalEstoqueSimulado &local : Estoque(AEstado).Locais)
             if (local.IdEmpresa == sessao.IdEmpresa && local.IdUnidade == sessao.IdUnidade && local.Ativo)
@@ -517,7 +512,7 @@ void RegistrarFamilia(TRotasSimulador &ARotas, const TFamiliaDocumentoEstoque &A
     ARotas.Get(rota + "/opcoes-produtos", [familia](TEstadoSimulador &AEstado,
                                                     const httplib::Request &APedido,
                                                     httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, *familia, "CONSULTAR");
+        const TSessaoSimulada &sessao = SessaoDocumentosEstoque(AEstado, APedido, *familia, "CONSULTAR");
         // The product box of the line dialog sends the product id it was given as the search text.
         const std::string texto(SemBrancosNasPontas(APedido.get_param_value("pesquisa")));
         const std::string pesquisa = ChavePesquisaSimulador(texto);
@@ -552,44 +547,45 @@ void RegistrarFamilia(TRotasSimulador &ARotas, const TFamiliaDocumentoEstoque &A
 
     ARotas.Get(rota + "/(\\d+)", [familia](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                            httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, *familia, "CONSULTAR");
-        ResponderJSON(AResposta, DocumentoJSON(Estoque(AEstado), *familia,
-                                               DocumentoDoCaminho(AEstado, *familia, sessao, APedido)));
+        const TSessaoSimulada &sessao = SessaoDocumentosEstoque(AEstado, APedido, *familia, "CONSULTAR");
+        ResponderJSON(AResposta,
+                      DocumentoEstoqueJSON(Estoque(AEstado), *familia,
+                                           DocumentoDoCaminho(AEstado, *familia, sessao, APedido)));
     });
 
     ARotas.Post(rota, [familia](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                 httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, *familia, "CRIAR");
+        const TSessaoSimulada &sessao = SessaoDocumentosEstoque(AEstado, APedido, *familia, "CRIAR");
         const TJSON corpo = LerCorpoJSON(APedido);
         if (corpo.contains("versao") && LerInteiro64(corpo, "versao") != 0)
             throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Um documento novo não tem versão.");
         const TDocumentoEstoqueSimulado &documento = CriarDocumento(
             AEstado, *familia, sessao.IdEmpresa, sessao.IdUnidade, sessao.IdUsuario, corpo, false);
-        ResponderJSON(AResposta, DocumentoJSON(Estoque(AEstado), *familia, documento), 201);
+        ResponderJSON(AResposta, DocumentoEstoqueJSON(Estoque(AEstado), *familia, documento), 201);
     });
 
     ARotas.Put(rota + "/(\\d+)", [familia](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                            httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, *familia, "ALTERAR");
+        const TSessaoSimulada &sessao = SessaoDocumentosEstoque(AEstado, APedido, *familia, "ALTERAR");
         TDocumentoEstoqueSimulado &documento = DocumentoDoCaminho(AEstado, *familia, sessao, APedido);
         const TJSON corpo = LerCorpoJSON(APedido);
-        ExigirPendente(*familia, documento);
+        ExigirDocumentoPendente(*familia, documento);
         ConferirVersao(corpo, documento.Versao);
         TDocumentoEstoqueSimulado copia = documento;
-        AplicarCorpo(AEstado, *familia, copia, corpo);
+        AplicarCorpoDocumentoEstoque(AEstado, *familia, copia, corpo);
         ++copia.Versao;
         copia.AlteradoEm = AEstado.Agora();
         documento = std::move(copia);
-        ResponderJSON(AResposta, DocumentoJSON(Estoque(AEstado), *familia, documento));
+        ResponderJSON(AResposta, DocumentoEstoqueJSON(Estoque(AEstado), *familia, documento));
     });
 
     ARotas.Delete(rota + "/(\\d+)", [familia](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                               httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, *familia, "EXCLUIR");
+        const TSessaoSimulada &sessao = SessaoDocumentosEstoque(AEstado, APedido, *familia, "EXCLUIR");
         TDocumentoEstoqueSimulado &documento = DocumentoDoCaminho(AEstado, *familia, sessao, APedido);
         if (!APedido.has_param("versao"))
             throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O parâmetro \"versao\" é obrigatório.");
-        ExigirPendente(*familia, documento);
+        ExigirDocumentoPendente(*familia, documento);
         const std::string versao = APedido.get_param_value("versao");
         ConferirVersao(TJSON{{"versao", std::strtoll(versao.c_str(), nullptr, 10)}}, documento.Versao);
         const std::int64_t id = documento.Id;
@@ -601,21 +597,22 @@ void RegistrarFamilia(TRotasSimulador &ARotas, const TFamiliaDocumentoEstoque &A
     ARotas.Post(
         rota + "/(\\d+)/finalizar",
         [familia](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-            const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, *familia, "FINALIZAR");
+            const TSessaoSimulada &sessao = SessaoDocumentosEstoque(AEstado, APedido, *familia, "FINALIZAR");
             TDocumentoEstoqueSimulado &documento = DocumentoDoCaminho(AEstado, *familia, sessao, APedido);
             const TJSON corpo = LerCorpoJSON(APedido);
-            ExigirPendente(*familia, documento);
+            ExigirDocumentoPendente(*familia, documento);
             ConferirVersao(corpo, documento.Versao);
-            Finalizar(AEstado, documento, sessao.IdUsuario);
-            ResponderJSON(AResposta, DocumentoJSON(Estoque(AEstado), *familia, documento));
+            FinalizarDocumentoEstoque(AEstado, documento, sessao.IdUsuario);
+            ResponderJSON(AResposta, DocumentoEstoqueJSON(Estoque(AEstado), *familia, documento));
         });
 }
 
 // --- Demo data
 
-TJSON LinhaDemonstracao(const std::vector<TProdutoReferenciaSimulado> &AProdutos,
-                        const std::string &ADescricao, std::size_t AApresentacao, const char *AQuantidade,
-                        TJSON ACusto, TJSON ALotes = TJSON::array(), TJSON ASeries = TJSON::array())
+TJSON LinhaDemonstracaoEstoque(const std::vector<TProdutoReferenciaSimulado> &AProdutos,
+                               const std::string &ADescricao, std::size_t AApresentacao,
+                               const char *AQuantidade, TJSON ACusto, TJSON ALotes = TJSON::array(),
+                               TJSON ASeries = TJSON::array())
 {
     for (const TProdutoReferenciaSimulado &produto : AProdutos)
         if (produto.Descricao == ADescricao)
@@ -640,7 +637,7 @@ TJSON Serie(const char *ANumero, const char *ALote = "")
     return TJSON{{"numero_serie", ANumero}, {"codigo_lote", ALote}};
 }
 
-void CarregarDemonstracao(TEstadoSimulador &AEstado)
+void CarregarDemonstracaoEstoque(TEstadoSimulador &AEstado)
 {
     TEstoqueSimulado &estoque = Estoque(AEstado);
     int ultimoIdLocal = 0;
@@ -677,7 +674,7 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
             CriarDocumento(AEstado, AFamilia, empresa.Id, unidade.Id, 1, corpo, true);
         novo.CriadoEm = novo.AlteradoEm = ocorrido;
         if (AFinalizado) {
-            Finalizar(AEstado, novo, 1);
+            FinalizarDocumentoEstoque(AEstado, novo, 1);
             novo.FinalizadoEm = novo.AlteradoEm = ocorrido + std::chrono::hours(1);
         }
     };
@@ -686,30 +683,32 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
     const char *const furadeira = "Furadeira de impacto 650 W";
     const char *const medidor = "Medidor de glicose digital";
 
-    documento(GEstoqueInicial, "01", 9, "Saldo da implantação do sistema",
-              TJSON::array({LinhaDemonstracao(produtos, cafe, 1, "10", "96.00000000",
-                                              TJSON::array({Lote("L2611", "2026-11", "2027-05", "120")})),
-                            LinhaDemonstracao(produtos, acucar, 0, "250.5", "4.35000000"),
-                            LinhaDemonstracao(produtos, furadeira, 0, "2", "289.90000000", TJSON::array(),
-                                              TJSON::array({Serie("FUR-0001"), Serie("FUR-0002")}))}),
-              true);
+    documento(
+        GEstoqueInicial, "01", 9, "Saldo da implantação do sistema",
+        TJSON::array({LinhaDemonstracaoEstoque(produtos, cafe, 1, "10", "96.00000000",
+                                               TJSON::array({Lote("L2611", "2026-11", "2027-05", "120")})),
+                      LinhaDemonstracaoEstoque(produtos, acucar, 0, "250.5", "4.35000000"),
+                      LinhaDemonstracaoEstoque(produtos, furadeira, 0, "2", "289.90000000", TJSON::array(),
+                                               TJSON::array({Serie("FUR-0001"), Serie("FUR-0002")}))}),
+        true);
     documento(GEstoqueInicial, "09", 8, "Mercadoria avariada encontrada no inventário",
-              TJSON::array({LinhaDemonstracao(produtos, acucar, 0, "12", "4.35000000")}), true);
+              TJSON::array({LinhaDemonstracaoEstoque(produtos, acucar, 0, "12", "4.35000000")}), true);
     documento(GEstoqueInicial, "02", 1, "",
-              TJSON::array(
-                  {LinhaDemonstracao(produtos, medidor, 0, "2", "59.90000000",
-                                     TJSON::array({Lote("GL-01", "2026-10-01", "2028-10", "2")}),
-                                     TJSON::array({Serie("MG-1001", "GL-01"), Serie("MG-1002", "GL-01")}))}),
+              TJSON::array({LinhaDemonstracaoEstoque(
+                  produtos, medidor, 0, "2", "59.90000000",
+                  TJSON::array({Lote("GL-01", "2026-10-01", "2028-10", "2")}),
+                  TJSON::array({Serie("MG-1001", "GL-01"), Serie("MG-1002", "GL-01")}))}),
               false);
 
-    documento(GAjuste, "01", 5, "Quebra no recebimento",
-              TJSON::array({LinhaDemonstracao(produtos, cafe, 0, "-3", nullptr,
-                                              TJSON::array({Lote("L2611", "2026-11", "2027-05", "3")}))}),
-              true);
+    documento(
+        GAjuste, "01", 5, "Quebra no recebimento",
+        TJSON::array({LinhaDemonstracaoEstoque(produtos, cafe, 0, "-3", nullptr,
+                                               TJSON::array({Lote("L2611", "2026-11", "2027-05", "3")}))}),
+        true);
     documento(GAjuste, "02", 2, "Contagem da área de vendas",
-              TJSON::array({LinhaDemonstracao(produtos, acucar, 0, "-1.25", nullptr),
-                            LinhaDemonstracao(produtos, furadeira, 0, "1", "289.90000000", TJSON::array(),
-                                              TJSON::array({Serie("FUR-0003")}))}),
+              TJSON::array({LinhaDemonstracaoEstoque(produtos, acucar, 0, "-1.25", nullptr),
+                            LinhaDemonstracaoEstoque(produtos, furadeira, 0, "1", "289.90000000",
+                                                     TJSON::array(), TJSON::array({Serie("FUR-0003")}))}),
               false);
 
     for (TLocalEstoqueSimulado &local : estoque.Locais)
@@ -770,7 +769,7 @@ std::int64_t GerarEstoqueInicialSimulado(TEstadoSimulador &AEstado, int ALinhas)
 
 void RegistrarRotasEstoque(TRotasSimulador &ARotas)
 {
-    CarregarDemonstracao(ARotas.Estado());
+    CarregarDemonstracaoEstoque(ARotas.Estado());
     RegistrarFamilia(ARotas, GAjuste);
     RegistrarFamilia(ARotas, GEstoqueInicial);
 }

@@ -1,10 +1,11 @@
 #include "tools/api-simulator/rotas_pessoas.h"
 
 #include "tools/api-simulator/dados_demonstracao.h"
+#include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <algorithm>
 #include <charconv>
@@ -142,7 +143,7 @@ struct TPessoasSimuladas
     std::vector<TPerfilSimulado> Perfis;
 };
 
-TPessoasSimuladas &Dados(TEstadoSimulador &AEstado)
+TPessoasSimuladas &DadosPessoas(TEstadoSimulador &AEstado)
 {
     return AEstado.Area<TPessoasSimuladas>();
 }
@@ -166,7 +167,7 @@ const std::vector<TPapel> &Papeis()
 
 // Query parameters and path ids
 
-int IdDoCaminho(const httplib::Request &APedido, std::size_t AIndice = 1)
+int IdDoCaminhoPessoas(const httplib::Request &APedido, std::size_t AIndice = 1)
 {
     const std::string texto = APedido.matches[AIndice];
     int id = 0;
@@ -174,7 +175,7 @@ int IdDoCaminho(const httplib::Request &APedido, std::size_t AIndice = 1)
     return erro == std::errc() && fim == texto.data() + texto.size() ? id : -1;
 }
 
-int ParametroInteiro(const httplib::Request &APedido, const char *ANome, int AMinimo, int AMaximo)
+int ParametroInteiroPessoas(const httplib::Request &APedido, const char *ANome, int AMinimo, int AMaximo)
 {
     const std::string texto = APedido.get_param_value(ANome);
     int valor = 0;
@@ -194,8 +195,8 @@ struct TPaginacao
 
 TPaginacao LerPaginacao(const httplib::Request &APedido)
 {
-    return {ParametroInteiro(APedido, "pagina", 1, 1000000),
-            ParametroInteiro(APedido, "tamanho_pagina", 1, 200)};
+    return {ParametroInteiroPessoas(APedido, "pagina", 1, 1000000),
+            ParametroInteiroPessoas(APedido, "tamanho_pagina", 1, 200)};
 }
 
 // "ativos", "inativos", "todos"; absent: only active records.
@@ -210,11 +211,6 @@ bool SituacaoAceita(const httplib::Request &APedido, bool AAtivo)
     if (situacao == "inativos")
         return !AAtivo;
     throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O parâmetro \"situacao\" é inválido.");
-}
-
-bool Contem(std::string_view ATexto, const std::string &APesquisa)
-{
-    return ChavePesquisaSimulador(ATexto).find(APesquisa) != std::string::npos;
 }
 
 // One page of the rows, the envelope every paged list shares; AExtra adds the person lists' members.
@@ -235,11 +231,6 @@ TJSON PaginaJSON(const std::vector<const T *> &ALinhas, const TPaginacao &APagin
     pagina["tem_proxima_pagina"] = inicio + std::size_t(APaginacao.Tamanho) < ALinhas.size();
     pagina["dados"] = std::move(dados);
     return pagina;
-}
-
-TJSON IdOuNulo(int AId)
-{
-    return AId > 0 ? TJSON(AId) : TJSON(nullptr);
 }
 
 // A member that may be null: 0 when null.
@@ -266,19 +257,11 @@ std::vector<int> ListaDeIds(const TJSON &AObjeto, const char *ANome)
     return ids;
 }
 
-void ConferirVersao(const TJSON &ACorpo, std::int64_t AVersao)
-{
-    if (LerInteiro64(ACorpo, "versao") != AVersao)
-        throw ERespostaErro(409, "VERSAO_DESATUALIZADA",
-                            "Este cadastro foi alterado por outro usuário depois que você o abriu. Abra-o "
-                            "novamente e refaça a alteração.");
-}
-
 // Places: the seed and the JSON
 
 TLugaresEmpresa &Lugares(TEstadoSimulador &AEstado, int AIdEmpresa)
 {
-    return Dados(AEstado).Lugares[AIdEmpresa];
+    return DadosPessoas(AEstado).Lugares[AIdEmpresa];
 }
 
 const TPaisSimulado *PaisPorId(const TLugaresEmpresa &ALugares, int AId)
@@ -337,7 +320,7 @@ TJSON EstadoJSON(const TLugaresEmpresa &ALugares, const TEstadoSimulado &AEstado
 
 bool CidadeEmUso(TEstadoSimulador &AEstado, int AIdEmpresa, int AIdCidade)
 {
-    for (const TPessoaSimulada &pessoa : Dados(AEstado).PorEmpresa[AIdEmpresa])
+    for (const TPessoaSimulada &pessoa : DadosPessoas(AEstado).PorEmpresa[AIdEmpresa])
         for (const TEnderecoSimulado &endereco : pessoa.Enderecos)
             if (endereco.IdCidade == AIdCidade)
                 return true;
@@ -365,7 +348,7 @@ TJSON CidadeJSON(TEstadoSimulador &AEstado, int AIdEmpresa, const TCidadeSimulad
 
 void CarregarLugares(TEstadoSimulador &AEstado)
 {
-    TPessoasSimuladas &dados = Dados(AEstado);
+    TPessoasSimuladas &dados = DadosPessoas(AEstado);
     struct TCidadeDemonstracao
     {
         const char *Sigla;
@@ -480,7 +463,7 @@ void RegistrarLugares(TRotasSimulador &ARotas)
                                     httplib::Response &AResposta) {
         const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, "PAIS.CONSULTAR");
         TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
-        ResponderJSON(AResposta, PaisJSON(lugares, RegistroPorId(lugares.Paises, IdDoCaminho(APedido),
+        ResponderJSON(AResposta, PaisJSON(lugares, RegistroPorId(lugares.Paises, IdDoCaminhoPessoas(APedido),
                                                                  "País não encontrado.")));
     });
     ARotas.Post("/paises",
@@ -493,29 +476,30 @@ void RegistrarLugares(TRotasSimulador &ARotas)
                         if (outro.CodigoBACEN == pais.CodigoBACEN)
                             throw ERespostaErro(409, "CODIGO_BACEN_DUPLICADO",
                                                 "Já existe um país com este código BACEN.");
-                    pais.Id = ++Dados(AEstado).UltimoPais;
+                    pais.Id = ++DadosPessoas(AEstado).UltimoPais;
                     pais.Uuid = NovoUUIDSimulador();
                     lugares.Paises.push_back(pais);
                     ResponderJSON(AResposta, PaisJSON(lugares, pais), 201);
                 });
-    ARotas.Put("/paises/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                    httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, "PAIS.ALTERAR");
-        TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
-        TPaisSimulado &pais = RegistroPorId(lugares.Paises, IdDoCaminho(APedido), "País não encontrado.");
-        const TJSON corpo = LerCorpoJSON(APedido);
-        ConferirVersao(corpo, pais.Versao);
-        TPaisSimulado lido = pais;
-        LerPais(corpo, lido);
-        ++lido.Versao;
-        pais = lido;
-        ResponderJSON(AResposta, PaisJSON(lugares, pais));
-    });
+    ARotas.Put("/paises/(\\d+)",
+               [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
+                   const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, "PAIS.ALTERAR");
+                   TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
+                   TPaisSimulado &pais =
+                       RegistroPorId(lugares.Paises, IdDoCaminhoPessoas(APedido), "País não encontrado.");
+                   const TJSON corpo = LerCorpoJSON(APedido);
+                   ConferirVersao(corpo, pais.Versao);
+                   TPaisSimulado lido = pais;
+                   LerPais(corpo, lido);
+                   ++lido.Versao;
+                   pais = lido;
+                   ResponderJSON(AResposta, PaisJSON(lugares, pais));
+               });
     ARotas.Delete("/paises/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                        httplib::Response &AResposta) {
         const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, "PAIS.EXCLUIR");
         TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
-        const int id = RegistroPorId(lugares.Paises, IdDoCaminho(APedido), "País não encontrado.").Id;
+        const int id = RegistroPorId(lugares.Paises, IdDoCaminhoPessoas(APedido), "País não encontrado.").Id;
         if (std::any_of(lugares.Estados.begin(), lugares.Estados.end(),
                         [&](const TEstadoSimulado &e) { return e.IdPais == id; }))
             throw ERespostaErro(409, "PAIS_EM_USO", "O país possui estados e não pode ser excluído.");
@@ -542,8 +526,9 @@ void RegistrarLugares(TRotasSimulador &ARotas)
                                      httplib::Response &AResposta) {
         const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, "ESTADO.CONSULTAR");
         TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
-        ResponderJSON(AResposta, EstadoJSON(lugares, RegistroPorId(lugares.Estados, IdDoCaminho(APedido),
-                                                                   "Estado não encontrado.")));
+        ResponderJSON(AResposta,
+                      EstadoJSON(lugares, RegistroPorId(lugares.Estados, IdDoCaminhoPessoas(APedido),
+                                                        "Estado não encontrado.")));
     });
     ARotas.Post("/estados",
                 [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
@@ -551,7 +536,7 @@ void RegistrarLugares(TRotasSimulador &ARotas)
                     TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
                     TEstadoSimulado estado;
                     LerEstado(LerCorpoJSON(APedido), lugares, estado);
-                    estado.Id = ++Dados(AEstado).UltimoEstado;
+                    estado.Id = ++DadosPessoas(AEstado).UltimoEstado;
                     estado.Uuid = NovoUUIDSimulador();
                     lugares.Estados.push_back(estado);
                     ResponderJSON(AResposta, EstadoJSON(lugares, estado), 201);
@@ -561,7 +546,7 @@ void RegistrarLugares(TRotasSimulador &ARotas)
                    const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, "ESTADO.ALTERAR");
                    TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
                    TEstadoSimulado &estado =
-                       RegistroPorId(lugares.Estados, IdDoCaminho(APedido), "Estado não encontrado.");
+                       RegistroPorId(lugares.Estados, IdDoCaminhoPessoas(APedido), "Estado não encontrado.");
                    const TJSON corpo = LerCorpoJSON(APedido);
                    ConferirVersao(corpo, estado.Versao);
                    TEstadoSimulado lido = estado;
@@ -574,7 +559,8 @@ void RegistrarLugares(TRotasSimulador &ARotas)
                                         httplib::Response &AResposta) {
         const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, "ESTADO.EXCLUIR");
         TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
-        const int id = RegistroPorId(lugares.Estados, IdDoCaminho(APedido), "Estado não encontrado.").Id;
+        const int id =
+            RegistroPorId(lugares.Estados, IdDoCaminhoPessoas(APedido), "Estado não encontrado.").Id;
         if (std::any_of(lugares.Cidades.begin(), lugares.Cidades.end(),
                         [&](const TCidadeSimulada &c) { return c.IdEstado == id; }))
             throw ERespostaErro(409, "ESTADO_EM_USO", "O estado possui cidades e não pode ser excluído.");
@@ -605,7 +591,7 @@ void RegistrarLugares(TRotasSimulador &ARotas)
                    const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
                    TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
                    const TCidadeSimulada &cidade =
-                       RegistroPorId(lugares.Cidades, IdDoCaminho(APedido), "Cidade não encontrada.");
+                       RegistroPorId(lugares.Cidades, IdDoCaminhoPessoas(APedido), "Cidade não encontrada.");
                    if (!SituacaoAceita(APedido, cidade.Ativo))
                        throw ERespostaErro(404, "REGISTRO_NAO_ENCONTRADO", "Cidade não encontrada.");
                    ResponderJSON(AResposta, CidadeJSON(AEstado, sessao.IdEmpresa, cidade));
@@ -616,7 +602,7 @@ void RegistrarLugares(TRotasSimulador &ARotas)
                     TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
                     TCidadeSimulada cidade;
                     LerCidade(LerCorpoJSON(APedido), lugares, cidade);
-                    cidade.Id = ++Dados(AEstado).UltimaCidade;
+                    cidade.Id = ++DadosPessoas(AEstado).UltimaCidade;
                     cidade.Uuid = NovoUUIDSimulador();
                     lugares.Cidades.push_back(cidade);
                     ResponderJSON(AResposta, CidadeJSON(AEstado, sessao.IdEmpresa, cidade), 201);
@@ -626,7 +612,7 @@ void RegistrarLugares(TRotasSimulador &ARotas)
                    const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, "CIDADE.ALTERAR");
                    TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
                    TCidadeSimulada &cidade =
-                       RegistroPorId(lugares.Cidades, IdDoCaminho(APedido), "Cidade não encontrada.");
+                       RegistroPorId(lugares.Cidades, IdDoCaminhoPessoas(APedido), "Cidade não encontrada.");
                    const TJSON corpo = LerCorpoJSON(APedido);
                    ConferirVersao(corpo, cidade.Versao);
                    TCidadeSimulada lida = cidade;
@@ -639,7 +625,8 @@ void RegistrarLugares(TRotasSimulador &ARotas)
                                         httplib::Response &AResposta) {
         const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, "CIDADE.EXCLUIR");
         TLugaresEmpresa &lugares = Lugares(AEstado, sessao.IdEmpresa);
-        const int id = RegistroPorId(lugares.Cidades, IdDoCaminho(APedido), "Cidade não encontrada.").Id;
+        const int id =
+            RegistroPorId(lugares.Cidades, IdDoCaminhoPessoas(APedido), "Cidade não encontrada.").Id;
         if (CidadeEmUso(AEstado, sessao.IdEmpresa, id))
             throw ERespostaErro(409, "CIDADE_EM_USO",
                                 "A cidade é usada em endereços e não pode ser excluída.");
@@ -955,7 +942,7 @@ void LerDadosPessoa(const TJSON &ACorpo, const std::vector<TPessoaSimulada> &APe
 
 std::vector<TPessoaSimulada> &PessoasDaEmpresa(TEstadoSimulador &AEstado, int AIdEmpresa)
 {
-    return Dados(AEstado).PorEmpresa[AIdEmpresa];
+    return DadosPessoas(AEstado).PorEmpresa[AIdEmpresa];
 }
 
 TPessoaSimulada &PessoaNoPapel(std::vector<TPessoaSimulada> &APessoas, int AId, const TPapel &APapel)
@@ -1002,7 +989,7 @@ void RegistrarOpcoesPessoas(TRotasSimulador &ARotas, const std::string &ARota, c
                                                                        httplib::Response &AResposta) {
         const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, APermissao);
         for (const TPessoaSimulada &pessoa : PessoasDaEmpresa(AEstado, sessao.IdEmpresa))
-            if (pessoa.Id == IdDoCaminho(APedido) && pessoa.Papeis.contains(APapel)) {
+            if (pessoa.Id == IdDoCaminhoPessoas(APedido) && pessoa.Papeis.contains(APapel)) {
                 ResponderJSON(AResposta, LinhaPessoaJSON(AEstado, sessao.IdEmpresa, pessoa));
                 return;
             }
@@ -1024,7 +1011,7 @@ void RegistrarPapel(TRotasSimulador &ARotas, const TPapel &APapel)
         const TSessaoSimulada &sessao =
             ContextoComPermissao(AEstado, APedido, APapel.Entidade + ".CONSULTAR");
         TPessoaSimulada &pessoa =
-            PessoaNoPapel(PessoasDaEmpresa(AEstado, sessao.IdEmpresa), IdDoCaminho(APedido), APapel);
+            PessoaNoPapel(PessoasDaEmpresa(AEstado, sessao.IdEmpresa), IdDoCaminhoPessoas(APedido), APapel);
         ResponderJSON(AResposta, PessoaJSON(AEstado, sessao.IdEmpresa, pessoa, APapel.Rota));
     });
     ARotas.Post(rota, [&APapel](TEstadoSimulador &AEstado, const httplib::Request &APedido,
@@ -1032,7 +1019,7 @@ void RegistrarPapel(TRotasSimulador &ARotas, const TPapel &APapel)
         const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, APapel.Entidade + ".CRIAR");
         std::vector<TPessoaSimulada> &pessoas = PessoasDaEmpresa(AEstado, sessao.IdEmpresa);
         const TJSON corpo = LerCorpoJSON(APedido);
-        TPessoasSimuladas &dados = Dados(AEstado);
+        TPessoasSimuladas &dados = DadosPessoas(AEstado);
         TPessoaSimulada pessoa;
         LerDadosPessoa(corpo, pessoas, pessoa);
         AplicarEnderecos(dados, corpo, pessoa);
@@ -1047,13 +1034,13 @@ void RegistrarPapel(TRotasSimulador &ARotas, const TPapel &APapel)
                                            httplib::Response &AResposta) {
         const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, APapel.Entidade + ".ALTERAR");
         std::vector<TPessoaSimulada> &pessoas = PessoasDaEmpresa(AEstado, sessao.IdEmpresa);
-        TPessoaSimulada &pessoa = PessoaNoPapel(pessoas, IdDoCaminho(APedido), APapel);
+        TPessoaSimulada &pessoa = PessoaNoPapel(pessoas, IdDoCaminhoPessoas(APedido), APapel);
         const TJSON corpo = LerCorpoJSON(APedido);
         ConferirVersao(corpo, pessoa.Versao);
         TPessoaSimulada lida = pessoa;
         LerDadosPessoa(corpo, pessoas, lida);
-        AplicarEnderecos(Dados(AEstado), corpo, lida);
-        AplicarContatos(Dados(AEstado), corpo, lida);
+        AplicarEnderecos(DadosPessoas(AEstado), corpo, lida);
+        AplicarContatos(DadosPessoas(AEstado), corpo, lida);
         AplicarExtras(corpo, APapel.Rota, lida);
         ++lida.Versao;
         pessoa = lida;
@@ -1063,7 +1050,7 @@ void RegistrarPapel(TRotasSimulador &ARotas, const TPapel &APapel)
     ARotas.Delete(rota + "/(\\d+)", [&APapel](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                               httplib::Response &AResposta) {
         const TSessaoSimulada &sessao = ContextoComPermissao(AEstado, APedido, APapel.Entidade + ".EXCLUIR");
-        PessoaNoPapel(PessoasDaEmpresa(AEstado, sessao.IdEmpresa), IdDoCaminho(APedido), APapel)
+        PessoaNoPapel(PessoasDaEmpresa(AEstado, sessao.IdEmpresa), IdDoCaminhoPessoas(APedido), APapel)
             .Papeis.erase(APapel.Rota);
         ResponderSemConteudo(AResposta);
     });
@@ -1135,7 +1122,7 @@ void RegistrarPapel(TRotasSimulador &ARotas, const TPapel &APapel)
 
 void CarregarPessoas(TEstadoSimulador &AEstado)
 {
-    TPessoasSimuladas &dados = Dados(AEstado);
+    TPessoasSimuladas &dados = DadosPessoas(AEstado);
     struct TPessoaDemonstracao
     {
         int Tipo;
@@ -1273,7 +1260,7 @@ void LerPerfil(const TJSON &ACorpo, const std::vector<TPerfilSimulado> &APerfis,
 
 TUsuarioCadastroSimulado &CadastroDoUsuario(TEstadoSimulador &AEstado, const TUsuarioSimulado &AUsuario)
 {
-    auto [item, novo] = Dados(AEstado).Usuarios.try_emplace(AUsuario.Id);
+    auto [item, novo] = DadosPessoas(AEstado).Usuarios.try_emplace(AUsuario.Id);
     if (novo) {
         item->second.Email = AUsuario.Login + "@exemplo.com.br";
         for (const int idEmpresa : AUsuario.IdsEmpresas)
@@ -1287,7 +1274,7 @@ TJSON UsuarioJSON(TEstadoSimulador &AEstado, const TUsuarioSimulado &AUsuario)
 {
     const TUsuarioCadastroSimulado &cadastro = CadastroDoUsuario(AEstado, AUsuario);
     std::string nomePessoa;
-    for (const auto &[idEmpresa, pessoas] : Dados(AEstado).PorEmpresa)
+    for (const auto &[idEmpresa, pessoas] : DadosPessoas(AEstado).PorEmpresa)
         for (const TPessoaSimulada &pessoa : pessoas)
             if (pessoa.Id == cadastro.IdPessoa)
                 nomePessoa = pessoa.NomeLegal;
@@ -1345,7 +1332,7 @@ void AtualizarAcessosUsuario(TEstadoSimulador &AEstado, const TUsuarioCadastroSi
         }
         std::set<std::string> codigos;
         for (const auto &[idPerfil, ativo] : vinculo.Perfis)
-            for (const TPerfilSimulado &perfil : Dados(AEstado).Perfis)
+            for (const TPerfilSimulado &perfil : DadosPessoas(AEstado).Perfis)
                 if (ativo && perfil.Ativo && perfil.Id == idPerfil)
                     for (const int id : perfil.Permissoes)
                         codigos.insert(Permissoes().at(std::size_t(id - 1)).Codigo);
@@ -1359,8 +1346,8 @@ void AtualizarAcessosUsuario(TEstadoSimulador &AEstado, const TUsuarioCadastroSi
 void AtualizarAcessosDosUsuarios(TEstadoSimulador &AEstado)
 {
     for (TUsuarioSimulado &usuario : AEstado.Usuarios) {
-        const auto cadastro = Dados(AEstado).Usuarios.find(usuario.Id);
-        if (usuario.AcessosDoCadastro && cadastro != Dados(AEstado).Usuarios.end())
+        const auto cadastro = DadosPessoas(AEstado).Usuarios.find(usuario.Id);
+        if (usuario.AcessosDoCadastro && cadastro != DadosPessoas(AEstado).Usuarios.end())
             AtualizarAcessosUsuario(AEstado, cadastro->second, usuario);
     }
 }
@@ -1427,7 +1414,7 @@ void LerUsuario(TEstadoSimulador &AEstado, const TJSON &ACorpo, bool ANovo, TUsu
 
 TUsuarioSimulado &UsuarioDoCaminho(TEstadoSimulador &AEstado, const httplib::Request &APedido)
 {
-    if (TUsuarioSimulado *usuario = AEstado.UsuarioPorId(IdDoCaminho(APedido)))
+    if (TUsuarioSimulado *usuario = AEstado.UsuarioPorId(IdDoCaminhoPessoas(APedido)))
         return *usuario;
     throw ERespostaErro(404, "REGISTRO_NAO_ENCONTRADO", "Usuário não encontrado.");
 }
@@ -1440,7 +1427,7 @@ void RegistrarAcesso(TRotasSimulador &ARotas)
                    const TPaginacao paginacao = LerPaginacao(APedido);
                    const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
                    std::vector<const TPerfilSimulado *> linhas;
-                   for (const TPerfilSimulado &perfil : Dados(AEstado).Perfis)
+                   for (const TPerfilSimulado &perfil : DadosPessoas(AEstado).Perfis)
                        if (Contem(perfil.Nome, pesquisa) || Contem(perfil.Descricao, pesquisa))
                            linhas.push_back(&perfil);
                    ResponderJSON(AResposta, PaginaJSON(linhas, paginacao, PerfilJSON));
@@ -1456,38 +1443,40 @@ void RegistrarAcesso(TRotasSimulador &ARotas)
     ARotas.Get("/perfis-acesso/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                            httplib::Response &AResposta) {
         ContextoComPermissao(AEstado, APedido, "PERFIL_ACESSO.CONSULTAR");
-        ResponderJSON(AResposta, PerfilJSON(RegistroPorId(Dados(AEstado).Perfis, IdDoCaminho(APedido),
-                                                          "Perfil não encontrado.")));
+        ResponderJSON(AResposta,
+                      PerfilJSON(RegistroPorId(DadosPessoas(AEstado).Perfis, IdDoCaminhoPessoas(APedido),
+                                               "Perfil não encontrado.")));
     });
     ARotas.Post("/perfis-acesso",
                 [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
                     ContextoComPermissao(AEstado, APedido, "PERFIL_ACESSO.CRIAR");
-                    TPessoasSimuladas &dados = Dados(AEstado);
+                    TPessoasSimuladas &dados = DadosPessoas(AEstado);
                     TPerfilSimulado perfil;
                     LerPerfil(LerCorpoJSON(APedido), dados.Perfis, perfil);
                     perfil.Id = ++dados.UltimoPerfil;
                     dados.Perfis.push_back(perfil);
                     ResponderJSON(AResposta, PerfilJSON(perfil), 201);
                 });
-    ARotas.Put("/perfis-acesso/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                           httplib::Response &AResposta) {
-        ContextoComPermissao(AEstado, APedido, "PERFIL_ACESSO.ALTERAR");
-        TPessoasSimuladas &dados = Dados(AEstado);
-        TPerfilSimulado &perfil = RegistroPorId(dados.Perfis, IdDoCaminho(APedido), "Perfil não encontrado.");
-        const TJSON corpo = LerCorpoJSON(APedido);
-        ConferirVersao(corpo, perfil.Versao);
-        TPerfilSimulado lido = perfil;
-        LerPerfil(corpo, dados.Perfis, lido);
-        ++lido.Versao;
-        perfil = lido;
-        AtualizarAcessosDosUsuarios(AEstado);
-        ResponderJSON(AResposta, PerfilJSON(perfil));
-    });
+    ARotas.Put("/perfis-acesso/(\\d+)",
+               [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
+                   ContextoComPermissao(AEstado, APedido, "PERFIL_ACESSO.ALTERAR");
+                   TPessoasSimuladas &dados = DadosPessoas(AEstado);
+                   TPerfilSimulado &perfil =
+                       RegistroPorId(dados.Perfis, IdDoCaminhoPessoas(APedido), "Perfil não encontrado.");
+                   const TJSON corpo = LerCorpoJSON(APedido);
+                   ConferirVersao(corpo, perfil.Versao);
+                   TPerfilSimulado lido = perfil;
+                   LerPerfil(corpo, dados.Perfis, lido);
+                   ++lido.Versao;
+                   perfil = lido;
+                   AtualizarAcessosDosUsuarios(AEstado);
+                   ResponderJSON(AResposta, PerfilJSON(perfil));
+               });
     ARotas.Delete("/perfis-acesso/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                               httplib::Response &AResposta) {
         ContextoComPermissao(AEstado, APedido, "PERFIL_ACESSO.EXCLUIR");
-        TPessoasSimuladas &dados = Dados(AEstado);
-        const int id = RegistroPorId(dados.Perfis, IdDoCaminho(APedido), "Perfil não encontrado.").Id;
+        TPessoasSimuladas &dados = DadosPessoas(AEstado);
+        const int id = RegistroPorId(dados.Perfis, IdDoCaminhoPessoas(APedido), "Perfil não encontrado.").Id;
         for (const auto &[idUsuario, cadastro] : dados.Usuarios)
             for (const TVinculoEmpresaSimulado &vinculo : cadastro.Empresas)
                 for (const auto &[idPerfil, ativo] : vinculo.Perfis)
@@ -1526,7 +1515,7 @@ void RegistrarAcesso(TRotasSimulador &ARotas)
                     TUsuarioCadastroSimulado cadastro;
                     LerUsuario(AEstado, LerCorpoJSON(APedido), true, usuario, cadastro);
                     AEstado.Usuarios.push_back(usuario);
-                    Dados(AEstado).Usuarios[usuario.Id] = cadastro;
+                    DadosPessoas(AEstado).Usuarios[usuario.Id] = cadastro;
                     ResponderJSON(AResposta, UsuarioJSON(AEstado, AEstado.Usuarios.back()), 201);
                 });
     ARotas.Put("/usuarios/(\\d+)",
@@ -1568,7 +1557,7 @@ void RegistrarAcesso(TRotasSimulador &ARotas)
                       {"unidades", std::move(unidades)}});
         }
         TJSON perfis = TJSON::array();
-        for (const TPerfilSimulado &perfil : Dados(AEstado).Perfis)
+        for (const TPerfilSimulado &perfil : DadosPessoas(AEstado).Perfis)
             if (perfil.Ativo)
                 perfis.push_back(
                     TJSON{{"id_perfil", perfil.Id}, {"nome", perfil.Nome}, {"descricao", perfil.Descricao}});
@@ -1593,7 +1582,7 @@ void RegistrarAcesso(TRotasSimulador &ARotas)
 
 void CarregarPerfis(TEstadoSimulador &AEstado)
 {
-    TPessoasSimuladas &dados = Dados(AEstado);
+    TPessoasSimuladas &dados = DadosPessoas(AEstado);
     const auto codigosCom = [](auto AFiltro) {
         std::vector<int> ids;
         for (const TPermissaoSimulada &permissao : Permissoes())
@@ -1629,7 +1618,7 @@ void RegistrarRotasPessoas(TRotasSimulador &ARotas)
 std::vector<TPessoaReferenciaSimulada> PessoasSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa)
 {
     std::vector<TPessoaReferenciaSimulada> pessoas;
-    for (const TPessoaSimulada &pessoa : Dados(AEstado).PorEmpresa[AIdEmpresa])
+    for (const TPessoaSimulada &pessoa : DadosPessoas(AEstado).PorEmpresa[AIdEmpresa])
         pessoas.push_back({pessoa.Id, pessoa.NomeLegal, pessoa.Ativo, pessoa.Papeis.count("/clientes") > 0,
                            pessoa.Papeis.count("/colaboradores") > 0,
                            pessoa.Papeis.count("/fornecedores") > 0, pessoa.CPFouCNPJ});

@@ -1,6 +1,6 @@
 #include "tools/api-simulator/rotas_plataforma.h"
 
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,9 +4,9 @@
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
+#include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/rotas_vendas_orcamentos.h"
 #include "tools/api-simulator/rotas_vendas_pedidos.h"
-#include "tools/api-simulator/simulador_api.h"
 #include "tools/api-simulator/vendas_documentos_simulador.h"
 
 #include <algorithm>
@@ -23,16 +23,11 @@
 
 namespace {
 
-const std::string GRota = "/vendas";
+const std::string GRotaVendas = "/vendas";
 constexpr std::int64_t GUnidadeBase = 1000000; // one unit of a 6-decimal quantity
 
-ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
-{
-    return ERespostaErro(422, ACodigo, AMensagem);
-}
-
-const TSessaoSimulada &SessaoPermitida(TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                       const char *AAcao)
+const TSessaoSimulada &SessaoVendas(TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                    const char *AAcao)
 {
     const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
     ExigirPermissao(AEstado, sessao, std::string("VENDA.") + AAcao);
@@ -45,23 +40,10 @@ bool PossuiPermissao(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, 
     return usuario && AEstado.UsuarioPossuiPermissao(*usuario, ASessao.IdEmpresa, ACodigo);
 }
 
-std::string TextoOpcional(const TJSON &AObjeto, const char *ANome)
-{
-    const auto membro = AObjeto.find(ANome);
-    if (membro == AObjeto.end() || membro->is_null())
-        return {};
-    return std::string(SemBrancosNasPontas(LerTexto(AObjeto, ANome)));
-}
-
 std::int64_t Id64Opcional(const TJSON &AObjeto, const char *ANome)
 {
     const auto membro = AObjeto.find(ANome);
     return membro == AObjeto.end() || membro->is_null() ? 0 : LerInteiro64(AObjeto, ANome);
-}
-
-TJSON IdOuNulo(std::int64_t AId)
-{
-    return AId > 0 ? TJSON(AId) : TJSON(nullptr);
 }
 
 // --- The store
@@ -81,7 +63,7 @@ TVendaDocumentoSimulada &VendaDoCaminho(TEstadoSimulador &AEstado, const TSessao
     return VendaPorId(AEstado, ASessao, Id64DoCaminho(APedido));
 }
 
-void ExigirPendente(const TVendaDocumentoSimulada &AVenda)
+void ExigirVendaPendente(const TVendaDocumentoSimulada &AVenda)
 {
     if (AVenda.Situacao != "P")
         throw ERespostaErro(409, "VENDA_NAO_PENDENTE",
@@ -252,7 +234,7 @@ TJSON VendaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada &AVenda
     return venda;
 }
 
-TJSON LinhaListaJSON(const TVendaDocumentoSimulada &AVenda)
+TJSON LinhaListaVendaJSON(const TVendaDocumentoSimulada &AVenda)
 {
     return TJSON{{"id_venda", AVenda.Id},
                  {"numero_venda", AVenda.Numero},
@@ -330,8 +312,8 @@ void RecalcularVenda(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
 }
 
 // A create's or a change's body on AVenda (a copy: a refusal leaves the stored sale as it was).
-void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, TVendaDocumentoSimulada &AVenda,
-                  const TJSON &ACorpo)
+void AplicarCorpoVenda(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
+                       TVendaDocumentoSimulada &AVenda, const TJSON &ACorpo)
 {
     AVenda.Cabecalho = LerCabecalhoVendaDoCorpo(AEstado, ASessao, ACorpo);
     AVenda.IdExterno = TextoOpcional(ACorpo, "id_externo");
@@ -573,15 +555,6 @@ TJSON PreparacaoJSON(const TVendaDocumentoSimulada &AVenda, const TPreparacaoVen
                  {"itens", std::move(itens)}};
 }
 
-const TJSON &ListaDoCorpo(const TJSON &ACorpo, const char *ANome)
-{
-    const auto membro = ACorpo.find(ANome);
-    if (membro == ACorpo.end() || !membro->is_array())
-        throw ERespostaErro(400, "REQUISICAO_INVALIDA",
-                            std::string("O membro \"") + ANome + "\" deve ser uma lista.");
-    return *membro;
-}
-
 const TJSON &ObjetoDaLista(const TJSON &AElemento)
 {
     if (!AElemento.is_object())
@@ -785,10 +758,10 @@ std::string MercadoriaReservada(TEstadoSimulador &AEstado, const TVendaDocumento
 }
 
 // The finishing, all or nothing: AVenda changes only when every check passed.
-void Finalizar(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, TVendaDocumentoSimulada &AVenda,
-               const TJSON &ACorpo, TInstanteSimulador AAgora)
+void FinalizarVenda(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
+                    TVendaDocumentoSimulada &AVenda, const TJSON &ACorpo, TInstanteSimulador AAgora)
 {
-    ExigirPendente(AVenda);
+    ExigirVendaPendente(AVenda);
     ConferirVersao(ACorpo, AVenda.Versao);
     if (AVenda.Itens.empty())
         throw Invalido("VENDA_SEM_ITENS", "Informe ao menos um item antes de finalizar a venda.");
@@ -938,10 +911,10 @@ void AlterarVendaPendente(
     TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta,
     const std::function<void(const TSessaoSimulada &, TVendaDocumentoSimulada &, const TJSON &)> &AAlterar)
 {
-    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "ALTERAR");
+    const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "ALTERAR");
     TVendaDocumentoSimulada &venda = VendaDoCaminho(AEstado, sessao, APedido);
     const TJSON corpo = LerCorpoJSON(APedido);
-    ExigirPendente(venda);
+    ExigirVendaPendente(venda);
     ConferirVersao(corpo, venda.Versao);
     TVendaDocumentoSimulada copia = venda;
     AAlterar(sessao, copia, corpo);
@@ -951,80 +924,82 @@ void AlterarVendaPendente(
     ResponderJSON(AResposta, VendaJSON(AEstado, venda));
 }
 
-void RegistrarRotas(TRotasSimulador &ARotas)
+void RegistrarRotasVendasDocumentos(TRotasSimulador &ARotas)
 {
-    ARotas.Get(
-        GRota, [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-            const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
-            const std::string situacao = APedido.get_param_value("situacao");
-            if (!situacao.empty() && situacao != "P" && situacao != "F" && situacao != "E")
-                throw ERespostaErro(400, "REQUISICAO_INVALIDA",
-                                    "O parâmetro \"situacao\" deve ser P, F, E ou vazio.");
-            const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
-            std::vector<const TVendaDocumentoSimulada *> encontradas;
-            for (const TVendaDocumentoSimulada &venda : DocumentosVendaSimulados(AEstado).Vendas) {
-                if (venda.IdEmpresa != sessao.IdEmpresa || venda.IdUnidade != sessao.IdUnidade ||
-                    (!situacao.empty() && venda.Situacao != situacao))
-                    continue;
-                if (pesquisa.empty() || Contem(std::to_string(venda.Numero), pesquisa) ||
-                    Contem(venda.Cabecalho.NomePessoa, pesquisa) || Contem(venda.Consumidor.Nome, pesquisa) ||
-                    Contem(venda.Cabecalho.NomeVendedor, pesquisa) || Contem(venda.IdExterno, pesquisa))
-                    encontradas.push_back(&venda);
-            }
-            ResponderPagina(AResposta, APedido, encontradas, LinhaListaJSON);
-        });
-
-    ARotas.Get(GRota + "/opcoes-orcamentos", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                                httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
-        const bool porPessoa = APedido.has_param("id_pessoa");
-        const int idPessoa = LerParametroInteiro(APedido, "id_pessoa", 0, 0, 2147483647);
+    ARotas.Get(GRotaVendas, [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                               httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "CONSULTAR");
+        const std::string situacao = APedido.get_param_value("situacao");
+        if (!situacao.empty() && situacao != "P" && situacao != "F" && situacao != "E")
+            throw ERespostaErro(400, "REQUISICAO_INVALIDA",
+                                "O parâmetro \"situacao\" deve ser P, F, E ou vazio.");
         const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
-        std::vector<const TOrcamentoSimulado *> encontrados;
-        for (const TOrcamentoSimulado &orcamento : DocumentosVendaSimulados(AEstado).Orcamentos) {
-            if (orcamento.IdEmpresa != sessao.IdEmpresa || orcamento.IdUnidade != sessao.IdUnidade ||
-                orcamento.Situacao != "A" || VendaPendenteDoOrcamento(AEstado, orcamento.Id) ||
-                (porPessoa && orcamento.Cabecalho.IdPessoa != idPessoa))
+        std::vector<const TVendaDocumentoSimulada *> encontradas;
+        for (const TVendaDocumentoSimulada &venda : DocumentosVendaSimulados(AEstado).Vendas) {
+            if (venda.IdEmpresa != sessao.IdEmpresa || venda.IdUnidade != sessao.IdUnidade ||
+                (!situacao.empty() && venda.Situacao != situacao))
                 continue;
-            if (pesquisa.empty() || Contem(std::to_string(orcamento.Numero), pesquisa) ||
-                Contem(NomeClienteVendaSimulado(orcamento.Cabecalho, orcamento.Consumidor), pesquisa))
-                encontrados.push_back(&orcamento);
+            if (pesquisa.empty() || Contem(std::to_string(venda.Numero), pesquisa) ||
+                Contem(venda.Cabecalho.NomePessoa, pesquisa) || Contem(venda.Consumidor.Nome, pesquisa) ||
+                Contem(venda.Cabecalho.NomeVendedor, pesquisa) || Contem(venda.IdExterno, pesquisa))
+                encontradas.push_back(&venda);
         }
-        ResponderPagina(AResposta, APedido, encontrados, OrcamentoListagemSimuladoJSON);
+        ResponderPagina(AResposta, APedido, encontradas, LinhaListaVendaJSON);
     });
 
-    ARotas.Get(GRota + "/(\\d+)",
+    ARotas.Get(
+        GRotaVendas + "/opcoes-orcamentos",
+        [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
+            const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "CONSULTAR");
+            const bool porPessoa = APedido.has_param("id_pessoa");
+            const int idPessoa = LerParametroInteiro(APedido, "id_pessoa", 0, 0, 2147483647);
+            const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
+            std::vector<const TOrcamentoSimulado *> encontrados;
+            for (const TOrcamentoSimulado &orcamento : DocumentosVendaSimulados(AEstado).Orcamentos) {
+                if (orcamento.IdEmpresa != sessao.IdEmpresa || orcamento.IdUnidade != sessao.IdUnidade ||
+                    orcamento.Situacao != "A" || VendaPendenteDoOrcamento(AEstado, orcamento.Id) ||
+                    (porPessoa && orcamento.Cabecalho.IdPessoa != idPessoa))
+                    continue;
+                if (pesquisa.empty() || Contem(std::to_string(orcamento.Numero), pesquisa) ||
+                    Contem(NomeClienteVendaSimulado(orcamento.Cabecalho, orcamento.Consumidor), pesquisa))
+                    encontrados.push_back(&orcamento);
+            }
+            ResponderPagina(AResposta, APedido, encontrados, OrcamentoListagemSimuladoJSON);
+        });
+
+    ARotas.Get(GRotaVendas + "/(\\d+)",
                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CONSULTAR");
+                   const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "CONSULTAR");
                    ResponderJSON(AResposta, VendaJSON(AEstado, VendaDoCaminho(AEstado, sessao, APedido)));
                });
 
-    ARotas.Post(GRota, [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                          httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CRIAR");
+    ARotas.Post(GRotaVendas, [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "CRIAR");
         const TJSON corpo = LerCorpoJSON(APedido);
         if (Id64Opcional(corpo, "versao") != 0)
             throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Uma venda nova não tem versão.");
         TVendaDocumentoSimulada venda = NovaVenda(AEstado, sessao, AEstado.Agora());
-        AplicarCorpo(AEstado, sessao, venda, corpo);
+        AplicarCorpoVenda(AEstado, sessao, venda, corpo);
         ResponderJSON(AResposta, VendaJSON(AEstado, GuardarNovaVenda(AEstado, std::move(venda), false)), 201);
     });
 
-    ARotas.Put(GRota + "/(\\d+)",
+    ARotas.Put(GRotaVendas + "/(\\d+)",
                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   AlterarVendaPendente(
-                       AEstado, APedido, AResposta,
-                       [&AEstado](const TSessaoSimulada &ASessao, TVendaDocumentoSimulada &ACopia,
-                                  const TJSON &ACorpo) { AplicarCorpo(AEstado, ASessao, ACopia, ACorpo); });
+                   AlterarVendaPendente(AEstado, APedido, AResposta,
+                                        [&AEstado](const TSessaoSimulada &ASessao,
+                                                   TVendaDocumentoSimulada &ACopia, const TJSON &ACorpo) {
+                                            AplicarCorpoVenda(AEstado, ASessao, ACopia, ACorpo);
+                                        });
                });
 
-    ARotas.Delete(GRota + "/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                        httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "EXCLUIR");
+    ARotas.Delete(GRotaVendas + "/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                                              httplib::Response &AResposta) {
+        const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "EXCLUIR");
         TVendaDocumentoSimulada &venda = VendaDoCaminho(AEstado, sessao, APedido);
         if (!APedido.has_param("versao"))
             throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O parâmetro \"versao\" é obrigatório.");
-        ExigirPendente(venda);
+        ExigirVendaPendente(venda);
         ConferirVersao(
             TJSON{{"versao", std::strtoll(APedido.get_param_value("versao").c_str(), nullptr, 10)}},
             venda.Versao);
@@ -1034,27 +1009,27 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         ResponderSemConteudo(AResposta);
     });
 
-    ARotas.Post(GRota + "/gerar-de-orcamento",
+    ARotas.Post(GRotaVendas + "/gerar-de-orcamento",
                 [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CRIAR");
+                    const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "CRIAR");
                     const TJSON corpo = LerCorpoJSON(APedido);
                     const TVendaDocumentoSimulada &venda = GerarDeOrcamento(
                         AEstado, sessao, LerInteiro64(corpo, "id_venda_orcamento"), AEstado.Agora(), false);
                     ResponderJSON(AResposta, VendaJSON(AEstado, venda), 201);
                 });
 
-    ARotas.Post(GRota + "/gerar-de-pedido", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                               httplib::Response &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "CRIAR");
-        const TJSON corpo = LerCorpoJSON(APedido);
-        const TVendaDocumentoSimulada &venda =
-            GerarDePedido(AEstado, sessao, LerInteiro64(corpo, "id_venda_pedido"), AEstado.Agora());
-        ResponderJSON(AResposta, VendaJSON(AEstado, venda), 201);
-    });
+    ARotas.Post(GRotaVendas + "/gerar-de-pedido",
+                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
+                    const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "CRIAR");
+                    const TJSON corpo = LerCorpoJSON(APedido);
+                    const TVendaDocumentoSimulada &venda = GerarDePedido(
+                        AEstado, sessao, LerInteiro64(corpo, "id_venda_pedido"), AEstado.Agora());
+                    ResponderJSON(AResposta, VendaJSON(AEstado, venda), 201);
+                });
 
-    ARotas.Post(GRota + "/(\\d+)/trazer-orcamento", [](TEstadoSimulador &AEstado,
-                                                       const httplib::Request &APedido,
-                                                       httplib::Response &AResposta) {
+    ARotas.Post(GRotaVendas + "/(\\d+)/trazer-orcamento", [](TEstadoSimulador &AEstado,
+                                                             const httplib::Request &APedido,
+                                                             httplib::Response &AResposta) {
         AlterarVendaPendente(
             AEstado, APedido, AResposta,
             [&AEstado](const TSessaoSimulada &ASessao, TVendaDocumentoSimulada &ACopia, const TJSON &ACorpo) {
@@ -1072,11 +1047,11 @@ void RegistrarRotas(TRotasSimulador &ARotas)
 
     // Only the link goes: the lines the quote brought stay in the sale, which no longer wins the quote.
     ARotas.Delete(
-        GRota + "/(\\d+)/orcamentos/(\\d+)",
+        GRotaVendas + "/(\\d+)/orcamentos/(\\d+)",
         [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-            const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "ALTERAR");
+            const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "ALTERAR");
             TVendaDocumentoSimulada &venda = VendaDoCaminho(AEstado, sessao, APedido);
-            ExigirPendente(venda);
+            ExigirVendaPendente(venda);
             const std::int64_t idOrcamento = std::strtoll(APedido.matches[2].str().c_str(), nullptr, 10);
             if (std::erase_if(venda.Orcamentos, [idOrcamento](const TOrcamentoDaVendaSimulado &AOrigem) {
                     return AOrigem.IdVendaOrcamento == idOrcamento;
@@ -1089,21 +1064,21 @@ void RegistrarRotas(TRotasSimulador &ARotas)
             ResponderJSON(AResposta, VendaJSON(AEstado, venda));
         });
 
-    ARotas.Get(GRota + "/(\\d+)/preparar-finalizacao",
+    ARotas.Get(GRotaVendas + "/(\\d+)/preparar-finalizacao",
                [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "FINALIZAR");
+                   const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "FINALIZAR");
                    const TVendaDocumentoSimulada &venda = VendaDoCaminho(AEstado, sessao, APedido);
-                   ExigirPendente(venda);
+                   ExigirVendaPendente(venda);
                    ResponderJSON(AResposta,
                                  PreparacaoJSON(venda, Preparar(AEstado, sessao, venda, AEstado.Agora())));
                });
 
-    ARotas.Post(GRota + "/(\\d+)/finalizar",
+    ARotas.Post(GRotaVendas + "/(\\d+)/finalizar",
                 [](TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta) {
-                    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "FINALIZAR");
+                    const TSessaoSimulada &sessao = SessaoVendas(AEstado, APedido, "FINALIZAR");
                     TVendaDocumentoSimulada &venda = VendaDoCaminho(AEstado, sessao, APedido);
                     const TJSON corpo = LerCorpoJSON(APedido);
-                    Finalizar(AEstado, sessao, venda, corpo, AEstado.Agora());
+                    FinalizarVenda(AEstado, sessao, venda, corpo, AEstado.Agora());
                     ResponderJSON(AResposta, VendaJSON(AEstado, venda));
                 });
 }
@@ -1121,7 +1096,7 @@ int IdApresentacao(TEstadoSimulador &AEstado, int AIdEmpresa, const std::string 
 
 // Pending sales, finished ones with and without the pick-up step (one with nothing picked up yet, one partly
 // picked up) and a reversed one, in the default company's first unit, around the demo's day.
-void CarregarDemonstracao(TEstadoSimulador &AEstado)
+void CarregarDemonstracaoVendas(TEstadoSimulador &AEstado)
 {
     const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
     const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
@@ -1159,7 +1134,7 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
             corpo["desconto_valor"] = ADesconto;
         }
         TVendaDocumentoSimulada nova = NovaVenda(AEstado, sessao, criado);
-        AplicarCorpo(AEstado, sessao, nova, corpo);
+        AplicarCorpoVenda(AEstado, sessao, nova, corpo);
         return GuardarNovaVenda(AEstado, std::move(nova), true);
     };
     // Finishes with the proposed instalments and the server's lots; ASeries for the serial-numbered line.
@@ -1170,12 +1145,12 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
         const TPreparacaoVenda preparacao = Preparar(AEstado, sessao, AVenda, quando);
         for (const TParcelaVendaSimulada &parcela : preparacao.Parcelas)
             parcelas.push_back(ParcelaJSON(parcela));
-        Finalizar(AEstado, sessao, AVenda,
-                  TJSON{{"versao", AVenda.Versao},
-                        {"confirma_mercadoria_reservada", true},
-                        {"parcelas", parcelas},
-                        {"itens", std::move(AItens)}},
-                  quando);
+        FinalizarVenda(AEstado, sessao, AVenda,
+                       TJSON{{"versao", AVenda.Versao},
+                             {"confirma_mercadoria_reservada", true},
+                             {"parcelas", parcelas},
+                             {"itens", std::move(AItens)}},
+                       quando);
     };
 
     venda(0, true, TJSON::array({item(cafe, 0, "2", "10.0000"), item(acucar, 0, "1.5", "10.0000")}));
@@ -1213,8 +1188,8 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
 
 void RegistrarRotasVendas(TRotasSimulador &ARotas)
 {
-    CarregarDemonstracao(ARotas.Estado());
-    RegistrarRotas(ARotas);
+    CarregarDemonstracaoVendas(ARotas.Estado());
+    RegistrarRotasVendasDocumentos(ARotas);
 }
 
 std::int64_t GerarVendaSimulada(TEstadoSimulador &AEstado, int ALinhas, const std::string &AConsumidor)
@@ -1228,7 +1203,7 @@ std::int64_t GerarVendaSimulada(TEstadoSimulador &AEstado, int ALinhas, const st
                               {"quantidade_apresentacao", std::to_string(1 + itens.size() % 9)},
                               {"preco_vendido", produto.PrecoPrimeiraTabela}});
     TVendaDocumentoSimulada nova = NovaVenda(AEstado, sessao, AEstado.Agora());
-    AplicarCorpo(
+    AplicarCorpoVenda(
         AEstado, sessao, nova,
         TJSON{{"observacao", ""}, {"itens", std::move(itens)}, {"consumidor", TJSON{{"nome", AConsumidor}}}});
     return GuardarNovaVenda(AEstado, std::move(nova), false).Id;

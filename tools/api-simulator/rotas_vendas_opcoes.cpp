@@ -6,7 +6,7 @@
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_estoque.h"
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/vendas_documentos_simulador.h"
 
 #include <cstdint>
@@ -20,9 +20,7 @@ namespace {
 // The documents that carry product lines share one commercial context.
 const char *const GRotasBase[] = {"/vendas", "/vendas-orcamentos", "/vendas-pedidos"};
 
-constexpr int GIdMaximo = std::numeric_limits<int>::max();
-
-const TSessaoSimulada &SessaoPermitida(TEstadoSimulador &AEstado, const httplib::Request &APedido)
+const TSessaoSimulada &SessaoOpcoesVenda(TEstadoSimulador &AEstado, const httplib::Request &APedido)
 {
     const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
     ExigirPermissao(AEstado, sessao, "VENDA.CONSULTAR");
@@ -124,8 +122,8 @@ TJSON ApresentacaoJSON(const TApresentacaoReferenciaSimulada &AApresentacao, int
     return objeto;
 }
 
-TJSON ProdutoJSON(const TProdutoReferenciaSimulado &AProduto, int AIdTabela,
-                  const std::string &ADescontoPadrao, const std::map<int, std::int64_t> &ASaldos)
+TJSON ProdutoOpcaoVendaJSON(const TProdutoReferenciaSimulado &AProduto, int AIdTabela,
+                            const std::string &ADescontoPadrao, const std::map<int, std::int64_t> &ASaldos)
 {
     const auto saldo = ASaldos.find(AProduto.Id);
     TJSON apresentacoes = TJSON::array();
@@ -184,7 +182,7 @@ TJSON PaginaProdutosJSON(TEstadoSimulador &AEstado, const TSessaoSimulada &ASess
     TJSON dados = TJSON::array();
     const std::size_t inicio = std::size_t(pagina - 1) * std::size_t(tamanho);
     for (std::size_t i = inicio; i < encontrados.size() && i < inicio + std::size_t(tamanho); ++i)
-        dados.push_back(ProdutoJSON(encontrados[i], tabela.Id, descontoPadrao, saldos));
+        dados.push_back(ProdutoOpcaoVendaJSON(encontrados[i], tabela.Id, descontoPadrao, saldos));
     return TJSON{{"id_tabela_preco", tabela.Id},
                  {"descricao_tabela_preco", tabela.Descricao},
                  {"dados", dados},
@@ -198,7 +196,7 @@ void RegistrarRotasVendasOpcoes(TRotasSimulador &ARotas)
     for (const std::string base : GRotasBase) {
         ARotas.Get(base + "/contexto", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                           httplib::Response &AResposta) {
-            const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido);
+            const TSessaoSimulada &sessao = SessaoOpcoesVenda(AEstado, APedido);
             const int idCanal = LerParametroInteiro(APedido, "id_canal_venda", 0, 0, GIdMaximo);
             // Every client buys with the same defaults here; 0 is the consumer without a register.
             LerParametroInteiro(APedido, "id_pessoa", 0, 0, GIdMaximo);
@@ -206,7 +204,8 @@ void RegistrarRotasVendasOpcoes(TRotasSimulador &ARotas)
         });
         ARotas.Get(base + "/opcoes-produtos", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                  httplib::Response &AResposta) {
-            ResponderJSON(AResposta, PaginaProdutosJSON(AEstado, SessaoPermitida(AEstado, APedido), APedido));
+            ResponderJSON(AResposta,
+                          PaginaProdutosJSON(AEstado, SessaoOpcoesVenda(AEstado, APedido), APedido));
         });
     }
 }

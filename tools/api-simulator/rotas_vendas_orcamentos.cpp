@@ -17,14 +17,6 @@ namespace {
 
 const char *const GPermissaoConsultar = "VENDA.CONSULTAR";
 
-const TSessaoSimulada &SessaoPermitida(TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                       const char *APermissao)
-{
-    const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
-    ExigirPermissao(AEstado, sessao, APermissao);
-    return sessao;
-}
-
 std::string Hoje(const TEstadoSimulador &AEstado)
 {
     return DataLocalVendaSimulada(AEstado.Agora());
@@ -86,8 +78,8 @@ std::string LerDataValidade(const TJSON &ACorpo, const std::string &AAtual, cons
 }
 
 // The body of a create or change applied to AOrcamento, all or nothing: a refusal leaves it as it was.
-void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, TOrcamentoSimulado &AOrcamento,
-                  const TJSON &ACorpo)
+void AplicarCorpoOrcamento(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
+                           TOrcamentoSimulado &AOrcamento, const TJSON &ACorpo)
 {
     TOrcamentoSimulado lido = AOrcamento;
     lido.Cabecalho = LerCabecalhoVendaDoCorpo(AEstado, ASessao, ACorpo);
@@ -113,7 +105,7 @@ TOrcamentoSimulado &CriarOrcamento(TEstadoSimulador &AEstado, const TSessaoSimul
     TOrcamentoSimulado novo;
     IniciarDocumentoVenda(AEstado, ASessao, novo, AEstado.Agora());
     novo.Situacao = "R";
-    AplicarCorpo(AEstado, ASessao, novo, ACorpo);
+    AplicarCorpoOrcamento(AEstado, ASessao, novo, ACorpo);
     TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
     return GuardarDocumentoVenda(documentos, documentos.Orcamentos, documentos.UltimoIdOrcamento,
                                  documentos.UltimoNumeroOrcamento, std::move(novo), ADemonstracao);
@@ -134,12 +126,7 @@ void Emitir(TEstadoSimulador &AEstado, TOrcamentoSimulado &AOrcamento, int AIdUs
     ++AOrcamento.Versao;
 }
 
-TJSON IdOuNulo(int AId)
-{
-    return AId > 0 ? TJSON(AId) : TJSON(nullptr);
-}
-
-TJSON TextoOuNulo(int AId, const std::string &ATexto)
+TJSON TextoDoIdOuNulo(int AId, const std::string &ATexto)
 {
     return AId > 0 ? TJSON(ATexto) : TJSON(nullptr);
 }
@@ -189,11 +176,12 @@ TJSON OrcamentoJSON(TEstadoSimulador &AEstado, const TOrcamentoSimulado &AOrcame
     objeto["desconto_acima_do_limite"] = AOrcamento.DescontoAcimaDoLimite;
     objeto["id_usuario_autorizacao_desconto"] = IdOuNulo(AOrcamento.IdUsuarioAutorizacaoDesconto);
     objeto["nome_usuario_autorizacao_desconto"] =
-        TextoOuNulo(AOrcamento.IdUsuarioAutorizacaoDesconto, AOrcamento.NomeUsuarioAutorizacaoDesconto);
+        TextoDoIdOuNulo(AOrcamento.IdUsuarioAutorizacaoDesconto, AOrcamento.NomeUsuarioAutorizacaoDesconto);
     objeto["id_usuario_criacao"] = AOrcamento.IdUsuarioCriacao;
     objeto["nome_usuario_criacao"] = AOrcamento.NomeUsuarioCriacao;
     objeto["id_usuario_emissao"] = IdOuNulo(AOrcamento.IdUsuarioEmissao);
-    objeto["nome_usuario_emissao"] = TextoOuNulo(AOrcamento.IdUsuarioEmissao, AOrcamento.NomeUsuarioEmissao);
+    objeto["nome_usuario_emissao"] =
+        TextoDoIdOuNulo(AOrcamento.IdUsuarioEmissao, AOrcamento.NomeUsuarioEmissao);
     objeto["criado_em_utc"] = TextoInstanteUtcSimulador(AOrcamento.CriadoEm);
     objeto["alterado_em_utc"] = TextoInstanteUtcSimulador(AOrcamento.AlteradoEm);
     objeto["emitido_em_utc"] = InstanteVendaOuNulo(AOrcamento.EmitidoEm);
@@ -215,7 +203,7 @@ TJSON OrcamentoJSON(TEstadoSimulador &AEstado, const TOrcamentoSimulado &AOrcame
 }
 
 // "data_inicial"/"data_final" of the list: empty when absent, 400 when not a day.
-std::string ParametroData(const httplib::Request &APedido, const char *ANome)
+std::string ParametroDataOrcamento(const httplib::Request &APedido, const char *ANome)
 {
     const std::string data = APedido.get_param_value(ANome);
     if (!data.empty() && !DataValida(data))
@@ -234,8 +222,8 @@ void ResponderLista(TEstadoSimulador &AEstado, const httplib::Request &APedido, 
         throw ERespostaErro(400, "REQUISICAO_INVALIDA",
                             "O parâmetro \"situacao\" deve ser R, A, G ou vazio.");
     const bool somenteVigentes = LerFiltroAtivos(APedido, "somente_vigentes");
-    const std::string dataInicial = ParametroData(APedido, "data_inicial");
-    const std::string dataFinal = ParametroData(APedido, "data_final");
+    const std::string dataInicial = ParametroDataOrcamento(APedido, "data_inicial");
+    const std::string dataFinal = ParametroDataOrcamento(APedido, "data_final");
     const std::string pesquisa = ChavePesquisaSimulador(APedido.get_param_value("pesquisa"));
     const std::string hoje = Hoje(AEstado);
 
@@ -267,9 +255,9 @@ void ResponderLista(TEstadoSimulador &AEstado, const httplib::Request &APedido, 
 
 // --- Demo data
 
-TJSON LinhaDemonstracao(const std::vector<TProdutoReferenciaSimulado> &AProdutos,
-                        const std::string &ADescricao, std::size_t AApresentacao, const char *AQuantidade,
-                        const char *APreco)
+TJSON LinhaDemonstracaoOrcamento(const std::vector<TProdutoReferenciaSimulado> &AProdutos,
+                                 const std::string &ADescricao, std::size_t AApresentacao,
+                                 const char *AQuantidade, const char *APreco)
 {
     for (const TProdutoReferenciaSimulado &produto : AProdutos)
         if (produto.Descricao == ADescricao)
@@ -286,7 +274,7 @@ TJSON LinhaDemonstracao(const std::vector<TProdutoReferenciaSimulado> &AProdutos
 // validity at all. Their numbers leave gaps, as older quotes were deleted, so that a search for "12" finds
 // 112 and 120 and not 7. Two of them were given a discount: on the total where the company gives it there,
 // else on the lines (the same amount), so the totals do not depend on how the demo was started.
-void CarregarDemonstracao(TEstadoSimulador &AEstado)
+void CarregarDemonstracaoOrcamentos(TEstadoSimulador &AEstado)
 {
     const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
     const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
@@ -323,34 +311,36 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
          TJSON{{"id_pessoa", idPessoa("João da Silva Sauro")},
                {"id_vendedor", idPessoa("Carlos Eduardo Lima")},
                {"observacao", "Proposta para o café da recepção"},
-               {"itens", TJSON::array({LinhaDemonstracao(produtos, cafe, 1, "2", "120.0000")})}}},
+               {"itens", TJSON::array({LinhaDemonstracaoOrcamento(produtos, cafe, 1, "2", "120.0000")})}}},
         {112, "A", 3, "2026-12-17",
          TJSON{{"id_pessoa", idPessoa("Atacadão Paulista Comércio Ltda.")},
                {"id_vendedor", idPessoa("Maria Aparecida Souza")},
                {"id_tabela_preco", idAtacado},
                {"observacao", "Reposição mensal da cantina"},
-               {"itens", TJSON::array({LinhaDemonstracao(produtos, "Açúcar cristal a granel", 0, "25.5",
-                                                         preco("9.0000", "8.7750")),
-                                       LinhaDemonstracao(produtos, "Sabonete neutro 90 g", 0, "48",
-                                                         preco("3.2000", "3.1200"))})}},
+               {"itens", TJSON::array({LinhaDemonstracaoOrcamento(produtos, "Açúcar cristal a granel", 0,
+                                                                  "25.5", preco("9.0000", "8.7750")),
+                                       LinhaDemonstracaoOrcamento(produtos, "Sabonete neutro 90 g", 0, "48",
+                                                                  preco("3.2000", "3.1200"))})}},
          TJSON{{"desconto_forma", "P"}, {"desconto_percentual", "2.5000"}}},
         {115, "A", 10, "2026-12-09",
          TJSON{{"id_pessoa", idPessoa("Maria Aparecida Souza")},
-               {"itens", TJSON::array({LinhaDemonstracao(produtos, cafe, 0, "6", "9.5000")})}}},
+               {"itens", TJSON::array({LinhaDemonstracaoOrcamento(produtos, cafe, 0, "6", "9.5000")})}}},
         {119, "R", 1, "",
          TJSON{
              {"observacao", "Cesta de presentes"},
              {"consumidor", TJSON{{"nome", "Pedro Almeida"}, {"telefone", "(11) 98877-6655"}, {"email", ""}}},
              {"itens",
-              TJSON::array({LinhaDemonstracao(produtos, "Papel & laço para presente", 0, "3", "2.0000"),
-                            LinhaDemonstracao(produtos, "Sabonete neutro 90 g", 0, "4", "3.5000")})}}},
+              TJSON::array(
+                  {LinhaDemonstracaoOrcamento(produtos, "Papel & laço para presente", 0, "3", "2.0000"),
+                   LinhaDemonstracaoOrcamento(produtos, "Sabonete neutro 90 g", 0, "4", "3.5000")})}}},
         {120, "R", 0, "2026-12-10",
          TJSON{{"id_pessoa", idPessoa("John Smith")},
                {"id_vendedor", idPessoa("Carlos Eduardo Lima")},
                {"observacao", "Entrega combinada para sexta-feira"},
                {"itens",
-                TJSON::array({LinhaDemonstracao(produtos, cafe, 1, "1", preco("118.0000", "115.0000")),
-                              LinhaDemonstracao(produtos, "Açúcar cristal a granel", 0, "2.5", "10.0000")})}},
+                TJSON::array(
+                    {LinhaDemonstracaoOrcamento(produtos, cafe, 1, "1", preco("118.0000", "115.0000")),
+                     LinhaDemonstracaoOrcamento(produtos, "Açúcar cristal a granel", 0, "2.5", "10.0000")})}},
          TJSON{{"desconto_forma", "V"}, {"desconto_valor", "3.00"}}},
     };
     TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
@@ -401,7 +391,7 @@ bool OrcamentoVigenteSimulado(const TOrcamentoSimulado &AOrcamento, const std::s
 
 void RegistrarRotasVendasOrcamentos(TRotasSimulador &ARotas)
 {
-    CarregarDemonstracao(ARotas.Estado());
+    CarregarDemonstracaoOrcamentos(ARotas.Estado());
 
     ARotas.Get("/vendas-orcamentos", ResponderLista);
 
@@ -429,7 +419,7 @@ void RegistrarRotasVendasOrcamentos(TRotasSimulador &ARotas)
             throw ERespostaErro(409, "ORCAMENTO_GANHO",
                                 "O orçamento ganho não pode ser alterado: ele virou venda.");
         ConferirVersao(corpo, orcamento.Versao);
-        AplicarCorpo(AEstado, sessao, orcamento, corpo);
+        AplicarCorpoOrcamento(AEstado, sessao, orcamento, corpo);
         ++orcamento.Versao;
         orcamento.AlteradoEm = AEstado.Agora();
         ResponderJSON(AResposta, OrcamentoJSON(AEstado, orcamento));

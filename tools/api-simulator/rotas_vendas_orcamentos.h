@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/vendas_documentos_simulador.h"
 
 // The sales quotes, "/vendas-orcamentos", of the session's company and unit, kept in the store of the sales

@@ -5,7 +5,7 @@
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/vendas_documentos_simulador.h"
 
 #include <algorithm>
@@ -22,34 +22,20 @@
 
 namespace {
 
-const std::string GRota = "/vendas-pedidos";
+const std::string GRotaPedidosVenda = "/vendas-pedidos";
 const char *const GRotaMotivosEncerramento = "/motivos-encerramento-pedido-venda";
 const char *const GRotaMotivosBonificacao = "/motivos-bonificacao-venda";
-constexpr int GIdMaximo = std::numeric_limits<int>::max();
 
 // The answer to the release's stock question: release with what there is, the rest waiting.
 const char *const GFaltaEstoqueLiberarAssim = "D";
-
-ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
-{
-    return ERespostaErro(422, ACodigo, AMensagem);
-}
 
 std::vector<TPedidoSimulado> &Pedidos(TEstadoSimulador &AEstado)
 {
     return DocumentosVendaSimulados(AEstado).Pedidos;
 }
 
-const TSessaoSimulada &SessaoPermitida(TEstadoSimulador &AEstado, const httplib::Request &APedido,
-                                       const char *ACodigo)
-{
-    const TSessaoSimulada &sessao = ExigirContexto(AEstado, APedido);
-    ExigirPermissao(AEstado, sessao, ACodigo);
-    return sessao;
-}
-
-TPedidoSimulado &PedidoDoCaminho(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
-                                 const httplib::Request &APedido)
+TPedidoSimulado &PedidoVendaDoCaminho(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
+                                      const httplib::Request &APedido)
 {
     const std::int64_t id = Id64DoCaminho(APedido);
     for (TPedidoSimulado &pedido : Pedidos(AEstado))
@@ -64,7 +50,8 @@ std::string Numero(const TPedidoSimulado &APedido)
     return "nº " + std::to_string(APedido.Numero);
 }
 
-void ExigirSituacao(const TPedidoSimulado &APedido, const char *ASituacao, const std::string &AMensagem)
+void ExigirSituacaoPedidoVenda(const TPedidoSimulado &APedido, const char *ASituacao,
+                               const std::string &AMensagem)
 {
     if (APedido.Situacao != ASituacao)
         throw ERespostaErro(409, "SITUACAO_PEDIDO_INVALIDA", AMensagem);
@@ -72,13 +59,14 @@ void ExigirSituacao(const TPedidoSimulado &APedido, const char *ASituacao, const
 
 void ExigirRascunho(const TPedidoSimulado &APedido, const char *AAcao)
 {
-    ExigirSituacao(APedido, "R",
-                   "O pedido " + Numero(APedido) + " já foi liberado e não pode mais ser " + AAcao + ".");
+    ExigirSituacaoPedidoVenda(
+        APedido, "R", "O pedido " + Numero(APedido) + " já foi liberado e não pode mais ser " + AAcao + ".");
 }
 
 void ExigirAberto(const TPedidoSimulado &APedido, const char *AAcao)
 {
-    ExigirSituacao(APedido, "A", "Somente um pedido aberto (liberado) pode ser " + std::string(AAcao) + ".");
+    ExigirSituacaoPedidoVenda(APedido, "A",
+                              "Somente um pedido aberto (liberado) pode ser " + std::string(AAcao) + ".");
 }
 
 // A line's reservation as it stands: only an open order holds goods, and never more than the line still
@@ -165,7 +153,7 @@ TJSON LinhaJSON(const TPedidoSimulado &APedido, const TLinhaVendaSimulada &ALinh
     return objeto;
 }
 
-TJSON PedidoJSON(const TPedidoSimulado &APedido)
+TJSON PedidoVendaJSON(const TPedidoSimulado &APedido)
 {
     TJSON objeto{{"id_venda_pedido", APedido.Id},   {"uuid_venda_pedido", APedido.UUID},
                  {"id_empresa", APedido.IdEmpresa}, {"id_unidade_operacional", APedido.IdUnidade},
@@ -303,16 +291,8 @@ bool DataISOValida(const std::string &ATexto)
                .ok();
 }
 
-std::string TextoOpcional(const TJSON &ACorpo, const char *ANome)
-{
-    const auto membro = ACorpo.find(ANome);
-    if (membro == ACorpo.end() || membro->is_null())
-        return {};
-    return std::string(SemBrancosNasPontas(LerTexto(ACorpo, ANome)));
-}
-
 // A date filter of the list: absent or empty not set, otherwise a day.
-std::string ParametroData(const httplib::Request &APedido, const char *ANome)
+std::string ParametroDataPedido(const httplib::Request &APedido, const char *ANome)
 {
     const std::string texto = APedido.get_param_value(ANome);
     if (!texto.empty() && !DataISOValida(texto))
@@ -322,8 +302,8 @@ std::string ParametroData(const httplib::Request &APedido, const char *ANome)
 }
 
 // The body of a create or change applied to APedido, which the caller stores only when nothing was refused.
-void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, const TJSON &ACorpo,
-                  TPedidoSimulado &APedido)
+void AplicarCorpoPedidoVenda(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, const TJSON &ACorpo,
+                             TPedidoSimulado &APedido)
 {
     const TCabecalhoVendaSimulado cabecalho = LerCabecalhoVendaDoCorpo(AEstado, ASessao, ACorpo);
     const std::string data = TextoOpcional(ACorpo, "data_pedida_cliente");
@@ -362,14 +342,14 @@ TPedidoSimulado &CriarPedido(TEstadoSimulador &AEstado, const TSessaoSimulada &A
     TPedidoSimulado novo;
     IniciarDocumentoVenda(AEstado, ASessao, novo, AEstado.Agora());
     novo.Situacao = "R";
-    AplicarCorpo(AEstado, ASessao, ACorpo, novo);
+    AplicarCorpoPedidoVenda(AEstado, ASessao, ACorpo, novo);
     TDocumentosVendaSimulados &documentos = DocumentosVendaSimulados(AEstado);
     return GuardarDocumentoVenda(documentos, documentos.Pedidos, documentos.UltimoIdPedido,
                                  documentos.UltimoNumeroPedido, std::move(novo), ADemonstracao);
 }
 
-void Liberar(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, TPedidoSimulado &APedido,
-             const TJSON &ACorpo)
+void LiberarPedidoVenda(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, TPedidoSimulado &APedido,
+                        const TJSON &ACorpo)
 {
     ExigirRascunho(APedido, "liberado de novo");
     ConferirVersao(ACorpo, APedido.Versao);
@@ -412,7 +392,7 @@ TCadastroSimplesReferenciaSimulada MotivoAtivo(TEstadoSimulador &AEstado, const 
     throw Invalido("MOTIVO_ENCERRAMENTO_INVALIDO", AMensagem);
 }
 
-void Finalizar(TEstadoSimulador &AEstado, TPedidoSimulado &APedido, const TJSON &ACorpo)
+void FinalizarPedidoVenda(TEstadoSimulador &AEstado, TPedidoSimulado &APedido, const TJSON &ACorpo)
 {
     ExigirAberto(APedido, "finalizado");
     ConferirVersao(ACorpo, APedido.Versao);
@@ -460,7 +440,7 @@ void Finalizar(TEstadoSimulador &AEstado, TPedidoSimulado &APedido, const TJSON 
     APedido = std::move(finalizado);
 }
 
-void Estornar(TEstadoSimulador &AEstado, TPedidoSimulado &APedido, const TJSON &ACorpo)
+void EstornarPedidoVenda(TEstadoSimulador &AEstado, TPedidoSimulado &APedido, const TJSON &ACorpo)
 {
     ExigirAberto(APedido, "estornado");
     ConferirVersao(ACorpo, APedido.Versao);
@@ -523,8 +503,8 @@ TJSON ListaJSON(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, const
         ChavePesquisaSimulador(APedido.get_param_value("numero_pedido_cliente"));
     const int idPessoa = LerParametroInteiro(APedido, "id_pessoa", 0, 0, GIdMaximo);
     const int idVendedor = LerParametroInteiro(APedido, "id_vendedor", 0, 0, GIdMaximo);
-    const std::string dataInicial = ParametroData(APedido, "data_inicial");
-    const std::string dataFinal = ParametroData(APedido, "data_final");
+    const std::string dataInicial = ParametroDataPedido(APedido, "data_inicial");
+    const std::string dataFinal = ParametroDataPedido(APedido, "data_final");
 
     std::vector<const TPedidoSimulado *> encontrados;
     for (const TPedidoSimulado &pedido : Pedidos(AEstado)) {
@@ -587,97 +567,100 @@ TJSON CarteiraPaginaJSON(TEstadoSimulador &AEstado, const TSessaoSimulada &ASess
                  {"tem_proxima_pagina", encontrados.size() > inicio + std::size_t(tamanho)}};
 }
 
-void RegistrarRotas(TRotasSimulador &ARotas)
+void RegistrarRotasPedidosVenda(TRotasSimulador &ARotas)
 {
     using TPedidoHTTP = const httplib::Request;
     using TResposta = httplib::Response;
 
-    ARotas.Get(GRota, [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
+    ARotas.Get(GRotaPedidosVenda, [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
         const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA.CONSULTAR");
         ResponderJSON(AResposta, ListaJSON(AEstado, sessao, APedido));
     });
 
-    ARotas.Get(GRota + "/carteira",
+    ARotas.Get(GRotaPedidosVenda + "/carteira",
                [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
                    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA.CONSULTAR");
                    ResponderJSON(AResposta, CarteiraPaginaJSON(AEstado, sessao, APedido));
                });
 
-    ARotas.Get(GRota + "/opcoes-motivos-encerramento", [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido,
-                                                          TResposta &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA.CONSULTAR");
-        ResponderJSON(AResposta, MotivosJSON(AEstado, GRotaMotivosEncerramento,
+    ARotas.Get(GRotaPedidosVenda + "/opcoes-motivos-encerramento",
+               [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
+                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA.CONSULTAR");
+                   ResponderJSON(AResposta,
+                                 MotivosJSON(AEstado, GRotaMotivosEncerramento,
                                              "id_motivo_encerramento_pedido_venda", sessao.IdEmpresa));
-    });
+               });
 
-    ARotas.Get(GRota + "/opcoes-motivos-bonificacao",
+    ARotas.Get(GRotaPedidosVenda + "/opcoes-motivos-bonificacao",
                [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
                    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA.CONSULTAR");
                    ResponderJSON(AResposta, MotivosJSON(AEstado, GRotaMotivosBonificacao,
                                                         "id_motivo_bonificacao_venda", sessao.IdEmpresa));
                });
 
-    ARotas.Get(GRota + "/(\\d+)", [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA.CONSULTAR");
-        ResponderJSON(AResposta, PedidoJSON(PedidoDoCaminho(AEstado, sessao, APedido)));
-    });
+    ARotas.Get(GRotaPedidosVenda + "/(\\d+)",
+               [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
+                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA.CONSULTAR");
+                   ResponderJSON(AResposta, PedidoVendaJSON(PedidoVendaDoCaminho(AEstado, sessao, APedido)));
+               });
 
-    ARotas.Post(GRota, [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
+    ARotas.Post(GRotaPedidosVenda, [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
         const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_PEDIDO.CRIAR");
         const TJSON corpo = LerCorpoJSON(APedido);
         if (corpo.contains("versao") && LerInteiro64(corpo, "versao") != 0)
             throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Um pedido novo não tem versão.");
-        ResponderJSON(AResposta, PedidoJSON(CriarPedido(AEstado, sessao, corpo, false)), 201);
+        ResponderJSON(AResposta, PedidoVendaJSON(CriarPedido(AEstado, sessao, corpo, false)), 201);
     });
 
-    ARotas.Put(GRota + "/(\\d+)", [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
-        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_PEDIDO.ALTERAR");
-        TPedidoSimulado &pedido = PedidoDoCaminho(AEstado, sessao, APedido);
-        const TJSON corpo = LerCorpoJSON(APedido);
-        ExigirRascunho(pedido, "alterado");
-        ConferirVersao(corpo, pedido.Versao);
-        TPedidoSimulado copia = pedido;
-        AplicarCorpo(AEstado, sessao, corpo, copia);
-        ++copia.Versao;
-        copia.AlteradoEm = AEstado.Agora();
-        pedido = std::move(copia);
-        ResponderJSON(AResposta, PedidoJSON(pedido));
-    });
+    ARotas.Put(GRotaPedidosVenda + "/(\\d+)",
+               [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
+                   const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_PEDIDO.ALTERAR");
+                   TPedidoSimulado &pedido = PedidoVendaDoCaminho(AEstado, sessao, APedido);
+                   const TJSON corpo = LerCorpoJSON(APedido);
+                   ExigirRascunho(pedido, "alterado");
+                   ConferirVersao(corpo, pedido.Versao);
+                   TPedidoSimulado copia = pedido;
+                   AplicarCorpoPedidoVenda(AEstado, sessao, corpo, copia);
+                   ++copia.Versao;
+                   copia.AlteradoEm = AEstado.Agora();
+                   pedido = std::move(copia);
+                   ResponderJSON(AResposta, PedidoVendaJSON(pedido));
+               });
 
-    ARotas.Delete(
-        GRota + "/(\\d+)", [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
-            const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_PEDIDO.EXCLUIR");
-            TPedidoSimulado &pedido = PedidoDoCaminho(AEstado, sessao, APedido);
-            if (!APedido.has_param("versao"))
-                throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O parâmetro \"versao\" é obrigatório.");
-            ExigirRascunho(pedido, "excluído");
-            const std::string versao = APedido.get_param_value("versao");
-            ConferirVersao(TJSON{{"versao", std::strtoll(versao.c_str(), nullptr, 10)}}, pedido.Versao);
-            const std::int64_t id = pedido.Id;
-            std::erase_if(Pedidos(AEstado), [id](const TPedidoSimulado &AOutro) { return AOutro.Id == id; });
-            ResponderSemConteudo(AResposta);
-        });
+    ARotas.Delete(GRotaPedidosVenda + "/(\\d+)", [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido,
+                                                    TResposta &AResposta) {
+        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_PEDIDO.EXCLUIR");
+        TPedidoSimulado &pedido = PedidoVendaDoCaminho(AEstado, sessao, APedido);
+        if (!APedido.has_param("versao"))
+            throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O parâmetro \"versao\" é obrigatório.");
+        ExigirRascunho(pedido, "excluído");
+        const std::string versao = APedido.get_param_value("versao");
+        ConferirVersao(TJSON{{"versao", std::strtoll(versao.c_str(), nullptr, 10)}}, pedido.Versao);
+        const std::int64_t id = pedido.Id;
+        std::erase_if(Pedidos(AEstado), [id](const TPedidoSimulado &AOutro) { return AOutro.Id == id; });
+        ResponderSemConteudo(AResposta);
+    });
 
     // An action on one order at the version read: AAcao changes it (or refuses, leaving it whole).
     const auto acao = [&ARotas](const char *ASufixo, const char *APermissao,
                                 void (*AAcao)(TEstadoSimulador &, const TSessaoSimulada &, TPedidoSimulado &,
                                               const TJSON &)) {
         ARotas.Post(
-            GRota + "/(\\d+)/" + ASufixo,
+            GRotaPedidosVenda + "/(\\d+)/" + ASufixo,
             [APermissao, AAcao](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
                 const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, APermissao);
-                TPedidoSimulado &pedido = PedidoDoCaminho(AEstado, sessao, APedido);
+                TPedidoSimulado &pedido = PedidoVendaDoCaminho(AEstado, sessao, APedido);
                 AAcao(AEstado, sessao, pedido, LerCorpoJSON(APedido));
-                ResponderJSON(AResposta, PedidoJSON(pedido));
+                ResponderJSON(AResposta, PedidoVendaJSON(pedido));
             });
     };
-    acao("liberar", "VENDA_PEDIDO.LIBERAR", Liberar);
+    acao("liberar", "VENDA_PEDIDO.LIBERAR", LiberarPedidoVenda);
     acao("finalizar", "VENDA_PEDIDO.FINALIZAR",
          [](TEstadoSimulador &AEstado, const TSessaoSimulada &, TPedidoSimulado &APedido,
-            const TJSON &ACorpo) { Finalizar(AEstado, APedido, ACorpo); });
+            const TJSON &ACorpo) { FinalizarPedidoVenda(AEstado, APedido, ACorpo); });
     acao("estornar", "VENDA_PEDIDO.ESTORNAR",
          [](TEstadoSimulador &AEstado, const TSessaoSimulada &, TPedidoSimulado &APedido,
-            const TJSON &ACorpo) { Estornar(AEstado, APedido, ACorpo); });
+            const TJSON &ACorpo) { EstornarPedidoVenda(AEstado, APedido, ACorpo); });
     acao("distribuir", "VENDA_PEDIDO.DISTRIBUIR",
          [](TEstadoSimulador &AEstado, const TSessaoSimulada &, TPedidoSimulado &APedido, const TJSON &) {
              ExigirAberto(APedido, "distribuído");
@@ -688,25 +671,25 @@ void RegistrarRotas(TRotasSimulador &ARotas)
              }
          });
 
-    ARotas.Post(
-        GRota + "/distribuir", [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
-            const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_PEDIDO.DISTRIBUIR");
-            LerCorpoJSON(APedido);
-            std::map<int, std::int64_t> livre = EstoqueLivre(AEstado, sessao.IdEmpresa, sessao.IdUnidade);
-            int atendidos = 0;
-            for (TPedidoSimulado *pedido : AbertosPorLiberacao(AEstado, sessao.IdEmpresa, sessao.IdUnidade))
-                if (const int linhas = ReservarLivre(*pedido, livre); linhas > 0) {
-                    atendidos += linhas;
-                    pedido->AlteradoEm = AEstado.Agora();
-                    ++pedido->Versao;
-                }
-            ResponderJSON(AResposta, TJSON{{"itens_atendidos", atendidos}});
-        });
+    ARotas.Post(GRotaPedidosVenda + "/distribuir", [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido,
+                                                      TResposta &AResposta) {
+        const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_PEDIDO.DISTRIBUIR");
+        LerCorpoJSON(APedido);
+        std::map<int, std::int64_t> livre = EstoqueLivre(AEstado, sessao.IdEmpresa, sessao.IdUnidade);
+        int atendidos = 0;
+        for (TPedidoSimulado *pedido : AbertosPorLiberacao(AEstado, sessao.IdEmpresa, sessao.IdUnidade))
+            if (const int linhas = ReservarLivre(*pedido, livre); linhas > 0) {
+                atendidos += linhas;
+                pedido->AlteradoEm = AEstado.Agora();
+                ++pedido->Versao;
+            }
+        ResponderJSON(AResposta, TJSON{{"itens_atendidos", atendidos}});
+    });
 }
 
 // --- Demo data
 
-void CarregarDemonstracao(TEstadoSimulador &AEstado)
+void CarregarDemonstracaoPedidosVenda(TEstadoSimulador &AEstado)
 {
     const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
     const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
@@ -755,7 +738,7 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
         TPedidoSimulado &novo = CriarPedido(AEstado, sessao, ACorpo, true);
         novo.CriadoEm = novo.AlteradoEm = InstanteDemonstracaoSimulador() - std::chrono::days(ADiasAntes);
         if (ALiberar) {
-            Liberar(AEstado, sessao, novo, TJSON{{"versao", novo.Versao}, {"falta_estoque", "D"}});
+            LiberarPedidoVenda(AEstado, sessao, novo, TJSON{{"versao", novo.Versao}, {"falta_estoque", "D"}});
             novo.LiberadoEm = novo.AlteradoEm = novo.CriadoEm + std::chrono::days(1);
         }
         return novo;
@@ -794,11 +777,12 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
     for (const TCadastroSimplesReferenciaSimulada &motivo :
          CadastrosSimplesSimulados(AEstado, GRotaMotivosEncerramento, empresa.Id))
         if (motivo.Descricao == "Cliente desistiu da compra")
-            Finalizar(AEstado, finalizado,
-                      TJSON{{"versao", finalizado.Versao},
-                            {"encerramentos",
-                             TJSON::array({TJSON{{"id_venda_pedido_item", finalizado.Itens.at(0).Id},
-                                                 {"id_motivo_encerramento_pedido_venda", motivo.Id}}})}});
+            FinalizarPedidoVenda(
+                AEstado, finalizado,
+                TJSON{{"versao", finalizado.Versao},
+                      {"encerramentos",
+                       TJSON::array({TJSON{{"id_venda_pedido_item", finalizado.Itens.at(0).Id},
+                                           {"id_motivo_encerramento_pedido_venda", motivo.Id}}})}});
     finalizado.FinalizadoEm = finalizado.AlteradoEm = finalizado.LiberadoEm + std::chrono::days(2);
     // A draft: soap at 15% off (past the 10% limit, for whoever releases it to authorise) and a gift wrap.
     TJSON brinde = linha(presente, 0, "1", "0.0000");
@@ -833,6 +817,6 @@ std::map<int, std::int64_t> ReservasPedidosVendaSimuladas(TEstadoSimulador &AEst
 
 void RegistrarRotasVendasPedidos(TRotasSimulador &ARotas)
 {
-    CarregarDemonstracao(ARotas.Estado());
-    RegistrarRotas(ARotas);
+    CarregarDemonstracaoPedidosVenda(ARotas.Estado());
+    RegistrarRotasPedidosVenda(ARotas);
 }

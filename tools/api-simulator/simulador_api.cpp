@@ -11,6 +11,7 @@
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
+#include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/rotas_vendas.h"
 #include "tools/api-simulator/rotas_vendas_opcoes.h"
 #include "tools/api-simulator/rotas_vendas_orcamentos.h"
@@ -252,7 +253,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     , FEstado(FOpcoes.Relogio, std::chrono::seconds(FOpcoes.SegundosExpiraAcesso),
               std::chrono::seconds(FOpcoes.SegundosExpiraRenovacao))
     , FServidor(std::make_unique<httplib::Server>())
-    , FRotas(*FServidor, FEstado)
+    , FRotas(std::make_unique<TRotasSimulador>(*FServidor, FEstado))
 {
     if (FOpcoes.SegundosExpiraAcesso <= 0 || FOpcoes.SegundosExpiraRenovacao <= 0)
         throw std::invalid_argument("Os tempos de expiração dos tokens devem ser positivos.");
@@ -299,24 +300,24 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
         CarregarDadosDemonstracao(FEstado);
     }
     // The areas, in a fixed order. A new area adds its registration here.
-    RegistrarRotasAutenticacao(FRotas);
-    RegistrarRotasCadastrosSimples(FRotas);
-    RegistrarRotasCatalogoProdutos(FRotas);
-    RegistrarRotasPlataforma(FRotas);
-    RegistrarRotasPessoas(FRotas);
-    RegistrarRotasCadastrosComerciais(FRotas);
-    RegistrarRotasCondicoesConfiguracoes(FRotas);
+    RegistrarRotasAutenticacao(*FRotas);
+    RegistrarRotasCadastrosSimples(*FRotas);
+    RegistrarRotasCatalogoProdutos(*FRotas);
+    RegistrarRotasPlataforma(*FRotas);
+    RegistrarRotasPessoas(*FRotas);
+    RegistrarRotasCadastrosComerciais(*FRotas);
+    RegistrarRotasCondicoesConfiguracoes(*FRotas);
     // Before the demo's sales documents, which give their discounts the way the settings say.
     if (FOpcoes.DescontoVendasNoTotal)
         DefinirFormaDescontoVendasSimulada(FEstado, true);
-    RegistrarRotasEstoque(FRotas);
-    RegistrarRotasComprasPedidos(FRotas);
-    RegistrarRotasComprasEntradas(FRotas);
-    RegistrarRotasVendasOpcoes(FRotas);
+    RegistrarRotasEstoque(*FRotas);
+    RegistrarRotasComprasPedidos(*FRotas);
+    RegistrarRotasComprasEntradas(*FRotas);
+    RegistrarRotasVendasOpcoes(*FRotas);
     // The demo's sales come first: the goods they took are gone when the demo's orders reserve theirs.
-    RegistrarRotasVendas(FRotas);
-    RegistrarRotasVendasOrcamentos(FRotas);
-    RegistrarRotasVendasPedidos(FRotas);
+    RegistrarRotasVendas(*FRotas);
+    RegistrarRotasVendasOrcamentos(*FRotas);
+    RegistrarRotasVendasPedidos(*FRotas);
     if (FOpcoes.LinhasCadastro > 0)
         DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
 }
@@ -330,7 +331,7 @@ void TSimuladorAPI::RegistrarArea(const TRegistroAreaSimulador &ARegistro)
 {
     if (FIniciado)
         throw std::logic_error("As rotas devem ser registradas antes de o simulador começar a atender.");
-    ARegistro(FRotas);
+    ARegistro(*FRotas);
 }
 
 int TSimuladorAPI::Iniciar(int APorta)

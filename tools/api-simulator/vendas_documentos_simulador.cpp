@@ -11,11 +11,6 @@
 
 namespace {
 
-ERespostaErro Invalido(const std::string &ACodigo, const std::string &AMensagem)
-{
-    return ERespostaErro(422, ACodigo, AMensagem);
-}
-
 // An optional register id of the body: absent or null is 0, a negative number a 422.
 int IdOpcional(const TJSON &ACorpo, const char *ANome)
 {
@@ -26,14 +21,6 @@ int IdOpcional(const TJSON &ACorpo, const char *ANome)
     if (id < 0)
         throw Invalido("CAMPO_INVALIDO", std::string("O campo ") + ANome + " não pode ser negativo.");
     return id;
-}
-
-std::string TextoOpcional(const TJSON &AObjeto, const char *ANome)
-{
-    const auto membro = AObjeto.find(ANome);
-    if (membro == AObjeto.end() || membro->is_null())
-        return {};
-    return std::string(SemBrancosNasPontas(LerTexto(AObjeto, ANome)));
 }
 
 struct TReferenciasLinhas

@@ -4,7 +4,7 @@
 #include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_cadastros_comerciais.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
-#include "tools/api-simulator/simulador_api.h"
+#include "tools/api-simulator/rotas_simulador.h"
 
 #include <cstdint>
 #include <map>
