@@ -16,6 +16,12 @@ function(quelvora_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPENDS})
+    # lld links a sanitized test program two to three times faster than GNU ld; the programs the tests start
+    # (client, updater, helpers) keep GNU ld's packed relocations, which they need to start fast.
+    if(QUELVORA_SANITIZERS)
+        set_target_properties(${name} PROPERTIES QUELVORA_LIGACAO_LLD ON)
+        target_link_options(${name} PRIVATE -fuse-ld=lld)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
