@@ -1,10 +1,12 @@
 # One static library per folder; the include root is the project root, so code includes
 # "framework/base/excecoes.h" and the folder a unit lives in is visible at every include.
 function(quelvora_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    # For what only the library's own sources include: its users still link it, without its flags.
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPENDS})
     if(QUELVORA_UNITY)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     endif()
@@ -22,10 +24,21 @@ function(quelvora_test name)
         set_target_properties(${name} PROPERTIES QUELVORA_LIGACAO_LLD ON)
         target_link_options(${name} PRIVATE -fuse-ld=lld)
     endif()
+    if(TARGET qv_cabecalhos_testes)
+        target_precompile_headers(${name} REUSE_FROM qv_cabecalhos_testes)
+        # Loading the shared header costs over a second; the unit of moc's output is nearly empty for a test
+        # (each test includes its own .moc), so it does without.
+        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         TIMEOUT 300)
+    if(name IN_LIST QUELVORA_TESTES_PILHA_COMPLETA)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+            "LSAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
+    endif()
     foreach(custo IN LISTS QUELVORA_CUSTO_TESTES)
         if(custo MATCHES "^${name}=([0-9]+)$")
             set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
