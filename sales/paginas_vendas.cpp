@@ -1,9 +1,11 @@
 #include "sales/paginas_vendas.h"
 
 #include "sales/venda_form.h"
+#include "sales/venda_orcamento_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 void RegistrarPaginasVendas()
 {
     RegistrarPaginaCrud<TVendaForm>();
+    RegistrarPaginaCrud<TVendaOrcamentoForm>();
 }

@@ -24,17 +24,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The height of one row of the detail card: caption, field and the gap to the next caption.
-constexpr int AlturaLinhaDetalhe = 76;
-// The card's title row above its first field's caption.
-constexpr int AlturaTituloCartao = 32;
-
-} // namespace
-
 TVendaItemForm::TVendaItemForm(QWidget *AOwner)
-    : TVendaLinhaProdutoForm(AOwner)
+    : TVendaLinhaCartoesForm(AOwner)
 {
     setWindowTitle(u"Item da venda"_s);
 }
@@ -55,26 +46,14 @@ bool TVendaItemForm::Executar(QWidget *AOwner, std::shared_ptr<TVendaProdutoFont
 
 void TVendaItemForm::CriarControles()
 {
-    TVendaLinhaProdutoForm::CriarControles();
-    // Each card opens with its title: the base's fields move down under it.
-    for (TPainelSuperficie *cartao : {pnlConteudoPrincipal(), pnlDetalhe}) {
-        for (QWidget *controle : cartao->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            controle->move(controle->x(), controle->y() + AlturaTituloCartao);
-        cartao->setFixedHeight(cartao->height() + AlturaTituloCartao);
-    }
-    pnlProdutoValoresCabecalho =
-        Nomeado(new QLabel(u"Produto e valores"_s, pnlConteudoPrincipal()), "pnlProdutoValoresCabecalho");
-    pnlProdutoValoresCabecalho->setGeometry(24, 10, 772, 24);
-    pnlInformacoesCabecalho =
-        Nomeado(new QLabel(u"Informações do item"_s, pnlDetalhe), "pnlInformacoesCabecalho");
-    pnlInformacoesCabecalho->setGeometry(24, 10, 772, 24);
+    TVendaLinhaCartoesForm::CriarControles();
     // The complement shares its row with the location; the bonus takes the row above the note.
     edtComplemento->setFixedWidth(504);
     lblComplemento->setFixedWidth(504);
     lblLocalEstoque = Nomeado(new QLabel(u"Local de estoque"_s, pnlDetalhe), "lblLocalEstoque");
-    lblLocalEstoque->setGeometry(560, 12 + AlturaTituloCartao, 236, 20);
+    lblLocalEstoque->setGeometry(560, TopoPrimeiraLinhaDetalhe(), 236, 20);
     cmbLocalEstoque = Nomeado(new TCampoLista(pnlDetalhe), "cmbLocalEstoque");
-    cmbLocalEstoque->setGeometry(560, 36 + AlturaTituloCartao, 236, 36);
+    cmbLocalEstoque->setGeometry(560, TopoPrimeiraLinhaDetalhe() + 24, 236, 36);
     chkBonificacao = Nomeado(new TCampoMarcacao(pnlDetalhe), "chkBonificacao");
     chkBonificacao->setText(u"Bonificação (sem cobrança)"_s);
     chkBonificacao->setGeometry(24, 36, 292, 36);
@@ -93,61 +72,16 @@ void TVendaItemForm::CriarControles()
     setTabOrder(chkBonificacao, cmbMotivoBonificacao);
     setTabOrder(cmbMotivoBonificacao, edtObservacao);
 
-    // The total is the card's highlight: a taller panel under the prices, the warning below it.
-    pnlConteudoPrincipal()->setFixedHeight(pnlConteudoPrincipal()->height() + 28);
-    pnlTotalItemDestaque = Nomeado(new TPainelSuperficie(pnlConteudoPrincipal()), "pnlTotalItemDestaque");
-    pnlTotalItemDestaque->setGeometry(292, 240 + AlturaTituloCartao, 504, 48);
-    lblAvisoDesconto->move(lblAvisoDesconto->x(), 296 + AlturaTituloCartao);
-    lblTotalItem->setFixedHeight(40);
-    auto *leiaute = new QHBoxLayout(pnlTotalItemDestaque);
-    leiaute->setContentsMargins(12, 0, 12, 0);
-    lblTotalItemCaption =
-        Nomeado(new QLabel(u"Total do item"_s, pnlTotalItemDestaque), "lblTotalItemCaption");
-    lblTotalItem->setParent(pnlTotalItemDestaque);
-    leiaute->addWidget(lblTotalItemCaption);
-    leiaute->addStretch();
-    leiaute->addWidget(lblTotalItem);
-
     connect(chkBonificacao, &QCheckBox::clicked, this, [this] { AplicarEstadoBonificacao(); });
-}
-
-void TVendaItemForm::AoFicarPronto()
-{
-    TVendaLinhaProdutoForm::AoFicarPronto();
-    ConfigurarBotaoSomenteIcone(fraProduto->BotaoPesquisar(), u"DESKTOP_ICONE_ACAO_PESQUISAR"_s,
-                                u"Pesquisar produto"_s);
 }
 
 void TVendaItemForm::AplicarLayout()
 {
-    TVendaLinhaProdutoForm::AplicarLayout();
-    for (QLabel *titulo : {pnlProdutoValoresCabecalho, pnlInformacoesCabecalho}) {
-        titulo->setFont(FonteSemibold(12));
-        DefinirCorDoTexto(titulo, CorPaleta(4));
-    }
+    TVendaLinhaCartoesForm::AplicarLayout();
     FSeloModo = Nomeado(new TSelo(pnlCabecalho()), "FSeloModo");
     FSeloModo->AplicarAzulDeAcao();
     if (auto *leiaute = qobject_cast<QBoxLayout *>(pnlCabecalho()->layout()))
         leiaute->insertWidget(0, FSeloModo, 0, Qt::AlignRight);
-    lblSubtitulo()->hide();
-    lblPrecoTabela->setText(u"Preço de tabela (R$)"_s);
-    lblPrecoVendido->setText(u"Preço praticado (R$)"_s);
-    lblDesconto->setText(u"Desconto (%)"_s);
-    for (QLabel *rotulo :
-         {lblProduto, lblApresentacao, lblQuantidade, lblPrecoTabela, lblDesconto, lblPrecoVendido}) {
-        DefinirTamanhoFonte(rotulo, 12);
-        DefinirCorDoTexto(rotulo, CorPaleta(5));
-    }
-    DefinirTamanhoFonte(lblAvisoDesconto, 12);
-    DefinirCorDoTexto(lblAvisoDesconto, CorPaleta(15));
-    pnlTotalItemDestaque->DefinirFundoDoPai(false);
-    pnlTotalItemDestaque->DefinirCor(CorPaleta(14));
-    pnlTotalItemDestaque->DefinirCorFundo(pnlConteudoPrincipal()->Cor());
-    pnlTotalItemDestaque->DefinirRaio(8);
-    DefinirCorDoTexto(lblTotalItemCaption, CorPaleta(13));
-    lblTotalItem->setFont(FonteSemibold(22));
-    DefinirCorDoTexto(lblTotalItem, CorPaleta(13));
-    ExibirTotalItem(TNumeroDecimal::Zero());
     for (QWidget *controle :
          {static_cast<QWidget *>(lblLocalEstoque), static_cast<QWidget *>(lblMotivoBonificacao)}) {
         DefinirTamanhoFonte(controle, 12);
@@ -160,24 +94,9 @@ void TVendaItemForm::MostrarItem(const TVendaItem &AItem, bool ANovo)
     setWindowTitle(ANovo ? u"Novo item da venda"_s : u"Item da venda"_s);
     FSeloModo->DefinirTexto(ANovo ? u"Novo item"_s : u"Editando item"_s);
 
-    TVendaLinhaProduto linha;
-    linha.IdProduto = AItem.IdProduto;
-    linha.CodigoInterno = AItem.CodigoInterno;
-    linha.DescricaoProduto = AItem.DescricaoProduto;
-    linha.ControlaEstoque = AItem.ControlaEstoque;
-    linha.IdProdutoApresentacao = AItem.IdProdutoApresentacao;
-    linha.DescricaoApresentacao = AItem.DescricaoApresentacao;
-    linha.SiglaUnidadeMedida = AItem.SiglaUnidadeMedida;
-    linha.CasasDecimaisQuantidade = AItem.CasasDecimaisQuantidade;
-    linha.FatorConversao = AItem.FatorConversao;
-    linha.QuantidadeApresentacao = AItem.QuantidadeApresentacao;
-    linha.QuantidadeBase = AItem.QuantidadeBase;
-    linha.PrecoTabela = AItem.PrecoTabela;
-    linha.PrecoVendido = AItem.Bonificacao ? AItem.PrecoTabela : AItem.PrecoVendido;
-    linha.TotalItem = AItem.TotalItem;
-    linha.DescontoMaximo = AItem.DescontoMaximo;
-    linha.Complemento = AItem.Complemento;
-    linha.Observacao = AItem.Observacao;
+    TVendaLinhaProduto linha = LinhaProdutoDoItem(AItem);
+    if (AItem.Bonificacao)
+        linha.PrecoVendido = AItem.PrecoTabela;
     CarregarLinha(linha);
 
     PreencherLocais(AItem.IdLocalEstoque, AItem.CodigoLocalEstoque, AItem.DescricaoLocalEstoque);
@@ -196,23 +115,7 @@ void TVendaItemForm::GravarItem(TVendaItem &AItem) const
     // Another product no longer serves the order line the line came from.
     if (linha.IdProduto != AItem.IdProduto)
         AItem.IdVendaPedidoItem = 0;
-    AItem.IdProduto = linha.IdProduto;
-    AItem.CodigoInterno = linha.CodigoInterno;
-    AItem.DescricaoProduto = linha.DescricaoProduto;
-    AItem.ControlaEstoque = linha.ControlaEstoque;
-    AItem.IdProdutoApresentacao = linha.IdProdutoApresentacao;
-    AItem.DescricaoApresentacao = linha.DescricaoApresentacao;
-    AItem.SiglaUnidadeMedida = linha.SiglaUnidadeMedida;
-    AItem.CasasDecimaisQuantidade = linha.CasasDecimaisQuantidade;
-    AItem.FatorConversao = linha.FatorConversao;
-    AItem.QuantidadeApresentacao = linha.QuantidadeApresentacao;
-    AItem.QuantidadeBase = linha.QuantidadeBase;
-    AItem.PrecoTabela = linha.PrecoTabela;
-    AItem.PrecoVendido = linha.PrecoVendido;
-    AItem.TotalItem = linha.TotalItem;
-    AItem.DescontoMaximo = linha.DescontoMaximo;
-    AItem.Complemento = linha.Complemento;
-    AItem.Observacao = linha.Observacao;
+    CopiarLinhaProdutoParaItem(linha, AItem);
     AItem.Bonificacao = EhBonificacao();
     if (AItem.Bonificacao) {
         AItem.IdMotivoBonificacaoVenda = IdMotivoSelecionado();
@@ -306,20 +209,15 @@ void TVendaItemForm::AplicarEstadoBonificacao()
     AtualizarVisualCampos(pnlDetalhe);
 }
 
-void TVendaItemForm::ExibirTotalItem(const TNumeroDecimal &ATotal)
-{
-    lblTotalItem->setText(u"R$ "_s + TextoExibicao(ATotal, CasasValorVenda, FormatSettings(), meComMilhares));
-}
-
 void TVendaItemForm::AposTrocarProduto()
 {
-    TVendaLinhaProdutoForm::AposTrocarProduto();
+    TVendaLinhaCartoesForm::AposTrocarProduto();
     PreencherLocais(0);
 }
 
 void TVendaItemForm::ConfigurarValidacao()
 {
-    TVendaLinhaProdutoForm::ConfigurarValidacao();
+    TVendaLinhaCartoesForm::ConfigurarValidacao();
     Validacao()->Regra(cmbLocalEstoque, u"Escolha de qual local a mercadoria sai."_s, [this] {
         TVendaOpcaoProduto produto;
         return !ProdutoSelecionado(produto) || !produto.ControlaEstoque ||
@@ -331,27 +229,10 @@ void TVendaItemForm::ConfigurarValidacao()
 
 void TVendaItemForm::AoMostrar()
 {
-    // The base lays the card out for its own rows; this one stacks the rows shown, from the card's top.
-    TVendaLinhaProdutoForm::AoMostrar();
-    const int margemInferior = pnlDetalhe->height() - (edtObservacao->y() + edtObservacao->height());
-    int topo = 12 + AlturaTituloCartao;
-    if (!edtComplemento->isHidden() || !cmbLocalEstoque->isHidden()) {
-        for (QWidget *controle :
-             {static_cast<QWidget *>(lblComplemento), static_cast<QWidget *>(lblLocalEstoque)})
-            controle->move(controle->x(), topo);
-        for (QWidget *controle :
-             {static_cast<QWidget *>(edtComplemento), static_cast<QWidget *>(cmbLocalEstoque)})
-            controle->move(controle->x(), topo + 24);
-        topo += AlturaLinhaDetalhe;
-    }
-    if (!chkBonificacao->isHidden()) {
-        lblMotivoBonificacao->move(lblMotivoBonificacao->x(), topo);
-        chkBonificacao->move(chkBonificacao->x(), topo + 24);
-        cmbMotivoBonificacao->move(cmbMotivoBonificacao->x(), topo + 24);
-        topo += AlturaLinhaDetalhe;
-    }
-    lblObservacao->move(lblObservacao->x(), topo);
-    edtObservacao->move(edtObservacao->x(), topo + 24);
-    pnlDetalhe->setFixedHeight(edtObservacao->y() + edtObservacao->height() + margemInferior);
-    AjustarAlturaAoConteudo();
+    TVendaLinhaCartoesForm::AoMostrar();
+    EmpilharLinhasDetalhe(
+        {{{lblComplemento, lblLocalEstoque},
+          {edtComplemento, cmbLocalEstoque},
+          !edtComplemento->isHidden() || !cmbLocalEstoque->isHidden()},
+         {{lblMotivoBonificacao}, {chkBonificacao, cmbMotivoBonificacao}, !chkBonificacao->isHidden()}});
 }

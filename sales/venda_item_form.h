@@ -1,14 +1,14 @@
 #pragma once
 
 #include "sales/venda_documento_tipos.h"
-#include "sales/venda_linha_produto_form.h"
+#include "sales/venda_linha_cartoes_form.h"
 
 class QCheckBox;
 class TSelo;
 
 // The sale's line dialog: the product line of the base plus where the goods leave from, the bonus with its
 // reason, and the link to the order line the sale line serves.
-class TVendaItemForm final : public TVendaLinhaProdutoForm
+class TVendaItemForm final : public TVendaLinhaCartoesForm
 {
     Q_OBJECT
 
@@ -42,17 +42,11 @@ public:
     QCheckBox *chkBonificacao = nullptr;
     QLabel *lblMotivoBonificacao = nullptr;
     TCampoLista *cmbMotivoBonificacao = nullptr;
-    QLabel *pnlProdutoValoresCabecalho = nullptr;
-    QLabel *pnlInformacoesCabecalho = nullptr;
-    TPainelSuperficie *pnlTotalItemDestaque = nullptr;
-    QLabel *lblTotalItemCaption = nullptr;
 
 protected:
     void CriarControles() override;
     void ConfigurarValidacao() override;
-    void AoFicarPronto() override;
     void AplicarLayout() override;
-    void ExibirTotalItem(const TNumeroDecimal &ATotal) override;
     void AposTrocarProduto() override;
     bool EhBonificacao() const override;
     // Stacks the detail card's rows that are shown: complement and location, the bonus, the note.

@@ -1,0 +1,696 @@
+#include "sales/venda_orcamento_form.h"
+
+#include "framework/base/formatar.h"
+#include "framework/base/formato_regional.h"
+#include "framework/base/texto.h"
+#include "framework/domain/exibicao_numero.h"
+#include "framework/domain/instante_utc.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/campo_marcacao.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_form.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/regua.h"
+#include "framework/ui/secao_linhas.h"
+#include "framework/ui/secao_recolhivel.h"
+#include "framework/ui/validacao.h"
+#include "people/person/pessoa_fonte_pesquisa.h"
+#include "sales/venda_exibicao.h"
+#include "sales/venda_orcamento_item_form.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int LimiteObservacao = 250;
+constexpr int AlturaSecaoItens = 300;
+
+const QString CDireitoEmitir = u"EMITIR"_s;
+// The list's code of an issued quote past its validity: its own badge, amber.
+const QString CSituacaoOrcamentoVencido = u"A (vencido)"_s;
+
+QDate Hoje()
+{
+    return AgoraDocumento().date();
+}
+
+bool Vencido(const QString &ASituacao, const QDate &AValidade)
+{
+    return MesmoTextoASCII(ASituacao, CSituacaoOrcamentoAberto) && AValidade.isValid() && AValidade < Hoje();
+}
+
+QString TextoData(const QDate &AData)
+{
+    return AData.isValid() ? AData.toString(u"dd/MM/yyyy"_s) : QString();
+}
+
+TSituacoesDocumento SituacoesOrcamento()
+{
+    TSituacoesDocumento situacoes;
+    situacoes.Conhecidas = {
+        {CSituacaoOrcamentoRascunho, u"Rascunho"_s, stAlerta, u"Ainda não foi entregue ao cliente."_s, true,
+         true, 5, 2},
+        {CSituacaoOrcamentoAberto, u"Aberto"_s, stInformacao, QString(), true, false, 11, 12},
+        {CSituacaoOrcamentoGanho, u"Ganho"_s, stSucesso, u"Virou venda e não muda mais."_s, false, false, 13,
+         14}};
+    // A code the page does not know reads as issued, but only to be looked at: nobody knows what changing
+    // it would mean on the server.
+    situacoes.Outra = situacoes.Conhecidas.at(1);
+    situacoes.Outra.Codigo.clear();
+    situacoes.Outra.Editavel = false;
+    return situacoes;
+}
+
+QString TextoQuantidade(const TVendaOrcamentoItem &AItem)
+{
+    return TextoExibicao(AItem.QuantidadeApresentacao, AItem.CasasDecimaisQuantidade, FormatSettings()) +
+           u" "_s + AItem.SiglaUnidadeMedida;
+}
+
+QString TextoSituacaoVenda(const QString &ASituacao)
+{
+    if (ASituacao == u"P"_s)
+        return u"ainda pendente"_s;
+    if (ASituacao == u"F"_s)
+        return u"finalizada"_s;
+    if (ASituacao == u"E"_s)
+        return u"estornada"_s;
+    return ASituacao;
+}
+
+} // namespace
+
+TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
+                                         std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TfrmDocumento(AOwner)
+    , FHTTP(AHTTP)
+    , FContextoSessao(AContexto)
+    , FAPI(AHTTP, AContexto)
+    , FClienteFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
+                                                           u"/vendas-orcamentos/opcoes-clientes"_s, true))
+    , FVendedorFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
+                                                            u"/vendas-orcamentos/opcoes-vendedores"_s, true))
+{
+    setWindowTitle(u"Orçamentos de Venda"_s);
+    FTamanhoPagina = 50;
+    TTextosCadastro textos;
+    textos.TituloSingular = u"Orçamento"_s;
+    textos.NovoRegistro = u"Novo orçamento"_s;
+    textos.SelecioneRegistro = u"Selecione um orçamento na lista."_s;
+    textos.NaoEmEdicao = u"O orçamento não está em edição."_s;
+    textos.Excluido = u"Rascunho de orçamento excluído com sucesso."_s;
+    textos.NenhumSelecionado = u"Nenhum orçamento selecionado"_s;
+    DefinirTextos(textos);
+    DefinirTextosDocumento(
+        {u"Orçamento nº %d"_s, u"O orçamento ganho não pode ser alterado: ele virou venda."_s,
+         u"Só o rascunho pode ser excluído. O orçamento emitido fica no histórico, mesmo que o cliente não "
+         u"compre."_s,
+         u"Deseja realmente excluir o orçamento nº %d?"_s});
+    DefinirSituacoes(SituacoesOrcamento());
+    QList<TSeloCodigo> selos = Situacoes().Selos();
+    selos.append({CSituacaoOrcamentoVencido, u"Aberto (vencido)"_s, 15, 16});
+    using C = TColunaCadastro<TVendaOrcamentoItemListagem>;
+    DefinirColunas(
+        {C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
+           [](const TVendaOrcamentoItemListagem &ALinha) { return QString::number(ALinha.Numero); },
+           {}},
+         C::SeloPorCodigo(
+             u"Situação"_s, 150,
+             [](const TVendaOrcamentoItemListagem &ALinha) {
+                 return Vencido(ALinha.Situacao, ALinha.DataValidade) ? CSituacaoOrcamentoVencido
+                                                                      : ALinha.Situacao;
+             },
+             selos),
+         C{{u"Válido até"_s, 110, TTipoColunaCadastro::Texto},
+           [](const TVendaOrcamentoItemListagem &ALinha) { return TextoData(ALinha.DataValidade); },
+           {}},
+         C::TextoDe(u"Cliente"_s, 280, &TVendaOrcamentoItemListagem::NomeCliente),
+         C::TextoDe(u"Vendedor"_s, 200, &TVendaOrcamentoItemListagem::NomeVendedor),
+         C::ADireita(u"Itens"_s, 70,
+                     [](const TVendaOrcamentoItemListagem &ALinha) {
+                         return QString::number(ALinha.QuantidadeItens);
+                     }),
+         C::ADireita(u"Total (R$)"_s, 140,
+                     [](const TVendaOrcamentoItemListagem &ALinha) {
+                         return TextoValorVenda(ALinha.TotalOrcamento);
+                     }),
+         C::DataHoraDe(u"Criado em"_s, 150,
+                       [](const TVendaOrcamentoItemListagem &ALinha) { return ALinha.CriadoEmUtc; })},
+        3);
+}
+
+TVendaOrcamentoForm::~TVendaOrcamentoForm() = default;
+
+TDescritorPagina TVendaOrcamentoForm::Descritor()
+{
+    TDescritorPagina descritor{u"vendas-orcamentos"_s, u"Orçamentos de Venda"_s, u"VENDA_ORCAMENTO"_s};
+    descritor.DireitosAdicionais = {CDireitoEmitir};
+    return descritor;
+}
+
+const QList<TVendaOrcamentoItem> &TVendaOrcamentoForm::Itens() const
+{
+    return FItens->Lista().Itens();
+}
+
+void TVendaOrcamentoForm::CriarControles()
+{
+    TfrmDocumento::CriarControles();
+    const TFiltrosCadastro &filtros = CriarFiltrosCadastro(
+        u"Número, cliente ou vendedor"_s,
+        u"Pressione F5 para pesquisar. Só o rascunho pode ser excluído; o ganho virou venda."_s, 0, true,
+        {u"Todos"_s, u"Rascunhos"_s, u"Abertos"_s, u"Ganhos"_s});
+    filtros.edtPesquisa->setGeometry(24, 41, 341, 40);
+    chkSomenteVigentes = Nomeado(new TCampoMarcacao(PainelFiltros()), "chkSomenteVigentes");
+    chkSomenteVigentes->setText(u"Somente vigentes"_s);
+    chkSomenteVigentes->setGeometry(389, 41, 160, 40);
+    CriarSecaoDados();
+    CriarSecaoItens();
+    CriarSecaoConsumidor();
+    CriarSecaoTotais();
+    CriarSecaoObservacao();
+    CriarCabecalho();
+    TAcaoDocumento emitir{
+        "btnEmitir",
+        u"Emitir"_s,
+        u"Entrega a proposta ao cliente. Depois disso o orçamento não é mais excluído, mas continua alterável."_s,
+        {CSituacaoOrcamentoRascunho},
+        {CSituacaoOrcamentoRascunho},
+        CDireitoEmitir,
+        [this] { EmitirOrcamento(); }};
+    emitir.DicaSemDireito = u"Você não tem permissão para emitir orçamentos."_s;
+    btnEmitir = DeclararAcao(emitir);
+    DefinirCampoInicial(fraCliente->CampoCodigo());
+}
+
+void TVendaOrcamentoForm::CriarSecaoDados()
+{
+    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados do orçamento"_s, 212);
+    TPainelSuperficie *c = FSecaoDados.Conteudo;
+    // On the ruler: creation and validity over three columns each, the channel over six; then client and
+    // seller, table and condition, six columns each.
+    lblCriadoEm = RotuloEm(c, "lblCriadoEm", u"Criado em"_s, 24, 8, 182);
+    edtCriadoEm = NomeadoEm(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
+    edtCriadoEm->setReadOnly(true);
+    edtCriadoEm->setFocusPolicy(Qt::NoFocus);
+    lblValidade = RotuloEm(c, "lblValidade", u"Válido até"_s, 230, 8, 182);
+    dtpValidade = NomeadoEm(new TCampoData(c), "dtpValidade", 230, 32, 182);
+    lblCanal = RotuloEm(c, "lblCanal", u"Canal de venda"_s, 436, 8, 388);
+    cmbCanal = NomeadoEm(new TCampoLista(c), "cmbCanal", 436, 32, 388);
+    lblCliente = RotuloEm(c, "lblCliente", u"Cliente"_s, 24, 76, 388);
+    fraCliente = NomeadoEm(new TPesquisaFrame(c), "fraCliente", 24, 100, 388);
+    lblVendedor = RotuloEm(c, "lblVendedor", u"Vendedor"_s, 436, 76, 388);
+    fraVendedor = NomeadoEm(new TPesquisaFrame(c), "fraVendedor", 436, 100, 388);
+    lblTabelaPreco = RotuloEm(c, "lblTabelaPreco", u"Tabela de preço"_s, 24, 144, 388);
+    cmbTabelaPreco = NomeadoEm(new TCampoLista(c), "cmbTabelaPreco", 24, 168, 388);
+    lblCondicao = RotuloEm(c, "lblCondicao", u"Condição de pagamento"_s, 436, 144, 388);
+    cmbCondicao = NomeadoEm(new TCampoLista(c), "cmbCondicao", 436, 168, 388);
+
+    fraCliente->Configurar(
+        FClienteFonte, CriarConfiguracaoPesquisaPessoa(u"Pesquisar clientes"_s, u"Cliente"_s, 1100, 600, 50));
+    fraVendedor->Configurar(FVendedorFonte, CriarConfiguracaoPesquisaPessoa(u"Pesquisar vendedores"_s,
+                                                                            u"Vendedor"_s, 1100, 600, 50));
+    connect(fraCliente, &TPesquisaFrame::OnChange, this, [this] { ClienteAlterado(); });
+}
+
+void TVendaOrcamentoForm::CriarSecaoItens()
+{
+    using I = TColunaCadastro<TVendaOrcamentoItem>;
+    const QList<I> colunas{
+        I{{u"Seq"_s, 50, TTipoColunaCadastro::Texto},
+          [this](const TVendaOrcamentoItem &AItem) {
+              if (AItem.Sequencia > 0)
+                  return QString::number(AItem.Sequencia);
+              // A line not yet saved shows where it stands among the lines.
+              const QList<TVendaOrcamentoItem> &itens = Itens();
+              const qsizetype posicao = &AItem - itens.constData();
+              return posicao >= 0 && posicao < itens.size() ? QString::number(posicao + 1) : QString();
+          },
+          {}},
+        I::TextoDe(u"Código"_s, 130, &TVendaOrcamentoItem::CodigoInterno),
+        I::TextoDe(u"Produto"_s, 300, &TVendaOrcamentoItem::DescricaoProduto),
+        I::TextoDe(u"Apresentação"_s, 180, &TVendaOrcamentoItem::DescricaoApresentacao),
+        I::ADireita(u"Quantidade"_s, 110, TextoQuantidade),
+        I::ADireita(u"Preço tabela"_s, 110,
+                    [](const TVendaOrcamentoItem &AItem) { return TextoPrecoVenda(AItem.PrecoTabela); }),
+        I::ADireita(u"Preço praticado"_s, 120,
+                    [](const TVendaOrcamentoItem &AItem) { return TextoPrecoVenda(AItem.PrecoVendido); }),
+        I::ADireita(u"Total"_s, 120,
+                    [](const TVendaOrcamentoItem &AItem) { return TextoValorVenda(AItem.TotalItem); })};
+    const QList<TColunaGradeCadastro> grade = GradeDasColunas(colunas);
+
+    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoItens"_s, u"Itens do orçamento"_s, AlturaSecaoItens);
+    FSecaoItens = new TSecaoLinhas(
+        secao, u"Itens"_s, grade, 2,
+        {u"Adicionar item"_s, u"Alterar item selecionado"_s, u"Remover item selecionado"_s}, this);
+    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItens - 48);
+    lblAjudaItens = CriarTextoAjuda(secao.Conteudo, "lblAjudaItens", QString());
+    lblAjudaItens->setGeometry(24, AlturaSecaoItens - 34, 800, 24);
+
+    TDefinicaoGradeFilhos<TVendaOrcamentoItem> definicao;
+    definicao.Colunas = colunas;
+    definicao.ColunaPrincipal = 2;
+    definicao.VisualCelula = [](int AColuna, const TVendaOrcamentoItem &, TGradeCelulaVisual &AVisual) {
+        if (AColuna == 1)
+            AVisual.CorTexto = CorPaleta(11);
+        if (AColuna == 7) {
+            AVisual.CorTexto = CorPaleta(13);
+            AVisual.Semibold = true;
+        }
+    };
+    definicao.Textos.ResumoNenhum = u"0 itens"_s;
+    definicao.Textos.ResumoUm = u"1 item"_s;
+    definicao.Textos.ResumoVarios = u"%d itens"_s;
+    definicao.Textos.SemSelecao = u"Selecione um item do orçamento."_s;
+    definicao.Textos.PerguntaRemocao = u"Remover o item selecionado?"_s;
+    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
+    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
+    definicao.Editar = [this](TVendaOrcamentoItem &AItem, bool ANovo) {
+        return TVendaOrcamentoItemForm::Executar(this, FCabecalho->ProdutoFonte(), FCabecalho->Contexto(),
+                                                 AItem, ANovo);
+    };
+    definicao.AoSelecionar = [this](int) { AtualizarResumoItens(); };
+    definicao.AoAlterar = [this] {
+        if (!FPreenchendo)
+            FCabecalho->LinhasAlteradas();
+    };
+    FItens = std::make_unique<TGradeFilhos<TVendaOrcamentoItem>>(
+        FSecaoItens, TEstadosFilho<TVendaOrcamentoItem>::SemEstadoProprio(), std::move(definicao));
+}
+
+void TVendaOrcamentoForm::CriarSecaoConsumidor()
+{
+    FSecaoConsumidor = CriarSecaoEdicao(u"SecaoConsumidor"_s, u"Cliente não cadastrado"_s, 84);
+    TPainelSuperficie *c = FSecaoConsumidor.Conteudo;
+    // A grid rather than the ruler: the section is built collapsed.
+    auto *grade = new QGridLayout(c);
+    grade->setContentsMargins(24, 8, 24, 8);
+    grade->setHorizontalSpacing(24);
+    grade->setVerticalSpacing(4);
+    lblConsumidorNome = Nomeado(new QLabel(u"Nome"_s, c), "lblConsumidorNome");
+    edtConsumidorNome = Nomeado(new TCampoTexto(c), "edtConsumidorNome");
+    edtConsumidorNome->DefinirLimiteDigitacao(120);
+    lblConsumidorTelefone = Nomeado(new QLabel(u"Telefone"_s, c), "lblConsumidorTelefone");
+    edtConsumidorTelefone = Nomeado(new TCampoTexto(c), "edtConsumidorTelefone");
+    edtConsumidorTelefone->DefinirLimiteDigitacao(20);
+    lblConsumidorEmail = Nomeado(new QLabel(u"E-mail"_s, c), "lblConsumidorEmail");
+    edtConsumidorEmail = Nomeado(new TCampoTexto(c), "edtConsumidorEmail");
+    edtConsumidorEmail->DefinirLimiteDigitacao(120);
+    const QList<std::pair<QLabel *, TCampoTexto *>> colunas{{lblConsumidorNome, edtConsumidorNome},
+                                                            {lblConsumidorTelefone, edtConsumidorTelefone},
+                                                            {lblConsumidorEmail, edtConsumidorEmail}};
+    for (int coluna = 0; coluna < colunas.size(); ++coluna) {
+        grade->addWidget(colunas.at(coluna).first, 0, coluna);
+        grade->addWidget(colunas.at(coluna).second, 1, coluna);
+        colunas.at(coluna).second->setFixedHeight(36);
+        grade->setColumnStretch(coluna, coluna == 1 ? 1 : 2);
+        connect(colunas.at(coluna).second, &QLineEdit::textChanged, this, [this] {
+            if (!FPreenchendo)
+                AtualizarSecaoConsumidor();
+        });
+    }
+}
+
+void TVendaOrcamentoForm::CriarSecaoTotais()
+{
+    FSecaoTotais = CriarSecaoEdicao(u"SecaoTotais"_s, u"Totais"_s, 148);
+    TPainelSuperficie *c = FSecaoTotais.Conteudo;
+    lblSubtotalCaption = RotuloEm(c, "lblSubtotalCaption", u"Subtotal dos produtos"_s, 24, 8, 251);
+    lblSubtotal = Nomeado(new QLabel(c), "lblSubtotal");
+    lblSubtotal->setGeometry(24, 32, 251, 36);
+    lblSubtotal->setFont(FonteSemibold(16));
+    lblSubtotal->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(4).name()));
+    lblDescontoPercentual = RotuloEm(c, "lblDescontoPercentual", u"Desconto (%)"_s, 299, 8, 251);
+    edtDescontoPercentual = NomeadoEm(new TCampoTexto(c), "edtDescontoPercentual", 299, 32, 251);
+    lblDescontoValor = RotuloEm(c, "lblDescontoValor", u"Desconto (R$)"_s, 573, 8, 251);
+    edtDescontoValor = NomeadoEm(new TCampoTexto(c), "edtDescontoValor", 573, 32, 251);
+    for (TCampoTexto *campo : {edtDescontoPercentual, edtDescontoValor})
+        campo->setAlignment(Qt::AlignRight);
+    lblAjudaDesconto = CriarTextoAjuda(c, "lblAjudaDesconto", QString());
+    lblAjudaDesconto->setGeometry(24, 76, 526, 24);
+    lblAvisoDesconto = Nomeado(new QLabel(u"Desconto acima do limite"_s, c), "lblAvisoDesconto");
+    lblAvisoDesconto->setGeometry(24, 108, 526, 24);
+    lblAvisoDesconto->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(17).name()));
+    lblAvisoDesconto->hide();
+
+    pnlTotal = Nomeado(new TPainelSuperficie(c), "pnlTotal");
+    pnlTotal->setGeometry(573, 76, 251, 64);
+    pnlTotal->DefinirCor(CorPaleta(14));
+    pnlTotal->DefinirRaio(8);
+    auto *leiaute = new QVBoxLayout(pnlTotal);
+    leiaute->setContentsMargins(12, 4, 12, 4);
+    leiaute->setSpacing(0);
+    lblTotalCaption = Nomeado(new QLabel(u"Total do orçamento (R$)"_s, pnlTotal), "lblTotalCaption");
+    lblTotal = Nomeado(new QLabel(pnlTotal), "lblTotal");
+    lblTotal->setFont(FonteSemibold(22));
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel *rotulo : {lblTotalCaption, lblTotal}) {
+        rotulo->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(13).name()));
+        leiaute->addWidget(rotulo);
+    }
+}
+
+void TVendaOrcamentoForm::CriarSecaoObservacao()
+{
+    FSecaoObservacao = CriarSecaoEdicao(u"SecaoObservacao"_s, u"Observação e histórico"_s, 140);
+    auto *leiaute = new QHBoxLayout(FSecaoObservacao.Conteudo);
+    leiaute->setContentsMargins(16, 8, 16, 8);
+    memObservacao = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memObservacao");
+    memObservacao->DefinirLimiteDigitacao(LimiteObservacao);
+    memAuditoria = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memAuditoria");
+    memAuditoria->setReadOnly(true);
+    memAuditoria->setTabChangesFocus(true);
+    memObservacao->setTabChangesFocus(true);
+    leiaute->addWidget(memObservacao);
+    leiaute->addWidget(memAuditoria);
+}
+
+void TVendaOrcamentoForm::CriarCabecalho()
+{
+    TEditoresCabecalhoVenda editores;
+    editores.Canal = cmbCanal;
+    editores.TabelaPreco = cmbTabelaPreco;
+    editores.Condicao = cmbCondicao;
+    editores.DescontoPercentual = edtDescontoPercentual;
+    editores.DescontoValor = edtDescontoValor;
+    editores.AjudaDesconto = lblAjudaDesconto;
+    editores.Subtotal = lblSubtotal;
+    editores.Total = lblTotal;
+    editores.AvisoDesconto = lblAvisoDesconto;
+    TLigacoesCabecalhoVenda ligacoes;
+    ligacoes.Dono = this;
+    ligacoes.IdCliente = [this] { return static_cast<int>(fraCliente->ItemSelecionado().Id); };
+    ligacoes.Linhas = [this] { return LinhasCabecalhoVenda(Itens()); };
+    ligacoes.SubstituirValoresLinhas = [this](const QList<TValoresLinhaVenda> &AValores) {
+        QList<TVendaOrcamentoItem> &itens = *FItens->Lista().ListaEditavel();
+        for (qsizetype indice = 0; indice < itens.size() && indice < AValores.size(); ++indice)
+            AplicarValoresLinhaVenda(itens[indice], AValores.at(indice));
+        FItens->AtualizarMantendoSelecao();
+    };
+    FCabecalho = std::make_unique<TCabecalhoVenda>(FHTTP, FContextoSessao, u"/vendas-orcamentos"_s, editores,
+                                                   TTextosCabecalhoVenda::Orcamento(), std::move(ligacoes));
+}
+
+void TVendaOrcamentoForm::AoCriar()
+{
+    TfrmDocumento::AoCriar();
+    CriarRegua(PainelFiltros());
+    CriarRegua(FSecaoDados.Conteudo);
+    CriarRegua(FSecaoTotais.Conteudo);
+    FSecaoConsumidorRecolhivel = TornarSecaoRecolhivel(FSecaoConsumidor, FResumoConsumidor, nullptr, true);
+    AtualizarSecaoConsumidor();
+}
+
+void TVendaOrcamentoForm::AoFicarPronto()
+{
+    TfrmDocumento::AoFicarPronto();
+    FSecaoItens->Montar(false);
+    FItens->AplicarVisual();
+    FItens->Atualizar();
+}
+
+void TVendaOrcamentoForm::ConfigurarValidacao()
+{
+    TfrmDocumento::ConfigurarValidacao();
+    Validacao()->Regra(FSecaoItens->Grade(), u"O orçamento precisa de pelo menos um item."_s,
+                       [this] { return FItens->Lista().QuantidadeLinhas() > 0; });
+    Validacao()->Regra(dtpValidade, u"A validade do orçamento não pode ser anterior a hoje."_s,
+                       [this] { return dtpValidade->date() >= Hoje(); });
+    // In the line-by-line mode the discount is the lines' own, already inside the subtotal.
+    Validacao()
+        ->Regra(edtDescontoValor, u"O desconto do orçamento não pode ser negativo."_s,
+                [this] { return !FCabecalho->DescontoValor().EhNegativo(); })
+        .Quando([this] { return FCabecalho->DescontoNoTotal(); });
+    Validacao()
+        ->Regra(edtDescontoValor, u"O desconto não pode passar do subtotal dos produtos."_s,
+                [this] { return FCabecalho->DescontoValor() <= FCabecalho->Subtotal(); })
+        .Quando([this] { return FCabecalho->DescontoNoTotal(); });
+}
+
+void TVendaOrcamentoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
+{
+    FCabecalho->AplicarSomenteLeitura(ASomenteLeitura, false);
+    for (QWidget *campo : {static_cast<QWidget *>(dtpValidade), static_cast<QWidget *>(fraCliente),
+                           static_cast<QWidget *>(fraVendedor)})
+        campo->setEnabled(!ASomenteLeitura);
+    for (TCampoTexto *campo : {edtConsumidorNome, edtConsumidorTelefone, edtConsumidorEmail})
+        campo->setReadOnly(ASomenteLeitura);
+    memObservacao->setReadOnly(ASomenteLeitura);
+    FItens->AtualizarBotoes();
+    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+}
+
+void TVendaOrcamentoForm::PrepararNovo()
+{
+    TfrmDocumento::PrepararNovo();
+    {
+        const TProcessamento processamento(*this);
+        FCabecalho->PrepararNovo();
+    }
+    const int dias = FCabecalho->Contexto().DiasValidadeOrcamento;
+    dtpValidade->setDate(dias > 0 ? Hoje().addDays(dias) : Hoje());
+    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
+    FocarCampoInicial();
+}
+
+void TVendaOrcamentoForm::PrepararEdicao()
+{
+    TfrmDocumento::PrepararEdicao();
+    {
+        const TProcessamento processamento(*this);
+        FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(FOrcamentoAtual), true);
+    }
+    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
+    FocarCampoInicial();
+}
+
+QString TVendaOrcamentoForm::TextoSelecao(int ALinha) const
+{
+    const TVendaOrcamentoItemListagem &linha = Registros().at(ALinha);
+    return Formatar(u"Selecionado: Orçamento nº %d · %s"_s, linha.Numero, linha.NomeCliente);
+}
+
+void TVendaOrcamentoForm::AposMostrarRegistro(const TVendaOrcamento &AOrcamento)
+{
+    TfrmDocumento::AposMostrarRegistro(AOrcamento);
+    const TSituacaoDocumento &situacao = Situacoes().DoCodigo(AOrcamento.Situacao);
+    if (AOrcamento.Id <= 0 || situacao.Codigo == CSituacaoOrcamentoRascunho ||
+        situacao.Codigo == CSituacaoOrcamentoGanho)
+        return;
+    const QString validade = TextoData(AOrcamento.DataValidade);
+    DefinirSituacao(situacao.Texto, situacao.Tom,
+                    AOrcamento.DataValidade.isValid() && Hoje() > AOrcamento.DataValidade
+                        ? Formatar(u"Aberto, com a validade vencida em %s."_s, validade)
+                        : Formatar(u"Entregue ao cliente, válido até %s."_s, validade));
+}
+
+QList<TVendaOrcamentoItemListagem> TVendaOrcamentoForm::ListarRegistros(bool &ATemProximaPagina)
+{
+    static const QStringList situacoes{QString(), CSituacaoOrcamentoRascunho, CSituacaoOrcamentoAberto,
+                                       CSituacaoOrcamentoGanho};
+    TVendaOrcamentoFiltro filtro;
+    filtro.Pesquisa = TextoPesquisa();
+    filtro.Situacao = situacoes.value(IndiceSituacaoConsulta());
+    filtro.SomenteVigentes = chkSomenteVigentes->isChecked();
+    const TVendaOrcamentoPagina pagina = FAPI.Listar(filtro, PaginaAtual(), TamanhoPagina());
+    ATemProximaPagina = pagina.TemProximaPagina;
+    return pagina.Orcamentos;
+}
+
+TVendaOrcamento TVendaOrcamentoForm::GravarRegistro(bool AInclusao)
+{
+    const TVendaOrcamentoGravacao dados = DadosGravacao(AInclusao);
+    return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
+}
+
+TVendaOrcamentoGravacao TVendaOrcamentoForm::DadosGravacao(bool AInclusao) const
+{
+    TVendaOrcamentoGravacao dados;
+    dados.IdCanalVenda = FCabecalho->IdCanalSelecionado();
+    dados.IdPessoa = static_cast<int>(fraCliente->ItemSelecionado().Id);
+    dados.IdVendedor = static_cast<int>(fraVendedor->ItemSelecionado().Id);
+    dados.IdTabelaPreco = FCabecalho->IdTabelaPrecoSelecionada();
+    dados.IdCondicaoPagamento = FCabecalho->IdCondicaoSelecionada();
+    dados.DataValidade = dtpValidade->date();
+    dados.Observacao = Trim(memObservacao->toPlainText());
+    dados.DescontoForma = FCabecalho->DescontoForma();
+    dados.DescontoPercentual = FCabecalho->DescontoPercentual();
+    dados.DescontoValor = FCabecalho->DescontoValor();
+    dados.Consumidor.Nome = Trim(edtConsumidorNome->text());
+    dados.Consumidor.Telefone = Trim(edtConsumidorTelefone->text());
+    dados.Consumidor.Email = Trim(edtConsumidorEmail->text());
+    dados.Versao = AInclusao ? 0 : VersaoLida();
+    for (const TVendaOrcamentoItem &item : Itens()) {
+        TVendaOrcamentoGravacaoItem linha;
+        linha.IdProdutoApresentacao = item.IdProdutoApresentacao;
+        linha.Complemento = item.Complemento;
+        linha.QuantidadeApresentacao = item.QuantidadeApresentacao;
+        linha.PrecoVendido = item.PrecoVendido;
+        linha.Observacao = item.Observacao;
+        dados.Itens.append(linha);
+    }
+    return dados;
+}
+
+void TVendaOrcamentoForm::MostrarRegistro(const TVendaOrcamento &AOrcamento)
+{
+    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+    FOrcamentoAtual = AOrcamento;
+    FItens->Lista().Carregar(AOrcamento.Itens);
+    edtCriadoEm->setText(FormatarDataHoraLocal(AOrcamento.CriadoEmUtc));
+    if (AOrcamento.DataValidade.isValid())
+        dtpValidade->setDate(AOrcamento.DataValidade);
+    MostrarPessoa(fraCliente, AOrcamento.IdPessoa, AOrcamento.NomePessoa);
+    MostrarPessoa(fraVendedor, AOrcamento.IdVendedor, AOrcamento.NomeVendedor);
+    FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AOrcamento));
+    memObservacao->setPlainText(AOrcamento.Observacao);
+    edtConsumidorNome->setText(AOrcamento.Consumidor.Nome);
+    edtConsumidorTelefone->setText(AOrcamento.Consumidor.Telefone);
+    edtConsumidorEmail->setText(AOrcamento.Consumidor.Email);
+    AtualizarSecaoConsumidor();
+    FItens->Atualizar(0);
+    MostrarHistorico();
+}
+
+void TVendaOrcamentoForm::LimparEditores()
+{
+    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+    FOrcamentoAtual = TVendaOrcamento();
+    FItens->Lista().Limpar();
+    FCabecalho->Limpar();
+    edtCriadoEm->clear();
+    dtpValidade->setDate(Hoje());
+    fraCliente->Limpar();
+    fraVendedor->Limpar();
+    memObservacao->clear();
+    for (TCampoTexto *campo : {edtConsumidorNome, edtConsumidorTelefone, edtConsumidorEmail})
+        campo->clear();
+    AtualizarSecaoConsumidor();
+    FItens->Atualizar();
+    FCabecalho->AtualizarTotais();
+    MostrarHistorico();
+}
+
+QString TVendaOrcamentoForm::DescricaoRegistro(const TVendaOrcamento &AOrcamento) const
+{
+    return Formatar(u"Orçamento nº %d"_s, AOrcamento.Numero);
+}
+
+QString TVendaOrcamentoForm::DescricaoLinha(const TVendaOrcamentoItemListagem &ALinha) const
+{
+    return Formatar(u"Orçamento nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
+}
+
+void TVendaOrcamentoForm::MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome)
+{
+    if (AId <= 0) {
+        ACampo->Limpar();
+        return;
+    }
+    TItemPesquisa item;
+    item.Id = AId;
+    item.Codigo = QString::number(AId);
+    item.Descricao = ANome;
+    ACampo->DefinirItem(item);
+}
+
+void TVendaOrcamentoForm::MostrarHistorico()
+{
+    const TVendaOrcamento &o = FOrcamentoAtual;
+    if (o.Id <= 0) {
+        memAuditoria->setPlainText(u"Orçamento ainda não gravado."_s);
+        return;
+    }
+    QStringList linhas;
+    linhas.append(
+        Formatar(u"Criado por %s em %s."_s, o.NomeUsuarioCriacao, FormatarDataHoraLocal(o.CriadoEmUtc)));
+    if (o.EmitidoEmUtc.isValid())
+        linhas.append(Formatar(u"Emitido por %s em %s."_s, o.NomeUsuarioEmissao,
+                               FormatarDataHoraLocal(o.EmitidoEmUtc)));
+    if (o.GanhoEmUtc.isValid())
+        linhas.append(Formatar(u"Ganho em %s."_s, FormatarDataHoraLocal(o.GanhoEmUtc)));
+    for (const TVendaOrcamentoVendaGerada &venda : o.Vendas)
+        linhas.append(Formatar(u"Gerou a venda nº %d, %s."_s, venda.NumeroVenda,
+                               TextoSituacaoVenda(venda.SituacaoVenda)));
+    if (o.DescontoAcimaDoLimite)
+        linhas.append(
+            Formatar(u"Desconto acima do limite autorizado por %s."_s, o.NomeUsuarioAutorizacaoDesconto));
+    linhas.append(Formatar(u"Versão %d."_s, o.Versao));
+    memAuditoria->setPlainText(linhas.join(u"\n"_s));
+}
+
+void TVendaOrcamentoForm::AtualizarResumoItens()
+{
+    lblAjudaItens->setText(Formatar(u"%d item(ns)."_s, FItens->Lista().QuantidadeLinhas()));
+    FSecaoItens->AtualizarResumo(FItens->Resumo());
+}
+
+void TVendaOrcamentoForm::AtualizarSecaoConsumidor()
+{
+    bool informado = false;
+    for (const TCampoTexto *campo : {edtConsumidorNome, edtConsumidorTelefone, edtConsumidorEmail})
+        informado = informado || !Trim(campo->text()).isEmpty();
+    FSecaoConsumidor.Secao->setVisible(fraCliente->ItemSelecionado().Id <= 0 || informado);
+    if (!FSecaoConsumidorRecolhivel)
+        return;
+    QString resumo = Trim(edtConsumidorNome->text());
+    if (resumo.isEmpty())
+        resumo = Trim(edtConsumidorTelefone->text());
+    FSecaoConsumidorRecolhivel->AtualizarResumo(resumo.isEmpty() ? u"Não informado"_s : resumo);
+}
+
+void TVendaOrcamentoForm::ClienteAlterado()
+{
+    if (FPreenchendo)
+        return;
+    AtualizarSecaoConsumidor();
+    if (SomenteLeitura() || !Editando())
+        return;
+    const TProcessamento processamento(*this);
+    FCabecalho->ClienteAlterado();
+}
+
+void TVendaOrcamentoForm::EmitirOrcamento()
+{
+    const TVendaOrcamento *mostrado = RegistroMostrado();
+    if (!mostrado || !MesmoTextoASCII(mostrado->Situacao, CSituacaoOrcamentoRascunho) ||
+        !DireitoConcedidoPagina(CDireitoEmitir) || Processando())
+        return;
+    qint64 emitido = 0;
+    ExecutarAcaoDocumento(
+        btnEmitir,
+        Formatar(u"Emitir o orçamento nº %d?\r\n\r\nEle passa a aberto: continua alterável enquanto a "
+                 u"negociação segue, mas não pode mais ser excluído."_s,
+                 mostrado->Numero),
+        [this, &emitido](const TVendaOrcamento &AOrcamento) {
+            TVendaOrcamento resposta = FAPI.Emitir(AOrcamento.Id, AOrcamento.Versao);
+            emitido = resposta.Numero;
+            return resposta;
+        },
+        QString());
+    if (emitido > 0)
+        MostrarInformacao(this, Formatar(u"Orçamento nº %d emitido."_s, emitido));
+}
+
+void TVendaOrcamentoForm::btnItemIncluirClick()
+{
+    FItens->Adicionar();
+}
+
+void TVendaOrcamentoForm::btnItemAlterarClick()
+{
+    FItens->Alterar();
+}
+
+void TVendaOrcamentoForm::btnItemExcluirClick()
+{
+    FItens->Remover();
+}

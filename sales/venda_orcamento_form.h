@@ -1,0 +1,145 @@
+#pragma once
+
+#include "framework/ui/form_base_documento.h"
+#include "framework/ui/lista_filhos.h"
+#include "sales/venda_cabecalho.h"
+#include "sales/venda_orcamento_acesso_remoto.h"
+#include "shell/janela_principal_criacao_paginas.h"
+
+#include <memory>
+
+class QLabel;
+class TCampoData;
+class TCampoLista;
+class TCampoMarcacao;
+class TCampoTexto;
+class TCampoTextoLongo;
+class TPainelSuperficie;
+class TPesquisaFrame;
+class TSecaoLinhas;
+class TSecaoRecolhivel;
+
+// The sales quotes page: the unit's quotes (search text, situation, only the valid ones) and one quote's
+// card: its header (validity, channel, client, seller, price table, condition: the shared sales header), its
+// lines through the quote's line dialog, the consumer without a registered client, the discount and totals,
+// the note and the history. A draft is changed, deleted and issued; an issued quote is only changed; a won
+// one only looked at.
+class TVendaOrcamentoForm final : public TfrmDocumento<TVendaOrcamento, TVendaOrcamentoItemListagem>
+{
+    Q_OBJECT
+
+public:
+    TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+    ~TVendaOrcamentoForm() override;
+
+    static TDescritorPagina Descritor();
+
+    // The lines being edited or shown.
+    const QList<TVendaOrcamentoItem> &Itens() const;
+    TCabecalhoVenda *Cabecalho() const { return FCabecalho.get(); }
+    TSecaoRecolhivel *SecaoConsumidor() const { return FSecaoConsumidorRecolhivel.get(); }
+
+    // The form definition, by name.
+    TCampoMarcacao *chkSomenteVigentes = nullptr;
+
+    TSecaoEdicao FSecaoDados;
+    QLabel *lblCriadoEm = nullptr;
+    TCampoTexto *edtCriadoEm = nullptr;
+    QLabel *lblValidade = nullptr;
+    TCampoData *dtpValidade = nullptr;
+    QLabel *lblCanal = nullptr;
+    TCampoLista *cmbCanal = nullptr;
+    QLabel *lblCliente = nullptr;
+    TPesquisaFrame *fraCliente = nullptr;
+    QLabel *lblVendedor = nullptr;
+    TPesquisaFrame *fraVendedor = nullptr;
+    QLabel *lblTabelaPreco = nullptr;
+    TCampoLista *cmbTabelaPreco = nullptr;
+    QLabel *lblCondicao = nullptr;
+    TCampoLista *cmbCondicao = nullptr;
+
+    TSecaoLinhas *FSecaoItens = nullptr;
+    QLabel *lblAjudaItens = nullptr;
+
+    TSecaoEdicao FSecaoConsumidor;
+    QLabel *lblConsumidorNome = nullptr;
+    TCampoTexto *edtConsumidorNome = nullptr;
+    QLabel *lblConsumidorTelefone = nullptr;
+    TCampoTexto *edtConsumidorTelefone = nullptr;
+    QLabel *lblConsumidorEmail = nullptr;
+    TCampoTexto *edtConsumidorEmail = nullptr;
+
+    TSecaoEdicao FSecaoTotais;
+    QLabel *lblSubtotalCaption = nullptr;
+    QLabel *lblSubtotal = nullptr;
+    QLabel *lblDescontoPercentual = nullptr;
+    TCampoTexto *edtDescontoPercentual = nullptr;
+    QLabel *lblDescontoValor = nullptr;
+    TCampoTexto *edtDescontoValor = nullptr;
+    QLabel *lblAjudaDesconto = nullptr;
+    TPainelSuperficie *pnlTotal = nullptr;
+    QLabel *lblTotalCaption = nullptr;
+    QLabel *lblTotal = nullptr;
+    QLabel *lblAvisoDesconto = nullptr;
+
+    TSecaoEdicao FSecaoObservacao;
+    TCampoTextoLongo *memObservacao = nullptr;
+    TCampoTextoLongo *memAuditoria = nullptr;
+
+    TBotao *btnEmitir = nullptr;
+
+public Q_SLOTS:
+    void btnEmitirClick() { EmitirOrcamento(); }
+    void btnItemIncluirClick();
+    void btnItemAlterarClick();
+    void btnItemExcluirClick();
+
+protected:
+    void CriarControles() override;
+    void AoCriar() override;
+    void AoFicarPronto() override;
+    void ConfigurarValidacao() override;
+    void AplicarSomenteLeitura(bool ASomenteLeitura) override;
+    void PrepararNovo() override;
+    void PrepararEdicao() override;
+    QString TextoSelecao(int ALinha) const override;
+    void AposMostrarRegistro(const TVendaOrcamento &AOrcamento) override;
+
+    QList<TVendaOrcamentoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
+    TVendaOrcamento ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
+    TVendaOrcamento GravarRegistro(bool AInclusao) override;
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
+    void MostrarRegistro(const TVendaOrcamento &AOrcamento) override;
+    void LimparEditores() override;
+    QString DescricaoRegistro(const TVendaOrcamento &AOrcamento) const override;
+    QString DescricaoLinha(const TVendaOrcamentoItemListagem &ALinha) const override;
+
+private:
+    bool Editando() const { return EstadoCrud() == ecIncluindo || EstadoCrud() == ecEditando; }
+    void CriarSecaoDados();
+    void CriarSecaoItens();
+    void CriarSecaoConsumidor();
+    void CriarSecaoTotais();
+    void CriarSecaoObservacao();
+    void CriarCabecalho();
+
+    void EmitirOrcamento();
+    void MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome);
+    void MostrarHistorico();
+    void AtualizarResumoItens();
+    void AtualizarSecaoConsumidor();
+    void ClienteAlterado();
+    TVendaOrcamentoGravacao DadosGravacao(bool AInclusao) const;
+
+    THTTP *FHTTP = nullptr;
+    std::shared_ptr<ISessaoContextoAutenticado> FContextoSessao;
+    TVendaOrcamentoAcessoRemoto FAPI;
+    std::shared_ptr<IFontePesquisa> FClienteFonte;
+    std::shared_ptr<IFontePesquisa> FVendedorFonte;
+    std::unique_ptr<TCabecalhoVenda> FCabecalho;
+    std::unique_ptr<TGradeFilhos<TVendaOrcamentoItem>> FItens;
+    std::unique_ptr<TSecaoRecolhivel> FSecaoConsumidorRecolhivel;
+    QLabel *FResumoConsumidor = nullptr;
+    TVendaOrcamento FOrcamentoAtual;
+    bool FPreenchendo = false;
+};
