@@ -87,7 +87,7 @@ QString TextoRetirado(const TVendaItem &AItem)
 } // namespace
 
 TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumento(AOwner)
+    : TfrmDocumentoVenda(AOwner)
     , FHTTP(AHTTP)
     , FContextoSessao(AContexto)
     , FAPI(AHTTP, AContexto)
@@ -157,7 +157,7 @@ const QList<TVendaItem> &TVendaForm::Itens() const
 
 void TVendaForm::CriarControles()
 {
-    TfrmDocumento::CriarControles();
+    TfrmDocumentoVenda::CriarControles();
     CriarFiltrosCadastro(
         u"Número, cliente ou vendedor"_s,
         u"Pressione F5 para pesquisar. Vendas pendentes podem ser excluídas; finalizadas se desfazem por estorno."_s,
@@ -165,9 +165,9 @@ void TVendaForm::CriarControles()
     CriarSecaoDados();
     CriarSecaoItens();
     CriarSecaoConsumidor();
-    CriarSecaoTotais();
+    CriarSecaoTotais(u"Total da venda (R$)"_s);
     CriarSecaoPagamento();
-    CriarSecaoObservacao();
+    CriarSecaoObservacao(LimiteObservacao);
     CriarCabecalho();
     CriarAcoes();
     DefinirCampoInicial(fraCliente->CampoCodigo());
@@ -210,16 +210,7 @@ void TVendaForm::CriarSecaoItens()
 {
     using I = TColunaCadastro<TVendaItem>;
     const QList<I> colunas{
-        I{{u"Seq"_s, 50, TTipoColunaCadastro::Texto},
-          [this](const TVendaItem &AItem) {
-              if (AItem.Sequencia > 0)
-                  return QString::number(AItem.Sequencia);
-              // A line not yet saved shows where it stands among the lines.
-              const QList<TVendaItem> &itens = Itens();
-              const qsizetype posicao = &AItem - itens.constData();
-              return posicao >= 0 && posicao < itens.size() ? QString::number(posicao + 1) : QString();
-          },
-          {}},
+        ColunaSequencia<TVendaItem>([this]() -> const QList<TVendaItem> & { return Itens(); }),
         I::TextoDe(u"Código"_s, 130, &TVendaItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 280, &TVendaItem::DescricaoProduto),
         I::TextoDe(u"Apresentação"_s, 160, &TVendaItem::DescricaoApresentacao),
@@ -236,33 +227,9 @@ void TVendaForm::CriarSecaoItens()
                     [](const TVendaItem &AItem) { return TextoValorVenda(AItem.TotalItem); }),
         I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque),
         I::ADireita(u"Retirado"_s, LarguraRetirado, TextoRetirado)};
-    const QList<TColunaGradeCadastro> grade = GradeDasColunas(colunas);
-
-    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoItens"_s, u"Itens da venda"_s, AlturaSecaoItens);
-    FSecaoItens = new TSecaoLinhas(
-        secao, u"Itens"_s, grade, 2,
-        {u"Adicionar item"_s, u"Alterar item selecionado"_s, u"Remover item selecionado"_s}, this);
-    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItens - 48);
-    lblItensAjuda = CriarTextoAjuda(secao.Conteudo, "lblItensAjuda", QString());
-    lblItensAjuda->setGeometry(24, AlturaSecaoItens - 34, 800, 24);
-
-    TDefinicaoGradeFilhos<TVendaItem> definicao;
-    definicao.Colunas = colunas;
-    definicao.ColunaPrincipal = 2;
-    definicao.VisualCelula = [](int AColuna, const TVendaItem &, TGradeCelulaVisual &AVisual) {
-        if (AColuna == 1)
-            AVisual.CorTexto = CorPaleta(11);
-        if (AColuna == 7) {
-            AVisual.CorTexto = CorPaleta(13);
-            AVisual.Semibold = true;
-        }
-    };
-    definicao.Textos.ResumoNenhum = u"0 itens"_s;
-    definicao.Textos.ResumoUm = u"1 item"_s;
-    definicao.Textos.ResumoVarios = u"%d itens"_s;
-    definicao.Textos.SemSelecao = CSelecioneItem;
-    definicao.Textos.PerguntaRemocao = u"Remover o item selecionado?"_s;
-    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
+    FSecaoItens = CriarSecaoLinhasItens(u"Itens da venda"_s, AlturaSecaoItens, GradeDasColunas(colunas),
+                                        "lblItensAjuda", lblItensAjuda);
+    TDefinicaoGradeFilhos<TVendaItem> definicao = DefinicaoItens(colunas, 7, CSelecioneItem);
     definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
     definicao.Editar = [this](TVendaItem &AItem, bool ANovo) {
         return TVendaItemForm::Executar(this, FCabecalho->ProdutoFonte(), FCabecalho->Contexto(), AItem,
@@ -311,45 +278,6 @@ void TVendaForm::CriarSecaoConsumidor()
         });
 }
 
-void TVendaForm::CriarSecaoTotais()
-{
-    FSecaoTotais = CriarSecaoEdicao(u"SecaoTotais"_s, u"Totais"_s, 148);
-    TPainelSuperficie *c = FSecaoTotais.Conteudo;
-    lblSubtotalCaption = RotuloEm(c, "lblSubtotalCaption", u"Subtotal dos produtos"_s, 24, 8, 251);
-    lblSubtotal = Nomeado(new QLabel(c), "lblSubtotal");
-    lblSubtotal->setGeometry(24, 32, 251, 36);
-    lblSubtotal->setFont(FonteSemibold(16));
-    lblSubtotal->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(4).name()));
-    lblDescontoPercentual = RotuloEm(c, "lblDescontoPercentual", u"Desconto (%)"_s, 299, 8, 251);
-    edtDescontoPercentual = NomeadoEm(new TCampoTexto(c), "edtDescontoPercentual", 299, 32, 251);
-    lblDescontoValor = RotuloEm(c, "lblDescontoValor", u"Desconto (R$)"_s, 573, 8, 251);
-    edtDescontoValor = NomeadoEm(new TCampoTexto(c), "edtDescontoValor", 573, 32, 251);
-    for (TCampoTexto *campo : {edtDescontoPercentual, edtDescontoValor})
-        campo->setAlignment(Qt::AlignRight);
-    lblAjudaDesconto = CriarTextoAjuda(c, "lblAjudaDesconto", QString());
-    lblAjudaDesconto->setGeometry(24, 76, 526, 24);
-    lblAvisoDesconto = Nomeado(new QLabel(u"Desconto acima do limite"_s, c), "lblAvisoDesconto");
-    lblAvisoDesconto->setGeometry(24, 108, 526, 24);
-    lblAvisoDesconto->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(17).name()));
-    lblAvisoDesconto->hide();
-
-    pnlTotal = Nomeado(new TPainelSuperficie(c), "pnlTotal");
-    pnlTotal->setGeometry(573, 76, 251, 64);
-    pnlTotal->DefinirCor(CorPaleta(14));
-    pnlTotal->DefinirRaio(8);
-    auto *leiaute = new QVBoxLayout(pnlTotal);
-    leiaute->setContentsMargins(12, 4, 12, 4);
-    leiaute->setSpacing(0);
-    lblTotalCaption = Nomeado(new QLabel(u"Total da venda (R$)"_s, pnlTotal), "lblTotalCaption");
-    lblTotal = Nomeado(new QLabel(pnlTotal), "lblTotal");
-    lblTotal->setFont(FonteSemibold(22));
-    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel *rotulo : {lblTotalCaption, lblTotal}) {
-        rotulo->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(13).name()));
-        leiaute->addWidget(rotulo);
-    }
-}
-
 void TVendaForm::CriarSecaoPagamento()
 {
     using P = TColunaCadastro<TVendaParcela>;
@@ -384,21 +312,6 @@ void TVendaForm::CriarSecaoPagamento()
     FParcelas = std::make_unique<TGradeFilhos<TVendaParcela>>(FSecaoPagamento->Grade(), std::move(definicao));
 }
 
-void TVendaForm::CriarSecaoObservacao()
-{
-    FSecaoObservacao = CriarSecaoEdicao(u"SecaoObservacao"_s, u"Observação e histórico"_s, 140);
-    auto *leiaute = new QHBoxLayout(FSecaoObservacao.Conteudo);
-    leiaute->setContentsMargins(16, 8, 16, 8);
-    memObservacao = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memObservacao");
-    memObservacao->DefinirLimiteDigitacao(LimiteObservacao);
-    memAuditoria = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memAuditoria");
-    memAuditoria->setReadOnly(true);
-    memAuditoria->setTabChangesFocus(true);
-    memObservacao->setTabChangesFocus(true);
-    leiaute->addWidget(memObservacao);
-    leiaute->addWidget(memAuditoria);
-}
-
 void TVendaForm::CriarCabecalho()
 {
     TEditoresCabecalhoVenda editores;
@@ -407,12 +320,7 @@ void TVendaForm::CriarCabecalho()
     editores.Condicao = cmbCondicao;
     editores.RotuloIdExterno = lblIdExterno;
     editores.IdExterno = edtIdExterno;
-    editores.DescontoPercentual = edtDescontoPercentual;
-    editores.DescontoValor = edtDescontoValor;
-    editores.AjudaDesconto = lblAjudaDesconto;
-    editores.Subtotal = lblSubtotal;
-    editores.Total = lblTotal;
-    editores.AvisoDesconto = lblAvisoDesconto;
+    DefinirEditoresTotais(editores);
     TLigacoesCabecalhoVenda ligacoes;
     ligacoes.Dono = this;
     ligacoes.IdCliente = [this] { return static_cast<int>(fraCliente->ItemSelecionado().Id); };
@@ -588,7 +496,7 @@ void TVendaForm::FItemTirarOrcamentoClick()
 
 void TVendaForm::AoCriar()
 {
-    TfrmDocumento::AoCriar();
+    TfrmDocumentoVenda::AoCriar();
     CriarRegua(PainelFiltros());
     CriarRegua(FSecaoDados.Conteudo);
     CriarRegua(FSecaoTotais.Conteudo);
@@ -598,7 +506,7 @@ void TVendaForm::AoCriar()
 
 void TVendaForm::AoFicarPronto()
 {
-    TfrmDocumento::AoFicarPronto();
+    TfrmDocumentoVenda::AoFicarPronto();
     FSecaoItens->Montar(false);
     FItens->AplicarVisual();
     FItens->Atualizar();
@@ -628,12 +536,12 @@ bool TVendaForm::eventFilter(QObject *AObjeto, QEvent *AEvento)
                 Qt::QueuedConnection);
         }
     }
-    return TfrmDocumento::eventFilter(AObjeto, AEvento);
+    return TfrmDocumentoVenda::eventFilter(AObjeto, AEvento);
 }
 
 void TVendaForm::ConfigurarValidacao()
 {
-    TfrmDocumento::ConfigurarValidacao();
+    TfrmDocumentoVenda::ConfigurarValidacao();
     Validacao()->Regra(FSecaoItens->Grade(), u"A venda precisa de pelo menos um item."_s,
                        [this] { return FItens->Lista().QuantidadeLinhas() > 0; });
     Validacao()->Regra(edtIdExterno, u"Este canal exige o número da origem."_s, [this] {
@@ -660,12 +568,12 @@ void TVendaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
         campo->setReadOnly(ASomenteLeitura);
     memObservacao->setReadOnly(ASomenteLeitura);
     FItens->AtualizarBotoes();
-    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+    TfrmDocumentoVenda::AplicarSomenteLeitura(ASomenteLeitura);
 }
 
 void TVendaForm::PrepararNovo()
 {
-    TfrmDocumento::PrepararNovo();
+    TfrmDocumentoVenda::PrepararNovo();
     {
         const TProcessamento processamento(*this);
         FCabecalho->PrepararNovo();
@@ -676,7 +584,7 @@ void TVendaForm::PrepararNovo()
 
 void TVendaForm::PrepararEdicao()
 {
-    TfrmDocumento::PrepararEdicao();
+    TfrmDocumentoVenda::PrepararEdicao();
     {
         const TProcessamento processamento(*this);
         FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(FVendaAtual), !GeradaDePedido());
@@ -693,7 +601,7 @@ QString TVendaForm::TextoSelecao(int ALinha) const
 
 void TVendaForm::AposMostrarRegistro(const TVenda &AVenda)
 {
-    TfrmDocumento::AposMostrarRegistro(AVenda);
+    TfrmDocumentoVenda::AposMostrarRegistro(AVenda);
     const TSituacaoDocumento *situacao = Situacoes().Procurar(AVenda.Situacao);
     if (AVenda.Id > 0 && (!situacao || situacao->Codigo == CSituacaoVendaEstornada)) {
         const TSituacaoDocumento &estornada = Situacoes().Outra;
@@ -801,19 +709,6 @@ QString TVendaForm::DescricaoRegistro(const TVenda &AVenda) const
 QString TVendaForm::DescricaoLinha(const TVendaItemListagem &ALinha) const
 {
     return Formatar(u"Venda nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
-}
-
-void TVendaForm::MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome)
-{
-    if (AId <= 0) {
-        ACampo->Limpar();
-        return;
-    }
-    TItemPesquisa item;
-    item.Id = AId;
-    item.Codigo = QString::number(AId);
-    item.Descricao = ANome;
-    ACampo->DefinirItem(item);
 }
 
 void TVendaForm::MostrarConsumidor(const TVendaConsumidor &AConsumidor)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/ui/form_base_documento.h"
 #include "framework/ui/lista_filhos.h"
 #include "sales/venda_acesso_remoto.h"
 #include "sales/venda_cabecalho.h"
+#include "sales/venda_documento_form.h"
 #include "sales/venda_documento_tipos.h"
 #include "sales/venda_pedido_acesso_remoto.h"
 #include "shell/janela_principal_criacao_paginas.h"
@@ -31,7 +31,7 @@ class TSecaoRecolhivel;
 // history. Only a pending sale is changed or deleted; one made from an order keeps the order's header. A
 // pending sale is finished, and takes in or lets go of quotes, from the footer; a new one may be made from a
 // quote or an open order.
-class TVendaForm final : public TfrmDocumento<TVenda, TVendaItemListagem>
+class TVendaForm final : public TfrmDocumentoVenda<TVenda, TVendaItemListagem>
 {
     Q_OBJECT
 
@@ -83,25 +83,8 @@ public:
     QLabel *lblConsumidorTelefone = nullptr;
     TCampoTexto *edtConsumidorTelefone = nullptr;
 
-    TSecaoEdicao FSecaoTotais;
-    QLabel *lblSubtotalCaption = nullptr;
-    QLabel *lblSubtotal = nullptr;
-    QLabel *lblDescontoPercentual = nullptr;
-    TCampoTexto *edtDescontoPercentual = nullptr;
-    QLabel *lblDescontoValor = nullptr;
-    TCampoTexto *edtDescontoValor = nullptr;
-    QLabel *lblAjudaDesconto = nullptr;
-    TPainelSuperficie *pnlTotal = nullptr;
-    QLabel *lblTotalCaption = nullptr;
-    QLabel *lblTotal = nullptr;
-    QLabel *lblAvisoDesconto = nullptr;
-
     TSecaoLinhas *FSecaoPagamento = nullptr;
     QLabel *lblParcelasAjuda = nullptr;
-
-    TSecaoEdicao FSecaoObservacao;
-    TCampoTextoLongo *memObservacao = nullptr;
-    TCampoTextoLongo *memAuditoria = nullptr;
 
     TBotao *btnFinalizar = nullptr;
     TBotao *btnMaisAcoes = nullptr;
@@ -147,9 +130,7 @@ private:
     void CriarSecaoDados();
     void CriarSecaoItens();
     void CriarSecaoConsumidor();
-    void CriarSecaoTotais();
     void CriarSecaoPagamento();
-    void CriarSecaoObservacao();
     void CriarCabecalho();
     void CriarAcoes();
 
@@ -164,7 +145,6 @@ private:
     // The sale's attached quote to detach: the only one, or the one chosen in the dialog; 0 when cancelled.
     qint64 EscolherOrcamentoAnexado();
 
-    void MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome);
     void MostrarConsumidor(const TVendaConsumidor &AConsumidor);
     void MostrarParcelas();
     void MostrarHistorico();

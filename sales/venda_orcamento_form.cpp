@@ -90,7 +90,7 @@ QString TextoSituacaoVenda(const QString &ASituacao)
 
 TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
                                          std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumento(AOwner)
+    : TfrmDocumentoVenda(AOwner)
     , FHTTP(AHTTP)
     , FContextoSessao(AContexto)
     , FAPI(AHTTP, AContexto)
@@ -163,20 +163,20 @@ const QList<TVendaOrcamentoItem> &TVendaOrcamentoForm::Itens() const
 
 void TVendaOrcamentoForm::CriarControles()
 {
-    TfrmDocumento::CriarControles();
+    TfrmDocumentoVenda::CriarControles();
     const TFiltrosCadastro &filtros = CriarFiltrosCadastro(
         u"Número, cliente ou vendedor"_s,
         u"Pressione F5 para pesquisar. Só o rascunho pode ser excluído; o ganho virou venda."_s, 0, true,
         {u"Todos"_s, u"Rascunhos"_s, u"Abertos"_s, u"Ganhos"_s});
-    filtros.edtPesquisa->setGeometry(24, 41, 341, 40);
+    filtros.edtPesquisa->setGeometry(24, 41, 309, 40);
     chkSomenteVigentes = Nomeado(new TCampoMarcacao(PainelFiltros()), "chkSomenteVigentes");
     chkSomenteVigentes->setText(u"Somente vigentes"_s);
-    chkSomenteVigentes->setGeometry(389, 41, 160, 40);
+    chkSomenteVigentes->setGeometry(357, 41, 192, 40);
     CriarSecaoDados();
     CriarSecaoItens();
     CriarSecaoConsumidor();
-    CriarSecaoTotais();
-    CriarSecaoObservacao();
+    CriarSecaoTotais(u"Total do orçamento (R$)"_s);
+    CriarSecaoObservacao(LimiteObservacao);
     CriarCabecalho();
     TAcaoDocumento emitir{
         "btnEmitir",
@@ -225,16 +225,8 @@ void TVendaOrcamentoForm::CriarSecaoItens()
 {
     using I = TColunaCadastro<TVendaOrcamentoItem>;
     const QList<I> colunas{
-        I{{u"Seq"_s, 50, TTipoColunaCadastro::Texto},
-          [this](const TVendaOrcamentoItem &AItem) {
-              if (AItem.Sequencia > 0)
-                  return QString::number(AItem.Sequencia);
-              // A line not yet saved shows where it stands among the lines.
-              const QList<TVendaOrcamentoItem> &itens = Itens();
-              const qsizetype posicao = &AItem - itens.constData();
-              return posicao >= 0 && posicao < itens.size() ? QString::number(posicao + 1) : QString();
-          },
-          {}},
+        ColunaSequencia<TVendaOrcamentoItem>(
+            [this]() -> const QList<TVendaOrcamentoItem> & { return Itens(); }),
         I::TextoDe(u"Código"_s, 130, &TVendaOrcamentoItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 300, &TVendaOrcamentoItem::DescricaoProduto),
         I::TextoDe(u"Apresentação"_s, 180, &TVendaOrcamentoItem::DescricaoApresentacao),
@@ -245,33 +237,10 @@ void TVendaOrcamentoForm::CriarSecaoItens()
                     [](const TVendaOrcamentoItem &AItem) { return TextoPrecoVenda(AItem.PrecoVendido); }),
         I::ADireita(u"Total"_s, 120,
                     [](const TVendaOrcamentoItem &AItem) { return TextoValorVenda(AItem.TotalItem); })};
-    const QList<TColunaGradeCadastro> grade = GradeDasColunas(colunas);
-
-    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoItens"_s, u"Itens do orçamento"_s, AlturaSecaoItens);
-    FSecaoItens = new TSecaoLinhas(
-        secao, u"Itens"_s, grade, 2,
-        {u"Adicionar item"_s, u"Alterar item selecionado"_s, u"Remover item selecionado"_s}, this);
-    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItens - 48);
-    lblAjudaItens = CriarTextoAjuda(secao.Conteudo, "lblAjudaItens", QString());
-    lblAjudaItens->setGeometry(24, AlturaSecaoItens - 34, 800, 24);
-
-    TDefinicaoGradeFilhos<TVendaOrcamentoItem> definicao;
-    definicao.Colunas = colunas;
-    definicao.ColunaPrincipal = 2;
-    definicao.VisualCelula = [](int AColuna, const TVendaOrcamentoItem &, TGradeCelulaVisual &AVisual) {
-        if (AColuna == 1)
-            AVisual.CorTexto = CorPaleta(11);
-        if (AColuna == 7) {
-            AVisual.CorTexto = CorPaleta(13);
-            AVisual.Semibold = true;
-        }
-    };
-    definicao.Textos.ResumoNenhum = u"0 itens"_s;
-    definicao.Textos.ResumoUm = u"1 item"_s;
-    definicao.Textos.ResumoVarios = u"%d itens"_s;
-    definicao.Textos.SemSelecao = u"Selecione um item do orçamento."_s;
-    definicao.Textos.PerguntaRemocao = u"Remover o item selecionado?"_s;
-    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
+    FSecaoItens = CriarSecaoLinhasItens(u"Itens do orçamento"_s, AlturaSecaoItens, GradeDasColunas(colunas),
+                                        "lblAjudaItens", lblAjudaItens);
+    TDefinicaoGradeFilhos<TVendaOrcamentoItem> definicao =
+        DefinicaoItens(colunas, 7, u"Selecione um item do orçamento."_s);
     definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
     definicao.Editar = [this](TVendaOrcamentoItem &AItem, bool ANovo) {
         return TVendaOrcamentoItemForm::Executar(this, FCabecalho->ProdutoFonte(), FCabecalho->Contexto(),
@@ -319,72 +288,13 @@ void TVendaOrcamentoForm::CriarSecaoConsumidor()
     }
 }
 
-void TVendaOrcamentoForm::CriarSecaoTotais()
-{
-    FSecaoTotais = CriarSecaoEdicao(u"SecaoTotais"_s, u"Totais"_s, 148);
-    TPainelSuperficie *c = FSecaoTotais.Conteudo;
-    lblSubtotalCaption = RotuloEm(c, "lblSubtotalCaption", u"Subtotal dos produtos"_s, 24, 8, 251);
-    lblSubtotal = Nomeado(new QLabel(c), "lblSubtotal");
-    lblSubtotal->setGeometry(24, 32, 251, 36);
-    lblSubtotal->setFont(FonteSemibold(16));
-    lblSubtotal->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(4).name()));
-    lblDescontoPercentual = RotuloEm(c, "lblDescontoPercentual", u"Desconto (%)"_s, 299, 8, 251);
-    edtDescontoPercentual = NomeadoEm(new TCampoTexto(c), "edtDescontoPercentual", 299, 32, 251);
-    lblDescontoValor = RotuloEm(c, "lblDescontoValor", u"Desconto (R$)"_s, 573, 8, 251);
-    edtDescontoValor = NomeadoEm(new TCampoTexto(c), "edtDescontoValor", 573, 32, 251);
-    for (TCampoTexto *campo : {edtDescontoPercentual, edtDescontoValor})
-        campo->setAlignment(Qt::AlignRight);
-    lblAjudaDesconto = CriarTextoAjuda(c, "lblAjudaDesconto", QString());
-    lblAjudaDesconto->setGeometry(24, 76, 526, 24);
-    lblAvisoDesconto = Nomeado(new QLabel(u"Desconto acima do limite"_s, c), "lblAvisoDesconto");
-    lblAvisoDesconto->setGeometry(24, 108, 526, 24);
-    lblAvisoDesconto->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(17).name()));
-    lblAvisoDesconto->hide();
-
-    pnlTotal = Nomeado(new TPainelSuperficie(c), "pnlTotal");
-    pnlTotal->setGeometry(573, 76, 251, 64);
-    pnlTotal->DefinirCor(CorPaleta(14));
-    pnlTotal->DefinirRaio(8);
-    auto *leiaute = new QVBoxLayout(pnlTotal);
-    leiaute->setContentsMargins(12, 4, 12, 4);
-    leiaute->setSpacing(0);
-    lblTotalCaption = Nomeado(new QLabel(u"Total do orçamento (R$)"_s, pnlTotal), "lblTotalCaption");
-    lblTotal = Nomeado(new QLabel(pnlTotal), "lblTotal");
-    lblTotal->setFont(FonteSemibold(22));
-    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel *rotulo : {lblTotalCaption, lblTotal}) {
-        rotulo->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(13).name()));
-        leiaute->addWidget(rotulo);
-    }
-}
-
-void TVendaOrcamentoForm::CriarSecaoObservacao()
-{
-    FSecaoObservacao = CriarSecaoEdicao(u"SecaoObservacao"_s, u"Observação e histórico"_s, 140);
-    auto *leiaute = new QHBoxLayout(FSecaoObservacao.Conteudo);
-    leiaute->setContentsMargins(16, 8, 16, 8);
-    memObservacao = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memObservacao");
-    memObservacao->DefinirLimiteDigitacao(LimiteObservacao);
-    memAuditoria = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memAuditoria");
-    memAuditoria->setReadOnly(true);
-    memAuditoria->setTabChangesFocus(true);
-    memObservacao->setTabChangesFocus(true);
-    leiaute->addWidget(memObservacao);
-    leiaute->addWidget(memAuditoria);
-}
-
 void TVendaOrcamentoForm::CriarCabecalho()
 {
     TEditoresCabecalhoVenda editores;
     editores.Canal = cmbCanal;
     editores.TabelaPreco = cmbTabelaPreco;
     editores.Condicao = cmbCondicao;
-    editores.DescontoPercentual = edtDescontoPercentual;
-    editores.DescontoValor = edtDescontoValor;
-    editores.AjudaDesconto = lblAjudaDesconto;
-    editores.Subtotal = lblSubtotal;
-    editores.Total = lblTotal;
-    editores.AvisoDesconto = lblAvisoDesconto;
+    DefinirEditoresTotais(editores);
     TLigacoesCabecalhoVenda ligacoes;
     ligacoes.Dono = this;
     ligacoes.IdCliente = [this] { return static_cast<int>(fraCliente->ItemSelecionado().Id); };
@@ -401,7 +311,7 @@ void TVendaOrcamentoForm::CriarCabecalho()
 
 void TVendaOrcamentoForm::AoCriar()
 {
-    TfrmDocumento::AoCriar();
+    TfrmDocumentoVenda::AoCriar();
     CriarRegua(PainelFiltros());
     CriarRegua(FSecaoDados.Conteudo);
     CriarRegua(FSecaoTotais.Conteudo);
@@ -411,7 +321,7 @@ void TVendaOrcamentoForm::AoCriar()
 
 void TVendaOrcamentoForm::AoFicarPronto()
 {
-    TfrmDocumento::AoFicarPronto();
+    TfrmDocumentoVenda::AoFicarPronto();
     FSecaoItens->Montar(false);
     FItens->AplicarVisual();
     FItens->Atualizar();
@@ -419,7 +329,7 @@ void TVendaOrcamentoForm::AoFicarPronto()
 
 void TVendaOrcamentoForm::ConfigurarValidacao()
 {
-    TfrmDocumento::ConfigurarValidacao();
+    TfrmDocumentoVenda::ConfigurarValidacao();
     Validacao()->Regra(FSecaoItens->Grade(), u"O orçamento precisa de pelo menos um item."_s,
                        [this] { return FItens->Lista().QuantidadeLinhas() > 0; });
     Validacao()->Regra(dtpValidade, u"A validade do orçamento não pode ser anterior a hoje."_s,
@@ -445,12 +355,12 @@ void TVendaOrcamentoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
         campo->setReadOnly(ASomenteLeitura);
     memObservacao->setReadOnly(ASomenteLeitura);
     FItens->AtualizarBotoes();
-    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+    TfrmDocumentoVenda::AplicarSomenteLeitura(ASomenteLeitura);
 }
 
 void TVendaOrcamentoForm::PrepararNovo()
 {
-    TfrmDocumento::PrepararNovo();
+    TfrmDocumentoVenda::PrepararNovo();
     {
         const TProcessamento processamento(*this);
         FCabecalho->PrepararNovo();
@@ -463,7 +373,7 @@ void TVendaOrcamentoForm::PrepararNovo()
 
 void TVendaOrcamentoForm::PrepararEdicao()
 {
-    TfrmDocumento::PrepararEdicao();
+    TfrmDocumentoVenda::PrepararEdicao();
     {
         const TProcessamento processamento(*this);
         FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(FOrcamentoAtual), true);
@@ -480,7 +390,7 @@ QString TVendaOrcamentoForm::TextoSelecao(int ALinha) const
 
 void TVendaOrcamentoForm::AposMostrarRegistro(const TVendaOrcamento &AOrcamento)
 {
-    TfrmDocumento::AposMostrarRegistro(AOrcamento);
+    TfrmDocumentoVenda::AposMostrarRegistro(AOrcamento);
     const TSituacaoDocumento &situacao = Situacoes().DoCodigo(AOrcamento.Situacao);
     if (AOrcamento.Id <= 0 || situacao.Codigo == CSituacaoOrcamentoRascunho ||
         situacao.Codigo == CSituacaoOrcamentoGanho)
@@ -587,19 +497,6 @@ QString TVendaOrcamentoForm::DescricaoRegistro(const TVendaOrcamento &AOrcamento
 QString TVendaOrcamentoForm::DescricaoLinha(const TVendaOrcamentoItemListagem &ALinha) const
 {
     return Formatar(u"Orçamento nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
-}
-
-void TVendaOrcamentoForm::MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome)
-{
-    if (AId <= 0) {
-        ACampo->Limpar();
-        return;
-    }
-    TItemPesquisa item;
-    item.Id = AId;
-    item.Codigo = QString::number(AId);
-    item.Descricao = ANome;
-    ACampo->DefinirItem(item);
 }
 
 void TVendaOrcamentoForm::MostrarHistorico()

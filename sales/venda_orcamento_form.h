@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/ui/form_base_documento.h"
 #include "framework/ui/lista_filhos.h"
 #include "sales/venda_cabecalho.h"
+#include "sales/venda_documento_form.h"
 #include "sales/venda_orcamento_acesso_remoto.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
@@ -24,7 +24,7 @@ class TSecaoRecolhivel;
 // lines through the quote's line dialog, the consumer without a registered client, the discount and totals,
 // the note and the history. A draft is changed, deleted and issued; an issued quote is only changed; a won
 // one only looked at.
-class TVendaOrcamentoForm final : public TfrmDocumento<TVendaOrcamento, TVendaOrcamentoItemListagem>
+class TVendaOrcamentoForm final : public TfrmDocumentoVenda<TVendaOrcamento, TVendaOrcamentoItemListagem>
 {
     Q_OBJECT
 
@@ -69,23 +69,6 @@ public:
     QLabel *lblConsumidorEmail = nullptr;
     TCampoTexto *edtConsumidorEmail = nullptr;
 
-    TSecaoEdicao FSecaoTotais;
-    QLabel *lblSubtotalCaption = nullptr;
-    QLabel *lblSubtotal = nullptr;
-    QLabel *lblDescontoPercentual = nullptr;
-    TCampoTexto *edtDescontoPercentual = nullptr;
-    QLabel *lblDescontoValor = nullptr;
-    TCampoTexto *edtDescontoValor = nullptr;
-    QLabel *lblAjudaDesconto = nullptr;
-    TPainelSuperficie *pnlTotal = nullptr;
-    QLabel *lblTotalCaption = nullptr;
-    QLabel *lblTotal = nullptr;
-    QLabel *lblAvisoDesconto = nullptr;
-
-    TSecaoEdicao FSecaoObservacao;
-    TCampoTextoLongo *memObservacao = nullptr;
-    TCampoTextoLongo *memAuditoria = nullptr;
-
     TBotao *btnEmitir = nullptr;
 
 public Q_SLOTS:
@@ -119,12 +102,9 @@ private:
     void CriarSecaoDados();
     void CriarSecaoItens();
     void CriarSecaoConsumidor();
-    void CriarSecaoTotais();
-    void CriarSecaoObservacao();
     void CriarCabecalho();
 
     void EmitirOrcamento();
-    void MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome);
     void MostrarHistorico();
     void AtualizarResumoItens();
     void AtualizarSecaoConsumidor();

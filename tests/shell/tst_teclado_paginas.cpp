@@ -43,6 +43,7 @@
 #include "sales/venda_finalizacao_form.h"
 #include "sales/venda_item_form.h"
 #include "sales/venda_linha_produto_form.h"
+#include "sales/venda_orcamento_item_form.h"
 #include "sales/venda_parcela_form.h"
 #include "sales/venda_produto_fonte_pesquisa.h"
 #include "sales/venda_rastreio_form.h"
@@ -248,6 +249,27 @@ struct TVendaSimulada
     }
 };
 
+// A stored document line (line 1, id 7) of 3 of the coffee's first presentation at its table price.
+template<class T>
+T CafeNaLinha(const TVendaSimulada &AVenda)
+{
+    T item;
+    item.Id = 7;
+    item.Sequencia = 1;
+    item.IdProduto = AVenda.Cafe.IdProduto;
+    item.CodigoInterno = AVenda.Cafe.CodigoInterno;
+    item.DescricaoProduto = AVenda.Cafe.DescricaoProduto;
+    item.IdProdutoApresentacao = AVenda.CafeApresentacao.IdProdutoApresentacao;
+    item.DescricaoApresentacao = AVenda.CafeApresentacao.DescricaoApresentacao;
+    item.SiglaUnidadeMedida = AVenda.CafeApresentacao.SiglaUnidadeMedida;
+    item.CasasDecimaisQuantidade = AVenda.CafeApresentacao.CasasDecimaisQuantidade;
+    item.FatorConversao = AVenda.CafeApresentacao.FatorConversao;
+    item.QuantidadeApresentacao = TNumeroDecimal::DeInteiro(3);
+    item.PrecoTabela = AVenda.CafeApresentacao.PrecoVenda;
+    item.DescontoMaximo = AVenda.CafeApresentacao.DescontoMaximo;
+    return item;
+}
+
 // The sales line dialog as a sale runs it, over the simulator's sale context: a new line (ALinha empty) or
 // the coffee's first presentation, 3 at its table price.
 void ExecutarItemVenda(QWidget *APai, bool ANova)
@@ -281,20 +303,8 @@ void ExecutarItemDaVenda(QWidget *APai, bool ANova)
     const TVendaSimulada venda(!ANova);
     TVendaItem item;
     if (!ANova) {
-        item.Id = 7;
-        item.Sequencia = 1;
-        item.IdProduto = venda.Cafe.IdProduto;
-        item.CodigoInterno = venda.Cafe.CodigoInterno;
-        item.DescricaoProduto = venda.Cafe.DescricaoProduto;
+        item = CafeNaLinha<TVendaItem>(venda);
         item.ControlaEstoque = venda.Cafe.ControlaEstoque;
-        item.IdProdutoApresentacao = venda.CafeApresentacao.IdProdutoApresentacao;
-        item.DescricaoApresentacao = venda.CafeApresentacao.DescricaoApresentacao;
-        item.SiglaUnidadeMedida = venda.CafeApresentacao.SiglaUnidadeMedida;
-        item.CasasDecimaisQuantidade = venda.CafeApresentacao.CasasDecimaisQuantidade;
-        item.FatorConversao = venda.CafeApresentacao.FatorConversao;
-        item.QuantidadeApresentacao = TNumeroDecimal::DeInteiro(3);
-        item.PrecoTabela = venda.CafeApresentacao.PrecoVenda;
-        item.DescontoMaximo = venda.CafeApresentacao.DescontoMaximo;
         item.IdLocalEstoque = 9999;
         item.CodigoLocalEstoque = u"99"_s;
         item.DescricaoLocalEstoque = u"Depósito desativado"_s;
@@ -304,6 +314,20 @@ void ExecutarItemDaVenda(QWidget *APai, bool ANova)
         item.IdVendaPedidoItem = 70;
     }
     TVendaItemForm::Executar(APai, venda.Fonte, venda.Contexto, item, ANova);
+}
+
+// A quote's line over the simulator's context: a new one, or the coffee's first presentation, 3 at its table
+// price, with a note.
+void ExecutarItemDoOrcamento(QWidget *APai, bool ANova)
+{
+    const TVendaSimulada venda(!ANova);
+    TVendaOrcamentoItem item;
+    if (!ANova) {
+        item = CafeNaLinha<TVendaOrcamentoItem>(venda);
+        item.PrecoVendido = item.PrecoTabela;
+        item.Observacao = u"Entregar na obra"_s;
+    }
+    TVendaOrcamentoItemForm::Executar(APai, venda.Fonte, venda.Contexto, item, ANova);
 }
 
 // An instalment of a sale being finished, with or without the right to change its value.
@@ -717,6 +741,10 @@ const QList<TDialogoItem> &DialogosDeItem()
          u"Novo item da venda"_s},
         {"item da venda guardado", [](QWidget *APai) { ExecutarItemDaVenda(APai, false); }, "edtCodigo",
          u"Item da venda"_s},
+        {"item do orçamento novo", [](QWidget *APai) { ExecutarItemDoOrcamento(APai, true); }, "edtCodigo",
+         u"Novo item do orçamento"_s},
+        {"item do orçamento guardado", [](QWidget *APai) { ExecutarItemDoOrcamento(APai, false); },
+         "edtCodigo", u"Item do orçamento"_s},
         {"parcela da venda", [](QWidget *APai) { ExecutarParcelaDaVenda(APai, true); }, "dtpVencimento",
          u"Parcela 2"_s},
         {"parcela da venda sem alterar o valor", [](QWidget *APai) { ExecutarParcelaDaVenda(APai, false); },
@@ -1306,6 +1334,15 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              // emptied.
              ATeste.ConduzirModal(
                  [&] { ExecutarItemDaVenda(ATeste.FJanela.get(), false); },
+                 [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtQuantidade"); });
+         }},
+        {"item do orçamento",
+         [](T &ATeste) {
+             ATeste.ConferirDialogoItem<TVendaOrcamentoItemForm>(
+                 [&] { ExecutarItemDoOrcamento(ATeste.FJanela.get(), true); });
+             // A stored line, refused with its quantity emptied.
+             ATeste.ConduzirModal(
+                 [&] { ExecutarItemDoOrcamento(ATeste.FJanela.get(), false); },
                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtQuantidade"); });
          }},
         {"item do pedido de compra",

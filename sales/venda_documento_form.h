@@ -1,0 +1,191 @@
+#pragma once
+
+#include "framework/ui/campo.h"
+#include "framework/ui/form_base.h"
+#include "framework/ui/form_base_documento.h"
+#include "framework/ui/lista_filhos.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/pesquisa_tipos.h"
+#include "framework/ui/secao_linhas.h"
+#include "sales/venda_cabecalho.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QString>
+#include <QVBoxLayout>
+
+// What the sales document pages with a header discount (sale, quote) build alike on the document kit: the
+// lines section (its grid, buttons and help line, the line list's words and cell look), the totals card the
+// shared header fills (subtotal, the discount as percentage and value, the total and the limit warning), the
+// note beside the read-only history, and a person of the document in its lookup.
+template<class TRegistro, class TLinha>
+class TfrmDocumentoVenda : public TfrmDocumento<TRegistro, TLinha>
+{
+public:
+    using TfrmDocumento<TRegistro, TLinha>::TfrmDocumento;
+
+    TSecaoEdicao FSecaoTotais;
+    QLabel *lblSubtotalCaption = nullptr;
+    QLabel *lblSubtotal = nullptr;
+    QLabel *lblDescontoPercentual = nullptr;
+    TCampoTexto *edtDescontoPercentual = nullptr;
+    QLabel *lblDescontoValor = nullptr;
+    TCampoTexto *edtDescontoValor = nullptr;
+    QLabel *lblAjudaDesconto = nullptr;
+    TPainelSuperficie *pnlTotal = nullptr;
+    QLabel *lblTotalCaption = nullptr;
+    QLabel *lblTotal = nullptr;
+    QLabel *lblAvisoDesconto = nullptr;
+
+    TSecaoEdicao FSecaoObservacao;
+    TCampoTextoLongo *memObservacao = nullptr;
+    TCampoTextoLongo *memAuditoria = nullptr;
+
+protected:
+    // The lines section "SecaoItens" titled ATitulo, AAltura high: the grid of AColunas with the add, change
+    // and remove buttons, and under it the help line named ANomeAjuda (answered in AAjuda).
+    TSecaoLinhas *CriarSecaoLinhasItens(const QString &ATitulo, int AAltura,
+                                        const QList<TColunaGradeCadastro> &AColunas, const char *ANomeAjuda,
+                                        QLabel *&AAjuda)
+    {
+        const TSecaoEdicao secao = this->CriarSecaoEdicao(QStringLiteral("SecaoItens"), ATitulo, AAltura);
+        auto *linhas =
+            new TSecaoLinhas(secao, QStringLiteral("Itens"), AColunas, 2,
+                             {QStringLiteral("Adicionar item"), QStringLiteral("Alterar item selecionado"),
+                              QStringLiteral("Remover item selecionado")},
+                             this);
+        linhas->Grade()->setGeometry(24, 8, 800, AAltura - 48);
+        AAjuda = this->CriarTextoAjuda(secao.Conteudo, ANomeAjuda, QString());
+        AAjuda->setGeometry(24, AAltura - 34, 800, 24);
+        return linhas;
+    }
+
+    // The "Seq" column of a document's lines: the stored sequence, or where a line not yet saved stands
+    // among the lines ALinhas answers.
+    template<class TItem>
+    static TColunaCadastro<TItem> ColunaSequencia(std::function<const QList<TItem> &()> ALinhas)
+    {
+        return {{QStringLiteral("Seq"), 50, TTipoColunaCadastro::Texto},
+                [ALinhas = std::move(ALinhas)](const TItem &AItem) {
+                    if (AItem.Sequencia > 0)
+                        return QString::number(AItem.Sequencia);
+                    const QList<TItem> &itens = ALinhas();
+                    const qsizetype posicao = &AItem - itens.constData();
+                    return posicao >= 0 && posicao < itens.size() ? QString::number(posicao + 1) : QString();
+                },
+                {}};
+    }
+
+    // The line list's words and look, with ASemSelecao when no line is selected: the product takes the spare
+    // width, the code is blue, the line total (column ATotal) green and semibold.
+    template<class TItem>
+    static TDefinicaoGradeFilhos<TItem> DefinicaoItens(const QList<TColunaCadastro<TItem>> &AColunas,
+                                                       int ATotal, const QString &ASemSelecao)
+    {
+        TDefinicaoGradeFilhos<TItem> definicao;
+        definicao.Colunas = AColunas;
+        definicao.ColunaPrincipal = 2;
+        definicao.VisualCelula = [ATotal](int AColuna, const TItem &, TGradeCelulaVisual &AVisual) {
+            if (AColuna == 1)
+                AVisual.CorTexto = CorPaleta(11);
+            if (AColuna == ATotal) {
+                AVisual.CorTexto = CorPaleta(13);
+                AVisual.Semibold = true;
+            }
+        };
+        definicao.Textos.ResumoNenhum = QStringLiteral("0 itens");
+        definicao.Textos.ResumoUm = QStringLiteral("1 item");
+        definicao.Textos.ResumoVarios = QStringLiteral("%d itens");
+        definicao.Textos.SemSelecao = ASemSelecao;
+        definicao.Textos.PerguntaRemocao = QStringLiteral("Remover o item selecionado?");
+        definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
+        return definicao;
+    }
+
+    // The "Totais" section, its highlight titled ATituloTotal ("Total da venda (R$)").
+    void CriarSecaoTotais(const QString &ATituloTotal)
+    {
+        FSecaoTotais = this->CriarSecaoEdicao(QStringLiteral("SecaoTotais"), QStringLiteral("Totais"), 148);
+        TPainelSuperficie *c = FSecaoTotais.Conteudo;
+        lblSubtotalCaption =
+            RotuloEm(c, "lblSubtotalCaption", QStringLiteral("Subtotal dos produtos"), 24, 8, 251);
+        lblSubtotal = Nomeado(new QLabel(c), "lblSubtotal");
+        lblSubtotal->setGeometry(24, 32, 251, 36);
+        lblSubtotal->setFont(FonteSemibold(16));
+        lblSubtotal->setStyleSheet(QStringLiteral("color: %1;").arg(CorPaleta(4).name()));
+        lblDescontoPercentual =
+            RotuloEm(c, "lblDescontoPercentual", QStringLiteral("Desconto (%)"), 299, 8, 251);
+        edtDescontoPercentual = NomeadoEm(new TCampoTexto(c), "edtDescontoPercentual", 299, 32, 251);
+        lblDescontoValor = RotuloEm(c, "lblDescontoValor", QStringLiteral("Desconto (R$)"), 573, 8, 251);
+        edtDescontoValor = NomeadoEm(new TCampoTexto(c), "edtDescontoValor", 573, 32, 251);
+        for (TCampoTexto *campo : {edtDescontoPercentual, edtDescontoValor})
+            campo->setAlignment(Qt::AlignRight);
+        lblAjudaDesconto = this->CriarTextoAjuda(c, "lblAjudaDesconto", QString());
+        lblAjudaDesconto->setGeometry(24, 76, 526, 24);
+        lblAvisoDesconto =
+            Nomeado(new QLabel(QStringLiteral("Desconto acima do limite"), c), "lblAvisoDesconto");
+        lblAvisoDesconto->setGeometry(24, 108, 526, 24);
+        lblAvisoDesconto->setStyleSheet(QStringLiteral("color: %1;").arg(CorPaleta(17).name()));
+        lblAvisoDesconto->hide();
+
+        pnlTotal = Nomeado(new TPainelSuperficie(c), "pnlTotal");
+        pnlTotal->setGeometry(573, 76, 251, 64);
+        pnlTotal->DefinirCor(CorPaleta(14));
+        pnlTotal->DefinirRaio(8);
+        auto *leiaute = new QVBoxLayout(pnlTotal);
+        leiaute->setContentsMargins(12, 4, 12, 4);
+        leiaute->setSpacing(0);
+        lblTotalCaption = Nomeado(new QLabel(ATituloTotal, pnlTotal), "lblTotalCaption");
+        lblTotal = Nomeado(new QLabel(pnlTotal), "lblTotal");
+        lblTotal->setFont(FonteSemibold(22));
+        lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QLabel *rotulo : {lblTotalCaption, lblTotal}) {
+            rotulo->setStyleSheet(QStringLiteral("color: %1;").arg(CorPaleta(13).name()));
+            leiaute->addWidget(rotulo);
+        }
+    }
+
+    // "Observação e histórico": the note (at most ALimite characters typed) beside the history.
+    void CriarSecaoObservacao(int ALimite)
+    {
+        FSecaoObservacao = this->CriarSecaoEdicao(QStringLiteral("SecaoObservacao"),
+                                                  QStringLiteral("Observação e histórico"), 140);
+        auto *leiaute = new QHBoxLayout(FSecaoObservacao.Conteudo);
+        leiaute->setContentsMargins(16, 8, 16, 8);
+        memObservacao = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memObservacao");
+        memObservacao->DefinirLimiteDigitacao(ALimite);
+        memAuditoria = Nomeado(new TCampoTextoLongo(FSecaoObservacao.Conteudo), "memAuditoria");
+        memAuditoria->setReadOnly(true);
+        memAuditoria->setTabChangesFocus(true);
+        memObservacao->setTabChangesFocus(true);
+        leiaute->addWidget(memObservacao);
+        leiaute->addWidget(memAuditoria);
+    }
+
+    // The totals' editors, for the header controller.
+    void DefinirEditoresTotais(TEditoresCabecalhoVenda &AEditores) const
+    {
+        AEditores.DescontoPercentual = edtDescontoPercentual;
+        AEditores.DescontoValor = edtDescontoValor;
+        AEditores.AjudaDesconto = lblAjudaDesconto;
+        AEditores.Subtotal = lblSubtotal;
+        AEditores.Total = lblTotal;
+        AEditores.AvisoDesconto = lblAvisoDesconto;
+    }
+
+    // A person of the stored document (client, seller) in its lookup: its id as the code; none clears it.
+    static void MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome)
+    {
+        if (AId <= 0) {
+            ACampo->Limpar();
+            return;
+        }
+        TItemPesquisa item;
+        item.Id = AId;
+        item.Codigo = QString::number(AId);
+        item.Descricao = ANome;
+        ACampo->DefinirItem(item);
+    }
+};
