@@ -46,6 +46,7 @@ struct TOrcamentoServidor
     QByteArray Validade = "\"2026-03-20\"";
     int Versao = 7;
     QByteArray Condicao = "6,\"descricao_condicao_pagamento\":\"À vista\"";
+    QByteArray Tabela = "5,\"descricao_tabela_preco\":\"Varejo\"";
     QByteArray Desconto =
         "\"desconto_forma\":\"V\",\"desconto_percentual\":\"0.0000\",\"desconto_valor\":\"0.00\"";
     QByteArray Emissao = "\"emitido_em_utc\":null,\"ganho_em_utc\":null";
@@ -58,9 +59,8 @@ struct TOrcamentoServidor
         return "{\"id_venda_orcamento\":" + QByteArray::number(Id) +
                ",\"numero_orcamento\":" + QByteArray::number(Numero) + ",\"situacao\":\"" + Situacao +
                "\",\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\",\"id_pessoa\":7,"
-               "\"nome_pessoa\":\"José\",\"id_vendedor\":8,\"nome_vendedor\":\"Ana\",\"id_tabela_preco\":5,"
-               "\"descricao_tabela_preco\":\"Varejo\",\"id_condicao_pagamento\":" +
-               Condicao + ",\"data_validade\":" + Validade +
+               "\"nome_pessoa\":\"José\",\"id_vendedor\":8,\"nome_vendedor\":\"Ana\",\"id_tabela_preco\":" +
+               Tabela + ",\"id_condicao_pagamento\":" + Condicao + ",\"data_validade\":" + Validade +
                ",\"observacao\":\"obs\",\"subtotal_produtos\":\"100.00\"," + Desconto +
                ",\"total_orcamento\":\"100.00\",\"desconto_acima_do_limite\":false,"
                "\"nome_usuario_criacao\":\"Maria\",\"nome_usuario_emissao\":\"Rui\","
@@ -121,10 +121,11 @@ QByteArray ContextoJSON(int ADias = 0)
            QByteArray::number(ADias) + ",\"locais\":[]}";
 }
 
-// Product 20 (Arruela, UN) at APreco in table 5.
-QByteArray ArruelaJSON(const char *APreco)
+// Product 20 (Arruela, UN) at APreco in table ATabela.
+QByteArray ArruelaJSON(const char *APreco, int ATabela = 5)
 {
-    return "{\"id_tabela_preco\":5,\"dados\":[{\"id_produto\":20,\"codigo_interno\":\"2020\","
+    return "{\"id_tabela_preco\":" + QByteArray::number(ATabela) +
+           ",\"dados\":[{\"id_produto\":20,\"codigo_interno\":\"2020\","
            "\"descricao_produto\":\"Arruela\",\"controla_estoque\":false,\"controla_lote\":false,"
            "\"controla_validade\":false,\"controla_numero_serie\":false,\"quantidade_disponivel_base\":\"0\","
            "\"apresentacoes\":[{\"id_produto_apresentacao\":200,\"descricao_apresentacao\":\"Unidade\","
@@ -622,6 +623,31 @@ private Q_SLOTS:
         QCOMPARE(escritas.size(), 1);
         QVERIFY(escritas.at(0).Corpo.contains(
             "\"desconto_forma\":\"P\",\"desconto_percentual\":\"10.0000\",\"desconto_valor\":\"12.70\""));
+    }
+
+    // A quote in table Atacado edited while the context's default is Varejo: a new line is priced in Atacado.
+    void linhaNovaNaTabelaDoOrcamento()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        TOrcamentoServidor rascunho;
+        rascunho.Tabela = "12,\"descricao_tabela_preco\":\"Atacado\"";
+        Abrir({rascunho});
+        for (const QByteArray tamanho : {"1", "2"})
+            for (const auto &[tabela, preco] : {std::pair{12, "7.0000"}, std::pair{5, "9.0000"}})
+                Servidor().Rotear(
+                    "GET",
+                    "/v1/vendas-orcamentos/opcoes-produtos?pagina=1&tamanho_pagina=" + tamanho +
+                        "&id_canal_venda=3&id_pessoa=7&id_tabela_preco=" + QByteArray::number(tabela) + "&*",
+                    TRespostaRoteirizada::Json(200, ArruelaJSON(preco, tabela)));
+        AbrirOrcamento();
+        Editar();
+        QCOMPARE(FPagina->cmbTabelaPreco->currentText(), u"Atacado"_s);
+        dialogos->ResponderModal(LinhaNoDialogo(u"3"_s));
+        FPagina->btnItemIncluirClick();
+        QCOMPARE(FPagina->Itens().size(), 2);
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 1),
+                 (QStringList{u"2"_s, u"2020"_s, u"Arruela"_s, u"Unidade"_s, u"3 UN"_s, Num(u"7,0000"_s),
+                              Num(u"7,0000"_s), Num(u"21,00"_s)}));
     }
 
     // Issuing asks first; Yes sends the quote's version to "emitir", shows the answer and says so; No sends
