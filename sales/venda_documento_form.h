@@ -9,6 +9,7 @@
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/pesquisa_tipos.h"
 #include "framework/ui/secao_linhas.h"
+#include "people/person/pessoa_fonte_pesquisa.h"
 #include "sales/venda_cabecalho.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,8 @@
 #include <QVBoxLayout>
 
 // What the sales document pages with a header discount (sale, quote) build alike on the document kit: the
-// lines section (its grid, buttons and help line, the line list's words and cell look), the totals card the
+// data section's client, seller, price table and condition, the lines section (its grid, buttons and help
+// line, the line list's words and cell look), the totals card the
 // shared header fills (subtotal, the discount as percentage and value, the total and the limit warning), the
 // note beside the read-only history, and a person of the document in its lookup.
 template<class TRegistro, class TLinha>
@@ -25,6 +27,15 @@ class TfrmDocumentoVenda : public TfrmDocumento<TRegistro, TLinha>
 {
 public:
     using TfrmDocumento<TRegistro, TLinha>::TfrmDocumento;
+
+    QLabel *lblCliente = nullptr;
+    TPesquisaFrame *fraCliente = nullptr;
+    QLabel *lblVendedor = nullptr;
+    TPesquisaFrame *fraVendedor = nullptr;
+    QLabel *lblTabelaPreco = nullptr;
+    TCampoLista *cmbTabelaPreco = nullptr;
+    QLabel *lblCondicao = nullptr;
+    TCampoLista *cmbCondicao = nullptr;
 
     TSecaoEdicao FSecaoTotais;
     QLabel *lblSubtotalCaption = nullptr;
@@ -44,6 +55,31 @@ public:
     TCampoTextoLongo *memAuditoria = nullptr;
 
 protected:
+    // The data section's lower rows on its ruler (six columns each): the client and seller lookups over
+    // ACliente and AVendedor, then the price table and the condition. AAoTrocarCliente runs whenever the
+    // client lookup changes.
+    void CriarPessoasEPrecos(TPainelSuperficie *ASecao, std::shared_ptr<IFontePesquisa> ACliente,
+                             std::shared_ptr<IFontePesquisa> AVendedor,
+                             std::function<void()> AAoTrocarCliente)
+    {
+        TPainelSuperficie *c = ASecao;
+        lblCliente = RotuloEm(c, "lblCliente", QStringLiteral("Cliente"), 24, 76, 388);
+        fraCliente = NomeadoEm(new TPesquisaFrame(c), "fraCliente", 24, 100, 388);
+        lblVendedor = RotuloEm(c, "lblVendedor", QStringLiteral("Vendedor"), 436, 76, 388);
+        fraVendedor = NomeadoEm(new TPesquisaFrame(c), "fraVendedor", 436, 100, 388);
+        lblTabelaPreco = RotuloEm(c, "lblTabelaPreco", QStringLiteral("Tabela de preço"), 24, 144, 388);
+        cmbTabelaPreco = NomeadoEm(new TCampoLista(c), "cmbTabelaPreco", 24, 168, 388);
+        lblCondicao = RotuloEm(c, "lblCondicao", QStringLiteral("Condição de pagamento"), 436, 144, 388);
+        cmbCondicao = NomeadoEm(new TCampoLista(c), "cmbCondicao", 436, 168, 388);
+        fraCliente->Configurar(std::move(ACliente),
+                               CriarConfiguracaoPesquisaPessoa(QStringLiteral("Pesquisar clientes"),
+                                                               QStringLiteral("Cliente"), 1100, 600, 50));
+        fraVendedor->Configurar(std::move(AVendedor),
+                                CriarConfiguracaoPesquisaPessoa(QStringLiteral("Pesquisar vendedores"),
+                                                                QStringLiteral("Vendedor"), 1100, 600, 50));
+        QObject::connect(fraCliente, &TPesquisaFrame::OnChange, this, std::move(AAoTrocarCliente));
+    }
+
     // The lines section "SecaoItens" titled ATitulo, AAltura high: the grid of AColunas with the add, change
     // and remove buttons, and under it the help line named ANomeAjuda (answered in AAjuda).
     TSecaoLinhas *CriarSecaoLinhasItens(const QString &ATitulo, int AAltura,

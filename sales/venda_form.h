@@ -63,14 +63,6 @@ public:
     TCampoLista *cmbCanal = nullptr;
     QLabel *lblIdExterno = nullptr;
     TCampoTexto *edtIdExterno = nullptr;
-    QLabel *lblCliente = nullptr;
-    TPesquisaFrame *fraCliente = nullptr;
-    QLabel *lblVendedor = nullptr;
-    TPesquisaFrame *fraVendedor = nullptr;
-    QLabel *lblTabelaPreco = nullptr;
-    TCampoLista *cmbTabelaPreco = nullptr;
-    QLabel *lblCondicao = nullptr;
-    TCampoLista *cmbCondicao = nullptr;
 
     TSecaoLinhas *FSecaoItens = nullptr;
     QLabel *lblItensAjuda = nullptr;

@@ -205,20 +205,7 @@ void TVendaOrcamentoForm::CriarSecaoDados()
     dtpValidade = NomeadoEm(new TCampoData(c), "dtpValidade", 230, 32, 182);
     lblCanal = RotuloEm(c, "lblCanal", u"Canal de venda"_s, 436, 8, 388);
     cmbCanal = NomeadoEm(new TCampoLista(c), "cmbCanal", 436, 32, 388);
-    lblCliente = RotuloEm(c, "lblCliente", u"Cliente"_s, 24, 76, 388);
-    fraCliente = NomeadoEm(new TPesquisaFrame(c), "fraCliente", 24, 100, 388);
-    lblVendedor = RotuloEm(c, "lblVendedor", u"Vendedor"_s, 436, 76, 388);
-    fraVendedor = NomeadoEm(new TPesquisaFrame(c), "fraVendedor", 436, 100, 388);
-    lblTabelaPreco = RotuloEm(c, "lblTabelaPreco", u"Tabela de preço"_s, 24, 144, 388);
-    cmbTabelaPreco = NomeadoEm(new TCampoLista(c), "cmbTabelaPreco", 24, 168, 388);
-    lblCondicao = RotuloEm(c, "lblCondicao", u"Condição de pagamento"_s, 436, 144, 388);
-    cmbCondicao = NomeadoEm(new TCampoLista(c), "cmbCondicao", 436, 168, 388);
-
-    fraCliente->Configurar(
-        FClienteFonte, CriarConfiguracaoPesquisaPessoa(u"Pesquisar clientes"_s, u"Cliente"_s, 1100, 600, 50));
-    fraVendedor->Configurar(FVendedorFonte, CriarConfiguracaoPesquisaPessoa(u"Pesquisar vendedores"_s,
-                                                                            u"Vendedor"_s, 1100, 600, 50));
-    connect(fraCliente, &TPesquisaFrame::OnChange, this, [this] { ClienteAlterado(); });
+    CriarPessoasEPrecos(c, FClienteFonte, FVendedorFonte, [this] { ClienteAlterado(); });
 }
 
 void TVendaOrcamentoForm::CriarSecaoItens()

@@ -49,14 +49,6 @@ public:
     TCampoData *dtpValidade = nullptr;
     QLabel *lblCanal = nullptr;
     TCampoLista *cmbCanal = nullptr;
-    QLabel *lblCliente = nullptr;
-    TPesquisaFrame *fraCliente = nullptr;
-    QLabel *lblVendedor = nullptr;
-    TPesquisaFrame *fraVendedor = nullptr;
-    QLabel *lblTabelaPreco = nullptr;
-    TCampoLista *cmbTabelaPreco = nullptr;
-    QLabel *lblCondicao = nullptr;
-    TCampoLista *cmbCondicao = nullptr;
 
     TSecaoLinhas *FSecaoItens = nullptr;
     QLabel *lblAjudaItens = nullptr;
