@@ -7,14 +7,12 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/pesquisa_frame.h"
-#include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_item_form.h"
 #include "sales/venda_parcela_form.h"
-#include "sales/venda_produto_fonte_pesquisa.h"
 #include "tests/sales/linha_venda_teste.h"
+#include "tests/sales/sessao_linhas_venda_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
-#include "tests/support/sessao_teste.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -250,17 +248,7 @@ class TTesteVendaItemForm final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TSessaoTeste> FSessao;
-    std::unique_ptr<TVendaDadosAuxiliaresAcessoRemoto> FAPI;
-
-    TServidorHTTPFalso &Servidor() { return FSessao->Servidor(); }
-
-    std::shared_ptr<TVendaProdutoFontePesquisa> NovaFonte() const
-    {
-        auto fonte = std::make_shared<TVendaProdutoFontePesquisa>(FAPI.get());
-        fonte->DefinirContexto(3, 0, 5);
-        return fonte;
-    }
+    std::unique_ptr<TSessaoLinhasVenda> FSessao;
 
     static TVendaItem ItemGuardado(TGuardado AGuardado, int ALocal)
     {
@@ -279,30 +267,16 @@ class TTesteVendaItemForm final : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        FSessao = std::make_unique<TSessaoTeste>();
-        FSessao->Entrar();
-        FAPI = std::make_unique<TVendaDadosAuxiliaresAcessoRemoto>(FSessao->Sessao()->ClienteHTTP(),
-                                                                   SessaoContextoAutenticado(), u"/vendas"_s);
-    }
+    void initTestCase() { FSessao = std::make_unique<TSessaoLinhasVenda>(); }
 
     void init()
     {
-        Servidor().LimparRotas();
-        Servidor().Rotear("POST", "/v1/auth/refresh",
-                          TRespostaRoteirizada::Json(200, TSessaoTeste::RespostaLogin));
-        Servidor().Rotear("GET", AlvoCodigo("1010"),
-                          TRespostaRoteirizada::Json(200, Pagina({CParafusoVenda})));
-        Servidor().Rotear("GET", AlvoCodigo("2020"), TRespostaRoteirizada::Json(200, Pagina({CCabo})));
-        Servidor().Rotear("GET", AlvoId(10), TRespostaRoteirizada::Json(200, Pagina({CParafusoVenda})));
+        FSessao->LimparRotas();
+        FSessao->RotearProduto("1010", CParafusoVenda, 10);
+        FSessao->RotearProduto("2020", CCabo);
     }
 
-    void cleanupTestCase()
-    {
-        FAPI.reset();
-        FSessao.reset();
-    }
+    void cleanupTestCase() { FSessao.reset(); }
 
     void item_data()
     {
@@ -334,27 +308,14 @@ private Q_SLOTS:
             if (!dialogo || !Ativar(dialogo))
                 return int(QDialog::Rejected);
             titulos = dialogo->windowTitle() + u" / "_s + dialogo->lblTitulo()->text();
-            if (!c.Codigo.isEmpty()) {
-                Redigitar(dialogo->fraProduto->CampoCodigo(), QString::fromLatin1(c.Codigo));
-                Tecla(Qt::Key_Tab);
-            }
-            if (!c.Quantidade.isNull())
-                Redigitar(dialogo->edtQuantidade, Local(c.Quantidade));
-            if (c.ClicarBonificacao)
-                QTest::mouseClick(dialogo->chkBonificacao, Qt::LeftButton, {},
-                                  QPoint(8, dialogo->chkBonificacao->height() / 2));
-            for (int i = 0; i < c.DescerMotivo; ++i)
-                QTest::keyClick(dialogo->cmbMotivoBonificacao, Qt::Key_Down);
+            ConduzirLinhaBonificavel(dialogo,
+                                     {c.Codigo, c.Quantidade.isNull() ? QString() : Local(c.Quantidade),
+                                      c.ClicarBonificacao, c.DescerMotivo});
             vistos = Vistos(dialogo);
-            QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
-            if (dialogo->isVisible()) {
-                marcas = MarcasComMensagens(dialogo);
-                return int(QDialog::Rejected);
-            }
-            return dialogo->result();
+            return ConfirmarOuMarcas(dialogo, marcas);
         });
         const bool confirmado =
-            TVendaItemForm::Executar(nullptr, NovaFonte(), contexto, item, c.Guardado == gNenhum);
+            TVendaItemForm::Executar(nullptr, FSessao->NovaFonte(), contexto, item, c.Guardado == gNenhum);
 
         QCOMPARE(titulos, c.Guardado == gNenhum ? u"Novo item da venda / Novo item da venda"_s
                                                 : u"Item da venda / Item da venda"_s);

@@ -7,16 +7,14 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/pesquisa_frame.h"
-#include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_pedido_encerramento_form.h"
 #include "sales/venda_pedido_item_form.h"
-#include "sales/venda_produto_fonte_pesquisa.h"
 #include "tests/sales/linha_venda_teste.h"
+#include "tests/sales/sessao_linhas_venda_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
-#include "tests/support/sessao_teste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -242,10 +240,7 @@ class TTesteVendaPedidoDialogos final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TSessaoTeste> FSessao;
-    std::unique_ptr<TVendaDadosAuxiliaresAcessoRemoto> FAPI;
-
-    TServidorHTTPFalso &Servidor() { return FSessao->Servidor(); }
+    std::unique_ptr<TSessaoLinhasVenda> FSessao;
 
     static TVendaPedidoItem ItemGuardado(TGuardadoPedido AGuardado)
     {
@@ -270,37 +265,16 @@ class TTesteVendaPedidoDialogos final : public QObject
         return contexto;
     }
 
-    std::shared_ptr<TVendaProdutoFontePesquisa> NovaFonte() const
-    {
-        auto fonte = std::make_shared<TVendaProdutoFontePesquisa>(FAPI.get());
-        fonte->DefinirContexto(3, 0, 5);
-        return fonte;
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        FSessao = std::make_unique<TSessaoTeste>();
-        FSessao->Entrar();
-        FAPI = std::make_unique<TVendaDadosAuxiliaresAcessoRemoto>(FSessao->Sessao()->ClienteHTTP(),
-                                                                   SessaoContextoAutenticado(), u"/vendas"_s);
-    }
+    void initTestCase() { FSessao = std::make_unique<TSessaoLinhasVenda>(); }
 
     void init()
     {
-        Servidor().LimparRotas();
-        Servidor().Rotear("POST", "/v1/auth/refresh",
-                          TRespostaRoteirizada::Json(200, TSessaoTeste::RespostaLogin));
-        Servidor().Rotear("GET", AlvoCodigo("1010"),
-                          TRespostaRoteirizada::Json(200, Pagina({CParafusoVenda})));
-        Servidor().Rotear("GET", AlvoId(10), TRespostaRoteirizada::Json(200, Pagina({CParafusoVenda})));
+        FSessao->LimparRotas();
+        FSessao->RotearProduto("1010", CParafusoVenda, 10);
     }
 
-    void cleanupTestCase()
-    {
-        FAPI.reset();
-        FSessao.reset();
-    }
+    void cleanupTestCase() { FSessao.reset(); }
 
     void finalizacao_data()
     {
@@ -512,25 +486,12 @@ private Q_SLOTS:
             if (!dialogo || !Ativar(dialogo))
                 return int(QDialog::Rejected);
             titulos = dialogo->windowTitle() + u" / "_s + dialogo->lblTitulo()->text();
-            if (!c.Codigo.isEmpty()) {
-                Redigitar(dialogo->fraProduto->CampoCodigo(), QString::fromLatin1(c.Codigo));
-                Tecla(Qt::Key_Tab);
-            }
-            if (c.ClicarBonificacao)
-                QTest::mouseClick(dialogo->chkBonificacao, Qt::LeftButton, {},
-                                  QPoint(8, dialogo->chkBonificacao->height() / 2));
-            for (int i = 0; i < c.DescerMotivo; ++i)
-                QTest::keyClick(dialogo->cmbMotivoBonificacao, Qt::Key_Down);
+            ConduzirLinhaBonificavel(dialogo, {c.Codigo, QString(), c.ClicarBonificacao, c.DescerMotivo});
             vistos = VistosPedido(dialogo);
-            QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
-            if (dialogo->isVisible()) {
-                marcas = MarcasComMensagens(dialogo);
-                return int(QDialog::Rejected);
-            }
-            return dialogo->result();
+            return ConfirmarOuMarcas(dialogo, marcas);
         });
         const bool confirmado =
-            TVendaPedidoItemForm::Executar(nullptr, NovaFonte(), Contexto(c.PodeBonificar),
+            TVendaPedidoItemForm::Executar(nullptr, FSessao->NovaFonte(), Contexto(c.PodeBonificar),
                                            {{1, u"Amostra"_s}, {2, u"Troca"_s}}, item, c.Guardado == gpNovo);
 
         QCOMPARE(titulos, c.Guardado == gpNovo ? u"Novo item do pedido / Novo item do pedido"_s
@@ -557,7 +518,8 @@ private Q_SLOTS:
             QTest::mouseClick(dialogo->btnCancelar(), Qt::LeftButton);
             return dialogo->result();
         });
-        QVERIFY(!TVendaPedidoItemForm::Executar(nullptr, NovaFonte(), Contexto(true), {}, item, false));
+        QVERIFY(
+            !TVendaPedidoItemForm::Executar(nullptr, FSessao->NovaFonte(), Contexto(true), {}, item, false));
         QCOMPARE(ResumoPedido(item), ResumoPedido(guardado));
     }
 };
