@@ -2,21 +2,13 @@
 
 #include "framework/base/excecoes.h"
 #include "framework/base/formatar.h"
-#include "framework/base/formato_regional.h"
-#include "framework/domain/exibicao_numero.h"
-#include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
-#include "framework/ui/icones.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
-#include "framework/ui/pesquisa_frame.h"
-#include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
-#include "sales/regras_venda.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -24,17 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The height of one row of the detail card: caption, field and the gap to the next caption.
-constexpr int AlturaLinhaDetalhe = 76;
-// The card's title row above its first field's caption.
-constexpr int AlturaTituloCartao = 32;
-
-} // namespace
-
 TVendaItemForm::TVendaItemForm(QWidget *AOwner)
-    : TVendaLinhaProdutoForm(AOwner)
+    : TVendaLinhaBonificavelForm(AOwner)
 {
     setWindowTitle(u"Item da venda"_s);
 }
@@ -55,139 +38,41 @@ bool TVendaItemForm::Executar(QWidget *AOwner, std::shared_ptr<TVendaProdutoFont
 
 void TVendaItemForm::CriarControles()
 {
-    TVendaLinhaProdutoForm::CriarControles();
-    // Each card opens with its title: the base's fields move down under it.
-    for (TPainelSuperficie *cartao : {pnlConteudoPrincipal(), pnlDetalhe}) {
-        for (QWidget *controle : cartao->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            controle->move(controle->x(), controle->y() + AlturaTituloCartao);
-        cartao->setFixedHeight(cartao->height() + AlturaTituloCartao);
-    }
-    pnlProdutoValoresCabecalho =
-        Nomeado(new QLabel(u"Produto e valores"_s, pnlConteudoPrincipal()), "pnlProdutoValoresCabecalho");
-    pnlProdutoValoresCabecalho->setGeometry(24, 10, 772, 24);
-    pnlInformacoesCabecalho =
-        Nomeado(new QLabel(u"Informações do item"_s, pnlDetalhe), "pnlInformacoesCabecalho");
-    pnlInformacoesCabecalho->setGeometry(24, 10, 772, 24);
-    // The complement shares its row with the location; the bonus takes the row above the note.
+    TVendaLinhaBonificavelForm::CriarControles();
+    // The complement shares its row with the location.
     edtComplemento->setFixedWidth(504);
     lblComplemento->setFixedWidth(504);
     lblLocalEstoque = Nomeado(new QLabel(u"Local de estoque"_s, pnlDetalhe), "lblLocalEstoque");
-    lblLocalEstoque->setGeometry(560, 12 + AlturaTituloCartao, 236, 20);
+    lblLocalEstoque->setGeometry(560, edtComplemento->y() - 24, 236, 20);
     cmbLocalEstoque = Nomeado(new TCampoLista(pnlDetalhe), "cmbLocalEstoque");
-    cmbLocalEstoque->setGeometry(560, 36 + AlturaTituloCartao, 236, 36);
-    chkBonificacao = Nomeado(new TCampoMarcacao(pnlDetalhe), "chkBonificacao");
-    chkBonificacao->setText(u"Bonificação (sem cobrança)"_s);
-    chkBonificacao->setGeometry(24, 36, 292, 36);
-    chkBonificacao->hide();
-    lblMotivoBonificacao =
-        Nomeado(new QLabel(u"Motivo da bonificação"_s, pnlDetalhe), "lblMotivoBonificacao");
-    lblMotivoBonificacao->setGeometry(332, 12, 464, 20);
-    lblMotivoBonificacao->hide();
-    cmbMotivoBonificacao = Nomeado(new TCampoLista(pnlDetalhe), "cmbMotivoBonificacao");
-    cmbMotivoBonificacao->setGeometry(332, 36, 464, 36);
-    cmbMotivoBonificacao->hide();
-    cmbMotivoBonificacao->setEnabled(false);
-    // The tab order follows the rows as they are stacked on show, not the order of creation.
+    cmbLocalEstoque->setGeometry(560, edtComplemento->y(), 236, 36);
     setTabOrder(edtComplemento, cmbLocalEstoque);
     setTabOrder(cmbLocalEstoque, chkBonificacao);
-    setTabOrder(chkBonificacao, cmbMotivoBonificacao);
-    setTabOrder(cmbMotivoBonificacao, edtObservacao);
-
-    // The total is the card's highlight: a taller panel under the prices, the warning below it.
-    pnlConteudoPrincipal()->setFixedHeight(pnlConteudoPrincipal()->height() + 28);
-    pnlTotalItemDestaque = Nomeado(new TPainelSuperficie(pnlConteudoPrincipal()), "pnlTotalItemDestaque");
-    pnlTotalItemDestaque->setGeometry(292, 240 + AlturaTituloCartao, 504, 48);
-    lblAvisoDesconto->move(lblAvisoDesconto->x(), 296 + AlturaTituloCartao);
-    lblTotalItem->setFixedHeight(40);
-    auto *leiaute = new QHBoxLayout(pnlTotalItemDestaque);
-    leiaute->setContentsMargins(12, 0, 12, 0);
-    lblTotalItemCaption =
-        Nomeado(new QLabel(u"Total do item"_s, pnlTotalItemDestaque), "lblTotalItemCaption");
-    lblTotalItem->setParent(pnlTotalItemDestaque);
-    leiaute->addWidget(lblTotalItemCaption);
-    leiaute->addStretch();
-    leiaute->addWidget(lblTotalItem);
-
-    connect(chkBonificacao, &QCheckBox::clicked, this, [this] { AplicarEstadoBonificacao(); });
-}
-
-void TVendaItemForm::AoFicarPronto()
-{
-    TVendaLinhaProdutoForm::AoFicarPronto();
-    ConfigurarBotaoSomenteIcone(fraProduto->BotaoPesquisar(), u"DESKTOP_ICONE_ACAO_PESQUISAR"_s,
-                                u"Pesquisar produto"_s);
 }
 
 void TVendaItemForm::AplicarLayout()
 {
-    TVendaLinhaProdutoForm::AplicarLayout();
-    for (QLabel *titulo : {pnlProdutoValoresCabecalho, pnlInformacoesCabecalho}) {
-        titulo->setFont(FonteSemibold(12));
-        DefinirCorDoTexto(titulo, CorPaleta(4));
-    }
-    FSeloModo = Nomeado(new TSelo(pnlCabecalho()), "FSeloModo");
-    FSeloModo->AplicarAzulDeAcao();
-    if (auto *leiaute = qobject_cast<QBoxLayout *>(pnlCabecalho()->layout()))
-        leiaute->insertWidget(0, FSeloModo, 0, Qt::AlignRight);
-    lblSubtitulo()->hide();
-    lblPrecoTabela->setText(u"Preço de tabela (R$)"_s);
-    lblPrecoVendido->setText(u"Preço praticado (R$)"_s);
-    lblDesconto->setText(u"Desconto (%)"_s);
-    for (QLabel *rotulo :
-         {lblProduto, lblApresentacao, lblQuantidade, lblPrecoTabela, lblDesconto, lblPrecoVendido}) {
-        DefinirTamanhoFonte(rotulo, 12);
-        DefinirCorDoTexto(rotulo, CorPaleta(5));
-    }
-    DefinirTamanhoFonte(lblAvisoDesconto, 12);
-    DefinirCorDoTexto(lblAvisoDesconto, CorPaleta(15));
-    pnlTotalItemDestaque->DefinirFundoDoPai(false);
-    pnlTotalItemDestaque->DefinirCor(CorPaleta(14));
-    pnlTotalItemDestaque->DefinirCorFundo(pnlConteudoPrincipal()->Cor());
-    pnlTotalItemDestaque->DefinirRaio(8);
-    DefinirCorDoTexto(lblTotalItemCaption, CorPaleta(13));
-    lblTotalItem->setFont(FonteSemibold(22));
-    DefinirCorDoTexto(lblTotalItem, CorPaleta(13));
-    ExibirTotalItem(TNumeroDecimal::Zero());
-    for (QWidget *controle :
-         {static_cast<QWidget *>(lblLocalEstoque), static_cast<QWidget *>(lblMotivoBonificacao)}) {
-        DefinirTamanhoFonte(controle, 12);
-        DefinirCorDoTexto(controle, CorPaleta(5));
-    }
+    TVendaLinhaBonificavelForm::AplicarLayout();
+    DefinirTamanhoFonte(lblLocalEstoque, 12);
+    DefinirCorDoTexto(lblLocalEstoque, CorPaleta(5));
+}
+
+QList<QPair<QWidget *, QWidget *>> TVendaItemForm::CamposLinhaComplemento() const
+{
+    return TVendaLinhaBonificavelForm::CamposLinhaComplemento()
+           << qMakePair(lblLocalEstoque, cmbLocalEstoque);
 }
 
 void TVendaItemForm::MostrarItem(const TVendaItem &AItem, bool ANovo)
 {
     setWindowTitle(ANovo ? u"Novo item da venda"_s : u"Item da venda"_s);
-    FSeloModo->DefinirTexto(ANovo ? u"Novo item"_s : u"Editando item"_s);
-
-    TVendaLinhaProduto linha;
-    linha.IdProduto = AItem.IdProduto;
-    linha.CodigoInterno = AItem.CodigoInterno;
-    linha.DescricaoProduto = AItem.DescricaoProduto;
+    MostrarModo(ANovo);
+    TVendaLinhaProduto linha = LinhaDoItem(AItem);
     linha.ControlaEstoque = AItem.ControlaEstoque;
-    linha.IdProdutoApresentacao = AItem.IdProdutoApresentacao;
-    linha.DescricaoApresentacao = AItem.DescricaoApresentacao;
-    linha.SiglaUnidadeMedida = AItem.SiglaUnidadeMedida;
-    linha.CasasDecimaisQuantidade = AItem.CasasDecimaisQuantidade;
-    linha.FatorConversao = AItem.FatorConversao;
-    linha.QuantidadeApresentacao = AItem.QuantidadeApresentacao;
-    linha.QuantidadeBase = AItem.QuantidadeBase;
-    linha.PrecoTabela = AItem.PrecoTabela;
-    linha.PrecoVendido = AItem.Bonificacao ? AItem.PrecoTabela : AItem.PrecoVendido;
-    linha.TotalItem = AItem.TotalItem;
-    linha.DescontoMaximo = AItem.DescontoMaximo;
-    linha.Complemento = AItem.Complemento;
-    linha.Observacao = AItem.Observacao;
     CarregarLinha(linha);
-
     PreencherLocais(AItem.IdLocalEstoque, AItem.CodigoLocalEstoque, AItem.DescricaoLocalEstoque);
-    chkBonificacao->setVisible(FContexto.PodeBonificar || AItem.Bonificacao);
-    chkBonificacao->setEnabled(FContexto.PodeBonificar);
-    lblMotivoBonificacao->setVisible(chkBonificacao->isVisibleTo(this));
-    cmbMotivoBonificacao->setVisible(chkBonificacao->isVisibleTo(this));
-    PreencherMotivos(AItem);
-    chkBonificacao->setChecked(AItem.Bonificacao);
-    AplicarEstadoBonificacao();
+    MostrarBonificacao(AItem.Bonificacao, AItem.IdMotivoBonificacaoVenda, AItem.DescricaoMotivoBonificacao,
+                       FContexto.MotivosBonificacao);
 }
 
 void TVendaItemForm::GravarItem(TVendaItem &AItem) const
@@ -196,33 +81,8 @@ void TVendaItemForm::GravarItem(TVendaItem &AItem) const
     // Another product no longer serves the order line the line came from.
     if (linha.IdProduto != AItem.IdProduto)
         AItem.IdVendaPedidoItem = 0;
-    AItem.IdProduto = linha.IdProduto;
-    AItem.CodigoInterno = linha.CodigoInterno;
-    AItem.DescricaoProduto = linha.DescricaoProduto;
     AItem.ControlaEstoque = linha.ControlaEstoque;
-    AItem.IdProdutoApresentacao = linha.IdProdutoApresentacao;
-    AItem.DescricaoApresentacao = linha.DescricaoApresentacao;
-    AItem.SiglaUnidadeMedida = linha.SiglaUnidadeMedida;
-    AItem.CasasDecimaisQuantidade = linha.CasasDecimaisQuantidade;
-    AItem.FatorConversao = linha.FatorConversao;
-    AItem.QuantidadeApresentacao = linha.QuantidadeApresentacao;
-    AItem.QuantidadeBase = linha.QuantidadeBase;
-    AItem.PrecoTabela = linha.PrecoTabela;
-    AItem.PrecoVendido = linha.PrecoVendido;
-    AItem.TotalItem = linha.TotalItem;
-    AItem.DescontoMaximo = linha.DescontoMaximo;
-    AItem.Complemento = linha.Complemento;
-    AItem.Observacao = linha.Observacao;
-    AItem.Bonificacao = EhBonificacao();
-    if (AItem.Bonificacao) {
-        AItem.IdMotivoBonificacaoVenda = IdMotivoSelecionado();
-        AItem.DescricaoMotivoBonificacao = cmbMotivoBonificacao->currentText();
-    } else {
-        AItem.IdMotivoBonificacaoVenda = 0;
-        AItem.DescricaoMotivoBonificacao.clear();
-        AItem.IdUsuarioAutorizacaoBonificacao = 0;
-        AItem.NomeUsuarioAutorizacaoBonificacao.clear();
-    }
+    GravarLinhaNoItem(AItem);
     const TVendaOpcaoLocal local = LocalSelecionado();
     AItem.IdLocalEstoque = local.IdLocalEstoque;
     AItem.CodigoLocalEstoque = local.Codigo;
@@ -265,93 +125,24 @@ void TVendaItemForm::PreencherLocais(int AIdLocalEstoque, const QString &ACodigo
     cmbLocalEstoque->setVisible(visivel);
 }
 
-void TVendaItemForm::PreencherMotivos(const TVendaItem &AItem)
-{
-    const QSignalBlocker bloqueio(cmbMotivoBonificacao);
-    cmbMotivoBonificacao->clear();
-    for (const TVendaOpcaoCabecalho &motivo : FContexto.MotivosBonificacao)
-        cmbMotivoBonificacao->addItem(motivo.Descricao, motivo.Id);
-    if (AItem.Bonificacao && AItem.IdMotivoBonificacaoVenda > 0 &&
-        cmbMotivoBonificacao->findData(AItem.IdMotivoBonificacaoVenda) < 0)
-        cmbMotivoBonificacao->addItem(AItem.DescricaoMotivoBonificacao, AItem.IdMotivoBonificacaoVenda);
-    cmbMotivoBonificacao->setCurrentIndex(AItem.IdMotivoBonificacaoVenda > 0
-                                              ? cmbMotivoBonificacao->findData(AItem.IdMotivoBonificacaoVenda)
-                                              : -1);
-}
-
 TVendaOpcaoLocal TVendaItemForm::LocalSelecionado() const
 {
     const int indice = cmbLocalEstoque->currentIndex();
     return indice >= 0 && indice < FLocais.size() ? FLocais.at(indice) : TVendaOpcaoLocal();
 }
 
-int TVendaItemForm::IdMotivoSelecionado() const
-{
-    return cmbMotivoBonificacao->currentIndex() < 0 ? 0 : cmbMotivoBonificacao->currentData().toInt();
-}
-
-bool TVendaItemForm::EhBonificacao() const
-{
-    // isVisibleTo: the box counts as shown before the dialog itself is.
-    return chkBonificacao && chkBonificacao->isVisibleTo(this) && chkBonificacao->isChecked();
-}
-
-void TVendaItemForm::AplicarEstadoBonificacao()
-{
-    cmbMotivoBonificacao->setEnabled(chkBonificacao->isChecked() && chkBonificacao->isEnabled());
-    edtPrecoVendido->setEnabled(!EhBonificacao());
-    edtDesconto->setEnabled(!EhBonificacao() && FContexto.FormaAplicacaoDesconto == CFormaDescontoPorItem);
-    Recalcular();
-    AtualizarVisualCampos(pnlConteudoPrincipal());
-    AtualizarVisualCampos(pnlDetalhe);
-}
-
-void TVendaItemForm::ExibirTotalItem(const TNumeroDecimal &ATotal)
-{
-    lblTotalItem->setText(u"R$ "_s + TextoExibicao(ATotal, CasasValorVenda, FormatSettings(), meComMilhares));
-}
-
 void TVendaItemForm::AposTrocarProduto()
 {
-    TVendaLinhaProdutoForm::AposTrocarProduto();
+    TVendaLinhaBonificavelForm::AposTrocarProduto();
     PreencherLocais(0);
 }
 
 void TVendaItemForm::ConfigurarValidacao()
 {
-    TVendaLinhaProdutoForm::ConfigurarValidacao();
+    TVendaLinhaBonificavelForm::ConfigurarValidacao();
     Validacao()->Regra(cmbLocalEstoque, u"Escolha de qual local a mercadoria sai."_s, [this] {
         TVendaOpcaoProduto produto;
         return !ProdutoSelecionado(produto) || !produto.ControlaEstoque ||
                LocalSelecionado().IdLocalEstoque > 0;
     });
-    Validacao()->Regra(cmbMotivoBonificacao, u"Escolha o motivo da bonificação."_s,
-                       [this] { return !EhBonificacao() || IdMotivoSelecionado() >= 1; });
-}
-
-void TVendaItemForm::AoMostrar()
-{
-    // The base lays the card out for its own rows; this one stacks the rows shown, from the card's top.
-    TVendaLinhaProdutoForm::AoMostrar();
-    const int margemInferior = pnlDetalhe->height() - (edtObservacao->y() + edtObservacao->height());
-    int topo = 12 + AlturaTituloCartao;
-    if (!edtComplemento->isHidden() || !cmbLocalEstoque->isHidden()) {
-        for (QWidget *controle :
-             {static_cast<QWidget *>(lblComplemento), static_cast<QWidget *>(lblLocalEstoque)})
-            controle->move(controle->x(), topo);
-        for (QWidget *controle :
-             {static_cast<QWidget *>(edtComplemento), static_cast<QWidget *>(cmbLocalEstoque)})
-            controle->move(controle->x(), topo + 24);
-        topo += AlturaLinhaDetalhe;
-    }
-    if (!chkBonificacao->isHidden()) {
-        lblMotivoBonificacao->move(lblMotivoBonificacao->x(), topo);
-        chkBonificacao->move(chkBonificacao->x(), topo + 24);
-        cmbMotivoBonificacao->move(cmbMotivoBonificacao->x(), topo + 24);
-        topo += AlturaLinhaDetalhe;
-    }
-    lblObservacao->move(lblObservacao->x(), topo);
-    edtObservacao->move(edtObservacao->x(), topo + 24);
-    pnlDetalhe->setFixedHeight(edtObservacao->y() + edtObservacao->height() + margemInferior);
-    AjustarAlturaAoConteudo();
 }
