@@ -1,14 +1,11 @@
 #pragma once
 
 #include "sales/venda_documento_tipos.h"
-#include "sales/venda_linha_cartoes_form.h"
+#include "sales/venda_linha_bonificavel_form.h"
 
-class QCheckBox;
-class TSelo;
-
-// The sale's line dialog: the product line of the base plus where the goods leave from, the bonus with its
-// reason, and the link to the order line the sale line serves.
-class TVendaItemForm final : public TVendaLinhaCartoesForm
+// The sale's line dialog: the line with its bonus, plus where the goods leave from and the link to the order
+// line the sale line serves.
+class TVendaItemForm final : public TVendaLinhaBonificavelForm
 {
     Q_OBJECT
 
@@ -25,8 +22,6 @@ public:
     // else the first). A stored location the context no longer lists is kept as one more entry: the line
     // must not move to another location just because it was opened.
     void PreencherLocais(int AIdLocalEstoque, const QString &ACodigo = {}, const QString &ADescricao = {});
-    // The context's reasons; a bonus line whose reason is no longer offered keeps it as one more entry.
-    void PreencherMotivos(const TVendaItem &AItem);
     // Mode texts, the line in the editors, its location, the bonus box and its reason.
     void MostrarItem(const TVendaItem &AItem, bool ANovo);
     // AItem with the line the editors hold (see Executar); Id, Sequencia and the quantity taken are kept.
@@ -34,28 +29,19 @@ public:
 
     // The selected location; an empty record when none.
     TVendaOpcaoLocal LocalSelecionado() const;
-    // The selected reason's id, 0 when none.
-    int IdMotivoSelecionado() const;
 
     QLabel *lblLocalEstoque = nullptr;
     TCampoLista *cmbLocalEstoque = nullptr;
-    QCheckBox *chkBonificacao = nullptr;
-    QLabel *lblMotivoBonificacao = nullptr;
-    TCampoLista *cmbMotivoBonificacao = nullptr;
 
 protected:
     void CriarControles() override;
     void ConfigurarValidacao() override;
     void AplicarLayout() override;
     void AposTrocarProduto() override;
-    bool EhBonificacao() const override;
-    // Stacks the detail card's rows that are shown: complement and location, the bonus, the note.
-    void AoMostrar() override;
+    // The location shares the complement's row.
+    QList<QPair<QWidget *, QWidget *>> CamposLinhaComplemento() const override;
 
 private:
-    void AplicarEstadoBonificacao();
-
-    TSelo *FSeloModo = nullptr;
     // The entries of cmbLocalEstoque: the context's locations, then the stored one it no longer lists.
     QList<TVendaOpcaoLocal> FLocais;
 };

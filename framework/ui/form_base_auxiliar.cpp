@@ -252,8 +252,12 @@ QVBoxLayout *TfrmFormBaseAuxiliar::CriarLeiauteConteudo()
 
 void TfrmFormBaseAuxiliar::AjustarConteudoAoLeiaute()
 {
+    // A layout without a row whose height follows its width answers no height for a width (-1 plus the
+    // margins), and its size hint is then the height it needs.
     if (const QLayout *leiaute = FpnlConteudoPrincipal->layout())
-        FpnlConteudoPrincipal->setFixedHeight(leiaute->totalHeightForWidth(FpnlConteudoPrincipal->width()));
+        FpnlConteudoPrincipal->setFixedHeight(
+            leiaute->hasHeightForWidth() ? leiaute->totalHeightForWidth(FpnlConteudoPrincipal->width())
+                                         : leiaute->totalSizeHint().height());
     AjustarAlturaAoConteudo();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QList>
@@ -104,4 +105,86 @@ inline void Digitar(QWidget *ACampo, const QString &ATexto)
     ACampo->setFocus(Qt::TabFocusReason);
     QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
     Escrever(ACampo, ATexto);
+}
+
+// Product 10 "Parafuso" (stock controlled): Unidade (UN, 10,0000, limit 10 %), as the source answers it.
+inline const QByteArray CParafusoVenda =
+    "{\"id_produto\":10,\"codigo_interno\":\"1010\",\"descricao_produto\":\"Parafuso\","
+    "\"controla_estoque\":true,\"controla_lote\":false,\"controla_validade\":false,"
+    "\"controla_numero_serie\":false,\"quantidade_disponivel_base\":\"40.000000\",\"apresentacoes\":["
+    "{\"id_produto_apresentacao\":100,\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_medida\":\"UN\","
+    "\"casas_decimais_quantidade\":0,\"apresentacao_base\":true,\"fator_conversao\":\"1.000000\","
+    "\"possui_preco\":true,\"preco_venda\":\"10.0000\",\"desconto_maximo\":\"10.0000\"}]}";
+
+// A stored line of a sale or an order (their records share these members): 5 Parafuso sold at 9,0000 of
+// 10,0000, line AId, second of its document; as a bonus, sold at 0 with reason 7 "Brinde de feira"
+// authorised by user 4 "Ana".
+template<class TItem>
+TItem LinhaParafusoGuardada(qint64 AId, bool ABonificacao)
+{
+    TItem item;
+    item.Id = AId;
+    item.Sequencia = 2;
+    item.IdProduto = 10;
+    item.CodigoInterno = QStringLiteral("1010");
+    item.DescricaoProduto = QStringLiteral("Parafuso");
+    item.IdProdutoApresentacao = 100;
+    item.DescricaoApresentacao = QStringLiteral("Unidade");
+    item.SiglaUnidadeMedida = QStringLiteral("UN");
+    item.FatorConversao = D("1");
+    item.QuantidadeApresentacao = D("5");
+    item.QuantidadeBase = D("5");
+    item.PrecoTabela = D("10");
+    item.PrecoVendido = D("9");
+    item.TotalItem = D("45");
+    item.DescontoMaximo = D("10");
+    if (ABonificacao) {
+        item.Bonificacao = true;
+        item.PrecoVendido = D("0");
+        item.TotalItem = D("0");
+        item.IdMotivoBonificacaoVenda = 7;
+        item.DescricaoMotivoBonificacao = QStringLiteral("Brinde de feira");
+        item.IdUsuarioAutorizacaoBonificacao = 4;
+        item.NomeUsuarioAutorizacaoBonificacao = QStringLiteral("Ana");
+    }
+    return item;
+}
+
+// The entries of a list, the selected one marked with "*", joined by "; ".
+inline QString EntradasListaVenda(const QComboBox *ALista)
+{
+    QStringList entradas;
+    for (int i = 0; i < ALista->count(); ++i)
+        entradas.append(ALista->itemText(i) +
+                        (i == ALista->currentIndex() ? QStringLiteral("*") : QString()));
+    return entradas.join(QStringLiteral("; "));
+}
+
+// "oculto", "aberto" (enabled) or "fechado" (disabled).
+inline QString EstadoControleVenda(const QWidget *AControle)
+{
+    if (AControle->isHidden())
+        return QStringLiteral("oculto");
+    return AControle->isEnabled() ? QStringLiteral("aberto") : QStringLiteral("fechado");
+}
+
+// A line's product and values: "product/presentation | quantity x sold price = total".
+template<class TItem>
+QString ResumoValoresLinhaVenda(const TItem &AItem)
+{
+    return QString::number(AItem.IdProduto) + u'/' + QString::number(AItem.IdProdutoApresentacao) +
+           QStringLiteral(" | ") + AItem.QuantidadeApresentacao.ParaTextoInvariante() +
+           QStringLiteral(" x ") + AItem.PrecoVendido.ParaTextoInvariante() + QStringLiteral(" = ") +
+           AItem.TotalItem.ParaTextoInvariante();
+}
+
+// A line's bonus: "bonificação" or "normal", the reason's id and text, "por" the authorising user's id and
+// name.
+template<class TItem>
+QString ResumoBonificacaoLinhaVenda(const TItem &AItem)
+{
+    return (AItem.Bonificacao ? QStringLiteral("bonificação ") : QStringLiteral("normal ")) +
+           QString::number(AItem.IdMotivoBonificacaoVenda) + u' ' + AItem.DescricaoMotivoBonificacao +
+           QStringLiteral(" por ") + QString::number(AItem.IdUsuarioAutorizacaoBonificacao) + u' ' +
+           AItem.NomeUsuarioAutorizacaoBonificacao;
 }

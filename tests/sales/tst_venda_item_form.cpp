@@ -7,14 +7,12 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/pesquisa_frame.h"
-#include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_item_form.h"
 #include "sales/venda_parcela_form.h"
-#include "sales/venda_produto_fonte_pesquisa.h"
 #include "tests/sales/linha_venda_teste.h"
+#include "tests/sales/sessao_linhas_venda_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
-#include "tests/support/sessao_teste.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,15 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Product 10 "Parafuso" (stock controlled): Unidade (UN, 10,0000). Product 20 "Cabo" (no stock control):
-// Metro (M, 1 decimal, 0,1250).
-const QByteArray CParafuso =
-    "{\"id_produto\":10,\"codigo_interno\":\"1010\",\"descricao_produto\":\"Parafuso\","
-    "\"controla_estoque\":true,\"controla_lote\":false,\"controla_validade\":false,"
-    "\"controla_numero_serie\":false,\"quantidade_disponivel_base\":\"40.000000\",\"apresentacoes\":["
-    "{\"id_produto_apresentacao\":100,\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_medida\":\"UN\","
-    "\"casas_decimais_quantidade\":0,\"apresentacao_base\":true,\"fator_conversao\":\"1.000000\","
-    "\"possui_preco\":true,\"preco_venda\":\"10.0000\",\"desconto_maximo\":\"10.0000\"}]}";
+// Product 20 "Cabo" (no stock control): Metro (M, 1 decimal, 0,1250).
 const QByteArray CCabo =
     "{\"id_produto\":20,\"codigo_interno\":\"2020\",\"descricao_produto\":\"Cabo\","
     "\"controla_estoque\":false,\"controla_lote\":false,\"controla_validade\":false,"
@@ -53,49 +43,29 @@ QString Local(const QString &ATexto)
         .replace(u'\x1', FormatSettings().ThousandSeparator);
 }
 
-// The entries of a list, the selected one marked with "*".
-QString Entradas(const QComboBox *ALista)
-{
-    QStringList entradas;
-    for (int i = 0; i < ALista->count(); ++i)
-        entradas.append(ALista->itemText(i) + (i == ALista->currentIndex() ? u"*"_s : u""_s));
-    return entradas.join(u"; "_s);
-}
-
-QString Estado(const QWidget *AControle)
-{
-    if (AControle->isHidden())
-        return u"oculto"_s;
-    return AControle->isEnabled() ? u"aberto"_s : u"fechado"_s;
-}
-
 // What the dialog shows before confirming: locations | bonus box | reasons | sold price | total.
 QString Vistos(const TVendaItemForm *ADialogo)
 {
-    return QStringList{
-        Estado(ADialogo->cmbLocalEstoque) + u": "_s + Entradas(ADialogo->cmbLocalEstoque),
-        Estado(ADialogo->chkBonificacao) + (ADialogo->chkBonificacao->isChecked() ? u" marcada"_s : u""_s),
-        Estado(ADialogo->cmbMotivoBonificacao) + u": "_s + Entradas(ADialogo->cmbMotivoBonificacao),
-        Estado(ADialogo->edtPrecoVendido), ADialogo->lblTotalItem->text()}
+    return QStringList{EstadoControleVenda(ADialogo->cmbLocalEstoque) + u": "_s +
+                           EntradasListaVenda(ADialogo->cmbLocalEstoque),
+                       EstadoControleVenda(ADialogo->chkBonificacao) +
+                           (ADialogo->chkBonificacao->isChecked() ? u" marcada"_s : u""_s),
+                       EstadoControleVenda(ADialogo->cmbMotivoBonificacao) + u": "_s +
+                           EntradasListaVenda(ADialogo->cmbMotivoBonificacao),
+                       EstadoControleVenda(ADialogo->edtPrecoVendido), ADialogo->lblTotalItem->text()}
         .join(u" | "_s);
 }
 
 // The line written back: product | quantity, sold price, total | location | bonus | order line | kept ids.
 QString Resumo(const TVendaItem &AItem)
 {
-    return QStringList{
-        QString::number(AItem.IdProduto) + u'/' + QString::number(AItem.IdProdutoApresentacao),
-        AItem.QuantidadeApresentacao.ParaTextoInvariante() + u" x "_s +
-            AItem.PrecoVendido.ParaTextoInvariante() + u" = "_s + AItem.TotalItem.ParaTextoInvariante(),
-        u"local "_s + QString::number(AItem.IdLocalEstoque) + u' ' + AItem.CodigoLocalEstoque + u' ' +
-            AItem.DescricaoLocalEstoque,
-        (AItem.Bonificacao ? u"bonificação "_s : u"normal "_s) +
-            QString::number(AItem.IdMotivoBonificacaoVenda) + u' ' + AItem.DescricaoMotivoBonificacao +
-            u" por "_s + QString::number(AItem.IdUsuarioAutorizacaoBonificacao) + u' ' +
-            AItem.NomeUsuarioAutorizacaoBonificacao,
-        u"pedido "_s + QString::number(AItem.IdVendaPedidoItem),
-        u"id "_s + QString::number(AItem.Id) + u" seq "_s + QString::number(AItem.Sequencia) +
-            u" retirado "_s + AItem.QuantidadeRetiradaBase.ParaTextoInvariante()}
+    return QStringList{ResumoValoresLinhaVenda(AItem),
+                       u"local "_s + QString::number(AItem.IdLocalEstoque) + u' ' + AItem.CodigoLocalEstoque +
+                           u' ' + AItem.DescricaoLocalEstoque,
+                       ResumoBonificacaoLinhaVenda(AItem),
+                       u"pedido "_s + QString::number(AItem.IdVendaPedidoItem),
+                       u"id "_s + QString::number(AItem.Id) + u" seq "_s + QString::number(AItem.Sequencia) +
+                           u" retirado "_s + AItem.QuantidadeRetiradaBase.ParaTextoInvariante()}
         .join(u" | "_s);
 }
 
@@ -278,39 +248,14 @@ class TTesteVendaItemForm final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TSessaoTeste> FSessao;
-    std::unique_ptr<TVendaDadosAuxiliaresAcessoRemoto> FAPI;
-
-    TServidorHTTPFalso &Servidor() { return FSessao->Servidor(); }
-
-    std::shared_ptr<TVendaProdutoFontePesquisa> NovaFonte() const
-    {
-        auto fonte = std::make_shared<TVendaProdutoFontePesquisa>(FAPI.get());
-        fonte->DefinirContexto(3, 0, 5);
-        return fonte;
-    }
+    std::unique_ptr<TSessaoLinhasVenda> FSessao;
 
     static TVendaItem ItemGuardado(TGuardado AGuardado, int ALocal)
     {
-        TVendaItem item;
         if (AGuardado == gNenhum)
-            return item;
-        item.Id = 900;
-        item.Sequencia = 2;
-        item.IdProduto = 10;
-        item.CodigoInterno = u"1010"_s;
-        item.DescricaoProduto = u"Parafuso"_s;
+            return {};
+        auto item = LinhaParafusoGuardada<TVendaItem>(900, AGuardado == gBonificacao);
         item.ControlaEstoque = true;
-        item.IdProdutoApresentacao = 100;
-        item.DescricaoApresentacao = u"Unidade"_s;
-        item.SiglaUnidadeMedida = u"UN"_s;
-        item.FatorConversao = D("1");
-        item.QuantidadeApresentacao = D("5");
-        item.QuantidadeBase = D("5");
-        item.PrecoTabela = D("10");
-        item.PrecoVendido = D("9");
-        item.TotalItem = D("45");
-        item.DescontoMaximo = D("10");
         item.QuantidadeRetiradaBase = D("1");
         item.IdVendaPedidoItem = 55;
         const QList<TVendaOpcaoLocal> locais = {Loc(1, "01", "Loja"), Loc(2, "02", "Depósito"),
@@ -318,42 +263,20 @@ class TTesteVendaItemForm final : public QObject
         item.IdLocalEstoque = locais.at(ALocal - 1).IdLocalEstoque;
         item.CodigoLocalEstoque = locais.at(ALocal - 1).Codigo;
         item.DescricaoLocalEstoque = locais.at(ALocal - 1).DescricaoLocalEstoque;
-        if (AGuardado == gBonificacao) {
-            item.Bonificacao = true;
-            item.PrecoVendido = D("0");
-            item.TotalItem = D("0");
-            item.IdMotivoBonificacaoVenda = 7;
-            item.DescricaoMotivoBonificacao = u"Brinde de feira"_s;
-            item.IdUsuarioAutorizacaoBonificacao = 4;
-            item.NomeUsuarioAutorizacaoBonificacao = u"Ana"_s;
-        }
         return item;
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        FSessao = std::make_unique<TSessaoTeste>();
-        FSessao->Entrar();
-        FAPI = std::make_unique<TVendaDadosAuxiliaresAcessoRemoto>(FSessao->Sessao()->ClienteHTTP(),
-                                                                   SessaoContextoAutenticado(), u"/vendas"_s);
-    }
+    void initTestCase() { FSessao = std::make_unique<TSessaoLinhasVenda>(); }
 
     void init()
     {
-        Servidor().LimparRotas();
-        Servidor().Rotear("POST", "/v1/auth/refresh",
-                          TRespostaRoteirizada::Json(200, TSessaoTeste::RespostaLogin));
-        Servidor().Rotear("GET", AlvoCodigo("1010"), TRespostaRoteirizada::Json(200, Pagina({CParafuso})));
-        Servidor().Rotear("GET", AlvoCodigo("2020"), TRespostaRoteirizada::Json(200, Pagina({CCabo})));
-        Servidor().Rotear("GET", AlvoId(10), TRespostaRoteirizada::Json(200, Pagina({CParafuso})));
+        FSessao->LimparRotas();
+        FSessao->RotearProduto("1010", CParafusoVenda, 10);
+        FSessao->RotearProduto("2020", CCabo);
     }
 
-    void cleanupTestCase()
-    {
-        FAPI.reset();
-        FSessao.reset();
-    }
+    void cleanupTestCase() { FSessao.reset(); }
 
     void item_data()
     {
@@ -385,27 +308,14 @@ private Q_SLOTS:
             if (!dialogo || !Ativar(dialogo))
                 return int(QDialog::Rejected);
             titulos = dialogo->windowTitle() + u" / "_s + dialogo->lblTitulo()->text();
-            if (!c.Codigo.isEmpty()) {
-                Redigitar(dialogo->fraProduto->CampoCodigo(), QString::fromLatin1(c.Codigo));
-                Tecla(Qt::Key_Tab);
-            }
-            if (!c.Quantidade.isNull())
-                Redigitar(dialogo->edtQuantidade, Local(c.Quantidade));
-            if (c.ClicarBonificacao)
-                QTest::mouseClick(dialogo->chkBonificacao, Qt::LeftButton, {},
-                                  QPoint(8, dialogo->chkBonificacao->height() / 2));
-            for (int i = 0; i < c.DescerMotivo; ++i)
-                QTest::keyClick(dialogo->cmbMotivoBonificacao, Qt::Key_Down);
+            ConduzirLinhaBonificavel(dialogo,
+                                     {c.Codigo, c.Quantidade.isNull() ? QString() : Local(c.Quantidade),
+                                      c.ClicarBonificacao, c.DescerMotivo});
             vistos = Vistos(dialogo);
-            QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
-            if (dialogo->isVisible()) {
-                marcas = MarcasComMensagens(dialogo);
-                return int(QDialog::Rejected);
-            }
-            return dialogo->result();
+            return ConfirmarOuMarcas(dialogo, marcas);
         });
         const bool confirmado =
-            TVendaItemForm::Executar(nullptr, NovaFonte(), contexto, item, c.Guardado == gNenhum);
+            TVendaItemForm::Executar(nullptr, FSessao->NovaFonte(), contexto, item, c.Guardado == gNenhum);
 
         QCOMPARE(titulos, c.Guardado == gNenhum ? u"Novo item da venda / Novo item da venda"_s
                                                 : u"Item da venda / Item da venda"_s);

@@ -9,12 +9,10 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/validacao.h"
-#include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_linha_produto_form.h"
-#include "sales/venda_produto_fonte_pesquisa.h"
 #include "tests/sales/linha_venda_teste.h"
+#include "tests/sales/sessao_linhas_venda_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
-#include "tests/support/sessao_teste.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -380,8 +378,7 @@ class TTesteVendaLinhaProdutoForm final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TSessaoTeste> FSessao;
-    std::unique_ptr<TVendaDadosAuxiliaresAcessoRemoto> FAPI;
+    std::unique_ptr<TSessaoLinhasVenda> FSessao;
     int FMarca = 0;
 
     TServidorHTTPFalso &Servidor() { return FSessao->Servidor(); }
@@ -392,14 +389,6 @@ class TTesteVendaLinhaProdutoForm final : public QObject
             alvos.append(requisicao.Alvo);
         FMarca = Servidor().QuantidadeRequisicoes();
         return alvos;
-    }
-
-    // A source under channel 3, consumer, table 5, with nothing cached.
-    std::shared_ptr<TVendaProdutoFontePesquisa> NovaFonte() const
-    {
-        auto fonte = std::make_shared<TVendaProdutoFontePesquisa>(FAPI.get());
-        fonte->DefinirContexto(3, 0, 5);
-        return fonte;
     }
 
     static TVendaOpcoesEPadroes Contexto(TModo AModo, bool APodePassar, bool AUsaComplemento = true)
@@ -445,29 +434,17 @@ class TTesteVendaLinhaProdutoForm final : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        FSessao = std::make_unique<TSessaoTeste>();
-        FSessao->Entrar();
-        FAPI = std::make_unique<TVendaDadosAuxiliaresAcessoRemoto>(FSessao->Sessao()->ClienteHTTP(),
-                                                                   SessaoContextoAutenticado(), u"/vendas"_s);
-    }
+    void initTestCase() { FSessao = std::make_unique<TSessaoLinhasVenda>(); }
 
     void init()
     {
-        Servidor().LimparRotas();
-        Servidor().Rotear("POST", "/v1/auth/refresh",
-                          TRespostaRoteirizada::Json(200, TSessaoTeste::RespostaLogin));
-        Servidor().Rotear("GET", AlvoCodigo("1010"), TRespostaRoteirizada::Json(200, Pagina({CParafuso})));
-        Servidor().Rotear("GET", AlvoCodigo("2020"), TRespostaRoteirizada::Json(200, Pagina({CCabo})));
+        FSessao->LimparRotas();
+        FSessao->RotearProduto("1010", CParafuso);
+        FSessao->RotearProduto("2020", CCabo);
         FMarca = Servidor().QuantidadeRequisicoes();
     }
 
-    void cleanupTestCase()
-    {
-        FAPI.reset();
-        FSessao.reset();
-    }
+    void cleanupTestCase() { FSessao.reset(); }
 
     void regras_data()
     {
@@ -480,7 +457,7 @@ private Q_SLOTS:
     {
         QFETCH(int, caso);
         const TCasoRegra &c = CasosRegras().at(caso);
-        auto dialogo = NovoDialogo(NovaFonte(), Contexto(c.Modo, c.PodePassar));
+        auto dialogo = NovoDialogo(FSessao->NovaFonte(), Contexto(c.Modo, c.PodePassar));
         dialogo->CarregarLinha({});
         QVERIFY(Ativar(dialogo.get()));
         QCOMPARE(QApplication::focusWidget(), dialogo->fraProduto->CampoCodigo());
@@ -514,7 +491,7 @@ private Q_SLOTS:
     void bonificacao()
     {
         std::unique_ptr<TLinhaBonificada> dialogo(CriarFormulario<TLinhaBonificada>(nullptr));
-        dialogo->Configurar(NovaFonte(), Contexto(NoTotal, false));
+        dialogo->Configurar(FSessao->NovaFonte(), Contexto(NoTotal, false));
         dialogo->CarregarLinha({});
         QVERIFY(Ativar(dialogo.get()));
         Redigitar(dialogo->fraProduto->CampoCodigo(), u"1010"_s);
@@ -532,7 +509,7 @@ private Q_SLOTS:
     // again starts at its first presentation and table price, with no discount.
     void apresentacoesDoProduto()
     {
-        auto dialogo = NovoDialogo(NovaFonte(), Contexto(PorItem, false));
+        auto dialogo = NovoDialogo(FSessao->NovaFonte(), Contexto(PorItem, false));
         dialogo->CarregarLinha({});
         QVERIFY(Ativar(dialogo.get()));
         QCOMPARE(dialogo->edtQuantidade->text(), u"1"_s);
@@ -608,7 +585,7 @@ private Q_SLOTS:
             linha.FatorConversao = D("6");
             linha.QuantidadeBase = D("30");
         }
-        const auto fonte = NovaFonte();
+        const auto fonte = FSessao->NovaFonte();
         auto dialogo = NovoDialogo(fonte, Contexto(PorItem, false));
         dialogo->CarregarLinha(linha);
         QCOMPARE(AlvosNovos(), QList<QByteArray>{AlvoId(10)});
@@ -645,7 +622,7 @@ private Q_SLOTS:
         Servidor().Rotear("GET", AlvoId(10), TRespostaRoteirizada::Json(200, Pagina({CParafuso})));
         TVendaLinhaProduto linha = LinhaGuardada();
         linha.QuantidadeApresentacao = D("2.5");
-        auto dialogo = NovoDialogo(NovaFonte(), Contexto(PorItem, false));
+        auto dialogo = NovoDialogo(FSessao->NovaFonte(), Contexto(PorItem, false));
         dialogo->CarregarLinha(linha);
         QVERIFY(Ativar(dialogo.get()));
         QCOMPARE(dialogo->edtQuantidade->text(), Local(u"2,5"_s));
@@ -682,7 +659,7 @@ private Q_SLOTS:
         QFETCH(int, modo);
         QFETCH(QStringList, ordem);
         Servidor().Rotear("GET", AlvoId(10), TRespostaRoteirizada::Json(200, Pagina({CParafuso})));
-        auto dialogo = NovoDialogo(NovaFonte(), Contexto(TModo(modo), false, usaComplemento));
+        auto dialogo = NovoDialogo(FSessao->NovaFonte(), Contexto(TModo(modo), false, usaComplemento));
         dialogo->CarregarLinha(LinhaGuardada());
         QVERIFY(Ativar(dialogo.get()));
         QCOMPARE(dialogo->edtComplemento->isVisible(), usaComplemento);

@@ -45,6 +45,8 @@
 #include "sales/venda_linha_produto_form.h"
 #include "sales/venda_orcamento_item_form.h"
 #include "sales/venda_parcela_form.h"
+#include "sales/venda_pedido_encerramento_form.h"
+#include "sales/venda_pedido_item_form.h"
 #include "sales/venda_produto_fonte_pesquisa.h"
 #include "sales/venda_rastreio_form.h"
 #include "shell/abas_frame.h"
@@ -296,6 +298,18 @@ void ExecutarItemVenda(QWidget *APai, bool ANova)
         venda.Contexto, ANova ? u"Novo item"_s : u"Item"_s, linha);
 }
 
+// A stored bonus line of the coffee, 3 at its table price, with a reason no longer offered: the members the
+// sale's and the order's lines share.
+template<class TItem>
+TItem LinhaCafeBonificada(const TVendaSimulada &AVenda)
+{
+    TItem item = CafeNaLinha<TItem>(AVenda);
+    item.Bonificacao = true;
+    item.IdMotivoBonificacaoVenda = 9999;
+    item.DescricaoMotivoBonificacao = u"Brinde de feira"_s;
+    return item;
+}
+
 // The sale's own line dialog over the simulator's sale context: a new line, or a stored bonus line of the
 // coffee from an order line, in a location the context no longer lists, with a reason no longer offered.
 void ExecutarItemDaVenda(QWidget *APai, bool ANova)
@@ -303,14 +317,11 @@ void ExecutarItemDaVenda(QWidget *APai, bool ANova)
     const TVendaSimulada venda(!ANova);
     TVendaItem item;
     if (!ANova) {
-        item = CafeNaLinha<TVendaItem>(venda);
+        item = LinhaCafeBonificada<TVendaItem>(venda);
         item.ControlaEstoque = venda.Cafe.ControlaEstoque;
         item.IdLocalEstoque = 9999;
         item.CodigoLocalEstoque = u"99"_s;
         item.DescricaoLocalEstoque = u"Depósito desativado"_s;
-        item.Bonificacao = true;
-        item.IdMotivoBonificacaoVenda = 9999;
-        item.DescricaoMotivoBonificacao = u"Brinde de feira"_s;
         item.IdVendaPedidoItem = 70;
     }
     TVendaItemForm::Executar(APai, venda.Fonte, venda.Contexto, item, ANova);
@@ -328,6 +339,43 @@ void ExecutarItemDoOrcamento(QWidget *APai, bool ANova)
         item.Observacao = u"Entregar na obra"_s;
     }
     TVendaOrcamentoItemForm::Executar(APai, venda.Fonte, venda.Contexto, item, ANova);
+}
+
+// The order's line dialog over the simulator's sale context: a new line, or a stored bonus line of the
+// coffee with a reason the order's list no longer offers.
+void ExecutarItemDoPedido(QWidget *APai, bool ANova)
+{
+    const TVendaSimulada venda(!ANova);
+    TVendaPedidoItem item = ANova ? TVendaPedidoItem() : LinhaCafeBonificada<TVendaPedidoItem>(venda);
+    TVendaPedidoItemForm::Executar(APai, venda.Fonte, venda.Contexto, venda.Contexto.MotivosBonificacao, item,
+                                   ANova);
+}
+
+// Order 42 being finished (two lines with a balance, one of them 1 UN of a box of 12, and one served) or
+// reversed, with no reason chosen.
+void ExecutarEncerramentoDoPedido(QWidget *APai, bool AEstorno)
+{
+    TVendaPedido pedido;
+    pedido.Numero = 42;
+    const auto linha = [](qint64 AId, const QString &AProduto, const char *ASigla, int AFator, int ASaldo) {
+        TVendaPedidoItem item;
+        item.Id = AId;
+        item.Sequencia = int(AId);
+        item.DescricaoProduto = AProduto;
+        item.SiglaUnidadeMedida = QString::fromLatin1(ASigla);
+        item.FatorConversao = TNumeroDecimal::DeInteiro(AFator);
+        item.SaldoBase = TNumeroDecimal::DeInteiro(ASaldo);
+        return item;
+    };
+    pedido.Itens = {linha(1, u"Café torrado 500 g"_s, "UN", 1, 3), linha(2, u"Açúcar cristal"_s, "UN", 1, 0),
+                    linha(3, u"Café em cápsulas"_s, "CX", 12, 1)};
+    const QList<TVendaOpcaoCabecalho> motivos = {{1, u"Cliente desistiu"_s}, {2, u"Sem estoque"_s}};
+    QList<TVendaPedidoEncerramentoItem> encerramentos;
+    int idMotivo = 0;
+    if (AEstorno)
+        TVendaPedidoEncerramentoForm::ExecutarEstorno(APai, pedido, motivos, idMotivo);
+    else
+        TVendaPedidoEncerramentoForm::ExecutarFinalizacao(APai, pedido, motivos, encerramentos);
 }
 
 // An instalment of a sale being finished, with or without the right to change its value.
@@ -745,6 +793,14 @@ const QList<TDialogoItem> &DialogosDeItem()
          u"Novo item do orçamento"_s},
         {"item do orçamento guardado", [](QWidget *APai) { ExecutarItemDoOrcamento(APai, false); },
          "edtCodigo", u"Item do orçamento"_s},
+        {"item do pedido de venda novo", [](QWidget *APai) { ExecutarItemDoPedido(APai, true); }, "edtCodigo",
+         u"Novo item do pedido"_s},
+        {"item do pedido de venda guardado", [](QWidget *APai) { ExecutarItemDoPedido(APai, false); },
+         "edtCodigo", u"Item do pedido"_s},
+        {"finalização do pedido de venda", [](QWidget *APai) { ExecutarEncerramentoDoPedido(APai, false); },
+         "grdItens", u"Finalizar o pedido nº 42"_s},
+        {"estorno do pedido de venda", [](QWidget *APai) { ExecutarEncerramentoDoPedido(APai, true); },
+         "cmbMotivo", u"Estornar o pedido nº 42"_s},
         {"parcela da venda", [](QWidget *APai) { ExecutarParcelaDaVenda(APai, true); }, "dtpVencimento",
          u"Parcela 2"_s},
         {"parcela da venda sem alterar o valor", [](QWidget *APai) { ExecutarParcelaDaVenda(APai, false); },
@@ -1344,6 +1400,23 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              ATeste.ConduzirModal(
                  [&] { ExecutarItemDoOrcamento(ATeste.FJanela.get(), false); },
                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtQuantidade"); });
+         }},
+        {"item do pedido de venda",
+         [](T &ATeste) {
+             ATeste.ConferirDialogoItem<TVendaPedidoItemForm>(
+                 [&] { ExecutarItemDoPedido(ATeste.FJanela.get(), true); });
+             // A stored bonus line with its reason no longer offered, refused with its quantity emptied.
+             ATeste.ConduzirModal(
+                 [&] { ExecutarItemDoPedido(ATeste.FJanela.get(), false); },
+                 [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtQuantidade"); });
+         }},
+        {"encerramento do pedido de venda",
+         [](T &ATeste) {
+             // Finishing refused without a reason per line; reversal refused without its reason.
+             ATeste.ConferirDialogoItem<TVendaPedidoEncerramentoForm>(
+                 [&] { ExecutarEncerramentoDoPedido(ATeste.FJanela.get(), false); });
+             ATeste.ConduzirModal([&] { ExecutarEncerramentoDoPedido(ATeste.FJanela.get(), true); },
+                                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); });
          }},
         {"item do pedido de compra",
          [](T &ATeste) {

@@ -1,0 +1,40 @@
+#include "sales/venda_pedido_item_form.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/ui/dialogos.h"
+
+using namespace Qt::StringLiterals;
+
+TVendaPedidoItemForm::TVendaPedidoItemForm(QWidget *AOwner)
+    : TVendaLinhaBonificavelForm(AOwner)
+{
+    setWindowTitle(u"Item do pedido"_s);
+}
+
+bool TVendaPedidoItemForm::Executar(QWidget *AOwner,
+                                    std::shared_ptr<TVendaProdutoFontePesquisa> AProdutoFonte,
+                                    const TVendaOpcoesEPadroes &AContexto,
+                                    const QList<TVendaOpcaoCabecalho> &AMotivos, TVendaPedidoItem &AItem,
+                                    bool ANovo)
+{
+    if (!AProdutoFonte)
+        throw EArgumentNilException(u"AProdutoFonte"_s);
+    std::unique_ptr<TVendaPedidoItemForm> dialogo(CriarFormulario<TVendaPedidoItemForm>(AOwner));
+    dialogo->Configurar(std::move(AProdutoFonte), AContexto);
+    dialogo->MostrarItem(AItem, AMotivos, ANovo);
+    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
+        return false;
+    dialogo->GravarLinhaNoItem(AItem);
+    return true;
+}
+
+void TVendaPedidoItemForm::MostrarItem(const TVendaPedidoItem &AItem,
+                                       const QList<TVendaOpcaoCabecalho> &AMotivos, bool ANovo)
+{
+    setWindowTitle(ANovo ? u"Novo item do pedido"_s : u"Item do pedido"_s);
+    MostrarModo(ANovo);
+    // The order reserves what it can; whether the product keeps stock matters only when the sale leaves.
+    CarregarLinha(LinhaDoItem(AItem));
+    MostrarBonificacao(AItem.Bonificacao, AItem.IdMotivoBonificacaoVenda, AItem.DescricaoMotivoBonificacao,
+                       AMotivos);
+}
