@@ -30,8 +30,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int LimiteObservacao = 250;
-constexpr int AlturaSecaoItens = 300;
+constexpr int LimiteObservacaoOrcamento = 250;
+constexpr int AlturaSecaoItensOrcamento = 300;
 
 const QString CDireitoEmitir = u"EMITIR"_s;
 // The list's code of an issued quote past its validity: its own badge, amber.
@@ -69,7 +69,7 @@ TSituacoesDocumento SituacoesOrcamento()
     return situacoes;
 }
 
-QString TextoQuantidade(const TVendaOrcamentoItem &AItem)
+QString TextoQuantidadeOrcamento(const TVendaOrcamentoItem &AItem)
 {
     return TextoExibicao(AItem.QuantidadeApresentacao, AItem.CasasDecimaisQuantidade, FormatSettings()) +
            u" "_s + AItem.SiglaUnidadeMedida;
@@ -176,7 +176,7 @@ void TVendaOrcamentoForm::CriarControles()
     CriarSecaoItens();
     CriarSecaoConsumidor();
     CriarSecaoTotais(u"Total do orçamento (R$)"_s);
-    CriarSecaoObservacao(LimiteObservacao);
+    CriarSecaoObservacao(LimiteObservacaoOrcamento);
     CriarCabecalho();
     TAcaoDocumento emitir{
         "btnEmitir",
@@ -217,15 +217,15 @@ void TVendaOrcamentoForm::CriarSecaoItens()
         I::TextoDe(u"Código"_s, 130, &TVendaOrcamentoItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 300, &TVendaOrcamentoItem::DescricaoProduto),
         I::TextoDe(u"Apresentação"_s, 180, &TVendaOrcamentoItem::DescricaoApresentacao),
-        I::ADireita(u"Quantidade"_s, 110, TextoQuantidade),
+        I::ADireita(u"Quantidade"_s, 110, TextoQuantidadeOrcamento),
         I::ADireita(u"Preço tabela"_s, 110,
                     [](const TVendaOrcamentoItem &AItem) { return TextoPrecoVenda(AItem.PrecoTabela); }),
         I::ADireita(u"Preço praticado"_s, 120,
                     [](const TVendaOrcamentoItem &AItem) { return TextoPrecoVenda(AItem.PrecoVendido); }),
         I::ADireita(u"Total"_s, 120,
                     [](const TVendaOrcamentoItem &AItem) { return TextoValorVenda(AItem.TotalItem); })};
-    FSecaoItens = CriarSecaoLinhasItens(u"Itens do orçamento"_s, AlturaSecaoItens, GradeDasColunas(colunas),
-                                        "lblAjudaItens", lblAjudaItens);
+    FSecaoItens = CriarSecaoLinhasItens(u"Itens do orçamento"_s, AlturaSecaoItensOrcamento,
+                                        GradeDasColunas(colunas), "lblAjudaItens", lblAjudaItens);
     TDefinicaoGradeFilhos<TVendaOrcamentoItem> definicao =
         DefinicaoItens(colunas, 7, u"Selecione um item do orçamento."_s);
     definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
