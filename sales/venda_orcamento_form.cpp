@@ -166,8 +166,8 @@ void TVendaOrcamentoForm::CriarControles()
     TfrmDocumentoVenda::CriarControles();
     const TFiltrosCadastro &filtros = CriarFiltrosCadastro(
         u"Número, cliente ou vendedor"_s,
-        u"Pressione F5 para pesquisar. Só o rascunho pode ser excluído; o ganho virou venda."_s, 0, true,
-        {u"Todos"_s, u"Rascunhos"_s, u"Abertos"_s, u"Ganhos"_s});
+        u"F5 para pesquisar. Só rascunhos podem ser excluídos; orçamentos ganhos ficam disponíveis para consulta."_s,
+        0, true, {u"Todos"_s, u"Rascunhos"_s, u"Abertos"_s, u"Ganhos"_s});
     filtros.edtPesquisa->setGeometry(24, 41, 309, 40);
     chkSomenteVigentes = Nomeado(new TCampoMarcacao(PainelFiltros()), "chkSomenteVigentes");
     chkSomenteVigentes->setText(u"Somente vigentes"_s);
