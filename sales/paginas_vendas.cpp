@@ -2,10 +2,12 @@
 
 #include "sales/venda_form.h"
 #include "sales/venda_orcamento_form.h"
+#include "sales/venda_pedido_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 void RegistrarPaginasVendas()
 {
     RegistrarPaginaCrud<TVendaForm>();
     RegistrarPaginaCrud<TVendaOrcamentoForm>();
+    RegistrarPaginaCrud<TVendaPedidoForm>();
 }

@@ -49,6 +49,14 @@ TNumeroDecimal QuantidadeBaseLinhaVenda(const TNumeroDecimal &AQuantidade, const
     return QuantidadeBase(AQuantidade, AFator, sqbComSinal);
 }
 
+TNumeroDecimal QuantidadeApresentacaoLinhaVenda(const TNumeroDecimal &AQuantidadeBase,
+                                                const TNumeroDecimal &AFator)
+{
+    if (AFator.EhZero())
+        return AQuantidadeBase;
+    return AQuantidadeBase.Dividir(AFator, CasasQuantidadeLinhaVenda, maMeioParaPar);
+}
+
 bool DescontoPassaDoLimite(const TNumeroDecimal &ADesconto, const TNumeroDecimal &ADescontoMaximo)
 {
     return ADesconto > ADescontoMaximo;

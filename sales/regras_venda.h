@@ -56,6 +56,12 @@ TNumeroDecimal TotalLinhaVenda(const TNumeroDecimal &APrecoVendido, const TNumer
 // A line's quantity in the product's base unit (see QuantidadeBase): sales lines carry no sign.
 TNumeroDecimal QuantidadeBaseLinhaVenda(const TNumeroDecimal &AQuantidade, const TNumeroDecimal &AFator);
 
+// A quantity in base units written back in the line's presentation (reserved, served, left, closed): the
+// division to 6 decimals, half to even. A presentation without a factor (a line the server sent broken)
+// reads as the base quantity itself, so a screen still shows the line instead of failing on it.
+TNumeroDecimal QuantidadeApresentacaoLinhaVenda(const TNumeroDecimal &AQuantidadeBase,
+                                                const TNumeroDecimal &AFator);
+
 // The warning and the refusal on a line being edited compare the discount as shown, at its 4 decimals, with
 // the limit: a discount equal to the limit is within it, and a limit of 0 allows no discount at all.
 bool DescontoPassaDoLimite(const TNumeroDecimal &ADesconto, const TNumeroDecimal &ADescontoMaximo);

@@ -63,6 +63,17 @@ QList<TLinhaCabecalhoVenda> LinhasCabecalhoVenda(const QList<T> &ALinhas)
     return linhas;
 }
 
+// The values alone of each line, in order (what the totals and the limit checks read).
+template<class T>
+QList<TValoresLinhaVenda> ValoresLinhasVenda(const QList<T> &ALinhas)
+{
+    QList<TValoresLinhaVenda> valores;
+    valores.reserve(ALinhas.size());
+    for (const T &linha : ALinhas)
+        valores.append(LinhaCabecalhoVenda(linha).Valores);
+    return valores;
+}
+
 // A repriced line's prices, limit and total written back; quantities and everything else stay.
 template<class T>
 void AplicarValoresLinhaVenda(T &ALinha, const TValoresLinhaVenda &AValores)

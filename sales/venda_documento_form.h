@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/base/texto.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_documento.h"
@@ -17,16 +18,28 @@
 #include <QString>
 #include <QVBoxLayout>
 
-// What the sales document pages with a header discount (sale, quote) build alike on the document kit: the
-// data section's client, seller, price table and condition, the lines section (its grid, buttons and help
-// line, the line list's words and cell look), the totals card the
-// shared header fills (subtotal, the discount as percentage and value, the total and the limit warning), the
-// note beside the read-only history, and a person of the document in its lookup.
-template<class TRegistro, class TLinha>
+#include <functional>
+#include <memory>
+#include <utility>
+
+// What the sales document pages (sale, quote, order) build alike on the document kit: the data section's
+// client, seller, price table and condition, the lines section (its grid of TItem edited in the page's line
+// dialog, its buttons and help line, the line list's words and cell look), the shared header controller
+// over the page's combos and totals, the totals card (with or without the header discount), the note beside
+// the read-only history, and a person of the document in its lookup.
+template<class TRegistro, class TLinha, class TItem>
 class TfrmDocumentoVenda : public TfrmDocumento<TRegistro, TLinha>
 {
 public:
-    using TfrmDocumento<TRegistro, TLinha>::TfrmDocumento;
+    TfrmDocumentoVenda(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+        : TfrmDocumento<TRegistro, TLinha>(AOwner)
+        , FHTTP(AHTTP)
+        , FContextoSessao(std::move(AContexto))
+    {}
+
+    // The lines being edited or shown.
+    const QList<TItem> &Itens() const { return FItens->Lista().Itens(); }
+    TCabecalhoVenda *Cabecalho() const { return FCabecalho.get(); }
 
     QLabel *lblCliente = nullptr;
     TPesquisaFrame *fraCliente = nullptr;
@@ -36,6 +49,8 @@ public:
     TCampoLista *cmbTabelaPreco = nullptr;
     QLabel *lblCondicao = nullptr;
     TCampoLista *cmbCondicao = nullptr;
+
+    TSecaoLinhas *FSecaoItens = nullptr;
 
     TSecaoEdicao FSecaoTotais;
     QLabel *lblSubtotalCaption = nullptr;
@@ -80,34 +95,91 @@ protected:
         QObject::connect(fraCliente, &TPesquisaFrame::OnChange, this, std::move(AAoTrocarCliente));
     }
 
-    // The lines section "SecaoItens" titled ATitulo, AAltura high: the grid of AColunas with the add, change
-    // and remove buttons, and under it the help line named ANomeAjuda (answered in AAjuda).
-    TSecaoLinhas *CriarSecaoLinhasItens(const QString &ATitulo, int AAltura,
-                                        const QList<TColunaGradeCadastro> &AColunas, const char *ANomeAjuda,
-                                        QLabel *&AAjuda)
+    bool Editando() const { return this->EstadoCrud() == ecIncluindo || this->EstadoCrud() == ecEditando; }
+
+    // The lines section "SecaoItens" titled ATitulo, AAltura high: the grid of AColunas (the line total in
+    // column ATotal) with the add, change and remove buttons, and under it the help line named ANomeAjuda
+    // (answered in AAjuda). A line is added and changed through AEditar while the document is edited; each
+    // change of the lines, but those the page makes while filling its editors, goes to the header controller.
+    void CriarSecaoLinhasItens(const QString &ATitulo, int AAltura,
+                               const QList<TColunaCadastro<TItem>> &AColunas, int ATotal,
+                               const QString &ASemSelecao, const char *ANomeAjuda, QLabel *&AAjuda,
+                               std::function<bool(TItem &, bool)> AEditar)
     {
         const TSecaoEdicao secao = this->CriarSecaoEdicao(QStringLiteral("SecaoItens"), ATitulo, AAltura);
-        auto *linhas =
-            new TSecaoLinhas(secao, QStringLiteral("Itens"), AColunas, 2,
+        FSecaoItens =
+            new TSecaoLinhas(secao, QStringLiteral("Itens"), GradeDasColunas(AColunas), 2,
                              {QStringLiteral("Adicionar item"), QStringLiteral("Alterar item selecionado"),
                               QStringLiteral("Remover item selecionado")},
                              this);
-        linhas->Grade()->setGeometry(24, 8, 800, AAltura - 48);
+        FSecaoItens->Grade()->setGeometry(24, 8, 800, AAltura - 48);
         AAjuda = this->CriarTextoAjuda(secao.Conteudo, ANomeAjuda, QString());
         AAjuda->setGeometry(24, AAltura - 34, 800, 24);
-        return linhas;
+        FAjudaItens = AAjuda;
+        TDefinicaoGradeFilhos<TItem> definicao = DefinicaoItens(AColunas, ATotal, ASemSelecao);
+        definicao.Editavel = [this] { return Editando() && !this->SomenteLeitura(); };
+        definicao.Editar = std::move(AEditar);
+        definicao.AoSelecionar = [this](int) { AtualizarResumoItens(); };
+        definicao.AoAlterar = [this] {
+            if (!FPreenchendo)
+                FCabecalho->LinhasAlteradas();
+        };
+        FItens = std::make_unique<TGradeFilhos<TItem>>(FSecaoItens, TEstadosFilho<TItem>::SemEstadoProprio(),
+                                                       std::move(definicao));
+    }
+    // Once the page is laid out (AoFicarPronto): the lines section's look and its first fill.
+    void MontarSecaoItens()
+    {
+        FSecaoItens->Montar(false);
+        FItens->AplicarVisual();
+        FItens->Atualizar();
+    }
+    // The help line ("%d item(ns).") and the section's summary.
+    void AtualizarResumoItens()
+    {
+        FAjudaItens->setText(Formatar(QStringLiteral("%d item(ns)."), FItens->Lista().QuantidadeLinhas()));
+        FSecaoItens->AtualizarResumo(FItens->Resumo());
     }
 
-    // The "Seq" column of a document's lines: the stored sequence, or where a line not yet saved stands
-    // among the lines ALinhas answers.
-    template<class TItem>
-    static TColunaCadastro<TItem> ColunaSequencia(std::function<const QList<TItem> &()> ALinhas)
+    // The header controller over ARota's context ("/vendas", "/vendas-orcamentos", "/vendas-pedidos"), the
+    // page's channel (and external number) in AEditores, the price table, condition and totals of this
+    // base, and the page's lines. AAposCarregarContexto runs after each context read (optional).
+    void CriarCabecalhoVenda(TEditoresCabecalhoVenda AEditores, const QString &ARota,
+                             const TTextosCabecalhoVenda &ATextos,
+                             std::function<void()> AAposCarregarContexto = {})
+    {
+        AEditores.TabelaPreco = cmbTabelaPreco;
+        AEditores.Condicao = cmbCondicao;
+        AEditores.DescontoPercentual = edtDescontoPercentual;
+        AEditores.DescontoValor = edtDescontoValor;
+        AEditores.AjudaDesconto = lblAjudaDesconto;
+        AEditores.Subtotal = lblSubtotal;
+        AEditores.Total = lblTotal;
+        AEditores.AvisoDesconto = lblAvisoDesconto;
+        TLigacoesCabecalhoVenda ligacoes;
+        ligacoes.Dono = this;
+        ligacoes.IdCliente = [this] { return static_cast<int>(fraCliente->ItemSelecionado().Id); };
+        ligacoes.Linhas = [this] { return LinhasCabecalhoVenda(Itens()); };
+        ligacoes.SubstituirValoresLinhas = [this](const QList<TValoresLinhaVenda> &AValores) {
+            QList<TItem> &itens = *FItens->Lista().ListaEditavel();
+            for (qsizetype indice = 0; indice < itens.size() && indice < AValores.size(); ++indice)
+                AplicarValoresLinhaVenda(itens[indice], AValores.at(indice));
+            FItens->AtualizarMantendoSelecao();
+        };
+        ligacoes.AposCarregarContexto = std::move(AAposCarregarContexto);
+        FCabecalho = std::make_unique<TCabecalhoVenda>(FHTTP, FContextoSessao, ARota, AEditores, ATextos,
+                                                       std::move(ligacoes));
+    }
+
+    // The "Seq" column of the document's lines: the stored sequence, or where a line not yet saved stands
+    // among the lines.
+    TColunaCadastro<TItem> ColunaSequencia() const
     {
         return {{QStringLiteral("Seq"), 50, TTipoColunaCadastro::Texto},
-                [ALinhas = std::move(ALinhas)](const TItem &AItem) {
+                [this](const TItem &AItem) {
                     if (AItem.Sequencia > 0)
                         return QString::number(AItem.Sequencia);
-                    const QList<TItem> &itens = ALinhas();
+                    const QList<TItem> &itens = Itens();
                     const qsizetype posicao = &AItem - itens.constData();
                     return posicao >= 0 && posicao < itens.size() ? QString::number(posicao + 1) : QString();
                 },
@@ -116,7 +188,6 @@ protected:
 
     // The line list's words and look, with ASemSelecao when no line is selected: the product takes the spare
     // width, the code is blue, the line total (column ATotal) green and semibold.
-    template<class TItem>
     static TDefinicaoGradeFilhos<TItem> DefinicaoItens(const QList<TColunaCadastro<TItem>> &AColunas,
                                                        int ATotal, const QString &ASemSelecao)
     {
@@ -140,36 +211,44 @@ protected:
         return definicao;
     }
 
-    // The "Totais" section, its highlight titled ATituloTotal ("Total da venda (R$)").
-    void CriarSecaoTotais(const QString &ATituloTotal)
+    // The "Totais" section, its highlight titled ATituloTotal ("Total da venda (R$)"): with the header
+    // discount (subtotal, percentage, value and its help), or, for a document whose discounts are only its
+    // lines' (the order), the highlight and the limit warning alone.
+    void CriarSecaoTotais(const QString &ATituloTotal, bool AComDesconto = true)
     {
-        FSecaoTotais = this->CriarSecaoEdicao(QStringLiteral("SecaoTotais"), QStringLiteral("Totais"), 148);
+        FSecaoTotais = this->CriarSecaoEdicao(QStringLiteral("SecaoTotais"), QStringLiteral("Totais"),
+                                              AComDesconto ? 148 : 88);
         TPainelSuperficie *c = FSecaoTotais.Conteudo;
-        lblSubtotalCaption =
-            RotuloEm(c, "lblSubtotalCaption", QStringLiteral("Subtotal dos produtos"), 24, 8, 251);
-        lblSubtotal = Nomeado(new QLabel(c), "lblSubtotal");
-        lblSubtotal->setGeometry(24, 32, 251, 36);
-        lblSubtotal->setFont(FonteSemibold(16));
-        lblSubtotal->setStyleSheet(QStringLiteral("color: %1;").arg(CorPaleta(4).name()));
-        lblDescontoPercentual =
-            RotuloEm(c, "lblDescontoPercentual", QStringLiteral("Desconto (%)"), 299, 8, 251);
-        edtDescontoPercentual = NomeadoEm(new TCampoTexto(c), "edtDescontoPercentual", 299, 32, 251);
-        lblDescontoValor = RotuloEm(c, "lblDescontoValor", QStringLiteral("Desconto (R$)"), 573, 8, 251);
-        edtDescontoValor = NomeadoEm(new TCampoTexto(c), "edtDescontoValor", 573, 32, 251);
-        for (TCampoTexto *campo : {edtDescontoPercentual, edtDescontoValor})
-            campo->setAlignment(Qt::AlignRight);
-        lblAjudaDesconto = this->CriarTextoAjuda(c, "lblAjudaDesconto", QString());
-        lblAjudaDesconto->setGeometry(24, 76, 526, 24);
         lblAvisoDesconto =
             Nomeado(new QLabel(QStringLiteral("Desconto acima do limite"), c), "lblAvisoDesconto");
-        lblAvisoDesconto->setGeometry(24, 108, 526, 24);
         lblAvisoDesconto->setStyleSheet(QStringLiteral("color: %1;").arg(CorPaleta(17).name()));
         lblAvisoDesconto->hide();
-
         pnlTotal = Nomeado(new TPainelSuperficie(c), "pnlTotal");
-        pnlTotal->setGeometry(573, 76, 251, 64);
         pnlTotal->DefinirCor(CorPaleta(14));
         pnlTotal->DefinirRaio(8);
+        if (AComDesconto) {
+            lblSubtotalCaption =
+                RotuloEm(c, "lblSubtotalCaption", QStringLiteral("Subtotal dos produtos"), 24, 8, 251);
+            lblSubtotal = Nomeado(new QLabel(c), "lblSubtotal");
+            lblSubtotal->setGeometry(24, 32, 251, 36);
+            lblSubtotal->setFont(FonteSemibold(16));
+            lblSubtotal->setStyleSheet(QStringLiteral("color: %1;").arg(CorPaleta(4).name()));
+            lblDescontoPercentual =
+                RotuloEm(c, "lblDescontoPercentual", QStringLiteral("Desconto (%)"), 299, 8, 251);
+            edtDescontoPercentual = NomeadoEm(new TCampoTexto(c), "edtDescontoPercentual", 299, 32, 251);
+            lblDescontoValor = RotuloEm(c, "lblDescontoValor", QStringLiteral("Desconto (R$)"), 573, 8, 251);
+            edtDescontoValor = NomeadoEm(new TCampoTexto(c), "edtDescontoValor", 573, 32, 251);
+            for (TCampoTexto *campo : {edtDescontoPercentual, edtDescontoValor})
+                campo->setAlignment(Qt::AlignRight);
+            lblAjudaDesconto = this->CriarTextoAjuda(c, "lblAjudaDesconto", QString());
+            lblAjudaDesconto->setGeometry(24, 76, 526, 24);
+            lblAvisoDesconto->setGeometry(24, 108, 526, 24);
+            pnlTotal->setGeometry(573, 76, 251, 64);
+        } else {
+            pnlTotal->setGeometry(24, 8, 251, 64);
+            lblAvisoDesconto->setGeometry(299, 28, 526, 24);
+        }
+
         auto *leiaute = new QVBoxLayout(pnlTotal);
         leiaute->setContentsMargins(12, 4, 12, 4);
         leiaute->setSpacing(0);
@@ -200,15 +279,35 @@ protected:
         leiaute->addWidget(memAuditoria);
     }
 
-    // The totals' editors, for the header controller.
-    void DefinirEditoresTotais(TEditoresCabecalhoVenda &AEditores) const
+    // What the card holds of the header, into a document to be written (any type with the members of
+    // TVendaGravacao's header): channel, client, seller, table, condition, the trimmed note and the version
+    // read (0 for a new document).
+    template<class TGravacao>
+    void PreencherGravacao(TGravacao &ADados, bool AInclusao) const
     {
-        AEditores.DescontoPercentual = edtDescontoPercentual;
-        AEditores.DescontoValor = edtDescontoValor;
-        AEditores.AjudaDesconto = lblAjudaDesconto;
-        AEditores.Subtotal = lblSubtotal;
-        AEditores.Total = lblTotal;
-        AEditores.AvisoDesconto = lblAvisoDesconto;
+        ADados.IdCanalVenda = FCabecalho->IdCanalSelecionado();
+        ADados.IdPessoa = static_cast<int>(fraCliente->ItemSelecionado().Id);
+        ADados.IdVendedor = static_cast<int>(fraVendedor->ItemSelecionado().Id);
+        ADados.IdTabelaPreco = FCabecalho->IdTabelaPrecoSelecionada();
+        ADados.IdCondicaoPagamento = FCabecalho->IdCondicaoSelecionada();
+        ADados.Observacao = Trim(memObservacao->toPlainText());
+        ADados.Versao = AInclusao ? 0 : this->VersaoLida();
+    }
+    // One line as written: what every sales document writes of it, and the bonus where the document has one.
+    template<class TLinhaGravacao>
+    static TLinhaGravacao LinhaGravacao(const TItem &AItem)
+    {
+        TLinhaGravacao linha;
+        linha.IdProdutoApresentacao = AItem.IdProdutoApresentacao;
+        linha.Complemento = AItem.Complemento;
+        linha.QuantidadeApresentacao = AItem.QuantidadeApresentacao;
+        linha.PrecoVendido = AItem.PrecoVendido;
+        linha.Observacao = AItem.Observacao;
+        if constexpr (requires { linha.Bonificacao; }) {
+            linha.Bonificacao = AItem.Bonificacao;
+            linha.IdMotivoBonificacaoVenda = AItem.IdMotivoBonificacaoVenda;
+        }
+        return linha;
     }
 
     // A person of the stored document (client, seller) in its lookup: its id as the code; none clears it.
@@ -224,4 +323,14 @@ protected:
         item.Descricao = ANome;
         ACampo->DefinirItem(item);
     }
+
+    THTTP *FHTTP = nullptr;
+    std::shared_ptr<ISessaoContextoAutenticado> FContextoSessao;
+    std::unique_ptr<TCabecalhoVenda> FCabecalho;
+    std::unique_ptr<TGradeFilhos<TItem>> FItens;
+    // Set while the page fills its own editors, so that what it writes is not taken as the person's change.
+    bool FPreenchendo = false;
+
+private:
+    QLabel *FAjudaItens = nullptr;
 };

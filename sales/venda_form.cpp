@@ -87,9 +87,7 @@ QString TextoRetirado(const TVendaItem &AItem)
 } // namespace
 
 TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumentoVenda(AOwner)
-    , FHTTP(AHTTP)
-    , FContextoSessao(AContexto)
+    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto)
     , FAPI(AHTTP, AContexto)
     , FClienteFonte(
           std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto, u"/vendas/opcoes-clientes"_s, true))
@@ -150,11 +148,6 @@ TVendaForm::TDialogoFinalizacao TVendaForm::DefinirDialogoFinalizacao(TDialogoFi
     return std::exchange(DialogoFinalizacao(), std::move(ADialogo));
 }
 
-const QList<TVendaItem> &TVendaForm::Itens() const
-{
-    return FItens->Lista().Itens();
-}
-
 void TVendaForm::CriarControles()
 {
     TfrmDocumentoVenda::CriarControles();
@@ -197,7 +190,7 @@ void TVendaForm::CriarSecaoItens()
 {
     using I = TColunaCadastro<TVendaItem>;
     const QList<I> colunas{
-        ColunaSequencia<TVendaItem>([this]() -> const QList<TVendaItem> & { return Itens(); }),
+        ColunaSequencia(),
         I::TextoDe(u"Código"_s, 130, &TVendaItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 280, &TVendaItem::DescricaoProduto),
         I::TextoDe(u"Apresentação"_s, 160, &TVendaItem::DescricaoApresentacao),
@@ -214,21 +207,11 @@ void TVendaForm::CriarSecaoItens()
                     [](const TVendaItem &AItem) { return TextoValorVenda(AItem.TotalItem); }),
         I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque),
         I::ADireita(u"Retirado"_s, LarguraRetirado, TextoRetirado)};
-    FSecaoItens = CriarSecaoLinhasItens(u"Itens da venda"_s, AlturaSecaoItens, GradeDasColunas(colunas),
-                                        "lblItensAjuda", lblItensAjuda);
-    TDefinicaoGradeFilhos<TVendaItem> definicao = DefinicaoItens(colunas, 7, CSelecioneItem);
-    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
-    definicao.Editar = [this](TVendaItem &AItem, bool ANovo) {
-        return TVendaItemForm::Executar(this, FCabecalho->ProdutoFonte(), FCabecalho->Contexto(), AItem,
-                                        ANovo);
-    };
-    definicao.AoSelecionar = [this](int) { AtualizarResumoItens(); };
-    definicao.AoAlterar = [this] {
-        if (!FPreenchendo)
-            FCabecalho->LinhasAlteradas();
-    };
-    FItens = std::make_unique<TGradeFilhos<TVendaItem>>(
-        FSecaoItens, TEstadosFilho<TVendaItem>::SemEstadoProprio(), std::move(definicao));
+    CriarSecaoLinhasItens(u"Itens da venda"_s, AlturaSecaoItens, colunas, 7, CSelecioneItem, "lblItensAjuda",
+                          lblItensAjuda, [this](TVendaItem &AItem, bool ANovo) {
+                              return TVendaItemForm::Executar(this, FCabecalho->ProdutoFonte(),
+                                                              FCabecalho->Contexto(), AItem, ANovo);
+                          });
 }
 
 void TVendaForm::CriarSecaoConsumidor()
@@ -303,23 +286,9 @@ void TVendaForm::CriarCabecalho()
 {
     TEditoresCabecalhoVenda editores;
     editores.Canal = cmbCanal;
-    editores.TabelaPreco = cmbTabelaPreco;
-    editores.Condicao = cmbCondicao;
     editores.RotuloIdExterno = lblIdExterno;
     editores.IdExterno = edtIdExterno;
-    DefinirEditoresTotais(editores);
-    TLigacoesCabecalhoVenda ligacoes;
-    ligacoes.Dono = this;
-    ligacoes.IdCliente = [this] { return static_cast<int>(fraCliente->ItemSelecionado().Id); };
-    ligacoes.Linhas = [this] { return LinhasCabecalhoVenda(Itens()); };
-    ligacoes.SubstituirValoresLinhas = [this](const QList<TValoresLinhaVenda> &AValores) {
-        QList<TVendaItem> &itens = *FItens->Lista().ListaEditavel();
-        for (qsizetype indice = 0; indice < itens.size() && indice < AValores.size(); ++indice)
-            AplicarValoresLinhaVenda(itens[indice], AValores.at(indice));
-        FItens->AtualizarMantendoSelecao();
-    };
-    FCabecalho = std::make_unique<TCabecalhoVenda>(FHTTP, FContextoSessao, u"/vendas"_s, editores,
-                                                   TTextosCabecalhoVenda::Venda(), std::move(ligacoes));
+    CriarCabecalhoVenda(editores, u"/vendas"_s, TTextosCabecalhoVenda::Venda());
 }
 
 void TVendaForm::CriarAcoes()
@@ -494,9 +463,7 @@ void TVendaForm::AoCriar()
 void TVendaForm::AoFicarPronto()
 {
     TfrmDocumentoVenda::AoFicarPronto();
-    FSecaoItens->Montar(false);
-    FItens->AplicarVisual();
-    FItens->Atualizar();
+    MontarSecaoItens();
     FSecaoPagamento->Montar(true);
     FParcelas->AplicarVisual();
     FParcelas->Atualizar();
@@ -617,13 +584,8 @@ TVenda TVendaForm::GravarRegistro(bool AInclusao)
 TVendaGravacao TVendaForm::DadosGravacao(bool AInclusao) const
 {
     TVendaGravacao dados;
-    dados.IdCanalVenda = FCabecalho->IdCanalSelecionado();
-    dados.IdTabelaPreco = FCabecalho->IdTabelaPrecoSelecionada();
-    dados.IdCondicaoPagamento = FCabecalho->IdCondicaoSelecionada();
+    PreencherGravacao(dados, AInclusao);
     dados.IdExterno = FCabecalho->IdExterno();
-    dados.IdPessoa = static_cast<int>(fraCliente->ItemSelecionado().Id);
-    dados.IdVendedor = static_cast<int>(fraVendedor->ItemSelecionado().Id);
-    dados.Observacao = Trim(memObservacao->toPlainText());
     dados.DescontoForma = FCabecalho->DescontoForma();
     dados.DescontoPercentual = FCabecalho->DescontoPercentual();
     dados.DescontoValor = FCabecalho->DescontoValor();
@@ -636,17 +598,9 @@ TVendaGravacao TVendaForm::DadosGravacao(bool AInclusao) const
     dados.Consumidor.Telefone = Trim(edtConsumidorTelefone->text());
     // The page has no e-mail field: the one the sale came with (from a quote, say) goes back as it was read.
     dados.Consumidor.Email = FVendaAtual.Consumidor.Email;
-    dados.Versao = AInclusao ? 0 : VersaoLida();
     for (const TVendaItem &item : Itens()) {
-        TVendaGravacaoItem linha;
-        linha.IdProdutoApresentacao = item.IdProdutoApresentacao;
+        TVendaGravacaoItem linha = LinhaGravacao<TVendaGravacaoItem>(item);
         linha.IdLocalEstoque = item.IdLocalEstoque;
-        linha.Complemento = item.Complemento;
-        linha.QuantidadeApresentacao = item.QuantidadeApresentacao;
-        linha.PrecoVendido = item.PrecoVendido;
-        linha.Observacao = item.Observacao;
-        linha.Bonificacao = item.Bonificacao;
-        linha.IdMotivoBonificacaoVenda = item.IdMotivoBonificacaoVenda;
         linha.IdVendaPedidoItem = item.IdVendaPedidoItem;
         dados.Itens.append(linha);
     }
@@ -761,13 +715,6 @@ void TVendaForm::MostrarHistorico()
         linhas.append(Formatar(u"Estornada pelo estorno nº %d."_s, v.NumeroEstorno));
     linhas.append(Formatar(u"Versão %d."_s, v.Versao));
     memAuditoria->setPlainText(linhas.join(u"\n"_s));
-}
-
-void TVendaForm::AtualizarResumoItens()
-{
-    const int quantidade = FItens->Lista().QuantidadeLinhas();
-    lblItensAjuda->setText(Formatar(u"%d item(ns)."_s, quantidade));
-    FSecaoItens->AtualizarResumo(FItens->Resumo());
 }
 
 void TVendaForm::AtualizarColunaRetirado()

@@ -31,7 +31,7 @@ class TSecaoRecolhivel;
 // history. Only a pending sale is changed or deleted; one made from an order keeps the order's header. A
 // pending sale is finished, and takes in or lets go of quotes, from the footer; a new one may be made from a
 // quote or an open order.
-class TVendaForm final : public TfrmDocumentoVenda<TVenda, TVendaItemListagem>
+class TVendaForm final : public TfrmDocumentoVenda<TVenda, TVendaItemListagem, TVendaItem>
 {
     Q_OBJECT
 
@@ -49,8 +49,6 @@ public:
     static TDialogoFinalizacao DefinirDialogoFinalizacao(TDialogoFinalizacao ADialogo);
 
     // The lines being edited or shown.
-    const QList<TVendaItem> &Itens() const;
-    TCabecalhoVenda *Cabecalho() const { return FCabecalho.get(); }
     // The consumer document is taken as a foreign one.
     bool ConsumidorEstrangeiro() const { return FConsumidorEstrangeiro; }
     TSecaoRecolhivel *SecaoConsumidor() const { return FSecaoConsumidorRecolhivel.get(); }
@@ -64,7 +62,6 @@ public:
     QLabel *lblIdExterno = nullptr;
     TCampoTexto *edtIdExterno = nullptr;
 
-    TSecaoLinhas *FSecaoItens = nullptr;
     QLabel *lblItensAjuda = nullptr;
 
     TSecaoEdicao FSecaoConsumidor;
@@ -118,7 +115,6 @@ protected:
 private:
     // Whether the sale shown was made from an order: its header stays as the order left it.
     bool GeradaDePedido() const { return FVendaAtual.IdVendaPedido > 0; }
-    bool Editando() const { return EstadoCrud() == ecIncluindo || EstadoCrud() == ecEditando; }
     void CriarSecaoDados();
     void CriarSecaoItens();
     void CriarSecaoConsumidor();
@@ -140,7 +136,6 @@ private:
     void MostrarConsumidor(const TVendaConsumidor &AConsumidor);
     void MostrarParcelas();
     void MostrarHistorico();
-    void AtualizarResumoItens();
     void AtualizarColunaRetirado();
     void AtualizarSecaoConsumidor();
     void AtualizarRotuloDocumento();
@@ -154,8 +149,6 @@ private:
     bool VerificarDocumentoConsumidor();
     TVendaGravacao DadosGravacao(bool AInclusao) const;
 
-    THTTP *FHTTP = nullptr;
-    std::shared_ptr<ISessaoContextoAutenticado> FContextoSessao;
     TVendaAcessoRemoto FAPI;
     std::shared_ptr<IFontePesquisa> FClienteFonte;
     std::shared_ptr<IFontePesquisa> FVendedorFonte;
@@ -163,13 +156,10 @@ private:
     std::shared_ptr<TVendaOrcamentoFontePesquisa> FOrcamentoFonte;
     std::shared_ptr<TVendaOrigemFontePesquisa> FOrigemFonte;
     std::shared_ptr<TVendaPedidoFontePesquisa> FPedidoFonte;
-    std::unique_ptr<TCabecalhoVenda> FCabecalho;
-    std::unique_ptr<TGradeFilhos<TVendaItem>> FItens;
     std::unique_ptr<TGradeFilhos<TVendaParcela>> FParcelas;
     std::unique_ptr<TSecaoRecolhivel> FSecaoConsumidorRecolhivel;
     QLabel *FResumoConsumidor = nullptr;
     TVenda FVendaAtual;
-    bool FPreenchendo = false;
     bool FConsumidorEstrangeiro = false;
     bool FVerificandoDocumento = false;
     bool FSaidaDocumentoPendente = false;

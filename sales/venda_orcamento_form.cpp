@@ -90,9 +90,7 @@ QString TextoSituacaoVenda(const QString &ASituacao)
 
 TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
                                          std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumentoVenda(AOwner)
-    , FHTTP(AHTTP)
-    , FContextoSessao(AContexto)
+    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto)
     , FAPI(AHTTP, AContexto)
     , FClienteFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
                                                            u"/vendas-orcamentos/opcoes-clientes"_s, true))
@@ -156,11 +154,6 @@ TDescritorPagina TVendaOrcamentoForm::Descritor()
     return descritor;
 }
 
-const QList<TVendaOrcamentoItem> &TVendaOrcamentoForm::Itens() const
-{
-    return FItens->Lista().Itens();
-}
-
 void TVendaOrcamentoForm::CriarControles()
 {
     TfrmDocumentoVenda::CriarControles();
@@ -212,8 +205,7 @@ void TVendaOrcamentoForm::CriarSecaoItens()
 {
     using I = TColunaCadastro<TVendaOrcamentoItem>;
     const QList<I> colunas{
-        ColunaSequencia<TVendaOrcamentoItem>(
-            [this]() -> const QList<TVendaOrcamentoItem> & { return Itens(); }),
+        ColunaSequencia(),
         I::TextoDe(u"Código"_s, 130, &TVendaOrcamentoItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 300, &TVendaOrcamentoItem::DescricaoProduto),
         I::TextoDe(u"Apresentação"_s, 180, &TVendaOrcamentoItem::DescricaoApresentacao),
@@ -224,22 +216,12 @@ void TVendaOrcamentoForm::CriarSecaoItens()
                     [](const TVendaOrcamentoItem &AItem) { return TextoPrecoVenda(AItem.PrecoVendido); }),
         I::ADireita(u"Total"_s, 120,
                     [](const TVendaOrcamentoItem &AItem) { return TextoValorVenda(AItem.TotalItem); })};
-    FSecaoItens = CriarSecaoLinhasItens(u"Itens do orçamento"_s, AlturaSecaoItensOrcamento,
-                                        GradeDasColunas(colunas), "lblAjudaItens", lblAjudaItens);
-    TDefinicaoGradeFilhos<TVendaOrcamentoItem> definicao =
-        DefinicaoItens(colunas, 7, u"Selecione um item do orçamento."_s);
-    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
-    definicao.Editar = [this](TVendaOrcamentoItem &AItem, bool ANovo) {
-        return TVendaOrcamentoItemForm::Executar(this, FCabecalho->ProdutoFonte(), FCabecalho->Contexto(),
-                                                 AItem, ANovo);
-    };
-    definicao.AoSelecionar = [this](int) { AtualizarResumoItens(); };
-    definicao.AoAlterar = [this] {
-        if (!FPreenchendo)
-            FCabecalho->LinhasAlteradas();
-    };
-    FItens = std::make_unique<TGradeFilhos<TVendaOrcamentoItem>>(
-        FSecaoItens, TEstadosFilho<TVendaOrcamentoItem>::SemEstadoProprio(), std::move(definicao));
+    CriarSecaoLinhasItens(u"Itens do orçamento"_s, AlturaSecaoItensOrcamento, colunas, 7,
+                          u"Selecione um item do orçamento."_s, "lblAjudaItens", lblAjudaItens,
+                          [this](TVendaOrcamentoItem &AItem, bool ANovo) {
+                              return TVendaOrcamentoItemForm::Executar(this, FCabecalho->ProdutoFonte(),
+                                                                       FCabecalho->Contexto(), AItem, ANovo);
+                          });
 }
 
 void TVendaOrcamentoForm::CriarSecaoConsumidor()
@@ -279,21 +261,7 @@ void TVendaOrcamentoForm::CriarCabecalho()
 {
     TEditoresCabecalhoVenda editores;
     editores.Canal = cmbCanal;
-    editores.TabelaPreco = cmbTabelaPreco;
-    editores.Condicao = cmbCondicao;
-    DefinirEditoresTotais(editores);
-    TLigacoesCabecalhoVenda ligacoes;
-    ligacoes.Dono = this;
-    ligacoes.IdCliente = [this] { return static_cast<int>(fraCliente->ItemSelecionado().Id); };
-    ligacoes.Linhas = [this] { return LinhasCabecalhoVenda(Itens()); };
-    ligacoes.SubstituirValoresLinhas = [this](const QList<TValoresLinhaVenda> &AValores) {
-        QList<TVendaOrcamentoItem> &itens = *FItens->Lista().ListaEditavel();
-        for (qsizetype indice = 0; indice < itens.size() && indice < AValores.size(); ++indice)
-            AplicarValoresLinhaVenda(itens[indice], AValores.at(indice));
-        FItens->AtualizarMantendoSelecao();
-    };
-    FCabecalho = std::make_unique<TCabecalhoVenda>(FHTTP, FContextoSessao, u"/vendas-orcamentos"_s, editores,
-                                                   TTextosCabecalhoVenda::Orcamento(), std::move(ligacoes));
+    CriarCabecalhoVenda(editores, u"/vendas-orcamentos"_s, TTextosCabecalhoVenda::Orcamento());
 }
 
 void TVendaOrcamentoForm::AoCriar()
@@ -309,9 +277,7 @@ void TVendaOrcamentoForm::AoCriar()
 void TVendaOrcamentoForm::AoFicarPronto()
 {
     TfrmDocumentoVenda::AoFicarPronto();
-    FSecaoItens->Montar(false);
-    FItens->AplicarVisual();
-    FItens->Atualizar();
+    MontarSecaoItens();
 }
 
 void TVendaOrcamentoForm::ConfigurarValidacao()
@@ -411,29 +377,16 @@ TVendaOrcamento TVendaOrcamentoForm::GravarRegistro(bool AInclusao)
 TVendaOrcamentoGravacao TVendaOrcamentoForm::DadosGravacao(bool AInclusao) const
 {
     TVendaOrcamentoGravacao dados;
-    dados.IdCanalVenda = FCabecalho->IdCanalSelecionado();
-    dados.IdPessoa = static_cast<int>(fraCliente->ItemSelecionado().Id);
-    dados.IdVendedor = static_cast<int>(fraVendedor->ItemSelecionado().Id);
-    dados.IdTabelaPreco = FCabecalho->IdTabelaPrecoSelecionada();
-    dados.IdCondicaoPagamento = FCabecalho->IdCondicaoSelecionada();
+    PreencherGravacao(dados, AInclusao);
     dados.DataValidade = dtpValidade->date();
-    dados.Observacao = Trim(memObservacao->toPlainText());
     dados.DescontoForma = FCabecalho->DescontoForma();
     dados.DescontoPercentual = FCabecalho->DescontoPercentual();
     dados.DescontoValor = FCabecalho->DescontoValor();
     dados.Consumidor.Nome = Trim(edtConsumidorNome->text());
     dados.Consumidor.Telefone = Trim(edtConsumidorTelefone->text());
     dados.Consumidor.Email = Trim(edtConsumidorEmail->text());
-    dados.Versao = AInclusao ? 0 : VersaoLida();
-    for (const TVendaOrcamentoItem &item : Itens()) {
-        TVendaOrcamentoGravacaoItem linha;
-        linha.IdProdutoApresentacao = item.IdProdutoApresentacao;
-        linha.Complemento = item.Complemento;
-        linha.QuantidadeApresentacao = item.QuantidadeApresentacao;
-        linha.PrecoVendido = item.PrecoVendido;
-        linha.Observacao = item.Observacao;
-        dados.Itens.append(linha);
-    }
+    for (const TVendaOrcamentoItem &item : Itens())
+        dados.Itens.append(LinhaGravacao<TVendaOrcamentoGravacaoItem>(item));
     return dados;
 }
 
@@ -509,12 +462,6 @@ void TVendaOrcamentoForm::MostrarHistorico()
             Formatar(u"Desconto acima do limite autorizado por %s."_s, o.NomeUsuarioAutorizacaoDesconto));
     linhas.append(Formatar(u"Versão %d."_s, o.Versao));
     memAuditoria->setPlainText(linhas.join(u"\n"_s));
-}
-
-void TVendaOrcamentoForm::AtualizarResumoItens()
-{
-    lblAjudaItens->setText(Formatar(u"%d item(ns)."_s, FItens->Lista().QuantidadeLinhas()));
-    FSecaoItens->AtualizarResumo(FItens->Resumo());
 }
 
 void TVendaOrcamentoForm::AtualizarSecaoConsumidor()

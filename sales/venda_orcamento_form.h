@@ -24,7 +24,8 @@ class TSecaoRecolhivel;
 // lines through the quote's line dialog, the consumer without a registered client, the discount and totals,
 // the note and the history. A draft is changed, deleted and issued; an issued quote is only changed; a won
 // one only looked at.
-class TVendaOrcamentoForm final : public TfrmDocumentoVenda<TVendaOrcamento, TVendaOrcamentoItemListagem>
+class TVendaOrcamentoForm final
+    : public TfrmDocumentoVenda<TVendaOrcamento, TVendaOrcamentoItemListagem, TVendaOrcamentoItem>
 {
     Q_OBJECT
 
@@ -34,9 +35,6 @@ public:
 
     static TDescritorPagina Descritor();
 
-    // The lines being edited or shown.
-    const QList<TVendaOrcamentoItem> &Itens() const;
-    TCabecalhoVenda *Cabecalho() const { return FCabecalho.get(); }
     TSecaoRecolhivel *SecaoConsumidor() const { return FSecaoConsumidorRecolhivel.get(); }
 
     // The form definition, by name.
@@ -50,7 +48,6 @@ public:
     QLabel *lblCanal = nullptr;
     TCampoLista *cmbCanal = nullptr;
 
-    TSecaoLinhas *FSecaoItens = nullptr;
     QLabel *lblAjudaItens = nullptr;
 
     TSecaoEdicao FSecaoConsumidor;
@@ -90,7 +87,6 @@ protected:
     QString DescricaoLinha(const TVendaOrcamentoItemListagem &ALinha) const override;
 
 private:
-    bool Editando() const { return EstadoCrud() == ecIncluindo || EstadoCrud() == ecEditando; }
     void CriarSecaoDados();
     void CriarSecaoItens();
     void CriarSecaoConsumidor();
@@ -98,20 +94,14 @@ private:
 
     void EmitirOrcamento();
     void MostrarHistorico();
-    void AtualizarResumoItens();
     void AtualizarSecaoConsumidor();
     void ClienteAlterado();
     TVendaOrcamentoGravacao DadosGravacao(bool AInclusao) const;
 
-    THTTP *FHTTP = nullptr;
-    std::shared_ptr<ISessaoContextoAutenticado> FContextoSessao;
     TVendaOrcamentoAcessoRemoto FAPI;
     std::shared_ptr<IFontePesquisa> FClienteFonte;
     std::shared_ptr<IFontePesquisa> FVendedorFonte;
-    std::unique_ptr<TCabecalhoVenda> FCabecalho;
-    std::unique_ptr<TGradeFilhos<TVendaOrcamentoItem>> FItens;
     std::unique_ptr<TSecaoRecolhivel> FSecaoConsumidorRecolhivel;
     QLabel *FResumoConsumidor = nullptr;
     TVendaOrcamento FOrcamentoAtual;
-    bool FPreenchendo = false;
 };

@@ -37,10 +37,7 @@ constexpr int LarguraBotaoConfirmarEncerramento = 190;
 // division gives, so 1 UN left of a box of 12 reads "0,083333" and never stops the order from closing.
 QString TextoSaldoEncerramento(const TVendaPedidoItem &AItem)
 {
-    const TNumeroDecimal saldo =
-        AItem.FatorConversao.EhZero()
-            ? AItem.SaldoBase
-            : AItem.SaldoBase.Dividir(AItem.FatorConversao, CasasQuantidadeLinhaVenda, maMeioParaPar);
+    const TNumeroDecimal saldo = QuantidadeApresentacaoLinhaVenda(AItem.SaldoBase, AItem.FatorConversao);
     return Formatar(u"%s %s"_s, TextoExibicao(saldo, AItem.CasasDecimaisQuantidade, FormatSettings()),
                     AItem.SiglaUnidadeMedida);
 }
