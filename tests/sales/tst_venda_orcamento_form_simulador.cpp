@@ -13,6 +13,7 @@
 #include "sales/venda_orcamento_item_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/sales/linha_venda_teste.h"
+#include "tests/sales/pagina_venda_simulador_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/estado_simulador.h"
@@ -32,13 +33,6 @@ namespace {
 
 const QString CAcucar = u"Açúcar cristal a granel"_s;
 const QString CSabonete = u"Sabonete neutro 90 g"_s;
-
-// A button pressed from the keyboard: the focus on it, Enter.
-void Pressionar(QWidget *ABotao)
-{
-    ABotao->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(ABotao, Qt::Key_Return);
-}
 
 // A stored line as the comparisons print it: "product | quantity | table price | sold | total".
 QStringList Linhas(const TVendaOrcamento &AOrcamento)
@@ -96,70 +90,15 @@ class TTesteVendaOrcamentoFormSimulador final : public QObject
         QTest::keyClick(alvo, static_cast<Qt::Key>(ATecla), AModificadores);
     }
 
-    // The id of the demo person named ANome in the company the session works in.
-    int IdPessoa(const QString &ANome) const
-    {
-        const std::string nome = ANome.toStdString();
-        return FSimulador->ComEstado([&nome](TEstadoSimulador &AEstado) {
-            for (const TPessoaReferenciaSimulada &pessoa :
-                 PessoasSimuladas(AEstado, AEstado.Empresas.at(0).Id))
-                if (pessoa.Nome == nome)
-                    return pessoa.Id;
-            return 0;
-        });
-    }
-
-    // The code a person types for the demo product ADescricao.
-    QString Codigo(const QString &ADescricao) const
-    {
-        const TVendaPaginaProdutos pagina =
-            FPagina->Cabecalho()->ContextoAPI().ListarProdutos(ADescricao, 0, 0, 0, 1, 10, 0);
-        for (const TVendaOpcaoProduto &produto : pagina.Produtos)
-            if (produto.DescricaoProduto == ADescricao)
-                return produto.CodigoInterno;
-        return {};
-    }
-
-    static void EscolherPessoa(TPesquisaFrame *ACampo, int AId)
-    {
-        Digitar(ACampo->CampoCodigo(), QString::number(AId));
-        Tecla(Qt::Key_Tab);
-    }
-
-    // The line dialog as a person fills it with the keyboard: the product's code, the quantity, Enter on
-    // Confirmar.
+    int IdPessoa(const QString &ANome) const { return IdPessoaDemonstracao(*FSimulador, ANome); }
+    QString Codigo(const QString &ADescricao) const { return CodigoProdutoVenda(*FPagina, ADescricao); }
     static std::function<int(QDialog *)> LinhaNoDialogo(const QString &ACodigo, const QString &AQuantidade)
     {
-        return [=](QDialog *ADialogo) {
-            auto *dialogo = qobject_cast<TVendaOrcamentoItemForm *>(ADialogo);
-            if (!dialogo || !Ativar(dialogo))
-                return int(QDialog::Rejected);
-            Digitar(dialogo->fraProduto->CampoCodigo(), ACodigo);
-            Tecla(Qt::Key_Tab);
-            Digitar(dialogo->edtQuantidade, AQuantidade);
-            Pressionar(dialogo->btnConfirmar());
-            if (dialogo->isVisible()) {
-                dialogo->reject();
-                return int(QDialog::Rejected);
-            }
-            return dialogo->result();
-        };
+        return LinhaVendaNoDialogo<TVendaOrcamentoItemForm>(ACodigo, AQuantidade);
     }
-
-    void Reativar()
-    {
-        QCoreApplication::processEvents();
-        FPagina->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FPagina.get()));
-    }
-
     void AdicionarLinha(TDialogosRoteirizados &ADialogos, std::function<int(QDialog *)> ALinha)
     {
-        const int antes = static_cast<int>(FPagina->Itens().size());
-        ADialogos.ResponderModal(std::move(ALinha));
-        Pressionar(FPagina->FSecaoItens->btnAdicionar());
-        Reativar();
-        QCOMPARE(FPagina->Itens().size(), antes + 1);
+        AdicionarLinhaVenda(*FPagina, ADialogos, std::move(ALinha));
     }
 
 private Q_SLOTS:
@@ -218,7 +157,7 @@ private Q_SLOTS:
 
         dialogos->Limpar();
         dialogos->ResponderSim();
-        Pressionar(FPagina->btnEmitir);
+        PressionarComTeclado(FPagina->btnEmitir);
         QCOMPARE(dialogos->Chamadas().size(), 2);
         QCOMPARE(dialogos->Chamadas().at(1).Texto, Formatar(u"Orçamento nº %d emitido."_s, gravado.Numero));
         QCOMPARE(api.Obter(id).Situacao, u"A"_s);
@@ -239,7 +178,7 @@ private Q_SLOTS:
         const qint64 id = FPagina->RegistroAtual()->Id;
         dialogos->Limpar();
         dialogos->ResponderSim();
-        Pressionar(FPagina->findChild<TBotao *>(u"btnExcluir"_s));
+        PressionarComTeclado(FPagina->findChild<TBotao *>(u"btnExcluir"_s));
         QCOMPARE(FPagina->EstadoCrud(), ecNavegando);
         QCOMPARE(dialogos->Chamadas().last().Texto, u"Rascunho de orçamento excluído com sucesso."_s);
         try {
