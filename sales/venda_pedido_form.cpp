@@ -33,9 +33,9 @@ constexpr int LimiteObservacaoPedido = 250;
 constexpr int LimiteNumeroPedidoCliente = 50;
 constexpr int AlturaSecaoItensPedido = 300;
 
-const QString CDireitoLiberar = u"LIBERAR"_s;
-const QString CDireitoFinalizar = u"FINALIZAR"_s;
-const QString CDireitoEstornar = u"ESTORNAR"_s;
+const QString CDireitoLiberarPedido = u"LIBERAR"_s;
+const QString CDireitoFinalizarPedido = u"FINALIZAR"_s;
+const QString CDireitoEstornarPedido = u"ESTORNAR"_s;
 const QString CErroFaltaEstoque = u"VENDA_PEDIDO_FALTA_ESTOQUE_PERGUNTA"_s;
 
 // The list's codes of an open order with progress: each its own text, on the open order's colours.
@@ -168,7 +168,7 @@ TVendaPedidoForm::~TVendaPedidoForm() = default;
 TDescritorPagina TVendaPedidoForm::Descritor()
 {
     TDescritorPagina descritor{u"vendas-pedidos"_s, u"Pedidos de Venda"_s, u"VENDA_PEDIDO"_s};
-    descritor.DireitosAdicionais = {CDireitoLiberar, CDireitoFinalizar, CDireitoEstornar};
+    descritor.DireitosAdicionais = {CDireitoLiberarPedido, CDireitoFinalizarPedido, CDireitoEstornarPedido};
     return descritor;
 }
 
@@ -270,7 +270,7 @@ void TVendaPedidoForm::CriarAcoes()
         u"mais alterado nem excluído."_s,
         {CSituacaoPedidoRascunho},
         {CSituacaoPedidoRascunho},
-        CDireitoLiberar,
+        CDireitoLiberarPedido,
         [this] { LiberarPedido(); }};
     liberar.DicaSemDireito = u"Você não tem permissão para liberar pedidos."_s;
     btnLiberar = DeclararAcao(liberar);
@@ -280,7 +280,7 @@ void TVendaPedidoForm::CriarAcoes()
         u"Termina o pedido atendido: o saldo que sobrou é encerrado com um motivo e a reserva é solta."_s,
         {CSituacaoPedidoAberto},
         {CSituacaoPedidoAberto},
-        CDireitoFinalizar,
+        CDireitoFinalizarPedido,
         [this] { FinalizarPedido(); }};
     finalizar.DicaSemDireito = u"Você não tem permissão para finalizar pedidos."_s;
     btnFinalizar = DeclararAcao(finalizar);
@@ -289,7 +289,7 @@ void TVendaPedidoForm::CriarAcoes()
                             u"Cancela o pedido que ninguém atendeu e solta a reserva dele."_s,
                             {CSituacaoPedidoAberto},
                             {CSituacaoPedidoAberto},
-                            CDireitoEstornar,
+                            CDireitoEstornarPedido,
                             [this] { EstornarPedido(); }};
     estornar.DicaSemDireito = u"Você não tem permissão para estornar pedidos."_s;
     estornar.Perigo = true;
@@ -529,7 +529,7 @@ const TVendaPedido *TVendaPedidoForm::PedidoParaAcao(const QString &ASituacao, c
 
 void TVendaPedidoForm::LiberarPedido()
 {
-    const TVendaPedido *mostrado = PedidoParaAcao(CSituacaoPedidoRascunho, CDireitoLiberar);
+    const TVendaPedido *mostrado = PedidoParaAcao(CSituacaoPedidoRascunho, CDireitoLiberarPedido);
     if (!mostrado)
         return;
     // The server's own limit check, made on the stored lines before asking: whoever releases authorises
@@ -562,7 +562,7 @@ void TVendaPedidoForm::LiberarPedido()
 
 void TVendaPedidoForm::FinalizarPedido()
 {
-    const TVendaPedido *mostrado = PedidoParaAcao(CSituacaoPedidoAberto, CDireitoFinalizar);
+    const TVendaPedido *mostrado = PedidoParaAcao(CSituacaoPedidoAberto, CDireitoFinalizarPedido);
     if (!mostrado)
         return;
     QList<TVendaPedidoEncerramentoItem> encerramentos;
@@ -588,7 +588,7 @@ void TVendaPedidoForm::FinalizarPedido()
 
 void TVendaPedidoForm::EstornarPedido()
 {
-    const TVendaPedido *mostrado = PedidoParaAcao(CSituacaoPedidoAberto, CDireitoEstornar);
+    const TVendaPedido *mostrado = PedidoParaAcao(CSituacaoPedidoAberto, CDireitoEstornarPedido);
     if (!mostrado)
         return;
     const TVendaPedido pedido = *mostrado;
