@@ -151,6 +151,21 @@ const QByteArray CArruelaJSON =
     "\"fator_conversao\":\"1.000000\",\"possui_preco\":true,\"preco_venda\":\"9.0000\","
     "\"desconto_maximo\":\"10.0000\"}]}],\"tem_proxima_pagina\":false}";
 
+// Product 10 (Parafuso) in table Atacado (12): its unit at APreco, or without a price there.
+QByteArray ParafusoNoAtacadoJSON(bool APossuiPreco)
+{
+    return QByteArray(
+               "{\"id_tabela_preco\":12,\"dados\":[{\"id_produto\":10,\"codigo_interno\":\"1010\","
+               "\"descricao_produto\":\"Parafuso\",\"controla_estoque\":false,\"controla_lote\":false,"
+               "\"controla_validade\":false,\"controla_numero_serie\":false,"
+               "\"quantidade_disponivel_base\":\"0\",\"apresentacoes\":[{\"id_produto_apresentacao\":100,"
+               "\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_medida\":\"UN\","
+               "\"casas_decimais_quantidade\":0,\"apresentacao_base\":true,\"fator_conversao\":"
+               "\"1.000000\",\"possui_preco\":") +
+           (APossuiPreco ? "true" : "false") +
+           ",\"preco_venda\":\"20.0000\",\"desconto_maximo\":\"12.0000\"}]}],\"tem_proxima_pagina\":false}";
+}
+
 const QByteArray CMotivosEncerramentoJSON =
     "{\"dados\":[{\"id_motivo_encerramento_pedido_venda\":3,\"descricao\":\"Desistência\"},"
     "{\"id_motivo_encerramento_pedido_venda\":1,\"descricao\":\"Sem estoque\"}]}";
@@ -760,6 +775,59 @@ private Q_SLOTS:
         QCOMPARE(escritas.at(0).Metodo, QByteArray("POST"));
         QCOMPARE(escritas.at(0).Corpo, caso.Corpo);
         QCOMPARE(FPagina->TextoIdentificacao(), u"Pedido nº 41"_s);
+    }
+
+    // A draft's line at 9,0000 on a table price of 10,0000 (10 % off), moved by the person to Atacado, where
+    // the unit costs 20,0000: it is sold at 18,0000 and the total follows, and the save sends both. Without a
+    // price there, the warning names the line and everything stays in Varejo.
+    void trocaDeTabela_data()
+    {
+        QTest::addColumn<bool>("possuiPreco");
+        QTest::newRow("relida") << true;
+        QTest::newRow("sem preço na tabela escolhida") << false;
+    }
+
+    void trocaDeTabela()
+    {
+        QFETCH(bool, possuiPreco);
+        TDialogosRoteirizadosInstalados dialogos;
+        TPedidoServidor rascunho;
+        rascunho.Linhas.first().PrecoVendido = "9.0000";
+        rascunho.Linhas.first().Total = "216.00";
+        Abrir({rascunho});
+        Servidor().Rotear(
+            "GET",
+            "/v1/vendas-pedidos/opcoes-produtos?pagina=1&tamanho_pagina=1&id_canal_venda=3&id_pessoa=7"
+            "&id_tabela_preco=12&id_produto=10&*",
+            TRespostaRoteirizada::Json(200, ParafusoNoAtacadoJSON(possuiPreco)));
+        Servidor().Rotear("PUT", "/v1/vendas-pedidos/3000000005",
+                          TRespostaRoteirizada::Json(200, rascunho.JSON()));
+        AbrirPedido();
+        TeclaPagina(Qt::Key_F4);
+        QCOMPARE(FPagina->cmbTabelaPreco->currentText(), u"Varejo"_s);
+        FPagina->cmbTabelaPreco->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(FPagina->cmbTabelaPreco, Qt::Key_Down);
+        if (!possuiPreco) {
+            QCOMPARE(dialogos->Chamadas().size(), 1);
+            QCOMPARE(
+                dialogos->Chamadas().at(0).Texto,
+                u"O pedido continua na tabela anterior.\r\n\r\nEstes itens não têm preço na tabela "
+                u"escolhida:\r\n  - Parafuso (Unidade)\r\n\r\nTire as linhas ou escolha outra tabela."_s);
+            QCOMPARE(FPagina->cmbTabelaPreco->currentText(), u"Varejo"_s);
+            QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).mid(5, 3),
+                     (QStringList{Num(u"10,0000"_s), Num(u"9,0000"_s), Num(u"216,00"_s)}));
+            return;
+        }
+        QCOMPARE(dialogos->Chamadas().size(), 0);
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).mid(5, 3),
+                 (QStringList{Num(u"20,0000"_s), Num(u"18,0000"_s), Num(u"432,00"_s)}));
+        QCOMPARE(FPagina->lblTotal->text(), Num(u"432,00"_s));
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        QVERIFY(escritas.at(0).Corpo.contains("\"id_tabela_preco\":12,"));
+        QVERIFY(escritas.at(0).Corpo.contains("\"preco_vendido\":\"18.0000\""));
     }
 
     // A stored draft on a condition the context no longer offers: only the note changed, the save sends the
