@@ -89,15 +89,7 @@ const QByteArray CPendenteMeiaCaixa =
     TrocarTrecho(CPendentesJSON, "\"quantidade_saldo_apresentacao\":\"7.000000\"",
                  "\"quantidade_saldo_apresentacao\":\"7.500000\"");
 
-QStringList LinhaDaGrade(const QTableWidget *AGrade, int ALinha)
-{
-    QStringList textos;
-    for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna)
-        textos.append(AGrade->item(ALinha, coluna) ? AGrade->item(ALinha, coluna)->text() : QString());
-    return textos;
-}
-
-QString EstadoBotao(const TBotao *ABotao)
+QString EstadoBotaoComLegenda(const TBotao *ABotao)
 {
     if (ABotao->isHidden())
         return QString();
@@ -457,9 +449,9 @@ private Q_SLOTS:
               caso.Permissoes);
         QCOMPARE(FPagina->ModoEntrada().ModoEntrada, QString::fromLatin1(caso.Modo));
         AbrirEntrada();
-        QCOMPARE(EstadoBotao(FPagina->btnFinalizar), caso.Finalizar);
-        QCOMPARE(EstadoBotao(FPagina->btnConferir), caso.Conferir);
-        QCOMPARE(EstadoBotao(FPagina->btnEstornar), caso.Estornar);
+        QCOMPARE(EstadoBotaoComLegenda(FPagina->btnFinalizar), caso.Finalizar);
+        QCOMPARE(EstadoBotaoComLegenda(FPagina->btnConferir), caso.Conferir);
+        QCOMPARE(EstadoBotaoComLegenda(FPagina->btnEstornar), caso.Estornar);
         QCOMPARE(FPagina->findChild<TBotao *>(u"btnEditar"_s)->isEnabled(), caso.Pendente);
         QCOMPARE(FPagina->findChild<TBotao *>(u"btnExcluir"_s)->isEnabled(), caso.Pendente);
     }
@@ -485,7 +477,7 @@ private Q_SLOTS:
         dialogos->ResponderSim();
         QCOMPARE(Conversa(*dialogos, [&] { FPagina->btnFinalizar->click(); }), QStringList{pergunta});
         QCOMPARE(Escritas(), QStringList{u"POST /v1/compras/entradas/5000000001/finalizar {\"versao\":6}"_s});
-        QCOMPARE(EstadoBotao(FPagina->btnEstornar), u"Estornar +"_s);
+        QCOMPARE(EstadoBotaoComLegenda(FPagina->btnEstornar), u"Estornar +"_s);
 
         Servidor().Rotear("POST", "/v1/compras/entradas/5000000001/estornar",
                           TRespostaRoteirizada::Json(200, EntradaJSON("E")));
@@ -518,7 +510,7 @@ private Q_SLOTS:
         Servidor().Rotear("POST", "/v1/compras/entradas/5000000001/conferir",
                           TRespostaRoteirizada::Json(200, EntradaJSON()));
         AbrirEntrada();
-        QCOMPARE(EstadoBotao(FPagina->btnConferir), u"Conferir +"_s);
+        QCOMPARE(EstadoBotaoComLegenda(FPagina->btnConferir), u"Conferir +"_s);
         QString esperado;
         dialogos->ResponderModal([&esperado](QDialog *ADialogo) {
             if (!Ativar(ADialogo))
@@ -549,7 +541,7 @@ private Q_SLOTS:
                      u",\"series\":[]},{\"sequencia\":2,\"id_local_estoque\":5,"_s
                      u"\"quantidade_apresentacao\":\"0.000000\",\"observacao\":\"Caixa amassada\","_s
                      u"\"lotes\":[],\"series\":[]}]}"_s});
-        QCOMPARE(EstadoBotao(FPagina->btnConferir), u"Conferir de novo +"_s);
+        QCOMPARE(EstadoBotaoComLegenda(FPagina->btnConferir), u"Conferir de novo +"_s);
     }
 
     // "Importar XML": no active location warns before any file is asked; a supplier the server does not

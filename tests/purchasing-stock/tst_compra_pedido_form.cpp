@@ -169,19 +169,6 @@ std::function<int(QDialog *)> LinhaNoDialogo(int AProduto, const QString &AQuant
     };
 }
 
-QString EstadoBotao(const TBotao *ABotao)
-{
-    return ABotao->isHidden() ? QString() : ABotao->isEnabled() ? u"+"_s : u"-"_s;
-}
-
-QStringList LinhaDaGrade(const QTableWidget *AGrade, int ALinha)
-{
-    QStringList textos;
-    for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna)
-        textos.append(AGrade->item(ALinha, coluna) ? AGrade->item(ALinha, coluna)->text() : QString());
-    return textos;
-}
-
 // The instalments held, as "due date value".
 QStringList Parcelas(const QList<TCompraPedidoParcela> &AParcelas)
 {

@@ -133,25 +133,12 @@ std::function<int(QDialog *)> LinhaNoDialogo(int AProduto, const QString &AQuant
     };
 }
 
-QString EstadoBotao(const TBotao *ABotao)
-{
-    return ABotao->isHidden() ? QString() : ABotao->isEnabled() ? u"+"_s : u"-"_s;
-}
-
 QStringList Titulos(const QTableWidget *AGrade)
 {
     QStringList titulos;
     for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna)
         titulos.append(AGrade->horizontalHeaderItem(coluna)->text());
     return titulos;
-}
-
-QStringList LinhaDaGrade(const QTableWidget *AGrade, int ALinha)
-{
-    QStringList textos;
-    for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna)
-        textos.append(AGrade->item(ALinha, coluna) ? AGrade->item(ALinha, coluna)->text() : QString());
-    return textos;
 }
 
 struct TCasoLista

@@ -132,19 +132,6 @@ QByteArray ArruelaJSON(int ATabela, const char *APreco)
            APreco + "\",\"desconto_maximo\":\"10.0000\"}]}],\"tem_proxima_pagina\":false}";
 }
 
-QString EstadoBotao(const TBotao *ABotao)
-{
-    return ABotao->isHidden() ? QString() : ABotao->isEnabled() ? u"+"_s : u"-"_s;
-}
-
-QStringList LinhaDaGrade(const QTableWidget *AGrade, int ALinha)
-{
-    QStringList textos;
-    for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna)
-        textos.append(AGrade->item(ALinha, coluna) ? AGrade->item(ALinha, coluna)->text() : QString());
-    return textos;
-}
-
 // An attached quote as the sale carries it.
 QByteArray OrcamentoAnexado(qint64 AId, int ANumero)
 {

@@ -134,28 +134,6 @@ QByteArray ArruelaJSON(const char *APreco, int ATabela = 5)
            QByteArray(APreco) + "\",\"desconto_maximo\":\"10.0000\"}]}],\"tem_proxima_pagina\":false}";
 }
 
-QString EstadoBotao(const TBotao *ABotao)
-{
-    return ABotao->isHidden() ? QString() : ABotao->isEnabled() ? u"+"_s : u"-"_s;
-}
-
-QStringList LinhaDaGrade(const QTableWidget *AGrade, int ALinha)
-{
-    QStringList textos;
-    for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna)
-        textos.append(AGrade->item(ALinha, coluna) ? AGrade->item(ALinha, coluna)->text() : QString());
-    return textos;
-}
-
-QString DicaDoSelo(const QWidget *APagina)
-{
-    const QList<TSelo *> selos = APagina->findChildren<TSelo *>();
-    for (const TSelo *selo : selos)
-        if (selo->isVisible())
-            return selo->Texto() + u" | "_s + selo->toolTip();
-    return QString();
-}
-
 struct TCasoFiltro
 {
     int Situacao = 0;

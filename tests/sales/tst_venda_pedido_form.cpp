@@ -176,28 +176,6 @@ QByteArray PessoaJSON(int AId, const char *ANome)
            ANome + "\",\"cpf_cnpj\":\"\",\"ativo\":true}";
 }
 
-QString EstadoBotao(const TBotao *ABotao)
-{
-    return ABotao->isHidden() ? QString() : ABotao->isEnabled() ? u"+"_s : u"-"_s;
-}
-
-QStringList LinhaDaGrade(const QTableWidget *AGrade, int ALinha)
-{
-    QStringList textos;
-    for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna)
-        textos.append(AGrade->item(ALinha, coluna) ? AGrade->item(ALinha, coluna)->text() : QString());
-    return textos;
-}
-
-QString DicaDoSelo(const QWidget *APagina)
-{
-    const QList<TSelo *> selos = APagina->findChildren<TSelo *>();
-    for (const TSelo *selo : selos)
-        if (selo->isVisible())
-            return selo->Texto() + u" | "_s + selo->toolTip();
-    return QString();
-}
-
 // The closing dialog answered: the reason at AIndice of its list chosen with the keyboard (on a single line
 // that fills it), then Confirmar. AGrade takes the grid's lines as shown.
 std::function<int(QDialog *)> EncerramentoNoDialogo(int AIndice, QString *AGrade = nullptr)

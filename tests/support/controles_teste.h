@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ui/selo.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -94,4 +96,29 @@ inline QStringList TextosLinhasGrade(const QTableWidget *AGrade)
         linhas.append(celulas.join(QStringLiteral(" | ")));
     }
     return linhas;
+}
+
+// A button as the tests compare it: "" hidden, "+" enabled, "-" disabled.
+inline QString EstadoBotao(const QWidget *ABotao)
+{
+    return ABotao->isHidden() ? QString() : ABotao->isEnabled() ? QStringLiteral("+") : QStringLiteral("-");
+}
+
+// The texts of one row of a grid, cell by cell (an empty cell as "").
+inline QStringList LinhaDaGrade(const QTableWidget *AGrade, int ALinha)
+{
+    QStringList textos;
+    for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna)
+        textos.append(AGrade->item(ALinha, coluna) ? AGrade->item(ALinha, coluna)->text() : QString());
+    return textos;
+}
+
+// The badge AJanela shows, as "text | hint"; empty when none is visible.
+inline QString DicaDoSelo(const QWidget *AJanela)
+{
+    const QList<TSelo *> selos = AJanela->findChildren<TSelo *>();
+    for (const TSelo *selo : selos)
+        if (selo->isVisible())
+            return selo->Texto() + QStringLiteral(" | ") + selo->toolTip();
+    return QString();
 }

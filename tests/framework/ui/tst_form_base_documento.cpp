@@ -7,6 +7,7 @@
 #include "framework/ui/form_base_documento.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/selo.h"
+#include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/sessao_teste.h"
 
@@ -196,11 +197,6 @@ struct TCasoBotoes
     QString Imprimir;
     QString Principal; // the footer's main button while the document is shown
 };
-
-QString EstadoBotao(const TBotao *ABotao)
-{
-    return ABotao->isHidden() ? QString() : ABotao->isEnabled() ? u"+"_s : u"-"_s;
-}
 
 } // namespace
 
