@@ -2,6 +2,7 @@
 
 #include "sales/venda_form.h"
 #include "sales/venda_orcamento_form.h"
+#include "sales/venda_pedido_carteira_form.h"
 #include "sales/venda_pedido_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
@@ -10,4 +11,5 @@ void RegistrarPaginasVendas()
     RegistrarPaginaCrud<TVendaForm>();
     RegistrarPaginaCrud<TVendaOrcamentoForm>();
     RegistrarPaginaCrud<TVendaPedidoForm>();
+    RegistrarPaginaCrud<TVendaPedidoCarteiraForm>();
 }

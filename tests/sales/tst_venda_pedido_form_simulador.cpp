@@ -6,15 +6,19 @@
 #include "framework/ui/campo.h"
 #include "sales/paginas_vendas.h"
 #include "sales/venda_pedido_acesso_remoto.h"
+#include "sales/venda_pedido_carteira_form.h"
 #include "sales/venda_pedido_encerramento_form.h"
 #include "sales/venda_pedido_form.h"
 #include "sales/venda_pedido_item_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/sales/pagina_venda_simulador_teste.h"
+#include "tests/support/controles_teste.h"
 #include "tests/support/sessao_simulador.h"
+#include "tools/api-simulator/rotas_catalogo_produtos.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,6 +43,13 @@ int PrimeiroMotivo(QDialog *ADialogo)
         return int(QDialog::Rejected);
     }
     return dialogo->result();
+}
+
+TVendaPedidoFiltro FiltroAbertos()
+{
+    TVendaPedidoFiltro filtro;
+    filtro.Situacao = CSituacaoPedidoAberto;
+    return filtro;
 }
 
 } // namespace
@@ -190,6 +201,71 @@ private Q_SLOTS:
         QCOMPARE(api.Obter(id).Situacao, u"E"_s);
         QCOMPARE(FPagina->RegistroAtual()->Situacao, u"E"_s);
         QVERIFY(FPagina->btnEstornar->isHidden());
+    }
+
+    // The order book: an order of 82 coffees released with the 81 there are waits for one; once the demo's
+    // reserved coffee order is reversed, its row says "Há para distribuir". Opened with Enter and distributed
+    // from the detail, it is reserved whole and leaves the list of orders still waiting.
+    void carteiraDistribuida()
+    {
+        const TVendaPedidoAcessoRemoto api = API();
+        TVendaPedidoGravacao dados;
+        dados.IdPessoa = IdPessoaDemonstracao(*FSimulador, u"Atacadão Paulista Comércio Ltda."_s);
+        TVendaPedidoGravacaoItem linha;
+        linha.IdProdutoApresentacao = FSimulador->ComEstado([](TEstadoSimulador &AEstado) {
+            for (const TProdutoReferenciaSimulado &produto :
+                 ProdutosSimulados(AEstado, AEstado.Empresas.at(0).Id))
+                if (QString::fromStdString(produto.Descricao) == CCafe)
+                    return produto.Apresentacoes.at(0).Id;
+            return 0;
+        });
+        linha.QuantidadeApresentacao = TNumeroDecimal::DeTextoInvariante(u"82"_s);
+        linha.PrecoVendido = TNumeroDecimal::DeTextoInvariante(u"10"_s);
+        dados.Itens = {linha};
+        const TVendaPedido novo = api.Criar(dados);
+        const TVendaPedido liberado = api.Liberar(novo.Id, novo.Versao, CFaltaEstoqueLiberarAssim);
+        QCOMPARE(liberado.Itens.first().QuantidadeReservadaBase, TNumeroDecimal::DeTextoInvariante(u"81"_s));
+        // The demo's open order holding coffee reserved is reversed: what it held is free again.
+        for (const TVendaPedidoItemListagem &pedido : api.Listar(FiltroAbertos(), 1, 50).Pedidos) {
+            const TVendaPedido aberto = api.Obter(pedido.Id);
+            const bool guardaCafe =
+                std::any_of(aberto.Itens.cbegin(), aberto.Itens.cend(), [](const TVendaPedidoItem &AItem) {
+                    return AItem.DescricaoProduto == CCafe && !AItem.QuantidadeReservadaBase.EhZero();
+                });
+            if (aberto.Id != novo.Id && guardaCafe)
+                api.Estornar(aberto.Id, aberto.Versao, api.ListarMotivosEncerramento().first().Id);
+        }
+
+        TJanelaPrincipalPagina pagina;
+        QVERIFY(TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(
+            u"vendas-pedidos-carteira"_s, nullptr, FSessao->ClienteHTTP(), Contexto(), {}, true, pagina));
+        std::unique_ptr<TVendaPedidoCarteiraForm> carteira(
+            static_cast<TVendaPedidoCarteiraForm *>(pagina.Formulario));
+        carteira->resize(1280, 900);
+        carteira->show();
+        QApplication::setActiveWindow(carteira.get());
+        QVERIFY(QTest::qWaitForWindowActive(carteira.get()));
+        carteira->chkSomentePendentes->setChecked(true);
+        TeclaNaPagina(carteira.get(), Qt::Key_F5);
+        auto *lista = carteira->findChild<QTableWidget *>(u"grdResultados"_s);
+        int linhaDoPedido = -1;
+        for (int indice = 0; indice < lista->rowCount(); ++indice)
+            if (lista->item(indice, 0)->text() == QString::number(novo.Numero))
+                linhaDoPedido = indice;
+        QVERIFY(linhaDoPedido >= 0);
+        QCOMPARE(lista->item(linhaDoPedido, 8)->text(), u"Há para distribuir"_s);
+        lista->setFocus(Qt::TabFocusReason);
+        lista->setCurrentCell(linhaDoPedido, 0);
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCOMPARE(carteira->EstadoCrud(), ecVisualizando);
+        QCOMPARE(carteira->TextoIdentificacao(), Formatar(u"Pedido nº %d"_s, novo.Numero));
+        PressionarComTeclado(carteira->btnDistribuir);
+        QCOMPARE(api.Obter(novo.Id).Itens.first().QuantidadeReservadaBase,
+                 TNumeroDecimal::DeTextoInvariante(u"82"_s));
+        for (int indice = 0; indice < lista->rowCount(); ++indice)
+            QVERIFY(!lista->item(indice, 0) ||
+                    lista->item(indice, 0)->text() != QString::number(novo.Numero));
+        QCOMPARE(carteira->edtCliente->text(), u"Atacadão Paulista Comércio Ltda."_s);
     }
 };
 

@@ -1046,6 +1046,24 @@ private Q_SLOTS:
                 QCOMPARE(crud->EstadoCrud(), ecNavegando);
                 QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
             }
+            // A page that only reads (the order book) has no Novo: its first entry is opened with Enter on
+            // the list, its detail walked with Tab, then Esc goes back.
+            if (const auto *novo = pagina->findChild<QWidget *>(u"btnNovo"_s); novo && novo->isHidden()) {
+                auto *lista = Controle<QTableWidget>(pagina, "grdResultados");
+                lista->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(lista, Qt::Key_Return);
+                QCOMPARE(crud->EstadoCrud(), ecVisualizando);
+                conferir(u"registro aberto"_s);
+                PercorrerComTab(pagina);
+                if (QTest::currentTestFailed())
+                    return;
+                TeclaNaPagina(pagina, Qt::Key_Escape);
+                QCOMPARE(crud->EstadoCrud(), ecNavegando);
+                QCOMPARE(dialogos->Chamadas().size(), 0);
+                FJanela->Workspace()->FecharPagina(chave);
+                VerificarDisposicao();
+                return;
+            }
             QVERIFY(crud->PodeIncluir());
             TeclaNaPagina(pagina, Qt::Key_F2);
             QCOMPARE(crud->EstadoCrud(), ecIncluindo);
