@@ -224,10 +224,14 @@ protected:
     }
     // The same, with one refusal the user may overrule (AConfirmacao): the busy state goes off for the
     // question; No ends the action with nothing changed; Yes sends the call again with AConfirmado set, and
-    // that second answer is taken as any other, the same refusal included.
+    // that second answer is taken as any other, the same refusal included. With ARelerNaRecusa a refusal
+    // first reads the document again and shows it (another user may have changed it, or what blocks the
+    // action may have moved), so the warning is read beside the document as the server holds it now; when
+    // that read fails too, the page keeps what it showed.
     void ExecutarAcaoDocumento(TBotao *ABotao, const QString &APergunta,
                                const std::function<TRegistro(const TRegistro &, bool AConfirmado)> &AChamada,
-                               const QString &AConcluido, const TConfirmacaoServidor &AConfirmacao)
+                               const QString &AConcluido, const TConfirmacaoServidor &AConfirmacao,
+                               bool ARelerNaRecusa = false)
     {
         const TRegistro *mostrado = this->RegistroMostrado();
         if (!mostrado || this->Processando())
@@ -265,6 +269,8 @@ protected:
                 falhaLista = E.Message();
             }
         } catch (const EHTTPErro &E) {
+            if (ARelerNaRecusa)
+                RelerAposRecusa(alvo.Id);
             AposAcao();
             MostrarAviso(this, E.Message());
             return;
@@ -488,6 +494,17 @@ private:
         }
         return Contem(acao.HabilitadaEm, CodigoSituacaoDocumento(mostrado->Situacao)) &&
                (acao.Direito.isEmpty() || this->DireitoConcedidoPagina(acao.Direito));
+    }
+    void RelerAposRecusa(qint64 AId)
+    {
+        try {
+            const typename TBase::TProcessamento processamento(*this);
+            const TRegistro atual = this->ObterRegistro(AId);
+            this->MostrarRegistroAtual(atual);
+            this->DefinirSomenteLeitura(true);
+        } catch (const Exception &) {
+            // The refusal is what the person must read; the document shown stays as it was.
+        }
     }
     void AposAcao()
     {

@@ -94,6 +94,9 @@ public:
     QStringList Chamadas;
     // The list cannot be read again (a dropped connection after the action).
     bool FalharLista = false;
+    // A document cannot be read (the connection dropped right after a refusal).
+    bool FalharLeitura = false;
+    int Leituras = 0;
     TCampoTexto *edtObservacao = nullptr;
     TBotao *btnFinalizar = nullptr;
     TBotao *btnEstornar = nullptr;
@@ -134,13 +137,15 @@ protected:
                                      {u"P"_s},
                                      u"FINALIZAR"_s,
                                      executar(u"Finalizar"_s, u"Finalizar a nota?"_s)});
-        btnEstornar = DeclararAcao({"btnEstornar",
-                                    u"Estornar"_s,
-                                    u"Desfaz a nota."_s,
-                                    {u"F"_s},
-                                    {u"F"_s},
-                                    u"ESTORNAR"_s,
-                                    executar(u"Estornar"_s, QString())});
+        btnEstornar = DeclararAcao(
+            {"btnEstornar", u"Estornar"_s, u"Desfaz a nota."_s, {u"F"_s}, {u"F"_s}, u"ESTORNAR"_s, [this] {
+                 ExecutarAcaoDocumento(
+                     btnEstornar, QString(),
+                     [this](const TNota &ANota, bool) {
+                         return FAPI.Acao(u"estornar"_s, ANota.Id, ANota.Versao);
+                     },
+                     QString(), {}, true);
+             }});
         btnImprimir = DeclararAcao(
             {"btnImprimir", u"Imprimir"_s, u"Ainda não ligada."_s, {u"F"_s, u"E"_s}, {}, QString(), {}});
     }
@@ -155,7 +160,13 @@ protected:
             linhas.append({id, nota.Numero, nota.Situacao, nota.Versao});
         return linhas;
     }
-    TNota ObterRegistro(qint64 AId) override { return Guardadas.at(AId); }
+    TNota ObterRegistro(qint64 AId) override
+    {
+        ++Leituras;
+        if (FalharLeitura)
+            throw EInvalidOpException(u"Leitura indisponível."_s);
+        return Guardadas.at(AId);
+    }
     TNota GravarRegistro(bool AInclusao) override
     {
         TNota nota = AInclusao ? TNota() : *RegistroAtual();
@@ -398,6 +409,45 @@ private Q_SLOTS:
             QCOMPARE(chamadas.at(2).Tipo, TTipoChamadaDialogo::tcAviso);
             QCOMPARE(chamadas.at(2).Texto, u"Nota alterada por outro."_s);
         }
+    }
+
+    // A refusal of an action that reads again first: the document as the server holds it now is shown (its
+    // version, its fields, its badge and buttons), then the warning; when that read fails too, the document
+    // shown stays and the warning still comes.
+    void recusaRelida_data()
+    {
+        QTest::addColumn<bool>("falhaLeitura");
+        QTest::newRow("relida") << false;
+        QTest::newRow("leitura falhou") << true;
+    }
+
+    void recusaRelida()
+    {
+        QFETCH(bool, falhaLeitura);
+        TDialogosRoteirizadosInstalados dialogos;
+        FSessao->Servidor().Rotear(
+            "POST", "/v1/notas/3000000001/estornar",
+            TRespostaRoteirizada::Json(409,
+                                       "{\"codigo\":\"VERSAO\",\"mensagem\":\"Nota alterada por outro.\"}"));
+        Abrir({u"NOTA.ESTORNAR"_s}, false, u"F"_s);
+        FPagina->grdResultadosDblClick();
+        // Meanwhile another user reversed it.
+        FPagina->Guardadas[GIdLongo] = {GIdLongo, 17, u"E"_s, 6, u"mudada"_s};
+        FPagina->FalharLeitura = falhaLeitura;
+        FPagina->Chamadas.clear();
+        FPagina->Leituras = 0;
+        FPagina->btnEstornar->click();
+        QCOMPARE(FPagina->Leituras, 1);
+        QCOMPARE(FPagina->Chamadas, QStringList());
+        QVERIFY(!FPagina->Processando());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(FPagina->VersaoLida(), falhaLeitura ? 4 : 6);
+        QCOMPARE(FPagina->edtObservacao->text(), falhaLeitura ? u"guardada"_s : u"mudada"_s);
+        QCOMPARE(FPagina->TextoSeloSituacao(), falhaLeitura ? u"Finalizada"_s : u"Estornada"_s);
+        QCOMPARE(EstadoBotao(FPagina->btnEstornar), falhaLeitura ? u"+"_s : QString());
+        QCOMPARE(dialogos->Chamadas().size(), 1);
+        QCOMPARE(dialogos->Chamadas().at(0).Tipo, TTipoChamadaDialogo::tcAviso);
+        QCOMPARE(dialogos->Chamadas().at(0).Texto, u"Nota alterada por outro."_s);
     }
 
     // "Now" is the clock the tests set, and the system's again once it is taken away.
