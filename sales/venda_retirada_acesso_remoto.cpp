@@ -140,6 +140,9 @@ QString TVendaRetiradaAcessoRemoto::DadosJSON(const TVendaRetiradaGravacao &ADad
     objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
     TJSONValor itens = TJSONValor::Lista();
     for (const TVendaRetiradaGravacaoItem &item : ADados.Itens) {
+        // A line the client is not taking now is no line of the pick-up: the server refuses a quantity of 0.
+        if (item.QuantidadeApresentacao.EhZero() || item.QuantidadeApresentacao.EhNegativo())
+            continue;
         TJSONValor linha = TJSONValor::Objeto();
         linha.AdicionarMembro(u"id_venda_item"_s, TJSONValor::Inteiro(item.IdVendaItem));
         AdicionarNumeroDecimalJSON(linha, u"quantidade_apresentacao"_s, item.QuantidadeApresentacao,

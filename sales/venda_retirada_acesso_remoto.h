@@ -25,6 +25,7 @@ public:
     TVendaRetiradaPaginaVendas ListarVendas(const QString &APesquisa, int APagina, int ATamanhoPagina) const;
     TVendaRetiradaVenda ObterVenda(qint64 AIdVenda) const;
 
-    // The body Criar and Atualizar send: compact, pure ASCII, a blank note as null.
+    // The body Criar and Atualizar send: compact, pure ASCII, a blank note as null, only the lines with a
+    // quantity above 0.
     static QString DadosJSON(const TVendaRetiradaGravacao &ADados);
 };

@@ -187,6 +187,10 @@ const QList<TCasoGravacao> &CasosGravacao()
          {15, u"  x "_s, 1, {{7, D(u"1.5"_s)}}},
          "{\"id_venda\":15,\"observacao\":\"  x \",\"versao\":1,\"itens\":[{\"id_venda_item\":7,"
          "\"quantidade_apresentacao\":\"1.500000\"}]}"},
+        {"só as linhas levadas",
+         {15, u"x"_s, 3, {{7, D(u"0"_s)}, {8, D(u"0.5"_s)}, {9, D(u"-1"_s)}}},
+         "{\"id_venda\":15,\"observacao\":\"x\",\"versao\":3,\"itens\":[{\"id_venda_item\":8,"
+         "\"quantidade_apresentacao\":\"0.500000\"}]}"},
         {"nota com acento e quebra de linha",
          {15, u"Levou às 8h\r\n"_s, 2, {}},
          "{\"id_venda\":15,\"observacao\":\"Levou \\u00E0s 8h\\u000D\\u000A\",\"versao\":2,\"itens\":[]}"},
@@ -400,7 +404,7 @@ private slots:
     }
 
     // Both saves send the same body: the note null when blank and as typed otherwise, the version always,
-    // quantities with 6 decimals, every character beyond ASCII escaped.
+    // only the lines taken, quantities with 6 decimals, every character beyond ASCII escaped.
     void gravacao_data()
     {
         QTest::addColumn<int>("caso");
