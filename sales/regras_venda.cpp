@@ -57,6 +57,16 @@ TNumeroDecimal QuantidadeApresentacaoLinhaVenda(const TNumeroDecimal &AQuantidad
     return AQuantidadeBase.Dividir(AFator, CasasQuantidadeLinhaVenda, maMeioParaPar);
 }
 
+TNumeroDecimal QuantidadeASepararRetirada(const TNumeroDecimal &AVendidaBase,
+                                          const TNumeroDecimal &AEntregueBase,
+                                          const TNumeroDecimal &ASeparadaBase, const TNumeroDecimal &AFator)
+{
+    const TNumeroDecimal restante = AVendidaBase - AEntregueBase - ASeparadaBase;
+    if (AFator.EhZero() || AFator.EhNegativo() || restante.EhZero() || restante.EhNegativo())
+        return TNumeroDecimal::Zero();
+    return restante.Dividir(AFator, CasasQuantidadeLinhaVenda, maMeioParaPar);
+}
+
 bool DescontoPassaDoLimite(const TNumeroDecimal &ADesconto, const TNumeroDecimal &ADescontoMaximo)
 {
     return ADesconto > ADescontoMaximo;

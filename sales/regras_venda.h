@@ -62,6 +62,13 @@ TNumeroDecimal QuantidadeBaseLinhaVenda(const TNumeroDecimal &AQuantidade, const
 TNumeroDecimal QuantidadeApresentacaoLinhaVenda(const TNumeroDecimal &AQuantidadeBase,
                                                 const TNumeroDecimal &AFator);
 
+// What a pick-up may still take of a sale's line, in the line's presentation: (sold - delivered - separated)
+// / factor to 6 decimals, half to even. Nothing left, or a factor of 0 (a line the server sent broken), gives
+// 0: a pick-up can never be offered more than the sale holds.
+TNumeroDecimal QuantidadeASepararRetirada(const TNumeroDecimal &AVendidaBase,
+                                          const TNumeroDecimal &AEntregueBase,
+                                          const TNumeroDecimal &ASeparadaBase, const TNumeroDecimal &AFator);
+
 // The warning and the refusal on a line being edited compare the discount as shown, at its 4 decimals, with
 // the limit: a discount equal to the limit is within it, and a limit of 0 allows no discount at all.
 bool DescontoPassaDoLimite(const TNumeroDecimal &ADesconto, const TNumeroDecimal &ADescontoMaximo);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/domain/json_numero_decimal.h"
+#include "framework/http/resposta_api.h"
 #include "framework/json/json.h"
 #include "sales/regras_venda.h"
 
@@ -55,4 +56,20 @@ void LerValoresDaLinhaVendaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
     LerNumeroDecimalJSON(AObjeto, u"total_item"_s, CasasValorVenda, ALinha.TotalItem);
     LerNumeroDecimalJSON(AObjeto, u"desconto_maximo"_s, CasasPercentualDesconto, ALinha.DescontoMaximo);
     ALinha.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
+}
+
+// A list envelope of the sales clients: "tem_proxima_pagina" first (false when it is not a boolean), then
+// "dados", which must be a list of objects. ACorpo, when given, receives the body for the members a list adds
+// beside the rows.
+template<class T, class FLeitor>
+QList<T> LerPaginaVendaJSON(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens,
+                            bool &ATemProxima, FLeitor ALer, TJSONValor *ACorpo = nullptr)
+{
+    using namespace Qt::StringLiterals;
+    const TJSONValor corpo = LerObjetoDaResposta(AResposta, AMensagens.Invalida);
+    ATemProxima = LerBooleanoSeTipadoJSON(corpo, u"tem_proxima_pagina"_s);
+    if (ACorpo)
+        *ACorpo = corpo;
+    return LerItensDaResposta<T>(AResposta, LerListaDaResposta(AResposta, corpo, u"dados"_s, AMensagens),
+                                 AMensagens, ALer);
 }

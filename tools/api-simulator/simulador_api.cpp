@@ -16,6 +16,7 @@
 #include "tools/api-simulator/rotas_vendas_opcoes.h"
 #include "tools/api-simulator/rotas_vendas_orcamentos.h"
 #include "tools/api-simulator/rotas_vendas_pedidos.h"
+#include "tools/api-simulator/rotas_vendas_retiradas.h"
 
 #include <sys/socket.h>
 
@@ -318,6 +319,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasVendas(*FRotas);
     RegistrarRotasVendasOrcamentos(*FRotas);
     RegistrarRotasVendasPedidos(*FRotas);
+    RegistrarRotasVendasRetiradas(*FRotas);
     if (FOpcoes.LinhasCadastro > 0)
         DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
 }

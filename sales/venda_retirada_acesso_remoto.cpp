@@ -1,0 +1,226 @@
+#include "sales/venda_retirada_acesso_remoto.h"
+
+#include "framework/base/texto.h"
+#include "framework/domain/instante_utc.h"
+#include "framework/domain/json_numero_decimal.h"
+#include "framework/session/acesso_remoto_paginado.h"
+#include "sales/venda_json.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString CRotaRetirada = u"/vendas-retiradas"_s;
+const QString CRotaVendas = CRotaRetirada + u"/opcoes-vendas"_s;
+
+// "A API retornou " + what + " inválido.", the ending fixed whatever the noun.
+const QString CRetiradaInvalida = u"A API retornou uma retirada inválido."_s;
+const QString CListaInvalida = u"A API retornou uma lista de retiradas inválido."_s;
+const QString CVendasInvalidas = u"A API retornou uma lista de vendas inválido."_s;
+const QString CVendaInvalida = u"A API retornou uma venda inválido."_s;
+
+QString CaminhoDaRetirada(qint64 AId)
+{
+    return CRotaRetirada + u'/' + QString::number(AId);
+}
+
+// The members a line of the pick-up and a line of the sale share, under the same names.
+template<class TLinha>
+void LerProdutoDaLinhaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
+{
+    ALinha.IdVendaItem = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_item"_s);
+    ALinha.Sequencia = LerInteiroSeTipadoJSON(AObjeto, u"sequencia"_s);
+    ALinha.DescricaoProduto = LerTextoSeTipadoJSON(AObjeto, u"descricao_produto"_s);
+    ALinha.DescricaoApresentacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_apresentacao"_s);
+    ALinha.SiglaUnidadeMedida = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_medida"_s);
+    ALinha.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
+}
+
+void LerQuantidade(const TJSONValor &AObjeto, const QString &ANome, TNumeroDecimal &AValor)
+{
+    LerNumeroDecimalJSON(AObjeto, ANome, CasasQuantidadeLinhaVenda, AValor);
+}
+
+TVendaRetiradaItem LerItemRetirada(const TJSONValor &AObjeto)
+{
+    TVendaRetiradaItem item;
+    LerProdutoDaLinhaJSON(AObjeto, item);
+    LerQuantidade(AObjeto, u"quantidade_apresentacao"_s, item.QuantidadeApresentacao);
+    LerQuantidade(AObjeto, u"quantidade_base"_s, item.QuantidadeBase);
+    return item;
+}
+
+TVendaRetiradaItemVenda LerItemVenda(const TJSONValor &AObjeto)
+{
+    TVendaRetiradaItemVenda item;
+    LerProdutoDaLinhaJSON(AObjeto, item);
+    LerQuantidade(AObjeto, u"fator_conversao"_s, item.FatorConversao);
+    LerQuantidade(AObjeto, u"quantidade_vendida_apresentacao"_s, item.QuantidadeVendidaApresentacao);
+    LerQuantidade(AObjeto, u"quantidade_vendida_base"_s, item.QuantidadeVendidaBase);
+    LerQuantidade(AObjeto, u"quantidade_entregue_base"_s, item.QuantidadeEntregueBase);
+    LerQuantidade(AObjeto, u"quantidade_separada_base"_s, item.QuantidadeSeparadaBase);
+    return item;
+}
+
+// AInvalida names what was being read, so a bad line in the sale of a pick-up blames the pick-up.
+TVendaRetiradaVenda LerVenda(const THTTPResposta &AResposta, const TJSONValor &AObjeto,
+                             const QString &AInvalida)
+{
+    TVendaRetiradaVenda venda;
+    venda.IdVenda = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda"_s);
+    venda.NumeroVenda = LerInteiro64SeTipadoJSON(AObjeto, u"numero_venda"_s);
+    venda.SituacaoVenda = LerTextoSeTipadoJSON(AObjeto, u"situacao_venda"_s);
+    venda.UsaEtapaRetirada = LerBooleanoSeTipadoJSON(AObjeto, u"usa_etapa_retirada"_s);
+    venda.NomeCliente = LerTextoSeTipadoJSON(AObjeto, u"nome_cliente"_s);
+    venda.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"finalizado_em_utc"_s);
+    LerNumeroDecimalJSON(AObjeto, u"total_venda"_s, CasasValorVenda, venda.TotalVenda);
+    venda.QuantidadeItensAEntregar = LerInteiroSeTipadoJSON(AObjeto, u"quantidade_itens_a_entregar"_s);
+    venda.Itens = LerListaToleranteDaResposta<TVendaRetiradaItemVenda>(AResposta, AObjeto, u"itens"_s,
+                                                                       AInvalida, LerItemVenda);
+    venda.Impedimento = LerTextoSeTipadoJSON(AObjeto, u"impedimento"_s);
+    return venda;
+}
+
+TVendaRetirada LerRetirada(const THTTPResposta &AResposta)
+{
+    const TJSONValor objeto = LerObjetoDaResposta(AResposta, CRetiradaInvalida);
+    TVendaRetirada retirada;
+    retirada.Id = LerInteiro64SeTipadoJSON(objeto, u"id_venda_retirada"_s);
+    retirada.UUID = LerTextoSeTipadoJSON(objeto, u"uuid_venda_retirada"_s);
+    retirada.Numero = LerInteiro64SeTipadoJSON(objeto, u"numero_retirada"_s);
+    retirada.Situacao = LerTextoSeTipadoJSON(objeto, u"situacao"_s);
+    if (ConsultarMembroJSON(objeto, u"venda"_s, TTipoJSON::Objeto) == TMembroOpcionalJSON::Valor)
+        retirada.Venda = LerVenda(AResposta, *objeto.Membro(u"venda"_s), CRetiradaInvalida);
+    retirada.Observacao = LerTextoSeTipadoJSON(objeto, u"observacao"_s);
+    retirada.Itens = LerListaToleranteDaResposta<TVendaRetiradaItem>(AResposta, objeto, u"itens"_s,
+                                                                     CRetiradaInvalida, LerItemRetirada);
+    retirada.IdUsuarioCriacao = LerInteiroSeTipadoJSON(objeto, u"id_usuario_criacao"_s);
+    retirada.NomeUsuarioCriacao = LerTextoSeTipadoJSON(objeto, u"nome_usuario_criacao"_s);
+    retirada.IdUsuarioFinalizacao = LerInteiroSeTipadoJSON(objeto, u"id_usuario_finalizacao"_s);
+    retirada.NomeUsuarioFinalizacao = LerTextoSeTipadoJSON(objeto, u"nome_usuario_finalizacao"_s);
+    retirada.CriadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"criado_em_utc"_s);
+    retirada.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"alterado_em_utc"_s);
+    retirada.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"finalizado_em_utc"_s);
+    retirada.Versao = LerInteiro64SeTipadoJSON(objeto, u"versao"_s);
+    return retirada;
+}
+
+TVendaRetiradaItemListagem LerListagem(const TJSONValor &AObjeto)
+{
+    TVendaRetiradaItemListagem linha;
+    linha.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_retirada"_s);
+    linha.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_retirada"_s);
+    linha.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
+    linha.IdVenda = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda"_s);
+    linha.NumeroVenda = LerInteiro64SeTipadoJSON(AObjeto, u"numero_venda"_s);
+    linha.NomeCliente = LerTextoSeTipadoJSON(AObjeto, u"nome_cliente"_s);
+    linha.QuantidadeItens = LerInteiroSeTipadoJSON(AObjeto, u"quantidade_itens"_s);
+    linha.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
+    linha.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
+    linha.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"finalizado_em_utc"_s);
+    linha.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
+    return linha;
+}
+
+} // namespace
+
+TVendaRetiradaAcessoRemoto::TVendaRetiradaAcessoRemoto(THTTP *AHTTP,
+                                                       std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
+{}
+
+QString TVendaRetiradaAcessoRemoto::DadosJSON(const TVendaRetiradaGravacao &ADados)
+{
+    TJSONValor objeto = TJSONValor::Objeto();
+    objeto.AdicionarMembro(u"id_venda"_s, TJSONValor::Inteiro(ADados.IdVenda));
+    // Blank is no note at all, but a note typed goes as typed, its spaces kept.
+    objeto.AdicionarMembro(u"observacao"_s, Trim(ADados.Observacao).isEmpty()
+                                                ? TJSONValor::Nulo()
+                                                : TJSONValor::Texto(ADados.Observacao));
+    objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
+    TJSONValor itens = TJSONValor::Lista();
+    for (const TVendaRetiradaGravacaoItem &item : ADados.Itens) {
+        // A line the client is not taking now is no line of the pick-up: the server refuses a quantity of 0.
+        if (item.QuantidadeApresentacao.EhZero() || item.QuantidadeApresentacao.EhNegativo())
+            continue;
+        TJSONValor linha = TJSONValor::Objeto();
+        linha.AdicionarMembro(u"id_venda_item"_s, TJSONValor::Inteiro(item.IdVendaItem));
+        AdicionarNumeroDecimalJSON(linha, u"quantidade_apresentacao"_s, item.QuantidadeApresentacao,
+                                   CasasQuantidadeLinhaVenda);
+        itens.AdicionarItem(linha);
+    }
+    objeto.AdicionarMembro(u"itens"_s, itens);
+    return TextoCorpoJSON(objeto);
+}
+
+TVendaRetiradaPagina TVendaRetiradaAcessoRemoto::Listar(const TVendaRetiradaFiltro &AFiltro, int APagina,
+                                                        int ATamanhoPagina) const
+{
+    TFiltrosLista filtros;
+    filtros.Membro(u"situacao"_s, AFiltro.Situacao).Pesquisa(AFiltro.Pesquisa);
+    if (AFiltro.DataInicial.isValid())
+        filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
+    if (AFiltro.DataFinal.isValid())
+        filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
+    const TMensagensListaAPI mensagens{CListaInvalida, u"A API não retornou a lista de retiradas."_s,
+                                       CListaInvalida};
+    TVendaRetiradaPagina pagina;
+    pagina.Retiradas = LerPaginaVendaJSON<TVendaRetiradaItemListagem>(
+        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaRetirada, APagina, ATamanhoPagina, filtros), 200),
+        mensagens, pagina.TemProximaPagina, LerListagem);
+    return pagina;
+}
+
+TVendaRetirada TVendaRetiradaAcessoRemoto::Obter(qint64 AId) const
+{
+    return LerRetirada(Requisitar(TVerboAPI::Get, CaminhoDaRetirada(AId), 200));
+}
+
+TVendaRetirada TVendaRetiradaAcessoRemoto::Criar(const TVendaRetiradaGravacao &ADados) const
+{
+    return LerRetirada(Requisitar(TVerboAPI::Post, CRotaRetirada, 201, DadosJSON(ADados)));
+}
+
+TVendaRetirada TVendaRetiradaAcessoRemoto::Atualizar(qint64 AId, const TVendaRetiradaGravacao &ADados) const
+{
+    return LerRetirada(Requisitar(TVerboAPI::Put, CaminhoDaRetirada(AId), 200, DadosJSON(ADados)));
+}
+
+void TVendaRetiradaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
+{
+    Requisitar(TVerboAPI::Delete, CaminhoDaRetirada(AId) + u"?versao="_s + QString::number(AVersao), 204);
+}
+
+TVendaRetirada TVendaRetiradaAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) const
+{
+    TJSONValor corpo = TJSONValor::Objeto();
+    corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
+    return LerRetirada(
+        Requisitar(TVerboAPI::Post, CaminhoDaRetirada(AId) + u"/finalizar"_s, 200, TextoCorpoJSON(corpo)));
+}
+
+TVendaRetiradaPaginaVendas TVendaRetiradaAcessoRemoto::ListarVendas(const QString &APesquisa, int APagina,
+                                                                    int ATamanhoPagina) const
+{
+    TFiltrosLista filtros;
+    filtros.Pesquisa(APesquisa);
+    const TMensagensListaAPI mensagens{CVendasInvalidas, u"A API não retornou a lista de vendas."_s,
+                                       CVendasInvalidas};
+    const THTTPResposta resposta =
+        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaVendas, APagina, ATamanhoPagina, filtros), 200);
+    TVendaRetiradaPaginaVendas pagina;
+    TJSONValor corpo;
+    pagina.Vendas = LerPaginaVendaJSON<TVendaRetiradaVenda>(
+        resposta, mensagens, pagina.TemProximaPagina,
+        [&resposta](const TJSONValor &AObjeto) { return LerVenda(resposta, AObjeto, CVendasInvalidas); },
+        &corpo);
+    pagina.EmpresaUsaEtapaRetirada = LerBooleanoSeTipadoJSON(corpo, u"empresa_usa_etapa_retirada"_s);
+    return pagina;
+}
+
+TVendaRetiradaVenda TVendaRetiradaAcessoRemoto::ObterVenda(qint64 AIdVenda) const
+{
+    const THTTPResposta resposta =
+        Requisitar(TVerboAPI::Get, CRotaVendas + u'/' + QString::number(AIdVenda), 200);
+    return LerVenda(resposta, LerObjetoDaResposta(resposta, CVendaInvalida), CVendaInvalida);
+}
