@@ -4,6 +4,7 @@
 #include "sales/venda_orcamento_form.h"
 #include "sales/venda_pedido_carteira_form.h"
 #include "sales/venda_pedido_form.h"
+#include "sales/venda_retirada_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 void RegistrarPaginasVendas()
@@ -12,4 +13,5 @@ void RegistrarPaginasVendas()
     RegistrarPaginaCrud<TVendaOrcamentoForm>();
     RegistrarPaginaCrud<TVendaPedidoForm>();
     RegistrarPaginaCrud<TVendaPedidoCarteiraForm>();
+    RegistrarPaginaCrud<TVendaRetiradaForm>();
 }

@@ -185,8 +185,11 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
                                           : std::max(m.Preferida, m.Cabecalho);
         larguras[j] = largura;
         // Showing rows, a column never gives up room its texts need: when they do not fit together the
-        // grid scrolls sideways, as a cut name, document or date would leave the person guessing.
-        minimos[j] = AModoConteudo ? largura : std::min(largura, std::max(m.Preferida * 2 / 3, m.Cabecalho));
+        // grid scrolls sideways, as a cut name, document or date would leave the person guessing. A typed-in
+        // grid keeps its designed widths, but a shortfall never cuts a text that fits its designed width.
+        minimos[j] = AModoConteudo ? largura
+                                   : std::max(std::min(largura, std::max(m.Preferida * 2 / 3, m.Cabecalho)),
+                                              std::min(largura, m.Conteudo));
         total += largura + ALarguraLinha;
     }
     const int disponivel = ALarguraCliente - ALarguraLinha;
@@ -201,8 +204,11 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
     if (total > disponivel && principalValida &&
         (!AModoConteudo || AMedidas.at(AColunaPrincipal).Conteudo > larguras.at(AColunaPrincipal))) {
         const TGradeMedidaColuna &principal = AMedidas.at(AColunaPrincipal);
-        const int minimoPrincipal =
+        int minimoPrincipal =
             std::min(larguras.at(AColunaPrincipal), std::max(principal.Preferida / 2, principal.Cabecalho));
+        if (!AModoConteudo)
+            minimoPrincipal =
+                std::max(minimoPrincipal, std::min(larguras.at(AColunaPrincipal), principal.Conteudo));
         const int corte =
             std::min(total - disponivel, std::max(0, larguras.at(AColunaPrincipal) - minimoPrincipal));
         larguras[AColunaPrincipal] -= corte;

@@ -196,7 +196,9 @@ bool TPesquisaFrame::eventFilter(QObject *AObjeto, QEvent *AEvento)
             return true;
         }
         const QString texto = tecla->text();
-        if (FConfiguracao.PesquisarTextoNoCodigo && !FAtualizando && texto.size() == 1 &&
+        // A shortcut (Ctrl+A to select the code, Ctrl+V to paste it) is never the start of a text search.
+        const bool atalho = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (FConfiguracao.PesquisarTextoNoCodigo && !FAtualizando && !atalho && texto.size() == 1 &&
             texto.at(0).isPrint() && !(texto.at(0) >= QLatin1Char('0') && texto.at(0) <= QLatin1Char('9'))) {
             if (texto.at(0) != QLatin1Char(' '))
                 AbrirPesquisa(texto);

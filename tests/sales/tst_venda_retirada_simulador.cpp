@@ -213,10 +213,9 @@ private Q_SLOTS:
             << 1 << acima + u"O item 2 (Papel & laço para presente) tem apenas 1 UN a retirar."_s;
         QTest::newRow("venda sem a etapa")
             << 2 << u"422 VENDA_SEM_RETIRADA: A venda nº 3 não passa pela etapa de retirada."_s;
-        QTest::newRow("quantidade zero")
-            << 3
-            << u"422 QUANTIDADE_INVALIDA: O item 1 (Furadeira de impacto 650 W) deve ter quantidade maior "
-               "que zero."_s;
+        // The client leaves out a line taken at zero: nothing is left to take.
+        QTest::newRow("só uma linha a zero")
+            << 3 << u"422 ITENS_OBRIGATORIOS: Informe ao menos um item a retirar."_s;
         QTest::newRow("sem linhas") << 4 << u"422 ITENS_OBRIGATORIOS: Informe ao menos um item a retirar."_s;
         QTest::newRow("versão antiga") << 5 << u"409 "_s;
         QTest::newRow("excluir em outra versão") << 6 << u"409 "_s;

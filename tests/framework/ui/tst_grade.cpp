@@ -177,6 +177,11 @@ void TTesteGrade::Ajuste_data()
     QTest::newRow("conteudo com principal")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << false << 1000 << 0 << 0
         << QList<int>{850, 150};
+    // Typed in and too narrow: the shortfall comes from the room the texts do not use; a text that fits its
+    // designed width is never cut (column 0 holds its 90, the main column its 150), and the grid scrolls.
+    QTest::newRow("grade editavel estreita nao corta o que cabia")
+        << QList<int>{100, 200, 100} << QList<int>{30, 30, 30} << QList<int>{90, 150, 40} << true << 250 << 0
+        << 1 << QList<int>{90, 150, 66};
     QTest::newRow("grade editavel usa as preferidas")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << true << 1000 << 0 << -1
         << QList<int>{100, 100};

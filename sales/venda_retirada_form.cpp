@@ -1,0 +1,590 @@
+#include "sales/venda_retirada_form.h"
+
+#include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
+#include "framework/base/formato_regional.h"
+#include "framework/base/texto.h"
+#include "framework/domain/exibicao_numero.h"
+#include "framework/domain/instante_utc.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/dialogos.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/regua.h"
+#include "framework/ui/secao_linhas.h"
+#include "framework/ui/validacao.h"
+#include "sales/regras_venda.h"
+#include "sales/venda_exibicao.h"
+
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString CDireitoFinalizarRetirada = u"FINALIZAR"_s;
+constexpr int LimiteObservacaoRetirada = 250;
+constexpr int AlturaSecaoItensRetirada = 300;
+constexpr int ColunaLevando = 6;
+
+TSituacoesDocumento SituacoesRetirada()
+{
+    TSituacoesDocumento situacoes;
+    situacoes.Conhecidas = {{CSituacaoRetiradaPendente, u"Pendente"_s, stAlerta,
+                             u"A mercadoria está reservada e ainda não foi entregue."_s, true, true, 15, 16},
+                            {CSituacaoRetiradaFinalizada, u"Finalizada"_s, stInformacao,
+                             u"Finalizada e imutável."_s, false, false, 13, 14}};
+    // A code the page does not know is shown as it came in the list and, in the badge, as finished.
+    situacoes.Outra = situacoes.Conhecidas.at(1);
+    situacoes.Outra.Codigo.clear();
+    return situacoes;
+}
+
+QString NomeClienteRetirada(const QString &ANome)
+{
+    return ANome.isEmpty() ? u"Consumidor não identificado"_s : ANome;
+}
+
+QString TextoQuantidadeRetirada(const TNumeroDecimal &AQuantidade, const TVendaRetiradaItemVenda &AItem)
+{
+    return TextoExibicao(AQuantidade, AItem.CasasDecimaisQuantidade, FormatSettings());
+}
+
+TNumeroDecimal ASepararDaLinha(const TVendaRetiradaItemVenda &AItem)
+{
+    return QuantidadeASepararRetirada(AItem.QuantidadeVendidaBase, AItem.QuantidadeEntregueBase,
+                                      AItem.QuantidadeSeparadaBase, AItem.FatorConversao);
+}
+
+// A "Levando" cell as typed: blank reads as zero; a text that does not read is refused.
+bool LerQuantidadeLevando(const QString &ATexto, TNumeroDecimal &AQuantidade)
+{
+    AQuantidade = TNumeroDecimal();
+    const QString texto = Trim(ATexto);
+    if (texto.isEmpty())
+        return true;
+    if (TNumeroDecimal::TentarDeTextoFormatado(texto, FormatSettings(), CasasQuantidadeLinhaVenda,
+                                               AQuantidade))
+        return true;
+    AQuantidade = TNumeroDecimal();
+    return false;
+}
+
+// The decimals a quantity really carries (its trailing zeros dropped).
+int CasasSignificativas(const TNumeroDecimal &AValor)
+{
+    QString texto = AValor.ParaTextoInvariante();
+    const qsizetype ponto = texto.indexOf(u'.');
+    if (ponto < 0)
+        return 0;
+    while (texto.endsWith(u'0'))
+        texto.chop(1);
+    return static_cast<int>(texto.size() - ponto - 1);
+}
+
+TItemPesquisa ItemDaVendaRetirada(const TVendaRetiradaVenda &AVenda)
+{
+    TItemPesquisa item;
+    item.Id = AVenda.IdVenda;
+    item.Codigo = QString::number(AVenda.NumeroVenda);
+    item.Descricao = NomeClienteRetirada(AVenda.NomeCliente);
+    return item;
+}
+
+} // namespace
+
+TVendaRetiradaForm::TVendaRetiradaForm(QWidget *AOwner, THTTP *AHTTP,
+                                       std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TfrmDocumento(AOwner)
+    , FAPI(AHTTP, std::move(AContexto))
+    , FVendaFonte(std::make_shared<TVendaRetiradaVendaFontePesquisa>(&FAPI))
+{
+    setWindowTitle(u"Retiradas de Venda"_s);
+    FTamanhoPagina = 50;
+    TTextosCadastro textos;
+    textos.TituloSingular = u"Retirada"_s;
+    textos.NovoRegistro = u"Nova retirada"_s;
+    textos.SelecioneRegistro = u"Selecione uma retirada na lista."_s;
+    textos.NaoEmEdicao = u"A retirada não está em edição."_s;
+    textos.Excluido = u"Retirada pendente excluída com sucesso."_s;
+    textos.NenhumSelecionado = u"Nenhuma retirada selecionada"_s;
+    textos.Carregados = u"%d retirada(s) carregada(s) da unidade atual."_s;
+    textos.NenhumEncontrado = u"Nenhuma retirada encontrada."_s;
+    DefinirTextos(textos);
+    DefinirTextosDocumento({u"Retirada de venda nº %d"_s,
+                            u"Somente uma retirada pendente pode ser alterada."_s,
+                            u"Uma retirada finalizada não pode ser excluída."_s,
+                            u"Deseja realmente excluir a retirada nº %d?"_s});
+    DefinirSituacoes(SituacoesRetirada());
+    using C = TColunaCadastro<TVendaRetiradaItemListagem>;
+    DefinirColunas(
+        {C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
+           [](const TVendaRetiradaItemListagem &ALinha) { return QString::number(ALinha.Numero); },
+           {}},
+         ColunaSituacao(u"Situação"_s, 120),
+         C{{u"Venda"_s, 90, TTipoColunaCadastro::Codigo},
+           [](const TVendaRetiradaItemListagem &ALinha) { return QString::number(ALinha.NumeroVenda); },
+           {}},
+         C::TextoDe(u"Cliente"_s, 300, &TVendaRetiradaItemListagem::NomeCliente),
+         C::ADireita(u"Itens"_s, 80,
+                     [](const TVendaRetiradaItemListagem &ALinha) {
+                         return QString::number(ALinha.QuantidadeItens);
+                     }),
+         C::TextoDe(u"Criada por"_s, 200, &TVendaRetiradaItemListagem::NomeUsuarioCriacao),
+         C::DataHoraDe(u"Criada em"_s, 150,
+                       [](const TVendaRetiradaItemListagem &ALinha) { return ALinha.CriadoEmUtc; })},
+        3);
+}
+
+TVendaRetiradaForm::~TVendaRetiradaForm() = default;
+
+TDescritorPagina TVendaRetiradaForm::Descritor()
+{
+    TDescritorPagina descritor{u"vendas-retiradas"_s, u"Retiradas de Venda"_s, u"VENDA_RETIRADA"_s};
+    descritor.DireitosAdicionais = {CDireitoFinalizarRetirada};
+    return descritor;
+}
+
+void TVendaRetiradaForm::CriarControles()
+{
+    TfrmDocumento::CriarControles();
+    CriarFiltros();
+    CriarSecaoDados();
+    CriarSecaoVenda();
+    CriarSecaoItens();
+    FSecaoHistorico = CriarSecaoEdicao(u"SecaoHistorico"_s, u"Histórico"_s, 120);
+    memAuditoria = CriarMemoAuditoria(FSecaoHistorico);
+    TAcaoDocumento finalizar{
+        "btnFinalizar", u"Finalizar"_s, QString(), {}, {}, CDireitoFinalizarRetirada, [this] {
+            FinalizarRetirada();
+        }};
+    finalizar.Estado = [this] { return EstadoFinalizar(); };
+    btnFinalizar = DeclararAcao(finalizar);
+    DefinirCampoInicial(fraVenda->CampoCodigo());
+}
+
+void TVendaRetiradaForm::CriarFiltros()
+{
+    const TFiltrosCadastro &filtros = CriarFiltrosCadastro(
+        u"Retirada, venda, cliente"_s,
+        u"Pressione F5 para pesquisar. Retiradas pendentes podem ser alteradas; finalizadas são imutáveis."_s,
+        0, true, {u"Todas"_s, u"Pendentes"_s, u"Finalizadas"_s});
+    TPainelSuperficie *p = PainelFiltros();
+    p->resize(848, 220);
+    // Each date's box is its caption: a date is sent only when its box is checked.
+    chkDataInicial = Nomeado(new TCampoMarcacao(u"Criada de"_s, p), "chkDataInicial");
+    chkDataInicial->setGeometry(24, 88, 182, 26);
+    dtpDataInicial = NomeadoEm(new TCampoData(p), "dtpDataInicial", 24, 117, 182, 40);
+    chkDataFinal = Nomeado(new TCampoMarcacao(u"Até"_s, p), "chkDataFinal");
+    chkDataFinal->setGeometry(230, 88, 182, 26);
+    dtpDataFinal = NomeadoEm(new TCampoData(p), "dtpDataFinal", 230, 117, 182, 40);
+    const QDate hoje = AgoraDocumento().date();
+    dtpDataInicial->setDate(hoje.addDays(-30));
+    dtpDataFinal->setDate(hoje);
+    for (TCampoMarcacao *caixa : {chkDataInicial, chkDataFinal})
+        connect(caixa, &QCheckBox::toggled, this, [this] { AtualizarDatasConsulta(); });
+    AtualizarDatasConsulta();
+    filtros.lblStatusConsulta->setGeometry(24, 164, 800, 22);
+}
+
+void TVendaRetiradaForm::CriarSecaoDados()
+{
+    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados da retirada"_s, 144);
+    TPainelSuperficie *c = FSecaoDados.Conteudo;
+    RotuloEm(c, "lblCriadoEm", u"Criada em"_s, 24, 8, 182);
+    edtCriadoEm = NomeadoEm(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
+    edtCriadoEm->setReadOnly(true);
+    edtCriadoEm->setFocusPolicy(Qt::NoFocus);
+    RotuloEm(c, "lblVenda", u"Venda a entregar"_s, 230, 8, 594);
+    fraVenda = NomeadoEm(new TPesquisaFrame(c), "fraVenda", 230, 32, 594);
+    fraVenda->Configurar(FVendaFonte,
+                         TConfiguracaoPesquisa::Criar(u"Pesquisar vendas a entregar"_s, u"Venda"_s,
+                                                      u"Cliente"_s, u"A entregar"_s, true, 800, 560));
+    connect(fraVenda, &TPesquisaFrame::OnChange, this, [this] { VendaAlterada(); });
+    RotuloEm(c, "lblObservacao", u"Observação"_s, 24, 76, 800);
+    edtObservacao = NomeadoEm(new TCampoTexto(c), "edtObservacao", 24, 100, 800);
+    edtObservacao->DefinirLimiteDigitacao(LimiteObservacaoRetirada);
+}
+
+void TVendaRetiradaForm::CriarSecaoVenda()
+{
+    FSecaoVenda = CriarSecaoEdicao(u"SecaoVenda"_s, u"Venda a entregar"_s, 152);
+    TPainelSuperficie *c = FSecaoVenda.Conteudo;
+    const auto campo = [c](const char *ARotulo, const char *ANome, const QString &ATexto, int AX, int AY,
+                           int ALargura) {
+        RotuloEm(c, ARotulo, ATexto, AX, AY, ALargura);
+        auto *edt = NomeadoEm(new TCampoTexto(c), ANome, AX, AY + 24, ALargura);
+        edt->setReadOnly(true);
+        edt->setFocusPolicy(Qt::NoFocus);
+        return edt;
+    };
+    edtVendaCliente = campo("lblVendaCliente", "edtVendaCliente", u"Cliente"_s, 24, 8, 388);
+    edtVendaTotal = campo("lblVendaTotal", "edtVendaTotal", u"Total"_s, 436, 8, 182);
+    edtVendaFinalizadaEm =
+        campo("lblVendaFinalizadaEm", "edtVendaFinalizadaEm", u"Finalizada em"_s, 642, 8, 182);
+    edtVendaItens = campo("lblVendaItens", "edtVendaItens", u"Itens a entregar"_s, 24, 76, 182);
+    lblImpedimento = Nomeado(new QLabel(c), "lblImpedimento");
+    lblImpedimento->setWordWrap(true);
+    lblImpedimento->setGeometry(230, 76, 594, 66);
+}
+
+void TVendaRetiradaForm::CriarSecaoItens()
+{
+    using I = TColunaCadastro<TLinhaRetiradaTela>;
+    const QList<I> colunas{
+        I{{u"Seq"_s, 50, TTipoColunaCadastro::Texto},
+          [](const TLinhaRetiradaTela &ALinha) { return QString::number(ALinha.Item.Sequencia); },
+          {}},
+        I{{u"Produto"_s, 330, TTipoColunaCadastro::Texto},
+          [](const TLinhaRetiradaTela &ALinha) { return ALinha.Item.DescricaoProduto; },
+          {}},
+        I{{u"Apresentação"_s, 190, TTipoColunaCadastro::Texto},
+          [](const TLinhaRetiradaTela &ALinha) {
+              return Formatar(u"%s (%s)"_s, ALinha.Item.DescricaoApresentacao,
+                              ALinha.Item.SiglaUnidadeMedida);
+          },
+          {}},
+        I::ADireita(u"Vendido"_s, 120,
+                    [](const TLinhaRetiradaTela &ALinha) {
+                        return TextoQuantidadeRetirada(ALinha.Item.QuantidadeVendidaApresentacao,
+                                                       ALinha.Item);
+                    }),
+        // The factor of 0 a broken line may carry shows what was delivered in base units rather than fail.
+        I::ADireita(u"Já entregue"_s, 120,
+                    [](const TLinhaRetiradaTela &ALinha) {
+                        return TextoQuantidadeRetirada(
+                            QuantidadeApresentacaoLinhaVenda(ALinha.Item.QuantidadeEntregueBase,
+                                                             ALinha.Item.FatorConversao),
+                            ALinha.Item);
+                    }),
+        I::ADireita(u"A separar"_s, 120,
+                    [](const TLinhaRetiradaTela &ALinha) {
+                        return TextoQuantidadeRetirada(ASepararDaLinha(ALinha.Item), ALinha.Item);
+                    }),
+        I::TextoEditavel(u"Levando"_s, 120, &TLinhaRetiradaTela::Levando).Alinhada(Qt::AlignRight)};
+    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoItens"_s, u"Mercadoria que o cliente está levando"_s,
+                                                AlturaSecaoItensRetirada);
+    FSecaoItens = new TSecaoLinhas(secao, u"Itens"_s, GradeDasColunas(colunas), 1, {}, this);
+    FSecaoItens->Grade()->setObjectName(u"grdItens"_s);
+    // The help may take two lines: the grid leaves it the room.
+    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensRetirada - 66);
+    lblAjudaItens = CriarTextoAjuda(secao.Conteudo, "lblAjudaItens", QString());
+    lblAjudaItens->setGeometry(24, AlturaSecaoItensRetirada - 52, 800, 44);
+    TDefinicaoGradeFilhos<TLinhaRetiradaTela> definicao;
+    definicao.Colunas = colunas;
+    definicao.ColunaPrincipal = 1;
+    definicao.Editavel = [this] { return !SomenteLeitura(); };
+    definicao.VisualCelula = [](int AColuna, const TLinhaRetiradaTela &, TGradeCelulaVisual &AVisual) {
+        if (AColuna == ColunaLevando) {
+            AVisual.CorTexto = CorPaleta(11);
+            AVisual.Semibold = true;
+        }
+    };
+    definicao.AposEditarCelula = [this](int, int AColuna) {
+        if (AColuna == ColunaLevando)
+            AtualizarAjudaItens();
+    };
+    // Only "Levando" is typed in; the lines come and go with the sale, never added or removed by hand.
+    FLinhas = std::make_unique<TGradeFilhos<TLinhaRetiradaTela>>(
+        FSecaoItens, TEstadosFilho<TLinhaRetiradaTela>::SemEstadoProprio(), std::move(definicao));
+}
+
+void TVendaRetiradaForm::AoCriar()
+{
+    TfrmDocumento::AoCriar();
+    CriarRegua(PainelFiltros());
+    CriarRegua(FSecaoDados.Conteudo);
+    CriarRegua(FSecaoVenda.Conteudo);
+}
+
+void TVendaRetiradaForm::AoFicarPronto()
+{
+    TfrmDocumento::AoFicarPronto();
+    // Two rows of filters: the strip grows to hold the dates, with Pesquisar level with them.
+    pnlTopoConsulta->setFixedHeight(220);
+    btnPesquisar->move(btnPesquisar->x(), 125);
+    FSecaoItens->Montar(false);
+    FLinhas->AplicarVisual();
+    FLinhas->Atualizar();
+}
+
+void TVendaRetiradaForm::AtualizarDatasConsulta()
+{
+    dtpDataInicial->setEnabled(chkDataInicial->isChecked());
+    dtpDataFinal->setEnabled(chkDataFinal->isChecked());
+}
+
+void TVendaRetiradaForm::ConfigurarValidacao()
+{
+    TfrmDocumento::ConfigurarValidacao();
+    Validacao()->Regra(fraVenda, u"Escolha a venda de onde a mercadoria está saindo."_s,
+                       [this] { return fraVenda->ItemSelecionado().Id > 0; });
+    Validacao()->Regra(fraVenda,
+                       u"A venda escolhida não aceita retirada; o motivo aparece em Venda a entregar."_s,
+                       [this] { return Trim(FVenda.Impedimento).isEmpty(); });
+    Validacao()->Regra(
+        FSecaoItens->Grade(), u"Informe a quantidade de pelo menos um item que o cliente está levando."_s,
+        [this] {
+            return std::any_of(Linhas().cbegin(), Linhas().cend(), [](const TLinhaRetiradaTela &ALinha) {
+                TNumeroDecimal quantidade;
+                return LerQuantidadeLevando(ALinha.Levando, quantidade) && !quantidade.EhZero();
+            });
+        });
+}
+
+void TVendaRetiradaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
+{
+    fraVenda->setEnabled(!ASomenteLeitura);
+    edtObservacao->setReadOnly(ASomenteLeitura);
+    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+    FLinhas->Atualizar();
+}
+
+void TVendaRetiradaForm::PrepararNovo()
+{
+    TfrmDocumento::PrepararNovo();
+    {
+        // Only to learn whether the company uses the pick-up step at all.
+        const TProcessamento processamento(*this);
+        FVendaFonte->Pesquisar(1, 1, QString());
+    }
+    if (!FVendaFonte->EmpresaUsaEtapa())
+        DefinirMensagem(
+            u"A empresa não usa a etapa de retirada: as vendas finalizadas agora não esperam entrega. "
+            u"Para passar a usá-la, ligue a etapa em Configurações > Vendas."_s,
+            17);
+    FocarCampoInicial();
+}
+
+QString TVendaRetiradaForm::TextoSelecao(int ALinha) const
+{
+    const TVendaRetiradaItemListagem &linha = Registros().at(ALinha);
+    return Formatar(u"Selecionada: Retirada nº %d · %s"_s, linha.Numero, linha.NomeCliente);
+}
+
+QList<TVendaRetiradaItemListagem> TVendaRetiradaForm::ListarRegistros(bool &ATemProximaPagina)
+{
+    static const QStringList situacoes{QString(), CSituacaoRetiradaPendente, CSituacaoRetiradaFinalizada};
+    TVendaRetiradaFiltro filtro;
+    filtro.Pesquisa = Trim(TextoPesquisa());
+    filtro.Situacao = situacoes.value(IndiceSituacaoConsulta());
+    if (chkDataInicial->isChecked())
+        filtro.DataInicial = dtpDataInicial->date();
+    if (chkDataFinal->isChecked())
+        filtro.DataFinal = dtpDataFinal->date();
+    const TVendaRetiradaPagina pagina = FAPI.Listar(filtro, PaginaAtual(), TamanhoPagina());
+    ATemProximaPagina = pagina.TemProximaPagina;
+    return pagina.Retiradas;
+}
+
+void TVendaRetiradaForm::ValidarQuantidades() const
+{
+    for (const TLinhaRetiradaTela &linha : Linhas()) {
+        const TVendaRetiradaItemVenda &item = linha.Item;
+        TNumeroDecimal quantidade;
+        if (!LerQuantidadeLevando(linha.Levando, quantidade))
+            throw EInvalidOperation(
+                Formatar(u"A quantidade do item %d não é um número válido."_s, item.Sequencia));
+        if (quantidade.EhNegativo())
+            throw EInvalidOperation(
+                Formatar(u"A quantidade do item %d não pode ser negativa."_s, item.Sequencia));
+        if (CasasSignificativas(quantidade) > item.CasasDecimaisQuantidade)
+            throw EInvalidOperation(
+                Formatar(u"A quantidade do item %d aceita no máximo %d casa(s) decimal(is)."_s,
+                         item.Sequencia, item.CasasDecimaisQuantidade));
+        const TNumeroDecimal aSeparar = ASepararDaLinha(item);
+        if (quantidade > aSeparar)
+            throw EInvalidOperation(Formatar(u"O item %d, %s, tem %s %s a separar."_s, item.Sequencia,
+                                             item.DescricaoProduto, TextoQuantidadeRetirada(aSeparar, item),
+                                             item.SiglaUnidadeMedida));
+    }
+}
+
+TVendaRetirada TVendaRetiradaForm::GravarRegistro(bool AInclusao)
+{
+    ValidarQuantidades();
+    TVendaRetiradaGravacao dados;
+    dados.IdVenda = fraVenda->ItemSelecionado().Id;
+    dados.Observacao = Trim(edtObservacao->text());
+    dados.Versao = AInclusao ? 0 : VersaoLida();
+    for (const TLinhaRetiradaTela &linha : Linhas()) {
+        TNumeroDecimal quantidade;
+        if (LerQuantidadeLevando(linha.Levando, quantidade) && !quantidade.EhZero())
+            dados.Itens.append({linha.Item.IdVendaItem, quantidade});
+    }
+    return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
+}
+
+void TVendaRetiradaForm::MostrarRegistro(const TVendaRetirada &ARetirada)
+{
+    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+    FRetiradaAtual = ARetirada;
+    edtCriadoEm->setText(FormatarDataHoraLocal(ARetirada.CriadoEmUtc));
+    if (ARetirada.Venda.IdVenda > 0)
+        fraVenda->DefinirItem(ItemDaVendaRetirada(ARetirada.Venda));
+    else
+        fraVenda->Limpar();
+    edtObservacao->setText(ARetirada.Observacao);
+    MostrarVenda(ARetirada.Venda, false);
+    MostrarHistorico();
+}
+
+void TVendaRetiradaForm::LimparEditores()
+{
+    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+    FRetiradaAtual = TVendaRetirada();
+    edtCriadoEm->clear();
+    fraVenda->Limpar();
+    edtObservacao->clear();
+    MostrarVenda(TVendaRetiradaVenda(), false);
+    MostrarHistorico();
+}
+
+QString TVendaRetiradaForm::DescricaoRegistro(const TVendaRetirada &ARetirada) const
+{
+    return Formatar(u"Retirada de venda nº %d"_s, ARetirada.Numero);
+}
+
+QString TVendaRetiradaForm::DescricaoLinha(const TVendaRetiradaItemListagem &ALinha) const
+{
+    return Formatar(u"Retirada nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
+}
+
+void TVendaRetiradaForm::DefinirMensagem(const QString &ATexto, int APaleta)
+{
+    lblImpedimento->setText(ATexto);
+    lblImpedimento->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(APaleta).name()));
+}
+
+void TVendaRetiradaForm::MostrarVenda(const TVendaRetiradaVenda &AVenda, bool APreencherComSaldo)
+{
+    FVenda = AVenda;
+    QList<TLinhaRetiradaTela> linhas;
+    if (AVenda.IdVenda <= 0) {
+        for (TCampoTexto *campo : {edtVendaCliente, edtVendaTotal, edtVendaFinalizadaEm, edtVendaItens})
+            campo->clear();
+        DefinirMensagem(u"Escolha a venda de onde a mercadoria está saindo."_s, 5);
+    } else {
+        edtVendaCliente->setText(NomeClienteRetirada(AVenda.NomeCliente));
+        edtVendaTotal->setText(TextoValorVenda(AVenda.TotalVenda));
+        edtVendaFinalizadaEm->setText(FormatarDataHoraLocal(AVenda.FinalizadoEmUtc));
+        edtVendaItens->setText(QString::number(AVenda.QuantidadeItensAEntregar));
+        if (MesmoTextoASCII(FRetiradaAtual.Situacao, CSituacaoRetiradaFinalizada))
+            DefinirMensagem(
+                Formatar(u"O cliente levou esta mercadoria da venda nº %d."_s, AVenda.NumeroVenda), 5);
+        else if (!Trim(AVenda.Impedimento).isEmpty())
+            DefinirMensagem(AVenda.Impedimento, 17);
+        else
+            DefinirMensagem(u"Confira o que o cliente está levando. Enquanto a retirada estiver pendente, a "
+                            u"mercadoria fica reservada para ele."_s,
+                            5);
+        for (const TVendaRetiradaItemVenda &item : AVenda.Itens) {
+            TNumeroDecimal levando;
+            if (APreencherComSaldo) {
+                levando = ASepararDaLinha(item);
+            } else {
+                for (const TVendaRetiradaItem &daRetirada : FRetiradaAtual.Itens)
+                    if (daRetirada.IdVendaItem == item.IdVendaItem)
+                        levando = daRetirada.QuantidadeApresentacao;
+            }
+            linhas.append({item, levando.EhZero() ? QString() : TextoQuantidadeRetirada(levando, item)});
+        }
+    }
+    FLinhas->Lista().Carregar(linhas);
+    FLinhas->Atualizar(0);
+    AtualizarAjudaItens();
+}
+
+void TVendaRetiradaForm::AtualizarAjudaItens()
+{
+    if (Linhas().isEmpty()) {
+        lblAjudaItens->setText(u"Escolha a venda para ver o que falta entregar."_s);
+        return;
+    }
+    const auto informadas =
+        std::count_if(Linhas().cbegin(), Linhas().cend(), [](const TLinhaRetiradaTela &ALinha) {
+            TNumeroDecimal quantidade;
+            return LerQuantidadeLevando(ALinha.Levando, quantidade) && !quantidade.EhZero();
+        });
+    lblAjudaItens->setText(
+        Formatar(u"%d de %d item(ns) com quantidade informada. Apague a quantidade do item que o "
+                 u"cliente não está levando agora."_s,
+                 static_cast<int>(informadas), static_cast<int>(Linhas().size())));
+}
+
+void TVendaRetiradaForm::VendaAlterada()
+{
+    if (FPreenchendo)
+        return;
+    const qint64 id = fraVenda->ItemSelecionado().Id;
+    TVendaRetiradaVenda venda;
+    if (id > 0) {
+        const TProcessamento processamento(*this);
+        if (!FVendaFonte->ObterVenda(id, venda))
+            venda = TVendaRetiradaVenda();
+    }
+    MostrarVenda(venda, true);
+}
+
+void TVendaRetiradaForm::MostrarHistorico()
+{
+    const TVendaRetirada &r = FRetiradaAtual;
+    if (r.Id <= 0) {
+        memAuditoria->setPlainText(u"Retirada ainda não gravada."_s);
+        return;
+    }
+    QStringList linhas;
+    linhas.append(
+        Formatar(u"Criada por %s em %s."_s, r.NomeUsuarioCriacao, FormatarDataHoraLocal(r.CriadoEmUtc)));
+    if (r.FinalizadoEmUtc.isValid())
+        linhas.append(Formatar(u"Finalizada por %s em %s."_s, r.NomeUsuarioFinalizacao,
+                               FormatarDataHoraLocal(r.FinalizadoEmUtc)));
+    linhas.append(Formatar(u"Versão %d."_s, r.Versao));
+    memAuditoria->setPlainText(linhas.join(u"\n"_s));
+}
+
+TEstadoAcaoDocumento TVendaRetiradaForm::EstadoFinalizar() const
+{
+    TEstadoAcaoDocumento estado;
+    const TVendaRetirada *mostrada = RegistroMostrado();
+    estado.Visivel = mostrada && MesmoTextoASCII(mostrada->Situacao, CSituacaoRetiradaPendente);
+    const bool direito = DireitoConcedidoPagina(CDireitoFinalizarRetirada);
+    const QString impedimento = Trim(FVenda.Impedimento);
+    estado.Habilitada = estado.Visivel && direito && impedimento.isEmpty();
+    estado.Legenda = u"Finalizar"_s;
+    if (!direito)
+        estado.Dica = u"Você não tem permissão para finalizar retiradas."_s;
+    else if (!impedimento.isEmpty())
+        estado.Dica = impedimento;
+    else
+        estado.Dica = u"Confirma que o cliente levou a mercadoria. Depois disso nada muda mais."_s;
+    return estado;
+}
+
+void TVendaRetiradaForm::FinalizarRetirada()
+{
+    const TVendaRetirada *mostrada = RegistroMostrado();
+    if (!mostrada || !EstadoFinalizar().Habilitada || Processando())
+        return;
+    std::optional<TVendaRetirada> finalizada;
+    ExecutarAcaoDocumento(
+        btnFinalizar,
+        Formatar(
+            u"Finalizar a retirada nº %d?\r\n\r\nEla passa a valer como mercadoria entregue ao cliente, e a "
+            u"venda nº %d deixa de poder ser estornada."_s,
+            mostrada->Numero, mostrada->Venda.NumeroVenda),
+        [this, &finalizada](const TVendaRetirada &ARetirada, bool) {
+            finalizada = FAPI.Finalizar(ARetirada.Id, ARetirada.Versao);
+            return *finalizada;
+        },
+        QString(), {}, true);
+    if (finalizada)
+        MostrarInformacao(this, Formatar(u"Retirada nº %d finalizada."_s, finalizada->Numero));
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "framework/ui/form_base_documento.h"
+#include "framework/ui/lista_filhos.h"
+#include "sales/venda_retirada_acesso_remoto.h"
+#include "sales/venda_retirada_venda_fonte_pesquisa.h"
+#include "shell/janela_principal_criacao_paginas.h"
+
+#include <memory>
+
+class QLabel;
+class TBotao;
+class TCampoData;
+class TCampoMarcacao;
+class TCampoTexto;
+class TCampoTextoLongo;
+class TPesquisaFrame;
+class TSecaoLinhas;
+
+// One line of the sale being delivered, as the page's grid holds it: the sale's line and what the person
+// typed in "Levando" (kept as typed, so a text that is not a number is told as such when saving).
+struct TLinhaRetiradaTela
+{
+    TVendaRetiradaItemVenda Item;
+    QString Levando;
+};
+
+// The pick-ups: the goods of a finished sale that the client takes away, when the company uses the pick-up
+// step. A pending pick-up keeps them reserved for the client; finishing it makes them delivered, after which
+// the sale can no longer be reversed. The person chooses the sale, types how much of each line is leaving now
+// (every line starts at what is still to separate), and saves; nothing is saved or finished while the server
+// names an impediment.
+class TVendaRetiradaForm final : public TfrmDocumento<TVendaRetirada, TVendaRetiradaItemListagem>
+{
+    Q_OBJECT
+
+public:
+    TVendaRetiradaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+    ~TVendaRetiradaForm() override;
+
+    static TDescritorPagina Descritor();
+
+    const TVendaRetiradaVenda &Venda() const { return FVenda; }
+    const QList<TLinhaRetiradaTela> &Linhas() const { return FLinhas->Lista().Itens(); }
+
+    // The form definition, by name.
+    TCampoMarcacao *chkDataInicial = nullptr;
+    TCampoData *dtpDataInicial = nullptr;
+    TCampoMarcacao *chkDataFinal = nullptr;
+    TCampoData *dtpDataFinal = nullptr;
+
+    TSecaoEdicao FSecaoDados;
+    TCampoTexto *edtCriadoEm = nullptr;
+    TPesquisaFrame *fraVenda = nullptr;
+    TCampoTexto *edtObservacao = nullptr;
+    TSecaoEdicao FSecaoVenda;
+    TCampoTexto *edtVendaCliente = nullptr;
+    TCampoTexto *edtVendaTotal = nullptr;
+    TCampoTexto *edtVendaFinalizadaEm = nullptr;
+    TCampoTexto *edtVendaItens = nullptr;
+    QLabel *lblImpedimento = nullptr;
+    TSecaoLinhas *FSecaoItens = nullptr;
+    QLabel *lblAjudaItens = nullptr;
+    TSecaoEdicao FSecaoHistorico;
+    TCampoTextoLongo *memAuditoria = nullptr;
+
+    TBotao *btnFinalizar = nullptr;
+
+public Q_SLOTS:
+    void btnFinalizarClick() { FinalizarRetirada(); }
+
+protected:
+    void CriarControles() override;
+    void AoCriar() override;
+    void AoFicarPronto() override;
+    void ConfigurarValidacao() override;
+    void AplicarSomenteLeitura(bool ASomenteLeitura) override;
+    void PrepararNovo() override;
+    QString TextoSelecao(int ALinha) const override;
+
+    QList<TVendaRetiradaItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
+    TVendaRetirada ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
+    TVendaRetirada GravarRegistro(bool AInclusao) override;
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
+    void MostrarRegistro(const TVendaRetirada &ARetirada) override;
+    void LimparEditores() override;
+    QString DescricaoRegistro(const TVendaRetirada &ARetirada) const override;
+    QString DescricaoLinha(const TVendaRetiradaItemListagem &ALinha) const override;
+
+private:
+    void CriarFiltros();
+    void CriarSecaoDados();
+    void CriarSecaoVenda();
+    void CriarSecaoItens();
+
+    // The sale part: its fields and message, and its lines, each at its whole "A separar" when
+    // APreencherComSaldo, else at what the pick-up shown takes of it.
+    void MostrarVenda(const TVendaRetiradaVenda &AVenda, bool APreencherComSaldo);
+    void DefinirMensagem(const QString &ATexto, int APaleta);
+    void VendaAlterada();
+    void AtualizarAjudaItens();
+    // The line checks before a save, in order; the first failure raises EInvalidOperation.
+    void ValidarQuantidades() const;
+    void MostrarHistorico();
+    void AtualizarDatasConsulta();
+    TEstadoAcaoDocumento EstadoFinalizar() const;
+    void FinalizarRetirada();
+
+    TVendaRetiradaAcessoRemoto FAPI;
+    std::shared_ptr<TVendaRetiradaVendaFontePesquisa> FVendaFonte;
+    std::unique_ptr<TGradeFilhos<TLinhaRetiradaTela>> FLinhas;
+    TVendaRetirada FRetiradaAtual;
+    TVendaRetiradaVenda FVenda;
+    bool FPreenchendo = false;
+};
