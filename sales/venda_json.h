@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/domain/json_numero_decimal.h"
+#include "framework/http/resposta_api.h"
 #include "framework/json/json.h"
 #include "sales/regras_venda.h"
 
@@ -19,6 +20,19 @@ inline void AdicionarIdSePositivoJSON(TJSONValor &AObjeto, const QString &ANome,
 inline QString TextoCorpoJSON(const TJSONValor &ACorpo)
 {
     return QString::fromLatin1(EscreverJSON(ACorpo));
+}
+
+// A list envelope: "tem_proxima_pagina" first (false when it is not a boolean), then "dados", which must be a
+// list of objects, each read through ALer.
+template<class T, class FLeitor>
+QList<T> LerPaginaVendaJSON(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens,
+                            bool &ATemProxima, FLeitor ALer)
+{
+    using namespace Qt::StringLiterals;
+    const TJSONValor corpo = LerObjetoDaResposta(AResposta, AMensagens.Invalida);
+    ATemProxima = LerBooleanoSeTipadoJSON(corpo, u"tem_proxima_pagina"_s);
+    return LerItensDaResposta<T>(AResposta, LerListaDaResposta(AResposta, corpo, u"dados"_s, AMensagens),
+                                 AMensagens, ALer);
 }
 
 // The members every product line of a quote, an order and a sale carries under the same names, read once for

@@ -92,18 +92,6 @@ TVendaPedidoItemListagem LerListagem(const TJSONValor &AObjeto)
     return linha;
 }
 
-// A list envelope: "tem_proxima_pagina" first (false when it is not a boolean), then "dados", which must be a
-// list of objects.
-template<class T, class FLeitor>
-QList<T> LerPagina(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens, bool &ATemProxima,
-                   FLeitor ALer)
-{
-    const TJSONValor corpo = LerObjetoDaResposta(AResposta, AMensagens.Invalida);
-    ATemProxima = LerBooleanoSeTipadoJSON(corpo, u"tem_proxima_pagina"_s);
-    return LerItensDaResposta<T>(AResposta, LerListaDaResposta(AResposta, corpo, u"dados"_s, AMensagens),
-                                 AMensagens, ALer);
-}
-
 QList<TVendaOpcaoCabecalho> LerMotivos(const THTTPResposta &AResposta, const QString &AMembroId)
 {
     const TMensagensListaAPI mensagens{CMotivosInvalidos, u"A API não retornou a lista de motivos."_s,
@@ -252,7 +240,7 @@ TVendaPedidoPagina TVendaPedidoAcessoRemoto::Listar(const TVendaPedidoFiltro &AF
     const TMensagensListaAPI mensagens{CListaInvalida, u"A API não retornou a lista de pedidos."_s,
                                        CListaInvalida};
     TVendaPedidoPagina pagina;
-    pagina.Pedidos = LerPagina<TVendaPedidoItemListagem>(
+    pagina.Pedidos = LerPaginaVendaJSON<TVendaPedidoItemListagem>(
         Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaPedido, APagina, ATamanhoPagina, filtros), 200),
         mensagens, pagina.TemProximaPagina, LerListagem);
     return pagina;
@@ -347,7 +335,7 @@ TVendaPedidoPaginaCarteira TVendaPedidoAcessoRemoto::Carteira(const TVendaPedido
     const THTTPResposta resposta = Requisitar(
         TVerboAPI::Get, CaminhoDaPagina(CRotaPedido + u"/carteira"_s, APagina, ATamanhoPagina, filtros), 200);
     TVendaPedidoPaginaCarteira pagina;
-    pagina.Pedidos = LerPagina<TVendaPedidoNaCarteira>(
+    pagina.Pedidos = LerPaginaVendaJSON<TVendaPedidoNaCarteira>(
         resposta, mensagens, pagina.TemProximaPagina,
         [&resposta](const TJSONValor &AObjeto) { return LerVendaPedidoNaCarteiraJSON(resposta, AObjeto); });
     return pagina;
