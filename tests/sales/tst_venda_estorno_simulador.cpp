@@ -243,12 +243,32 @@ private Q_SLOTS:
                  impedimento.isEmpty() ? u"ok"_s : u"422 VENDA_NAO_ESTORNAVEL"_s);
     }
 
+    // Finished and reversed sales, newest first, searched by number or client; pages of two.
+    void vendasOfertadas_data()
+    {
+        QTest::addColumn<QString>("pesquisa");
+        QTest::addColumn<QList<qint64>>("numeros");
+        QTest::newRow("todas") << QString() << QList<qint64>{6, 5, 4, 3};
+        QTest::newRow("número") << u"4"_s << QList<qint64>{4};
+        QTest::newRow("consumidor, sem acento") << u"joao batista"_s << QList<qint64>{5};
+        QTest::newRow("pendente não aparece") << u"1"_s << QList<qint64>{};
+    }
     void vendasOfertadas()
     {
-        QList<qint64> numeros;
-        for (const TVendaEstornoVenda &venda : Api().ListarVendas({}, 1, 50).Vendas)
-            numeros << venda.NumeroVenda;
-        QCOMPARE(numeros, (QList<qint64>{6, 5, 4, 3}));
+        QFETCH(QString, pesquisa);
+        QFETCH(QList<qint64>, numeros);
+        QList<qint64> lidos;
+        for (const TVendaEstornoVenda &venda : Api().ListarVendas(pesquisa, 1, 50).Vendas)
+            lidos << venda.NumeroVenda;
+        QCOMPARE(lidos, numeros);
+        const TVendaEstornoPaginaVendas primeira = Api().ListarVendas(pesquisa, 1, 2);
+        QCOMPARE(primeira.Vendas.size(), std::min<qsizetype>(2, numeros.size()));
+        QCOMPARE(primeira.TemProximaPagina, numeros.size() > 2);
+    }
+
+    // The source's rows carry the sale's own id beyond 32 bits.
+    void fonteDeVendas()
+    {
         TVendaEstornoAcessoRemoto api(FSessao->ClienteHTTP(), Contexto(*FSessao));
         TVendaEstornoVendaFontePesquisa fonte(&api);
         TItemPesquisa item;
