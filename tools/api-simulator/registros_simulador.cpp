@@ -91,6 +91,13 @@ void ConferirVersao(const TJSON &ACorpo, std::int64_t AVersaoAtual)
                             "novamente e refaça a alteração.");
 }
 
+std::int64_t LerParametroVersao(const httplib::Request &APedido)
+{
+    if (!APedido.has_param("versao"))
+        throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O parâmetro \"versao\" é obrigatório.");
+    return std::strtoll(APedido.get_param_value("versao").c_str(), nullptr, 10);
+}
+
 std::string LerDecimal(const TJSON &AObjeto, const char *ANome, std::size_t ACasas)
 {
     const std::string texto = LerTexto(AObjeto, ANome);
@@ -215,6 +222,15 @@ std::string LerDiaSimulador(const TJSON &AObjeto, const char *ANome, bool AObrig
     if (DiaValidoSimulador(texto))
         return texto;
     throw ERespostaErro(422, "CAMPO_INVALIDO", std::string("Campo inválido: ") + ANome + ".");
+}
+
+std::string LerParametroDiaSimulador(const httplib::Request &APedido, const char *ANome)
+{
+    const std::string texto = APedido.get_param_value(ANome);
+    if (!texto.empty() && !DiaValidoSimulador(texto))
+        throw ERespostaErro(400, "REQUISICAO_INVALIDA",
+                            std::string("O parâmetro \"") + ANome + "\" deve ser uma data AAAA-MM-DD.");
+    return texto;
 }
 
 std::string LerMotivoSimulador(const TJSON &ACorpo)

@@ -39,6 +39,8 @@ bool Contem(std::string_view ATexto, const std::string &APesquisa);
 std::string TextoObrigatorio(const TJSON &ACorpo, const char *ANome, const char *AMensagem);
 // A change must carry the version the client read: anything else means someone saved in between (409).
 void ConferirVersao(const TJSON &ACorpo, std::int64_t AVersaoAtual);
+// The "versao" a DELETE names in its query; absent is a 400 "REQUISICAO_INVALIDA".
+std::int64_t LerParametroVersao(const httplib::Request &APedido);
 // Query parameter ANome as a whole number from AMinimo to AMaximo (400 otherwise); APadrao when absent.
 int LerParametroInteiro(const httplib::Request &APedido, const char *ANome, int APadrao, int AMinimo,
                         int AMaximo);
@@ -63,6 +65,8 @@ std::int64_t LerDecimalExigido(const TJSON &AObjeto, const char *ANome, int ACas
 // naming the member otherwise.
 bool DiaValidoSimulador(const std::string &ATexto);
 std::string LerDiaSimulador(const TJSON &AObjeto, const char *ANome, bool AObrigatoria);
+// A day filter of a list's query: empty when absent or empty, 400 "REQUISICAO_INVALIDA" when not a day.
+std::string LerParametroDiaSimulador(const httplib::Request &APedido, const char *ANome);
 // The "motivo" of an action's body without blanks around it; empty when absent or not text.
 std::string LerMotivoSimulador(const TJSON &ACorpo);
 

@@ -13,6 +13,7 @@
 #include "tools/api-simulator/rotas_plataforma.h"
 #include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/rotas_vendas.h"
+#include "tools/api-simulator/rotas_vendas_estornos.h"
 #include "tools/api-simulator/rotas_vendas_opcoes.h"
 #include "tools/api-simulator/rotas_vendas_orcamentos.h"
 #include "tools/api-simulator/rotas_vendas_pedidos.h"
@@ -320,6 +321,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasVendasOrcamentos(*FRotas);
     RegistrarRotasVendasPedidos(*FRotas);
     RegistrarRotasVendasRetiradas(*FRotas);
+    RegistrarRotasVendasEstornos(*FRotas);
     if (FOpcoes.LinhasCadastro > 0)
         DefinirLinhasCadastroSimples(FEstado, GRotaLinhasCadastro, FOpcoes.LinhasCadastro);
 }
