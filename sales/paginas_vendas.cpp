@@ -1,5 +1,6 @@
 #include "sales/paginas_vendas.h"
 
+#include "sales/venda_estorno_form.h"
 #include "sales/venda_form.h"
 #include "sales/venda_orcamento_form.h"
 #include "sales/venda_pedido_carteira_form.h"
@@ -14,4 +15,5 @@ void RegistrarPaginasVendas()
     RegistrarPaginaCrud<TVendaPedidoForm>();
     RegistrarPaginaCrud<TVendaPedidoCarteiraForm>();
     RegistrarPaginaCrud<TVendaRetiradaForm>();
+    RegistrarPaginaCrud<TVendaEstornoForm>();
 }

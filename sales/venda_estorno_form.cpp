@@ -1,0 +1,461 @@
+#include "sales/venda_estorno_form.h"
+
+#include "framework/base/formatar.h"
+#include "framework/base/texto.h"
+#include "framework/domain/instante_utc.h"
+#include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
+#include "framework/ui/dialogos.h"
+#include "framework/ui/padrao_visual.h"
+#include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/regua.h"
+#include "framework/ui/validacao.h"
+#include "sales/venda_exibicao.h"
+
+#include <QLabel>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString CDireitoFinalizarEstorno = u"FINALIZAR"_s;
+constexpr int LimiteTextoComplementar = 250;
+// The impediment is the one red text of the card.
+const QColor CCorImpedimento(0xB3, 0x48, 0x3B);
+
+TSituacoesDocumento SituacoesEstorno()
+{
+    TSituacoesDocumento situacoes;
+    situacoes.Conhecidas = {{CSituacaoEstornoPendente, u"Pendente"_s, stAlerta,
+                             u"A venda e o estoque só mudam quando ele for finalizado."_s, true, true, 15,
+                             16},
+                            {CSituacaoEstornoFinalizado, u"Finalizado"_s, stInformacao,
+                             u"Finalizado e imutável."_s, false, false, 13, 14}};
+    // A code the page does not know is shown as it came in the list and, in the badge, as the end of the
+    // road.
+    situacoes.Outra = situacoes.Conhecidas.at(1);
+    situacoes.Outra.Codigo.clear();
+    return situacoes;
+}
+
+QString NomeClienteEstorno(const QString &ANome)
+{
+    return ANome.isEmpty() ? u"Consumidor não identificado"_s : ANome;
+}
+
+} // namespace
+
+TVendaEstornoForm::TVendaEstornoForm(QWidget *AOwner, THTTP *AHTTP,
+                                     std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TfrmDocumento(AOwner)
+    , FAPI(AHTTP, std::move(AContexto))
+    , FVendaFonte(std::make_shared<TVendaEstornoVendaFontePesquisa>(&FAPI))
+{
+    setWindowTitle(u"Estornos de Venda"_s);
+    FTamanhoPagina = 50;
+    TTextosCadastro textos;
+    textos.TituloSingular = u"Estorno"_s;
+    textos.NovoRegistro = u"Novo estorno"_s;
+    textos.SelecioneRegistro = u"Selecione um estorno na lista."_s;
+    textos.NaoEmEdicao = u"O estorno não está em edição."_s;
+    textos.Excluido = u"Estorno pendente excluído com sucesso."_s;
+    textos.NenhumSelecionado = u"Nenhum estorno selecionado"_s;
+    textos.Carregados = u"%d estorno(s) carregado(s) da unidade atual."_s;
+    textos.NenhumEncontrado = u"Nenhum estorno encontrado."_s;
+    DefinirTextos(textos);
+    DefinirTextosDocumento({u"Estorno de venda nº %d"_s, u"Somente um estorno pendente pode ser alterado."_s,
+                            u"Um estorno finalizado não pode ser excluído."_s,
+                            u"Deseja realmente excluir o estorno nº %d?"_s});
+    DefinirSituacoes(SituacoesEstorno());
+    using C = TColunaCadastro<TVendaEstornoItemListagem>;
+    DefinirColunas(
+        {C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
+           [](const TVendaEstornoItemListagem &ALinha) { return QString::number(ALinha.Numero); },
+           {}},
+         ColunaSituacao(u"Situação"_s, 120),
+         C{{u"Venda"_s, 90, TTipoColunaCadastro::Codigo},
+           [](const TVendaEstornoItemListagem &ALinha) { return QString::number(ALinha.NumeroVenda); },
+           {}},
+         C::TextoDe(u"Cliente"_s, 260, &TVendaEstornoItemListagem::NomeCliente),
+         C::ADireita(
+             u"Total"_s, 130,
+             [](const TVendaEstornoItemListagem &ALinha) { return TextoValorVenda(ALinha.TotalVenda); }),
+         C::TextoDe(u"Motivo"_s, 220, &TVendaEstornoItemListagem::DescricaoMotivo),
+         C::TextoDe(u"Criado por"_s, 170, &TVendaEstornoItemListagem::NomeUsuarioCriacao),
+         C::DataHoraDe(u"Criado em"_s, 150,
+                       [](const TVendaEstornoItemListagem &ALinha) { return ALinha.CriadoEmUtc; })},
+        3);
+}
+
+TVendaEstornoForm::~TVendaEstornoForm() = default;
+
+TDescritorPagina TVendaEstornoForm::Descritor()
+{
+    TDescritorPagina descritor{u"vendas-estornos"_s, u"Estornos de Venda"_s, u"VENDA_ESTORNO"_s};
+    descritor.DireitosAdicionais = {CDireitoFinalizarEstorno};
+    return descritor;
+}
+
+void TVendaEstornoForm::CriarControles()
+{
+    TfrmDocumento::CriarControles();
+    CriarFiltros();
+    CriarSecaoDados();
+    CriarSecaoVenda();
+    FSecaoHistorico = CriarSecaoEdicao(u"SecaoHistorico"_s, u"Histórico"_s, 120);
+    memAuditoria = CriarMemoAuditoria(FSecaoHistorico);
+    TAcaoDocumento finalizar{"btnFinalizar",
+                             u"Finalizar"_s,
+                             QString(),
+                             {},
+                             {},
+                             CDireitoFinalizarEstorno,
+                             [this] { FinalizarEstorno(); }};
+    finalizar.Estado = [this] { return EstadoFinalizar(); };
+    btnFinalizar = DeclararAcao(finalizar);
+    DefinirCampoInicial(fraVenda->CampoCodigo());
+}
+
+void TVendaEstornoForm::CriarFiltros()
+{
+    const TFiltrosCadastro &filtros = CriarFiltrosCadastro(
+        u"Estorno, venda, cliente"_s,
+        u"Pressione F5 para pesquisar. Estornos pendentes podem ser alterados; finalizados são imutáveis."_s,
+        0, true, {u"Todos"_s, u"Pendentes"_s, u"Finalizados"_s});
+    TPainelSuperficie *p = PainelFiltros();
+    p->resize(848, 220);
+    RotuloEm(p, "lblMotivoConsulta", u"Motivo"_s, 24, 92, 388);
+    cmbMotivoConsulta = NomeadoEm(new TCampoLista(p), "cmbMotivoConsulta", 24, 117, 388, 40);
+    cmbMotivoConsulta->addItem(u"Todos"_s, 0);
+    // Each date's box is its caption: a date is sent only when its box is checked.
+    chkDataInicial = Nomeado(new TCampoMarcacao(u"Criado de"_s, p), "chkDataInicial");
+    chkDataInicial->setGeometry(436, 88, 182, 26);
+    dtpDataInicial = NomeadoEm(new TCampoData(p), "dtpDataInicial", 436, 117, 182, 40);
+    chkDataFinal = Nomeado(new TCampoMarcacao(u"Até"_s, p), "chkDataFinal");
+    chkDataFinal->setGeometry(642, 88, 182, 26);
+    dtpDataFinal = NomeadoEm(new TCampoData(p), "dtpDataFinal", 642, 117, 182, 40);
+    const QDate hoje = AgoraDocumento().date();
+    dtpDataInicial->setDate(hoje.addDays(-30));
+    dtpDataFinal->setDate(hoje);
+    for (TCampoMarcacao *caixa : {chkDataInicial, chkDataFinal})
+        connect(caixa, &QCheckBox::toggled, this, [this] { AtualizarDatasConsulta(); });
+    AtualizarDatasConsulta();
+    filtros.lblStatusConsulta->setGeometry(24, 164, 800, 22);
+}
+
+void TVendaEstornoForm::CriarSecaoDados()
+{
+    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados do estorno"_s, 144);
+    TPainelSuperficie *c = FSecaoDados.Conteudo;
+    RotuloEm(c, "lblCriadoEm", u"Criado em"_s, 24, 8, 182);
+    edtCriadoEm = NomeadoEm(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
+    edtCriadoEm->setReadOnly(true);
+    edtCriadoEm->setFocusPolicy(Qt::NoFocus);
+    RotuloEm(c, "lblVenda", u"Venda a estornar"_s, 230, 8, 594);
+    fraVenda = NomeadoEm(new TPesquisaFrame(c), "fraVenda", 230, 32, 594);
+    fraVenda->Configurar(FVendaFonte,
+                         TConfiguracaoPesquisa::Criar(u"Pesquisar vendas finalizadas"_s, u"Venda"_s,
+                                                      u"Cliente"_s, u"Total"_s, true, 800, 560));
+    connect(fraVenda, &TPesquisaFrame::OnChange, this, [this] { VendaAlterada(); });
+    RotuloEm(c, "lblMotivo", u"Motivo"_s, 24, 76, 388);
+    cmbMotivo = NomeadoEm(new TCampoLista(c), "cmbMotivo", 24, 100, 388);
+    RotuloEm(c, "lblTextoComplementar", u"Texto complementar"_s, 436, 76, 388);
+    edtTextoComplementar = NomeadoEm(new TCampoTexto(c), "edtTextoComplementar", 436, 100, 388);
+    edtTextoComplementar->DefinirLimiteDigitacao(LimiteTextoComplementar);
+}
+
+void TVendaEstornoForm::CriarSecaoVenda()
+{
+    FSecaoVenda = CriarSecaoEdicao(u"SecaoVenda"_s, u"Venda a estornar"_s, 152);
+    TPainelSuperficie *c = FSecaoVenda.Conteudo;
+    const auto campo = [c](const char *ARotulo, const char *ANome, const QString &ATexto, int AX, int AY,
+                           int ALargura) {
+        RotuloEm(c, ARotulo, ATexto, AX, AY, ALargura);
+        auto *edt = NomeadoEm(new TCampoTexto(c), ANome, AX, AY + 24, ALargura);
+        edt->setReadOnly(true);
+        edt->setFocusPolicy(Qt::NoFocus);
+        return edt;
+    };
+    edtVendaCliente = campo("lblVendaCliente", "edtVendaCliente", u"Cliente"_s, 24, 8, 388);
+    edtVendaTotal = campo("lblVendaTotal", "edtVendaTotal", u"Total"_s, 436, 8, 182);
+    edtVendaFinalizadaEm =
+        campo("lblVendaFinalizadaEm", "edtVendaFinalizadaEm", u"Finalizada em"_s, 642, 8, 182);
+    edtVendaItens = campo("lblVendaItens", "edtVendaItens", u"Itens"_s, 24, 76, 182);
+    lblImpedimento = Nomeado(new QLabel(u"-"_s, c), "lblImpedimento");
+    lblImpedimento->setWordWrap(true);
+    lblImpedimento->setGeometry(230, 76, 594, 66);
+}
+
+void TVendaEstornoForm::AoCriar()
+{
+    TfrmDocumento::AoCriar();
+    CriarRegua(PainelFiltros());
+    CriarRegua(FSecaoDados.Conteudo);
+    CriarRegua(FSecaoVenda.Conteudo);
+}
+
+void TVendaEstornoForm::AoFicarPronto()
+{
+    TfrmDocumento::AoFicarPronto();
+    // Two rows of filters: the strip grows to hold the reason and the dates, with Pesquisar level with them.
+    pnlTopoConsulta->setFixedHeight(220);
+    btnPesquisar->move(btnPesquisar->x(), 125);
+}
+
+void TVendaEstornoForm::AtualizarDatasConsulta()
+{
+    dtpDataInicial->setEnabled(chkDataInicial->isChecked());
+    dtpDataFinal->setEnabled(chkDataFinal->isChecked());
+}
+
+void TVendaEstornoForm::ConfigurarValidacao()
+{
+    TfrmDocumento::ConfigurarValidacao();
+    Validacao()->Regra(fraVenda, u"Escolha a venda a estornar."_s,
+                       [this] { return fraVenda->ItemSelecionado().Id > 0; });
+    Validacao()->Regra(
+        fraVenda, u"A venda escolhida não pode mais ser estornada; o motivo aparece em Venda a estornar."_s,
+        [this] { return Trim(FVenda.Impedimento).isEmpty(); });
+    Validacao()->Regra(cmbMotivo, u"Escolha o motivo do estorno."_s,
+                       [this] { return IdMotivoEscolhido() > 0; });
+}
+
+void TVendaEstornoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
+{
+    fraVenda->setEnabled(!ASomenteLeitura);
+    cmbMotivo->setEnabled(!ASomenteLeitura);
+    edtTextoComplementar->setReadOnly(ASomenteLeitura);
+    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+}
+
+void TVendaEstornoForm::PrepararNovo()
+{
+    TfrmDocumento::PrepararNovo();
+    {
+        const TProcessamento processamento(*this);
+        CarregarMotivos();
+    }
+    PreencherMotivos(0, QString());
+    FocarCampoInicial();
+}
+
+void TVendaEstornoForm::PrepararEdicao()
+{
+    TfrmDocumento::PrepararEdicao();
+    {
+        const TProcessamento processamento(*this);
+        CarregarMotivos();
+    }
+    PreencherMotivos(FEstornoAtual.IdMotivo, FEstornoAtual.DescricaoMotivo);
+    FocarCampoInicial();
+}
+
+QString TVendaEstornoForm::TextoSelecao(int ALinha) const
+{
+    const TVendaEstornoItemListagem &linha = Registros().at(ALinha);
+    return Formatar(u"Selecionado: Estorno nº %d · %s"_s, linha.Numero, linha.NomeCliente);
+}
+
+QList<TVendaEstornoItemListagem> TVendaEstornoForm::ListarRegistros(bool &ATemProximaPagina)
+{
+    CarregarMotivos();
+    static const QStringList situacoes{QString(), CSituacaoEstornoPendente, CSituacaoEstornoFinalizado};
+    TVendaEstornoFiltro filtro;
+    filtro.Pesquisa = Trim(TextoPesquisa());
+    filtro.Situacao = situacoes.value(IndiceSituacaoConsulta());
+    filtro.IdMotivo = cmbMotivoConsulta->currentIndex() > 0 ? cmbMotivoConsulta->currentData().toInt() : 0;
+    if (chkDataInicial->isChecked())
+        filtro.DataInicial = dtpDataInicial->date();
+    if (chkDataFinal->isChecked())
+        filtro.DataFinal = dtpDataFinal->date();
+    const TVendaEstornoPagina pagina = FAPI.Listar(filtro, PaginaAtual(), TamanhoPagina());
+    ATemProximaPagina = pagina.TemProximaPagina;
+    return pagina.Estornos;
+}
+
+TVendaEstorno TVendaEstornoForm::GravarRegistro(bool AInclusao)
+{
+    TVendaEstornoGravacao dados;
+    dados.IdVenda = fraVenda->ItemSelecionado().Id;
+    dados.IdMotivo = IdMotivoEscolhido();
+    dados.TextoComplementar = Trim(edtTextoComplementar->text());
+    dados.Versao = AInclusao ? 0 : VersaoLida();
+    return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
+}
+
+void TVendaEstornoForm::MostrarRegistro(const TVendaEstorno &AEstorno)
+{
+    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+    FEstornoAtual = AEstorno;
+    edtCriadoEm->setText(FormatarDataHoraLocal(AEstorno.CriadoEmUtc));
+    FVendaFonte->AdicionarVenda(AEstorno.Venda);
+    fraVenda->DefinirItem(ItemPesquisaDaVendaEstorno(AEstorno.Venda));
+    if (FMotivosCarregados) {
+        PreencherMotivos(AEstorno.IdMotivo, AEstorno.DescricaoMotivo);
+    } else {
+        cmbMotivo->clear();
+        cmbMotivo->addItem(AEstorno.DescricaoMotivo, AEstorno.IdMotivo);
+        cmbMotivo->setCurrentIndex(0);
+    }
+    edtTextoComplementar->setText(AEstorno.TextoComplementar);
+    MostrarVenda(AEstorno.Venda);
+    MostrarHistorico();
+}
+
+void TVendaEstornoForm::LimparEditores()
+{
+    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+    FEstornoAtual = TVendaEstorno();
+    edtCriadoEm->clear();
+    fraVenda->Limpar();
+    cmbMotivo->clear();
+    edtTextoComplementar->clear();
+    MostrarVenda(TVendaEstornoVenda());
+    MostrarHistorico();
+}
+
+QString TVendaEstornoForm::DescricaoRegistro(const TVendaEstorno &AEstorno) const
+{
+    return Formatar(u"Estorno de venda nº %d"_s, AEstorno.Numero);
+}
+
+QString TVendaEstornoForm::DescricaoLinha(const TVendaEstornoItemListagem &ALinha) const
+{
+    return Formatar(u"Estorno nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
+}
+
+void TVendaEstornoForm::CarregarMotivos()
+{
+    if (FMotivosCarregados)
+        return;
+    FMotivos = FAPI.ListarMotivos();
+    FMotivosCarregados = true;
+    const int anterior = cmbMotivoConsulta->currentData().toInt();
+    cmbMotivoConsulta->clear();
+    cmbMotivoConsulta->addItem(u"Todos"_s, 0);
+    for (const TVendaEstornoOpcaoMotivo &motivo : std::as_const(FMotivos))
+        cmbMotivoConsulta->addItem(motivo.Descricao, motivo.Id);
+    cmbMotivoConsulta->setCurrentIndex(std::max(0, cmbMotivoConsulta->findData(anterior)));
+}
+
+void TVendaEstornoForm::PreencherMotivos(int AIdMotivo, const QString &ADescricao)
+{
+    cmbMotivo->clear();
+    for (const TVendaEstornoOpcaoMotivo &motivo : std::as_const(FMotivos))
+        cmbMotivo->addItem(motivo.Descricao, motivo.Id);
+    // A reason no longer offered stays the stored reversal's own, marked, so it can be saved as it was.
+    if (AIdMotivo > 0 && cmbMotivo->findData(AIdMotivo) < 0)
+        cmbMotivo->addItem(ADescricao + u" (inativo)"_s, AIdMotivo);
+    cmbMotivo->setCurrentIndex(AIdMotivo > 0 ? cmbMotivo->findData(AIdMotivo) : -1);
+}
+
+int TVendaEstornoForm::IdMotivoEscolhido() const
+{
+    return cmbMotivo->currentIndex() >= 0 ? cmbMotivo->currentData().toInt() : 0;
+}
+
+void TVendaEstornoForm::MostrarVenda(const TVendaEstornoVenda &AVenda)
+{
+    FVenda = AVenda;
+    QColor cor = CorTextoCinza();
+    if (AVenda.IdVenda <= 0) {
+        for (TCampoTexto *campo : {edtVendaCliente, edtVendaTotal, edtVendaFinalizadaEm, edtVendaItens})
+            campo->clear();
+        lblImpedimento->setText(u"Escolha a venda finalizada que será estornada."_s);
+    } else {
+        edtVendaCliente->setText(NomeClienteEstorno(AVenda.NomeCliente));
+        edtVendaTotal->setText(TextoValorVenda(AVenda.TotalVenda));
+        edtVendaFinalizadaEm->setText(FormatarDataHoraLocal(AVenda.FinalizadoEmUtc));
+        edtVendaItens->setText(QString::number(AVenda.QuantidadeItens));
+        if (MesmoTextoASCII(FEstornoAtual.Situacao, CSituacaoEstornoFinalizado)) {
+            lblImpedimento->setText(Formatar(u"A venda nº %d está estornada: o estoque voltou e as parcelas "
+                                             u"deixaram de ser recebíveis."_s,
+                                             AVenda.NumeroVenda));
+        } else if (!Trim(AVenda.Impedimento).isEmpty()) {
+            lblImpedimento->setText(AVenda.Impedimento);
+            cor = CCorImpedimento;
+        } else {
+            lblImpedimento->setText(
+                u"Ao finalizar, o estoque volta pelo custo com que saiu, as parcelas deixam de "
+                u"ser recebíveis e a venda fica estornada."_s);
+        }
+    }
+    lblImpedimento->setStyleSheet(u"color: %1;"_s.arg(cor.name()));
+}
+
+void TVendaEstornoForm::VendaAlterada()
+{
+    if (FPreenchendo)
+        return;
+    const qint64 id = fraVenda->ItemSelecionado().Id;
+    TVendaEstornoVenda venda;
+    if (id > 0) {
+        const TProcessamento processamento(*this);
+        if (!FVendaFonte->ObterVenda(id, venda))
+            venda = TVendaEstornoVenda();
+    }
+    MostrarVenda(venda);
+}
+
+void TVendaEstornoForm::MostrarHistorico()
+{
+    const TVendaEstorno &e = FEstornoAtual;
+    if (e.Id <= 0) {
+        memAuditoria->setPlainText(u"Estorno ainda não gravado."_s);
+        return;
+    }
+    QStringList linhas;
+    linhas.append(
+        Formatar(u"Criado por %s em %s."_s, e.NomeUsuarioCriacao, FormatarDataHoraLocal(e.CriadoEmUtc)));
+    if (e.FinalizadoEmUtc.isValid())
+        linhas.append(Formatar(u"Finalizado por %s em %s."_s, e.NomeUsuarioFinalizacao,
+                               FormatarDataHoraLocal(e.FinalizadoEmUtc)));
+    linhas.append(Formatar(u"Versão %d."_s, e.Versao));
+    memAuditoria->setPlainText(linhas.join(u"\n"_s));
+}
+
+TEstadoAcaoDocumento TVendaEstornoForm::EstadoFinalizar() const
+{
+    TEstadoAcaoDocumento estado;
+    const TVendaEstorno *mostrado = RegistroMostrado();
+    estado.Visivel = mostrado && MesmoTextoASCII(mostrado->Situacao, CSituacaoEstornoPendente);
+    const bool direito = DireitoConcedidoPagina(CDireitoFinalizarEstorno);
+    const QString impedimento = Trim(FVenda.Impedimento);
+    estado.Habilitada = estado.Visivel && direito && impedimento.isEmpty();
+    estado.Legenda = u"Finalizar"_s;
+    if (!direito)
+        estado.Dica = u"Você não tem permissão para finalizar estornos."_s;
+    else if (!impedimento.isEmpty())
+        estado.Dica = impedimento;
+    else
+        estado.Dica = u"Devolve o estoque e estorna a venda. Depois disso nada muda mais."_s;
+    return estado;
+}
+
+void TVendaEstornoForm::FinalizarEstorno()
+{
+    const TVendaEstorno *mostrado = RegistroMostrado();
+    if (!mostrado || !EstadoFinalizar().Habilitada || Processando())
+        return;
+    std::optional<TVendaEstorno> finalizado;
+    ExecutarAcaoDocumento(
+        btnFinalizar,
+        Formatar(
+            u"Finalizar o estorno nº %d?\r\n\r\nA venda nº %d fica estornada, o estoque volta e as parcelas "
+            u"deixam de ser recebíveis. Depois disso nada pode ser desfeito."_s,
+            mostrado->Numero, mostrado->Venda.NumeroVenda),
+        [this, &finalizado](const TVendaEstorno &AEstorno, bool) {
+            finalizado = FAPI.Finalizar(AEstorno.Id, AEstorno.Versao);
+            return *finalizado;
+        },
+        QString(), {}, true);
+    if (finalizado)
+        MostrarInformacao(this, Formatar(u"Estorno nº %d finalizado.\r\n\r\nA venda nº %d está estornada e o "
+                                         u"estoque voltou."_s,
+                                         finalizado->Numero, finalizado->Venda.NumeroVenda));
+}

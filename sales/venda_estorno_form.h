@@ -1,0 +1,104 @@
+#pragma once
+
+#include "framework/ui/form_base_documento.h"
+#include "sales/venda_estorno_acesso_remoto.h"
+#include "sales/venda_estorno_venda_fonte_pesquisa.h"
+#include "shell/janela_principal_criacao_paginas.h"
+
+#include <memory>
+
+class QLabel;
+class TBotao;
+class TCampoData;
+class TCampoLista;
+class TCampoMarcacao;
+class TCampoTexto;
+class TCampoTextoLongo;
+class TPesquisaFrame;
+
+// The sale reversals: a pending reversal names a finished sale and a reason, may be changed or deleted, and
+// is finished on purpose, when the server gives the goods back to stock at their cost, cancels the
+// receivables and marks the sale reversed. The page shows, for the sale chosen, either why it can no longer
+// be reversed (the server's impediment) or what finishing will do, and saves or finishes nothing while an
+// impediment stands.
+class TVendaEstornoForm final : public TfrmDocumento<TVendaEstorno, TVendaEstornoItemListagem>
+{
+    Q_OBJECT
+
+public:
+    TVendaEstornoForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
+    ~TVendaEstornoForm() override;
+
+    static TDescritorPagina Descritor();
+
+    // The sale shown under "Venda a estornar".
+    const TVendaEstornoVenda &Venda() const { return FVenda; }
+
+    // The form definition, by name.
+    TCampoLista *cmbMotivoConsulta = nullptr;
+    TCampoMarcacao *chkDataInicial = nullptr;
+    TCampoData *dtpDataInicial = nullptr;
+    TCampoMarcacao *chkDataFinal = nullptr;
+    TCampoData *dtpDataFinal = nullptr;
+
+    TSecaoEdicao FSecaoDados;
+    TCampoTexto *edtCriadoEm = nullptr;
+    TPesquisaFrame *fraVenda = nullptr;
+    TCampoLista *cmbMotivo = nullptr;
+    TCampoTexto *edtTextoComplementar = nullptr;
+    TSecaoEdicao FSecaoVenda;
+    TCampoTexto *edtVendaCliente = nullptr;
+    TCampoTexto *edtVendaTotal = nullptr;
+    TCampoTexto *edtVendaFinalizadaEm = nullptr;
+    TCampoTexto *edtVendaItens = nullptr;
+    QLabel *lblImpedimento = nullptr;
+    TSecaoEdicao FSecaoHistorico;
+    TCampoTextoLongo *memAuditoria = nullptr;
+
+    TBotao *btnFinalizar = nullptr;
+
+public Q_SLOTS:
+    void btnFinalizarClick() { FinalizarEstorno(); }
+
+protected:
+    void CriarControles() override;
+    void AoCriar() override;
+    void AoFicarPronto() override;
+    void ConfigurarValidacao() override;
+    void AplicarSomenteLeitura(bool ASomenteLeitura) override;
+    void PrepararNovo() override;
+    void PrepararEdicao() override;
+    QString TextoSelecao(int ALinha) const override;
+
+    QList<TVendaEstornoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
+    TVendaEstorno ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
+    TVendaEstorno GravarRegistro(bool AInclusao) override;
+    void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
+    void MostrarRegistro(const TVendaEstorno &AEstorno) override;
+    void LimparEditores() override;
+    QString DescricaoRegistro(const TVendaEstorno &AEstorno) const override;
+    QString DescricaoLinha(const TVendaEstornoItemListagem &ALinha) const override;
+
+private:
+    void CriarFiltros();
+    void CriarSecaoDados();
+    void CriarSecaoVenda();
+
+    void CarregarMotivos();
+    void PreencherMotivos(int AIdMotivo, const QString &ADescricao);
+    int IdMotivoEscolhido() const;
+    void MostrarVenda(const TVendaEstornoVenda &AVenda);
+    void VendaAlterada();
+    void MostrarHistorico();
+    void AtualizarDatasConsulta();
+    TEstadoAcaoDocumento EstadoFinalizar() const;
+    void FinalizarEstorno();
+
+    TVendaEstornoAcessoRemoto FAPI;
+    std::shared_ptr<TVendaEstornoVendaFontePesquisa> FVendaFonte;
+    QList<TVendaEstornoOpcaoMotivo> FMotivos;
+    bool FMotivosCarregados = false;
+    TVendaEstorno FEstornoAtual;
+    TVendaEstornoVenda FVenda;
+    bool FPreenchendo = false;
+};
