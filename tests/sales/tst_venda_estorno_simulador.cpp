@@ -3,6 +3,7 @@
 #include "framework/session/sessao.h"
 #include "sales/venda_estorno_acesso_remoto.h"
 #include "sales/venda_estorno_venda_fonte_pesquisa.h"
+#include "sales/venda_retirada_acesso_remoto.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_estoque.h"
@@ -365,6 +366,31 @@ private Q_SLOTS:
         QCOMPARE(depois.Versao, 1);
         QCOMPARE(depois.Venda.SituacaoVenda, u"F"_s);
         QCOMPARE(SaldoProdutoDaVenda(CVendaFuradeira), antes);
+    }
+
+    // A pending pick-up holds the sale's goods for the client: the sale is offered with that reason and the
+    // reversal refused until the pick-up is deleted.
+    void retiradaPendenteImpedeEstorno()
+    {
+        TVendaRetiradaAcessoRemoto retiradas(FSessao->ClienteHTTP(), Contexto(*FSessao));
+        const TVendaRetiradaVenda venda = retiradas.ObterVenda(IdVenda(CVendaFuradeira));
+        TVendaRetiradaGravacao dados;
+        dados.IdVenda = venda.IdVenda;
+        dados.Itens.append({venda.Itens.at(0).IdVendaItem, TNumeroDecimal::DeTextoInvariante(u"1"_s)});
+        const TVendaRetirada pendente = retiradas.Criar(dados);
+        QCOMPARE(Oferta(CVendaFuradeira).Impedimento,
+                 u"A venda nº 4 tem retirada pendente: finalize ou exclua a retirada antes de estornar."_s);
+        QCOMPARE(Oferta(CVendaFuradeira).QuantidadeRetiradas, 1);
+        QCOMPARE(Recusa([&] {
+                     Api().Criar({IdVenda(CVendaFuradeira), IdMotivo(CMotivoDefeito), {}, 0});
+                 }),
+                 u"422 VENDA_NAO_ESTORNAVEL"_s);
+        retiradas.Excluir(pendente.Id, pendente.Versao);
+        QCOMPARE(Oferta(CVendaFuradeira).Impedimento, QString());
+        QCOMPARE(Recusa([&] {
+                     Api().Criar({IdVenda(CVendaFuradeira), IdMotivo(CMotivoDefeito), {}, 0});
+                 }),
+                 u"ok"_s);
     }
 
     // Bodies the server refuses, and nothing written.

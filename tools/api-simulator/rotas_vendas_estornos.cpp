@@ -1,5 +1,7 @@
 #include "tools/api-simulator/rotas_vendas_estornos.h"
 
+#include "tools/api-simulator/rotas_vendas_retiradas.h"
+
 #include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_simulador.h"
@@ -106,6 +108,8 @@ std::string Impedimento(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada
         return venda + " já está no estorno nº " + std::to_string(outro->Numero) + ".";
     if (LinhasRetiradas(AVenda) > 0)
         return venda + " já teve mercadoria retirada e não pode ser estornada.";
+    if (RetiradasDaVendaSimuladas(AEstado, AVenda.Id, true) > 0)
+        return venda + " tem retirada pendente: finalize ou exclua a retirada antes de estornar.";
     return {};
 }
 
@@ -126,7 +130,7 @@ TJSON VendaOfertadaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada
                  {"finalizado_em_utc", InstanteVendaOuNulo(AVenda.FinalizadoEm)},
                  {"quantidade_itens", AVenda.Itens.size()},
                  {"valor_liquidado", TextoDecimalEscalado(liquidado, GCasasValorVenda)},
-                 {"quantidade_retiradas", LinhasRetiradas(AVenda)},
+                 {"quantidade_retiradas", RetiradasDaVendaSimuladas(AEstado, AVenda.Id, false)},
                  {"id_venda_estorno", IdOuNulo(estorno ? estorno->Id : 0)},
                  {"numero_estorno", IdOuNulo(estorno ? estorno->Numero : 0)},
                  {"impedimento", Impedimento(AEstado, AVenda, AIdEstorno)}};

@@ -536,6 +536,15 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
 
 } // namespace
 
+int RetiradasDaVendaSimuladas(TEstadoSimulador &AEstado, std::int64_t AIdVenda, bool ASomentePendentes)
+{
+    int quantidade = 0;
+    for (const TRetiradaSimulada &retirada : Retiradas(AEstado).Retiradas)
+        if (retirada.IdVenda == AIdVenda && (!ASomentePendentes || retirada.Situacao == "P"))
+            ++quantidade;
+    return quantidade;
+}
+
 void RegistrarRotasVendasRetiradas(TRotasSimulador &ARotas)
 {
     CarregarDemonstracao(ARotas.Estado());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+class TEstadoSimulador;
 class TRotasSimulador;
 
 // The pick-ups, "/vendas-retiradas", of the finished sales that go through the pick-up step: a paged list
@@ -11,3 +14,7 @@ class TRotasSimulador;
 // need "VENDA_RETIRADA.CONSULTAR", writes the other "VENDA_RETIRADA." codes. Also seeds the demo's pick-up.
 // Registered after the sales, whose lines it reads and moves.
 void RegistrarRotasVendasRetiradas(TRotasSimulador &ARotas);
+
+// How many pick-ups the sale AIdVenda has, all of them or only the pending ones: a pending pick-up holds
+// goods for the client, so the sale cannot be reversed until it is finished or deleted.
+int RetiradasDaVendaSimuladas(TEstadoSimulador &AEstado, std::int64_t AIdVenda, bool ASomentePendentes);
