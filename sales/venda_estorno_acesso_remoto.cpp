@@ -14,17 +14,17 @@ const QString CRotaEstorno = u"/vendas-estornos"_s;
 
 // The answers' words: "A API retornou " + what + " inválido.", the ending fixed whatever the noun.
 const QString CEstornoInvalido = u"A API retornou um estorno de venda inválido."_s;
-const QString CListaInvalida = u"A API retornou uma lista de estornos inválido."_s;
-const QString CMotivosInvalidos = u"A API retornou uma lista de motivos inválido."_s;
-const QString CVendasInvalidas = u"A API retornou uma lista de vendas inválido."_s;
-const QString CVendaInvalida = u"A API retornou uma venda inválido."_s;
+const QString CListaEstornosInvalida = u"A API retornou uma lista de estornos inválido."_s;
+const QString CMotivosEstornoInvalidos = u"A API retornou uma lista de motivos inválido."_s;
+const QString CVendasEstornoInvalidas = u"A API retornou uma lista de vendas inválido."_s;
+const QString CVendaEstornoInvalida = u"A API retornou uma venda inválido."_s;
 
 QString CaminhoDoEstorno(qint64 AId)
 {
     return CRotaEstorno + u'/' + QString::number(AId);
 }
 
-TVendaEstornoVenda LerVenda(const TJSONValor &AObjeto)
+TVendaEstornoVenda LerVendaEstorno(const TJSONValor &AObjeto)
 {
     TVendaEstornoVenda venda;
     venda.IdVenda = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda"_s);
@@ -51,7 +51,7 @@ TVendaEstorno LerEstorno(const TJSONValor &AObjeto)
     estorno.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
     // A sale of another JSON type is no sale, not a malformed answer.
     if (const TJSONValor *venda = AObjeto.Membro(u"venda"); venda && venda->EhObjeto())
-        estorno.Venda = LerVenda(*venda);
+        estorno.Venda = LerVendaEstorno(*venda);
     estorno.IdMotivo = LerInteiroSeTipadoJSON(AObjeto, u"id_motivo_estorno_venda"_s);
     estorno.DescricaoMotivo = LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_estorno"_s);
     estorno.TextoComplementar = LerTextoSeTipadoJSON(AObjeto, u"texto_complementar"_s);
@@ -66,7 +66,7 @@ TVendaEstorno LerEstorno(const TJSONValor &AObjeto)
     return estorno;
 }
 
-TVendaEstornoItemListagem LerListagem(const TJSONValor &AObjeto)
+TVendaEstornoItemListagem LerListagemEstorno(const TJSONValor &AObjeto)
 {
     TVendaEstornoItemListagem linha;
     linha.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_estorno"_s);
@@ -120,12 +120,12 @@ TVendaEstornoPagina TVendaEstornoAcessoRemoto::Listar(const TVendaEstornoFiltro 
         filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
     if (AFiltro.DataFinal.isValid())
         filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
-    const TMensagensListaAPI mensagens{CListaInvalida, u"A API não retornou a lista de estornos."_s,
-                                       CListaInvalida};
+    const TMensagensListaAPI mensagens{CListaEstornosInvalida, u"A API não retornou a lista de estornos."_s,
+                                       CListaEstornosInvalida};
     TVendaEstornoPagina pagina;
     pagina.Estornos = LerPaginaVendaJSON<TVendaEstornoItemListagem>(
         Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaEstorno, APagina, ATamanhoPagina, filtros), 200),
-        mensagens, pagina.TemProximaPagina, LerListagem);
+        mensagens, pagina.TemProximaPagina, LerListagemEstorno);
     return pagina;
 }
 
@@ -159,8 +159,8 @@ TVendaEstorno TVendaEstornoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) c
 
 QList<TVendaEstornoOpcaoMotivo> TVendaEstornoAcessoRemoto::ListarMotivos() const
 {
-    const TMensagensListaAPI mensagens{CMotivosInvalidos, u"A API não retornou a lista de motivos."_s,
-                                       CMotivosInvalidos};
+    const TMensagensListaAPI mensagens{CMotivosEstornoInvalidos, u"A API não retornou a lista de motivos."_s,
+                                       CMotivosEstornoInvalidos};
     return LerListaEnvelopeDaResposta<TVendaEstornoOpcaoMotivo>(
         Requisitar(TVerboAPI::Get, CRotaEstorno + u"/opcoes-motivos"_s, 200), mensagens,
         [](const TJSONValor &AObjeto) {
@@ -172,15 +172,15 @@ QList<TVendaEstornoOpcaoMotivo> TVendaEstornoAcessoRemoto::ListarMotivos() const
 TVendaEstornoPaginaVendas TVendaEstornoAcessoRemoto::ListarVendas(const QString &APesquisa, int APagina,
                                                                   int ATamanhoPagina) const
 {
-    const TMensagensListaAPI mensagens{CVendasInvalidas, u"A API não retornou a lista de vendas."_s,
-                                       CVendasInvalidas};
+    const TMensagensListaAPI mensagens{CVendasEstornoInvalidas, u"A API não retornou a lista de vendas."_s,
+                                       CVendasEstornoInvalidas};
     TVendaEstornoPaginaVendas pagina;
     pagina.Vendas = LerPaginaVendaJSON<TVendaEstornoVenda>(
         Requisitar(TVerboAPI::Get,
                    CaminhoDaPagina(CRotaEstorno + u"/opcoes-vendas"_s, APagina, ATamanhoPagina,
                                    TFiltrosLista().Pesquisa(APesquisa)),
                    200),
-        mensagens, pagina.TemProximaPagina, LerVenda);
+        mensagens, pagina.TemProximaPagina, LerVendaEstorno);
     return pagina;
 }
 
@@ -188,5 +188,5 @@ TVendaEstornoVenda TVendaEstornoAcessoRemoto::ObterVenda(qint64 AIdVenda) const
 {
     const THTTPResposta resposta =
         Requisitar(TVerboAPI::Get, CRotaEstorno + u"/opcoes-vendas/"_s + QString::number(AIdVenda), 200);
-    return LerVenda(LerObjetoDaResposta(resposta, CVendaInvalida));
+    return LerVendaEstorno(LerObjetoDaResposta(resposta, CVendaEstornoInvalida));
 }

@@ -11,13 +11,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString CRotaRetirada = u"/vendas-retiradas"_s;
-const QString CRotaVendas = CRotaRetirada + u"/opcoes-vendas"_s;
+const QString CRotaVendasRetirada = CRotaRetirada + u"/opcoes-vendas"_s;
 
 // "A API retornou " + what + " inválido.", the ending fixed whatever the noun.
 const QString CRetiradaInvalida = u"A API retornou uma retirada inválido."_s;
-const QString CListaInvalida = u"A API retornou uma lista de retiradas inválido."_s;
-const QString CVendasInvalidas = u"A API retornou uma lista de vendas inválido."_s;
-const QString CVendaInvalida = u"A API retornou uma venda inválido."_s;
+const QString CListaRetiradasInvalida = u"A API retornou uma lista de retiradas inválido."_s;
+const QString CVendasRetiradaInvalidas = u"A API retornou uma lista de vendas inválido."_s;
+const QString CVendaRetiradaInvalida = u"A API retornou uma venda inválido."_s;
 
 QString CaminhoDaRetirada(qint64 AId)
 {
@@ -26,7 +26,7 @@ QString CaminhoDaRetirada(qint64 AId)
 
 // The members a line of the pick-up and a line of the sale share, under the same names.
 template<class TLinha>
-void LerProdutoDaLinhaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
+void LerProdutoDaLinhaRetiradaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
 {
     ALinha.IdVendaItem = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_item"_s);
     ALinha.Sequencia = LerInteiroSeTipadoJSON(AObjeto, u"sequencia"_s);
@@ -36,7 +36,7 @@ void LerProdutoDaLinhaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
     ALinha.CasasDecimaisQuantidade = LerInteiroSeTipadoJSON(AObjeto, u"casas_decimais_quantidade"_s);
 }
 
-void LerQuantidade(const TJSONValor &AObjeto, const QString &ANome, TNumeroDecimal &AValor)
+void LerQuantidadeRetirada(const TJSONValor &AObjeto, const QString &ANome, TNumeroDecimal &AValor)
 {
     LerNumeroDecimalJSON(AObjeto, ANome, CasasQuantidadeLinhaVenda, AValor);
 }
@@ -44,27 +44,27 @@ void LerQuantidade(const TJSONValor &AObjeto, const QString &ANome, TNumeroDecim
 TVendaRetiradaItem LerItemRetirada(const TJSONValor &AObjeto)
 {
     TVendaRetiradaItem item;
-    LerProdutoDaLinhaJSON(AObjeto, item);
-    LerQuantidade(AObjeto, u"quantidade_apresentacao"_s, item.QuantidadeApresentacao);
-    LerQuantidade(AObjeto, u"quantidade_base"_s, item.QuantidadeBase);
+    LerProdutoDaLinhaRetiradaJSON(AObjeto, item);
+    LerQuantidadeRetirada(AObjeto, u"quantidade_apresentacao"_s, item.QuantidadeApresentacao);
+    LerQuantidadeRetirada(AObjeto, u"quantidade_base"_s, item.QuantidadeBase);
     return item;
 }
 
-TVendaRetiradaItemVenda LerItemVenda(const TJSONValor &AObjeto)
+TVendaRetiradaItemVenda LerItemVendaRetirada(const TJSONValor &AObjeto)
 {
     TVendaRetiradaItemVenda item;
-    LerProdutoDaLinhaJSON(AObjeto, item);
-    LerQuantidade(AObjeto, u"fator_conversao"_s, item.FatorConversao);
-    LerQuantidade(AObjeto, u"quantidade_vendida_apresentacao"_s, item.QuantidadeVendidaApresentacao);
-    LerQuantidade(AObjeto, u"quantidade_vendida_base"_s, item.QuantidadeVendidaBase);
-    LerQuantidade(AObjeto, u"quantidade_entregue_base"_s, item.QuantidadeEntregueBase);
-    LerQuantidade(AObjeto, u"quantidade_separada_base"_s, item.QuantidadeSeparadaBase);
+    LerProdutoDaLinhaRetiradaJSON(AObjeto, item);
+    LerQuantidadeRetirada(AObjeto, u"fator_conversao"_s, item.FatorConversao);
+    LerQuantidadeRetirada(AObjeto, u"quantidade_vendida_apresentacao"_s, item.QuantidadeVendidaApresentacao);
+    LerQuantidadeRetirada(AObjeto, u"quantidade_vendida_base"_s, item.QuantidadeVendidaBase);
+    LerQuantidadeRetirada(AObjeto, u"quantidade_entregue_base"_s, item.QuantidadeEntregueBase);
+    LerQuantidadeRetirada(AObjeto, u"quantidade_separada_base"_s, item.QuantidadeSeparadaBase);
     return item;
 }
 
 // AInvalida names what was being read, so a bad line in the sale of a pick-up blames the pick-up.
-TVendaRetiradaVenda LerVenda(const THTTPResposta &AResposta, const TJSONValor &AObjeto,
-                             const QString &AInvalida)
+TVendaRetiradaVenda LerVendaRetirada(const THTTPResposta &AResposta, const TJSONValor &AObjeto,
+                                     const QString &AInvalida)
 {
     TVendaRetiradaVenda venda;
     venda.IdVenda = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda"_s);
@@ -76,7 +76,7 @@ TVendaRetiradaVenda LerVenda(const THTTPResposta &AResposta, const TJSONValor &A
     LerNumeroDecimalJSON(AObjeto, u"total_venda"_s, CasasValorVenda, venda.TotalVenda);
     venda.QuantidadeItensAEntregar = LerInteiroSeTipadoJSON(AObjeto, u"quantidade_itens_a_entregar"_s);
     venda.Itens = LerListaToleranteDaResposta<TVendaRetiradaItemVenda>(AResposta, AObjeto, u"itens"_s,
-                                                                       AInvalida, LerItemVenda);
+                                                                       AInvalida, LerItemVendaRetirada);
     venda.Impedimento = LerTextoSeTipadoJSON(AObjeto, u"impedimento"_s);
     return venda;
 }
@@ -90,7 +90,7 @@ TVendaRetirada LerRetirada(const THTTPResposta &AResposta)
     retirada.Numero = LerInteiro64SeTipadoJSON(objeto, u"numero_retirada"_s);
     retirada.Situacao = LerTextoSeTipadoJSON(objeto, u"situacao"_s);
     if (ConsultarMembroJSON(objeto, u"venda"_s, TTipoJSON::Objeto) == TMembroOpcionalJSON::Valor)
-        retirada.Venda = LerVenda(AResposta, *objeto.Membro(u"venda"_s), CRetiradaInvalida);
+        retirada.Venda = LerVendaRetirada(AResposta, *objeto.Membro(u"venda"_s), CRetiradaInvalida);
     retirada.Observacao = LerTextoSeTipadoJSON(objeto, u"observacao"_s);
     retirada.Itens = LerListaToleranteDaResposta<TVendaRetiradaItem>(AResposta, objeto, u"itens"_s,
                                                                      CRetiradaInvalida, LerItemRetirada);
@@ -105,7 +105,7 @@ TVendaRetirada LerRetirada(const THTTPResposta &AResposta)
     return retirada;
 }
 
-TVendaRetiradaItemListagem LerListagem(const TJSONValor &AObjeto)
+TVendaRetiradaItemListagem LerListagemRetirada(const TJSONValor &AObjeto)
 {
     TVendaRetiradaItemListagem linha;
     linha.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_retirada"_s);
@@ -162,12 +162,12 @@ TVendaRetiradaPagina TVendaRetiradaAcessoRemoto::Listar(const TVendaRetiradaFilt
         filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
     if (AFiltro.DataFinal.isValid())
         filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
-    const TMensagensListaAPI mensagens{CListaInvalida, u"A API não retornou a lista de retiradas."_s,
-                                       CListaInvalida};
+    const TMensagensListaAPI mensagens{CListaRetiradasInvalida, u"A API não retornou a lista de retiradas."_s,
+                                       CListaRetiradasInvalida};
     TVendaRetiradaPagina pagina;
     pagina.Retiradas = LerPaginaVendaJSON<TVendaRetiradaItemListagem>(
         Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaRetirada, APagina, ATamanhoPagina, filtros), 200),
-        mensagens, pagina.TemProximaPagina, LerListagem);
+        mensagens, pagina.TemProximaPagina, LerListagemRetirada);
     return pagina;
 }
 
@@ -204,15 +204,17 @@ TVendaRetiradaPaginaVendas TVendaRetiradaAcessoRemoto::ListarVendas(const QStrin
 {
     TFiltrosLista filtros;
     filtros.Pesquisa(APesquisa);
-    const TMensagensListaAPI mensagens{CVendasInvalidas, u"A API não retornou a lista de vendas."_s,
-                                       CVendasInvalidas};
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaVendas, APagina, ATamanhoPagina, filtros), 200);
+    const TMensagensListaAPI mensagens{CVendasRetiradaInvalidas, u"A API não retornou a lista de vendas."_s,
+                                       CVendasRetiradaInvalidas};
+    const THTTPResposta resposta = Requisitar(
+        TVerboAPI::Get, CaminhoDaPagina(CRotaVendasRetirada, APagina, ATamanhoPagina, filtros), 200);
     TVendaRetiradaPaginaVendas pagina;
     TJSONValor corpo;
     pagina.Vendas = LerPaginaVendaJSON<TVendaRetiradaVenda>(
         resposta, mensagens, pagina.TemProximaPagina,
-        [&resposta](const TJSONValor &AObjeto) { return LerVenda(resposta, AObjeto, CVendasInvalidas); },
+        [&resposta](const TJSONValor &AObjeto) {
+            return LerVendaRetirada(resposta, AObjeto, CVendasRetiradaInvalidas);
+        },
         &corpo);
     pagina.EmpresaUsaEtapaRetirada = LerBooleanoSeTipadoJSON(corpo, u"empresa_usa_etapa_retirada"_s);
     return pagina;
@@ -221,6 +223,7 @@ TVendaRetiradaPaginaVendas TVendaRetiradaAcessoRemoto::ListarVendas(const QStrin
 TVendaRetiradaVenda TVendaRetiradaAcessoRemoto::ObterVenda(qint64 AIdVenda) const
 {
     const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CRotaVendas + u'/' + QString::number(AIdVenda), 200);
-    return LerVenda(resposta, LerObjetoDaResposta(resposta, CVendaInvalida), CVendaInvalida);
+        Requisitar(TVerboAPI::Get, CRotaVendasRetirada + u'/' + QString::number(AIdVenda), 200);
+    return LerVendaRetirada(resposta, LerObjetoDaResposta(resposta, CVendaRetiradaInvalida),
+                            CVendaRetiradaInvalida);
 }
