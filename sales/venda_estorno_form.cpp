@@ -43,16 +43,11 @@ TSituacoesDocumento SituacoesEstorno()
     return situacoes;
 }
 
-QString NomeClienteEstorno(const QString &ANome)
-{
-    return ANome.isEmpty() ? u"Consumidor não identificado"_s : ANome;
-}
-
 } // namespace
 
 TVendaEstornoForm::TVendaEstornoForm(QWidget *AOwner, THTTP *AHTTP,
                                      std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumento(AOwner)
+    : TfrmDocumentoVendaFinalizada(AOwner)
     , FAPI(AHTTP, std::move(AContexto))
     , FVendaFonte(std::make_shared<TVendaEstornoVendaFontePesquisa>(&FAPI))
 {
@@ -103,65 +98,36 @@ TDescritorPagina TVendaEstornoForm::Descritor()
 
 void TVendaEstornoForm::CriarControles()
 {
-    TfrmDocumento::CriarControles();
+    TfrmDocumentoVendaFinalizada::CriarControles();
     CriarFiltros();
     CriarSecaoDados();
-    CriarSecaoVenda();
-    FSecaoHistorico = CriarSecaoEdicao(u"SecaoHistorico"_s, u"Histórico"_s, 120);
-    memAuditoria = CriarMemoAuditoria(FSecaoHistorico);
-    TAcaoDocumento finalizar{"btnFinalizar",
-                             u"Finalizar"_s,
-                             QString(),
-                             {},
-                             {},
-                             CDireitoFinalizarEstorno,
-                             [this] { FinalizarEstorno(); }};
-    finalizar.Estado = [this] { return EstadoFinalizar(); };
-    btnFinalizar = DeclararAcao(finalizar);
+    CriarSecaoVenda(u"Venda a estornar"_s, u"Itens"_s);
+    CriarSecaoHistorico();
+    DeclararFinalizar(
+        CDireitoFinalizarEstorno, [this] { return EstadoFinalizarEstorno(); },
+        [this] { FinalizarEstorno(); });
     DefinirCampoInicial(fraVenda->CampoCodigo());
 }
 
 void TVendaEstornoForm::CriarFiltros()
 {
-    const TFiltrosCadastro &filtros = CriarFiltrosCadastro(
+    CriarFiltrosComDatas(
         u"Estorno, venda, cliente"_s,
         u"Pressione F5 para pesquisar. Estornos pendentes podem ser alterados; finalizados são imutáveis."_s,
-        0, true, {u"Todos"_s, u"Pendentes"_s, u"Finalizados"_s});
+        {u"Todos"_s, u"Pendentes"_s, u"Finalizados"_s}, u"Criado de"_s, 436);
     TPainelSuperficie *p = PainelFiltros();
-    p->resize(848, 220);
     RotuloEm(p, "lblMotivoConsulta", u"Motivo"_s, 24, 92, 388);
     cmbMotivoConsulta = NomeadoEm(new TCampoLista(p), "cmbMotivoConsulta", 24, 117, 388, 40);
     cmbMotivoConsulta->addItem(u"Todos"_s, 0);
-    // Each date's box is its caption: a date is sent only when its box is checked.
-    chkDataInicial = Nomeado(new TCampoMarcacao(u"Criado de"_s, p), "chkDataInicial");
-    chkDataInicial->setGeometry(436, 88, 182, 26);
-    dtpDataInicial = NomeadoEm(new TCampoData(p), "dtpDataInicial", 436, 117, 182, 40);
-    chkDataFinal = Nomeado(new TCampoMarcacao(u"Até"_s, p), "chkDataFinal");
-    chkDataFinal->setGeometry(642, 88, 182, 26);
-    dtpDataFinal = NomeadoEm(new TCampoData(p), "dtpDataFinal", 642, 117, 182, 40);
-    const QDate hoje = AgoraDocumento().date();
-    dtpDataInicial->setDate(hoje.addDays(-30));
-    dtpDataFinal->setDate(hoje);
-    for (TCampoMarcacao *caixa : {chkDataInicial, chkDataFinal})
-        connect(caixa, &QCheckBox::toggled, this, [this] { AtualizarDatasConsulta(); });
-    AtualizarDatasConsulta();
-    filtros.lblStatusConsulta->setGeometry(24, 164, 800, 22);
 }
 
 void TVendaEstornoForm::CriarSecaoDados()
 {
-    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados do estorno"_s, 144);
-    TPainelSuperficie *c = FSecaoDados.Conteudo;
-    RotuloEm(c, "lblCriadoEm", u"Criado em"_s, 24, 8, 182);
-    edtCriadoEm = NomeadoEm(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
-    edtCriadoEm->setReadOnly(true);
-    edtCriadoEm->setFocusPolicy(Qt::NoFocus);
-    RotuloEm(c, "lblVenda", u"Venda a estornar"_s, 230, 8, 594);
-    fraVenda = NomeadoEm(new TPesquisaFrame(c), "fraVenda", 230, 32, 594);
-    fraVenda->Configurar(FVendaFonte,
+    CriarSecaoDadosVenda(u"Dados do estorno"_s, 144, u"Criado em"_s, u"Venda a estornar"_s, FVendaFonte,
                          TConfiguracaoPesquisa::Criar(u"Pesquisar vendas finalizadas"_s, u"Venda"_s,
-                                                      u"Cliente"_s, u"Total"_s, true, 800, 560));
-    connect(fraVenda, &TPesquisaFrame::OnChange, this, [this] { VendaAlterada(); });
+                                                      u"Cliente"_s, u"Total"_s, true, 800, 560),
+                         [this] { VendaAlterada(); });
+    TPainelSuperficie *c = FSecaoDados.Conteudo;
     RotuloEm(c, "lblMotivo", u"Motivo"_s, 24, 76, 388);
     cmbMotivo = NomeadoEm(new TCampoLista(c), "cmbMotivo", 24, 100, 388);
     RotuloEm(c, "lblTextoComplementar", u"Texto complementar"_s, 436, 76, 388);
@@ -169,31 +135,9 @@ void TVendaEstornoForm::CriarSecaoDados()
     edtTextoComplementar->DefinirLimiteDigitacao(LimiteTextoComplementar);
 }
 
-void TVendaEstornoForm::CriarSecaoVenda()
-{
-    FSecaoVenda = CriarSecaoEdicao(u"SecaoVenda"_s, u"Venda a estornar"_s, 152);
-    TPainelSuperficie *c = FSecaoVenda.Conteudo;
-    const auto campo = [c](const char *ARotulo, const char *ANome, const QString &ATexto, int AX, int AY,
-                           int ALargura) {
-        RotuloEm(c, ARotulo, ATexto, AX, AY, ALargura);
-        auto *edt = NomeadoEm(new TCampoTexto(c), ANome, AX, AY + 24, ALargura);
-        edt->setReadOnly(true);
-        edt->setFocusPolicy(Qt::NoFocus);
-        return edt;
-    };
-    edtVendaCliente = campo("lblVendaCliente", "edtVendaCliente", u"Cliente"_s, 24, 8, 388);
-    edtVendaTotal = campo("lblVendaTotal", "edtVendaTotal", u"Total"_s, 436, 8, 182);
-    edtVendaFinalizadaEm =
-        campo("lblVendaFinalizadaEm", "edtVendaFinalizadaEm", u"Finalizada em"_s, 642, 8, 182);
-    edtVendaItens = campo("lblVendaItens", "edtVendaItens", u"Itens"_s, 24, 76, 182);
-    lblImpedimento = Nomeado(new QLabel(u"-"_s, c), "lblImpedimento");
-    lblImpedimento->setWordWrap(true);
-    lblImpedimento->setGeometry(230, 76, 594, 66);
-}
-
 void TVendaEstornoForm::AoCriar()
 {
-    TfrmDocumento::AoCriar();
+    TfrmDocumentoVendaFinalizada::AoCriar();
     CriarRegua(PainelFiltros());
     CriarRegua(FSecaoDados.Conteudo);
     CriarRegua(FSecaoVenda.Conteudo);
@@ -201,21 +145,13 @@ void TVendaEstornoForm::AoCriar()
 
 void TVendaEstornoForm::AoFicarPronto()
 {
-    TfrmDocumento::AoFicarPronto();
-    // Two rows of filters: the strip grows to hold the reason and the dates, with Pesquisar level with them.
-    pnlTopoConsulta->setFixedHeight(220);
-    btnPesquisar->move(btnPesquisar->x(), 125);
-}
-
-void TVendaEstornoForm::AtualizarDatasConsulta()
-{
-    dtpDataInicial->setEnabled(chkDataInicial->isChecked());
-    dtpDataFinal->setEnabled(chkDataFinal->isChecked());
+    TfrmDocumentoVendaFinalizada::AoFicarPronto();
+    MontarFiltrosComDatas();
 }
 
 void TVendaEstornoForm::ConfigurarValidacao()
 {
-    TfrmDocumento::ConfigurarValidacao();
+    TfrmDocumentoVendaFinalizada::ConfigurarValidacao();
     Validacao()->Regra(fraVenda, u"Escolha a venda a estornar."_s,
                        [this] { return fraVenda->ItemSelecionado().Id > 0; });
     Validacao()->Regra(
@@ -230,12 +166,12 @@ void TVendaEstornoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
     fraVenda->setEnabled(!ASomenteLeitura);
     cmbMotivo->setEnabled(!ASomenteLeitura);
     edtTextoComplementar->setReadOnly(ASomenteLeitura);
-    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+    TfrmDocumentoVendaFinalizada::AplicarSomenteLeitura(ASomenteLeitura);
 }
 
 void TVendaEstornoForm::PrepararNovo()
 {
-    TfrmDocumento::PrepararNovo();
+    TfrmDocumentoVendaFinalizada::PrepararNovo();
     {
         const TProcessamento processamento(*this);
         CarregarMotivos();
@@ -246,7 +182,7 @@ void TVendaEstornoForm::PrepararNovo()
 
 void TVendaEstornoForm::PrepararEdicao()
 {
-    TfrmDocumento::PrepararEdicao();
+    TfrmDocumentoVendaFinalizada::PrepararEdicao();
     {
         const TProcessamento processamento(*this);
         CarregarMotivos();
@@ -269,10 +205,7 @@ QList<TVendaEstornoItemListagem> TVendaEstornoForm::ListarRegistros(bool &ATemPr
     filtro.Pesquisa = Trim(TextoPesquisa());
     filtro.Situacao = situacoes.value(IndiceSituacaoConsulta());
     filtro.IdMotivo = cmbMotivoConsulta->currentIndex() > 0 ? cmbMotivoConsulta->currentData().toInt() : 0;
-    if (chkDataInicial->isChecked())
-        filtro.DataInicial = dtpDataInicial->date();
-    if (chkDataFinal->isChecked())
-        filtro.DataFinal = dtpDataFinal->date();
+    AplicarDatasConsulta(filtro);
     const TVendaEstornoPagina pagina = FAPI.Listar(filtro, PaginaAtual(), TamanhoPagina());
     ATemProximaPagina = pagina.TemProximaPagina;
     return pagina.Estornos;
@@ -304,7 +237,8 @@ void TVendaEstornoForm::MostrarRegistro(const TVendaEstorno &AEstorno)
     }
     edtTextoComplementar->setText(AEstorno.TextoComplementar);
     MostrarVenda(AEstorno.Venda);
-    MostrarHistorico();
+    MostrarHistoricoDocumento(FEstornoAtual, u"Estorno ainda não gravado."_s, u"Criado por %s em %s."_s,
+                              u"Finalizado por %s em %s."_s);
 }
 
 void TVendaEstornoForm::LimparEditores()
@@ -316,7 +250,8 @@ void TVendaEstornoForm::LimparEditores()
     cmbMotivo->clear();
     edtTextoComplementar->clear();
     MostrarVenda(TVendaEstornoVenda());
-    MostrarHistorico();
+    MostrarHistoricoDocumento(FEstornoAtual, u"Estorno ainda não gravado."_s, u"Criado por %s em %s."_s,
+                              u"Finalizado por %s em %s."_s);
 }
 
 QString TVendaEstornoForm::DescricaoRegistro(const TVendaEstorno &AEstorno) const
@@ -362,30 +297,23 @@ int TVendaEstornoForm::IdMotivoEscolhido() const
 void TVendaEstornoForm::MostrarVenda(const TVendaEstornoVenda &AVenda)
 {
     FVenda = AVenda;
-    QColor cor = CorTextoCinza();
-    if (AVenda.IdVenda <= 0) {
-        for (TCampoTexto *campo : {edtVendaCliente, edtVendaTotal, edtVendaFinalizadaEm, edtVendaItens})
-            campo->clear();
-        lblImpedimento->setText(u"Escolha a venda finalizada que será estornada."_s);
-    } else {
-        edtVendaCliente->setText(NomeClienteEstorno(AVenda.NomeCliente));
-        edtVendaTotal->setText(TextoValorVenda(AVenda.TotalVenda));
-        edtVendaFinalizadaEm->setText(FormatarDataHoraLocal(AVenda.FinalizadoEmUtc));
-        edtVendaItens->setText(QString::number(AVenda.QuantidadeItens));
-        if (MesmoTextoASCII(FEstornoAtual.Situacao, CSituacaoEstornoFinalizado)) {
-            lblImpedimento->setText(Formatar(u"A venda nº %d está estornada: o estoque voltou e as parcelas "
-                                             u"deixaram de ser recebíveis."_s,
-                                             AVenda.NumeroVenda));
-        } else if (!Trim(AVenda.Impedimento).isEmpty()) {
-            lblImpedimento->setText(AVenda.Impedimento);
-            cor = CCorImpedimento;
-        } else {
-            lblImpedimento->setText(
-                u"Ao finalizar, o estoque volta pelo custo com que saiu, as parcelas deixam de "
-                u"ser recebíveis e a venda fica estornada."_s);
-        }
-    }
-    lblImpedimento->setStyleSheet(u"color: %1;"_s.arg(cor.name()));
+    MostrarCamposVenda(AVenda.IdVenda > 0, AVenda.NomeCliente, TextoValorVenda(AVenda.TotalVenda),
+                       AVenda.FinalizadoEmUtc, AVenda.QuantidadeItens);
+    if (AVenda.IdVenda <= 0)
+        DefinirMensagemVenda(u"Escolha a venda finalizada que será estornada."_s, CorTextoCinza());
+    else if (MesmoTextoASCII(FEstornoAtual.Situacao, CSituacaoEstornoFinalizado))
+        DefinirMensagemVenda(
+            Formatar(u"A venda nº %d está estornada: o estoque voltou e as parcelas deixaram de "
+                     u"ser recebíveis."_s,
+                     AVenda.NumeroVenda),
+            CorTextoCinza());
+    else if (!Trim(AVenda.Impedimento).isEmpty())
+        DefinirMensagemVenda(AVenda.Impedimento, CCorImpedimento);
+    else
+        DefinirMensagemVenda(
+            u"Ao finalizar, o estoque volta pelo custo com que saiu, as parcelas deixam de ser "
+            u"recebíveis e a venda fica estornada."_s,
+            CorTextoCinza());
 }
 
 void TVendaEstornoForm::VendaAlterada()
@@ -402,45 +330,17 @@ void TVendaEstornoForm::VendaAlterada()
     MostrarVenda(venda);
 }
 
-void TVendaEstornoForm::MostrarHistorico()
+TEstadoAcaoDocumento TVendaEstornoForm::EstadoFinalizarEstorno() const
 {
-    const TVendaEstorno &e = FEstornoAtual;
-    if (e.Id <= 0) {
-        memAuditoria->setPlainText(u"Estorno ainda não gravado."_s);
-        return;
-    }
-    QStringList linhas;
-    linhas.append(
-        Formatar(u"Criado por %s em %s."_s, e.NomeUsuarioCriacao, FormatarDataHoraLocal(e.CriadoEmUtc)));
-    if (e.FinalizadoEmUtc.isValid())
-        linhas.append(Formatar(u"Finalizado por %s em %s."_s, e.NomeUsuarioFinalizacao,
-                               FormatarDataHoraLocal(e.FinalizadoEmUtc)));
-    linhas.append(Formatar(u"Versão %d."_s, e.Versao));
-    memAuditoria->setPlainText(linhas.join(u"\n"_s));
-}
-
-TEstadoAcaoDocumento TVendaEstornoForm::EstadoFinalizar() const
-{
-    TEstadoAcaoDocumento estado;
-    const TVendaEstorno *mostrado = RegistroMostrado();
-    estado.Visivel = mostrado && MesmoTextoASCII(mostrado->Situacao, CSituacaoEstornoPendente);
-    const bool direito = DireitoConcedidoPagina(CDireitoFinalizarEstorno);
-    const QString impedimento = Trim(FVenda.Impedimento);
-    estado.Habilitada = estado.Visivel && direito && impedimento.isEmpty();
-    estado.Legenda = u"Finalizar"_s;
-    if (!direito)
-        estado.Dica = u"Você não tem permissão para finalizar estornos."_s;
-    else if (!impedimento.isEmpty())
-        estado.Dica = impedimento;
-    else
-        estado.Dica = u"Devolve o estoque e estorna a venda. Depois disso nada muda mais."_s;
-    return estado;
+    return EstadoFinalizar(CSituacaoEstornoPendente, CDireitoFinalizarEstorno, FVenda.Impedimento,
+                           u"Você não tem permissão para finalizar estornos."_s,
+                           u"Devolve o estoque e estorna a venda. Depois disso nada muda mais."_s);
 }
 
 void TVendaEstornoForm::FinalizarEstorno()
 {
     const TVendaEstorno *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoFinalizar().Habilitada || Processando())
+    if (!mostrado || !EstadoFinalizarEstorno().Habilitada || Processando())
         return;
     std::optional<TVendaEstorno> finalizado;
     ExecutarAcaoDocumento(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ui/form_base_documento.h"
+#include "sales/venda_documento_finalizada_form.h"
 #include "sales/venda_estorno_acesso_remoto.h"
 #include "sales/venda_estorno_venda_fonte_pesquisa.h"
 #include "shell/janela_principal_criacao_paginas.h"
@@ -21,7 +21,7 @@ class TPesquisaFrame;
 // receivables and marks the sale reversed. The page shows, for the sale chosen, either why it can no longer
 // be reversed (the server's impediment) or what finishing will do, and saves or finishes nothing while an
 // impediment stands.
-class TVendaEstornoForm final : public TfrmDocumento<TVendaEstorno, TVendaEstornoItemListagem>
+class TVendaEstornoForm final : public TfrmDocumentoVendaFinalizada<TVendaEstorno, TVendaEstornoItemListagem>
 {
     Q_OBJECT
 
@@ -36,26 +36,9 @@ public:
 
     // The form definition, by name.
     TCampoLista *cmbMotivoConsulta = nullptr;
-    TCampoMarcacao *chkDataInicial = nullptr;
-    TCampoData *dtpDataInicial = nullptr;
-    TCampoMarcacao *chkDataFinal = nullptr;
-    TCampoData *dtpDataFinal = nullptr;
 
-    TSecaoEdicao FSecaoDados;
-    TCampoTexto *edtCriadoEm = nullptr;
-    TPesquisaFrame *fraVenda = nullptr;
     TCampoLista *cmbMotivo = nullptr;
     TCampoTexto *edtTextoComplementar = nullptr;
-    TSecaoEdicao FSecaoVenda;
-    TCampoTexto *edtVendaCliente = nullptr;
-    TCampoTexto *edtVendaTotal = nullptr;
-    TCampoTexto *edtVendaFinalizadaEm = nullptr;
-    TCampoTexto *edtVendaItens = nullptr;
-    QLabel *lblImpedimento = nullptr;
-    TSecaoEdicao FSecaoHistorico;
-    TCampoTextoLongo *memAuditoria = nullptr;
-
-    TBotao *btnFinalizar = nullptr;
 
 public Q_SLOTS:
     void btnFinalizarClick() { FinalizarEstorno(); }
@@ -82,16 +65,13 @@ protected:
 private:
     void CriarFiltros();
     void CriarSecaoDados();
-    void CriarSecaoVenda();
 
     void CarregarMotivos();
     void PreencherMotivos(int AIdMotivo, const QString &ADescricao);
     int IdMotivoEscolhido() const;
     void MostrarVenda(const TVendaEstornoVenda &AVenda);
     void VendaAlterada();
-    void MostrarHistorico();
-    void AtualizarDatasConsulta();
-    TEstadoAcaoDocumento EstadoFinalizar() const;
+    TEstadoAcaoDocumento EstadoFinalizarEstorno() const;
     void FinalizarEstorno();
 
     TVendaEstornoAcessoRemoto FAPI;

@@ -102,7 +102,7 @@ TItemPesquisa ItemDaVendaRetirada(const TVendaRetiradaVenda &AVenda)
 
 TVendaRetiradaForm::TVendaRetiradaForm(QWidget *AOwner, THTTP *AHTTP,
                                        std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumento(AOwner)
+    : TfrmDocumentoVendaFinalizada(AOwner)
     , FAPI(AHTTP, std::move(AContexto))
     , FVendaFonte(std::make_shared<TVendaRetiradaVendaFontePesquisa>(&FAPI))
 {
@@ -154,85 +154,31 @@ TDescritorPagina TVendaRetiradaForm::Descritor()
 
 void TVendaRetiradaForm::CriarControles()
 {
-    TfrmDocumento::CriarControles();
-    CriarFiltros();
-    CriarSecaoDados();
-    CriarSecaoVenda();
-    CriarSecaoItens();
-    FSecaoHistorico = CriarSecaoEdicao(u"SecaoHistorico"_s, u"Histórico"_s, 120);
-    memAuditoria = CriarMemoAuditoria(FSecaoHistorico);
-    TAcaoDocumento finalizar{
-        "btnFinalizar", u"Finalizar"_s, QString(), {}, {}, CDireitoFinalizarRetirada, [this] {
-            FinalizarRetirada();
-        }};
-    finalizar.Estado = [this] { return EstadoFinalizar(); };
-    btnFinalizar = DeclararAcao(finalizar);
-    DefinirCampoInicial(fraVenda->CampoCodigo());
-}
-
-void TVendaRetiradaForm::CriarFiltros()
-{
-    const TFiltrosCadastro &filtros = CriarFiltrosCadastro(
+    TfrmDocumentoVendaFinalizada::CriarControles();
+    CriarFiltrosComDatas(
         u"Retirada, venda, cliente"_s,
         u"Pressione F5 para pesquisar. Retiradas pendentes podem ser alteradas; finalizadas são imutáveis."_s,
-        0, true, {u"Todas"_s, u"Pendentes"_s, u"Finalizadas"_s});
-    TPainelSuperficie *p = PainelFiltros();
-    p->resize(848, 220);
-    // Each date's box is its caption: a date is sent only when its box is checked.
-    chkDataInicial = Nomeado(new TCampoMarcacao(u"Criada de"_s, p), "chkDataInicial");
-    chkDataInicial->setGeometry(24, 88, 182, 26);
-    dtpDataInicial = NomeadoEm(new TCampoData(p), "dtpDataInicial", 24, 117, 182, 40);
-    chkDataFinal = Nomeado(new TCampoMarcacao(u"Até"_s, p), "chkDataFinal");
-    chkDataFinal->setGeometry(230, 88, 182, 26);
-    dtpDataFinal = NomeadoEm(new TCampoData(p), "dtpDataFinal", 230, 117, 182, 40);
-    const QDate hoje = AgoraDocumento().date();
-    dtpDataInicial->setDate(hoje.addDays(-30));
-    dtpDataFinal->setDate(hoje);
-    for (TCampoMarcacao *caixa : {chkDataInicial, chkDataFinal})
-        connect(caixa, &QCheckBox::toggled, this, [this] { AtualizarDatasConsulta(); });
-    AtualizarDatasConsulta();
-    filtros.lblStatusConsulta->setGeometry(24, 164, 800, 22);
+        {u"Todas"_s, u"Pendentes"_s, u"Finalizadas"_s}, u"Criada de"_s, 24);
+    CriarSecaoDados();
+    CriarSecaoVenda(u"Venda a entregar"_s, u"Itens a entregar"_s);
+    CriarSecaoItens();
+    CriarSecaoHistorico();
+    DeclararFinalizar(
+        CDireitoFinalizarRetirada, [this] { return EstadoFinalizarRetirada(); },
+        [this] { FinalizarRetirada(); });
+    DefinirCampoInicial(fraVenda->CampoCodigo());
 }
 
 void TVendaRetiradaForm::CriarSecaoDados()
 {
-    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados da retirada"_s, 144);
-    TPainelSuperficie *c = FSecaoDados.Conteudo;
-    RotuloEm(c, "lblCriadoEm", u"Criada em"_s, 24, 8, 182);
-    edtCriadoEm = NomeadoEm(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
-    edtCriadoEm->setReadOnly(true);
-    edtCriadoEm->setFocusPolicy(Qt::NoFocus);
-    RotuloEm(c, "lblVenda", u"Venda a entregar"_s, 230, 8, 594);
-    fraVenda = NomeadoEm(new TPesquisaFrame(c), "fraVenda", 230, 32, 594);
-    fraVenda->Configurar(FVendaFonte,
+    CriarSecaoDadosVenda(u"Dados da retirada"_s, 144, u"Criada em"_s, u"Venda a entregar"_s, FVendaFonte,
                          TConfiguracaoPesquisa::Criar(u"Pesquisar vendas a entregar"_s, u"Venda"_s,
-                                                      u"Cliente"_s, u"A entregar"_s, true, 800, 560));
-    connect(fraVenda, &TPesquisaFrame::OnChange, this, [this] { VendaAlterada(); });
+                                                      u"Cliente"_s, u"A entregar"_s, true, 800, 560),
+                         [this] { VendaAlterada(); });
+    TPainelSuperficie *c = FSecaoDados.Conteudo;
     RotuloEm(c, "lblObservacao", u"Observação"_s, 24, 76, 800);
     edtObservacao = NomeadoEm(new TCampoTexto(c), "edtObservacao", 24, 100, 800);
     edtObservacao->DefinirLimiteDigitacao(LimiteObservacaoRetirada);
-}
-
-void TVendaRetiradaForm::CriarSecaoVenda()
-{
-    FSecaoVenda = CriarSecaoEdicao(u"SecaoVenda"_s, u"Venda a entregar"_s, 152);
-    TPainelSuperficie *c = FSecaoVenda.Conteudo;
-    const auto campo = [c](const char *ARotulo, const char *ANome, const QString &ATexto, int AX, int AY,
-                           int ALargura) {
-        RotuloEm(c, ARotulo, ATexto, AX, AY, ALargura);
-        auto *edt = NomeadoEm(new TCampoTexto(c), ANome, AX, AY + 24, ALargura);
-        edt->setReadOnly(true);
-        edt->setFocusPolicy(Qt::NoFocus);
-        return edt;
-    };
-    edtVendaCliente = campo("lblVendaCliente", "edtVendaCliente", u"Cliente"_s, 24, 8, 388);
-    edtVendaTotal = campo("lblVendaTotal", "edtVendaTotal", u"Total"_s, 436, 8, 182);
-    edtVendaFinalizadaEm =
-        campo("lblVendaFinalizadaEm", "edtVendaFinalizadaEm", u"Finalizada em"_s, 642, 8, 182);
-    edtVendaItens = campo("lblVendaItens", "edtVendaItens", u"Itens a entregar"_s, 24, 76, 182);
-    lblImpedimento = Nomeado(new QLabel(c), "lblImpedimento");
-    lblImpedimento->setWordWrap(true);
-    lblImpedimento->setGeometry(230, 76, 594, 66);
 }
 
 void TVendaRetiradaForm::CriarSecaoItens()
@@ -298,7 +244,7 @@ void TVendaRetiradaForm::CriarSecaoItens()
 
 void TVendaRetiradaForm::AoCriar()
 {
-    TfrmDocumento::AoCriar();
+    TfrmDocumentoVendaFinalizada::AoCriar();
     CriarRegua(PainelFiltros());
     CriarRegua(FSecaoDados.Conteudo);
     CriarRegua(FSecaoVenda.Conteudo);
@@ -306,24 +252,16 @@ void TVendaRetiradaForm::AoCriar()
 
 void TVendaRetiradaForm::AoFicarPronto()
 {
-    TfrmDocumento::AoFicarPronto();
-    // Two rows of filters: the strip grows to hold the dates, with Pesquisar level with them.
-    pnlTopoConsulta->setFixedHeight(220);
-    btnPesquisar->move(btnPesquisar->x(), 125);
+    TfrmDocumentoVendaFinalizada::AoFicarPronto();
+    MontarFiltrosComDatas();
     FSecaoItens->Montar(false);
     FLinhas->AplicarVisual();
     FLinhas->Atualizar();
 }
 
-void TVendaRetiradaForm::AtualizarDatasConsulta()
-{
-    dtpDataInicial->setEnabled(chkDataInicial->isChecked());
-    dtpDataFinal->setEnabled(chkDataFinal->isChecked());
-}
-
 void TVendaRetiradaForm::ConfigurarValidacao()
 {
-    TfrmDocumento::ConfigurarValidacao();
+    TfrmDocumentoVendaFinalizada::ConfigurarValidacao();
     Validacao()->Regra(fraVenda, u"Escolha a venda de onde a mercadoria está saindo."_s,
                        [this] { return fraVenda->ItemSelecionado().Id > 0; });
     Validacao()->Regra(fraVenda,
@@ -343,13 +281,13 @@ void TVendaRetiradaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
 {
     fraVenda->setEnabled(!ASomenteLeitura);
     edtObservacao->setReadOnly(ASomenteLeitura);
-    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+    TfrmDocumentoVendaFinalizada::AplicarSomenteLeitura(ASomenteLeitura);
     FLinhas->Atualizar();
 }
 
 void TVendaRetiradaForm::PrepararNovo()
 {
-    TfrmDocumento::PrepararNovo();
+    TfrmDocumentoVendaFinalizada::PrepararNovo();
     {
         // Only to learn whether the company uses the pick-up step at all.
         const TProcessamento processamento(*this);
@@ -375,10 +313,7 @@ QList<TVendaRetiradaItemListagem> TVendaRetiradaForm::ListarRegistros(bool &ATem
     TVendaRetiradaFiltro filtro;
     filtro.Pesquisa = Trim(TextoPesquisa());
     filtro.Situacao = situacoes.value(IndiceSituacaoConsulta());
-    if (chkDataInicial->isChecked())
-        filtro.DataInicial = dtpDataInicial->date();
-    if (chkDataFinal->isChecked())
-        filtro.DataFinal = dtpDataFinal->date();
+    AplicarDatasConsulta(filtro);
     const TVendaRetiradaPagina pagina = FAPI.Listar(filtro, PaginaAtual(), TamanhoPagina());
     ATemProximaPagina = pagina.TemProximaPagina;
     return pagina.Retiradas;
@@ -433,7 +368,8 @@ void TVendaRetiradaForm::MostrarRegistro(const TVendaRetirada &ARetirada)
         fraVenda->Limpar();
     edtObservacao->setText(ARetirada.Observacao);
     MostrarVenda(ARetirada.Venda, false);
-    MostrarHistorico();
+    MostrarHistoricoDocumento(FRetiradaAtual, u"Retirada ainda não gravada."_s, u"Criada por %s em %s."_s,
+                              u"Finalizada por %s em %s."_s);
 }
 
 void TVendaRetiradaForm::LimparEditores()
@@ -444,7 +380,8 @@ void TVendaRetiradaForm::LimparEditores()
     fraVenda->Limpar();
     edtObservacao->clear();
     MostrarVenda(TVendaRetiradaVenda(), false);
-    MostrarHistorico();
+    MostrarHistoricoDocumento(FRetiradaAtual, u"Retirada ainda não gravada."_s, u"Criada por %s em %s."_s,
+                              u"Finalizada por %s em %s."_s);
 }
 
 QString TVendaRetiradaForm::DescricaoRegistro(const TVendaRetirada &ARetirada) const
@@ -459,23 +396,18 @@ QString TVendaRetiradaForm::DescricaoLinha(const TVendaRetiradaItemListagem &ALi
 
 void TVendaRetiradaForm::DefinirMensagem(const QString &ATexto, int APaleta)
 {
-    lblImpedimento->setText(ATexto);
-    lblImpedimento->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(APaleta).name()));
+    DefinirMensagemVenda(ATexto, CorPaleta(APaleta));
 }
 
 void TVendaRetiradaForm::MostrarVenda(const TVendaRetiradaVenda &AVenda, bool APreencherComSaldo)
 {
     FVenda = AVenda;
     QList<TLinhaRetiradaTela> linhas;
+    MostrarCamposVenda(AVenda.IdVenda > 0, AVenda.NomeCliente, TextoValorVenda(AVenda.TotalVenda),
+                       AVenda.FinalizadoEmUtc, AVenda.QuantidadeItensAEntregar);
     if (AVenda.IdVenda <= 0) {
-        for (TCampoTexto *campo : {edtVendaCliente, edtVendaTotal, edtVendaFinalizadaEm, edtVendaItens})
-            campo->clear();
         DefinirMensagem(u"Escolha a venda de onde a mercadoria está saindo."_s, 5);
     } else {
-        edtVendaCliente->setText(NomeClienteRetirada(AVenda.NomeCliente));
-        edtVendaTotal->setText(TextoValorVenda(AVenda.TotalVenda));
-        edtVendaFinalizadaEm->setText(FormatarDataHoraLocal(AVenda.FinalizadoEmUtc));
-        edtVendaItens->setText(QString::number(AVenda.QuantidadeItensAEntregar));
         if (MesmoTextoASCII(FRetiradaAtual.Situacao, CSituacaoRetiradaFinalizada))
             DefinirMensagem(
                 Formatar(u"O cliente levou esta mercadoria da venda nº %d."_s, AVenda.NumeroVenda), 5);
@@ -533,45 +465,17 @@ void TVendaRetiradaForm::VendaAlterada()
     MostrarVenda(venda, true);
 }
 
-void TVendaRetiradaForm::MostrarHistorico()
+TEstadoAcaoDocumento TVendaRetiradaForm::EstadoFinalizarRetirada() const
 {
-    const TVendaRetirada &r = FRetiradaAtual;
-    if (r.Id <= 0) {
-        memAuditoria->setPlainText(u"Retirada ainda não gravada."_s);
-        return;
-    }
-    QStringList linhas;
-    linhas.append(
-        Formatar(u"Criada por %s em %s."_s, r.NomeUsuarioCriacao, FormatarDataHoraLocal(r.CriadoEmUtc)));
-    if (r.FinalizadoEmUtc.isValid())
-        linhas.append(Formatar(u"Finalizada por %s em %s."_s, r.NomeUsuarioFinalizacao,
-                               FormatarDataHoraLocal(r.FinalizadoEmUtc)));
-    linhas.append(Formatar(u"Versão %d."_s, r.Versao));
-    memAuditoria->setPlainText(linhas.join(u"\n"_s));
-}
-
-TEstadoAcaoDocumento TVendaRetiradaForm::EstadoFinalizar() const
-{
-    TEstadoAcaoDocumento estado;
-    const TVendaRetirada *mostrada = RegistroMostrado();
-    estado.Visivel = mostrada && MesmoTextoASCII(mostrada->Situacao, CSituacaoRetiradaPendente);
-    const bool direito = DireitoConcedidoPagina(CDireitoFinalizarRetirada);
-    const QString impedimento = Trim(FVenda.Impedimento);
-    estado.Habilitada = estado.Visivel && direito && impedimento.isEmpty();
-    estado.Legenda = u"Finalizar"_s;
-    if (!direito)
-        estado.Dica = u"Você não tem permissão para finalizar retiradas."_s;
-    else if (!impedimento.isEmpty())
-        estado.Dica = impedimento;
-    else
-        estado.Dica = u"Confirma que o cliente levou a mercadoria. Depois disso nada muda mais."_s;
-    return estado;
+    return EstadoFinalizar(CSituacaoRetiradaPendente, CDireitoFinalizarRetirada, FVenda.Impedimento,
+                           u"Você não tem permissão para finalizar retiradas."_s,
+                           u"Confirma que o cliente levou a mercadoria. Depois disso nada muda mais."_s);
 }
 
 void TVendaRetiradaForm::FinalizarRetirada()
 {
     const TVendaRetirada *mostrada = RegistroMostrado();
-    if (!mostrada || !EstadoFinalizar().Habilitada || Processando())
+    if (!mostrada || !EstadoFinalizarRetirada().Habilitada || Processando())
         return;
     std::optional<TVendaRetirada> finalizada;
     ExecutarAcaoDocumento(

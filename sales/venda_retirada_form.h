@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/ui/form_base_documento.h"
 #include "framework/ui/lista_filhos.h"
+#include "sales/venda_documento_finalizada_form.h"
 #include "sales/venda_retirada_acesso_remoto.h"
 #include "sales/venda_retirada_venda_fonte_pesquisa.h"
 #include "shell/janela_principal_criacao_paginas.h"
@@ -30,7 +30,8 @@ struct TLinhaRetiradaTela
 // the sale can no longer be reversed. The person chooses the sale, types how much of each line is leaving now
 // (every line starts at what is still to separate), and saves; nothing is saved or finished while the server
 // names an impediment.
-class TVendaRetiradaForm final : public TfrmDocumento<TVendaRetirada, TVendaRetiradaItemListagem>
+class TVendaRetiradaForm final
+    : public TfrmDocumentoVendaFinalizada<TVendaRetirada, TVendaRetiradaItemListagem>
 {
     Q_OBJECT
 
@@ -44,27 +45,10 @@ public:
     const QList<TLinhaRetiradaTela> &Linhas() const { return FLinhas->Lista().Itens(); }
 
     // The form definition, by name.
-    TCampoMarcacao *chkDataInicial = nullptr;
-    TCampoData *dtpDataInicial = nullptr;
-    TCampoMarcacao *chkDataFinal = nullptr;
-    TCampoData *dtpDataFinal = nullptr;
 
-    TSecaoEdicao FSecaoDados;
-    TCampoTexto *edtCriadoEm = nullptr;
-    TPesquisaFrame *fraVenda = nullptr;
     TCampoTexto *edtObservacao = nullptr;
-    TSecaoEdicao FSecaoVenda;
-    TCampoTexto *edtVendaCliente = nullptr;
-    TCampoTexto *edtVendaTotal = nullptr;
-    TCampoTexto *edtVendaFinalizadaEm = nullptr;
-    TCampoTexto *edtVendaItens = nullptr;
-    QLabel *lblImpedimento = nullptr;
     TSecaoLinhas *FSecaoItens = nullptr;
     QLabel *lblAjudaItens = nullptr;
-    TSecaoEdicao FSecaoHistorico;
-    TCampoTextoLongo *memAuditoria = nullptr;
-
-    TBotao *btnFinalizar = nullptr;
 
 public Q_SLOTS:
     void btnFinalizarClick() { FinalizarRetirada(); }
@@ -90,7 +74,6 @@ protected:
 private:
     void CriarFiltros();
     void CriarSecaoDados();
-    void CriarSecaoVenda();
     void CriarSecaoItens();
 
     // The sale part: its fields and message, and its lines, each at its whole "A separar" when
@@ -101,9 +84,7 @@ private:
     void AtualizarAjudaItens();
     // The line checks before a save, in order; the first failure raises EInvalidOperation.
     void ValidarQuantidades() const;
-    void MostrarHistorico();
-    void AtualizarDatasConsulta();
-    TEstadoAcaoDocumento EstadoFinalizar() const;
+    TEstadoAcaoDocumento EstadoFinalizarRetirada() const;
     void FinalizarRetirada();
 
     TVendaRetiradaAcessoRemoto FAPI;
