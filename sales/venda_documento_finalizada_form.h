@@ -10,6 +10,7 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/pesquisa_tipos.h"
+#include "sales/venda_exibicao.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -184,8 +185,7 @@ protected:
                 campo->clear();
             return;
         }
-        edtVendaCliente->setText(ACliente.isEmpty() ? QStringLiteral("Consumidor não identificado")
-                                                    : ACliente);
+        edtVendaCliente->setText(NomeClienteVenda(ACliente));
         edtVendaTotal->setText(ATotal);
         edtVendaFinalizadaEm->setText(FormatarDataHoraLocal(AFinalizadaEm));
         edtVendaItens->setText(QString::number(AItens));

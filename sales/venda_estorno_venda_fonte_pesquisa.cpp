@@ -1,12 +1,11 @@
 #include "sales/venda_estorno_venda_fonte_pesquisa.h"
 
 #include "framework/base/excecoes.h"
-#include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
-#include "framework/domain/exibicao_numero.h"
 #include "framework/http/resposta_api.h"
 #include "sales/regras_venda.h"
 #include "sales/venda_estorno_acesso_remoto.h"
+#include "sales/venda_exibicao.h"
 
 #include <algorithm>
 
@@ -17,8 +16,8 @@ TItemPesquisa ItemPesquisaDaVendaEstorno(const TVendaEstornoVenda &AVenda)
     TItemPesquisa item;
     item.Id = AVenda.IdVenda;
     item.Codigo = QString::number(AVenda.NumeroVenda);
-    item.Descricao = AVenda.NomeCliente.isEmpty() ? u"Consumidor não identificado"_s : AVenda.NomeCliente;
-    item.Complemento = TextoExibicao(AVenda.TotalVenda, CasasValorVenda, FormatSettings(), meComMilhares);
+    item.Descricao = NomeClienteVenda(AVenda.NomeCliente);
+    item.Complemento = TextoValorVenda(AVenda.TotalVenda);
     return item;
 }
 

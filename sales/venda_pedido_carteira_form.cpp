@@ -2,8 +2,6 @@
 
 #include "framework/base/excecoes.h"
 #include "framework/base/formatar.h"
-#include "framework/base/formato_regional.h"
-#include "framework/domain/exibicao_numero.h"
 #include "framework/domain/instante_utc.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
@@ -13,6 +11,7 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
 #include "framework/ui/secao_linhas.h"
+#include "sales/venda_exibicao.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,22 +34,16 @@ QString TextoDataCarteira(const QDate &AData)
 // A base quantity of the line with its decimals (more when it has them) and the base unit.
 QString TextoQuantidadeCarteira(const TNumeroDecimal &AQuantidade, const TVendaPedidoItemCarteira &AItem)
 {
-    return Formatar(u"%s %s"_s, TextoExibicao(AQuantidade, AItem.CasasDecimaisQuantidade, FormatSettings()),
-                    AItem.SiglaUnidadeBase);
-}
-
-bool Positivo(const TNumeroDecimal &AValor)
-{
-    return !AValor.EhZero() && !AValor.EhNegativo();
+    return Formatar(u"%s %s"_s, TextoQuantidadeLinhaVenda(AQuantidade, AItem), AItem.SiglaUnidadeBase);
 }
 
 // Some line waits without reservation while the unit has that product free.
 bool HaParaDistribuir(const TVendaPedidoNaCarteira &APedido)
 {
-    return std::any_of(APedido.Itens.cbegin(), APedido.Itens.cend(),
-                       [](const TVendaPedidoItemCarteira &AItem) {
-                           return Positivo(AItem.QuantidadePendenteBase) && Positivo(AItem.DisponivelBase);
-                       });
+    return std::any_of(
+        APedido.Itens.cbegin(), APedido.Itens.cend(), [](const TVendaPedidoItemCarteira &AItem) {
+            return AItem.QuantidadePendenteBase.EhPositivo() && AItem.DisponivelBase.EhPositivo();
+        });
 }
 
 } // namespace

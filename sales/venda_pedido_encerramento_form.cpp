@@ -13,6 +13,7 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/validacao.h"
 #include "sales/regras_venda.h"
+#include "sales/venda_exibicao.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -38,8 +39,7 @@ constexpr int LarguraBotaoConfirmarEncerramento = 190;
 QString TextoSaldoEncerramento(const TVendaPedidoItem &AItem)
 {
     const TNumeroDecimal saldo = QuantidadeApresentacaoLinhaVenda(AItem.SaldoBase, AItem.FatorConversao);
-    return Formatar(u"%s %s"_s, TextoExibicao(saldo, AItem.CasasDecimaisQuantidade, FormatSettings()),
-                    AItem.SiglaUnidadeMedida);
+    return Formatar(u"%s %s"_s, TextoQuantidadeLinhaVenda(saldo, AItem), AItem.SiglaUnidadeMedida);
 }
 
 } // namespace

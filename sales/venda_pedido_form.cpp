@@ -1,9 +1,7 @@
 #include "sales/venda_pedido_form.h"
 
 #include "framework/base/formatar.h"
-#include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
-#include "framework/domain/exibicao_numero.h"
 #include "framework/domain/instante_utc.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
@@ -84,16 +82,10 @@ QString CodigoListaPedido(const TVendaPedidoItemListagem &ALinha)
     return ALinha.Situacao;
 }
 
-// A quantity of the line with the presentation's decimals, more when it has them.
-QString TextoQuantidadePedido(const TNumeroDecimal &AQuantidade, const TVendaPedidoItem &AItem)
-{
-    return TextoExibicao(AQuantidade, AItem.CasasDecimaisQuantidade, FormatSettings());
-}
-
 bool TemSaldo(const TVendaPedido &APedido)
 {
     for (const TVendaPedidoItem &item : APedido.Itens)
-        if (!item.SaldoBase.EhZero() && !item.SaldoBase.EhNegativo())
+        if (item.SaldoBase.EhPositivo())
             return true;
     return false;
 }
@@ -106,8 +98,8 @@ QString LinhasPendentes(const TVendaPedido &APedido)
         if (item.QuantidadeReservadaBase < item.QuantidadeBase)
             linhas.append(
                 Formatar(u"  - %s: faltam %s de %s"_s, item.DescricaoProduto,
-                         TextoQuantidadePedido(item.QuantidadeBase - item.QuantidadeReservadaBase, item),
-                         TextoQuantidadePedido(item.QuantidadeBase, item)));
+                         TextoQuantidadeLinhaVenda(item.QuantidadeBase - item.QuantidadeReservadaBase, item),
+                         TextoQuantidadeLinhaVenda(item.QuantidadeBase, item)));
     return linhas.join(u"\r\n"_s);
 }
 
@@ -235,7 +227,7 @@ void TVendaPedidoForm::CriarSecaoItens()
         I::TextoDe(u"Apresentação"_s, 180, &TVendaPedidoItem::DescricaoApresentacao),
         I::ADireita(u"Quantidade"_s, 110,
                     [](const TVendaPedidoItem &AItem) {
-                        return TextoQuantidadePedido(AItem.QuantidadeApresentacao, AItem) + u" "_s +
+                        return TextoQuantidadeLinhaVenda(AItem.QuantidadeApresentacao, AItem) + u" "_s +
                                AItem.SiglaUnidadeMedida;
                     }),
         I::ADireita(u"Preço tabela"_s, 110,
@@ -251,7 +243,7 @@ void TVendaPedidoForm::CriarSecaoItens()
             const QString &situacao = FPedidoAtual.Situacao;
             if (situacao.isEmpty() || MesmoTextoASCII(situacao, CSituacaoPedidoRascunho))
                 return QString();
-            return TextoQuantidadePedido(AItem.QuantidadeReservadaBase, AItem);
+            return TextoQuantidadeLinhaVenda(AItem.QuantidadeReservadaBase, AItem);
         })};
     CriarSecaoLinhasItens(
         u"Itens do pedido"_s, AlturaSecaoItensPedido, colunas, 7, u"Selecione um item do pedido."_s,
@@ -477,12 +469,12 @@ void TVendaPedidoForm::MostrarHistorico()
         linhas.append(Formatar(u"Estornado em %s (%s)."_s, FormatarDataHoraLocal(p.EstornadoEmUtc),
                                p.DescricaoMotivoEstorno));
     for (const TVendaPedidoItem &item : p.Itens)
-        if (!item.QuantidadeEncerradaBase.EhZero() && !item.QuantidadeEncerradaBase.EhNegativo())
+        if (item.QuantidadeEncerradaBase.EhPositivo())
             linhas.append(
                 Formatar(u"Item %d encerrado com saldo de %s (%s)."_s, item.Sequencia,
-                         TextoQuantidadePedido(QuantidadeApresentacaoLinhaVenda(item.QuantidadeEncerradaBase,
-                                                                                item.FatorConversao),
-                                               item),
+                         TextoQuantidadeLinhaVenda(QuantidadeApresentacaoLinhaVenda(
+                                                       item.QuantidadeEncerradaBase, item.FatorConversao),
+                                                   item),
                          item.DescricaoMotivoEncerramento));
     if (p.DescontoAcimaDoLimite)
         linhas.append(

@@ -47,16 +47,6 @@ TSituacoesDocumento SituacoesRetirada()
     return situacoes;
 }
 
-QString NomeClienteRetirada(const QString &ANome)
-{
-    return ANome.isEmpty() ? u"Consumidor não identificado"_s : ANome;
-}
-
-QString TextoQuantidadeRetirada(const TNumeroDecimal &AQuantidade, const TVendaRetiradaItemVenda &AItem)
-{
-    return TextoExibicao(AQuantidade, AItem.CasasDecimaisQuantidade, FormatSettings());
-}
-
 TNumeroDecimal ASepararDaLinha(const TVendaRetiradaItemVenda &AItem)
 {
     return QuantidadeASepararRetirada(AItem.QuantidadeVendidaBase, AItem.QuantidadeEntregueBase,
@@ -94,7 +84,7 @@ TItemPesquisa ItemDaVendaRetirada(const TVendaRetiradaVenda &AVenda)
     TItemPesquisa item;
     item.Id = AVenda.IdVenda;
     item.Codigo = QString::number(AVenda.NumeroVenda);
-    item.Descricao = NomeClienteRetirada(AVenda.NomeCliente);
+    item.Descricao = NomeClienteVenda(AVenda.NomeCliente);
     return item;
 }
 
@@ -199,20 +189,20 @@ void TVendaRetiradaForm::CriarSecaoItens()
           {}},
         I::ADireita(u"Vendido"_s, 120,
                     [](const TLinhaRetiradaTela &ALinha) {
-                        return TextoQuantidadeRetirada(ALinha.Item.QuantidadeVendidaApresentacao,
-                                                       ALinha.Item);
+                        return TextoQuantidadeLinhaVenda(ALinha.Item.QuantidadeVendidaApresentacao,
+                                                         ALinha.Item);
                     }),
         // The factor of 0 a broken line may carry shows what was delivered in base units rather than fail.
         I::ADireita(u"Já entregue"_s, 120,
                     [](const TLinhaRetiradaTela &ALinha) {
-                        return TextoQuantidadeRetirada(
+                        return TextoQuantidadeLinhaVenda(
                             QuantidadeApresentacaoLinhaVenda(ALinha.Item.QuantidadeEntregueBase,
                                                              ALinha.Item.FatorConversao),
                             ALinha.Item);
                     }),
         I::ADireita(u"A separar"_s, 120,
                     [](const TLinhaRetiradaTela &ALinha) {
-                        return TextoQuantidadeRetirada(ASepararDaLinha(ALinha.Item), ALinha.Item);
+                        return TextoQuantidadeLinhaVenda(ASepararDaLinha(ALinha.Item), ALinha.Item);
                     }),
         I::TextoEditavel(u"Levando"_s, 120, &TLinhaRetiradaTela::Levando).Alinhada(Qt::AlignRight)};
     const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoItens"_s, u"Mercadoria que o cliente está levando"_s,
@@ -337,7 +327,7 @@ void TVendaRetiradaForm::ValidarQuantidades() const
         const TNumeroDecimal aSeparar = ASepararDaLinha(item);
         if (quantidade > aSeparar)
             throw EInvalidOperation(Formatar(u"O item %d, %s, tem %s %s a separar."_s, item.Sequencia,
-                                             item.DescricaoProduto, TextoQuantidadeRetirada(aSeparar, item),
+                                             item.DescricaoProduto, TextoQuantidadeLinhaVenda(aSeparar, item),
                                              item.SiglaUnidadeMedida));
     }
 }
@@ -426,7 +416,7 @@ void TVendaRetiradaForm::MostrarVenda(const TVendaRetiradaVenda &AVenda, bool AP
                     if (daRetirada.IdVendaItem == item.IdVendaItem)
                         levando = daRetirada.QuantidadeApresentacao;
             }
-            linhas.append({item, levando.EhZero() ? QString() : TextoQuantidadeRetirada(levando, item)});
+            linhas.append({item, levando.EhZero() ? QString() : TextoQuantidadeLinhaVenda(levando, item)});
         }
     }
     FLinhas->Lista().Carregar(linhas);

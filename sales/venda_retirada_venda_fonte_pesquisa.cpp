@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 #include "framework/base/texto.h"
 #include "framework/http/resposta_api.h"
+#include "sales/venda_exibicao.h"
 #include "sales/venda_retirada_acesso_remoto.h"
 
 using namespace Qt::StringLiterals;
@@ -12,7 +13,7 @@ TItemPesquisa ItemPesquisaDaVendaRetirada(const TVendaRetiradaVenda &AVenda)
     TItemPesquisa item;
     item.Id = AVenda.IdVenda;
     item.Codigo = QString::number(AVenda.NumeroVenda);
-    item.Descricao = AVenda.NomeCliente.isEmpty() ? u"Consumidor não identificado"_s : AVenda.NomeCliente;
+    item.Descricao = NomeClienteVenda(AVenda.NomeCliente);
     item.Complemento = u"%1 item(ns) a entregar"_s.arg(AVenda.QuantidadeItensAEntregar);
     return item;
 }

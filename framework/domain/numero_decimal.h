@@ -76,6 +76,7 @@ public:
     int Escala() const { return FEscala; }
     bool EhZero() const { return FMagnitude == 0; }
     bool EhNegativo() const { return FNegativo; }
+    bool EhPositivo() const { return !EhZero() && !FNegativo; }
     void ExigirEscalaMaxima(int ACasasMaximas) const;
 
     TNumeroDecimal Arredondar(int ACasas, TModoArredondamento AModo) const;
