@@ -134,6 +134,15 @@ const std::vector<TDefinicaoCadastroSimples> &Definicoes()
          {RegistroAtivo("Pagamento em duplicidade"), RegistroAtivo("Lançamento indevido"),
           RegistroAtivo("Cheque devolvido"), RegistroAtivo("Contestação no cartão"),
           RegistroInativo("Boleto cancelado")}},
+        {"/tipos-local-estoque",
+         "id_tipo_local_estoque",
+         "descricao_tipo_local_estoque",
+         "",
+         "TIPO_LOCAL_ESTOQUE",
+         "tipo de local de estoque",
+         false,
+         {RegistroAtivo("Depósito"), RegistroAtivo("Loja"), RegistroAtivo("Avarias"),
+          RegistroInativo("Quarentena")}},
     };
     return definicoes;
 }

@@ -9,9 +9,9 @@ class TRotasSimulador;
 
 // The small company registers made of a description, an active flag and, for address and contact types, a
 // default record: "/tipos-endereco", "/tipos-contato", "/motivos-bonificacao-venda",
-// "/motivos-encerramento-pedido-venda", "/funcoes-operacionais", "/marcas-produto", "/motivos-estorno-venda"
-// and "/motivos-estorno-financeiro", each with list, read, create, change and delete. Also fills in their
-// demo records for every company of the state.
+// "/motivos-encerramento-pedido-venda", "/funcoes-operacionais", "/marcas-produto", "/motivos-estorno-venda",
+// "/motivos-estorno-financeiro" and "/tipos-local-estoque", each with list, read, create, change and delete.
+// Also fills in their demo records for every company of the state.
 void RegistrarRotasCadastrosSimples(TRotasSimulador &ARotas);
 
 // The description of record AId of the register at ARota ("/marcas-produto") in company AIdEmpresa, for
