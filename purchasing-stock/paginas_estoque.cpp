@@ -3,6 +3,8 @@
 #include "purchasing-stock/compra_entrada_form.h"
 #include "purchasing-stock/compra_pedido_form.h"
 #include "purchasing-stock/documento_estoque_form.h"
+#include "purchasing-stock/local_estoque_form.h"
+#include "purchasing-stock/tipo_local_estoque_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 void RegistrarPaginasEstoque()
@@ -11,4 +13,6 @@ void RegistrarPaginasEstoque()
     RegistrarPaginaCrud<TEstoqueInicialForm>();
     RegistrarPaginaCrud<TCompraPedidoForm>();
     RegistrarPaginaCrud<TCompraEntradaForm>();
+    RegistrarPaginaCrud<TTipoLocalEstoqueForm>();
+    RegistrarPaginaCrud<TLocalEstoqueForm>();
 }
