@@ -2136,6 +2136,12 @@ private slots:
             if (descricao == u"Quarentena"_s)
                 idQuarentena = id;
         }
+        // A type a location holds is not deleted; a type no location holds is.
+        const THTTPResposta tipoEmUso = Pedir("DELETE", u"/tipos-local-estoque/"_s + QString::number(idLoja));
+        QCOMPARE(StatusECodigo(tipoEmUso), u"409 CADASTRO_EM_USO"_s);
+        QCOMPARE(
+            MensagemErro(tipoEmUso),
+            u"O tipo de local de estoque é usado pelo local \"02\" e não pode ser excluído. Inative-o."_s);
         const auto corpo = [](const QString &ACodigo, int ATipo, bool APrincipal, bool AAtivo,
                               qint64 AVersao) {
             return QStringLiteral(

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -247,6 +248,17 @@ void CarregarDemonstracaoLocais(TEstadoSimulador &AEstado)
 void RegistrarRotasLocaisEstoque(TRotasSimulador &ARotas)
 {
     CarregarDemonstracaoLocais(ARotas.Estado());
+    // A type given to a location stays: deleting it would leave the location with a type no one can read.
+    DefinirUsoCadastroSimples(
+        ARotas.Estado(), GRotaTipos,
+        [](TEstadoSimulador &AEstado, int AIdEmpresa, int AId) -> std::optional<std::string> {
+            for (const TLocalEstoqueCadastroSimulado &local :
+                 LocaisEstoqueCadastroSimulados(AEstado, AIdEmpresa))
+                if (local.IdTipo == AId)
+                    return "O tipo de local de estoque é usado pelo local \"" + local.Codigo +
+                           "\" e não pode ser excluído. Inative-o.";
+            return std::nullopt;
+        });
     ARotas.Get("/locais-estoque", Listar);
     ARotas.Post("/locais-estoque", Criar);
     ARotas.Get("/locais-estoque/(\\d+)", Obter);
