@@ -12,6 +12,7 @@
 #include "purchasing-stock/tipo_local_estoque_form.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/falha_api_teste.h"
 #include "tests/support/sessao_simulador.h"
 #include "tests/support/sessao_teste.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -21,7 +22,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,30 +91,11 @@ QStringList TextosCombo(const TCampoLista *ACombo)
     return textos;
 }
 
-QStringList Situacao(QWidget *APagina)
-{
-    const TSelo *selo = APagina->findChild<TSelo *>(u"FSeloSituacao"_s);
-    return {selo->Texto(), selo->toolTip()};
-}
-
 // The flags of the edit card: principal, permite venda, ativo.
 QList<bool> Marcas(const TLocalEstoqueForm &APagina)
 {
     return {APagina.chkPrincipal->isChecked(), APagina.chkPermiteVenda->isChecked(),
             APagina.chkAtivo->isChecked()};
-}
-
-template<typename E, typename F>
-std::optional<E> Capturar(F &&AChamada)
-{
-    try {
-        AChamada();
-    } catch (const E &erro) {
-        return erro;
-    } catch (const std::exception &outra) {
-        qWarning("exceção de outro tipo: %s", outra.what());
-    }
-    return std::nullopt;
 }
 
 using TPaginaLocais = TPaginaCadastroTeste<TLocalEstoqueForm>;
@@ -257,7 +238,7 @@ private Q_SLOTS:
 
         // Any other success status is not the one the call expects.
         Servidor().Rotear(metodo, alvo, Json(status == 200 ? 201 : 200, Local(TLocalTeste())));
-        QVERIFY(Capturar<EHTTPErro>(chamar).has_value());
+        QVERIFY(DescreverFalhaAPI(chamar).startsWith(u"EHTTPErro "_s));
     }
 
     // Answers the readers refuse, each with its own message and the "invalid answer" code.
@@ -286,16 +267,13 @@ private Q_SLOTS:
         QFETCH(QString, mensagem);
         Servidor().Rotear("GET", lista ? GListaTodos : QByteArray("/v1/locais-estoque/7"),
                           Json(200, resposta));
-        const std::optional<EHTTPErro> erro = Capturar<EHTTPErro>([&] {
-            if (lista)
-                API().Listar(QString(), 0);
-            else
-                API().Obter(7);
-        });
-        QVERIFY(erro.has_value());
-        QCOMPARE(erro->Message(), mensagem);
-        QCOMPARE(erro->CodigoErro(), u"RESPOSTA_INVALIDA"_s);
-        QCOMPARE(erro->CodigoStatusHTTP(), 200);
+        QCOMPARE(DescreverFalhaAPI([&] {
+                     if (lista)
+                         API().Listar(QString(), 0);
+                     else
+                         API().Obter(7);
+                 }),
+                 u"EHTTPErro RESPOSTA_INVALIDA 200: "_s + mensagem);
     }
 
     // Every member is required with its type: a location without one, or with one of another type, is not
@@ -313,11 +291,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, de);
         QFETCH(QByteArray, para);
-        QByteArray local = Local(TLocalTeste());
-        QVERIFY(local.contains(de));
-        local.replace(de, para);
-        Servidor().Rotear("GET", "/v1/locais-estoque/7", Json(200, local));
-        QVERIFY(Capturar<Exception>([&] { API().Obter(7); }).has_value());
+        Servidor().Rotear("GET", "/v1/locais-estoque/7",
+                          Json(200, TrocarTrecho(Local(TLocalTeste()), de, para)));
+        QVERIFY(DescreverFalhaAPI([&] { API().Obter(7); }).startsWith(u"EJSONParseException: "_s));
     }
 
     // The filters typed and chosen by keyboard reach the request as typed; the whole list is one page.
@@ -504,8 +480,8 @@ private Q_SLOTS:
         QCOMPARE(TextosCombo(pagina->cmbTipo),
                  (QStringList{u"Depósito"_s, u"Loja"_s, u"Quarentena (inativo)"_s}));
         QCOMPARE(pagina->cmbTipo->currentIndex(), 2);
-        QCOMPARE(Situacao(pagina.operator->()),
-                 (QStringList{u"Principal"_s, u"Local principal da unidade operacional atual."_s}));
+        QCOMPARE(DicaDoSelo(pagina.operator->()),
+                 u"Principal | Local principal da unidade operacional atual."_s);
         QVERIFY(pagina->edtCodigo->isReadOnly());
         QVERIFY(!pagina->cmbTipo->isEnabled());
         pagina->chkAtivo->setFocus(Qt::TabFocusReason);
@@ -656,7 +632,8 @@ private Q_SLOTS:
         pagina->btnExcluirClick();
         QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao).size(), 1);
         QCOMPARE(pagina->Registros().size(), 3);
-        QVERIFY(Capturar<EHTTPErro>([&] { api.Obter(id); }).has_value());
+        QVERIFY(
+            DescreverFalhaAPI([&] { api.Obter(id); }).startsWith(u"EHTTPErro REGISTRO_NAO_ENCONTRADO 404"_s));
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
     }
 };
