@@ -4,6 +4,8 @@
 #include "purchasing-stock/compra_entrada_form.h"
 #include "purchasing-stock/compra_pedido_form.h"
 #include "purchasing-stock/documento_estoque_form.h"
+#include "purchasing-stock/local_estoque_form.h"
+#include "purchasing-stock/tipo_local_estoque_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 void RegistrarPaginasEstoque()
@@ -13,4 +15,6 @@ void RegistrarPaginasEstoque()
     RegistrarPaginaCrud<TCompraPedidoForm>();
     RegistrarPaginaCrud<TCompraEntradaForm>();
     RegistrarPaginaComPermissoes<TCompraDivergenciaForm>();
+    RegistrarPaginaCrud<TTipoLocalEstoqueForm>();
+    RegistrarPaginaCrud<TLocalEstoqueForm>();
 }

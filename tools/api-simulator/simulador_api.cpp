@@ -10,6 +10,7 @@
 #include "tools/api-simulator/rotas_compras_pedidos.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_estoque.h"
+#include "tools/api-simulator/rotas_locais_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
 #include "tools/api-simulator/rotas_simulador.h"
@@ -314,6 +315,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     if (FOpcoes.DescontoVendasNoTotal)
         DefinirFormaDescontoVendasSimulada(FEstado, true);
     RegistrarRotasEstoque(*FRotas);
+    RegistrarRotasLocaisEstoque(*FRotas);
     RegistrarRotasComprasPedidos(*FRotas);
     RegistrarRotasComprasEntradas(*FRotas);
     RegistrarRotasComprasDivergencias(*FRotas);
