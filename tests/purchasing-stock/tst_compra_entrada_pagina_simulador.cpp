@@ -1,7 +1,8 @@
 // The goods receipt page against the API simulator, as a person walks it with the keyboard in a unit that
 // counts: the supplier's NF-e uploaded and its unknown line given a product, the goods counted short, the
-// count kept through an edit, the entry finished through its divergences and reversed. Each step is read
-// back from what the server keeps.
+// count kept through an edit, the entry finished through its divergences and reversed; then the divergences
+// the demo's finished entry left, a shortage settled in part and a surplus in full on the divergences page.
+// Each step is read back from what the server keeps.
 #include "catalog/configuracao_compra_acesso_remoto.h"
 #include "framework/base/formato_regional.h"
 #include "framework/domain/plataforma.h"
@@ -13,11 +14,15 @@
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
 #include "framework/ui/selo.h"
+#include "purchasing-stock/compra_divergencia_acesso_remoto.h"
+#include "purchasing-stock/compra_divergencia_form.h"
+#include "purchasing-stock/compra_divergencia_resolucao_form.h"
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
 #include "purchasing-stock/compra_entrada_conferencia_form.h"
 #include "purchasing-stock/compra_entrada_divergencia_form.h"
 #include "purchasing-stock/compra_entrada_form.h"
 #include "purchasing-stock/compra_entrada_item_form.h"
+#include "purchasing-stock/compra_exibicao.h"
 #include "purchasing-stock/paginas_estoque.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/support/controles_teste.h"
@@ -33,6 +38,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -454,6 +460,89 @@ private Q_SLOTS:
         QVERIFY(interno.Parcelas.isEmpty());
         QCOMPARE(Recebidos(guardada),
                  (QStringList{u"Sabonete neutro 90 g | 10"_s, u"Açúcar cristal a granel | 5"_s}));
+    }
+
+    // The demo's finished entry left an open shortage of 0,5 kg and an open surplus of 0,25 kg of sugar: on
+    // the divergences page, reached with the arrow keys, the shortage is settled in part with an abatement
+    // and the surplus in full as returned goods, each read back from the server.
+    void divergenciasAcertadas()
+    {
+        TJanelaPrincipalPagina pagina;
+        QVERIFY(TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(
+            u"compras-divergencias"_s, nullptr, FSessao->ClienteHTTP(), Contexto(), {}, true, pagina));
+        std::unique_ptr<TCompraDivergenciaForm> divergencias(
+            static_cast<TCompraDivergenciaForm *>(pagina.Formulario));
+        divergencias->resize(1280, 900);
+        divergencias->show();
+        QApplication::setActiveWindow(divergencias.get());
+        QVERIFY(QTest::qWaitForWindowActive(divergencias.get()));
+        const TCompraDivergenciaAcessoRemoto api(FSessao->ClienteHTTP(), Contexto());
+
+        // The open row of ATipo with base quantity ABase, reached with the arrow keys; its id.
+        const auto Alcancar = [&](const QString &ATipo, const char *ABase) -> qint64 {
+            qint64 alvo = 0;
+            for (const TCompraDivergenciaItemListagem &item : divergencias->Divergencias())
+                if (item.TipoDivergencia == ATipo && item.QuantidadeResolvida.EhZero() &&
+                    item.QuantidadeBase == TNumeroDecimal::DeTextoInvariante(QString::fromLatin1(ABase)))
+                    alvo = item.Id;
+            if (alvo == 0)
+                return 0;
+            divergencias->grdDivergencias->setFocus(Qt::TabFocusReason);
+            for (int passo = 0; passo <= divergencias->Divergencias().size(); ++passo) {
+                if (divergencias->Selecionada().Id == alvo)
+                    break;
+                QTest::keyClick(divergencias->grdDivergencias, Qt::Key_Down);
+            }
+            return divergencias->Selecionada().Id == alvo ? alvo : 0;
+        };
+        // The settlement dialog answered from the keyboard: the motive ADescidas items down, the quantity
+        // retyped when given, Enter on "Registrar acerto".
+        TDialogosRoteirizadosInstalados dialogos;
+        QStringList abertos;
+        const auto Acertar = [&](int ADescidas, const QString &AQuantidade) {
+            dialogos->ResponderModal([&, ADescidas, AQuantidade](QDialog *ADialogo) {
+                auto *dialogo = qobject_cast<TfrmCompraDivergenciaResolucao *>(ADialogo);
+                if (!dialogo || !Ativar(dialogo))
+                    return int(QDialog::Rejected);
+                abertos.append(dialogo->lblPendente->text());
+                for (int i = 0; i < ADescidas; ++i)
+                    QTest::keyClick(dialogo->cmbMotivo, Qt::Key_Down);
+                if (!AQuantidade.isEmpty())
+                    Redigitar(dialogo->edtQuantidade, Num(AQuantidade));
+                TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+                return Resultado(dialogo);
+            });
+            TeclaEm(divergencias->btnResolver, Qt::Key_Space);
+        };
+
+        const qint64 falta = Alcancar(u"F"_s, "0.5");
+        QVERIFY(falta > 0);
+        QVERIFY(divergencias->lblDetalhe->text().startsWith(u"A nota "_s));
+        QVERIFY(divergencias->btnResolver->isEnabled());
+        Acertar(2, u"0,2"_s); // "Abatimento concedido"
+        QCOMPARE(abertos.value(0), u"Em aberto: "_s + Num(u"0,500"_s) + u" KG, no valor de "_s +
+                                       TextoValorCompra(api.Obter(falta).ValorDivergente) + u'.');
+        const TCompraDivergencia acertada = api.Obter(falta);
+        QCOMPARE(acertada.QuantidadeResolvida, TNumeroDecimal::DeTextoInvariante(u"0.2"_s));
+        QCOMPARE(acertada.Resolucoes.size(), 1);
+        QCOMPARE(acertada.Resolucoes.first().Motivo, u"ABATIMENTO"_s);
+        QVERIFY(acertada.Pendente());
+
+        const qint64 sobra = Alcancar(u"S"_s, "0.25");
+        QVERIFY(sobra > 0);
+        QVERIFY(divergencias->lblDetalhe->text().startsWith(u"Chegaram "_s));
+        Acertar(2, QString()); // "Excedente devolvido", all that is open
+        const TCompraDivergencia devolvida = api.Obter(sobra);
+        QVERIFY(devolvida.Resolvida());
+        QCOMPARE(devolvida.Resolucoes.first().Motivo, u"DEVOLUCAO"_s);
+        // Settled, it leaves the open list; the shortage stays, in part.
+        QVERIFY(
+            std::none_of(divergencias->Divergencias().cbegin(), divergencias->Divergencias().cend(),
+                         [sobra](const TCompraDivergenciaItemListagem &AItem) { return AItem.Id == sobra; }));
+        QVERIFY(
+            std::any_of(divergencias->Divergencias().cbegin(), divergencias->Divergencias().cend(),
+                        [falta](const TCompraDivergenciaItemListagem &AItem) { return AItem.Id == falta; }));
+        QCOMPARE(Textos(*dialogos), (QStringList{u"Acerto registrado."_s, u"Acerto registrado."_s}));
     }
 };
 
