@@ -450,6 +450,9 @@ private Q_SLOTS:
                      "pedido\":"
                      "\"V\",\"acao_reservado_balcao\":\"R\",\"distribuicao_mercadoria_chegada\":\"A\","
                      "\"frete_padrao_pedido\":\"C\",\"versao\":1}"));
+        // The supplier divergences page searches as it opens.
+        Servidor().Rotear("GET", "/v1/compras/divergencias?*",
+                          TRespostaRoteirizada::Json(200, "{\"tem_proxima_pagina\":false}"));
         QMap<QString, QString> chaves;
         ColetarChaves(CriarMenuERP(), chaves);
         const QStringList registradas = TJanelaPrincipalCriacaoPaginas::CodigosRegistrados();
