@@ -3,6 +3,7 @@
 #include "purchasing-stock/compra_entrada_form.h"
 #include "purchasing-stock/compra_pedido_form.h"
 #include "purchasing-stock/documento_estoque_form.h"
+#include "purchasing-stock/produto_lote_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
 void RegistrarPaginasEstoque()
@@ -11,4 +12,5 @@ void RegistrarPaginasEstoque()
     RegistrarPaginaCrud<TEstoqueInicialForm>();
     RegistrarPaginaCrud<TCompraPedidoForm>();
     RegistrarPaginaCrud<TCompraEntradaForm>();
+    RegistrarPaginaCrud<TProdutoLoteForm>();
 }
