@@ -11,6 +11,7 @@
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
+#include "tools/api-simulator/rotas_produtos_lotes.h"
 #include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/rotas_vendas.h"
 #include "tools/api-simulator/rotas_vendas_estornos.h"
@@ -313,6 +314,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     if (FOpcoes.DescontoVendasNoTotal)
         DefinirFormaDescontoVendasSimulada(FEstado, true);
     RegistrarRotasEstoque(*FRotas);
+    RegistrarRotasProdutosLotes(*FRotas);
     RegistrarRotasComprasPedidos(*FRotas);
     RegistrarRotasComprasEntradas(*FRotas);
     RegistrarRotasVendasOpcoes(*FRotas);
