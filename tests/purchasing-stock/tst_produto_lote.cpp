@@ -350,6 +350,43 @@ private Q_SLOTS:
         QCOMPARE(dialogos->Chamadas().size(), 0);
     }
 
+    // One right stands for correcting: "PRODUTO_LOTE.CORRIGIR" enables Corrigir, the usual change right does
+    // not.
+    void direitoDeCorrigir_data()
+    {
+        QTest::addColumn<QStringList>("permissoes");
+        QTest::addColumn<QString>("corrigir");
+        QTest::newRow("corrigir") << QStringList{u"PRODUTO_LOTE.CONSULTAR"_s, u"produto_lote.corrigir"_s}
+                                  << u"+"_s;
+        QTest::newRow("alterar") << QStringList{u"PRODUTO_LOTE.CONSULTAR"_s, u"PRODUTO_LOTE.ALTERAR"_s}
+                                 << u"-"_s;
+    }
+    void direitoDeCorrigir()
+    {
+        QFETCH(QStringList, permissoes);
+        QFETCH(QString, corrigir);
+        TSessaoTeste sessao;
+        sessao.Entrar();
+        sessao.Servidor().Rotear(
+            "GET", CListaVazia,
+            TRespostaRoteirizada::Json(200, Pagina({Lote("L1", "null", "null", false, 1)})));
+        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+        RegistrarPaginasEstoque();
+        TJanelaPrincipalPagina criada;
+        QVERIFY(TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(
+            u"lotes-produto"_s, nullptr, sessao.Sessao()->ClienteHTTP(), SessaoContextoAutenticado(),
+            permissoes, false, criada));
+        std::unique_ptr<TProdutoLoteForm> pagina(static_cast<TProdutoLoteForm *>(criada.Formulario));
+        QCOMPARE(pagina->windowTitle(), u"Lotes de Produtos"_s);
+        pagina->resize(1200, 800);
+        pagina->show();
+        QApplication::setActiveWindow(pagina.get());
+        QVERIFY(QTest::qWaitForWindowActive(pagina.get()));
+        TeclaNaPagina(pagina.get(), Qt::Key_F5);
+        QCOMPARE(pagina->Registros().size(), 1);
+        QCOMPARE(EstadoBotao(Controle<TBotao>(pagina.get(), "btnEditar")), corrigir);
+    }
+
     // Confirmar correção checks the rules in order, each by its field, and sends nothing while one fails.
     void validacaoDaCorrecao_data()
     {
