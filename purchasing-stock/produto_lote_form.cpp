@@ -125,6 +125,8 @@ void TProdutoLoteForm::AoCriar()
     btnSalvar->setMinimumWidth(130);
     CriarRegua(PainelFiltros());
     CriarReguaIgnorando(FSecaoDados.Conteudo, {grdHistorico});
+    // The list counts lots, not "lotes de produtos"; the first words given are the ones kept.
+    ConfigurarVisualConsulta(Descritor().Titulo, u"lotes"_s);
 }
 
 void TProdutoLoteForm::AoFicarPronto()
