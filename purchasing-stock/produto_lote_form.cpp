@@ -41,7 +41,6 @@ TProdutoLoteForm::TProdutoLoteForm(QWidget *AOwner, THTTP *AHTTP,
     textos.Carregados = u"%d lote(s) carregado(s)."_s;
     textos.NenhumEncontrado = u"Nenhum lote encontrado."_s;
     DefinirTextos(textos);
-    DefinirLarguraMaximaSecoes(880);
     using C = TColunaCadastro<TProdutoLote>;
     // The product's code and the lot's are what a person looks for: both in the code colour.
     DefinirColunas(
