@@ -84,17 +84,3 @@ private:
     QWidget *FAreaSecoes = nullptr;
     std::unique_ptr<TRolagemPelaRoda> FRolagem;
 };
-
-// Registers a settings page from its class's descriptor: the page gets the user's permission codes and the
-// administrator flag, which decide its change right.
-template<class TPagina>
-void RegistrarPaginaConfiguracao()
-{
-    const TDescritorPagina descritor = TPagina::Descritor();
-    TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
-        descritor.CodigoMenu, descritor.Titulo, descritor.Fechavel,
-        [](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
-            return CriarFormulario<TPagina>(AContexto.Owner, AContexto.HTTP, AContexto.ContextoAutenticado,
-                                            AContexto.Permissoes, AContexto.AdministradorSistema);
-        });
-}

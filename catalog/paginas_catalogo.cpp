@@ -56,6 +56,6 @@ void RegistrarPaginaProdutos()
 void RegistrarPaginasCondicoesConfiguracoes()
 {
     RegistrarPaginaCrud<TCondicaoPagamentoForm>();
-    RegistrarPaginaConfiguracao<TConfiguracaoCompraForm>();
-    RegistrarPaginaConfiguracao<TConfiguracaoVendaForm>();
+    RegistrarPaginaComPermissoes<TConfiguracaoCompraForm>();
+    RegistrarPaginaComPermissoes<TConfiguracaoVendaForm>();
 }

@@ -1,5 +1,6 @@
 #include "purchasing-stock/paginas_estoque.h"
 
+#include "purchasing-stock/compra_divergencia_form.h"
 #include "purchasing-stock/compra_entrada_form.h"
 #include "purchasing-stock/compra_pedido_form.h"
 #include "purchasing-stock/documento_estoque_form.h"
@@ -12,5 +13,6 @@ void RegistrarPaginasEstoque()
     RegistrarPaginaCrud<TEstoqueInicialForm>();
     RegistrarPaginaCrud<TCompraPedidoForm>();
     RegistrarPaginaCrud<TCompraEntradaForm>();
+    RegistrarPaginaComPermissoes<TCompraDivergenciaForm>();
     RegistrarPaginaCrud<TProdutoLoteForm>();
 }

@@ -137,6 +137,20 @@ void RegistrarPaginaCrud()
         });
 }
 
+// Registers a page that decides its rights itself (a settings page, a page that is not a register): it is
+// built with the context's owner, client and session, and the user's permission codes and administrator flag.
+template<class TPagina>
+void RegistrarPaginaComPermissoes()
+{
+    const TDescritorPagina descritor = TPagina::Descritor();
+    TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
+        descritor.CodigoMenu, descritor.Titulo, descritor.Fechavel,
+        [](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
+            return CriarFormulario<TPagina>(AContexto.Owner, AContexto.HTTP, AContexto.ContextoAutenticado,
+                                            AContexto.Permissoes, AContexto.AdministradorSistema);
+        });
+}
+
 // Registers the shell's own pages (the start page "dashboard"). Called once at start-up, before the
 // business areas register theirs.
 void RegistrarPaginasShell();

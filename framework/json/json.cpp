@@ -1410,3 +1410,17 @@ const TJSONValor &LerMembroExigidoJSON(const TJSONValor &AObjeto, const QString 
 {
     return MembroExigido(AObjeto, ANome);
 }
+
+QString LerTextoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    QString valor;
+    LerTextoOpcionalJSON(AObjeto, ANome, valor);
+    return valor;
+}
+
+qint64 LerInteiro64OpcionalJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    qint64 valor = 0;
+    LerInteiro64OpcionalJSON(AObjeto, ANome, valor);
+    return valor;
+}

@@ -264,6 +264,9 @@ bool LerInteiroOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qin
 bool LerInteiro64OpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, qint64 &AValor);
 bool LerTextoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, QString &AValor);
 bool LerBooleanoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome, bool &AValor);
+// The same, answering the value: empty text or 0 for a member that is absent or null.
+QString LerTextoOpcionalJSON(const TJSONValor &AObjeto, const QString &ANome);
+qint64 LerInteiro64OpcionalJSON(const TJSONValor &AObjeto, const QString &ANome);
 
 // Members read only when they have the expected JSON type: absent, null and any other type give the empty
 // value (0, empty text, false) without an error, for readers whose rule ignores what they do not expect. A

@@ -64,13 +64,6 @@ TJSONValor ContatoJSON(const TPessoaContato &AContato)
     return objeto;
 }
 
-QString TextoOpcional(const TJSONValor &AObjeto, const QString &ANome)
-{
-    QString valor;
-    LerTextoOpcionalJSON(AObjeto, ANome, valor);
-    return valor;
-}
-
 TMensagensListaAPI MensagensDaLista(const QString &AAusente, const QString &AItemInvalido)
 {
     TMensagensListaAPI mensagens;
@@ -124,7 +117,7 @@ TPessoa LerPessoaDoObjeto(const THTTPResposta &AResposta, const TJSONValor &AObj
     pessoa.Id = LerInteiroJSON(AObjeto, QStringLiteral("id"));
     pessoa.TipoPessoa = LerInteiroJSON(AObjeto, QStringLiteral("tipo_pessoa"));
     pessoa.CPFouCNPJ = LerTextoJSON(AObjeto, QStringLiteral("cpf_cnpj"));
-    pessoa.DocumentoEstrangeiro = TextoOpcional(AObjeto, QStringLiteral("documento_estrangeiro"));
+    pessoa.DocumentoEstrangeiro = LerTextoOpcionalJSON(AObjeto, QStringLiteral("documento_estrangeiro"));
     pessoa.NomeLegal = LerTextoJSON(AObjeto, QStringLiteral("nome_legal"));
     pessoa.NomeExibicao = LerTextoJSON(AObjeto, QStringLiteral("nome_exibicao"));
     pessoa.TelefonePrincipal = LerTextoJSON(AObjeto, QStringLiteral("telefone_principal"));
@@ -156,7 +149,7 @@ TPessoaItemListagem LerItemListagem(const TJSONValor &AObjeto)
     item.NomeLegal = LerTextoJSON(AObjeto, QStringLiteral("nome_legal"));
     item.NomeExibicao = LerTextoJSON(AObjeto, QStringLiteral("nome_exibicao"));
     item.CPFouCNPJ = LerTextoJSON(AObjeto, QStringLiteral("cpf_cnpj"));
-    item.DocumentoEstrangeiro = TextoOpcional(AObjeto, QStringLiteral("documento_estrangeiro"));
+    item.DocumentoEstrangeiro = LerTextoOpcionalJSON(AObjeto, QStringLiteral("documento_estrangeiro"));
     item.Cidade = LerTextoJSON(AObjeto, QStringLiteral("cidade"));
     item.UF = LerTextoJSON(AObjeto, QStringLiteral("uf"));
     item.Ativo = LerBooleanoJSON(AObjeto, QStringLiteral("ativo"));
@@ -192,7 +185,7 @@ TPessoaSugestao LerSugestao(const THTTPResposta &AResposta, const TJSONValor &AO
     sugestao.Id = LerInteiroJSON(AObjeto, QStringLiteral("id"));
     sugestao.TipoPessoa = LerInteiroJSON(AObjeto, QStringLiteral("tipo_pessoa"));
     sugestao.CPFouCNPJ = LerTextoJSON(AObjeto, QStringLiteral("cpf_cnpj"));
-    sugestao.DocumentoEstrangeiro = TextoOpcional(AObjeto, QStringLiteral("documento_estrangeiro"));
+    sugestao.DocumentoEstrangeiro = LerTextoOpcionalJSON(AObjeto, QStringLiteral("documento_estrangeiro"));
     sugestao.NomeLegal = LerTextoJSON(AObjeto, QStringLiteral("nome_legal"));
     sugestao.NomeExibicao = LerTextoJSON(AObjeto, QStringLiteral("nome_exibicao"));
     sugestao.Cidade = LerTextoJSON(AObjeto, QStringLiteral("cidade"));

@@ -20,18 +20,11 @@ void AdicionarVersaoEAtivo(TJSONValor &AObjeto, bool AAtivo, qint64 AVersao)
         AObjeto.AdicionarMembro(QStringLiteral("versao"), TJSONValor::Inteiro(AVersao));
 }
 
-QString TextoOpcional(const TJSONValor &AObjeto, const QString &ANome)
-{
-    QString valor;
-    LerTextoOpcionalJSON(AObjeto, ANome, valor);
-    return valor;
-}
-
 TPais LerPais(const TJSONValor &AObjeto)
 {
     TPais pais;
     pais.Id = LerInteiroJSON(AObjeto, QStringLiteral("id_pais"));
-    pais.Uuid = TextoOpcional(AObjeto, QStringLiteral("uuid_pais"));
+    pais.Uuid = LerTextoOpcionalJSON(AObjeto, QStringLiteral("uuid_pais"));
     pais.CodigoBACEN = LerInteiroJSON(AObjeto, QStringLiteral("codigo_bacen"));
     pais.CodigoISO2 = LerTextoJSON(AObjeto, QStringLiteral("codigo_iso_2"));
     pais.CodigoISO3 = LerTextoJSON(AObjeto, QStringLiteral("codigo_iso_3"));
@@ -46,7 +39,7 @@ TEstado LerEstado(const TJSONValor &AObjeto)
 {
     TEstado estado;
     estado.Id = LerInteiroJSON(AObjeto, QStringLiteral("id_estado"));
-    estado.Uuid = TextoOpcional(AObjeto, QStringLiteral("uuid_estado"));
+    estado.Uuid = LerTextoOpcionalJSON(AObjeto, QStringLiteral("uuid_estado"));
     estado.IdPais = LerInteiroJSON(AObjeto, QStringLiteral("id_pais"));
     estado.NomePais = LerTextoJSON(AObjeto, QStringLiteral("nome_pais"));
     estado.CodigoBACENPais = LerInteiroJSON(AObjeto, QStringLiteral("codigo_bacen_pais"));
@@ -64,7 +57,7 @@ TCidade LerCidade(const TJSONValor &AObjeto)
 {
     TCidade cidade;
     cidade.Id = LerInteiroJSON(AObjeto, QStringLiteral("id_cidade"));
-    cidade.Uuid = TextoOpcional(AObjeto, QStringLiteral("uuid_cidade"));
+    cidade.Uuid = LerTextoOpcionalJSON(AObjeto, QStringLiteral("uuid_cidade"));
     cidade.IdEstado = LerInteiroSeTipadoJSON(AObjeto, QStringLiteral("id_estado"));
     cidade.CodigoIBGE = LerInteiroSeTipadoJSON(AObjeto, QStringLiteral("codigo_ibge"));
     cidade.Nome = LerTextoJSON(AObjeto, QStringLiteral("nome_cidade"));

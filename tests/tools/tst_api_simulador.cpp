@@ -376,6 +376,74 @@ QString CorpoEstoqueTeste(const TFamiliaEstoqueTeste &AFamilia, int AIdLocal, co
     return QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact));
 }
 
+// A goods receipt of one presentation: the received quantities at ALocal, and one invoice whose lines charge
+// a quantity at 4.10 each, linked for that quantity to a received line (its sequence; 0: to none).
+QString EntradaDivergenteTeste(int AFornecedor, int ALocal, int AApresentacao, const QStringList &ARecebidas,
+                               const QList<std::pair<QString, int>> &ACobradas)
+{
+    QJsonArray itens;
+    for (const QString &quantidade : ARecebidas)
+        itens.append(QJsonObject{{QStringLiteral("id_compra_pedido_item"), QJsonValue::Null},
+                                 {QStringLiteral("id_local_estoque"), ALocal},
+                                 {QStringLiteral("id_produto_apresentacao"), AApresentacao},
+                                 {QStringLiteral("quantidade_apresentacao"), quantidade},
+                                 {QStringLiteral("observacao"), QString()},
+                                 {QStringLiteral("lotes"), QJsonArray()},
+                                 {QStringLiteral("series"), QJsonArray()}});
+    QJsonArray linhas;
+    for (const auto &[quantidade, sequencia] : ACobradas) {
+        QJsonObject linha{{QStringLiteral("id_produto_apresentacao"), AApresentacao},
+                          {QStringLiteral("quantidade_documento"), quantidade},
+                          {QStringLiteral("preco_unitario"), QStringLiteral("4.1000")},
+                          {QStringLiteral("bonificacao"), false},
+                          {QStringLiteral("tributos"), QJsonArray()}};
+        for (const char *texto : {"codigo_fornecedor", "descricao_fornecedor", "gtin", "unidade_fornecedor",
+                                  "cfop", "observacao"})
+            linha.insert(QLatin1String(texto), QString());
+        for (const char *valor : {"valor_desconto", "valor_frete", "valor_seguro", "valor_outras_despesas"})
+            linha.insert(QLatin1String(valor), QStringLiteral("0.00"));
+        if (sequencia > 0)
+            linha.insert(QStringLiteral("vinculos"),
+                         QJsonArray{QJsonObject{{QStringLiteral("sequencia_item_entrada"), sequencia},
+                                                {QStringLiteral("quantidade_base"), quantidade}}});
+        linhas.append(linha);
+    }
+    QJsonObject nota{{QStringLiteral("tipo_documento"), QStringLiteral("INTERNO")},
+                     {QStringLiteral("numero_documento"), QStringLiteral("NF-901")},
+                     {QStringLiteral("emitido_em_utc"), QStringLiteral("2026-12-11T09:00:00.000Z")},
+                     {QStringLiteral("sem_pagamento"), true},
+                     {QStringLiteral("observacao"), QString()},
+                     {QStringLiteral("itens"), linhas},
+                     {QStringLiteral("parcelas"), QJsonArray()}};
+    for (const char *valor : {"valor_frete", "valor_seguro", "valor_desconto", "valor_outras_despesas"})
+        nota.insert(QLatin1String(valor), QStringLiteral("0.00"));
+    const QJsonObject entrada{{QStringLiteral("id_fornecedor"), AFornecedor},
+                              {QStringLiteral("recebido_em_utc"), QStringLiteral("2026-12-11T10:00:00.000Z")},
+                              {QStringLiteral("observacao"), QString()},
+                              {QStringLiteral("itens"), itens},
+                              {QStringLiteral("documentos"), QJsonArray{nota}}};
+    return QString::fromUtf8(QJsonDocument(entrada).toJson(QJsonDocument::Compact));
+}
+
+// A divergence in a line a person can read: type, base quantity and unit.
+QString RotuloDivergencia(const QJsonValue &ADivergencia)
+{
+    return ADivergencia[QStringLiteral("tipo_divergencia")].toString() + QLatin1Char(' ') +
+           ADivergencia[QStringLiteral("quantidade_base")].toString() + QLatin1Char(' ') +
+           ADivergencia[QStringLiteral("sigla_unidade_medida")].toString();
+}
+
+qint64 Id64De(const QJsonValue &AObjeto, const char *ANome)
+{
+    return qint64(AObjeto[QLatin1String(ANome)].toDouble());
+}
+
+// Cents of a money text as the API writes it ("12.30").
+qint64 Centavos(const QString &AValor)
+{
+    return qRound64(AValor.toDouble() * 100);
+}
+
 } // namespace
 
 class TTesteAPISimulador final : public QObject
@@ -423,6 +491,104 @@ class TTesteAPISimulador final : public QObject
         if (AMetodo == "DELETE")
             return http.DeleteComEmpresaUnidadeOp(ACaminho, token, empresa, unidade);
         return http.GetComEmpresaUnidadeOp(ACaminho, token, empresa, unidade);
+    }
+
+    // --- Supplier divergences, in raw HTTP as the client will speak.
+
+    // What the divergences' tests take from the demo.
+    struct TReferenciasDivergencias
+    {
+        int Local = 0;
+        int Acucar = 0;   // KG, 3 decimals
+        int Sabonete = 0; // UN
+        QString CodigoSabonete;
+        int SerraVerde = 0; // a supplier the demo's entries leave alone
+    };
+
+    TReferenciasDivergencias ReferenciasDivergencias()
+    {
+        TReferenciasDivergencias referencias;
+        for (const QJsonValue &local :
+             DadosDe(Pedir("GET", QStringLiteral("/compras/entradas/opcoes-locais"))))
+            if (local[QStringLiteral("principal")].toBool())
+                referencias.Local = local[QStringLiteral("id_local_estoque")].toInt();
+        const auto primeiro = [this](const QString &ARota) { return DadosDe(Pedir("GET", ARota)).at(0); };
+        const QJsonValue acucar =
+            primeiro(QStringLiteral("/compras/entradas/opcoes-produtos?tamanho_pagina=1&pesquisa=acucar"));
+        const QJsonValue sabonete =
+            primeiro(QStringLiteral("/compras/entradas/opcoes-produtos?tamanho_pagina=1&pesquisa=sabonete"));
+        referencias.Acucar =
+            acucar[QStringLiteral("apresentacoes")][0][QStringLiteral("id_produto_apresentacao")].toInt();
+        referencias.Sabonete =
+            sabonete[QStringLiteral("apresentacoes")][0][QStringLiteral("id_produto_apresentacao")].toInt();
+        referencias.CodigoSabonete = sabonete[QStringLiteral("codigo_interno")].toString();
+        referencias.SerraVerde = primeiro(QStringLiteral(
+            "/compras/entradas/opcoes-fornecedores?pagina=1&tamanho_pagina=1&pesquisa=serra%20verde"))
+                                     [QStringLiteral("id")]
+                                         .toInt();
+        return referencias;
+    }
+
+    QJsonObject CriarEntradaTeste(const QString &ACorpo)
+    {
+        const THTTPResposta resposta = Pedir("POST", QStringLiteral("/compras/entradas"), ACorpo);
+        if (!QTest::qVerify(resposta.CodigoStatus() == 201, "CodigoStatus() == 201",
+                            qPrintable(resposta.ConteudoComoTexto()), __FILE__, __LINE__))
+            return {};
+        return ObjetoDe(resposta);
+    }
+
+    // "finalizar" or "estornar" at the version read; the entry as the action answers it.
+    QJsonObject AgirNaEntradaTeste(const QJsonObject &AEntrada, const QString &AAcao)
+    {
+        const QJsonObject corpo{{QStringLiteral("versao"), AEntrada[QStringLiteral("versao")]},
+                                {QStringLiteral("motivo"), QStringLiteral("Nota de outro fornecedor")}};
+        const THTTPResposta resposta = Pedir(
+            "POST",
+            QStringLiteral("/compras/entradas/%1/%2").arg(Id64De(AEntrada, "id_compra_entrada")).arg(AAcao),
+            QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact)));
+        if (!QTest::qVerify(resposta.CodigoStatus() == 200, "CodigoStatus() == 200",
+                            qPrintable(resposta.ConteudoComoTexto()), __FILE__, __LINE__))
+            return {};
+        return ObjetoDe(resposta);
+    }
+
+    QJsonArray ListaDivergencias(const QString &AFiltro = QString())
+    {
+        return ObjetoDe(Pedir("GET", QStringLiteral("/compras/divergencias?pagina=1") + AFiltro))
+            .value(QStringLiteral("divergencias"))
+            .toArray();
+    }
+
+    QJsonObject Divergencia(qint64 AId)
+    {
+        return ObjetoDe(Pedir("GET", QStringLiteral("/compras/divergencias/%1").arg(AId)));
+    }
+
+    THTTPResposta Resolver(qint64 AId, const QString &ACorpo)
+    {
+        return Pedir("POST", QStringLiteral("/compras/divergencias/%1/resolver").arg(AId), ACorpo);
+    }
+
+    // The demo's divergence of that label (see RotuloDivergencia), or 0.
+    qint64 DivergenciaDemonstracao(const QString &ARotulo)
+    {
+        for (const QJsonValue &linha : ListaDivergencias())
+            if (RotuloDivergencia(linha) == ARotulo &&
+                Id64De(linha, "id_compra_divergencia") < qint64(3000000001))
+                return Id64De(linha, "id_compra_divergencia");
+        return 0;
+    }
+
+    // The demo's entry in situation ASituacao ("P", "F" or "E").
+    QJsonObject EntradaDemonstracao(const QString &ASituacao)
+    {
+        const QJsonArray entradas = DadosDe(Pedir(
+            "GET", QStringLiteral("/compras/entradas?pagina=1&tamanho_pagina=200&situacao=") + ASituacao));
+        for (const QJsonValue &entrada : entradas)
+            if (Id64De(entrada, "id_compra_entrada") < qint64(3000000001))
+                return entrada.toObject();
+        return {};
     }
 
     THTTPResposta Listar(const TCadastroSimplesTeste &ACadastro, bool ASomenteAtivos,
@@ -2478,153 +2644,536 @@ private slots:
             QCOMPARE(lido.value(QStringLiteral("motivo_estorno")).toString(), motivo.trimmed());
     }
 
-    // The demo's lots, listed by product description and searched by product, internal code or lot code.
-    void produtosLotesDemonstracao_data()
+    // The demo's finished entry left two open divergences, a shortage settled in part and a surplus settled
+    // whole, recognised when the entry was finished and settled after it.
+    void comprasDivergenciasDemonstracao()
     {
-        QTest::addColumn<QString>("pesquisa");
-        QTest::addColumn<QStringList>("lotes");
-        QTest::newRow("todos") << QString() << QStringList{QStringLiteral("L2611"), QStringLiteral("GL-01")};
-        QTest::newRow("produto") << QStringLiteral("glicose") << QStringList{QStringLiteral("GL-01")};
-        QTest::newRow("lote") << QStringLiteral("l26") << QStringList{QStringLiteral("L2611")};
-        QTest::newRow("nenhum") << QStringLiteral("xyz") << QStringList{};
-    }
-    void produtosLotesDemonstracao()
-    {
-        QFETCH(QString, pesquisa);
-        QFETCH(QStringList, lotes);
         EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
-        QStringList lidos;
-        for (const QJsonValue &lote :
-             DadosDe(Pedir("GET", QStringLiteral("/produtos-lotes?pagina=1&tamanho_pagina=50&pesquisa=") +
-                                      QString::fromLatin1(QUrl::toPercentEncoding(pesquisa)))))
-            lidos.append(lote.toObject().value(QStringLiteral("codigo_lote")).toString());
-        QCOMPARE(lidos, lotes);
+        const QJsonObject finalizada = EntradaDemonstracao(QStringLiteral("F"));
+        QStringList estados;
+        for (const QJsonValue &linha : ListaDivergencias()) {
+            const QJsonObject divergencia = Divergencia(Id64De(linha, "id_compra_divergencia"));
+            QCOMPARE(Id64De(divergencia, "id_compra_entrada"), Id64De(finalizada, "id_compra_entrada"));
+            QString estado = RotuloDivergencia(divergencia) + QLatin1String(" resolvida ") +
+                             divergencia[QStringLiteral("quantidade_resolvida")].toString();
+            const QDateTime reconhecida = QDateTime::fromString(
+                divergencia[QStringLiteral("reconhecido_em_utc")].toString(), Qt::ISODateWithMs);
+            QVERIFY(reconhecida.isValid() && reconhecida < GInicio);
+            for (const QJsonValue &acerto : divergencia[QStringLiteral("resolucoes")].toArray()) {
+                estado += QLatin1String(" | ") + acerto[QStringLiteral("motivo")].toString() +
+                          QLatin1Char(' ') + acerto[QStringLiteral("quantidade_base")].toString();
+                QVERIFY(QDateTime::fromString(acerto[QStringLiteral("resolvido_em_utc")].toString(),
+                                              Qt::ISODateWithMs) > reconhecida);
+                QVERIFY(!acerto[QStringLiteral("observacao")].toString().isEmpty());
+            }
+            estados.append(estado);
+        }
+        QCOMPARE(estados,
+                 (QStringList{QStringLiteral("F 0.500000 KG resolvida 0.000000"),
+                              QStringLiteral("S 0.250000 KG resolvida 0.000000"),
+                              QStringLiteral("F 1.000000 KG resolvida 0.400000 | ABATIMENTO 0.400000"),
+                              QStringLiteral("S 0.200000 KG resolvida 0.200000 | DEVOLUCAO 0.200000")}));
     }
 
-    // A correction of the demo's coffee lot (version 1, expiry control): what is refused, with its status and
-    // code, and what is kept, with the history that answers it.
-    void produtosLotesCorrecoes_data()
+    // Finishing an entry records each shortage and surplus once, with the entry, supplier, product, document
+    // and who finished it; a pending entry records nothing, and the list row says what the read says.
+    void comprasDivergenciasRegistradasAoFinalizar()
     {
-        QTest::addColumn<QString>("codigo");
-        QTest::addColumn<QJsonValue>("fabricacao");
-        QTest::addColumn<QJsonValue>("validade");
-        QTest::addColumn<QString>("motivo");
-        QTest::addColumn<int>("versao");
-        QTest::addColumn<QString>("esperado");
-        const QJsonValue nulo(QJsonValue::Null);
-        const auto linha = [](const char *ANome, const char *ACodigo, const QJsonValue &AFabricacao,
-                              const QJsonValue &AValidade, const char *AMotivo, int AVersao,
-                              const char *AEsperado) {
-            QTest::newRow(ANome) << QString::fromUtf8(ACodigo) << AFabricacao << AValidade
-                                 << QString::fromUtf8(AMotivo) << AVersao << QString::fromUtf8(AEsperado);
-        };
-        const QJsonValue nov2026(QStringLiteral("2026-11"));
-        const QJsonValue mai2027(QStringLiteral("2027-05"));
-        linha("código e validade corrigidos", " L2611-B ", nov2026, QStringLiteral("2027-06-30"),
-              " Etiqueta ", 1, "200 L2611-B 2026-11 2027-06-30 2 | L2611 → L2611-B Etiqueta 1 → 2");
-        linha("ano de fabricação e mês de validade do mesmo ano", "L2611", QStringLiteral("2027"), mai2027,
-              "x", 1, "200 L2611 2027 2027-05 2 | L2611 → L2611 x 1 → 2");
-        linha("versão antiga", "L2611", nov2026, mai2027, "x", 0, "409 VERSAO_DESATUALIZADA");
-        linha("motivo em branco", "L2611", nov2026, mai2027, "  ", 1, "422 CAMPO_OBRIGATORIO");
-        linha("código em branco", " ", nov2026, mai2027, "x", 1, "422 CAMPO_OBRIGATORIO");
-        linha("fabricação depois da validade", "L2611", QStringLiteral("2027-06"), mai2027, "x", 1,
-              "422 LOTE_INVALIDO");
-        linha("validade exigida", "L2611", nov2026, nulo, "x", 1, "422 LOTE_INVALIDO");
-        linha("mês inexistente", "L2611", nov2026, QStringLiteral("2027-13"), "x", 1, "422 LOTE_INVALIDO");
-        linha("código de outro lote do produto", "L-OUTRO", nov2026, mai2027, "x", 1, "409 LOTE_DUPLICADO");
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const TReferenciasDivergencias referencias = ReferenciasDivergencias();
+        const QString doFornecedor = QStringLiteral("&id_fornecedor=%1").arg(referencias.SerraVerde);
+        const QJsonObject pendente = CriarEntradaTeste(
+            EntradaDivergenteTeste(referencias.SerraVerde, referencias.Local, referencias.Acucar,
+                                   {QStringLiteral("8"), QStringLiteral("12.5")},
+                                   {{QStringLiteral("10"), 1}, {QStringLiteral("10"), 2}}));
+        QCOMPARE(ListaDivergencias(doFornecedor), QJsonArray());
+        const QJsonObject finalizada = AgirNaEntradaTeste(pendente, QStringLiteral("finalizar"));
+
+        QStringList obtidas;
+        for (const QJsonValue &linha : ListaDivergencias(doFornecedor)) {
+            const QJsonObject divergencia = Divergencia(Id64De(linha, "id_compra_divergencia"));
+            for (const QString &membro : linha.toObject().keys())
+                QVERIFY2(divergencia.value(membro) == linha[membro], qPrintable(membro));
+            QCOMPARE(Id64De(divergencia, "id_compra_entrada"), Id64De(finalizada, "id_compra_entrada"));
+            QCOMPARE(divergencia[QStringLiteral("numero_entrada")],
+                     finalizada[QStringLiteral("numero_entrada")]);
+            QCOMPARE(divergencia[QStringLiteral("reconhecido_em_utc")],
+                     finalizada[QStringLiteral("finalizado_em_utc")]);
+            QCOMPARE(divergencia[QStringLiteral("nome_usuario_reconhecimento")],
+                     finalizada[QStringLiteral("nome_usuario_finalizacao")]);
+            QCOMPARE(divergencia[QStringLiteral("descricao_produto")].toString(),
+                     QStringLiteral("Açúcar cristal a granel"));
+            QVERIFY(!divergencia[QStringLiteral("codigo_interno")].toString().isEmpty());
+            QVERIFY(divergencia[QStringLiteral("resolucoes")].isArray());
+            QVERIFY(divergencia[QStringLiteral("resolucoes")].toArray().isEmpty());
+            QStringList campos{QString::number(Id64De(divergencia, "id_compra_divergencia"))};
+            for (const char *membro : {"sequencia", "casas_decimais_quantidade", "id_usuario_reconhecimento"})
+                campos.append(QString::number(divergencia[QLatin1String(membro)].toInt()));
+            for (const char *membro : {"tipo_divergencia", "quantidade_base", "sigla_unidade_medida",
+                                       "valor_divergente", "quantidade_resolvida", "valor_resolvido",
+                                       "numero_documento", "nome_fornecedor", "cpf_cnpj_fornecedor"})
+                campos.append(divergencia[QLatin1String(membro)].toString());
+            obtidas.append(campos.join(QLatin1Char(' ')));
+        }
+        QCOMPARE(obtidas,
+                 (QStringList{QStringLiteral("3000000001 1 3 1 F 2.000000 KG 8.20 0.000000 0.00 NF-901 "
+                                             "Laticínios Serra Verde S.A. 45723174000110"),
+                              QStringLiteral("3000000002 2 3 1 S 2.500000 KG 10.25 0.000000 0.00 NF-901 "
+                                             "Laticínios Serra Verde S.A. 45723174000110")}));
     }
-    void produtosLotesCorrecoes()
+
+    void comprasDivergenciasFiltradas_data()
     {
-        QFETCH(QString, codigo);
-        QFETCH(QJsonValue, fabricacao);
-        QFETCH(QJsonValue, validade);
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<QStringList>("esperadas");
+        const QString sabonete = QStringLiteral("F 1.000000 UN");
+        const QString falta = QStringLiteral("F 0.500000 KG"), sobra = QStringLiteral("S 0.250000 KG");
+        const QString parcial = QStringLiteral("F 1.000000 KG"), resolvida = QStringLiteral("S 0.200000 KG");
+        const QStringList todas{sabonete, falta, sobra, parcial, resolvida};
+        QTest::addRow("todas, a mais nova primeiro") << QString() << todas;
+        QTest::addRow("em aberto") << QStringLiteral("&situacao=P")
+                                   << QStringList{sabonete, falta, sobra, parcial};
+        QTest::addRow("resolvidas") << QStringLiteral("&situacao=R") << QStringList{resolvida};
+        QTest::addRow("faltas") << QStringLiteral("&tipo=F") << QStringList{sabonete, falta, parcial};
+        QTest::addRow("sobras em aberto") << QStringLiteral("&tipo=S&situacao=P") << QStringList{sobra};
+        QTest::addRow("fornecedor") << QStringLiteral("&id_fornecedor={serra}") << QStringList{sabonete};
+        QTest::addRow("nome do fornecedor sem acento")
+            << QStringLiteral("&pesquisa=LATICINIOS") << QStringList{sabonete};
+        QTest::addRow("descrição do produto")
+            << QStringLiteral("&pesquisa=%20a%C3%A7ucar%20") << QStringList{falta, sobra, parcial, resolvida};
+        QTest::addRow("código interno") << QStringLiteral("&pesquisa={codigo}") << QStringList{sabonete};
+        QTest::addRow("nada") << QStringLiteral("&pesquisa=parafuso") << QStringList{};
+        QTest::addRow("página com próxima")
+            << QStringLiteral("&tamanho_pagina=2") << QStringList{sabonete, falta, QStringLiteral("(mais)")};
+        QTest::addRow("situação desconhecida")
+            << QStringLiteral("&situacao=A") << QStringList{QStringLiteral("400 REQUISICAO_INVALIDA")};
+        QTest::addRow("tipo desconhecido")
+            << QStringLiteral("&tipo=FS") << QStringList{QStringLiteral("400 REQUISICAO_INVALIDA")};
+    }
+
+    // The list's filters over the demo's divergences and a shortage of soap from another supplier.
+    void comprasDivergenciasFiltradas()
+    {
+        QFETCH(QString, filtro);
+        QFETCH(QStringList, esperadas);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const TReferenciasDivergencias referencias = ReferenciasDivergencias();
+        AgirNaEntradaTeste(CriarEntradaTeste(EntradaDivergenteTeste(
+                               referencias.SerraVerde, referencias.Local, referencias.Sabonete,
+                               {QStringLiteral("9")}, {{QStringLiteral("10"), 1}})),
+                           QStringLiteral("finalizar"));
+        filtro.replace(QStringLiteral("{serra}"), QString::number(referencias.SerraVerde))
+            .replace(QStringLiteral("{codigo}"),
+                     QString::fromLatin1(QUrl::toPercentEncoding(referencias.CodigoSabonete.toLower())));
+        const THTTPResposta resposta =
+            Pedir("GET", QStringLiteral("/compras/divergencias?pagina=1") + filtro);
+        QStringList obtidas;
+        if (resposta.CodigoStatus() != 200)
+            obtidas.append(StatusECodigo(resposta));
+        for (const QJsonValue &linha : ObjetoDe(resposta)[QStringLiteral("divergencias")].toArray())
+            obtidas.append(RotuloDivergencia(linha));
+        if (ObjetoDe(resposta)[QStringLiteral("tem_proxima_pagina")].toBool())
+            obtidas.append(QStringLiteral("(mais)"));
+        QCOMPARE(obtidas, esperadas);
+    }
+
+    // Another unit sees none of the first unit's divergences, and the operator holds no right to them.
+    void comprasDivergenciasDaUnidadeComDireito()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const qint64 id = DivergenciaDemonstracao(QStringLiteral("F 0.500000 KG"));
+        QVERIFY(id > 0);
+        FSessao->SelecionarContextoAcesso(Empresa(1), Unidade(102));
+        QCOMPARE(ListaDivergencias(), QJsonArray());
+        QCOMPARE(StatusECodigo(Pedir("GET", QStringLiteral("/compras/divergencias/%1").arg(id))),
+                 QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
+        EntrarComContexto(QStringLiteral("operador"), QStringLiteral("operador123"), 1, 101);
+        QCOMPARE(StatusECodigo(Pedir("GET", QStringLiteral("/compras/divergencias?pagina=1"))),
+                 QStringLiteral("403 PERMISSAO_NEGADA"));
+        QCOMPARE(StatusECodigo(Resolver(id, QStringLiteral("{}"))), QStringLiteral("403 PERMISSAO_NEGADA"));
+    }
+
+    void comprasDivergenciasAcerto_data()
+    {
+        QTest::addColumn<QString>("alvo");
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<QString>("quantidade");
+        QTest::addColumn<QString>("valor"); // "aberto": the whole open value
+        QTest::addColumn<bool>("comOrigem");
+        QTest::addColumn<QString>("observacao");
+        QTest::addColumn<QString>(
+            "esperado"); // sequence, resolved quantity, origin's number, observation, situation
+        QTest::addRow("falta inteira em crédito, sem entrada nem observação")
+            << QStringLiteral("F 0.500000 KG") << QStringLiteral("CREDITO") << QStringLiteral("0.5")
+            << QStringLiteral("0") << false << QString() << QStringLiteral("1 0.500000 - - R");
+        QTest::addRow("segundo acerto de uma parcial")
+            << QStringLiteral("F 1.000000 KG") << QStringLiteral("ABATIMENTO") << QStringLiteral("0.350000")
+            << QStringLiteral("0.01") << false << QString() << QStringLiteral("2 0.750000 - - P");
+        QTest::addRow("desfazimento apontando a entrada")
+            << QStringLiteral("S 0.250000 KG") << QStringLiteral("DESFAZIMENTO") << QStringLiteral("0.1")
+            << QStringLiteral("0.00") << true << QString() << QStringLiteral("1 0.100000 {numero} - P");
+        QTest::addRow("nota complementar com observação")
+            << QStringLiteral("S 0.250000 KG") << QStringLiteral("NOTA_COMPLEMENTAR")
+            << QStringLiteral("0.25") << QStringLiteral("aberto") << false
+            << QStringLiteral("  NF 4513 complementar ")
+            << QStringLiteral("1 0.250000 - NF 4513 complementar R");
+    }
+
+    // A settlement accepted: 201 with the divergence as a read answers it, the next sequence, the user and
+    // the instant, and the quantity and value added to what was resolved.
+    void comprasDivergenciasAcerto()
+    {
+        QFETCH(QString, alvo);
         QFETCH(QString, motivo);
-        QFETCH(int, versao);
+        QFETCH(QString, quantidade);
+        QFETCH(QString, valor);
+        QFETCH(bool, comOrigem);
+        QFETCH(QString, observacao);
         QFETCH(QString, esperado);
         EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
-        // Another lot of the same product, as a later document would have brought it in.
-        const qint64 id = FSimulador->ComEstado([](TEstadoSimulador &AEstado) {
-            std::vector<TLoteSimulado> &lotes = LotesSimulados(AEstado);
-            const TLoteSimulado cafe =
-                *std::find_if(lotes.begin(), lotes.end(),
-                              [](const TLoteSimulado &ALote) { return ALote.Codigo == "L2611"; });
-            RegistrarLoteSimulado(AEstado, {900, cafe.IdEmpresa, cafe.IdProduto, "L-OUTRO", "", "2028"});
-            return cafe.Id;
-        });
-        const QString caminho = QStringLiteral("/produtos-lotes/%1").arg(id);
-        const QJsonObject corpo{{QStringLiteral("codigo_lote"), codigo},
-                                {QStringLiteral("fabricado_em"), fabricacao},
-                                {QStringLiteral("valido_ate"), validade},
-                                {QStringLiteral("motivo"), motivo},
-                                {QStringLiteral("versao"), versao}};
+        const qint64 id = DivergenciaDemonstracao(alvo);
+        QVERIFY(id > 0);
+        const QJsonObject antes = Divergencia(id);
+        if (valor == QStringLiteral("aberto"))
+            valor = QString::number(double(Centavos(antes[QStringLiteral("valor_divergente")].toString()) -
+                                           Centavos(antes[QStringLiteral("valor_resolvido")].toString())) /
+                                        100,
+                                    'f', 2);
+        const QJsonObject origem = EntradaDemonstracao(QStringLiteral("F"));
+        QJsonObject corpo{{QStringLiteral("motivo"), motivo},
+                          {QStringLiteral("quantidade_base"), quantidade},
+                          {QStringLiteral("valor_resolvido"), valor}};
+        if (comOrigem)
+            corpo.insert(QStringLiteral("id_compra_entrada_origem"),
+                         origem[QStringLiteral("id_compra_entrada")]);
+        if (!observacao.isEmpty())
+            corpo.insert(QStringLiteral("observacao"), observacao);
         const THTTPResposta resposta =
-            Pedir("POST", caminho + QStringLiteral("/correcoes"),
-                  QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact)));
-        const QJsonObject lote = ObjetoDe(Pedir("GET", caminho));
-        if (resposta.CodigoStatus() != 200) {
-            QCOMPARE(StatusECodigo(resposta), esperado);
-            QVERIFY(!MensagemErro(resposta).isEmpty());
-            QCOMPARE(lote.value(QStringLiteral("versao")).toInt(), 1);
-            QVERIFY(lote.value(QStringLiteral("correcoes")).toArray().isEmpty());
-            return;
-        }
-        QCOMPARE(ObjetoDe(resposta), lote);
-        const QJsonObject correcao = lote.value(QStringLiteral("correcoes")).toArray().at(0).toObject();
-        const auto texto = [](const QJsonObject &AObjeto, const char *ANome) {
-            return AObjeto.value(QLatin1String(ANome)).toVariant().toString();
-        };
-        QCOMPARE(StatusECodigo(resposta) + QLatin1Char(' ') + texto(lote, "codigo_lote") + QLatin1Char(' ') +
-                     texto(lote, "fabricado_em") + QLatin1Char(' ') + texto(lote, "valido_ate") +
-                     QLatin1Char(' ') + texto(lote, "versao") + QStringLiteral(" | ") +
-                     texto(correcao, "codigo_anterior") + QStringLiteral(" → ") +
-                     texto(correcao, "codigo_novo") + QLatin1Char(' ') + texto(correcao, "motivo") +
-                     QLatin1Char(' ') + texto(correcao, "versao_anterior") + QStringLiteral(" → ") +
-                     texto(correcao, "versao_nova"),
-                 esperado);
-        QVERIFY(!texto(correcao, "nome_usuario").isEmpty());
-        QVERIFY(LerInstanteUtc(texto(correcao, "corrigido_em_utc")).isValid());
+            Resolver(id, QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact)));
+        QCOMPARE(StatusECodigo(resposta), QStringLiteral("201"));
+        const QJsonObject depois = ObjetoDe(resposta);
+        QCOMPARE(Divergencia(id), depois);
+        const QJsonArray acertos = depois[QStringLiteral("resolucoes")].toArray();
+        QCOMPARE(acertos.size(), antes[QStringLiteral("resolucoes")].toArray().size() + 1);
+        const QJsonValue acerto = acertos.last();
+        QVERIFY(Id64De(acerto, "id_compra_divergencia_resolucao") >= qint64(3000000001));
+        QCOMPARE(acerto[QStringLiteral("motivo")].toString(), motivo);
+        QCOMPARE(acerto[QStringLiteral("id_usuario")].toInt(), 1);
+        QCOMPARE(
+            QDateTime::fromString(acerto[QStringLiteral("resolvido_em_utc")].toString(), Qt::ISODateWithMs),
+            Agora());
+        QCOMPARE(Centavos(acerto[QStringLiteral("valor_resolvido")].toString()), Centavos(valor));
+        QCOMPARE(Centavos(depois[QStringLiteral("valor_resolvido")].toString()),
+                 Centavos(antes[QStringLiteral("valor_resolvido")].toString()) + Centavos(valor));
+        bool resolvida = false;
+        for (const QJsonValue &linha : ListaDivergencias(QStringLiteral("&situacao=R")))
+            resolvida = resolvida || Id64De(linha, "id_compra_divergencia") == id;
+        const qint64 numeroOrigem = Id64De(acerto, "numero_entrada_origem");
+        const QString textoObservacao = acerto[QStringLiteral("observacao")].toString();
+        const QString obtido =
+            QStringList{QString::number(acerto[QStringLiteral("sequencia")].toInt()),
+                        depois[QStringLiteral("quantidade_resolvida")].toString(),
+                        numeroOrigem > 0 ? QString::number(numeroOrigem) : QStringLiteral("-"),
+                        textoObservacao.isEmpty() ? QStringLiteral("-") : textoObservacao,
+                        resolvida ? QStringLiteral("R") : QStringLiteral("P")}
+                .join(QLatin1Char(' '));
+        QCOMPARE(obtido, esperado.replace(QStringLiteral("{numero}"),
+                                          QString::number(Id64De(origem, "numero_entrada"))));
+        QCOMPARE(acerto[QStringLiteral("id_compra_entrada_origem")].isNull(), !comOrigem);
     }
 
-    // A corrected code is the lot's from then on: a document naming the new code brings in the same lot,
-    // and one naming the old code a new lot.
-    void produtoLoteRenomeadoNosDocumentos()
+    void comprasDivergenciasAcertoRecusado_data()
+    {
+        QTest::addColumn<QString>("alvo");
+        QTest::addColumn<QString>("corpo");
+        QTest::addColumn<QString>("esperado");
+        const QString falta = QStringLiteral("F 0.500000 KG"), sobra = QStringLiteral("S 0.250000 KG");
+        const auto linha = [](const char *ANome, const QString &AAlvo, const char *ACorpo,
+                              const char *AEsperado) {
+            QTest::addRow("%s", ANome) << AAlvo << QString::fromUtf8(ACorpo) << QString::fromUtf8(AEsperado);
+        };
+        linha("motivo desconhecido", falta,
+              R"({"motivo":"PERDAO","quantidade_base":"0.100000","valor_resolvido":"0.00"})",
+              "422 MOTIVO_INVALIDO");
+        linha("motivo de sobra numa falta", falta,
+              R"({"motivo":"DEVOLUCAO","quantidade_base":"0.100000","valor_resolvido":"0.00"})",
+              "422 MOTIVO_NAO_PERMITIDO");
+        linha("motivo de falta numa sobra", sobra,
+              R"({"motivo":"COMPLEMENTO","quantidade_base":"0.1","valor_resolvido":"0","observacao":"x"})",
+              "422 MOTIVO_NAO_PERMITIDO");
+        linha("sem motivo", falta, R"({"quantidade_base":"0.100000","valor_resolvido":"0.00"})",
+              "400 REQUISICAO_INVALIDA");
+        linha("quantidade zero", falta,
+              R"({"motivo":"CREDITO","quantidade_base":"0.000000","valor_resolvido":"0"})",
+              "422 QUANTIDADE_INVALIDA");
+        linha("quantidade negativa", falta,
+              R"({"motivo":"CREDITO","quantidade_base":"-0.100000","valor_resolvido":"0"})",
+              "422 QUANTIDADE_INVALIDA");
+        linha("quantidade acima do que falta em aberto", QStringLiteral("F 1.000000 KG"),
+              R"({"motivo":"CREDITO","quantidade_base":"0.600001","valor_resolvido":"0"})",
+              "422 QUANTIDADE_ACIMA_DO_SALDO");
+        linha("quantidade com sete casas", falta,
+              R"({"motivo":"CREDITO","quantidade_base":"0.1000001","valor_resolvido":"0"})",
+              "422 CAMPO_INVALIDO");
+        linha("quantidade como número JSON", falta,
+              R"({"motivo":"CREDITO","quantidade_base":0.1,"valor_resolvido":"0"})",
+              "400 REQUISICAO_INVALIDA");
+        linha("valor negativo", falta,
+              R"({"motivo":"CREDITO","quantidade_base":"0.1","valor_resolvido":"-0.01"})",
+              "422 VALOR_INVALIDO");
+        linha("valor acima do aberto", falta,
+              R"({"motivo":"CREDITO","quantidade_base":"0.1","valor_resolvido":"99999.00"})",
+              "422 VALOR_ACIMA_DO_SALDO");
+        linha("valor com três casas", falta,
+              R"({"motivo":"CREDITO","quantidade_base":"0.1","valor_resolvido":"0.001"})",
+              "422 CAMPO_INVALIDO");
+        // An origin is checked even for a motive that needs none.
+        for (const auto &[nome, origem] :
+             {std::pair{"origem pendente", "{pendente}"}, std::pair{"origem estornada", "{estornada}"},
+              std::pair{"origem de outro fornecedor", "{outra}"}, std::pair{"origem inexistente", "77"}})
+            QTest::addRow("%s", nome)
+                << falta
+                << QStringLiteral(R"({"motivo":"CREDITO","quantidade_base":"0.1","valor_resolvido":"0",)"
+                                  R"("id_compra_entrada_origem":%1})")
+                       .arg(QLatin1String(origem))
+                << QStringLiteral("422 ENTRADA_ORIGEM_INVALIDA");
+        for (const auto &[motivo, alvo] :
+             {std::pair{"COMPLEMENTO", falta}, std::pair{"SUBSTITUICAO", falta},
+              std::pair{"DESFAZIMENTO", falta}, std::pair{"NOTA_COMPLEMENTAR", sobra}})
+            QTest::addRow("%s sem entrada nem observação", motivo)
+                << alvo
+                << QStringLiteral(
+                       R"({"motivo":"%1","quantidade_base":"0.1","valor_resolvido":"0","observacao":"  ",)"
+                       R"("id_compra_entrada_origem":null})")
+                       .arg(QLatin1String(motivo))
+                << QStringLiteral("422 ENTRADA_OU_OBSERVACAO_OBRIGATORIA");
+        linha("já acertada por inteiro", QStringLiteral("S 0.200000 KG"),
+              R"({"motivo":"DEVOLUCAO","quantidade_base":"0.1","valor_resolvido":"0"})",
+              "409 DIVERGENCIA_RESOLVIDA");
+        linha("divergência desconhecida", QString(),
+              R"({"motivo":"CREDITO","quantidade_base":"0.1","valor_resolvido":"0"})",
+              "404 REGISTRO_NAO_ENCONTRADO");
+    }
+
+    // Every refusal answers its code and leaves the divergences as they were.
+    void comprasDivergenciasAcertoRecusado()
+    {
+        QFETCH(QString, alvo);
+        QFETCH(QString, corpo);
+        QFETCH(QString, esperado);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        if (corpo.contains(QStringLiteral("{outra}"))) {
+            const TReferenciasDivergencias referencias = ReferenciasDivergencias();
+            const QJsonObject outra =
+                AgirNaEntradaTeste(CriarEntradaTeste(EntradaDivergenteTeste(
+                                       referencias.SerraVerde, referencias.Local, referencias.Acucar,
+                                       {QStringLiteral("1")}, {{QStringLiteral("1"), 1}})),
+                                   QStringLiteral("finalizar"));
+            corpo.replace(QStringLiteral("{outra}"), QString::number(Id64De(outra, "id_compra_entrada")));
+        }
+        corpo
+            .replace(QStringLiteral("{pendente}"),
+                     QString::number(Id64De(EntradaDemonstracao(QStringLiteral("P")), "id_compra_entrada")))
+            .replace(QStringLiteral("{estornada}"),
+                     QString::number(Id64De(EntradaDemonstracao(QStringLiteral("E")), "id_compra_entrada")));
+        const qint64 id = alvo.isEmpty() ? qint64(3999999999) : DivergenciaDemonstracao(alvo);
+        QVERIFY(id > 0);
+        const QJsonArray antes = ListaDivergencias();
+        const QJsonObject divergenciaAntes = Divergencia(id);
+        const THTTPResposta resposta = Resolver(id, corpo);
+        QCOMPARE(StatusECodigo(resposta), esperado);
+        QVERIFY(!MensagemErro(resposta).isEmpty());
+        QCOMPARE(ListaDivergencias(), antes);
+        QCOMPARE(Divergencia(id), divergenciaAntes);
+    }
+
+    // Reversing an entry takes back the divergences nobody settled and keeps a settled one with its history;
+    // the reversed entry is no longer an origin of settlements.
+    void comprasDivergenciasEstorno()
     {
         EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
-        QJsonObject lote;
-        for (const QJsonValue &linha :
-             DadosDe(Pedir("GET", QStringLiteral("/produtos-lotes?pesquisa=L2611"))))
-            lote = linha.toObject();
-        const qint64 id = qint64(lote.value(QStringLiteral("id_produto_lote")).toDouble());
-        const QJsonObject corpo{{QStringLiteral("codigo_lote"), QStringLiteral("L2611-B")},
-                                {QStringLiteral("fabricado_em"), QStringLiteral("2026-11")},
-                                {QStringLiteral("valido_ate"), QStringLiteral("2027-05")},
-                                {QStringLiteral("motivo"), QStringLiteral("Etiqueta")},
-                                {QStringLiteral("versao"), 1}};
-        QCOMPARE(StatusECodigo(Pedir("POST", QStringLiteral("/produtos-lotes/%1/correcoes").arg(id),
-                                     QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact)))),
-                 QStringLiteral("200"));
+        const TReferenciasDivergencias referencias = ReferenciasDivergencias();
+        const QString doFornecedor = QStringLiteral("&id_fornecedor=%1").arg(referencias.SerraVerde);
+        const QJsonObject finalizada =
+            AgirNaEntradaTeste(CriarEntradaTeste(EntradaDivergenteTeste(
+                                   referencias.SerraVerde, referencias.Local, referencias.Acucar,
+                                   {QStringLiteral("8"), QStringLiteral("12.5")},
+                                   {{QStringLiteral("10"), 1}, {QStringLiteral("10"), 2}})),
+                               QStringLiteral("finalizar"));
+        const QJsonArray registradas = ListaDivergencias(doFornecedor);
+        QCOMPARE(registradas.size(), 2);
+        const qint64 falta = Id64De(registradas.at(0), "id_compra_divergencia");
+        const qint64 sobra = Id64De(registradas.at(1), "id_compra_divergencia");
+        QCOMPARE(
+            StatusECodigo(Resolver(sobra, QStringLiteral(R"({"motivo":"DEVOLUCAO","quantidade_base":"1",)"
+                                                         R"("valor_resolvido":"4.10"})"))),
+            QStringLiteral("201"));
+        const QJsonObject acertada = Divergencia(sobra);
 
-        const TFamiliaEstoqueTeste &f = GFamiliasEstoque.at(1);
-        const int apresentacao =
-            IdApresentacao(ProdutoEstoque(f, QStringLiteral("Café torrado e moído 500 g")), 0);
-        const QJsonArray itens{LinhaEstoqueTeste(
-            apresentacao, QStringLiteral("2"), QStringLiteral("9.60000000"),
-            {LoteTeste(QStringLiteral("L2611-B"), QStringLiteral("1"), QStringLiteral("2027-05")),
-             LoteTeste(QStringLiteral("L2611"), QStringLiteral("1"), QStringLiteral("2027-05"))})};
-        const QJsonObject documento = ObjetoDe(Pedir(
-            "POST", f.Rota, CorpoEstoqueTeste(f, IdLocalEstoque(f, QStringLiteral("01")), QString(), itens)));
-        const QJsonArray lotes = documento.value(QStringLiteral("itens"))
-                                     .toArray()
-                                     .at(0)
-                                     .toObject()
-                                     .value(QStringLiteral("lotes"))
-                                     .toArray();
-        QCOMPARE(lotes.size(), 2);
-        QCOMPARE(qint64(lotes.at(0).toObject().value(QStringLiteral("id_produto_lote")).toDouble()), id);
-        QVERIFY(qint64(lotes.at(1).toObject().value(QStringLiteral("id_produto_lote")).toDouble()) != id);
-        QCOMPARE(DadosDe(Pedir("GET", QStringLiteral("/produtos-lotes?pesquisa=L2611"))).size(), 2);
-    }
-};
+        AgirNaEntradaTeste(finalizada, QStringLiteral("estornar"));
+        const QJsonArray restantes = ListaDivergencias(doFornecedor);
+        QCOMPARE(restantes.size(), 1);
+        QCOMPARE(Id64De(restantes.at(0), "id_compra_divergencia"), sobra);
+        QCOMPARE(Divergencia(sobra), acertada);
+        QCOMPARE(StatusECodigo(Pedir("GET", QStringLiteral("/compras/divergencias/%1").arg(falta))),
+                 QStringLiteral("404 REGISTRO_NAO_ENCONTRADO"));
+        QCOMPARE(StatusECodigo(
+                     Resolver(sobra, QStringLiteral(R"({"motivo":"DEVOLUCAO","quantidade_base":"0.1",)"
+                                                    R"("valor_resolvido":"0","id_compra_entrada_origem":%1})")
+                                         .arg(Id64De(finalizada, "id_compra_entrada")))),
+                 QStringLiteral("422 ENTRADA_ORIGEM_INVALIDA"));
+        // The demo's lots, listed by product description and searched by product, internal code or lot code.
+        void produtosLotesDemonstracao_data()
+        {
+            QTest::addColumn<QString>("pesquisa");
+            QTest::addColumn<QStringList>("lotes");
+            QTest::newRow("todos") << QString()
+                                   << QStringList{QStringLiteral("L2611"), QStringLiteral("GL-01")};
+            QTest::newRow("produto") << QStringLiteral("glicose") << QStringList{QStringLiteral("GL-01")};
+            QTest::newRow("lote") << QStringLiteral("l26") << QStringList{QStringLiteral("L2611")};
+            QTest::newRow("nenhum") << QStringLiteral("xyz") << QStringList{};
+        }
+        void produtosLotesDemonstracao()
+        {
+            QFETCH(QString, pesquisa);
+            QFETCH(QStringList, lotes);
+            EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+            QStringList lidos;
+            for (const QJsonValue &lote :
+                 DadosDe(Pedir("GET", QStringLiteral("/produtos-lotes?pagina=1&tamanho_pagina=50&pesquisa=") +
+                                          QString::fromLatin1(QUrl::toPercentEncoding(pesquisa)))))
+                lidos.append(lote.toObject().value(QStringLiteral("codigo_lote")).toString());
+            QCOMPARE(lidos, lotes);
+        }
 
-QTEST_GUILESS_MAIN(TTesteAPISimulador)
+        // A correction of the demo's coffee lot (version 1, expiry control): what is refused, with its status
+        // and code, and what is kept, with the history that answers it.
+        void produtosLotesCorrecoes_data()
+        {
+            QTest::addColumn<QString>("codigo");
+            QTest::addColumn<QJsonValue>("fabricacao");
+            QTest::addColumn<QJsonValue>("validade");
+            QTest::addColumn<QString>("motivo");
+            QTest::addColumn<int>("versao");
+            QTest::addColumn<QString>("esperado");
+            const QJsonValue nulo(QJsonValue::Null);
+            const auto linha = [](const char *ANome, const char *ACodigo, const QJsonValue &AFabricacao,
+                                  const QJsonValue &AValidade, const char *AMotivo, int AVersao,
+                                  const char *AEsperado) {
+                QTest::newRow(ANome) << QString::fromUtf8(ACodigo) << AFabricacao << AValidade
+                                     << QString::fromUtf8(AMotivo) << AVersao << QString::fromUtf8(AEsperado);
+            };
+            const QJsonValue nov2026(QStringLiteral("2026-11"));
+            const QJsonValue mai2027(QStringLiteral("2027-05"));
+            linha("código e validade corrigidos", " L2611-B ", nov2026, QStringLiteral("2027-06-30"),
+                  " Etiqueta ", 1, "200 L2611-B 2026-11 2027-06-30 2 | L2611 → L2611-B Etiqueta 1 → 2");
+            linha("ano de fabricação e mês de validade do mesmo ano", "L2611", QStringLiteral("2027"),
+                  mai2027, "x", 1, "200 L2611 2027 2027-05 2 | L2611 → L2611 x 1 → 2");
+            linha("versão antiga", "L2611", nov2026, mai2027, "x", 0, "409 VERSAO_DESATUALIZADA");
+            linha("motivo em branco", "L2611", nov2026, mai2027, "  ", 1, "422 CAMPO_OBRIGATORIO");
+            linha("código em branco", " ", nov2026, mai2027, "x", 1, "422 CAMPO_OBRIGATORIO");
+            linha("fabricação depois da validade", "L2611", QStringLiteral("2027-06"), mai2027, "x", 1,
+                  "422 LOTE_INVALIDO");
+            linha("validade exigida", "L2611", nov2026, nulo, "x", 1, "422 LOTE_INVALIDO");
+            linha("mês inexistente", "L2611", nov2026, QStringLiteral("2027-13"), "x", 1,
+                  "422 LOTE_INVALIDO");
+            linha("código de outro lote do produto", "L-OUTRO", nov2026, mai2027, "x", 1,
+                  "409 LOTE_DUPLICADO");
+        }
+        void produtosLotesCorrecoes()
+        {
+            QFETCH(QString, codigo);
+            QFETCH(QJsonValue, fabricacao);
+            QFETCH(QJsonValue, validade);
+            QFETCH(QString, motivo);
+            QFETCH(int, versao);
+            QFETCH(QString, esperado);
+            EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+            // Another lot of the same product, as a later document would have brought it in.
+            const qint64 id = FSimulador->ComEstado([](TEstadoSimulador &AEstado) {
+                std::vector<TLoteSimulado> &lotes = LotesSimulados(AEstado);
+                const TLoteSimulado cafe =
+                    *std::find_if(lotes.begin(), lotes.end(),
+                                  [](const TLoteSimulado &ALote) { return ALote.Codigo == "L2611"; });
+                RegistrarLoteSimulado(AEstado, {900, cafe.IdEmpresa, cafe.IdProduto, "L-OUTRO", "", "2028"});
+                return cafe.Id;
+            });
+            const QString caminho = QStringLiteral("/produtos-lotes/%1").arg(id);
+            const QJsonObject corpo{{QStringLiteral("codigo_lote"), codigo},
+                                    {QStringLiteral("fabricado_em"), fabricacao},
+                                    {QStringLiteral("valido_ate"), validade},
+                                    {QStringLiteral("motivo"), motivo},
+                                    {QStringLiteral("versao"), versao}};
+            const THTTPResposta resposta =
+                Pedir("POST", caminho + QStringLiteral("/correcoes"),
+                      QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact)));
+            const QJsonObject lote = ObjetoDe(Pedir("GET", caminho));
+            if (resposta.CodigoStatus() != 200) {
+                QCOMPARE(StatusECodigo(resposta), esperado);
+                QVERIFY(!MensagemErro(resposta).isEmpty());
+                QCOMPARE(lote.value(QStringLiteral("versao")).toInt(), 1);
+                QVERIFY(lote.value(QStringLiteral("correcoes")).toArray().isEmpty());
+                return;
+            }
+            QCOMPARE(ObjetoDe(resposta), lote);
+            const QJsonObject correcao = lote.value(QStringLiteral("correcoes")).toArray().at(0).toObject();
+            const auto texto = [](const QJsonObject &AObjeto, const char *ANome) {
+                return AObjeto.value(QLatin1String(ANome)).toVariant().toString();
+            };
+            QCOMPARE(StatusECodigo(resposta) + QLatin1Char(' ') + texto(lote, "codigo_lote") +
+                         QLatin1Char(' ') + texto(lote, "fabricado_em") + QLatin1Char(' ') +
+                         texto(lote, "valido_ate") + QLatin1Char(' ') + texto(lote, "versao") +
+                         QStringLiteral(" | ") + texto(correcao, "codigo_anterior") + QStringLiteral(" → ") +
+                         texto(correcao, "codigo_novo") + QLatin1Char(' ') + texto(correcao, "motivo") +
+                         QLatin1Char(' ') + texto(correcao, "versao_anterior") + QStringLiteral(" → ") +
+                         texto(correcao, "versao_nova"),
+                     esperado);
+            QVERIFY(!texto(correcao, "nome_usuario").isEmpty());
+            QVERIFY(LerInstanteUtc(texto(correcao, "corrigido_em_utc")).isValid());
+        }
+
+        // A corrected code is the lot's from then on: a document naming the new code brings in the same lot,
+        // and one naming the old code a new lot.
+        void produtoLoteRenomeadoNosDocumentos()
+        {
+            EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+            QJsonObject lote;
+            for (const QJsonValue &linha :
+                 DadosDe(Pedir("GET", QStringLiteral("/produtos-lotes?pesquisa=L2611"))))
+                lote = linha.toObject();
+            const qint64 id = qint64(lote.value(QStringLiteral("id_produto_lote")).toDouble());
+            const QJsonObject corpo{{QStringLiteral("codigo_lote"), QStringLiteral("L2611-B")},
+                                    {QStringLiteral("fabricado_em"), QStringLiteral("2026-11")},
+                                    {QStringLiteral("valido_ate"), QStringLiteral("2027-05")},
+                                    {QStringLiteral("motivo"), QStringLiteral("Etiqueta")},
+                                    {QStringLiteral("versao"), 1}};
+            QCOMPARE(
+                StatusECodigo(Pedir("POST", QStringLiteral("/produtos-lotes/%1/correcoes").arg(id),
+                                    QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact)))),
+                QStringLiteral("200"));
+
+            const TFamiliaEstoqueTeste &f = GFamiliasEstoque.at(1);
+            const int apresentacao =
+                IdApresentacao(ProdutoEstoque(f, QStringLiteral("Café torrado e moído 500 g")), 0);
+            const QJsonArray itens{LinhaEstoqueTeste(
+                apresentacao, QStringLiteral("2"), QStringLiteral("9.60000000"),
+                {LoteTeste(QStringLiteral("L2611-B"), QStringLiteral("1"), QStringLiteral("2027-05")),
+                 LoteTeste(QStringLiteral("L2611"), QStringLiteral("1"), QStringLiteral("2027-05"))})};
+            const QJsonObject documento = ObjetoDe(
+                Pedir("POST", f.Rota,
+                      CorpoEstoqueTeste(f, IdLocalEstoque(f, QStringLiteral("01")), QString(), itens)));
+            const QJsonArray lotes = documento.value(QStringLiteral("itens"))
+                                         .toArray()
+                                         .at(0)
+                                         .toObject()
+                                         .value(QStringLiteral("lotes"))
+                                         .toArray();
+            QCOMPARE(lotes.size(), 2);
+            QCOMPARE(qint64(lotes.at(0).toObject().value(QStringLiteral("id_produto_lote")).toDouble()), id);
+            QVERIFY(qint64(lotes.at(1).toObject().value(QStringLiteral("id_produto_lote")).toDouble()) != id);
+            QCOMPARE(DadosDe(Pedir("GET", QStringLiteral("/produtos-lotes?pesquisa=L2611"))).size(), 2);
+        }
+    };
+
+    QTEST_GUILESS_MAIN(TTesteAPISimulador)
 #include "tst_api_simulador.moc"

@@ -90,10 +90,11 @@ TJSON TextoOuNulo(const std::string &ATexto);
 TJSON IdOuNulo(std::int64_t AId);
 
 // One page of AItens as the paged lists answer it ("pagina" from 1, "tamanho_pagina" 1 to 200, 50 when
-// absent): {"dados": [AJSON(item)...], "tem_proxima_pagina"}.
+// absent): {"dados": [AJSON(item)...], "tem_proxima_pagina"}, or the list under AMembro where the route names
+// it otherwise.
 template<class T, class F>
 void ResponderPaginaSimulada(httplib::Response &AResposta, const httplib::Request &APedido,
-                             const std::vector<T> &AItens, F AJSON)
+                             const std::vector<T> &AItens, F AJSON, const char *AMembro = "dados")
 {
     const int pagina = LerParametroInteiro(APedido, "pagina", 1, 1, 1000000);
     const int tamanho = LerParametroInteiro(APedido, "tamanho_pagina", 50, 1, 200);
@@ -101,7 +102,7 @@ void ResponderPaginaSimulada(httplib::Response &AResposta, const httplib::Reques
     const std::size_t inicio = std::size_t(pagina - 1) * std::size_t(tamanho);
     for (std::size_t i = inicio; i < AItens.size() && i < inicio + std::size_t(tamanho); ++i)
         dados.push_back(AJSON(AItens[i]));
-    ResponderJSON(AResposta, TJSON{{"dados", std::move(dados)},
+    ResponderJSON(AResposta, TJSON{{AMembro, std::move(dados)},
                                    {"tem_proxima_pagina", AItens.size() > inicio + std::size_t(tamanho)}});
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/api-simulator/registros_simulador.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
+#include "tools/api-simulator/rotas_compras_divergencias.h"
 #include "tools/api-simulator/rotas_compras_pedidos.h"
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
@@ -770,13 +771,19 @@ std::vector<TDivergenciaSimulada> Divergencias(const TReferenciasEntrada &ARefer
     return divergencias;
 }
 
-TJSON DivergenciaJSON(const TDivergenciaSimulada &ADivergencia)
+// Divergences are in the product's base unit.
+const TApresentacaoReferenciaSimulada *ApresentacaoBase(const TProdutoReferenciaSimulado &AProduto)
 {
-    // Quantities are in the product's base unit.
     const TApresentacaoReferenciaSimulada *base = nullptr;
-    for (const TApresentacaoReferenciaSimulada &apresentacao : ADivergencia.Produto->Apresentacoes)
+    for (const TApresentacaoReferenciaSimulada &apresentacao : AProduto.Apresentacoes)
         if (apresentacao.Base || !base)
             base = &apresentacao;
+    return base;
+}
+
+TJSON DivergenciaJSON(const TDivergenciaSimulada &ADivergencia)
+{
+    const TApresentacaoReferenciaSimulada *base = ApresentacaoBase(*ADivergencia.Produto);
     return TJSON{{"tipo_divergencia", ADivergencia.Tipo},
                  {"id_compra_documento_item", ADivergencia.IdItemDocumento},
                  {"id_compra_entrada_item", IdOuNulo(ADivergencia.IdItemEntrada)},
@@ -789,6 +796,39 @@ TJSON DivergenciaJSON(const TDivergenciaSimulada &ADivergencia)
                  {"sequencia_entrada", ADivergencia.SequenciaEntrada},
                  {"quantidade_base", D(ADivergencia.Base, 6)},
                  {"valor_divergente", D(ADivergencia.Valor, 2)}};
+}
+
+// Finishing hands what it found to the supplier divergences, which keep it from then on.
+void EntregarDivergencias(TEstadoSimulador &AEstado, const TEntradaSimulada &AEntrada)
+{
+    const TReferenciasEntrada referencias(AEstado, AEntrada.IdEmpresa, AEntrada.IdUnidade);
+    const std::vector<TPessoaReferenciaSimulada> pessoas = PessoasSimuladas(AEstado, AEntrada.IdEmpresa);
+    const TPessoaReferenciaSimulada *fornecedor = FornecedorEntrada(pessoas, AEntrada.IdFornecedor);
+    const TEntradaFinalizadaSimulada entrada{AEntrada.Id,
+                                             AEntrada.Numero,
+                                             AEntrada.Id < GPrimeiroIdDocumento,
+                                             AEntrada.IdEmpresa,
+                                             AEntrada.IdUnidade,
+                                             AEntrada.IdFornecedor,
+                                             fornecedor ? fornecedor->Nome : std::string(),
+                                             fornecedor ? fornecedor->CPFouCNPJ : std::string(),
+                                             AEntrada.Finalizacao.Id,
+                                             AEntrada.Finalizacao.Nome,
+                                             AEntrada.Finalizacao.Em};
+    std::vector<TDivergenciaApuradaSimulada> apuradas;
+    for (const TDivergenciaSimulada &divergencia : Divergencias(referencias, AEntrada)) {
+        const TApresentacaoReferenciaSimulada *base = ApresentacaoBase(*divergencia.Produto);
+        std::string numeroDocumento;
+        for (const TDocumentoSimulado &documento : AEntrada.Documentos)
+            for (const TLinhaDocumentoSimulada &linha : documento.Itens)
+                if (linha.Id == divergencia.IdItemDocumento)
+                    numeroDocumento = documento.Numero;
+        apuradas.push_back({divergencia.Tipo, divergencia.IdItemDocumento, divergencia.IdItemEntrada,
+                            numeroDocumento, divergencia.Produto->Id, divergencia.Produto->CodigoInterno,
+                            divergencia.Produto->Descricao, base ? base->SiglaUnidadeMedida : std::string(),
+                            base ? base->CasasDecimaisQuantidade : 0, divergencia.Base, divergencia.Valor});
+    }
+    RegistrarDivergenciasEntradaSimulada(AEstado, entrada, apuradas);
 }
 
 // --- The life cycle.
@@ -965,6 +1005,7 @@ void FinalizarEntrada(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int
     AEntrada.Finalizacao = UsuarioAcaoSimulada(AEstado, AIdUsuario);
     AEntrada.AlteradoEm = AEntrada.Finalizacao.Em;
     ++AEntrada.Versao;
+    EntregarDivergencias(AEstado, AEntrada);
 }
 
 void EstornarEntrada(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int AIdUsuario,
@@ -981,6 +1022,7 @@ void EstornarEntrada(TEstadoSimulador &AEstado, TEntradaSimulada &AEntrada, int 
                                                 item.IdItemPedido,
                                                 -Base(item.Quantidade, Fator(*apresentacao)));
         }
+    EstornarDivergenciasEntradaSimulada(AEstado, AEntrada.Id);
     AEntrada.Situacao = "E";
     AEntrada.MotivoEstorno = AMotivo;
     AEntrada.Estorno = UsuarioAcaoSimulada(AEstado, AIdUsuario);
@@ -1599,19 +1641,40 @@ void CarregarDemonstracaoEntradas(TEstadoSimulador &AEstado)
         const TInstanteSimulador em = InstanteDemonstracaoSimulador() - std::chrono::days(semente.DiasAntes);
         const std::string situacao = semente.Situacao;
         const std::string quantidade = semente.Quantidade;
-        const TJSON linha = LinhaAcucarDemonstracao(
-            *aguardando, quantidade, 1, Base(std::stoll(quantidade) * PotenciaDez(6), aguardando->Fator));
+        const auto recebida = [&](const std::string &AQuantidade, std::int64_t AIdItemPedido) {
+            return TJSON{{"id_compra_pedido_item", IdOuNulo(AIdItemPedido)},
+                         {"id_local_estoque", principal->Id},
+                         {"id_produto_apresentacao", aguardando->IdApresentacao},
+                         {"quantidade_apresentacao", AQuantidade},
+                         {"observacao", ""},
+                         {"lotes", TJSON::array()},
+                         {"series", TJSON::array()}};
+        };
+        // A document line linked to received line ASequencia (0: to none) for its whole quantity.
+        const auto cobrada = [&](const std::string &AQuantidade, int ASequencia) {
+            const std::int64_t base =
+                Base(LerDecimalExigido(TJSON{{"q", AQuantidade}}, "q", 6), aguardando->Fator);
+            TJSON linha = LinhaAcucarDemonstracao(*aguardando, AQuantidade, ASequencia, base);
+            if (ASequencia == 0)
+                linha["vinculos"] = TJSON::array();
+            return linha;
+        };
+        TJSON itens = TJSON::array({recebida(quantidade, aguardando->Id)});
+        TJSON linhas = TJSON::array({cobrada(quantidade, 1)});
+        // The finished entry leaves every kind of supplier divergence: the invoice charged half a kilo more
+        // than arrived on the ordered line, a quarter kilo arrived beyond its charge on a loose line, a kilo
+        // it charged never arrived, and 200 g more arrived on another loose line (the last two are settled
+        // by the divergences' demo).
+        if (situacao == "F") {
+            itens.push_back(recebida("3.75", 0));
+            itens.push_back(recebida("1.2", 0));
+            linhas = TJSON::array({cobrada("2.5", 1), cobrada("3.5", 2), cobrada("1", 0), cobrada("1", 3)});
+        }
         const TJSON corpo{
             {"id_fornecedor", aguardando->IdFornecedor},
             {"recebido_em_utc", TextoInstanteUtcSimulador(em)},
             {"observacao", ""},
-            {"itens", TJSON::array({TJSON{{"id_compra_pedido_item", aguardando->Id},
-                                          {"id_local_estoque", principal->Id},
-                                          {"id_produto_apresentacao", aguardando->IdApresentacao},
-                                          {"quantidade_apresentacao", quantidade},
-                                          {"observacao", ""},
-                                          {"lotes", TJSON::array()},
-                                          {"series", TJSON::array()}}})},
+            {"itens", std::move(itens)},
             {"documentos",
              TJSON::array({TJSON{{"tipo_documento", "NFE"},
                                  {"origem_documento", "DIGITACAO"},
@@ -1626,7 +1689,7 @@ void CarregarDemonstracaoEntradas(TEstadoSimulador &AEstado)
                                  {"valor_outras_despesas", "0.00"},
                                  {"sem_pagamento", false},
                                  {"observacao", ""},
-                                 {"itens", TJSON::array({linha})},
+                                 {"itens", std::move(linhas)},
                                  {"parcelas", TJSON::array()}}})}};
         TEntradaSimulada &entrada = NovaEntrada(AEstado, empresa.Id, unidade.Id, 1, true);
         AplicarCorpoEntrada(AEstado, entrada, corpo);
@@ -1637,6 +1700,7 @@ void CarregarDemonstracaoEntradas(TEstadoSimulador &AEstado)
         if (situacao == "E")
             EstornarEntrada(AEstado, entrada, 1, "Nota lançada com o fornecedor errado");
         entrada.Finalizacao.Em = entrada.AlteradoEm = em + std::chrono::hours(1);
+        DatarDivergenciasEntradaSimulada(AEstado, entrada.Id, entrada.Finalizacao.Em);
         if (entrada.Estorno.Id > 0)
             entrada.Estorno.Em = entrada.AlteradoEm = em + std::chrono::hours(2);
     }

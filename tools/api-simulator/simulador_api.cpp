@@ -5,6 +5,7 @@
 #include "tools/api-simulator/rotas_cadastros_comerciais.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
+#include "tools/api-simulator/rotas_compras_divergencias.h"
 #include "tools/api-simulator/rotas_compras_entradas.h"
 #include "tools/api-simulator/rotas_compras_pedidos.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
@@ -317,6 +318,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     RegistrarRotasProdutosLotes(*FRotas);
     RegistrarRotasComprasPedidos(*FRotas);
     RegistrarRotasComprasEntradas(*FRotas);
+    RegistrarRotasComprasDivergencias(*FRotas);
     RegistrarRotasVendasOpcoes(*FRotas);
     // The demo's sales come first: the goods they took are gone when the demo's orders reserve theirs.
     RegistrarRotasVendas(*FRotas);
