@@ -32,6 +32,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int CTamanhoPagina = 200;
+// The width the filter bar is designed at, as the register pages are.
+constexpr int CLarguraProjeto = 1054;
 constexpr int CAlturaLinha = 28;
 
 enum TColunaDivergencia
@@ -171,19 +173,22 @@ void TCompraDivergenciaForm::CriarControles()
     leiauteCabecalho->addWidget(lblTitulo);
     leiauteCabecalho->addWidget(lblSubtitulo);
 
-    // The filter bar on the 12-column ruler: search 5 columns, situation and type 3 each, the button 1.
+    // The filter bar, designed at the page's design width on the 12-column ruler: the search four columns,
+    // situation and type three each, the button two.
+    resize(CLarguraProjeto, 604);
     pnlFiltros = Nomeado(new TPainelSuperficie(this), "pnlFiltros");
     pnlFiltros->setFixedHeight(84);
-    RotuloEm(pnlFiltros, "lblPesquisa", u"Pesquisar"_s, 24, 8, 440);
-    edtPesquisa = NomeadoEm(new TCampoTexto(pnlFiltros), "edtPesquisa", 24, 32, 440);
+    pnlFiltros->resize(CLarguraProjeto, 84);
+    RotuloEm(pnlFiltros, "lblPesquisa", u"Pesquisar"_s, 24, 8, 319);
+    edtPesquisa = NomeadoEm(new TCampoTexto(pnlFiltros), "edtPesquisa", 24, 32, 319);
     edtPesquisa->setPlaceholderText(u"Fornecedor ou produto"_s);
-    RotuloEm(pnlFiltros, "lblSituacao", u"Situação"_s, 480, 8, 250);
-    cmbSituacao = NomeadoEm(new TCampoLista(pnlFiltros), "cmbSituacao", 480, 32, 250);
+    RotuloEm(pnlFiltros, "lblSituacao", u"Situação"_s, 367, 8, 233);
+    cmbSituacao = NomeadoEm(new TCampoLista(pnlFiltros), "cmbSituacao", 367, 32, 233);
     cmbSituacao->addItems(CSituacoes);
-    RotuloEm(pnlFiltros, "lblTipo", u"Tipo"_s, 746, 8, 250);
-    cmbTipo = NomeadoEm(new TCampoLista(pnlFiltros), "cmbTipo", 746, 32, 250);
+    RotuloEm(pnlFiltros, "lblTipo", u"Tipo"_s, 625, 8, 233);
+    cmbTipo = NomeadoEm(new TCampoLista(pnlFiltros), "cmbTipo", 625, 32, 233);
     cmbTipo->addItems(CTipos);
-    btnAtualizar = NomeadoEm(new TBotao(pnlFiltros), "btnAtualizar", 1012, 32, 140);
+    btnAtualizar = NomeadoEm(new TBotao(pnlFiltros), "btnAtualizar", 882, 32, 148);
     btnAtualizar->setText(u"Atualizar"_s);
 
     grdDivergencias = CriarGrade(this, "grdDivergencias",
@@ -249,6 +254,11 @@ void TCompraDivergenciaForm::CriarControles()
 void TCompraDivergenciaForm::AoCriar()
 {
     TfrmFormBase::AoCriar();
+    // Field captions read as on every other page: smaller and grey.
+    for (QLabel *rotulo : pnlFiltros->findChildren<QLabel *>()) {
+        DefinirTamanhoFonte(rotulo, 12);
+        DefinirCorDoTexto(rotulo, CorPaleta(5));
+    }
     CriarRegua(pnlFiltros);
     cmbSituacao->setCurrentIndex(1);
     cmbTipo->setCurrentIndex(0);

@@ -61,7 +61,6 @@ void TfrmCompraDivergenciaResolucao::CriarControles()
     TPainelSuperficie *conteudo = pnlConteudoPrincipal();
     constexpr int esquerda = 24;
     constexpr int largura = CLarguraDialogo - 48;
-    constexpr int metade = (largura - 16) / 2;
 
     lblPendente = NomeadoEm(new QLabel(conteudo), "lblPendente", esquerda, 12, largura, 24);
 
@@ -69,11 +68,12 @@ void TfrmCompraDivergenciaResolucao::CriarControles()
     cmbMotivo = NomeadoEm(new TCampoLista(conteudo), "cmbMotivo", esquerda, 72, largura);
     lblAjudaMotivo = Ajuda(conteudo, "lblAjudaMotivo", 114, 40);
 
-    lblQuantidade = RotuloEm(conteudo, "lblQuantidade", u"Quantidade"_s, esquerda, 162, metade);
-    edtQuantidade = Campo(conteudo, "edtQuantidade", esquerda, 186, metade - 72, Qt::AlignRight);
-    lblUnidade = NomeadoEm(new QLabel(conteudo), "lblUnidade", esquerda + metade - 64, 186, 64);
-    lblValor = RotuloEm(conteudo, "lblValor", u"Valor"_s, esquerda + metade + 16, 162, metade);
-    edtValor = Campo(conteudo, "edtValor", esquerda + metade + 16, 186, metade, Qt::AlignRight);
+    // Quantity four columns with the unit beside it in two, the value in the other six.
+    lblQuantidade = RotuloEm(conteudo, "lblQuantidade", u"Quantidade"_s, esquerda, 162, 201);
+    edtQuantidade = Campo(conteudo, "edtQuantidade", esquerda, 186, 201, Qt::AlignRight);
+    lblUnidade = NomeadoEm(new QLabel(conteudo), "lblUnidade", 249, 186, 89);
+    lblValor = RotuloEm(conteudo, "lblValor", u"Valor"_s, 362, 162, 314);
+    edtValor = Campo(conteudo, "edtValor", 362, 186, 314, Qt::AlignRight);
 
     lblEntrada = RotuloEm(conteudo, "lblEntrada", u"Entrada que resolveu"_s, esquerda, 234, largura);
     cmbEntrada = NomeadoEm(new TCampoLista(conteudo), "cmbEntrada", esquerda, 258, largura);

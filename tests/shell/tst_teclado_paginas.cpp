@@ -30,6 +30,7 @@
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "people/places/cep_acesso_remoto.h"
 #include "people/places/geografia_fonte_pesquisa.h"
+#include "purchasing-stock/compra_divergencia_resolucao_form.h"
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
 #include "purchasing-stock/compra_entrada_conferencia_form.h"
 #include "purchasing-stock/compra_entrada_divergencia_form.h"
@@ -406,6 +407,33 @@ void ExecutarRastreioDaVenda(QWidget *APai, bool ASeries)
     TVendaRastreioForm::Executar(APai, item, saida);
 }
 
+// The settlement of an open shortage of entry 17 (10 kg, 3,5 settled), two finished entries offered, as the
+// divergences page opens it.
+void ExecutarAcertoDivergencia(QWidget *APai)
+{
+    TCompraDivergencia divergencia;
+    divergencia.Id = 3000000011;
+    divergencia.NumeroEntrada = 17;
+    divergencia.TipoDivergencia = u"F"_s;
+    divergencia.DescricaoProduto = u"Açúcar cristal a granel, saco de 50 kg"_s;
+    divergencia.SiglaUnidadeMedida = u"KG"_s;
+    divergencia.CasasDecimaisQuantidade = 3;
+    divergencia.QuantidadeBase = TNumeroDecimal::DeInteiro(10);
+    divergencia.QuantidadeResolvida = TNumeroDecimal::DeTextoInvariante(u"3.5"_s);
+    divergencia.ValorDivergente = TNumeroDecimal::DeInteiro(50);
+    divergencia.ValorResolvido = TNumeroDecimal::DeTextoInvariante(u"17.5"_s);
+    QList<TCompraEntradaItemListagem> entradas;
+    for (int i = 1; i <= 2; ++i) {
+        TCompraEntradaItemListagem entrada;
+        entrada.Id = 3000000000 + i;
+        entrada.Numero = 40 + i;
+        entrada.NomeFornecedor = u"Atacadão Paulista Distribuidora de Alimentos Ltda."_s;
+        entradas.append(entrada);
+    }
+    TCompraDivergenciaGravacaoAcerto acerto;
+    TfrmCompraDivergenciaResolucao::Execute(APai, divergencia, entradas, acerto);
+}
+
 // The divergences that finishing entry 17 would record: ALinhas rows, shortages and surpluses in turn.
 void ExecutarDivergenciaDaEntrada(QWidget *APai, int ALinhas)
 {
@@ -771,6 +799,8 @@ const QList<TDialogoItem> &DialogosDeItem()
          [](QWidget *APai) { ExecutarLinhaDaEntrada(APai, true); }, "edtCodigo", u"Linha da entrada"_s},
         {"divergência com a nota", [](QWidget *APai) { ExecutarDivergenciaDaEntrada(APai, 2); },
          "grdDivergencias", u"O que chegou não confere com a nota \u2014 entrada 17"_s},
+        {"acerto com o fornecedor", [](QWidget *APai) { ExecutarAcertoDivergencia(APai); }, "cmbMotivo",
+         u"Acerto com o fornecedor"_s},
         {"conferência da entrada", [](QWidget *APai) { ExecutarConferenciaDaEntrada(APai, false, 3); },
          "grdItens", u"Conferência da entrada 17"_s},
         {"conferência da entrada às cegas",
@@ -1024,7 +1054,7 @@ private Q_SLOTS:
             ConferirDisposicao(AEstado, FJanela.get(), chave, pagina);
         };
         auto *crud = qobject_cast<TfrmBaseCrud *>(pagina);
-        if (!crud && !qobject_cast<TfrmConfiguracaoBase *>(pagina)) {
+        if (!crud && !qobject_cast<TfrmConfiguracaoBase *>(pagina) && !PrimeiroCampo(pagina)) {
             conferir(u"aberta"_s);
             VerificarDisposicao();
             QSKIP("página sem campos");
@@ -1072,7 +1102,8 @@ private Q_SLOTS:
         } else {
             conferir(u"aberta"_s);
         }
-        // A settings page edits its record as it opens.
+        // A settings page edits its record as it opens; a page that is neither (the supplier divergences) is
+        // walked as it opens.
         PercorrerComTab(pagina);
         if (QTest::currentTestFailed())
             return;
@@ -1472,6 +1503,12 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
                                   [&](QDialog *ADialogo) {
                                       ATeste.ConferirDisposicao(u"aberto"_s, ADialogo, ClasseDe(ADialogo));
                                   });
+         }},
+        {"acerto com o fornecedor",
+         [](T &ATeste) {
+             // Refused: no motive chosen yet.
+             ATeste.ConferirDialogoItem<TfrmCompraDivergenciaResolucao>(
+                 [&] { ExecutarAcertoDivergencia(ATeste.FJanela.get()); });
          }},
         {"conferência da entrada",
          [](T &ATeste) {

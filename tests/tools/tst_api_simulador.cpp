@@ -220,6 +220,17 @@ const QList<TCadastroSimplesTeste> &CadastrosSimples()
          QString(),
          QStringLiteral("cartao"),
          {QStringLiteral("Contestação no cartão")}},
+        {QStringLiteral("/tipos-local-estoque"),
+         QStringLiteral("id_tipo_local_estoque"),
+         QStringLiteral("descricao_tipo_local_estoque"),
+         QString(),
+         QStringLiteral("TIPO_LOCAL_ESTOQUE"),
+         {QStringLiteral("Avarias"), QStringLiteral("Depósito"), QStringLiteral("Loja"),
+          QStringLiteral("Quarentena")},
+         QStringLiteral("Quarentena"),
+         QString(),
+         QStringLiteral("DEPOSITO"),
+         {QStringLiteral("Depósito")}},
     };
     return cadastros;
 }
@@ -2247,6 +2258,108 @@ private slots:
     }
 
     // The demo's documents, the location rules and who may do what.
+    // The unit's locations with their types: the situation and search filters, a location created with its
+    // code in upper case, made main (the former main one loses the flag and gains a version), changed with
+    // the version read only, and deleted unless a stock document names it.
+    void locaisEstoqueIdaEVolta()
+    {
+        using namespace Qt::Literals::StringLiterals;
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        const auto codigos = [](const QJsonArray &ALocais) {
+            QStringList lista;
+            for (const QJsonValue &local : ALocais)
+                lista.append(
+                    local.toObject().value(QStringLiteral("codigo")).toString() + QLatin1Char(' ') +
+                    local.toObject().value(QStringLiteral("descricao_tipo_local_estoque")).toString());
+            return lista;
+        };
+        const auto listar = [&](int ASituacao, const QString &APesquisa) {
+            return DadosDe(Pedir("GET", QStringLiteral("/locais-estoque?situacao=%1&pesquisa=%2")
+                                            .arg(ASituacao)
+                                            .arg(QString::fromLatin1(QUrl::toPercentEncoding(APesquisa)))));
+        };
+        const QJsonArray todos = listar(0, QString());
+        QCOMPARE(codigos(todos), (QStringList{u"01 Depósito"_s, u"02 Loja"_s, u"09 Quarentena"_s}));
+        QCOMPARE(
+            todos.at(0).toObject().keys(),
+            (QStringList{u"ativo"_s, u"codigo"_s, u"descricao_local_estoque"_s,
+                         u"descricao_tipo_local_estoque"_s, u"id_local_estoque"_s, u"id_tipo_local_estoque"_s,
+                         u"permite_venda"_s, u"principal"_s, u"uuid_local_estoque"_s, u"versao"_s}));
+        QCOMPARE(codigos(listar(1, QString())), (QStringList{u"01 Depósito"_s, u"02 Loja"_s}));
+        QCOMPARE(codigos(listar(2, QString())), (QStringList{u"09 Quarentena"_s}));
+        QCOMPARE(codigos(listar(0, u"AREA"_s)), (QStringList{u"02 Loja"_s}));
+        QCOMPARE(codigos(listar(0, u"09"_s)), (QStringList{u"09 Quarentena"_s}));
+        QCOMPARE(StatusECodigo(Pedir("GET", u"/locais-estoque?situacao=3&pesquisa="_s)),
+                 u"400 REQUISICAO_INVALIDA"_s);
+
+        int idLoja = 0;
+        int idQuarentena = 0;
+        for (const QJsonValue &tipo :
+             DadosDe(Pedir("GET", u"/tipos-local-estoque?somente_ativos=false&pesquisa="_s))) {
+            const QString descricao = tipo.toObject().value(u"descricao_tipo_local_estoque"_s).toString();
+            const int id = tipo.toObject().value(u"id_tipo_local_estoque"_s).toInt();
+            if (descricao == u"Loja"_s)
+                idLoja = id;
+            if (descricao == u"Quarentena"_s)
+                idQuarentena = id;
+        }
+        // A type a location holds is not deleted; a type no location holds is.
+        const THTTPResposta tipoEmUso = Pedir("DELETE", u"/tipos-local-estoque/"_s + QString::number(idLoja));
+        QCOMPARE(StatusECodigo(tipoEmUso), u"409 CADASTRO_EM_USO"_s);
+        QCOMPARE(
+            MensagemErro(tipoEmUso),
+            u"O tipo de local de estoque é usado pelo local \"02\" e não pode ser excluído. Inative-o."_s);
+        const auto corpo = [](const QString &ACodigo, int ATipo, bool APrincipal, bool AAtivo,
+                              qint64 AVersao) {
+            return QStringLiteral(
+                       "{\"codigo\":\"%1\",\"descricao_local_estoque\":\"Vitrine\",\"id_tipo_local_estoque\":"
+                       "%2,\"principal\":%3,\"permite_venda\":true,\"ativo\":%4,\"versao\":%5}")
+                .arg(ACodigo)
+                .arg(ATipo)
+                .arg(APrincipal ? u"true"_s : u"false"_s, AAtivo ? u"true"_s : u"false"_s)
+                .arg(AVersao);
+        };
+        QCOMPARE(StatusECodigo(Pedir("POST", u"/locais-estoque"_s, corpo(u"02"_s, idLoja, false, true, 0))),
+                 u"409 CODIGO_DUPLICADO"_s);
+        QCOMPARE(
+            StatusECodigo(Pedir("POST", u"/locais-estoque"_s, corpo(u"v1"_s, idQuarentena, false, true, 0))),
+            u"422 TIPO_LOCAL_ESTOQUE_INVALIDO"_s);
+        QCOMPARE(StatusECodigo(Pedir("POST", u"/locais-estoque"_s, corpo(u"v1"_s, idLoja, true, false, 0))),
+                 u"422 LOCAL_PRINCIPAL_INATIVO"_s);
+        const THTTPResposta criado =
+            Pedir("POST", u"/locais-estoque"_s, corpo(u" v1 "_s, idLoja, false, true, 0));
+        QCOMPARE(StatusECodigo(criado), u"201"_s);
+        const QJsonObject novo = ObjetoDe(criado);
+        QCOMPARE(novo.value(u"codigo"_s).toString(), u"V1"_s);
+        QCOMPARE(novo.value(u"descricao_tipo_local_estoque"_s).toString(), u"Loja"_s);
+        QCOMPARE(novo.value(u"versao"_s).toInteger(), qint64(1));
+        const QString caminho =
+            u"/locais-estoque/"_s + QString::number(novo.value(u"id_local_estoque"_s).toInt());
+        QCOMPARE(StatusECodigo(Pedir("POST", u"/locais-estoque"_s, corpo(u"V1"_s, idLoja, false, true, 0))),
+                 u"409 CODIGO_DUPLICADO"_s);
+
+        QCOMPARE(StatusECodigo(Pedir("PUT", caminho, corpo(u"V1"_s, idLoja, true, true, 7))),
+                 u"409 VERSAO_DESATUALIZADA"_s);
+        const QJsonObject principal = ObjetoDe(Pedir("PUT", caminho, corpo(u"V1"_s, idLoja, true, true, 1)));
+        QCOMPARE(principal.value(u"principal"_s).toBool(), true);
+        QCOMPARE(principal.value(u"versao"_s).toInteger(), qint64(2));
+        const QJsonObject antigo = listar(0, u"01"_s).at(0).toObject();
+        QCOMPARE(antigo.value(u"principal"_s).toBool(), false);
+        QCOMPARE(antigo.value(u"versao"_s).toInteger(), qint64(2));
+
+        const QString caminhoAntigo =
+            u"/locais-estoque/"_s + QString::number(antigo.value(u"id_local_estoque"_s).toInt());
+        const THTTPResposta emUso = Pedir("DELETE", caminhoAntigo);
+        QCOMPARE(StatusECodigo(emUso), u"409 LOCAL_ESTOQUE_EM_USO"_s);
+        QVERIFY(MensagemErro(emUso).contains(u"documentos de estoque"_s));
+        QCOMPARE(StatusECodigo(Pedir("DELETE", caminho)), u"204"_s);
+        QCOMPARE(StatusECodigo(Pedir("GET", caminho)), u"404 REGISTRO_NAO_ENCONTRADO"_s);
+
+        // Another unit does not see this unit's locations.
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 102);
+        QCOMPARE(StatusECodigo(Pedir("GET", caminhoAntigo)), u"404 REGISTRO_NAO_ENCONTRADO"_s);
+    }
+
     void documentosEstoqueDemonstracao()
     {
         QCOMPARE(QString::fromStdString(TextoInstanteUtcSimulador(InstanteDemonstracaoSimulador())),

@@ -134,6 +134,15 @@ const std::vector<TDefinicaoCadastroSimples> &Definicoes()
          {RegistroAtivo("Pagamento em duplicidade"), RegistroAtivo("Lançamento indevido"),
           RegistroAtivo("Cheque devolvido"), RegistroAtivo("Contestação no cartão"),
           RegistroInativo("Boleto cancelado")}},
+        {"/tipos-local-estoque",
+         "id_tipo_local_estoque",
+         "descricao_tipo_local_estoque",
+         "",
+         "TIPO_LOCAL_ESTOQUE",
+         "tipo de local de estoque",
+         false,
+         {RegistroAtivo("Depósito"), RegistroAtivo("Loja"), RegistroAtivo("Avarias"),
+          RegistroInativo("Quarentena")}},
     };
     return definicoes;
 }
@@ -159,6 +168,7 @@ struct TTabelaCadastroSimples
 struct TCadastrosSimplesSimulados
 {
     std::map<std::string, TTabelaCadastroSimples> Tabelas; // by route
+    std::map<std::string, TUsoCadastroSimples> Usos;       // by route: who refuses a deletion
 };
 
 std::string ComMaiuscula(std::string ATexto)
@@ -373,6 +383,13 @@ void Excluir(const TDefinicaoCadastroSimples &ADefinicao, TEstadoSimulador &AEst
     if (registro->Padrao)
         throw ERespostaErro(409, "CADASTRO_PADRAO",
                             "O cadastro padrão não pode ser excluído. Marque outro como padrão antes.");
+    const std::map<std::string, TUsoCadastroSimples> &usos = AEstado.Area<TCadastrosSimplesSimulados>().Usos;
+    if (const auto uso = usos.find(ADefinicao.Rota); uso != usos.end()) {
+        const std::optional<std::string> motivo =
+            uso->second(AEstado, ExigirContexto(AEstado, APedido).IdEmpresa, registro->Id);
+        if (motivo)
+            throw ERespostaErro(409, "CADASTRO_EM_USO", *motivo);
+    }
     registros.erase(registro);
     ResponderSemConteudo(AResposta);
 }
@@ -464,4 +481,9 @@ void DefinirLinhasCadastroSimples(TEstadoSimulador &AEstado, const std::string &
             registros.push_back(std::move(registro));
         }
     }
+}
+
+void DefinirUsoCadastroSimples(TEstadoSimulador &AEstado, const std::string &ARota, TUsoCadastroSimples AUso)
+{
+    AEstado.Area<TCadastrosSimplesSimulados>().Usos[ARota] = std::move(AUso);
 }

@@ -100,6 +100,11 @@ struct TLocalEstoqueSimulado
     std::string Descricao;
     bool Ativo = true;
     bool Principal = false;
+    // What the register of locations keeps besides (rotas_locais_estoque.cpp gives the demo's their type).
+    int IdTipo = 0;
+    bool PermiteVenda = true;
+    std::string Uuid = {};
+    std::int64_t Versao = 1;
 };
 
 struct TEstoqueSimulado
@@ -927,6 +932,64 @@ std::vector<TSerieComSaldoSimulada> SeriesComSaldoSimuladas(TEstadoSimulador &AE
                                      retirar(saida.IdProdutoNumeroSerie);
                          });
     return series;
+}
+
+std::vector<TLocalEstoqueCadastroSimulado> LocaisEstoqueCadastroSimulados(TEstadoSimulador &AEstado,
+                                                                          int AIdEmpresa)
+{
+    std::vector<TLocalEstoqueCadastroSimulado> locais;
+    for (const TLocalEstoqueSimulado &local : Estoque(AEstado).Locais)
+        if (local.IdEmpresa == AIdEmpresa)
+            locais.push_back({local.Id, local.IdEmpresa, local.IdUnidade, local.Uuid, local.Codigo,
+                              local.Descricao, local.IdTipo, local.Principal, local.PermiteVenda, local.Ativo,
+                              local.Versao});
+    return locais;
+}
+
+TLocalEstoqueCadastroSimulado GravarLocalEstoqueSimulado(TEstadoSimulador &AEstado,
+                                                         TLocalEstoqueCadastroSimulado ALocal)
+{
+    std::vector<TLocalEstoqueSimulado> &locais = Estoque(AEstado).Locais;
+    auto guardado =
+        std::find_if(locais.begin(), locais.end(), [&ALocal](const TLocalEstoqueSimulado &ALocalGuardado) {
+            return ALocal.Id > 0 && ALocalGuardado.Id == ALocal.Id;
+        });
+    if (guardado == locais.end()) {
+        int ultimoId = 0;
+        for (const TLocalEstoqueSimulado &local : locais)
+            ultimoId = std::max(ultimoId, local.Id);
+        ALocal.Id = ultimoId + 1;
+        locais.emplace_back();
+        guardado = std::prev(locais.end());
+    }
+    guardado->Id = ALocal.Id;
+    guardado->IdEmpresa = ALocal.IdEmpresa;
+    guardado->IdUnidade = ALocal.IdUnidade;
+    guardado->Codigo = ALocal.Codigo;
+    guardado->Descricao = ALocal.Descricao;
+    guardado->Ativo = ALocal.Ativo;
+    guardado->Principal = ALocal.Principal;
+    guardado->IdTipo = ALocal.IdTipo;
+    guardado->PermiteVenda = ALocal.PermiteVenda;
+    guardado->Uuid = ALocal.Uuid;
+    guardado->Versao = ALocal.Versao;
+    return ALocal;
+}
+
+void ExcluirLocalEstoqueSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AId)
+{
+    std::erase_if(Estoque(AEstado).Locais, [&](const TLocalEstoqueSimulado &ALocal) {
+        return ALocal.IdEmpresa == AIdEmpresa && ALocal.Id == AId;
+    });
+}
+
+bool LocalEstoqueEmDocumentoSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AId)
+{
+    for (const auto &[rota, familia] : Estoque(AEstado).Familias)
+        for (const TDocumentoEstoqueSimulado &documento : familia.Documentos)
+            if (documento.IdEmpresa == AIdEmpresa && documento.IdLocal == AId)
+                return true;
+    return false;
 }
 
 // --- Lot records: what the lots page lists and corrects

@@ -69,6 +69,32 @@ std::vector<TLoteComSaldoSimulado> LotesComSaldoSimulados(TEstadoSimulador &AEst
 std::vector<TSerieComSaldoSimulada> SeriesComSaldoSimuladas(TEstadoSimulador &AEstado, int AIdEmpresa,
                                                             int AIdUnidade, int AIdLocal, int AIdProduto);
 
+// A stock location as its register keeps it (rotas_locais_estoque.cpp: "/locais-estoque").
+struct TLocalEstoqueCadastroSimulado
+{
+    int Id = 0; // 0: a new location
+    int IdEmpresa = 0;
+    int IdUnidade = 0;
+    std::string Uuid;
+    std::string Codigo;
+    std::string Descricao;
+    int IdTipo = 0;
+    bool Principal = false;
+    bool PermiteVenda = false;
+    bool Ativo = false;
+    std::int64_t Versao = 1;
+};
+// Every location of the company, of all its units, in stored order.
+std::vector<TLocalEstoqueCadastroSimulado> LocaisEstoqueCadastroSimulados(TEstadoSimulador &AEstado,
+                                                                          int AIdEmpresa);
+// Stores ALocal as given, a new location with the next id when its Id is 0 or unknown; answers it with its
+// id. The register's rules are its caller's.
+TLocalEstoqueCadastroSimulado GravarLocalEstoqueSimulado(TEstadoSimulador &AEstado,
+                                                         TLocalEstoqueCadastroSimulado ALocal);
+void ExcluirLocalEstoqueSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AId);
+// Whether a stock document of the company, pending or finished, names the location.
+bool LocalEstoqueEmDocumentoSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AId);
+
 // A lot of a company's product: created by the first stock document that names its code, with the dates that
 // document brought ("" when absent; "2027", "2027-05" or "2027-05-15"), version 1, then corrected by
 // "/produtos-lotes" (see rotas_produtos_lotes.h), each correction kept in its history.

@@ -10,6 +10,7 @@
 #include "tools/api-simulator/rotas_compras_pedidos.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_estoque.h"
+#include "tools/api-simulator/rotas_locais_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
 #include "tools/api-simulator/rotas_produtos_lotes.h"
@@ -315,6 +316,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
     if (FOpcoes.DescontoVendasNoTotal)
         DefinirFormaDescontoVendasSimulada(FEstado, true);
     RegistrarRotasEstoque(*FRotas);
+    RegistrarRotasLocaisEstoque(*FRotas);
     RegistrarRotasProdutosLotes(*FRotas);
     RegistrarRotasComprasPedidos(*FRotas);
     RegistrarRotasComprasEntradas(*FRotas);
