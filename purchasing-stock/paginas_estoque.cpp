@@ -5,6 +5,7 @@
 #include "purchasing-stock/compra_pedido_form.h"
 #include "purchasing-stock/documento_estoque_form.h"
 #include "purchasing-stock/local_estoque_form.h"
+#include "purchasing-stock/produto_lote_form.h"
 #include "purchasing-stock/tipo_local_estoque_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
@@ -17,4 +18,5 @@ void RegistrarPaginasEstoque()
     RegistrarPaginaComPermissoes<TCompraDivergenciaForm>();
     RegistrarPaginaCrud<TTipoLocalEstoqueForm>();
     RegistrarPaginaCrud<TLocalEstoqueForm>();
+    RegistrarPaginaCrud<TProdutoLoteForm>();
 }

@@ -103,6 +103,9 @@ struct TDescritorPagina
     // The page's own actions that need a right ("FINALIZAR", "ESTORNAR", "LIBERAR"); the page asks for them
     // with DireitoConcedidoPagina.
     QStringList DireitosAdicionais = {};
+    // A page whose create, change and delete are one action of its own (a lot's "CORRIGIR"): the right
+    // "<EntidadePermissao>.<DireitoOperacoes>" stands for the three. Empty: the usual three rights.
+    QString DireitoOperacoes = {};
 };
 
 // Registers a CRUD page from its class's descriptor: the page is built in both phases with the context's
@@ -114,14 +117,20 @@ void RegistrarPaginaCrud()
     TJanelaPrincipalCriacaoPaginas::RegistrarFormulario(
         descritor.CodigoMenu, descritor.Titulo, descritor.Fechavel,
         [entidade = descritor.EntidadePermissao, semExclusao = descritor.SemExclusao,
-         direitos =
-             descritor.DireitosAdicionais](const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
+         direitos = descritor.DireitosAdicionais, operacoes = descritor.DireitoOperacoes](
+            const TJanelaPrincipalPaginaContexto &AContexto) -> QWidget * {
             std::unique_ptr<TPagina> pagina(
                 CriarFormulario<TPagina>(AContexto.Owner, AContexto.HTTP, AContexto.ContextoAutenticado));
-            pagina->ConfigurarPermissoesOperacao(
-                AContexto.Permissoes, AContexto.AdministradorSistema, entidade + QStringLiteral(".CRIAR"),
-                entidade + QStringLiteral(".ALTERAR"),
-                semExclusao ? QString() : entidade + QStringLiteral(".EXCLUIR"));
+            if (!operacoes.isEmpty()) {
+                const QString direito = entidade + QLatin1Char('.') + operacoes;
+                pagina->ConfigurarPermissoesOperacao(AContexto.Permissoes, AContexto.AdministradorSistema,
+                                                     direito, direito, direito);
+            } else {
+                pagina->ConfigurarPermissoesOperacao(
+                    AContexto.Permissoes, AContexto.AdministradorSistema, entidade + QStringLiteral(".CRIAR"),
+                    entidade + QStringLiteral(".ALTERAR"),
+                    semExclusao ? QString() : entidade + QStringLiteral(".EXCLUIR"));
+            }
             pagina->ConfigurarDireitosPagina(AContexto.Permissoes, AContexto.AdministradorSistema, entidade,
                                              direitos);
             return pagina.release();

@@ -1,5 +1,7 @@
 #include "framework/domain/rastreabilidade_json.h"
 
+#include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
 #include "framework/domain/json_numero_decimal.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,4 +64,21 @@ void AdicionarRastreabilidadeJSON(TJSONValor &AObjeto, const QList<TRastreabilid
     for (const TRastreabilidadeSerie &serie : ASeries)
         series.AdicionarItem(EscreverSerieRastreabilidadeJSON(serie, ADesconhecido));
     AObjeto.AdicionarMembro(u"series"_s, series);
+}
+
+TRastreabilidadeDataParcial LerDataParcialJSON(const TJSONValor &AObjeto, const QString &ANome)
+{
+    TRastreabilidadeDataParcial data;
+    const TJSONValor *membro = AObjeto.Membro(ANome);
+    if (!membro || membro->EhNulo())
+        return data;
+    if (!membro->EhTexto() ||
+        !TRastreabilidadeDataParcial::TentarDeTextoInvariante(membro->ValorTexto(), data))
+        throw EInvalidOpException(Formatar(u"A API retornou uma data parcial inválida em %s."_s, ANome));
+    return data;
+}
+
+TJSONValor DataParcialOuNuloJSON(const TRastreabilidadeDataParcial &AData)
+{
+    return AData.TemValor() ? TJSONValor::Texto(AData.ParaTextoInvariante()) : TJSONValor::Nulo();
 }

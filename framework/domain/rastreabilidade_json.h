@@ -23,3 +23,11 @@ TJSONValor EscreverSerieRastreabilidadeJSON(const TRastreabilidadeSerie &ASerie,
 void AdicionarRastreabilidadeJSON(TJSONValor &AObjeto, const QList<TRastreabilidadeLote> &ALotes,
                                   const QList<TRastreabilidadeSerie> &ASeries,
                                   TDesconhecidoJSON ADesconhecido);
+
+// A partial-date member of an answer: missing or null is the absent date; a text must be one of the invariant
+// forms ("2026", "2026-03", "2026-03-15"); anything else (a number, a list, "03/2026") raises
+// EInvalidOpException "A API retornou uma data parcial inválida em <ANome>.", so a lot's date is never shown
+// as something the server did not say.
+TRastreabilidadeDataParcial LerDataParcialJSON(const TJSONValor &AObjeto, const QString &ANome);
+// The invariant text at the date's precision, or JSON null for the absent date.
+TJSONValor DataParcialOuNuloJSON(const TRastreabilidadeDataParcial &AData);

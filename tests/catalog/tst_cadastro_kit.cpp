@@ -475,10 +475,12 @@ private Q_SLOTS:
                     {u"usuarios"_s, u"Cadastro de Usuários"_s},
                     {u"perfis-acesso"_s, u"Cadastro de Perfis de Acesso"_s}};
                 QCOMPARE(formulario->windowTitle(), legendas.value(chave, pagina.Titulo));
+                // A page whose operations are one action of its own is granted by that action.
+                const QMap<QString, QString> acaoCriar{{u"lotes-produto"_s, u"CORRIGIR"_s}};
                 TJanelaPrincipalPagina restrita;
                 QVERIFY(TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(
                     chave, nullptr, FSessao->Sessao()->ClienteHTTP(), SessaoContextoAutenticado(),
-                    {chaves.value(chave) + u".CRIAR"_s}, false, restrita));
+                    {chaves.value(chave) + u'.' + acaoCriar.value(chave, u"CRIAR"_s)}, false, restrita));
                 std::unique_ptr<QWidget> outra(restrita.Formulario);
                 QVERIFY2(static_cast<TfrmBaseCrud *>(outra.get())->PodeIncluir(), qPrintable(chave));
                 Q_UNUSED(crud);

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -3134,6 +3135,153 @@ private slots:
                                                     R"("valor_resolvido":"0","id_compra_entrada_origem":%1})")
                                          .arg(Id64De(finalizada, "id_compra_entrada")))),
                  QStringLiteral("422 ENTRADA_ORIGEM_INVALIDA"));
+    }
+
+    // The demo's lots, listed by product description and searched by product, internal code or lot code.
+    void produtosLotesDemonstracao_data()
+    {
+        QTest::addColumn<QString>("pesquisa");
+        QTest::addColumn<QStringList>("lotes");
+        QTest::newRow("todos") << QString() << QStringList{QStringLiteral("L2611"), QStringLiteral("GL-01")};
+        QTest::newRow("produto") << QStringLiteral("glicose") << QStringList{QStringLiteral("GL-01")};
+        QTest::newRow("lote") << QStringLiteral("l26") << QStringList{QStringLiteral("L2611")};
+        QTest::newRow("nenhum") << QStringLiteral("xyz") << QStringList{};
+    }
+    void produtosLotesDemonstracao()
+    {
+        QFETCH(QString, pesquisa);
+        QFETCH(QStringList, lotes);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        QStringList lidos;
+        for (const QJsonValue &lote :
+             DadosDe(Pedir("GET", QStringLiteral("/produtos-lotes?pagina=1&tamanho_pagina=50&pesquisa=") +
+                                      QString::fromLatin1(QUrl::toPercentEncoding(pesquisa)))))
+            lidos.append(lote.toObject().value(QStringLiteral("codigo_lote")).toString());
+        QCOMPARE(lidos, lotes);
+    }
+
+    // A correction of the demo's coffee lot (version 1, expiry control): what is refused, with its status
+    // and code, and what is kept, with the history that answers it.
+    void produtosLotesCorrecoes_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QJsonValue>("fabricacao");
+        QTest::addColumn<QJsonValue>("validade");
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<int>("versao");
+        QTest::addColumn<QString>("esperado");
+        const QJsonValue nulo(QJsonValue::Null);
+        const auto linha = [](const char *ANome, const char *ACodigo, const QJsonValue &AFabricacao,
+                              const QJsonValue &AValidade, const char *AMotivo, int AVersao,
+                              const char *AEsperado) {
+            QTest::newRow(ANome) << QString::fromUtf8(ACodigo) << AFabricacao << AValidade
+                                 << QString::fromUtf8(AMotivo) << AVersao << QString::fromUtf8(AEsperado);
+        };
+        const QJsonValue nov2026(QStringLiteral("2026-11"));
+        const QJsonValue mai2027(QStringLiteral("2027-05"));
+        linha("código e validade corrigidos", " L2611-B ", nov2026, QStringLiteral("2027-06-30"),
+              " Etiqueta ", 1, "200 L2611-B 2026-11 2027-06-30 2 | L2611 → L2611-B Etiqueta 1 → 2");
+        linha("ano de fabricação e mês de validade do mesmo ano", "L2611", QStringLiteral("2027"), mai2027,
+              "x", 1, "200 L2611 2027 2027-05 2 | L2611 → L2611 x 1 → 2");
+        linha("versão antiga", "L2611", nov2026, mai2027, "x", 0, "409 VERSAO_DESATUALIZADA");
+        linha("motivo em branco", "L2611", nov2026, mai2027, "  ", 1, "422 CAMPO_OBRIGATORIO");
+        linha("código em branco", " ", nov2026, mai2027, "x", 1, "422 CAMPO_OBRIGATORIO");
+        linha("fabricação depois da validade", "L2611", QStringLiteral("2027-06"), mai2027, "x", 1,
+              "422 LOTE_INVALIDO");
+        linha("validade exigida", "L2611", nov2026, nulo, "x", 1, "422 LOTE_INVALIDO");
+        linha("mês inexistente", "L2611", nov2026, QStringLiteral("2027-13"), "x", 1, "422 LOTE_INVALIDO");
+        linha("código de outro lote do produto", "L-OUTRO", nov2026, mai2027, "x", 1, "409 LOTE_DUPLICADO");
+    }
+    void produtosLotesCorrecoes()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QJsonValue, fabricacao);
+        QFETCH(QJsonValue, validade);
+        QFETCH(QString, motivo);
+        QFETCH(int, versao);
+        QFETCH(QString, esperado);
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        // Another lot of the same product, as a later document would have brought it in.
+        const qint64 id = FSimulador->ComEstado([](TEstadoSimulador &AEstado) {
+            std::vector<TLoteSimulado> &lotes = LotesSimulados(AEstado);
+            const TLoteSimulado cafe =
+                *std::find_if(lotes.begin(), lotes.end(),
+                              [](const TLoteSimulado &ALote) { return ALote.Codigo == "L2611"; });
+            RegistrarLoteSimulado(AEstado, {900, cafe.IdEmpresa, cafe.IdProduto, "L-OUTRO", "", "2028"});
+            return cafe.Id;
+        });
+        const QString caminho = QStringLiteral("/produtos-lotes/%1").arg(id);
+        const QJsonObject corpo{{QStringLiteral("codigo_lote"), codigo},
+                                {QStringLiteral("fabricado_em"), fabricacao},
+                                {QStringLiteral("valido_ate"), validade},
+                                {QStringLiteral("motivo"), motivo},
+                                {QStringLiteral("versao"), versao}};
+        const THTTPResposta resposta =
+            Pedir("POST", caminho + QStringLiteral("/correcoes"),
+                  QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact)));
+        const QJsonObject lote = ObjetoDe(Pedir("GET", caminho));
+        if (resposta.CodigoStatus() != 200) {
+            QCOMPARE(StatusECodigo(resposta), esperado);
+            QVERIFY(!MensagemErro(resposta).isEmpty());
+            QCOMPARE(lote.value(QStringLiteral("versao")).toInt(), 1);
+            QVERIFY(lote.value(QStringLiteral("correcoes")).toArray().isEmpty());
+            return;
+        }
+        QCOMPARE(ObjetoDe(resposta), lote);
+        const QJsonObject correcao = lote.value(QStringLiteral("correcoes")).toArray().at(0).toObject();
+        const auto texto = [](const QJsonObject &AObjeto, const char *ANome) {
+            return AObjeto.value(QLatin1String(ANome)).toVariant().toString();
+        };
+        QCOMPARE(StatusECodigo(resposta) + QLatin1Char(' ') + texto(lote, "codigo_lote") + QLatin1Char(' ') +
+                     texto(lote, "fabricado_em") + QLatin1Char(' ') + texto(lote, "valido_ate") +
+                     QLatin1Char(' ') + texto(lote, "versao") + QStringLiteral(" | ") +
+                     texto(correcao, "codigo_anterior") + QStringLiteral(" → ") +
+                     texto(correcao, "codigo_novo") + QLatin1Char(' ') + texto(correcao, "motivo") +
+                     QLatin1Char(' ') + texto(correcao, "versao_anterior") + QStringLiteral(" → ") +
+                     texto(correcao, "versao_nova"),
+                 esperado);
+        QVERIFY(!texto(correcao, "nome_usuario").isEmpty());
+        QVERIFY(LerInstanteUtc(texto(correcao, "corrigido_em_utc")).isValid());
+    }
+
+    // A corrected code is the lot's from then on: a document naming the new code brings in the same lot,
+    // and one naming the old code a new lot.
+    void produtoLoteRenomeadoNosDocumentos()
+    {
+        EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
+        QJsonObject lote;
+        for (const QJsonValue &linha :
+             DadosDe(Pedir("GET", QStringLiteral("/produtos-lotes?pesquisa=L2611"))))
+            lote = linha.toObject();
+        const qint64 id = qint64(lote.value(QStringLiteral("id_produto_lote")).toDouble());
+        const QJsonObject corpo{{QStringLiteral("codigo_lote"), QStringLiteral("L2611-B")},
+                                {QStringLiteral("fabricado_em"), QStringLiteral("2026-11")},
+                                {QStringLiteral("valido_ate"), QStringLiteral("2027-05")},
+                                {QStringLiteral("motivo"), QStringLiteral("Etiqueta")},
+                                {QStringLiteral("versao"), 1}};
+        QCOMPARE(StatusECodigo(Pedir("POST", QStringLiteral("/produtos-lotes/%1/correcoes").arg(id),
+                                     QString::fromUtf8(QJsonDocument(corpo).toJson(QJsonDocument::Compact)))),
+                 QStringLiteral("200"));
+
+        const TFamiliaEstoqueTeste &f = GFamiliasEstoque.at(1);
+        const int apresentacao =
+            IdApresentacao(ProdutoEstoque(f, QStringLiteral("Café torrado e moído 500 g")), 0);
+        const QJsonArray itens{LinhaEstoqueTeste(
+            apresentacao, QStringLiteral("2"), QStringLiteral("9.60000000"),
+            {LoteTeste(QStringLiteral("L2611-B"), QStringLiteral("1"), QStringLiteral("2027-05")),
+             LoteTeste(QStringLiteral("L2611"), QStringLiteral("1"), QStringLiteral("2027-05"))})};
+        const QJsonObject documento = ObjetoDe(Pedir(
+            "POST", f.Rota, CorpoEstoqueTeste(f, IdLocalEstoque(f, QStringLiteral("01")), QString(), itens)));
+        const QJsonArray lotes = documento.value(QStringLiteral("itens"))
+                                     .toArray()
+                                     .at(0)
+                                     .toObject()
+                                     .value(QStringLiteral("lotes"))
+                                     .toArray();
+        QCOMPARE(lotes.size(), 2);
+        QCOMPARE(qint64(lotes.at(0).toObject().value(QStringLiteral("id_produto_lote")).toDouble()), id);
+        QVERIFY(qint64(lotes.at(1).toObject().value(QStringLiteral("id_produto_lote")).toDouble()) != id);
+        QCOMPARE(DadosDe(Pedir("GET", QStringLiteral("/produtos-lotes?pesquisa=L2611"))).size(), 2);
     }
 };
 

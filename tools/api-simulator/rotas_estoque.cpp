@@ -291,8 +291,13 @@ TJSON LinhaDocumentoDoCorpo(TEstadoSimulador &AEstado, const TFamiliaDocumentoEs
         if (produto->ControlaValidade && validade.is_null())
             throw Invalido("LOTE_INVALIDO", "Informe a validade do lote " + codigo + ".");
         std::int64_t &id = estoque.Lotes[{AIdEmpresa, produto->Id, codigo}];
-        if (id == 0)
+        if (id == 0) {
             id = ++estoque.UltimoIdLote;
+            RegistrarLoteSimulado(AEstado,
+                                  {id, AIdEmpresa, produto->Id, codigo,
+                                   fabricado.is_null() ? std::string() : fabricado.get<std::string>(),
+                                   validade.is_null() ? std::string() : validade.get<std::string>()});
+        }
         idsLotes[codigo] = id;
         somaLotes += quantidadeLote;
         lotes.push_back(TJSON{{"id_produto_lote", id},
@@ -985,4 +990,41 @@ bool LocalEstoqueEmDocumentoSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, 
             if (documento.IdEmpresa == AIdEmpresa && documento.IdLocal == AId)
                 return true;
     return false;
+}
+
+// --- Lot records: what the lots page lists and corrects
+
+namespace {
+
+struct TLotesRegistradosSimulados
+{
+    std::vector<TLoteSimulado> Lotes; // in the order they were created
+};
+
+} // namespace
+
+void RegistrarLoteSimulado(TEstadoSimulador &AEstado, const TLoteNovoSimulado &ALote)
+{
+    TLoteSimulado lote;
+    lote.Id = ALote.Id;
+    lote.UUID = NovoUUIDSimulador();
+    lote.IdEmpresa = ALote.IdEmpresa;
+    lote.IdProduto = ALote.IdProduto;
+    lote.Codigo = ALote.Codigo;
+    lote.FabricadoEm = ALote.FabricadoEm;
+    lote.ValidoAte = ALote.ValidoAte;
+    AEstado.Area<TLotesRegistradosSimulados>().Lotes.push_back(std::move(lote));
+}
+
+std::vector<TLoteSimulado> &LotesSimulados(TEstadoSimulador &AEstado)
+{
+    return AEstado.Area<TLotesRegistradosSimulados>().Lotes;
+}
+
+void RenomearLoteSimulado(TEstadoSimulador &AEstado, const TLoteSimulado &ALote,
+                          const std::string &ACodigoNovo)
+{
+    auto &codigos = Estoque(AEstado).Lotes;
+    codigos.erase({ALote.IdEmpresa, ALote.IdProduto, ALote.Codigo});
+    codigos[{ALote.IdEmpresa, ALote.IdProduto, ACodigoNovo}] = ALote.Id;
 }

@@ -94,3 +94,52 @@ TLocalEstoqueCadastroSimulado GravarLocalEstoqueSimulado(TEstadoSimulador &AEsta
 void ExcluirLocalEstoqueSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AId);
 // Whether a stock document of the company, pending or finished, names the location.
 bool LocalEstoqueEmDocumentoSimulado(TEstadoSimulador &AEstado, int AIdEmpresa, int AId);
+
+// A lot of a company's product: created by the first stock document that names its code, with the dates that
+// document brought ("" when absent; "2027", "2027-05" or "2027-05-15"), version 1, then corrected by
+// "/produtos-lotes" (see rotas_produtos_lotes.h), each correction kept in its history.
+struct TLoteCorrecaoSimulada
+{
+    std::int64_t Id = 0;
+    std::string UUID;
+    int IdUsuario = 0;
+    std::string NomeUsuario;
+    std::string CodigoAnterior;
+    std::string CodigoNovo;
+    std::string FabricadoEmAnterior;
+    std::string FabricadoEmNovo;
+    std::string ValidoAteAnterior;
+    std::string ValidoAteNovo;
+    std::int64_t VersaoAnterior = 0;
+    std::int64_t VersaoNova = 0;
+    std::string Motivo;
+    std::string CorrigidoEmUtc;
+};
+struct TLoteSimulado
+{
+    std::int64_t Id = 0;
+    std::string UUID;
+    int IdEmpresa = 0;
+    int IdProduto = 0;
+    std::string Codigo;
+    std::string FabricadoEm;
+    std::string ValidoAte;
+    std::int64_t Versao = 1;
+    std::vector<TLoteCorrecaoSimulada> Correcoes;
+};
+struct TLoteNovoSimulado
+{
+    std::int64_t Id = 0;
+    int IdEmpresa = 0;
+    int IdProduto = 0;
+    std::string Codigo;
+    std::string FabricadoEm;
+    std::string ValidoAte;
+};
+void RegistrarLoteSimulado(TEstadoSimulador &AEstado, const TLoteNovoSimulado &ALote);
+// Every company's lots, in the order they were created.
+std::vector<TLoteSimulado> &LotesSimulados(TEstadoSimulador &AEstado);
+// A corrected code: documents that name ACodigoNovo from now on find ALote, and its old code is free for a
+// new lot. Called before ALote.Codigo changes.
+void RenomearLoteSimulado(TEstadoSimulador &AEstado, const TLoteSimulado &ALote,
+                          const std::string &ACodigoNovo);

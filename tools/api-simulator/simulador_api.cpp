@@ -13,6 +13,7 @@
 #include "tools/api-simulator/rotas_locais_estoque.h"
 #include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
+#include "tools/api-simulator/rotas_produtos_lotes.h"
 #include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/rotas_vendas.h"
 #include "tools/api-simulator/rotas_vendas_estornos.h"
@@ -316,6 +317,7 @@ TSimuladorAPI::TSimuladorAPI(TOpcoesSimulador AOpcoes)
         DefinirFormaDescontoVendasSimulada(FEstado, true);
     RegistrarRotasEstoque(*FRotas);
     RegistrarRotasLocaisEstoque(*FRotas);
+    RegistrarRotasProdutosLotes(*FRotas);
     RegistrarRotasComprasPedidos(*FRotas);
     RegistrarRotasComprasEntradas(*FRotas);
     RegistrarRotasComprasDivergencias(*FRotas);
