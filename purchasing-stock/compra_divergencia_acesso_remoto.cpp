@@ -12,16 +12,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString CRota = u"/compras/divergencias"_s;
-constexpr int CCasasQuantidade = 6;
-constexpr int CCasasValor = 2;
+const QString CRotaDivergencias = u"/compras/divergencias"_s;
+constexpr int CCasasQuantidadeDivergencia = 6;
+constexpr int CCasasValorDivergencia = 2;
 
-const QString CListaInvalida = u"A API retornou uma lista de divergências inválida."_s;
+const QString CListaDivergenciasInvalida = u"A API retornou uma lista de divergências inválida."_s;
 const QString CDivergenciaInvalida = u"A API retornou uma divergência inválida."_s;
 
 QString CaminhoDaDivergencia(qint64 AId)
 {
-    return CRota + u'/' + QString::number(AId);
+    return CRotaDivergencias + u'/' + QString::number(AId);
 }
 
 // The members a list row and a divergence share, read alike.
@@ -39,15 +39,16 @@ void LerComuns(const TJSONValor &AObjeto, TRegistro &ARegistro)
     ARegistro.SiglaUnidadeMedida = LerTextoOpcionalJSON(AObjeto, u"sigla_unidade_medida"_s);
     ARegistro.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
     ARegistro.TipoDivergencia = LerTextoJSON(AObjeto, u"tipo_divergencia"_s);
-    ARegistro.QuantidadeBase = LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade);
-    ARegistro.ValorDivergente = LerNumeroDecimalJSON(AObjeto, u"valor_divergente"_s, CCasasValor);
+    ARegistro.QuantidadeBase =
+        LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidadeDivergencia);
+    ARegistro.ValorDivergente = LerNumeroDecimalJSON(AObjeto, u"valor_divergente"_s, CCasasValorDivergencia);
     ARegistro.QuantidadeResolvida =
-        LerNumeroDecimalJSON(AObjeto, u"quantidade_resolvida"_s, CCasasQuantidade);
-    ARegistro.ValorResolvido = LerNumeroDecimalJSON(AObjeto, u"valor_resolvido"_s, CCasasValor);
+        LerNumeroDecimalJSON(AObjeto, u"quantidade_resolvida"_s, CCasasQuantidadeDivergencia);
+    ARegistro.ValorResolvido = LerNumeroDecimalJSON(AObjeto, u"valor_resolvido"_s, CCasasValorDivergencia);
     ARegistro.ReconhecidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"reconhecido_em_utc"_s);
 }
 
-TCompraDivergenciaItemListagem LerListagem(const TJSONValor &AObjeto)
+TCompraDivergenciaItemListagem LerListagemDivergencia(const TJSONValor &AObjeto)
 {
     TCompraDivergenciaItemListagem item;
     LerComuns(AObjeto, item);
@@ -60,8 +61,8 @@ TCompraDivergenciaAcerto LerAcerto(const TJSONValor &AObjeto)
     acerto.Id = LerInteiro64JSON(AObjeto, u"id_compra_divergencia_resolucao"_s);
     acerto.Sequencia = LerInteiroJSON(AObjeto, u"sequencia"_s);
     acerto.Motivo = LerTextoJSON(AObjeto, u"motivo"_s);
-    acerto.QuantidadeBase = LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidade);
-    acerto.ValorResolvido = LerNumeroDecimalJSON(AObjeto, u"valor_resolvido"_s, CCasasValor);
+    acerto.QuantidadeBase = LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidadeDivergencia);
+    acerto.ValorResolvido = LerNumeroDecimalJSON(AObjeto, u"valor_resolvido"_s, CCasasValorDivergencia);
     acerto.IdCompraEntradaOrigem = LerInteiro64OpcionalJSON(AObjeto, u"id_compra_entrada_origem"_s);
     acerto.NumeroEntradaOrigem = LerInteiro64OpcionalJSON(AObjeto, u"numero_entrada_origem"_s);
     acerto.Observacao = LerTextoOpcionalJSON(AObjeto, u"observacao"_s);
@@ -71,7 +72,7 @@ TCompraDivergenciaAcerto LerAcerto(const TJSONValor &AObjeto)
     return acerto;
 }
 
-TCompraDivergencia LerDivergencia(const THTTPResposta &AResposta)
+TCompraDivergencia LerDivergenciaRegistrada(const THTTPResposta &AResposta)
 {
     const TJSONValor corpo = LerObjetoDaResposta(AResposta, CDivergenciaInvalida);
     TCompraDivergencia divergencia;
@@ -113,34 +114,35 @@ TCompraDivergenciaPagina TCompraDivergenciaAcessoRemoto::Listar(int APagina, int
     if (AIdFornecedor > 0)
         filtros.Membro(u"id_fornecedor"_s, QString::number(AIdFornecedor));
     const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRota, APagina, ATamanhoPagina, filtros), 200);
-    const TJSONValor corpo = LerObjetoDaResposta(resposta, CListaInvalida);
+        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaDivergencias, APagina, ATamanhoPagina, filtros), 200);
+    const TJSONValor corpo = LerObjetoDaResposta(resposta, CListaDivergenciasInvalida);
     TCompraDivergenciaPagina pagina;
     pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
     if (corpo.Membro(u"divergencias"_s))
         pagina.Divergencias = LerListaOuNuloDaResposta<TCompraDivergenciaItemListagem>(
-            resposta, corpo, u"divergencias"_s, CListaInvalida, LerListagem);
+            resposta, corpo, u"divergencias"_s, CListaDivergenciasInvalida, LerListagemDivergencia);
     return pagina;
 }
 
 TCompraDivergencia TCompraDivergenciaAcessoRemoto::Obter(qint64 AId) const
 {
-    return LerDivergencia(Requisitar(TVerboAPI::Get, CaminhoDaDivergencia(AId), 200));
+    return LerDivergenciaRegistrada(Requisitar(TVerboAPI::Get, CaminhoDaDivergencia(AId), 200));
 }
 
 TCompraDivergencia
 TCompraDivergenciaAcessoRemoto::Resolver(qint64 AId, const TCompraDivergenciaGravacaoAcerto &ADados) const
 {
-    return LerDivergencia(Requisitar(TVerboAPI::Post, CaminhoDaDivergencia(AId) + u"/resolver"_s, 201,
-                                     DadosAcertoJSON(ADados)));
+    return LerDivergenciaRegistrada(Requisitar(TVerboAPI::Post, CaminhoDaDivergencia(AId) + u"/resolver"_s,
+                                               201, DadosAcertoJSON(ADados)));
 }
 
 QString TCompraDivergenciaAcessoRemoto::DadosAcertoJSON(const TCompraDivergenciaGravacaoAcerto &ADados)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"motivo"_s, TJSONValor::Texto(ADados.Motivo));
-    AdicionarNumeroDecimalJSON(objeto, u"quantidade_base"_s, ADados.QuantidadeBase, CCasasQuantidade);
-    AdicionarNumeroDecimalJSON(objeto, u"valor_resolvido"_s, ADados.ValorResolvido, CCasasValor);
+    AdicionarNumeroDecimalJSON(objeto, u"quantidade_base"_s, ADados.QuantidadeBase,
+                               CCasasQuantidadeDivergencia);
+    AdicionarNumeroDecimalJSON(objeto, u"valor_resolvido"_s, ADados.ValorResolvido, CCasasValorDivergencia);
     if (ADados.IdCompraEntradaOrigem > 0)
         objeto.AdicionarMembro(u"id_compra_entrada_origem"_s,
                                TJSONValor::Inteiro(ADados.IdCompraEntradaOrigem));

@@ -36,17 +36,17 @@ constexpr int CTamanhoPagina = 200;
 constexpr int CLarguraProjeto = 1054;
 constexpr int CAlturaLinha = 28;
 
-enum TColunaDivergencia
+enum TColunaListaDivergencia
 {
-    cdEntrada,
-    cdFornecedor,
-    cdProduto,
-    cdTipo,
-    cdQuantidade,
-    cdValor,
-    cdEmAberto,
-    cdReconhecida,
-    QuantidadeColunasDivergencia
+    clEntrada,
+    clFornecedor,
+    clProduto,
+    clTipo,
+    clQuantidade,
+    clValor,
+    clEmAberto,
+    clReconhecida,
+    QuantidadeColunasLista
 };
 
 enum TColunaResolucao
@@ -76,20 +76,20 @@ QString CodigoDoFiltro(const TCampoLista *AFiltro, const QStringList &ACodigos)
 QString TextoCelulaDivergencia(const TCompraDivergenciaItemListagem &AItem, int AColuna)
 {
     switch (AColuna) {
-    case cdEntrada:
+    case clEntrada:
         return QString::number(AItem.NumeroEntrada);
-    case cdFornecedor:
+    case clFornecedor:
         return AItem.NomeFornecedor;
-    case cdProduto:
+    case clProduto:
         return Trim(AItem.CodigoInterno + u"  "_s + AItem.DescricaoProduto);
-    case cdTipo:
+    case clTipo:
         return AItem.TipoDivergencia == u"F"_s ? u"Falta"_s : u"Sobra"_s;
-    case cdQuantidade:
+    case clQuantidade:
         return TextoQuantidadeDivergencia(AItem.QuantidadeBase, AItem.CasasDecimaisQuantidade) + u' ' +
                AItem.SiglaUnidadeMedida;
-    case cdValor:
+    case clValor:
         return TextoValorCompra(AItem.ValorDivergente);
-    case cdEmAberto:
+    case clEmAberto:
         // The list shows what the supplier still owes as the server counts it, overpaid rows negative.
         return TextoValorCompra(AItem.ValorDivergente - AItem.ValorResolvido);
     default:
@@ -262,7 +262,7 @@ void TCompraDivergenciaForm::AoCriar()
     CriarRegua(pnlFiltros);
     cmbSituacao->setCurrentIndex(1);
     cmbTipo->setCurrentIndex(0);
-    ConfigurarAjusteGrade(grdDivergencias, cdProduto, {cdQuantidade, cdValor, cdEmAberto}, {});
+    ConfigurarAjusteGrade(grdDivergencias, clProduto, {clQuantidade, clValor, clEmAberto}, {});
     ConfigurarAjusteGrade(grdResolucoes, crObservacao, {crQuantidade, crValor}, {});
     AplicarAzulDeAcaoGrade(grdDivergencias, {});
     AplicarAzulDeAcaoGrade(grdResolucoes, {});
@@ -330,7 +330,7 @@ void TCompraDivergenciaForm::MostrarLista()
 {
     // Filling the grid moves no selection: the detail stays empty until a row is chosen.
     const QSignalBlocker bloqueio(grdDivergencias);
-    PreencherGradeTextos(grdDivergencias, int(FDivergencias.size()), QuantidadeColunasDivergencia,
+    PreencherGradeTextos(grdDivergencias, int(FDivergencias.size()), QuantidadeColunasLista,
                          [this](int ALinha, int AColuna) {
                              return TextoCelulaDivergencia(FDivergencias.at(ALinha), AColuna);
                          });

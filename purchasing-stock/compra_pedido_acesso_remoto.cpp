@@ -173,7 +173,7 @@ TCompraPedidoPaginaProdutos LerPaginaProdutos(const THTTPResposta &AResposta)
     return pagina;
 }
 
-TJSONValor EscreverItemJSON(const TCompraPedidoGravacaoItem &AItem)
+TJSONValor EscreverItemPedidoJSON(const TCompraPedidoGravacaoItem &AItem)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
@@ -185,7 +185,7 @@ TJSONValor EscreverItemJSON(const TCompraPedidoGravacaoItem &AItem)
     return objeto;
 }
 
-TJSONValor EscreverParcelaJSON(const TCompraPedidoGravacaoParcela &AParcela)
+TJSONValor EscreverParcelaPedidoJSON(const TCompraPedidoGravacaoParcela &AParcela)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"vencimento_previsto"_s,
@@ -222,11 +222,11 @@ QString TCompraPedidoAcessoRemoto::DadosJSON(const TCompraPedidoGravacao &ADados
         objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
     TJSONValor itens = TJSONValor::Lista();
     for (const TCompraPedidoGravacaoItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItemJSON(item));
+        itens.AdicionarItem(EscreverItemPedidoJSON(item));
     objeto.AdicionarMembro(u"itens"_s, itens);
     TJSONValor parcelas = TJSONValor::Lista();
     for (const TCompraPedidoGravacaoParcela &parcela : ADados.Parcelas)
-        parcelas.AdicionarItem(EscreverParcelaJSON(parcela));
+        parcelas.AdicionarItem(EscreverParcelaPedidoJSON(parcela));
     objeto.AdicionarMembro(u"parcelas"_s, parcelas);
     return QString::fromLatin1(EscreverJSON(objeto));
 }

@@ -95,7 +95,7 @@ QString TextoData(const QDate &AData)
     return AData.isValid() ? AData.toString(u"dd/MM/yyyy"_s) : QString();
 }
 
-QString TextoQuantidade(const TNumeroDecimal &AQuantidade, const TCompraPedidoItem &AItem)
+QString TextoQuantidadePedido(const TNumeroDecimal &AQuantidade, const TCompraPedidoItem &AItem)
 {
     return TextoExibicao(AQuantidade, AItem.CasasDecimaisQuantidade, FormatSettings());
 }
@@ -218,7 +218,7 @@ void TCompraPedidoForm::CriarSecaoItens()
           {}},
         I::ADireita(u"Quantidade"_s, 120,
                     [](const TCompraPedidoItem &AItem) {
-                        return TextoQuantidade(AItem.QuantidadeApresentacao, AItem);
+                        return TextoQuantidadePedido(AItem.QuantidadeApresentacao, AItem);
                     }),
         I::ADireita(u"Preço"_s, 120,
                     [](const TCompraPedidoItem &AItem) {
@@ -228,7 +228,7 @@ void TCompraPedidoForm::CriarSecaoItens()
                     [](const TCompraPedidoItem &AItem) { return TextoValorCompra(AItem.ValorTotal); }),
         I::ADireita(u"Recebido"_s, 110,
                     [](const TCompraPedidoItem &AItem) {
-                        return TextoQuantidade(QuantidadeRecebidaApresentacao(AItem), AItem);
+                        return TextoQuantidadePedido(QuantidadeRecebidaApresentacao(AItem), AItem);
                     }),
         I{{u"Previsão"_s, 120, TTipoColunaCadastro::Texto},
           [](const TCompraPedidoItem &AItem) { return TextoData(AItem.PrevistoPara); },

@@ -52,7 +52,7 @@ TVendaOrcamentoConsumidor LerConsumidorOrcamento(const TJSONValor &AObjeto)
     return consumidor;
 }
 
-TJSONValor EscreverItemJSON(const TVendaOrcamentoGravacaoItem &AItem)
+TJSONValor EscreverItemOrcamentoJSON(const TVendaOrcamentoGravacaoItem &AItem)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
@@ -93,7 +93,7 @@ TJSONValor EscreverVendaOrcamentoJSON(const TVendaOrcamentoGravacao &ADados)
     }
     TJSONValor itens = TJSONValor::Lista();
     for (const TVendaOrcamentoGravacaoItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItemJSON(item));
+        itens.AdicionarItem(EscreverItemOrcamentoJSON(item));
     objeto.AdicionarMembro(u"itens"_s, itens);
     return objeto;
 }

@@ -47,7 +47,7 @@ bool Vencido(const QString &ASituacao, const QDate &AValidade)
     return MesmoTextoASCII(ASituacao, CSituacaoOrcamentoAberto) && AValidade.isValid() && AValidade < Hoje();
 }
 
-QString TextoData(const QDate &AData)
+QString TextoDataOrcamento(const QDate &AData)
 {
     return AData.isValid() ? AData.toString(u"dd/MM/yyyy"_s) : QString();
 }
@@ -128,7 +128,7 @@ TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
              },
              selos),
          C{{u"Válido até"_s, 110, TTipoColunaCadastro::Texto},
-           [](const TVendaOrcamentoItemListagem &ALinha) { return TextoData(ALinha.DataValidade); },
+           [](const TVendaOrcamentoItemListagem &ALinha) { return TextoDataOrcamento(ALinha.DataValidade); },
            {}},
          C::TextoDe(u"Cliente"_s, 280, &TVendaOrcamentoItemListagem::NomeCliente),
          C::TextoDe(u"Vendedor"_s, 200, &TVendaOrcamentoItemListagem::NomeVendedor),
@@ -348,7 +348,7 @@ void TVendaOrcamentoForm::AposMostrarRegistro(const TVendaOrcamento &AOrcamento)
     if (AOrcamento.Id <= 0 || situacao.Codigo == CSituacaoOrcamentoRascunho ||
         situacao.Codigo == CSituacaoOrcamentoGanho)
         return;
-    const QString validade = TextoData(AOrcamento.DataValidade);
+    const QString validade = TextoDataOrcamento(AOrcamento.DataValidade);
     DefinirSituacao(situacao.Texto, situacao.Tom,
                     AOrcamento.DataValidade.isValid() && Hoje() > AOrcamento.DataValidade
                         ? Formatar(u"Aberto, com a validade vencida em %s."_s, validade)

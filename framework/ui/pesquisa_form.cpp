@@ -46,7 +46,7 @@ void DefinirCorPainel(QWidget *APainel, const QColor &ACor)
     APainel->setAutoFillBackground(true);
 }
 
-void DefinirCorTexto(QLabel *ARotulo, int AEntrada, int ATamanho, bool ASemibold)
+void DefinirCorTextoPesquisa(QLabel *ARotulo, int AEntrada, int ATamanho, bool ASemibold)
 {
     QPalette paleta = ARotulo->palette();
     paleta.setColor(QPalette::WindowText, CorPaleta(AEntrada));
@@ -256,16 +256,16 @@ void TPesquisaForm::AplicarVisual()
 {
     DefinirCorPainel(this, CorPaleta(0));
     DefinirCorPainel(pnlCabecalho, CorPaleta(1));
-    DefinirCorTexto(lblTitulo, 4, 16, true);
+    DefinirCorTextoPesquisa(lblTitulo, 4, 16, true);
     for (TPainelSuperficie *painel : {pnlTopo, pnlConteudo}) {
         painel->DefinirCor(CorPaleta(1));
         painel->DefinirCorFundo(CorPaleta(0));
         painel->DefinirRaio(8);
     }
-    DefinirCorTexto(lblResultados, 4, TamanhoFontePadrao, true);
+    DefinirCorTextoPesquisa(lblResultados, 4, TamanhoFontePadrao, true);
     for (QLabel *rotulo :
          {lblPesquisa, lblAjudaPesquisa, lblContagem, lblVazio, lblAjudaSelecao, lblPagina, lblSelecionado})
-        DefinirCorTexto(rotulo, 5, 12, false);
+        DefinirCorTextoPesquisa(rotulo, 5, 12, false);
     AplicarVisualBotao(btnPesquisar, true, false);
     AplicarVisualBotao(btnSelecionar, true, false);
     AplicarVisualBotao(btnCancelar, false, false);

@@ -60,8 +60,8 @@ private:
 
 // A check list under its caption in the access section.
 template<class TLista = TCampoListaMarcacao>
-TLista *CriarListaMarcacao(QWidget *AConteudo, const char *ANome, const QString &ARotulo, int AX,
-                           int ALargura)
+TLista *CriarListaMarcacaoUsuario(QWidget *AConteudo, const char *ANome, const QString &ARotulo, int AX,
+                                  int ALargura)
 {
     CriarRotuloEditor(AConteudo, ANome, ARotulo, AX, 8, ALargura);
     auto *lista = Nomeado(new TLista(AConteudo), ANome);
@@ -177,10 +177,10 @@ void TUsuarioForm::CriarControles()
     FSecaoAcesso = CriarSecaoEdicao(QStringLiteral("Acesso"),
                                     QStringLiteral("Empresas, unidades e perfis de acesso"), 372);
     QWidget *acesso = FSecaoAcesso.Conteudo;
-    clbEmpresa =
-        CriarListaMarcacao<TListaEmpresasAcesso>(acesso, "clbEmpresa", QStringLiteral("Empresas"), 24, 260);
-    clbUnidade = CriarListaMarcacao(acesso, "clbUnidade", QStringLiteral("Unidades"), 296, 260);
-    clbPerfil = CriarListaMarcacao(acesso, "clbPerfil", QStringLiteral("Perfis"), 568, 256);
+    clbEmpresa = CriarListaMarcacaoUsuario<TListaEmpresasAcesso>(acesso, "clbEmpresa",
+                                                                 QStringLiteral("Empresas"), 24, 260);
+    clbUnidade = CriarListaMarcacaoUsuario(acesso, "clbUnidade", QStringLiteral("Unidades"), 296, 260);
+    clbPerfil = CriarListaMarcacaoUsuario(acesso, "clbPerfil", QStringLiteral("Perfis"), 568, 256);
     chkEmpresaPadrao =
         Nomeado(new TCampoMarcacao(QStringLiteral("Empresa padrão"), acesso), "chkEmpresaPadrao");
     chkEmpresaPadrao->setGeometry(24, 248, 200, 24);

@@ -100,7 +100,7 @@ const TMotivoAcertoSimulado *Motivo(const std::string &ACodigo)
 
 // --- Answers.
 
-TJSON LinhaJSON(const TDivergenciaFornecedorSimulada &ADivergencia)
+TJSON LinhaDivergenciaJSON(const TDivergenciaFornecedorSimulada &ADivergencia)
 {
     const TDivergenciaApuradaSimulada &apurada = ADivergencia.Apurada;
     return TJSON{{"id_compra_divergencia", ADivergencia.Id},
@@ -136,13 +136,13 @@ TJSON AcertoJSON(const TAcertoSimulado &AAcerto)
                  {"resolvido_em_utc", TextoInstanteUtcSimulador(AAcerto.Resolucao.Em)}};
 }
 
-TJSON DivergenciaJSON(const TDivergenciaFornecedorSimulada &ADivergencia)
+TJSON DivergenciaRegistradaJSON(const TDivergenciaFornecedorSimulada &ADivergencia)
 {
     const TDivergenciaApuradaSimulada &apurada = ADivergencia.Apurada;
     TJSON acertos = TJSON::array();
     for (const TAcertoSimulado &acerto : ADivergencia.Acertos)
         acertos.push_back(AcertoJSON(acerto));
-    TJSON divergencia = LinhaJSON(ADivergencia);
+    TJSON divergencia = LinhaDivergenciaJSON(ADivergencia);
     divergencia["id_empresa"] = ADivergencia.Entrada.IdEmpresa;
     divergencia["id_unidade_operacional"] = ADivergencia.Entrada.IdUnidade;
     divergencia["cpf_cnpj_fornecedor"] = ADivergencia.Entrada.CPFouCNPJFornecedor;
@@ -280,7 +280,8 @@ std::string Filtro(const httplib::Request &APedido, const char *ANome, const std
     return valor;
 }
 
-void Listar(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
+void ListarDivergencias(TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                        httplib::Response &AResposta)
 {
     const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "COMPRA_DIVERGENCIA.CONSULTAR");
     const std::string situacao = Filtro(APedido, "situacao", "PR");
@@ -312,18 +313,20 @@ void Listar(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib:
               });
     ResponderPaginaSimulada(
         AResposta, APedido, encontradas,
-        [](const TDivergenciaFornecedorSimulada *ADivergencia) { return LinhaJSON(*ADivergencia); },
+        [](const TDivergenciaFornecedorSimulada *ADivergencia) {
+            return LinhaDivergenciaJSON(*ADivergencia);
+        },
         "divergencias");
 }
 
-void RegistrarRotas(TRotasSimulador &ARotas)
+void RegistrarRotasDivergencias(TRotasSimulador &ARotas)
 {
-    ARotas.Get(GRotaDivergencias, Listar);
+    ARotas.Get(GRotaDivergencias, ListarDivergencias);
 
     ARotas.Get(GRotaDivergencias + "/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                  httplib::Response &AResposta) {
         const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "COMPRA_DIVERGENCIA.CONSULTAR");
-        ResponderJSON(AResposta, DivergenciaJSON(DivergenciaDoCaminho(AEstado, sessao, APedido)));
+        ResponderJSON(AResposta, DivergenciaRegistradaJSON(DivergenciaDoCaminho(AEstado, sessao, APedido)));
     });
 
     ARotas.Post(GRotaDivergencias + "/(\\d+)/resolver", [](TEstadoSimulador &AEstado,
@@ -333,7 +336,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         TDivergenciaFornecedorSimulada &divergencia = DivergenciaDoCaminho(AEstado, sessao, APedido);
         const TPedidoAcertoSimulado pedido = AcertoDoCorpo(LerCorpoJSON(APedido));
         Resolver(Dados(AEstado), divergencia, pedido, UsuarioAcaoSimulada(AEstado, sessao.IdUsuario), false);
-        ResponderJSON(AResposta, DivergenciaJSON(divergencia), 201);
+        ResponderJSON(AResposta, DivergenciaRegistradaJSON(divergencia), 201);
     });
 }
 
@@ -373,7 +376,7 @@ void CarregarDemonstracaoDivergencias(TEstadoSimulador &AEstado)
 void RegistrarRotasComprasDivergencias(TRotasSimulador &ARotas)
 {
     CarregarDemonstracaoDivergencias(ARotas.Estado());
-    RegistrarRotas(ARotas);
+    RegistrarRotasDivergencias(ARotas);
 }
 
 void RegistrarDivergenciasEntradaSimulada(TEstadoSimulador &AEstado,

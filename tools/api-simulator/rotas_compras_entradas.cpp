@@ -318,8 +318,9 @@ TTributoSimulado TributoDoCorpo(const TJSON &ATributo)
     return tributo;
 }
 
-TLinhaDocumentoSimulada LinhaDocumentoDoCorpo(const TEntradaSimulada &AEntrada,
-                                              const TReferenciasEntrada &AReferencias, const TJSON &AItem)
+TLinhaDocumentoSimulada LinhaDocumentoEntradaDoCorpo(const TEntradaSimulada &AEntrada,
+                                                     const TReferenciasEntrada &AReferencias,
+                                                     const TJSON &AItem)
 {
     TLinhaDocumentoSimulada linha;
     // An imported invoice's line stays without a product (0 or null) until someone identifies it.
@@ -459,7 +460,7 @@ TDocumentoSimulado DocumentoDoCorpo(const TEntradaSimulada &AEntrada, const TRef
     documento.SemPagamento = LerLogico(ADocumento, "sem_pagamento");
     documento.Observacao = LerTexto(ADocumento, "observacao");
     for (const TJSON &item : Lista(ADocumento, "itens", true))
-        documento.Itens.push_back(LinhaDocumentoDoCorpo(AEntrada, AReferencias, item));
+        documento.Itens.push_back(LinhaDocumentoEntradaDoCorpo(AEntrada, AReferencias, item));
     std::int64_t parcelas = 0;
     for (const TJSON &parcela : Lista(ADocumento, "parcelas", true)) {
         TParcelaDocumentoSimulada lida{LerTexto(parcela, "numero_parcela"),
@@ -772,7 +773,7 @@ std::vector<TDivergenciaSimulada> Divergencias(const TReferenciasEntrada &ARefer
 }
 
 // Divergences are in the product's base unit.
-const TApresentacaoReferenciaSimulada *ApresentacaoBase(const TProdutoReferenciaSimulado &AProduto)
+const TApresentacaoReferenciaSimulada *ApresentacaoBaseEntrada(const TProdutoReferenciaSimulado &AProduto)
 {
     const TApresentacaoReferenciaSimulada *base = nullptr;
     for (const TApresentacaoReferenciaSimulada &apresentacao : AProduto.Apresentacoes)
@@ -783,7 +784,7 @@ const TApresentacaoReferenciaSimulada *ApresentacaoBase(const TProdutoReferencia
 
 TJSON DivergenciaJSON(const TDivergenciaSimulada &ADivergencia)
 {
-    const TApresentacaoReferenciaSimulada *base = ApresentacaoBase(*ADivergencia.Produto);
+    const TApresentacaoReferenciaSimulada *base = ApresentacaoBaseEntrada(*ADivergencia.Produto);
     return TJSON{{"tipo_divergencia", ADivergencia.Tipo},
                  {"id_compra_documento_item", ADivergencia.IdItemDocumento},
                  {"id_compra_entrada_item", IdOuNulo(ADivergencia.IdItemEntrada)},
@@ -817,7 +818,7 @@ void EntregarDivergencias(TEstadoSimulador &AEstado, const TEntradaSimulada &AEn
                                              AEntrada.Finalizacao.Em};
     std::vector<TDivergenciaApuradaSimulada> apuradas;
     for (const TDivergenciaSimulada &divergencia : Divergencias(referencias, AEntrada)) {
-        const TApresentacaoReferenciaSimulada *base = ApresentacaoBase(*divergencia.Produto);
+        const TApresentacaoReferenciaSimulada *base = ApresentacaoBaseEntrada(*divergencia.Produto);
         std::string numeroDocumento;
         for (const TDocumentoSimulado &documento : AEntrada.Documentos)
             for (const TLinhaDocumentoSimulada &linha : documento.Itens)

@@ -20,14 +20,14 @@ const std::string GRotaTipos = "/tipos-local-estoque";
 constexpr std::size_t GMaximoCodigo = 20;
 constexpr std::size_t GMaximoDescricao = 160;
 
-std::size_t CaracteresUTF8(std::string_view ATexto)
+std::size_t CaracteresUTF8Codigo(std::string_view ATexto)
 {
     return std::size_t(std::count_if(ATexto.begin(), ATexto.end(), [](char ACaractere) {
         return (static_cast<unsigned char>(ACaractere) & 0xC0) != 0x80;
     }));
 }
 
-std::string MaiusculasASCII(std::string ATexto)
+std::string MaiusculasASCIICodigo(std::string ATexto)
 {
     for (char &caractere : ATexto)
         if (caractere >= 'a' && caractere <= 'z')
@@ -94,16 +94,16 @@ TLocalEstoqueCadastroSimulado LerLocal(TEstadoSimulador &AEstado, const TSessaoS
     TLocalEstoqueCadastroSimulado local = AAtual ? *AAtual : TLocalEstoqueCadastroSimulado{};
     local.IdEmpresa = ASessao.IdEmpresa;
     local.IdUnidade = ASessao.IdUnidade;
-    local.Codigo = MaiusculasASCII(TextoObrigatorio(ACorpo, "codigo", "Informe o código."));
+    local.Codigo = MaiusculasASCIICodigo(TextoObrigatorio(ACorpo, "codigo", "Informe o código."));
     local.Descricao = TextoObrigatorio(ACorpo, "descricao_local_estoque", "Informe a descrição.");
     local.IdTipo = LerInteiro(ACorpo, "id_tipo_local_estoque");
     local.Principal = LerLogico(ACorpo, "principal");
     local.PermiteVenda = LerLogico(ACorpo, "permite_venda");
     local.Ativo = LerLogico(ACorpo, "ativo");
-    if (CaracteresUTF8(local.Codigo) > GMaximoCodigo)
+    if (CaracteresUTF8Codigo(local.Codigo) > GMaximoCodigo)
         throw ERespostaErro(422, "CAMPO_INVALIDO",
                             "O código do local de estoque tem no máximo 20 caracteres.");
-    if (CaracteresUTF8(local.Descricao) > GMaximoDescricao)
+    if (CaracteresUTF8Codigo(local.Descricao) > GMaximoDescricao)
         throw ERespostaErro(422, "CAMPO_INVALIDO",
                             "A descrição do local de estoque tem no máximo 160 caracteres.");
 
@@ -149,7 +149,7 @@ bool LocalEmVenda(TEstadoSimulador &AEstado, int AIdEmpresa, int AId)
     return false;
 }
 
-void Listar(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
+void ListarLocais(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
 {
     const TSessaoSimulada &sessao = SessaoLocais(AEstado, APedido, "CONSULTAR");
     const int situacao = LerParametroInteiro(APedido, "situacao", 0, 0, 2);
@@ -170,13 +170,13 @@ void Listar(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib:
     ResponderJSON(AResposta, TJSON{{"dados", std::move(dados)}});
 }
 
-void Obter(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
+void ObterLocal(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
 {
     const TSessaoSimulada &sessao = SessaoLocais(AEstado, APedido, "CONSULTAR");
     ResponderJSON(AResposta, LocalJSON(AEstado, LocalDoCaminho(AEstado, sessao, APedido)));
 }
 
-void Criar(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
+void CriarLocal(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
 {
     const TSessaoSimulada &sessao = SessaoLocais(AEstado, APedido, "CRIAR");
     TLocalEstoqueCadastroSimulado local = LerLocal(AEstado, sessao, LerCorpoJSON(APedido), nullptr);
@@ -189,7 +189,7 @@ void Criar(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::
     ResponderJSON(AResposta, LocalJSON(AEstado, local), 201);
 }
 
-void Atualizar(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
+void AtualizarLocal(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
 {
     const TSessaoSimulada &sessao = SessaoLocais(AEstado, APedido, "ALTERAR");
     const TLocalEstoqueCadastroSimulado atual = LocalDoCaminho(AEstado, sessao, APedido);
@@ -203,7 +203,7 @@ void Atualizar(TEstadoSimulador &AEstado, const httplib::Request &APedido, httpl
     ResponderJSON(AResposta, LocalJSON(AEstado, local));
 }
 
-void Excluir(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
+void ExcluirLocal(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
 {
     const TSessaoSimulada &sessao = SessaoLocais(AEstado, APedido, "EXCLUIR");
     const TLocalEstoqueCadastroSimulado local = LocalDoCaminho(AEstado, sessao, APedido);
@@ -259,9 +259,9 @@ void RegistrarRotasLocaisEstoque(TRotasSimulador &ARotas)
                            "\" e não pode ser excluído. Inative-o.";
             return std::nullopt;
         });
-    ARotas.Get("/locais-estoque", Listar);
-    ARotas.Post("/locais-estoque", Criar);
-    ARotas.Get("/locais-estoque/(\\d+)", Obter);
-    ARotas.Put("/locais-estoque/(\\d+)", Atualizar);
-    ARotas.Delete("/locais-estoque/(\\d+)", Excluir);
+    ARotas.Get("/locais-estoque", ListarLocais);
+    ARotas.Post("/locais-estoque", CriarLocal);
+    ARotas.Get("/locais-estoque/(\\d+)", ObterLocal);
+    ARotas.Put("/locais-estoque/(\\d+)", AtualizarLocal);
+    ARotas.Delete("/locais-estoque/(\\d+)", ExcluirLocal);
 }

@@ -96,8 +96,8 @@ int LinhasRetiradas(const TVendaDocumentoSimulada &AVenda)
 
 // Why the sale cannot be reversed by the reversal AIdEstorno (0: a new one); empty when it can. Goods handed
 // over are outside the store: restocking them would count goods the shop no longer has.
-std::string Impedimento(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada &AVenda,
-                        std::int64_t AIdEstorno)
+std::string ImpedimentoEstorno(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada &AVenda,
+                               std::int64_t AIdEstorno)
 {
     const std::string venda = "A venda nº " + std::to_string(AVenda.Numero);
     if (AVenda.Situacao == "E")
@@ -133,7 +133,7 @@ TJSON VendaOfertadaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada
                  {"quantidade_retiradas", RetiradasDaVendaSimuladas(AEstado, AVenda.Id, false)},
                  {"id_venda_estorno", IdOuNulo(estorno ? estorno->Id : 0)},
                  {"numero_estorno", IdOuNulo(estorno ? estorno->Numero : 0)},
-                 {"impedimento", Impedimento(AEstado, AVenda, AIdEstorno)}};
+                 {"impedimento", ImpedimentoEstorno(AEstado, AVenda, AIdEstorno)}};
 }
 
 TJSON EstornoJSON(TEstadoSimulador &AEstado, const TEstornoVendaSimulado &AEstorno)
@@ -160,7 +160,7 @@ TJSON EstornoJSON(TEstadoSimulador &AEstado, const TEstornoVendaSimulado &AEstor
                  {"versao", AEstorno.Versao}};
 }
 
-TJSON ListagemJSON(TEstadoSimulador &AEstado, const TEstornoVendaSimulado &AEstorno)
+TJSON ListagemEstornoJSON(TEstadoSimulador &AEstado, const TEstornoVendaSimulado &AEstorno)
 {
     TJSON linha{{"id_venda_estorno", AEstorno.Id},
                 {"numero_estorno", AEstorno.Numero},
@@ -185,7 +185,7 @@ TJSON ListagemJSON(TEstadoSimulador &AEstado, const TEstornoVendaSimulado &AEsto
 
 // --- Requests
 
-void ExigirPendente(const TEstornoVendaSimulado &AEstorno, const char *AAcao)
+void ExigirEstornoPendente(const TEstornoVendaSimulado &AEstorno, const char *AAcao)
 {
     if (AEstorno.Situacao != "P")
         throw ERespostaErro(409, "ESTORNO_NAO_PENDENTE",
@@ -201,7 +201,8 @@ void AplicarCorpoEstorno(TEstadoSimulador &AEstado, const TSessaoSimulada &ASess
     const TVendaDocumentoSimulada *venda = VendaDaSessao(AEstado, ASessao, idVenda);
     if (!venda)
         throw Invalido("VENDA_INVALIDA", "Informe uma venda finalizada desta unidade.");
-    if (const std::string impedimento = Impedimento(AEstado, *venda, AEstorno.Id); !impedimento.empty())
+    if (const std::string impedimento = ImpedimentoEstorno(AEstado, *venda, AEstorno.Id);
+        !impedimento.empty())
         throw Invalido("VENDA_NAO_ESTORNAVEL", impedimento);
     const int idMotivo = LerInteiro(ACorpo, "id_motivo_estorno_venda");
     const std::vector<TCadastroSimplesReferenciaSimulada> motivos =
@@ -244,13 +245,14 @@ TEstornoVendaSimulado &CriarEstorno(TEstadoSimulador &AEstado, const TSessaoSimu
 void FinalizarEstorno(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
                       TEstornoVendaSimulado &AEstorno, const TJSON &ACorpo)
 {
-    ExigirPendente(AEstorno, "finalizado");
+    ExigirEstornoPendente(AEstorno, "finalizado");
     ConferirVersao(ACorpo, AEstorno.Versao);
     TVendaDocumentoSimulada *venda = VendaDaSessao(AEstado, ASessao, AEstorno.IdVenda);
     if (!venda)
         throw Invalido("VENDA_INVALIDA", "A venda do estorno não foi encontrada.");
     // Goods may have been picked up since the reversal was written.
-    if (const std::string impedimento = Impedimento(AEstado, *venda, AEstorno.Id); !impedimento.empty())
+    if (const std::string impedimento = ImpedimentoEstorno(AEstado, *venda, AEstorno.Id);
+        !impedimento.empty())
         throw Invalido("VENDA_NAO_ESTORNAVEL", impedimento);
     AEstorno.Situacao = "F";
     AEstorno.Finalizacao = UsuarioAcaoSimulada(AEstado, ASessao.IdUsuario);
@@ -263,8 +265,8 @@ void FinalizarEstorno(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
     ++venda->Versao;
 }
 
-void ResponderLista(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
-                    const httplib::Request &APedido, httplib::Response &AResposta)
+void ResponderListaEstornos(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
+                            const httplib::Request &APedido, httplib::Response &AResposta)
 {
     const std::string situacao = APedido.get_param_value("situacao");
     if (!situacao.empty() && situacao != "P" && situacao != "F")
@@ -292,9 +294,10 @@ void ResponderLista(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
     }
     std::sort(encontrados.begin(), encontrados.end(),
               [](const auto *A, const auto *B) { return A->Numero > B->Numero; });
-    ResponderPaginaSimulada(
-        AResposta, APedido, encontrados,
-        [&AEstado](const TEstornoVendaSimulado *AEstorno) { return ListagemJSON(AEstado, *AEstorno); });
+    ResponderPaginaSimulada(AResposta, APedido, encontrados,
+                            [&AEstado](const TEstornoVendaSimulado *AEstorno) {
+                                return ListagemEstornoJSON(AEstado, *AEstorno);
+                            });
 }
 
 // The unit's sales that were finished (reversed ones too, with their impediment), newest number first.
@@ -322,10 +325,10 @@ void RegistrarRotasEstornos(TRotasSimulador &ARotas)
     using TResposta = httplib::Response;
     const char *const consultar = "VENDA_ESTORNO.CONSULTAR";
 
-    ARotas.Get(GRotaEstornos,
-               [consultar](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
-                   ResponderLista(AEstado, SessaoPermitida(AEstado, APedido, consultar), APedido, AResposta);
-               });
+    ARotas.Get(
+        GRotaEstornos, [consultar](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
+            ResponderListaEstornos(AEstado, SessaoPermitida(AEstado, APedido, consultar), APedido, AResposta);
+        });
 
     ARotas.Get(GRotaEstornos + "/opcoes-motivos",
                [consultar](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
@@ -375,7 +378,7 @@ void RegistrarRotasEstornos(TRotasSimulador &ARotas)
                    const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_ESTORNO.ALTERAR");
                    TEstornoVendaSimulado &estorno = EstornoDoCaminho(AEstado, sessao, APedido);
                    const TJSON corpo = LerCorpoJSON(APedido);
-                   ExigirPendente(estorno, "alterado");
+                   ExigirEstornoPendente(estorno, "alterado");
                    ConferirVersao(corpo, estorno.Versao);
                    TEstornoVendaSimulado copia = estorno;
                    AplicarCorpoEstorno(AEstado, sessao, corpo, copia);
@@ -390,7 +393,7 @@ void RegistrarRotasEstornos(TRotasSimulador &ARotas)
             const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_ESTORNO.EXCLUIR");
             TEstornoVendaSimulado &estorno = EstornoDoCaminho(AEstado, sessao, APedido);
             const std::int64_t versao = LerParametroVersao(APedido);
-            ExigirPendente(estorno, "excluído");
+            ExigirEstornoPendente(estorno, "excluído");
             ConferirVersao(TJSON{{"versao", versao}}, estorno.Versao);
             const std::int64_t id = estorno.Id;
             std::erase_if(Estornos(AEstado),

@@ -212,7 +212,8 @@ std::string ParametroDataOrcamento(const httplib::Request &APedido, const char *
     return data;
 }
 
-void ResponderLista(TEstadoSimulador &AEstado, const httplib::Request &APedido, httplib::Response &AResposta)
+void ResponderListaOrcamentos(TEstadoSimulador &AEstado, const httplib::Request &APedido,
+                              httplib::Response &AResposta)
 {
     const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, GPermissaoConsultar);
     const int pagina = LerParametroInteiro(APedido, "pagina", 1, 1, 1000000);
@@ -393,7 +394,7 @@ void RegistrarRotasVendasOrcamentos(TRotasSimulador &ARotas)
 {
     CarregarDemonstracaoOrcamentos(ARotas.Estado());
 
-    ARotas.Get("/vendas-orcamentos", ResponderLista);
+    ARotas.Get("/vendas-orcamentos", ResponderListaOrcamentos);
 
     ARotas.Get("/vendas-orcamentos/(\\d+)", [](TEstadoSimulador &AEstado, const httplib::Request &APedido,
                                                httplib::Response &AResposta) {

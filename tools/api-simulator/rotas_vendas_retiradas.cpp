@@ -60,7 +60,7 @@ TRetiradasSimuladas &Retiradas(TEstadoSimulador &AEstado)
     return AEstado.Area<TRetiradasSimuladas>();
 }
 
-std::string Numero(std::int64_t ANumero)
+std::string NumeroRetirada(std::int64_t ANumero)
 {
     return "nº " + std::to_string(ANumero);
 }
@@ -86,11 +86,11 @@ TRetiradaSimulada &RetiradaDoCaminho(TEstadoSimulador &AEstado, const TSessaoSim
                         "Retirada " + APedido.matches[1].str() + " não encontrada.");
 }
 
-void ExigirPendente(const TRetiradaSimulada &ARetirada, const char *AAcao)
+void ExigirRetiradaPendente(const TRetiradaSimulada &ARetirada, const char *AAcao)
 {
     if (ARetirada.Situacao != "P")
         throw ERespostaErro(409, "SITUACAO_RETIRADA_INVALIDA",
-                            "A retirada " + Numero(ARetirada.Numero) +
+                            "A retirada " + NumeroRetirada(ARetirada.Numero) +
                                 " já foi finalizada e não pode mais ser " + AAcao + ".");
 }
 
@@ -125,15 +125,15 @@ int LinhasAEntregar(const TVendaDocumentoSimulada &AVenda,
 }
 
 // Why the sale takes no pick-up now; empty when it does.
-std::string Impedimento(const TVendaDocumentoSimulada &AVenda,
-                        const std::map<std::int64_t, std::int64_t> &ASeparado)
+std::string ImpedimentoRetirada(const TVendaDocumentoSimulada &AVenda,
+                                const std::map<std::int64_t, std::int64_t> &ASeparado)
 {
     if (AVenda.Situacao != "F")
-        return "A venda " + Numero(AVenda.Numero) + " não está finalizada.";
+        return "A venda " + NumeroRetirada(AVenda.Numero) + " não está finalizada.";
     if (!AVenda.UsaEtapaRetirada)
-        return "A venda " + Numero(AVenda.Numero) + " não passa pela etapa de retirada.";
+        return "A venda " + NumeroRetirada(AVenda.Numero) + " não passa pela etapa de retirada.";
     if (LinhasAEntregar(AVenda, ASeparado) == 0)
-        return "A venda " + Numero(AVenda.Numero) + " não tem itens a entregar.";
+        return "A venda " + NumeroRetirada(AVenda.Numero) + " não tem itens a entregar.";
     return {};
 }
 
@@ -150,7 +150,8 @@ std::string QuantidadeLegivel(std::int64_t AValor)
 
 // --- Answers
 
-TJSON VendaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada &AVenda, std::int64_t AExcetoId)
+TJSON VendaRetiradaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada &AVenda,
+                        std::int64_t AExcetoId)
 {
     const std::map<std::int64_t, std::int64_t> separado = SeparadoPorLinha(AEstado, AVenda.Id, AExcetoId);
     TJSON itens = TJSON::array();
@@ -181,7 +182,7 @@ TJSON VendaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada &AVenda
                  {"total_venda", TextoDecimalEscalado(AVenda.Totais.Total, GCasasValorVenda)},
                  {"quantidade_itens_a_entregar", LinhasAEntregar(AVenda, separado)},
                  {"itens", std::move(itens)},
-                 {"impedimento", Impedimento(AVenda, separado)}};
+                 {"impedimento", ImpedimentoRetirada(AVenda, separado)}};
 }
 
 const TLinhaVendaSimulada *LinhaDaVenda(const TVendaDocumentoSimulada &AVenda, std::int64_t AId)
@@ -218,7 +219,7 @@ TJSON RetiradaJSON(TEstadoSimulador &AEstado, const TRetiradaSimulada &ARetirada
                  {"uuid_venda_retirada", ARetirada.UUID},
                  {"numero_retirada", ARetirada.Numero},
                  {"situacao", ARetirada.Situacao},
-                 {"venda", venda ? VendaJSON(AEstado, *venda, ARetirada.Id) : TJSON(nullptr)},
+                 {"venda", venda ? VendaRetiradaJSON(AEstado, *venda, ARetirada.Id) : TJSON(nullptr)},
                  {"observacao", TextoOuNulo(ARetirada.Observacao)},
                  {"itens", std::move(itens)},
                  {"id_usuario_criacao", ARetirada.IdUsuarioCriacao},
@@ -247,7 +248,7 @@ std::int64_t NumeroVenda(TEstadoSimulador &AEstado, std::int64_t AIdVenda)
     return 0;
 }
 
-TJSON ListagemJSON(TEstadoSimulador &AEstado, const TRetiradaSimulada &ARetirada)
+TJSON ListagemRetiradaJSON(TEstadoSimulador &AEstado, const TRetiradaSimulada &ARetirada)
 {
     return TJSON{{"id_venda_retirada", ARetirada.Id},
                  {"numero_retirada", ARetirada.Numero},
@@ -271,8 +272,8 @@ std::string ParametroData(const httplib::Request &APedido, const char *ANome)
     return texto;
 }
 
-void ResponderLista(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
-                    const httplib::Request &APedido, httplib::Response &AResposta)
+void ResponderListaRetiradas(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
+                             const httplib::Request &APedido, httplib::Response &AResposta)
 {
     const std::string situacao = APedido.get_param_value("situacao");
     if (!situacao.empty() && situacao != "P" && situacao != "F")
@@ -297,7 +298,7 @@ void ResponderLista(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
     std::sort(encontradas.begin(), encontradas.end(),
               [](const TRetiradaSimulada *A, const TRetiradaSimulada *B) { return A->Numero > B->Numero; });
     ResponderPaginaSimulada(AResposta, APedido, encontradas, [&AEstado](const TRetiradaSimulada *ARetirada) {
-        return ListagemJSON(AEstado, *ARetirada);
+        return ListagemRetiradaJSON(AEstado, *ARetirada);
     });
 }
 
@@ -310,7 +311,7 @@ void ResponderVendas(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
     std::vector<const TVendaDocumentoSimulada *> encontradas;
     for (const TVendaDocumentoSimulada &venda : DocumentosVendaSimulados(AEstado).Vendas) {
         if (venda.IdEmpresa != ASessao.IdEmpresa || venda.IdUnidade != ASessao.IdUnidade ||
-            !Impedimento(venda, SeparadoPorLinha(AEstado, venda.Id, 0)).empty())
+            !ImpedimentoRetirada(venda, SeparadoPorLinha(AEstado, venda.Id, 0)).empty())
             continue;
         if (pesquisa.empty() || Contem(std::to_string(venda.Numero), pesquisa) ||
             Contem(NomeClienteVendaSimulado(venda.Cabecalho, venda.Consumidor), pesquisa))
@@ -324,7 +325,7 @@ void ResponderVendas(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
     TJSON dados = TJSON::array();
     const std::size_t inicio = std::size_t(pagina - 1) * std::size_t(tamanho);
     for (std::size_t i = inicio; i < encontradas.size() && i < inicio + std::size_t(tamanho); ++i)
-        dados.push_back(VendaJSON(AEstado, *encontradas[i], 0));
+        dados.push_back(VendaRetiradaJSON(AEstado, *encontradas[i], 0));
     ResponderJSON(
         AResposta,
         TJSON{{"empresa_usa_etapa_retirada", UsaEtapaRetiradaVendaSimulada(AEstado, ASessao.IdEmpresa)},
@@ -343,7 +344,7 @@ void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, con
     if (!venda)
         throw Invalido("VENDA_INVALIDA", "Venda " + std::to_string(idVenda) + " não encontrada.");
     const std::map<std::int64_t, std::int64_t> separado = SeparadoPorLinha(AEstado, venda->Id, ARetirada.Id);
-    if (const std::string impedimento = Impedimento(*venda, separado); !impedimento.empty())
+    if (const std::string impedimento = ImpedimentoRetirada(*venda, separado); !impedimento.empty())
         throw Invalido("VENDA_SEM_RETIRADA", impedimento);
 
     std::vector<TLinhaRetiradaSimulada> linhas;
@@ -355,7 +356,7 @@ void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, con
         const TLinhaVendaSimulada *daVenda = LinhaDaVenda(*venda, idItem);
         if (!daVenda)
             throw Invalido("ITEM_INVALIDO", "O item " + std::to_string(idItem) + " não pertence à venda " +
-                                                Numero(venda->Numero) + ".");
+                                                NumeroRetirada(venda->Numero) + ".");
         if (!vistas.insert(idItem).second)
             throw Invalido("ITEM_REPETIDO", "O item " + std::to_string(daVenda->Sequencia) +
                                                 " foi informado mais de uma vez.");
@@ -391,8 +392,8 @@ void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, con
     ARetirada.Itens = std::move(linhas);
 }
 
-TRetiradaSimulada &Criar(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, const TJSON &ACorpo,
-                         TInstanteSimulador AQuando, bool ADemonstracao)
+TRetiradaSimulada &CriarRetirada(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao,
+                                 const TJSON &ACorpo, TInstanteSimulador AQuando, bool ADemonstracao)
 {
     TRetiradaSimulada nova;
     nova.IdEmpresa = ASessao.IdEmpresa;
@@ -427,14 +428,14 @@ void Finalizar(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, TRetir
     ++ARetirada.Versao;
 }
 
-void RegistrarRotas(TRotasSimulador &ARotas)
+void RegistrarRotasRetiradas(TRotasSimulador &ARotas)
 {
     using TPedidoHTTP = const httplib::Request;
     using TResposta = httplib::Response;
 
     ARotas.Get(GRotaRetiradas, [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido, TResposta &AResposta) {
-        ResponderLista(AEstado, SessaoPermitida(AEstado, APedido, "VENDA_RETIRADA.CONSULTAR"), APedido,
-                       AResposta);
+        ResponderListaRetiradas(AEstado, SessaoPermitida(AEstado, APedido, "VENDA_RETIRADA.CONSULTAR"),
+                                APedido, AResposta);
     });
 
     ARotas.Get(GRotaRetiradas + "/opcoes-vendas",
@@ -450,7 +451,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         if (!venda)
             throw ERespostaErro(404, "REGISTRO_NAO_ENCONTRADO",
                                 "Venda " + APedido.matches[1].str() + " não encontrada.");
-        ResponderJSON(AResposta, VendaJSON(AEstado, *venda, 0));
+        ResponderJSON(AResposta, VendaRetiradaJSON(AEstado, *venda, 0));
     });
 
     ARotas.Get(GRotaRetiradas + "/(\\d+)", [](TEstadoSimulador &AEstado, TPedidoHTTP &APedido,
@@ -464,7 +465,8 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         const TJSON corpo = LerCorpoJSON(APedido);
         if (corpo.contains("versao") && LerInteiro64(corpo, "versao") != 0)
             throw ERespostaErro(400, "REQUISICAO_INVALIDA", "Uma retirada nova não tem versão.");
-        ResponderJSON(AResposta, RetiradaJSON(AEstado, Criar(AEstado, sessao, corpo, AEstado.Agora(), false)),
+        ResponderJSON(AResposta,
+                      RetiradaJSON(AEstado, CriarRetirada(AEstado, sessao, corpo, AEstado.Agora(), false)),
                       201);
     });
 
@@ -473,7 +475,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_RETIRADA.ALTERAR");
         TRetiradaSimulada &retirada = RetiradaDoCaminho(AEstado, sessao, APedido);
         const TJSON corpo = LerCorpoJSON(APedido);
-        ExigirPendente(retirada, "alterada");
+        ExigirRetiradaPendente(retirada, "alterada");
         ConferirVersao(corpo, retirada.Versao);
         TRetiradaSimulada copia = retirada;
         AplicarCorpo(AEstado, sessao, corpo, copia);
@@ -489,7 +491,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         TRetiradaSimulada &retirada = RetiradaDoCaminho(AEstado, sessao, APedido);
         if (!APedido.has_param("versao"))
             throw ERespostaErro(400, "REQUISICAO_INVALIDA", "O parâmetro \"versao\" é obrigatório.");
-        ExigirPendente(retirada, "excluída");
+        ExigirRetiradaPendente(retirada, "excluída");
         const std::string versao = APedido.get_param_value("versao");
         ConferirVersao(TJSON{{"versao", std::strtoll(versao.c_str(), nullptr, 10)}}, retirada.Versao);
         const std::int64_t id = retirada.Id;
@@ -503,7 +505,7 @@ void RegistrarRotas(TRotasSimulador &ARotas)
         const TSessaoSimulada &sessao = SessaoPermitida(AEstado, APedido, "VENDA_RETIRADA.FINALIZAR");
         TRetiradaSimulada &retirada = RetiradaDoCaminho(AEstado, sessao, APedido);
         const TJSON corpo = LerCorpoJSON(APedido);
-        ExigirPendente(retirada, "finalizada");
+        ExigirRetiradaPendente(retirada, "finalizada");
         ConferirVersao(corpo, retirada.Versao);
         Finalizar(AEstado, sessao, retirada);
         ResponderJSON(AResposta, RetiradaJSON(AEstado, retirada));
@@ -518,17 +520,17 @@ void CarregarDemonstracao(TEstadoSimulador &AEstado)
     const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
     for (const TVendaDocumentoSimulada &venda : DocumentosVendaSimulados(AEstado).Vendas) {
         if (venda.IdEmpresa != sessao.IdEmpresa || venda.IdUnidade != sessao.IdUnidade ||
-            !Impedimento(venda, SeparadoPorLinha(AEstado, venda.Id, 0)).empty())
+            !ImpedimentoRetirada(venda, SeparadoPorLinha(AEstado, venda.Id, 0)).empty())
             continue;
         for (const TLinhaVendaSimulada &linha : venda.Itens)
             if (linha.DescricaoProduto == "Papel & laço para presente" &&
                 linha.QuantidadeBase - linha.QuantidadeRetiradaBase >= linha.FatorConversao) {
-                Criar(AEstado, sessao,
-                      TJSON{{"id_venda", venda.Id},
-                            {"observacao", "Cliente volta amanhã para o restante."},
-                            {"itens", TJSON::array({TJSON{{"id_venda_item", linha.Id},
-                                                          {"quantidade_apresentacao", "1"}}})}},
-                      InstanteDemonstracaoSimulador() - std::chrono::days(1), true);
+                CriarRetirada(AEstado, sessao,
+                              TJSON{{"id_venda", venda.Id},
+                                    {"observacao", "Cliente volta amanhã para o restante."},
+                                    {"itens", TJSON::array({TJSON{{"id_venda_item", linha.Id},
+                                                                  {"quantidade_apresentacao", "1"}}})}},
+                              InstanteDemonstracaoSimulador() - std::chrono::days(1), true);
                 return;
             }
     }
@@ -548,5 +550,5 @@ int RetiradasDaVendaSimuladas(TEstadoSimulador &AEstado, std::int64_t AIdVenda, 
 void RegistrarRotasVendasRetiradas(TRotasSimulador &ARotas)
 {
     CarregarDemonstracao(ARotas.Estado());
-    RegistrarRotas(ARotas);
+    RegistrarRotasRetiradas(ARotas);
 }
