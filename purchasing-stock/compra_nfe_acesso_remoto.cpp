@@ -3,6 +3,7 @@
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/http/cliente_http_plataforma.h"
+#include "framework/http/http.h"
 
 #include <QFileInfo>
 
@@ -78,8 +79,10 @@ TCompraNFeResultadoImportacao TCompraNFeAcessoRemoto::Importar(const QString &AC
         LerObjetoDaResposta(resposta, u"A API retornou uma resposta inválida para a importação."_s);
     const int status = resposta.CodigoStatus();
     if (status != 201) {
-        const QString codigo = LerTextoSeTipadoJSON(corpo, u"codigo"_s);
-        QString mensagem = LerTextoSeTipadoJSON(corpo, u"mensagem"_s);
+        const QString codigo =
+            TextoLimitadoParaExibicao(LerTextoSeTipadoJSON(corpo, u"codigo"_s), CMaximoCodigoServidor);
+        QString mensagem =
+            TextoLimitadoParaExibicao(LerTextoSeTipadoJSON(corpo, u"mensagem"_s), CMaximoMensagemServidor);
         // An error box without a word tells the user nothing: the status at least says what happened.
         if (TextoVazioOuBranco(mensagem))
             mensagem = Formatar(u"A API respondeu com HTTP %d."_s, status);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <QByteArray>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -136,4 +137,18 @@ bool TentarLerInteiroDecimal(const QString &ATexto, int &AValor)
         return false;
     AValor = int(valor);
     return true;
+}
+
+QString TextoLimitadoParaExibicao(const QString &ATexto, qsizetype AMaximo)
+{
+    if (ATexto.size() <= AMaximo)
+        return ATexto;
+    const QChar reticencias(0x2026);
+    if (AMaximo <= 1)
+        return AMaximo == 1 ? QString(reticencias) : QString();
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, ATexto);
+    limites.setPosition(AMaximo - 1);
+    const qsizetype corte =
+        limites.isAtBoundary() ? AMaximo - 1 : std::max<qsizetype>(limites.toPreviousBoundary(), 0);
+    return ATexto.left(corte) + reticencias;
 }

@@ -12,6 +12,12 @@ QString TrimLeft(const QString &ATexto);
 QString TrimRight(const QString &ATexto);
 
 // Only A-Z and a-z change; every other character (accented letters included) is kept as it stands.
+// ATexto as a person may be shown it: at most AMaximo characters (UTF-16 units), the end of a longer text cut
+// where a character as a person sees it ends (never inside a surrogate pair or before a combining mark) and
+// replaced by "…". A server may send megabytes where a sentence is expected; laying that out freezes a
+// screen.
+QString TextoLimitadoParaExibicao(const QString &ATexto, qsizetype AMaximo);
+
 QString MinusculasASCII(const QString &ATexto);
 QString MaiusculasASCII(const QString &ATexto);
 

@@ -183,6 +183,10 @@ void THTTP::GerarErroDaResposta(const THTTPResposta &AResposta)
     }
     if (mensagem.isEmpty())
         mensagem = Formatar(QStringLiteral("A API respondeu com HTTP %d."), AResposta.CodigoStatus());
+    // What the server wrote is shown to a person (the error box, the login status line): a bounded text, so
+    // a megabyte of message costs no more than a sentence; the support code after it stays whole.
+    mensagem = TextoLimitadoParaExibicao(mensagem, CMaximoMensagemServidor);
+    codigo = TextoLimitadoParaExibicao(codigo, CMaximoCodigoServidor);
     if (!idRequisicao.isEmpty())
         mensagem += QStringLiteral("\r\nCódigo de suporte: ") + idRequisicao;
     throw EHTTPErro(mensagem, AResposta.CodigoStatus(), codigo, idRequisicao);

@@ -29,6 +29,11 @@ private:
     QString FIdRequisicao;
 };
 
+// The most of a server's error message and code an error carries: a message is shown to a person (the error
+// box, the login status line), and a megabyte of it must cost no more than a few paragraphs.
+constexpr qsizetype CMaximoMensagemServidor = 2000;
+constexpr qsizetype CMaximoCodigoServidor = 200;
+
 // The REST client of the system. It composes URLs under "/v1", sends the identity and a new request id with
 // every request, adds the bearer token and the company and unit headers where asked, and turns transport
 // failures into EHTTPErro. It never judges a status code: the caller compares it with the one it expects

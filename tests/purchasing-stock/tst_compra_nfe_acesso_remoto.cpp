@@ -108,6 +108,10 @@ const QList<TCasoImportacao> &Casos()
          u"EHTTPErro COMPRA_NFE_DUPLICADA 409: A API respondeu com HTTP 409."_s},
         {"recusa com mensagem em branco e sem código", TArquivo::Presente, 400, "{\"mensagem\":\"  \"}", json,
          u"EHTTPErro  400: A API respondeu com HTTP 400."_s},
+        // A megabyte of message is cut to what a person can read.
+        {"recusa com um megabyte de mensagem", TArquivo::Presente, 409,
+         "{\"codigo\":\"X\",\"mensagem\":\"" + QByteArray(1000000, 'm') + "\"}", json,
+         u"EHTTPErro X 409: "_s + QString(1999, u'm') + QChar(0x2026)},
         {"200 não é a importação", TArquivo::Presente, 200, "{\"id_entrada\":3000000001}", json,
          u"EHTTPErro  200: A API respondeu com HTTP 200."_s},
     };

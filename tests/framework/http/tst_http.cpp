@@ -919,6 +919,24 @@ private slots:
         QTest::newRow("byte invalido em UTF-8")
             << 400 << QByteArray("{\"mensagem\":\"caf\xe9 frio\"}") << QByteArray()
             << QStringLiteral("caf\uFFFD frio") << QString() << QString();
+        // A megabyte of message is cut to what a person can read; the support code stays whole.
+        QTest::newRow("mensagem de um megabyte")
+            << 401 << QByteArray("{\"mensagem\":\"") + QString(600000, QChar(0xE9)).toUtf8() + "\"}"
+            << QByteArray("6ba7b810-9dad-41d1-80b4-00c04fd430c8")
+            << QString(1999, QChar(0xE9)) + QChar(0x2026) + suporte + id << QString() << id;
+        QTest::newRow("corte antes de um par substituto")
+            << 400
+            << QByteArray("{\"mensagem\":\"") + QByteArray(1998, 'a') +
+                   QByteArray(20, 'x').replace('x', "\xf0\x9f\x98\x80") + "\"}"
+            << QByteArray() << QString(1998, u'a') + QChar(0x2026) << QString() << QString();
+        QTest::newRow("corte antes de um acento combinado")
+            << 400
+            << QByteArray("{\"mensagem\":\"") + QByteArray(1998, 'a') +
+                   QByteArray(10, 'x').replace('x', "e\xcc\x81") + "\"}"
+            << QByteArray() << QString(1998, u'a') + QChar(0x2026) << QString() << QString();
+        QTest::newRow("codigo de um megabyte")
+            << 409 << QByteArray("{\"codigo\":\"") + QByteArray(1000000, 'C') + "\",\"mensagem\":\"x\"}"
+            << QByteArray() << QStringLiteral("x") << QString(199, u'C') + QChar(0x2026) << QString();
         QTest::newRow("id so brancos")
             << 502 << QByteArray() << QByteArray("   ") << QStringLiteral("A API respondeu com HTTP 502.")
             << QString() << QString();
