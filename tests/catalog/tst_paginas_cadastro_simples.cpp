@@ -1,6 +1,7 @@
 #include "catalog/form_base_cadastro_simples.h"
 #include "catalog/paginas_catalogo.h"
 #include "framework/base/excecoes.h"
+#include "framework/http/http.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
@@ -614,12 +615,28 @@ private Q_SLOTS:
         QCOMPARE(chamadas.at(1).Texto, u"Registro excluído com sucesso."_s);
     }
 
+    void exclusaoRecusadaMantemORegistro_data()
+    {
+        QTest::addColumn<QByteArray>("mensagem");
+        QTest::addColumn<QString>("mostrada");
+        QTest::newRow("mensagem do servidor")
+            << QByteArray("Tipo de endereço em uso.") << u"Tipo de endereço em uso."_s;
+        // A megabyte of two-byte characters: the box shows a few paragraphs, cut between characters.
+        QByteArray enorme;
+        for (int i = 0; i < 512 * 1024; ++i)
+            enorme += "é";
+        QTest::newRow("mensagem de 1 MB")
+            << enorme << QString(CMaximoMensagemServidor - 1, QChar(0xE9)) + QChar(0x2026);
+    }
+
     void exclusaoRecusadaMantemORegistro()
     {
+        QFETCH(QByteArray, mensagem);
+        QFETCH(QString, mostrada);
         TDialogosRoteirizadosInstalados dialogos;
-        Servidor().Rotear("DELETE", "/v1/tipos-endereco/2",
-                          TRespostaRoteirizada::Json(
-                              409, "{\"codigo\":\"EM_USO\",\"mensagem\":\"Tipo de endereço em uso.\"}"));
+        Servidor().Rotear(
+            "DELETE", "/v1/tipos-endereco/2",
+            TRespostaRoteirizada::Json(409, "{\"codigo\":\"EM_USO\",\"mensagem\":\"" + mensagem + "\"}"));
         Pesquisar();
         Grade()->setCurrentCell(1, 0);
         dialogos->ResponderSim();
@@ -631,7 +648,7 @@ private Q_SLOTS:
         QCOMPARE(Grade()->item(1, 1)->text(), u"Comercial"_s);
         const auto erros = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcErro);
         QCOMPARE(erros.size(), 1);
-        QCOMPARE(erros.first().Texto, u"Tipo de endereço em uso."_s);
+        QCOMPARE(erros.first().Texto, mostrada);
         QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcInformacao).size(), 0);
     }
 

@@ -768,6 +768,30 @@ private slots:
         QVERIFY(form.rect().contains(naJanela));
     }
 
+    // A megabyte of message from the server reaches the status line cut to a few paragraphs, with the cut
+    // marked and the support code after it whole.
+    void mensagemEnormeDoServidorLimitada()
+    {
+        TCenario cenario(true);
+        const QByteArray enorme = QByteArray(1024 * 1024, 'x');
+        cenario.SessaoTeste().Servidor().Rotear(
+            "POST", "/v1/auth/login",
+            TRespostaRoteirizada::Json(401, "{\"codigo\":\"CREDENCIAIS_INVALIDAS\",\"mensagem\":\"" + enorme +
+                                                "\"}")
+                .ComCabecalho("X-Quelvora-Id-Requisicao", "0B7F3C4E-8A21-4D5E-9F10-2C3B4A5D6E7F"));
+        TLoginTeste &form = cenario.CriarDialogo();
+        cenario.Mostrar();
+        cenario.Entrar(QStringLiteral("maria"), QStringLiteral("errada"));
+        QCOMPARE(form.lblStatus->text(),
+                 QString(CMaximoMensagemServidor - 1, QLatin1Char('x')) + QChar(0x2026) +
+                     QStringLiteral("\r\nCódigo de suporte: 0b7f3c4e-8a21-4d5e-9f10-2c3b4a5d6e7f"));
+        QVERIFY(form.isVisible());
+        QVERIFY(form.btnConfirmar->isEnabled());
+        // Laid out whole on the card, however tall the line has grown.
+        QTRY_VERIFY(form.lblStatus->height() >= form.lblStatus->heightForWidth(form.lblStatus->width()));
+        QVERIFY(form.lblStatus->parentWidget()->rect().contains(form.lblStatus->geometry()));
+    }
+
     void erroDoServidorMantemODialogo()
     {
         TCenario cenario(true);
