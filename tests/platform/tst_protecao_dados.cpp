@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -279,6 +280,39 @@ private slots:
         QCOMPARE(recuperado, QByteArrayLiteral("um"));
         QVERIFY(TentarRecuperarDados(segundo, {}, recuperado));
         QCOMPARE(recuperado, QByteArrayLiteral("dois"));
+    }
+
+    // A creation of the key killed mid-write leaves its temporary file, named after its process; the next use
+    // of the key removes it once that process has ended, and never while it runs.
+    void temporarioDeCriacaoAbandonado_data()
+    {
+        QTest::addColumn<bool>("processoVivo");
+        QTest::newRow("processo encerrado") << false;
+        QTest::newRow("processo vivo") << true;
+    }
+
+    void temporarioDeCriacaoAbandonado()
+    {
+        QFETCH(bool, processoVivo);
+        ProtegerDados(QByteArrayLiteral("um"), {});
+        pid_t pid = ::getpid();
+        if (!processoVivo) {
+            pid = ::fork();
+            if (pid == 0)
+                ::_exit(0);
+            QVERIFY(pid > 0);
+            QCOMPARE(::waitpid(pid, nullptr, 0), pid);
+        }
+        const QString temporario =
+            ArquivoChave(PastaLocal()) +
+            QStringLiteral(".%1-%2.tmp").arg(pid).arg(QStringLiteral("ab").repeated(16));
+        Gravar(temporario, QByteArray(32, 'k'), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        ProtegerDados(QByteArrayLiteral("dois"), {});
+        QStringList esperados{QStringLiteral("chave-mestra")};
+        if (processoVivo)
+            esperados << QFileInfo(temporario).fileName();
+        QCOMPARE(Itens(PastaProtecao(PastaLocal())), esperados);
     }
 
     // Blobs already stored by users must keep opening after any change here; this one was made by an
