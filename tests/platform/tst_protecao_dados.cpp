@@ -1,5 +1,6 @@
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
+#include "tests/support/processo_filho.h"
 
 #include "platform/protecao_dados.h"
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -295,14 +295,8 @@ private slots:
     {
         QFETCH(bool, processoVivo);
         ProtegerDados(QByteArrayLiteral("um"), {});
-        pid_t pid = ::getpid();
-        if (!processoVivo) {
-            pid = ::fork();
-            if (pid == 0)
-                ::_exit(0);
-            QVERIFY(pid > 0);
-            QCOMPARE(::waitpid(pid, nullptr, 0), pid);
-        }
+        const pid_t pid = processoVivo ? ::getpid() : PidDeProcessoEncerrado();
+        QVERIFY(pid > 0);
         const QString temporario =
             ArquivoChave(PastaLocal()) +
             QStringLiteral(".%1-%2.tmp").arg(pid).arg(QStringLiteral("ab").repeated(16));

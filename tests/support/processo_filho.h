@@ -104,3 +104,17 @@ private:
     int FCanal = -1;
     std::optional<QString> FResultado;
 };
+
+// The id of a process that has just ended (and been reaped), for what must tell a live writer from a dead
+// one; -1 when no process could be made.
+inline pid_t PidDeProcessoEncerrado()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    if (pid < 0)
+        return -1;
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return pid;
+}

@@ -16,7 +16,6 @@
 #include <thread>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -276,14 +275,8 @@ private slots:
         } else if (dono == u"nenhum"_s) {
             temporario = alvo + u'.' + GHex + u".tmp"_s;
         } else {
-            pid_t pid = 1;
-            if (dono == u"encerrado"_s) {
-                pid = ::fork();
-                if (pid == 0)
-                    ::_exit(0);
-                QVERIFY(pid > 0);
-                QCOMPARE(::waitpid(pid, nullptr, 0), pid);
-            }
+            const pid_t pid = dono == u"encerrado"_s ? PidDeProcessoEncerrado() : 1;
+            QVERIFY(pid > 0);
             temporario = alvo + u'.' + QString::number(pid) + u'-' + GHex + u".tmp"_s;
         }
         Criar(temporario, "x");
