@@ -250,12 +250,13 @@ void CriarChave(const TCaminhosChave &ACaminhos)
     SortearBytes(nova.Dados(), TamanhoChave);
     QString temporario;
     try {
-        temporario = arquivo + QLatin1Char('.') + QString::fromLatin1(GerarBytesAleatorios(16).toHex()) +
-                     QStringLiteral(".tmp");
+        // Named after this process, so the next use of the key can tell a temporary file that a killed
+        // creation left from one a running creation is writing.
+        temporario = NomeTemporarioDoProcesso(arquivo);
         QByteArray conteudo(reinterpret_cast<const char *>(nova.Dados()), TamanhoChave);
         const auto apagar =
             qScopeGuard([&] { cripto.OPENSSL_cleanse(conteudo.data(), size_t(conteudo.size())); });
-        EscreverArquivoAtomico(temporario, conteudo, {}, 0600);
+        EscreverArquivoNovo(temporario, conteudo, 0600);
     } catch (const EOSError &E) {
         throw EProtecaoDados(E.Message(), E.ErrorCode());
     }
@@ -298,6 +299,8 @@ bool ObterChave(bool ACriar, TChaveMestra &AChave)
         CriarPastas(caminhos.Pasta);
     if (!VerificarPasta(caminhos.Pasta))
         return false;
+    if (ACriar)
+        RemoverTemporariosDeProcessosEncerrados(caminhos.Arquivo);
     if (LerChave(caminhos.Arquivo, AChave))
         return true;
     if (!ACriar)

@@ -57,6 +57,27 @@ std::unique_ptr<TBloqueioArquivo> Bloquear(const QString &ACaminho, const QStrin
     }
 }
 
+// A request whose first write was killed left "<uuid>.dpapi.<id>.tmp" beside no request file, and no later
+// use of that request comes to clean it. Under the folder's lock, the request's own lock is tried without
+// waiting (a writer that holds it is alive and keeps its file); taking it removes what a killed writer left.
+// Only requests whose lock file exists are tried: a writer takes the lock before it writes.
+void RemoverGravacoesAbandonadas(const QString &APasta)
+{
+    const QString marca = QStringLiteral(".dpapi.");
+    const QStringList temporarios =
+        QDir(APasta).entryList({QStringLiteral("*.dpapi.*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &nome : temporarios) {
+        const QString pedido = APasta + QLatin1Char('/') + nome.left(nome.indexOf(marca) + marca.size() - 1);
+        if (!QFileInfo::exists(pedido + QStringLiteral(".lock")))
+            continue;
+        try {
+            const TBloqueioArquivo bloqueio(pedido);
+        } catch (const std::exception &) {
+            // Held by a live writer, or not ours to open: left as it is.
+        }
+    }
+}
+
 } // namespace
 
 TPlataformaCadastroSolicitacaoLocal::TPlataformaCadastroSolicitacaoLocal(const QString &AURLCentral,
@@ -283,6 +304,7 @@ std::unique_ptr<TBloqueioArquivo> TPlataformaCadastroSolicitacoesLocais::Bloquea
     std::unique_ptr<TBloqueioArquivo> Bloqueio = Bloquear(FPasta, Mensagem, Mensagem);
     if (!QDir().mkpath(FPasta))
         throw EPlataformaCadastroSolicitacaoLocal(Mensagem);
+    RemoverGravacoesAbandonadas(FPasta);
     return Bloqueio;
 }
 

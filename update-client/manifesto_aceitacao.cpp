@@ -108,20 +108,17 @@ void AceitarManifesto(const QByteArray &AConteudo, const QString &APublicadorEsp
             RecusarManifesto(u"O manifesto tenta reduzir o build instalado."_s);
     }
 
-    const TAtualizacaoManifestoAceito gravado = LerManifestoAceito(AAlvo.Produto, AAlvo.Canal);
     TAtualizacaoManifestoAceito novo;
     novo.Sequencia = manifesto.Sequencia;
     novo.Sha256 =
         QString::fromLatin1(QCryptographicHash::hash(AConteudo, QCryptographicHash::Sha256).toHex());
-    if (gravado.EstaVazio()) {
-        GravarManifestoAceito(AAlvo.Produto, AAlvo.Canal, novo);
-    } else if (novo.Sequencia < gravado.Sequencia) {
-        RecusarManifesto(u"O manifesto é anterior ao último já aceito."_s);
-    } else if (novo.Sequencia == gravado.Sequencia) {
-        if (novo.Sha256 != gravado.Sha256)
+    AvancarManifestoAceito(AAlvo.Produto, AAlvo.Canal, novo, [&](const TAtualizacaoManifestoAceito &gravado) {
+        if (gravado.EstaVazio())
+            return;
+        if (novo.Sequencia < gravado.Sequencia)
+            RecusarManifesto(u"O manifesto é anterior ao último já aceito."_s);
+        if (novo.Sequencia == gravado.Sequencia && novo.Sha256 != gravado.Sha256)
             RecusarManifesto(u"A mesma sequência do manifesto apareceu com outro conteúdo."_s);
-    } else {
-        GravarManifestoAceito(AAlvo.Produto, AAlvo.Canal, novo);
-    }
+    });
     AManifesto = manifesto;
 }

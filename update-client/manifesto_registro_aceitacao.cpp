@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -90,6 +92,51 @@ TAtualizacaoManifestoAceito LerArquivo(const QString &ACaminho)
     return aceito;
 }
 
+TAtualizacaoManifestoAceito LerCaminho(const QString &ACaminho)
+{
+    // The writers replace the file atomically; the ".bak" copy only answers when the file is missing.
+    if (QFileInfo::exists(ACaminho))
+        return LerArquivo(ACaminho);
+    if (QFileInfo::exists(ACaminho + u".bak"_s))
+        return LerArquivo(ACaminho + u".bak"_s);
+    return {};
+}
+
+// Creates the record's folder and takes its lock, worded as the write failing. The lock is shared by the
+// client and the updater of every user, so its file is open to all of them; the temporary files it clears are
+// the record's own ("estado.<uuid>.tmp") and the backup copies of the replacement.
+void BloquearEstado(const QString &ACaminho, std::optional<TBloqueioArquivo> &ABloqueio)
+{
+    try {
+        const QString pasta = QFileInfo(ACaminho).path();
+        if (!QDir().mkpath(pasta))
+            throw EOSError(u"a pasta não pôde ser criada."_s, 0);
+        ABloqueio.emplace(ACaminho, EsperaBloqueioGravacaoMs, 0666,
+                          QList<TFormaTemporario>{{u"estado.ini."_s, u".tmp"_s}, {u"estado."_s, u".tmp"_s}});
+    } catch (const Exception &e) {
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            Formatar(CMensagemGravacao, ACaminho, e.Message()));
+    }
+}
+
+// Under the lock.
+void GravarCaminho(const QString &ACaminho, const TAtualizacaoManifestoAceito &AAceito)
+{
+    ConferirRegistro(AAceito);
+    const QString temporario = QFileInfo(ACaminho).path() + u"/estado."_s + NovoUUID() + u".tmp"_s;
+    try {
+        TArquivoIni ini;
+        ini.EscreverTexto(u"MANIFESTO"_s, u"SEQUENCIA"_s, QString::number(AAceito.Sequencia));
+        ini.EscreverTexto(u"MANIFESTO"_s, u"SHA256"_s, AAceito.Sha256);
+        EscreverArquivoNovo(temporario, ini.ParaBytes(), 0644);
+        SubstituirMantendoBackup(temporario, ACaminho);
+    } catch (const Exception &e) {
+        QFile::remove(temporario);
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            Formatar(CMensagemGravacao, ACaminho, e.Message()));
+    }
+}
+
 } // namespace
 
 QString PastaEstadoAtualizacao(const QString &ARaiz, const QString &AProduto, TAtualizacaoCanal ACanal)
@@ -115,13 +162,7 @@ TAtualizacaoManifestoAceito LerManifestoAceito(const QString &AProduto, TAtualiz
 TAtualizacaoManifestoAceito LerManifestoAceito(const QString &ARaiz, const QString &AProduto,
                                                TAtualizacaoCanal ACanal)
 {
-    const QString caminho = CaminhoEstado(ARaiz, AProduto, ACanal, CMensagemLeituraEstado);
-    // The writers replace the file atomically; the ".bak" copy only answers when the file is missing.
-    if (QFileInfo::exists(caminho))
-        return LerArquivo(caminho);
-    if (QFileInfo::exists(caminho + u".bak"_s))
-        return LerArquivo(caminho + u".bak"_s);
-    return {};
+    return LerCaminho(CaminhoEstado(ARaiz, AProduto, ACanal, CMensagemLeituraEstado));
 }
 
 void GravarManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal,
@@ -135,19 +176,20 @@ void GravarManifestoAceito(const QString &ARaiz, const QString &AProduto, TAtual
 {
     ConferirRegistro(AAceito);
     const QString caminho = CaminhoEstado(ARaiz, AProduto, ACanal, CMensagemGravacao);
-    const QString pasta = QFileInfo(caminho).path();
-    const QString temporario = pasta + u"/estado."_s + NovoUUID() + u".tmp"_s;
-    try {
-        if (!QDir().mkpath(pasta))
-            throw EOSError(u"a pasta não pôde ser criada."_s, 0);
-        TArquivoIni ini;
-        ini.EscreverTexto(u"MANIFESTO"_s, u"SEQUENCIA"_s, QString::number(AAceito.Sequencia));
-        ini.EscreverTexto(u"MANIFESTO"_s, u"SHA256"_s, AAceito.Sha256);
-        EscreverArquivoAtomico(temporario, ini.ParaBytes(), {}, 0644);
-        SubstituirMantendoBackup(temporario, caminho);
-    } catch (const Exception &e) {
-        QFile::remove(temporario);
-        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
-            Formatar(CMensagemGravacao, caminho, e.Message()));
-    }
+    std::optional<TBloqueioArquivo> bloqueio;
+    BloquearEstado(caminho, bloqueio);
+    GravarCaminho(caminho, AAceito);
+}
+
+void AvancarManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal,
+                            const TAtualizacaoManifestoAceito &ANovo,
+                            const std::function<void(const TAtualizacaoManifestoAceito &AGravado)> &AConferir)
+{
+    const QString caminho = CaminhoEstado(RaizPadrao(), AProduto, ACanal, CMensagemGravacao);
+    std::optional<TBloqueioArquivo> bloqueio;
+    BloquearEstado(caminho, bloqueio);
+    const TAtualizacaoManifestoAceito gravado = LerCaminho(caminho);
+    AConferir(gravado);
+    if (gravado.EstaVazio() || ANovo.Sequencia > gravado.Sequencia)
+        GravarCaminho(caminho, ANovo);
 }

@@ -3,6 +3,8 @@
 #include "framework/base/excecoes.h"
 #include "update-client/manifesto_tipos.h"
 
+#include <functional>
+
 // The machine-wide record of the last manifest accepted per product and channel ("estado.ini" under
 // <ProgramData>/Quelvora/Atualizacao/<product>/<channel>), shared by the client and the updater. It only
 // moves forward, so a manifest older than one already seen, or the same sequence with other content, is
@@ -21,8 +23,17 @@ TAtualizacaoManifestoAceito LerManifestoAceito(const QString &ARaiz, const QStri
                                                TAtualizacaoCanal ACanal);
 
 // Writes through "estado.<uuid>.tmp" and an atomic replacement that keeps the old file as ".bak" only while
-// it happens; a failure leaves the previous record in place.
+// it happens; a failure leaves the previous record in place. Every writer holds "estado.ini.lock" (shared by
+// the users of the machine, waited for a short while), so the temporary files a killed writer left are
+// removed by the next one.
 void GravarManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal,
                            const TAtualizacaoManifestoAceito &AAceito);
 void GravarManifestoAceito(const QString &ARaiz, const QString &AProduto, TAtualizacaoCanal ACanal,
                            const TAtualizacaoManifestoAceito &AAceito);
+
+// Reading, checking and writing as one step under the record's lock: AConferir gets the stored record (empty
+// when there is none) and raises to refuse ANovo; ANovo is then written only when nothing is stored or its
+// sequence is higher. Two programs accepting manifests at once can thus never move the record back.
+void AvancarManifestoAceito(
+    const QString &AProduto, TAtualizacaoCanal ACanal, const TAtualizacaoManifestoAceito &ANovo,
+    const std::function<void(const TAtualizacaoManifestoAceito &AGravado)> &AConferir);

@@ -2,6 +2,8 @@
 
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/arquivo_ini.h"
+#include "framework/base/caminho_nativo.h"
+#include "framework/base/descritor_arquivo.h"
 #include "framework/base/texto.h"
 #include "framework/domain/plataforma.h"
 #include "framework/domain/uuid.h"
@@ -14,6 +16,11 @@
 #include <QFileInfo>
 
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,6 +72,60 @@ qint64 LerInteiro(const TArquivoIni &AIni, const QString &AChave)
     bool ok = false;
     const qint64 valor = Trim(AIni.LerTexto(CSecao, AChave)).toLongLong(&ok, 10);
     return ok ? valor : 0;
+}
+
+// An operation folder is locked (flock on the folder itself, so no file is added to it) by its writer until
+// "operacao.ini" is in place. A folder without "operacao.ini" that nobody holds was left by a writer that was
+// killed: nothing will ever load it, and it goes with its temporary files.
+TDescritor AbrirPastaOperacao(const QString &APasta)
+{
+    return TDescritor(::open(Nativo(APasta).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+void RemoverOperacoesAbandonadas(const QString &APastaOperacoes)
+{
+    const QStringList pastas =
+        QDir(APastaOperacoes).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &nome : pastas) {
+        const QString pasta = APastaOperacoes + u'/' + nome;
+        if (QFileInfo::exists(pasta + u'/' + CArquivoOperacao))
+            continue;
+        const TDescritor descritor = AbrirPastaOperacao(pasta);
+        if (!descritor.Valido() || ::flock(descritor.Valor(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // The writer may have finished between the look and the lock.
+        struct stat dados
+        {
+        };
+        if (::fstatat(descritor.Valor(), Nativo(CArquivoOperacao).constData(), &dados, AT_SYMLINK_NOFOLLOW) ==
+            0)
+            continue;
+        // Relative to the locked folder, so a folder put under the name meanwhile is never touched.
+        for (const QString &item :
+             QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            ::unlinkat(descritor.Valor(), Nativo(item).constData(), 0);
+        ::rmdir(Nativo(pasta).constData()); // only when empty; what cannot go now goes with a later call
+    }
+}
+
+// Creates APasta and answers the descriptor that holds its lock for its writer, or -1 when a cleaner removed
+// the new folder before the lock was taken (the caller then tries another id).
+int CriarPastaOperacaoBloqueada(const QString &APasta)
+{
+    if (!QDir().mkpath(APasta))
+        throw EOSError(u"Não foi possível criar a pasta da operação de atualização "_s + APasta + u'.', 0);
+    TDescritor descritor = AbrirPastaOperacao(APasta);
+    if (!descritor.Valido())
+        return -1;
+    int resultado;
+    while ((resultado = ::flock(descritor.Valor(), LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    struct stat dados
+    {
+    };
+    if (resultado != 0 || ::fstat(descritor.Valor(), &dados) != 0 || dados.st_nlink == 0)
+        return -1;
+    return descritor.Liberar();
 }
 
 } // namespace
@@ -185,14 +246,29 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
     if (!EhNomeArquivoSimples(pacote.fileName()) || !pacote.isFile())
         RecusarOperacao(u"O pacote validado da operação não foi encontrado."_s);
 
-    const QString id = NormalizarIdOperacao(NovoUUID());
-    QString pasta;
+    QString operacoes;
     try {
-        pasta = GarantirDentroDaRaiz(PastaCanalOperacoes(AConfiguracao, ACanal), u"operacoes/"_s + id);
+        operacoes = GarantirDentroDaRaiz(PastaCanalOperacoes(AConfiguracao, ACanal), u"operacoes"_s);
     } catch (const ECaminhoForaDaRaiz &) {
         RecusarOperacao(u"A pasta da operação saiu da raiz permitida."_s);
     }
-    if (!QDir().mkpath(pasta))
+    RemoverOperacoesAbandonadas(operacoes);
+    QString id;
+    QString pasta;
+    int descritor = -1;
+    // A cleaner can only take a folder in the instant between its creation and its lock; a new id then.
+    for (int tentativa = 0; tentativa < 5 && descritor < 0; ++tentativa) {
+        id = NormalizarIdOperacao(NovoUUID());
+        try {
+            pasta = GarantirDentroDaRaiz(PastaCanalOperacoes(AConfiguracao, ACanal), u"operacoes/"_s + id);
+        } catch (const ECaminhoForaDaRaiz &) {
+            RecusarOperacao(u"A pasta da operação saiu da raiz permitida."_s);
+        }
+        descritor = CriarPastaOperacaoBloqueada(pasta);
+    }
+    // Held until "operacao.ini" is in place (or the folder is gone again).
+    const TDescritor bloqueio(descritor);
+    if (!bloqueio.Valido())
         throw EOSError(u"Não foi possível criar a pasta da operação de atualização "_s + pasta + u'.', 0);
     try {
         const QString manifesto = NomeArquivoManifesto(AConfiguracao.Identidade.Modalidade);
@@ -228,6 +304,14 @@ TAtualizacaoOperacao LerOperacao(const TAtualizacaoRegistroOperacaoConfiguracao 
     TAtualizacaoOperacao operacao;
     operacao.Id = NormalizarIdOperacao(AId);
 
+    for (const TAtualizacaoCanal canal : CTodosCanais) {
+        try {
+            RemoverOperacoesAbandonadas(
+                GarantirDentroDaRaiz(PastaCanalOperacoes(AConfiguracao, canal), u"operacoes"_s));
+        } catch (const ECaminhoForaDaRaiz &) {
+            // A link on the way: nothing through it is ours to remove.
+        }
+    }
     int encontradas = 0;
     for (const TAtualizacaoCanal canal : CTodosCanais) {
         const QString pasta = PastaCanalOperacoes(AConfiguracao, canal) + u"/operacoes/"_s + operacao.Id;

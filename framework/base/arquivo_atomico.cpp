@@ -21,6 +21,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -103,25 +104,50 @@ int TentarSincronizarArquivo(const QString &ACaminho)
     return 0;
 }
 
-// Removes the temporary files a writer of ACaminho left when it died mid-write. Only regular files of the
-// writers' own name form go: a link or anything else under such a name is not ours to delete.
-void RemoverTemporariosAbandonados(const QString &ACaminho, const QString &ASufixo)
+bool EhHexadecimal(QStringView ATexto)
 {
-    const QFileInfo arquivo(ACaminho);
-    const QString prefixo = arquivo.fileName() + QLatin1Char('.');
-    const QString &sufixo = ASufixo;
-    const QDir pasta = arquivo.absoluteDir();
-    const QStringList candidatos = pasta.entryList(
-        {prefixo + QLatin1Char('*') + sufixo}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    return std::all_of(ATexto.cbegin(), ATexto.cend(),
+                       [](QChar c) { return isxdigit(c.unicode() < 128 ? c.unicode() : 0); });
+}
+
+// 32 hexadecimal digits, or the 36 characters of a UUID.
+bool EhIdentificadorTemporario(QStringView ATexto)
+{
+    if (ATexto.size() == 32)
+        return EhHexadecimal(ATexto);
+    return ATexto.size() == 36 && std::all_of(ATexto.cbegin(), ATexto.cend(), [](QChar c) {
+               return c == QLatin1Char('-') || isxdigit(c.unicode() < 128 ? c.unicode() : 0);
+           });
+}
+
+bool EhDaForma(QStringView ANome, const TFormaTemporario &AForma)
+{
+    if (!ANome.startsWith(AForma.Prefixo))
+        return false;
+    QStringView resto = ANome.mid(AForma.Prefixo.size());
+    // ".<32 hexadecimal digits>.tmp": the atomic writer's own temporary file of a temporary file.
+    constexpr qsizetype TamanhoInterno = 1 + 32 + 4;
+    if (resto.size() > TamanhoInterno && resto.endsWith(u".tmp") &&
+        resto.at(resto.size() - TamanhoInterno) == QLatin1Char('.') &&
+        EhHexadecimal(resto.mid(resto.size() - TamanhoInterno + 1, 32))) {
+        const QStringView interno = resto.chopped(TamanhoInterno);
+        if (interno.endsWith(AForma.Sufixo) &&
+            EhIdentificadorTemporario(interno.chopped(AForma.Sufixo.size())))
+            return true;
+    }
+    return resto.endsWith(AForma.Sufixo) && EhIdentificadorTemporario(resto.chopped(AForma.Sufixo.size()));
+}
+
+// Removes the temporary files the writers of ACaminho left when they died mid-write. Only regular files of
+// the writers' own name forms go: a link or anything else under such a name is not ours to delete.
+void RemoverTemporariosAbandonados(const QString &ACaminho, const QList<TFormaTemporario> &AFormas)
+{
+    const QDir pasta = QFileInfo(ACaminho).absoluteDir();
+    const QStringList candidatos =
+        pasta.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString &nome : candidatos) {
-        const QString meio = nome.mid(prefixo.size(), nome.size() - prefixo.size() - sufixo.size());
-        const bool hexadecimal = meio.size() == 32 && std::all_of(meio.cbegin(), meio.cend(), [](QChar c) {
-                                     return isxdigit(c.unicode() < 128 ? c.unicode() : 0);
-                                 });
-        const bool uuid = meio.size() == 36 && std::all_of(meio.cbegin(), meio.cend(), [](QChar c) {
-                              return c == QLatin1Char('-') || isxdigit(c.unicode() < 128 ? c.unicode() : 0);
-                          });
-        if (!hexadecimal && !uuid)
+        if (std::none_of(AFormas.cbegin(), AFormas.cend(),
+                         [&](const TFormaTemporario &forma) { return EhDaForma(nome, forma); }))
             continue;
         struct stat dados
         {
@@ -132,10 +158,84 @@ void RemoverTemporariosAbandonados(const QString &ACaminho, const QString &ASufi
     }
 }
 
+// Creates ACaminho (which must not exist) with AConteudo, on the disk when it returns; removes it on failure.
+void CriarArquivoDuravel(const QString &ACaminho, const QByteArray &AConteudo, unsigned int AModo,
+                         const QString &AContexto)
+{
+    const QByteArray nome = Nativo(ACaminho);
+    // O_EXCL: never write into a file someone else created (or linked) under this name.
+    TDescritor arquivo(::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(AModo)));
+    if (!arquivo.Valido())
+        LevantarErroSistema(AContexto, errno);
+    const auto falhar = [&](int AErro) {
+        ::unlink(nome.constData());
+        LevantarErroSistema(AContexto, AErro);
+    };
+    // The umask narrowed the mode of the file just created; this file is ours, so it can be set exactly.
+    if (::fchmod(arquivo.Valor(), mode_t(AModo)) != 0)
+        falhar(errno);
+    if (!EscreverTudo(arquivo.Valor(), AConteudo) || ::fsync(arquivo.Valor()) != 0)
+        falhar(errno);
+    if (!arquivo.Fechar())
+        falhar(errno);
+}
+
+// Copies ADestino to "<ADestino>.<random>.tmp", synchronised, and renames the copy to ABackup. Answers 0,
+// ENOENT when there is no ADestino, or the errno of a failure (the copy then removed).
+int CopiarParaBackup(const QByteArray &ADestino, const QString &ACaminhoDestino, const QByteArray &ABackup)
+{
+    TDescritor origem(::open(ADestino.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!origem.Valido())
+        return errno;
+    struct stat dados
+    {
+    };
+    if (::fstat(origem.Valor(), &dados) != 0)
+        return errno;
+    if (!S_ISREG(dados.st_mode))
+        return EPERM;
+    const QByteArray copia =
+        Nativo(ACaminhoDestino + QLatin1Char('.') + HexadecimalAleatorio() + QStringLiteral(".tmp"));
+    TDescritor destino(::open(copia.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!destino.Valido())
+        return errno;
+    const auto falhar = [&](int AErro) {
+        ::unlink(copia.constData());
+        return AErro;
+    };
+    char bloco[64 * 1024];
+    for (;;) {
+        const ssize_t lidos = ::read(origem.Valor(), bloco, sizeof bloco);
+        if (lidos < 0) {
+            if (errno == EINTR)
+                continue;
+            return falhar(errno);
+        }
+        if (lidos == 0)
+            break;
+        if (!EscreverTudo(destino.Valor(), QByteArray::fromRawData(bloco, qsizetype(lidos))))
+            return falhar(errno);
+    }
+    // The backup stands for the old file, so it keeps the old file's permission.
+    if (::fchmod(destino.Valor(), dados.st_mode & 07777) != 0 || ::fsync(destino.Valor()) != 0)
+        return falhar(errno);
+    if (!destino.Fechar())
+        return falhar(errno);
+    if (::rename(copia.constData(), ABackup.constData()) != 0)
+        return falhar(errno);
+    return 0;
+}
+
 } // namespace
 
 TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo,
                                    const QString &ASufixoTemporario)
+    : TBloqueioArquivo(ACaminho, AEsperaMaximaMs, AModo,
+                       {{QFileInfo(ACaminho).fileName() + QLatin1Char('.'), ASufixoTemporario}})
+{}
+
+TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo,
+                                   const QList<TFormaTemporario> &AFormasTemporarias)
     : FCaminhoBloqueio(ACaminho + QStringLiteral(".lock"))
 {
     // O_NOFOLLOW: a link planted under the lock's name must not make us create or lock a file elsewhere.
@@ -173,7 +273,7 @@ TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs,
                             erro);
     }
     FDescritor = descritor.Liberar();
-    RemoverTemporariosAbandonados(ACaminho, ASufixoTemporario);
+    RemoverTemporariosAbandonados(ACaminho, AFormasTemporarias);
 }
 
 TBloqueioArquivo::~TBloqueioArquivo()
@@ -198,27 +298,58 @@ void EscreverArquivoAtomico(const QString &ACaminho, const QByteArray &AConteudo
             Formatar(QStringLiteral("O arquivo temporário \"%s\" precisa estar na mesma pasta de \"%s\"."),
                      temporario, ACaminho));
 
+    CriarArquivoDuravel(temporario, AConteudo, AModo, contexto);
     const QByteArray nomeTemporario = Nativo(temporario);
-    // O_EXCL: never write into a file someone else created (or linked) under this name.
-    TDescritor arquivo(
-        ::open(nomeTemporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(AModo)));
-    if (!arquivo.Valido())
-        LevantarErroSistema(contexto, errno);
-
-    const auto falhar = [&](int AErro) {
+    if (::rename(nomeTemporario.constData(), Nativo(ACaminho).constData()) != 0) {
+        const int erro = errno;
         ::unlink(nomeTemporario.constData());
-        LevantarErroSistema(contexto, AErro);
-    };
-    // The umask narrowed the mode of the file just created; this file is ours, so it can be set exactly.
-    if (::fchmod(arquivo.Valor(), mode_t(AModo)) != 0)
-        falhar(errno);
-    if (!EscreverTudo(arquivo.Valor(), AConteudo) || ::fsync(arquivo.Valor()) != 0)
-        falhar(errno);
-    if (!arquivo.Fechar())
-        falhar(errno);
-    if (::rename(nomeTemporario.constData(), Nativo(ACaminho).constData()) != 0)
-        falhar(errno);
+        LevantarErroSistema(contexto, erro);
+    }
     SincronizarPastas(pasta, pasta, contexto);
+}
+
+void EscreverArquivoNovo(const QString &ACaminho, const QByteArray &AConteudo, unsigned int AModo)
+{
+    CriarArquivoDuravel(ACaminho, AConteudo, AModo,
+                        Formatar(QStringLiteral("Não foi possível gravar o arquivo \"%s\":"), ACaminho));
+}
+
+QString NomeTemporarioDoProcesso(const QString &ACaminho)
+{
+    return ACaminho + QLatin1Char('.') + QString::number(::getpid()) + QLatin1Char('-') +
+           HexadecimalAleatorio() + QStringLiteral(".tmp");
+}
+
+void RemoverTemporariosDeProcessosEncerrados(const QString &ACaminho)
+{
+    const QFileInfo arquivo(ACaminho);
+    const QString prefixo = arquivo.fileName() + QLatin1Char('.');
+    const QDir pasta = arquivo.absoluteDir();
+    const QStringList candidatos = pasta.entryList(
+        {prefixo + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &nome : candidatos) {
+        const QStringView meio = QStringView(nome).mid(prefixo.size()).chopped(4);
+        const qsizetype traco = meio.indexOf(QLatin1Char('-'));
+        if (traco <= 0 || meio.size() - traco - 1 != 32 || !EhHexadecimal(meio.mid(traco + 1)))
+            continue;
+        const QStringView textoPid = meio.left(traco);
+        if (!std::all_of(textoPid.cbegin(), textoPid.cend(),
+                         [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+            continue;
+        bool ok = false;
+        const qlonglong pid = textoPid.toLongLong(&ok);
+        if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        // EPERM: the process exists and belongs to someone else, so it may still be writing.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat dados
+        {
+        };
+        const QByteArray caminho = Nativo(pasta.filePath(nome));
+        if (::lstat(caminho.constData(), &dados) == 0 && S_ISREG(dados.st_mode))
+            ::unlink(caminho.constData());
+    }
 }
 
 void CriarPastaComPais(const QString &APasta, unsigned int AModo, unsigned int AModoPais)
@@ -281,9 +412,14 @@ void SubstituirMantendoBackup(const QString &ANovo, const QString &ADestino)
         LevantarErroSistema(contexto, errno);
     bool temBackup = true;
     if (::link(destino.constData(), backup.constData()) != 0) {
-        if (errno != ENOENT)
-            LevantarErroSistema(contexto, errno);
-        temBackup = false;
+        int erro = errno;
+        // protected_hardlinks refuses a link to another user's file that this one may not write, and some
+        // file systems have no links at all: a synchronised copy is as good a backup.
+        if (erro == EPERM || erro == EACCES || erro == EMLINK || erro == EOPNOTSUPP)
+            erro = CopiarParaBackup(destino, ADestino, backup);
+        if (erro != 0 && erro != ENOENT)
+            LevantarErroSistema(contexto, erro);
+        temBackup = erro == 0;
     }
     if (::rename(Nativo(ANovo).constData(), destino.constData()) != 0) {
         const int erro = errno;

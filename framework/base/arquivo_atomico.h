@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -30,6 +31,16 @@ QUELVORA_DECLARAR_EXCECAO(EArquivoRecusado, EOSError);
 // a lock takes milliseconds, so a lock held longer than this belongs to something stuck.
 constexpr int EsperaBloqueioGravacaoMs = 1000;
 
+// One form of temporary file name that the writers of a locked file use beside it: APrefixo, then 32
+// hexadecimal digits or a UUID, then ASufixo ("estado." + UUID + ".tmp"). A name of that form followed by
+// ".<32 hexadecimal digits>.tmp" (the atomic writer's own temporary file of such a temporary file) is of the
+// form too.
+struct TFormaTemporario
+{
+    QString Prefixo;
+    QString Sufixo;
+};
+
 // Exclusive lock on "<ACaminho>.lock" for the life of the object. flock locks belong to the open file
 // description, so a second lock on the same path is refused within one process as well as across processes.
 // The lock file is left in place: removing it would let a third party lock a new file while the second still
@@ -38,7 +49,7 @@ constexpr int EsperaBloqueioGravacaoMs = 1000;
 // Whoever writes ACaminho under this lock writes its temporary file as "<ACaminho>.<32 hexadecimal digits or
 // a UUID>.tmp", so a temporary file of that form found once the lock is taken was left by a writer that died
 // mid-write, and is removed. A holder whose temporary files end otherwise (a download's ".part") names that
-// ending in ASufixoTemporario.
+// ending in ASufixoTemporario, and one whose writers use other names lists their forms.
 class TBloqueioArquivo final
 {
 public:
@@ -49,6 +60,8 @@ public:
     // other.
     explicit TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs = 0, unsigned int AModo = 0600,
                               const QString &ASufixoTemporario = QStringLiteral(".tmp"));
+    TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo,
+                     const QList<TFormaTemporario> &AFormasTemporarias);
     ~TBloqueioArquivo();
 
     TBloqueioArquivo(const TBloqueioArquivo &) = delete;
@@ -70,6 +83,19 @@ private:
 void EscreverArquivoAtomico(const QString &ACaminho, const QByteArray &AConteudo,
                             const QString &ACaminhoTemporario = {}, unsigned int AModo = 0600);
 
+// Creates ACaminho, which must not exist, with AConteudo and the permission AModo (whatever the umask), and
+// returns once content and size are on the disk: the temporary file that a caller then moves into place
+// itself. On failure nothing is left under the name, and EOSError says why.
+void EscreverArquivoNovo(const QString &ACaminho, const QByteArray &AConteudo, unsigned int AModo = 0600);
+
+// For writers that take no lock: a temporary file name beside ACaminho that carries the writer's process id,
+// "<ACaminho>.<pid>-<32 random hexadecimal digits>.tmp".
+QString NomeTemporarioDoProcesso(const QString &ACaminho);
+
+// Removes the regular files beside ACaminho named as NomeTemporarioDoProcesso names them whose process has
+// ended (a process that exists, of any user, keeps its files). Failures are left for the next call.
+void RemoverTemporariosDeProcessosEncerrados(const QString &ACaminho);
+
 // Creates APasta with every missing folder above it. Each folder created here takes its mode exactly,
 // whatever the umask: AModo the last one, AModoPais those on the way (a machine-wide folder made by one user
 // must not carry that user's mask to the others). Folders already there are left as they are. EOSError names
@@ -83,7 +109,10 @@ void MoverSemSubstituir(const QString &AOrigem, const QString &ADestino);
 // Puts ANovo in ADestino's place so that, at every instant, either the old or the new content is reachable:
 // the old file is hard-linked to "<ADestino>.bak" (a stale one is removed first), ANovo is renamed over
 // ADestino, file and folder are synchronised, and the ".bak" is removed. Without an old file it is a plain
-// rename.
+// rename. Where the link is refused (another user's file under protected hard links, a file system without
+// links) the old content is copied to "<ADestino>.<32 hexadecimal digits>.tmp", synchronised, and renamed to
+// the ".bak" instead, so the backup is just as whole; a holder of ADestino's lock removes such a copy that a
+// killed replacement left.
 void SubstituirMantendoBackup(const QString &ANovo, const QString &ADestino);
 
 // Makes the folder's entries (creations, renames, removals) durable.

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,13 +99,24 @@ int LerInteiro(const TArquivoIni &AIni, const QString &ASecao, const QString &AC
 constexpr unsigned int ModoArquivoIni = 0644;
 constexpr unsigned int ModoPastaIni = 0755;
 
-// Puts AConteudo at ACaminho unless a file is already there: another instance starting at the same moment may
-// have created it, and the user's preference saved in it since must not be replaced.
+// Every writer of the file holds its lock, shared by the users of the machine (an administrator may open the
+// file to all of them), so the temporary files found once it is taken were left by a writer that was killed:
+// the atomic writer's ("<file>.<hex>.tmp"), the creation's ("<file>.<uuid>.tmp") and those of earlier
+// versions' creation ("<file>.<uuid>.novo").
+std::unique_ptr<TBloqueioArquivo> BloquearArquivo(const QString &AArquivo)
+{
+    const QString prefixo = QFileInfo(AArquivo).fileName() + QLatin1Char('.');
+    return std::make_unique<TBloqueioArquivo>(
+        AArquivo, EsperaBloqueioGravacaoMs, 0666,
+        QList<TFormaTemporario>{{prefixo, QStringLiteral(".tmp")}, {prefixo, QStringLiteral(".novo")}});
+}
+
+// Puts AConteudo at ACaminho unless a file is already there: an earlier version of the program, which takes
+// no lock, may have created it meanwhile, and the user's preference saved in it since must not be replaced.
 void CriarArquivoSeAusente(const QString &ACaminho, const QByteArray &AConteudo)
 {
-    // A name of its own per attempt, so two instances never write into or move each other's file.
-    const QString provisorio = ACaminho + QLatin1Char('.') + NovoUUID() + QStringLiteral(".novo");
-    EscreverArquivoAtomico(provisorio, AConteudo, {}, ModoArquivoIni);
+    const QString provisorio = ACaminho + QLatin1Char('.') + NovoUUID() + QStringLiteral(".tmp");
+    EscreverArquivoNovo(provisorio, AConteudo, ModoArquivoIni);
     try {
         MoverSemSubstituir(provisorio, ACaminho);
     } catch (const EArquivoJaExiste &) {
@@ -131,6 +143,9 @@ void PrepararArquivo(const QString &AArquivo, const QString &AArquivoAnterior)
     if (QFileInfo::exists(AArquivo))
         return;
     CriarPastaComPais(QFileInfo(AArquivo).absolutePath(), ModoPastaIni, ModoPastaIni);
+    const auto bloqueio = BloquearArquivo(AArquivo);
+    if (QFileInfo::exists(AArquivo))
+        return;
     if (QFileInfo::exists(AArquivoAnterior))
         CriarArquivoSeAusente(AArquivo, LerArquivoLimitado(AArquivoAnterior, LimiteBytesIni));
     else
@@ -226,6 +241,7 @@ void TConfiguracaoDesktop::SalvarPreferenciaLogin(bool ALembrarUltimoLogin, cons
     try {
         // A file removed since start-up is written anew with just the preference, as Windows' profile
         // routines do; one that cannot be read is left alone rather than replaced by a partial copy.
+        const auto bloqueio = BloquearArquivo(NomeArquivo);
         const QByteArray nome = QFile::encodeName(NomeArquivo);
         struct stat dados
         {

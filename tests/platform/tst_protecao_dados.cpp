@@ -1,5 +1,6 @@
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
+#include "tests/support/processo_filho.h"
 
 #include "platform/protecao_dados.h"
 
@@ -279,6 +280,33 @@ private slots:
         QCOMPARE(recuperado, QByteArrayLiteral("um"));
         QVERIFY(TentarRecuperarDados(segundo, {}, recuperado));
         QCOMPARE(recuperado, QByteArrayLiteral("dois"));
+    }
+
+    // A creation of the key killed mid-write leaves its temporary file, named after its process; the next use
+    // of the key removes it once that process has ended, and never while it runs.
+    void temporarioDeCriacaoAbandonado_data()
+    {
+        QTest::addColumn<bool>("processoVivo");
+        QTest::newRow("processo encerrado") << false;
+        QTest::newRow("processo vivo") << true;
+    }
+
+    void temporarioDeCriacaoAbandonado()
+    {
+        QFETCH(bool, processoVivo);
+        ProtegerDados(QByteArrayLiteral("um"), {});
+        const pid_t pid = processoVivo ? ::getpid() : PidDeProcessoEncerrado();
+        QVERIFY(pid > 0);
+        const QString temporario =
+            ArquivoChave(PastaLocal()) +
+            QStringLiteral(".%1-%2.tmp").arg(pid).arg(QStringLiteral("ab").repeated(16));
+        Gravar(temporario, QByteArray(32, 'k'), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        ProtegerDados(QByteArrayLiteral("dois"), {});
+        QStringList esperados{QStringLiteral("chave-mestra")};
+        if (processoVivo)
+            esperados << QFileInfo(temporario).fileName();
+        QCOMPARE(Itens(PastaProtecao(PastaLocal())), esperados);
     }
 
     // Blobs already stored by users must keep opening after any change here; this one was made by an

@@ -12,8 +12,11 @@
 #include "tests/support/excecao_teste.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -215,6 +218,33 @@ private slots:
                      QStringLiteral("Não foi possível acessar os pedidos locais."));
         }
         QCOMPARE(MensagemDaFalha([&] { pedido.Carregar(); }), SemExcecao());
+    }
+
+    // A request whose first write was killed leaves its temporary file and no request file; the next listing
+    // removes it under the request's own lock, and leaves it while a live writer holds that lock.
+    void gravacaoAbandonadaDeUmPedido_data()
+    {
+        QTest::addColumn<bool>("escritorVivo");
+        QTest::newRow("escritor morto") << false;
+        QTest::newRow("escritor vivo") << true;
+    }
+
+    void gravacaoAbandonadaDeUmPedido()
+    {
+        QFETCH(bool, escritorVivo);
+        QTemporaryDir pasta;
+        TPlataformaCadastroSolicitacoesLocais pedidos(Central, pasta.path());
+        pedidos.Criar(QStringLiteral("Empresa"), QStringLiteral("Ana"), QStringLiteral("ana@exemplo.com.br"));
+        const QString interrompido =
+            pedidos.Pasta() + QLatin1Char('/') + UUIDPedido + QStringLiteral(".dpapi");
+        std::optional<TBloqueioArquivo> escritor(std::in_place, interrompido);
+        if (!escritorVivo)
+            escritor.reset();
+        const QString temporario = interrompido + QStringLiteral(".0f8e2c1a-5b3d-4e6f-8a9b-0c1d2e3f4a5b.tmp");
+        Criar(temporario, "x");
+
+        QCOMPARE(pedidos.Listar().size(), 1);
+        QCOMPARE(QFileInfo::exists(temporario), escritorVivo);
     }
 
     // The older single file is copied into the folder on the first listing and kept.

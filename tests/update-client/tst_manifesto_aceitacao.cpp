@@ -1,5 +1,6 @@
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/processo_filho.h"
 #include "tests/update-client/ambiente_atualizacao.h"
 #include "tests/update-client/manifesto_teste.h"
 #include "update-client/disponibilidade.h"
@@ -7,9 +8,16 @@
 #include "update-client/manifesto_json.h"
 #include "update-client/manifesto_registro_aceitacao.h"
 
+#include "framework/base/arquivo_atomico.h"
+
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,6 +25,8 @@ namespace {
 
 const QDateTime CAgora(QDate(2026, 1, 20), QTime(8, 0), Qt::UTC);
 const QString CProduto = u"quelvora-erp-desktop"_s;
+// The record and the lock its writers share, which stays.
+const QStringList CItensEstado{u"estado.ini"_s, u"estado.ini.lock"_s};
 
 TAtualizacaoAlvo Alvo(const QString &AVersao = u"0.2.0"_s, int ABuild = 3)
 {
@@ -71,13 +81,13 @@ private slots:
         const QByteArray conteudo = TManifestoTeste().Json();
         QCOMPARE(Aceitar(conteudo), SemExcecao());
         QCOMPARE(Conteudo(ArquivoEstado()), Ini("10", Sha256(conteudo).toLatin1()));
-        QCOMPARE(Itens(PastaEstado()), QStringList{u"estado.ini"_s});
+        QCOMPARE(Itens(PastaEstado()), CItensEstado);
 
         // The same file fetched again: accepted, the record left as it was.
         const QDateTime gravado = QFileInfo(ArquivoEstado()).lastModified();
         QCOMPARE(Aceitar(conteudo), SemExcecao());
         QCOMPARE(QFileInfo(ArquivoEstado()).lastModified(), gravado);
-        QCOMPARE(Itens(PastaEstado()), QStringList{u"estado.ini"_s});
+        QCOMPARE(Itens(PastaEstado()), CItensEstado);
     }
 
     void SequenciaSoAvanca()
@@ -270,14 +280,121 @@ private slots:
         QCOMPARE(gravar(1, sha), SemExcecao());
         QCOMPARE(gravar(2, sha), SemExcecao());
         QCOMPARE(Conteudo(ArquivoEstado()), Ini("2", sha.toLatin1()));
-        QCOMPARE(Itens(PastaEstado()), QStringList{u"estado.ini"_s});
+        QCOMPARE(Itens(PastaEstado()), CItensEstado);
 
         // A replacement that cannot happen (a folder has taken the file's name) removes its temporary file.
         QVERIFY(QFile::remove(ArquivoEstado()));
         QVERIFY(QDir().mkpath(ArquivoEstado() + u"/ocupado"_s));
         QVERIFY(gravar(3, sha).startsWith(u"Não foi possível salvar o estado de atualização "_s +
                                           ArquivoEstado()));
-        QCOMPARE(Itens(PastaEstado()), QStringList{u"estado.ini"_s});
+        QCOMPARE(Itens(PastaEstado()), CItensEstado);
+    }
+
+    // Two programs (the client and the updater, or two clients) accepting interleaved sequences at the same
+    // time: each reads, checks and writes under the record's lock, so no one ever sees the record go back,
+    // and the highest sequence accepted is the one that stays.
+    void AceitacoesSimultaneasNuncaRecuam()
+    {
+        constexpr int Rodadas = 150;
+        const auto aceitarIntercalado = [](int APrimeira) {
+            qint64 visto = 0;
+            for (int i = 0; i < Rodadas; ++i) {
+                const QByteArray sequencia = QByteArray::number(APrimeira + 2 * i);
+                const QString falha = Aceitar(TManifestoTeste().Com("sequencia", sequencia).Json());
+                if (falha != SemExcecao() && falha != u"O manifesto é anterior ao último já aceito."_s)
+                    return falha;
+                const qint64 gravado = LerManifestoAceito(CProduto, TAtualizacaoCanal::caEstavel).Sequencia;
+                if (gravado < visto)
+                    return u"o registro voltou de %1 para %2"_s.arg(visto).arg(gravado);
+                visto = gravado;
+            }
+            return QString();
+        };
+        TProcessoFilho impares([&] { return aceitarIntercalado(1); });
+        TProcessoFilho pares([&] { return aceitarIntercalado(2); });
+        QCOMPARE(impares.Resultado(), QString());
+        QCOMPARE(pares.Resultado(), QString());
+        QCOMPARE(LerManifestoAceito(CProduto, TAtualizacaoCanal::caEstavel).Sequencia, qint64(2 * Rodadas));
+        QCOMPARE(Itens(PastaEstado()), CItensEstado);
+    }
+
+    // A second user of the machine replaces the record that the first one wrote (protected hard links refuse
+    // the backup link to another user's file); a ".bak" an interrupted replacement of the first user left
+    // goes too.
+    void OutroUsuarioSubstituiOEstado_data()
+    {
+        QTest::addColumn<bool>("backupEsquecido");
+        QTest::newRow("estado do outro usuário") << false;
+        QTest::newRow("com .bak esquecido") << true;
+    }
+
+    void OutroUsuarioSubstituiOEstado()
+    {
+        QFETCH(bool, backupEsquecido);
+        if (::geteuid() != 0)
+            QSKIP("só o superusuário pode agir como outro usuário");
+        constexpr uid_t Primeiro = 61001;
+        constexpr uid_t Segundo = 65534;
+        const QString sha(64, u'e');
+        GravarManifestoAceito(CProduto, TAtualizacaoCanal::caEstavel, {5, sha});
+        QCOMPARE(::chmod(QFile::encodeName(FRaiz->Raiz()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(PastaEstado()).constData(), 0777), 0);
+        QStringList doPrimeiro{ArquivoEstado(), ArquivoEstado() + u".lock"_s};
+        if (backupEsquecido) {
+            Criar(ArquivoEstado() + u".bak"_s, Ini("4", sha.toLatin1()));
+            doPrimeiro << ArquivoEstado() + u".bak"_s;
+        }
+        for (const QString &arquivo : std::as_const(doPrimeiro))
+            QCOMPARE(::chown(QFile::encodeName(arquivo).constData(), Primeiro, Primeiro), 0);
+
+        TProcessoFilho segundo(
+            [&] {
+                GravarManifestoAceito(CProduto, TAtualizacaoCanal::caEstavel, {6, sha});
+                return QString();
+            },
+            Segundo);
+        QCOMPARE(segundo.Resultado(), QString());
+        QCOMPARE(Conteudo(ArquivoEstado()), Ini("6", sha.toLatin1()));
+        QCOMPARE(Itens(PastaEstado()), CItensEstado);
+    }
+
+    // A writer killed mid-write leaves its temporary files beside the record; the next writer removes them
+    // once it holds the lock. A writer that holds the lock is alive: the next one waits for it (here in vain)
+    // and its files stay.
+    void TemporariosAbandonadosDoEstado_data()
+    {
+        QTest::addColumn<bool>("escritorVivo");
+        QTest::newRow("escritor morto") << false;
+        QTest::newRow("escritor vivo") << true;
+    }
+
+    void TemporariosAbandonadosDoEstado()
+    {
+        QFETCH(bool, escritorVivo);
+        QVERIFY(QDir().mkpath(PastaEstado()));
+        std::optional<TBloqueioArquivo> escritor;
+        if (escritorVivo)
+            escritor.emplace(ArquivoEstado());
+        const QString uuid = u"0f8e2c1a-5b3d-4e6f-8a9b-0c1d2e3f4a5b"_s;
+        const QString hex = u"0123456789abcdef0123456789abcdef"_s;
+        const QStringList temporarios{u"estado."_s + uuid + u".tmp"_s,
+                                      u"estado."_s + uuid + u".tmp."_s + hex + u".tmp"_s,
+                                      u"estado.ini."_s + hex + u".tmp"_s};
+        for (const QString &nome : temporarios)
+            Criar(PastaEstado() + u'/' + nome, "x");
+
+        const QString falha = Aceitar(TManifestoTeste().Json());
+        if (escritorVivo) {
+            QVERIFY2(falha.startsWith(u"outra classe: Não foi possível salvar o estado de atualização "_s),
+                     qPrintable(falha));
+            QStringList esperados = temporarios;
+            esperados << u"estado.ini.lock"_s;
+            esperados.sort();
+            QCOMPARE(Itens(PastaEstado()), esperados);
+        } else {
+            QCOMPARE(falha, SemExcecao());
+            QCOMPARE(Itens(PastaEstado()), CItensEstado);
+        }
     }
 
     void CompararVersoes_data()

@@ -1,3 +1,4 @@
+#include "framework/base/descritor_arquivo.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/update-client/ambiente_atualizacao.h"
@@ -12,6 +13,9 @@
 
 #include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -224,7 +228,59 @@ private slots:
         QVERIFY(MensagemDaFalha<EOSError>([&] { CriarCom(argumentos); }) != SemExcecao());
         QCOMPARE(Conteudo(PastaOperacoes()), "ocupado"_ba);
         QCOMPARE(Itens(PastaCanal(u"estavel"_s)),
-                 (QStringList{u"estado.ini"_s, u"operacoes"_s, u"pacotes"_s}));
+                 (QStringList{u"estado.ini"_s, u"estado.ini.lock"_s, u"operacoes"_s, u"pacotes"_s}));
+    }
+
+    // A client killed while it wrote an operation leaves a folder without "operacao.ini" that nothing will
+    // ever load. The next creation or load removes it, unless its writer still holds it (a writer locks the
+    // folder itself until "operacao.ini" is in place); a complete operation is never touched.
+    void OperacoesAbandonadasSaoRemovidas_data()
+    {
+        QTest::addColumn<QStringList>("arquivos");
+        QTest::addColumn<bool>("escritorVivo");
+        QTest::addColumn<bool>("porCarregamento");
+        QTest::addColumn<bool>("removida");
+
+        const QStringList temporarios{u"manifesto.json.tmp"_s, u"operacao.ini.tmp"_s};
+        const QStringList meioCaminho{u"manifesto.json"_s, u"operacao.ini.tmp"_s};
+        QTest::newRow("temporários, na criação seguinte") << temporarios << false << false << true;
+        QTest::newRow("temporários, no carregamento seguinte") << temporarios << false << true << true;
+        QTest::newRow("manifesto sem registro") << meioCaminho << false << false << true;
+        QTest::newRow("pasta vazia") << QStringList() << false << true << true;
+        QTest::newRow("escritor vivo, na criação") << temporarios << true << false << false;
+        QTest::newRow("escritor vivo, no carregamento") << temporarios << true << true << false;
+        QTest::newRow("operação completa")
+            << QStringList{u"manifesto.json"_s, u"operacao.ini"_s} << false << false << false;
+    }
+
+    void OperacoesAbandonadasSaoRemovidas()
+    {
+        QFETCH(QStringList, arquivos);
+        QFETCH(bool, escritorVivo);
+        QFETCH(bool, porCarregamento);
+        QFETCH(bool, removida);
+
+        const TArgumentosCriacao argumentos = Argumentos();
+        const QString abandonada = PastaOperacoes() + u"/0f8e2c1a-3b4d-4e5f-9a6b-7c8d9e0f1a2b"_s;
+        QVERIFY(QDir().mkpath(abandonada));
+        for (const QString &arquivo : arquivos)
+            Criar(abandonada + u'/' + arquivo, "x");
+        const TDescritor escritor(
+            escritorVivo ? ::open(QFile::encodeName(abandonada).constData(), O_RDONLY | O_DIRECTORY) : -1);
+        if (escritorVivo)
+            QCOMPARE(::flock(escritor.Valor(), LOCK_EX), 0);
+
+        if (porCarregamento) {
+            QCOMPARE(Carregar(u"9b2e8c1a-5d3f-4e7b-8a6c-1f0e2d3c4b5a"_s),
+                     u"A operação de atualização não foi encontrada."_s);
+        } else {
+            const QString id = CriarCom(argumentos);
+            QCOMPARE(Itens(PastaOperacoes() + u'/' + id),
+                     (QStringList{u"manifesto.json"_s, u"operacao.ini"_s}));
+        }
+        QCOMPARE(QFileInfo::exists(abandonada), !removida);
+        if (!removida)
+            QCOMPARE(Itens(abandonada), arquivos);
     }
 
     void CarregamentoConfereORegistro_data()

@@ -1,6 +1,7 @@
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/excecoes.h"
 #include "tests/support/arquivos_teste.h"
+#include "tests/support/processo_filho.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +18,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {} // namespace
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString GUUID = QStringLiteral("0f8e2c1a-5b3d-4e6f-8a9b-0c1d2e3f4a5b");
+const QString GHex = QStringLiteral("0123456789abcdef0123456789abcdef");
+
+// Whether the kernel refuses hard links to files of other users that the caller cannot write.
+bool VinculosProtegidos()
+{
+    QFile ajuste(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
+    return ajuste.open(QIODevice::ReadOnly) && ajuste.readAll().trimmed() == "1";
+}
+
+} // namespace
 
 class TTesteArquivoAtomico : public QObject
 {
@@ -203,6 +218,74 @@ private slots:
         QCOMPARE(itens, esperados);
     }
 
+    // A holder whose writers name their temporary files otherwise lists the forms; a file of a form, or the
+    // atomic writer's own temporary file of one, goes when the lock is taken, and nothing else does.
+    void bloqueioRemoveTemporariosDasFormas_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("removido");
+
+        QTest::newRow("da forma do registro") << u"estado."_s + GUUID + u".tmp"_s << true;
+        QTest::newRow("temporário de um temporário")
+            << u"estado."_s + GUUID + u".tmp."_s + GHex + u".tmp"_s << true;
+        QTest::newRow("do escritor atômico") << u"estado.ini."_s + GHex + u".tmp"_s << true;
+        QTest::newRow("o próprio arquivo") << u"estado.ini"_s << false;
+        QTest::newRow("a cópia de segurança") << u"estado.ini.bak"_s << false;
+        QTest::newRow("sem identificador") << u"estado.novo.tmp"_s << false;
+        QTest::newRow("outro sufixo") << u"estado."_s + GUUID + u".part"_s << false;
+        QTest::newRow("de outro arquivo") << u"outro."_s + GUUID + u".tmp"_s << false;
+        QTest::newRow("interno de outro sufixo")
+            << u"estado."_s + GUUID + u".part."_s + GHex + u".tmp"_s << false;
+    }
+
+    void bloqueioRemoveTemporariosDasFormas()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, removido);
+        Criar(Caminho(nome), "x");
+        {
+            const TBloqueioArquivo bloqueio(Caminho(QStringLiteral("estado.ini")), 0, 0600,
+                                            {{QStringLiteral("estado.ini."), QStringLiteral(".tmp")},
+                                             {QStringLiteral("estado."), QStringLiteral(".tmp")}});
+        }
+        QCOMPARE(QFileInfo::exists(Caminho(nome)), !removido);
+    }
+
+    // A writer that takes no lock names its temporary file after its process: the file of a process that has
+    // ended goes, that of a live one (of any user) stays, and a name without a process is not looked at.
+    void temporariosDeProcessosEncerrados_data()
+    {
+        QTest::addColumn<QString>("dono");
+        QTest::addColumn<bool>("removido");
+
+        QTest::newRow("processo vivo") << u"vivo"_s << false;
+        QTest::newRow("processo encerrado") << u"encerrado"_s << true;
+        QTest::newRow("processo de outro usuário") << u"init"_s << false;
+        QTest::newRow("sem processo no nome") << u"nenhum"_s << false;
+    }
+
+    void temporariosDeProcessosEncerrados()
+    {
+        QFETCH(QString, dono);
+        QFETCH(bool, removido);
+        const QString alvo = Caminho(QStringLiteral("chave"));
+        QString temporario;
+        if (dono == u"vivo"_s) {
+            temporario = NomeTemporarioDoProcesso(alvo);
+        } else if (dono == u"nenhum"_s) {
+            temporario = alvo + u'.' + GHex + u".tmp"_s;
+        } else {
+            const pid_t pid = dono == u"encerrado"_s ? PidDeProcessoEncerrado() : 1;
+            QVERIFY(pid > 0);
+            temporario = alvo + u'.' + QString::number(pid) + u'-' + GHex + u".tmp"_s;
+        }
+        Criar(temporario, "x");
+        Criar(alvo, "chave");
+        RemoverTemporariosDeProcessosEncerrados(alvo);
+        QCOMPARE(QFileInfo::exists(temporario), !removido);
+        QVERIFY(QFileInfo::exists(alvo));
+    }
+
     void bloqueioEmPastaAusente()
     {
         QVERIFY_THROWS_EXCEPTION(EOSError, TBloqueioArquivo(Caminho(QStringLiteral("ausente/dados.json"))));
@@ -274,6 +357,60 @@ private slots:
                                  SubstituirMantendoBackup(Caminho(QStringLiteral("ausente")), destino));
         QCOMPARE(Conteudo(destino), QByteArrayLiteral("antigo"));
         QCOMPARE(Itens(FPasta->path()), QStringList{QStringLiteral("Quelvora.ERP")});
+    }
+
+    // Another user of the machine replaces a file it may not hard-link (protected_hardlinks refuses a link to
+    // another owner's file the caller cannot write): the old content is kept as the ".bak" by a copy instead,
+    // and a replacement that fails leaves the old file and nothing else.
+    void substituirArquivoDeOutroUsuario_data()
+    {
+        QTest::addColumn<bool>("backupEsquecido");
+        QTest::addColumn<bool>("novoPresente");
+
+        QTest::newRow("substitui") << false << true;
+        QTest::newRow("com .bak esquecido do outro usuário") << true << true;
+        QTest::newRow("novo ausente preserva o antigo") << false << false;
+    }
+
+    void substituirArquivoDeOutroUsuario()
+    {
+        QFETCH(bool, backupEsquecido);
+        QFETCH(bool, novoPresente);
+        if (::geteuid() != 0)
+            QSKIP("só o superusuário pode agir como outro usuário");
+        if (!VinculosProtegidos())
+            QSKIP("fs.protected_hardlinks está desligado: o vínculo não seria recusado");
+        constexpr uid_t Dono = 61001;
+        constexpr uid_t Segundo = 65534;
+        QCOMPARE(::chmod(QFile::encodeName(FPasta->path()).constData(), 0777), 0);
+        const QString destino = Caminho(QStringLiteral("estado.ini"));
+        Criar(destino, "antigo");
+        QCOMPARE(::chmod(QFile::encodeName(destino).constData(), 0644), 0);
+        QCOMPARE(::chown(QFile::encodeName(destino).constData(), Dono, Dono), 0);
+        if (backupEsquecido) {
+            Criar(destino + u".bak"_s, "esquecido");
+            QCOMPARE(::chown(QFile::encodeName(destino + u".bak"_s).constData(), Dono, Dono), 0);
+        }
+        const QString novo = Caminho(QStringLiteral("estado.novo"));
+        TProcessoFilho segundo(
+            [&] {
+                if (novoPresente)
+                    EscreverArquivoNovo(novo, "novo", 0644);
+                SubstituirMantendoBackup(novo, destino);
+                return QString();
+            },
+            Segundo);
+        const QString resultado = segundo.Resultado();
+        if (novoPresente) {
+            QCOMPARE(resultado, QString());
+            QCOMPARE(Conteudo(destino), QByteArrayLiteral("novo"));
+        } else {
+            QVERIFY2(resultado.startsWith(
+                         QStringLiteral("Não foi possível substituir o arquivo \"%1\":").arg(destino)),
+                     qPrintable(resultado));
+            QCOMPARE(Conteudo(destino), QByteArrayLiteral("antigo"));
+        }
+        QCOMPARE(Itens(FPasta->path()), QStringList{QStringLiteral("estado.ini")});
     }
 
     void sincronizarPasta()

@@ -123,6 +123,11 @@ class TTesteConfiguracaoDesktop final : public QObject
     {
         return ProgramData() + QStringLiteral("/Quelvora/ERP/Quelvora.ERP.ini");
     }
+    // The file and the lock its writers share, which stays.
+    static QStringList ItensDaConfiguracao()
+    {
+        return {QStringLiteral("Quelvora.Desktop.ini"), QStringLiteral("Quelvora.Desktop.ini.lock")};
+    }
 
 private slots:
     void init()
@@ -247,9 +252,8 @@ private slots:
         QCOMPARE(ini.LerTexto(QStringLiteral("LOGIN"), QStringLiteral("ULTIMO_LOGIN"), QStringLiteral("?")),
                  QString());
 
-        // Nothing but the file is left, and the older folder is not invented.
-        QCOMPARE(Itens(QFileInfo(ArquivoIni()).absolutePath()),
-                 QStringList{QStringLiteral("Quelvora.Desktop.ini")});
+        // Nothing but the file and its writers' lock is left, and the older folder is not invented.
+        QCOMPARE(Itens(QFileInfo(ArquivoIni()).absolutePath()), ItensDaConfiguracao());
         QVERIFY(!QFileInfo::exists(QFileInfo(ArquivoAnterior()).absolutePath()));
     }
 
@@ -460,8 +464,60 @@ private slots:
                      Formatar(QStringLiteral("Não foi possível salvar a configuração %s: "), ArquivoIni())),
                  qPrintable(mensagem));
         QCOMPARE(Conteudo(ArquivoIni()), antes);
-        QCOMPARE(Itens(QFileInfo(ArquivoIni()).absolutePath()),
-                 QStringList{QStringLiteral("Quelvora.Desktop.ini")});
+        QCOMPARE(Itens(QFileInfo(ArquivoIni()).absolutePath()), ItensDaConfiguracao());
+    }
+
+    // A writer killed mid-write leaves its temporary file beside the configuration; the next save, or the
+    // creation of the file, removes it once it holds the file's lock. A writer that holds the lock is alive:
+    // the save waits for it (here in vain) and its files stay.
+    void temporariosAbandonadosDaConfiguracao_data()
+    {
+        QTest::addColumn<bool>("primeiraExecucao");
+        QTest::addColumn<bool>("escritorVivo");
+
+        QTest::newRow("na gravação da preferência") << false << false;
+        QTest::newRow("na criação do arquivo") << true << false;
+        QTest::newRow("escritor vivo") << false << true;
+    }
+
+    void temporariosAbandonadosDaConfiguracao()
+    {
+        QFETCH(bool, primeiraExecucao);
+        QFETCH(bool, escritorVivo);
+
+        const QString pasta = QFileInfo(ArquivoIni()).absolutePath();
+        QVERIFY(QDir().mkpath(pasta));
+        if (!primeiraExecucao)
+            Criar(ArquivoIni(), QByteArrayLiteral("[LOGIN]\r\nULTIMO_LOGIN=ana\r\n"));
+        std::optional<TBloqueioArquivo> escritor;
+        if (escritorVivo)
+            escritor.emplace(ArquivoIni());
+        const QString uuid = QStringLiteral("0f8e2c1a-5b3d-4e6f-8a9b-0c1d2e3f4a5b");
+        const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QString prefixo = QStringLiteral("Quelvora.Desktop.ini.");
+        const QStringList temporarios{
+            prefixo + hex + QStringLiteral(".tmp"), prefixo + uuid + QStringLiteral(".novo"),
+            prefixo + uuid + QStringLiteral(".novo.") + hex + QStringLiteral(".tmp"),
+            prefixo + uuid + QStringLiteral(".tmp")};
+        for (const QString &nome : temporarios)
+            Criar(pasta + QLatin1Char('/') + nome, "x");
+
+        const QString falha = MensagemDaFalha<EConfiguracaoDesktopErro>([] {
+            TConfiguracaoDesktop::Carregar(QStringList{})
+                .SalvarPreferenciaLogin(true, QStringLiteral("maria"));
+        });
+        if (escritorVivo) {
+            QVERIFY2(falha.startsWith(Formatar(QStringLiteral("Não foi possível salvar a configuração %s: "),
+                                               ArquivoIni())),
+                     qPrintable(falha));
+            QStringList esperados = temporarios + ItensDaConfiguracao();
+            esperados.sort();
+            QCOMPARE(Itens(pasta), esperados);
+            return;
+        }
+        QCOMPARE(falha, SemExcecao());
+        QCOMPARE(Itens(pasta), ItensDaConfiguracao());
+        QCOMPARE(TConfiguracaoDesktop::Carregar(QStringList{}).UltimoLogin, QStringLiteral("maria"));
     }
 };
 
