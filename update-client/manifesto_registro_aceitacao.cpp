@@ -187,9 +187,20 @@ void AvancarManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal,
 {
     const QString caminho = CaminhoEstado(RaizPadrao(), AProduto, ACanal, CMensagemGravacao);
     std::optional<TBloqueioArquivo> bloqueio;
-    BloquearEstado(caminho, bloqueio);
+    std::optional<EAtualizacaoManifestoRegistroAceitacaoInvalido> semBloqueio;
+    try {
+        BloquearEstado(caminho, bloqueio);
+    } catch (const EAtualizacaoManifestoRegistroAceitacaoInvalido &e) {
+        // A user who may read the record but not create its lock can still be checked against it: with
+        // nothing to write, no other writer can be undone. The lock's failure stands only when a write is
+        // due.
+        semBloqueio = e;
+    }
     const TAtualizacaoManifestoAceito gravado = LerCaminho(caminho);
     AConferir(gravado);
-    if (gravado.EstaVazio() || ANovo.Sequencia > gravado.Sequencia)
-        GravarCaminho(caminho, ANovo);
+    if (!gravado.EstaVazio() && ANovo.Sequencia <= gravado.Sequencia)
+        return;
+    if (semBloqueio)
+        throw *semBloqueio;
+    GravarCaminho(caminho, ANovo);
 }

@@ -358,6 +358,41 @@ private slots:
         QCOMPARE(Itens(PastaEstado()), CItensEstado);
     }
 
+    // A user who may read the record but not create its lock in the machine's folder is still checked
+    // against it: the manifest already accepted is accepted again, a newer one is refused (it would have to
+    // be written) and the record stays as it was.
+    void LeitorSemPermissaoDeBloquear_data()
+    {
+        QTest::addColumn<QByteArray>("sequencia");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("o mesmo manifesto") << QByteArray("10") << true;
+        QTest::newRow("um manifesto mais novo") << QByteArray("11") << false;
+    }
+
+    void LeitorSemPermissaoDeBloquear()
+    {
+        QFETCH(QByteArray, sequencia);
+        QFETCH(bool, aceito);
+        if (::geteuid() != 0)
+            QSKIP("só o superusuário pode agir como outro usuário");
+        QCOMPARE(Aceitar(TManifestoTeste().Json()), SemExcecao());
+        QVERIFY(QFile::remove(ArquivoEstado() + u".lock"_s));
+        const QByteArray antes = Conteudo(ArquivoEstado());
+        QCOMPARE(::chmod(QFile::encodeName(FRaiz->Raiz()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(PastaEstado()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(ArquivoEstado()).constData(), 0644), 0);
+
+        TProcessoFilho leitor([&] { return Aceitar(TManifestoTeste().Com("sequencia", sequencia).Json()); },
+                              65534);
+        const QString falha = leitor.Resultado();
+        if (aceito)
+            QCOMPARE(falha, SemExcecao());
+        else
+            QVERIFY2(falha.startsWith(u"outra classe: Não foi possível salvar o estado de atualização "_s),
+                     qPrintable(falha));
+        QCOMPARE(Conteudo(ArquivoEstado()), antes);
+    }
+
     // A writer killed mid-write leaves its temporary files beside the record; the next writer removes them
     // once it holds the lock. A writer that holds the lock is alive: the next one waits for it (here in vain)
     // and its files stay.
