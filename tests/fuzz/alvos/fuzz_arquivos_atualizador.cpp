@@ -252,9 +252,7 @@ const TLeitor CLeitores[] = {LerEstado, LerPolitica, LerOperacao, LerResultado, 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *ADados, std::size_t ATamanho)
 {
     const TEntradaFuzz entrada = DividirEntrada(ADados, ATamanho);
-    const QString raiz = PastaDoFuzz() + QStringLiteral("/atualizador");
-    QDir(raiz).removeRecursively();
-    QDir().mkpath(raiz);
+    const QString raiz = PastaVaziaDoFuzz(QStringLiteral("atualizador"));
     const std::size_t quantos = std::size(CLeitores);
     try {
         CLeitores[entrada.Escolha % quantos]({raiz, entrada.Carga, (entrada.Escolha / quantos) % 2 == 1});

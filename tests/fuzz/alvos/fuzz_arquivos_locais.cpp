@@ -286,9 +286,7 @@ const TLeitor CLeitores[] = {LerConexoes, LerPlataforma,  LerPreferencias, LerCo
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *ADados, std::size_t ATamanho)
 {
     const TEntradaFuzz entrada = DividirEntrada(ADados, ATamanho);
-    const QString pasta = PastaDoFuzz() + QStringLiteral("/locais");
-    QDir(pasta).removeRecursively();
-    QDir().mkpath(pasta);
+    const QString pasta = PastaVaziaDoFuzz(QStringLiteral("locais"));
     try {
         CLeitores[entrada.Escolha % std::size(CLeitores)]({pasta, entrada.Carga});
     } catch (const Exception &) {

@@ -29,6 +29,15 @@ inline const QString &PastaDoFuzz()
     return caminho;
 }
 
+// The subfolder ANome of the scratch folder, emptied: each input starts from nothing its predecessors left.
+inline QString PastaVaziaDoFuzz(const QString &ANome)
+{
+    const QString pasta = PastaDoFuzz() + QLatin1Char('/') + ANome;
+    if (!QDir(pasta).removeRecursively() || !QDir().mkpath(pasta))
+        std::abort();
+    return pasta;
+}
+
 // Writes ABytes as the whole of the file ACaminho (its folder made first) with the permissions AModo; a
 // scratch folder that cannot take it ends the process.
 inline void GravarEntradaFuzz(const QString &ACaminho, const QByteArray &ABytes,
