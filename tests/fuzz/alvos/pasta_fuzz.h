@@ -10,9 +10,9 @@
 
 // One scratch folder per fuzzing process, removed when the process ends. It is also every folder the readers
 // find through the environment: the local application-data folder (where the protection layer keeps the
-// user's key), the common one ("comum"), the user's configuration ("config", with its autostart entries) and
-// the file that stands for the machine registry ("registro.ini"), so no target reads or changes the machine's
-// own.
+// user's key), the common one ("comum"), the user's configuration ("config", with its autostart entries), the
+// file that stands for the machine registry ("registro.ini") and the runtime folder of named events
+// ("execucao"), so no target reads or changes the machine's own.
 inline const QString &PastaDoFuzz()
 {
     static QTemporaryDir pasta;
@@ -23,6 +23,12 @@ inline const QString &PastaDoFuzz()
         qputenv("ProgramData", QFile::encodeName(pasta.filePath(QStringLiteral("comum"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(pasta.filePath(QStringLiteral("config"))));
         qputenv("QUELVORA_REGISTRO", QFile::encodeName(pasta.filePath(QStringLiteral("registro.ini"))));
+        const QString execucao = pasta.filePath(QStringLiteral("execucao"));
+        if (!QDir().mkpath(execucao) ||
+            !QFile::setPermissions(execucao,
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            std::abort();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(execucao));
         return true;
     }();
     static const QString caminho = preparada ? pasta.path() : QString();
