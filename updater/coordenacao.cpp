@@ -255,7 +255,9 @@ void LerModoAtualizador(const QStringList &AArgumentos, TModoAtualizador &AModo,
     if (AArgumentos.size() != 1)
         Falhar(u"O atualizador exige uma única operação identificada."_s);
     const QString argumento = AArgumentos.at(0);
-    const QString maiusculo = argumento.toUpper();
+    // Only ASCII letters change case, as in the client's switches: a full case mapping would also read
+    // letters of other scripts (a dotless "ı" is "I" in capitals) as the switch's own.
+    const QString maiusculo = MaiusculasASCII(argumento);
     const std::pair<QString, TModoAtualizador> prefixos[] = {
         {CPrefixoOperacao, TModoAtualizador::Operacao},
         {CPrefixoExecucao, TModoAtualizador::Execucao},

@@ -250,6 +250,10 @@ private slots:
                                 << TModoAtualizador::Retomada << id << QString();
         QTest::newRow("mode 3") << QStringList{QStringLiteral("/EXECUTARRETOMADAATUALIZACAO=") + id}
                                 << TModoAtualizador::ExecucaoRetomada << id << QString();
+        // Only ASCII letters change case: a dotless "ı" (whose capital is "I") does not spell the switch.
+        QTest::newRow("dotless i") << QStringList{QStringLiteral("/OPERACAOATUALızACAO=") + id} << M
+                                   << QString()
+                                   << QStringLiteral("O parâmetro do atualizador não é reconhecido.");
         QTest::newRow("bad id") << QStringList{QStringLiteral("/EXECUTARATUALIZACAO={") + id + u'}'} << M
                                 << QString()
                                 << QStringLiteral("O identificador da operação de atualização é inválido.");
