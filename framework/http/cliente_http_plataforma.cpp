@@ -87,6 +87,16 @@ QString CausaDoErroCurl(CURLcode ACodigo, const char *ADetalhe)
     return QStringLiteral("falha de comunicação (%1).").arg(detalhe);
 }
 
+QString MensagemPrazoTotal()
+{
+    return QStringLiteral("a requisição não terminou dentro do prazo total permitido.");
+}
+
+QString MensagemPrazoResposta()
+{
+    return QStringLiteral("o servidor não concluiu a resposta dentro do tempo limite.");
+}
+
 bool EhRedirecionamento(int AStatus)
 {
     return AStatus == 301 || AStatus == 302 || AStatus == 303 || AStatus == 307 || AStatus == 308;
@@ -136,7 +146,8 @@ QByteArray THTTPResposta::Cabecalho(const QByteArray &ANome) const
 QByteArray THTTPResposta::ConteudoDescomprimido() const
 {
     if (FCorpoExcedeuLimite)
-        throw ETransporteHTTP(QStringLiteral("a resposta do servidor excede o tamanho máximo aceito."));
+        throw ECorpoExcedeLimiteHTTP(
+            QStringLiteral("a resposta do servidor excede o tamanho máximo aceito."));
     const QByteArray codificacao = Cabecalho("Content-Encoding").toLower();
     if (codificacao.isEmpty() || codificacao == "identity" || FCorpo.isEmpty())
         return FCorpo;
@@ -152,7 +163,8 @@ QByteArray THTTPResposta::ConteudoDescomprimido() const
         if (Inflar(FCorpo, bits, FLimiteCorpo, saida))
             return saida;
         if (saida.size() > FLimiteCorpo)
-            throw ETransporteHTTP(QStringLiteral("a resposta do servidor excede o tamanho máximo aceito."));
+            throw ECorpoExcedeLimiteHTTP(
+                QStringLiteral("a resposta do servidor excede o tamanho máximo aceito."));
     }
     throw ETransporteHTTP(QStringLiteral("a resposta comprimida do servidor está corrompida."));
 }
@@ -218,7 +230,10 @@ struct TClienteHTTPPlataforma::TImpl
     qint64 LimiteCorpo = 0;
     QElapsedTimer UltimaAtividade;
     QElapsedTimer InicioEnvio;
+    // The clocks of one call, kept across its redirects: a call has one deadline, not one per hop. The
+    // answer's starts at the end of the first request; the total one before the first hop.
     QElapsedTimer InicioResposta;
+    QElapsedTimer InicioChamada;
     curl_off_t UltimoRecebido = 0;
     curl_off_t UltimoEnviado = 0;
     bool Conectado = false;
@@ -316,6 +331,12 @@ struct TClienteHTTPPlataforma::TImpl
         QElapsedTimer &inicioFase = enviando ? impl->InicioEnvio : impl->InicioResposta;
         if (!inicioFase.isValid())
             inicioFase.start();
+        // A redirect that repeats the request sends it again while the answer's clock, started by the first
+        // hop, runs on: the later send is held to the same deadline.
+        if (enviando && impl->PrazoRespostaEsgotado()) {
+            impl->EsgotouPrazoResposta = true;
+            return 1;
+        }
         if (ARecebido != impl->UltimoRecebido || AEnviado != impl->UltimoEnviado) {
             impl->UltimoRecebido = ARecebido;
             impl->UltimoEnviado = AEnviado;
@@ -331,6 +352,12 @@ struct TClienteHTTPPlataforma::TImpl
             return 1;
         }
         return 0;
+    }
+
+    bool PrazoRespostaEsgotado() const
+    {
+        return PrazoTotalMs <= 0 && InicioResposta.isValid() &&
+               InicioResposta.elapsed() >= TempoLimiteRespostaMs;
     }
 };
 
@@ -397,6 +424,8 @@ TClienteHTTPPlataforma::~TClienteHTTPPlataforma()
 
 THTTPResposta TClienteHTTPPlataforma::Executar(const TRequisicaoHTTP &ARequisicao)
 {
+    FImpl->InicioChamada.start();
+    FImpl->InicioResposta.invalidate();
     TRequisicaoHTTP atual = ARequisicao;
     for (int saltos = 0;; ++saltos) {
         THTTPResposta resposta = ExecutarUmaVez(atual);
@@ -468,13 +497,23 @@ THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &AReq
     FImpl->AoReceberCabecalhos = ARequisicao.AoReceberCabecalhos;
     FImpl->PrazoTotalMs = FConfiguracao.PrazoTotalMs;
     FImpl->InicioEnvio.invalidate();
-    FImpl->InicioResposta.invalidate();
     FImpl->UltimoRecebido = 0;
     FImpl->UltimoEnviado = 0;
     FImpl->TempoLimiteRespostaMs = FConfiguracao.TempoLimiteRespostaMs;
     FImpl->TempoLimiteEnvioMs = FConfiguracao.TempoLimiteEnvioMs;
     FImpl->DetalheErro[0] = '\0';
     FImpl->UltimaAtividade.start();
+
+    // A hop that starts past the call's deadline sends nothing: a redirect must not repeat a request (a
+    // password, say) once the time the call was given is spent.
+    qint64 prazoRestante = 0;
+    if (FConfiguracao.PrazoTotalMs > 0) {
+        prazoRestante = FConfiguracao.PrazoTotalMs - FImpl->InicioChamada.elapsed();
+        if (prazoRestante <= 0)
+            throw EPrazoTotalHTTP(MensagemPrazoTotal());
+    } else if (FImpl->PrazoRespostaEsgotado()) {
+        throw ETransporteHTTP(MensagemPrazoResposta());
+    }
 
     // Whatever this request points the handle at is detached again before it goes away, whichever way the
     // request ends, so the next one starts from a plain GET.
@@ -541,11 +580,11 @@ THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &AReq
     if (ARequisicao.Metodo != (ARequisicao.Multipart || ARequisicao.PossuiCorpo ? "POST" : "GET"))
         biblioteca.EasySetopt(curl, CURLOPT_CUSTOMREQUEST, ARequisicao.Metodo.constData());
 
-    // libcurl keeps the clock of the whole request, the connection included; it answers with the same code
-    // as for a connection time-out, so the elapsed time tells them apart: once the total limit has passed,
-    // or before the connection's own limit could have, it was the total limit. (The two clocks start a
-    // moment apart, so the first test alone can miss by a millisecond.)
-    biblioteca.EasySetopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(FConfiguracao.PrazoTotalMs, 0)));
+    // libcurl keeps the clock of this hop, the connection included, given what is left of the call's; it
+    // answers with the same code as for a connection time-out, so the elapsed time tells them apart: once
+    // the hop's share has passed, or before the connection's own limit could have, it was the total limit.
+    // (The two clocks start a moment apart, so the first test alone can miss by a millisecond.)
+    biblioteca.EasySetopt(curl, CURLOPT_TIMEOUT_MS, long(prazoRestante));
     QElapsedTimer inicio;
     inicio.start();
     const CURLcode resultado = biblioteca.EasyPerform(curl);
@@ -555,15 +594,15 @@ THTTPResposta TClienteHTTPPlataforma::ExecutarUmaVez(const TRequisicaoHTTP &AReq
     if (FImpl->FalhaDoChamador)
         std::rethrow_exception(std::exchange(FImpl->FalhaDoChamador, nullptr));
     const qint64 decorrido = inicio.elapsed();
-    if (resultado == CURLE_OPERATION_TIMEDOUT && FConfiguracao.PrazoTotalMs > 0 &&
-        (decorrido >= FConfiguracao.PrazoTotalMs || decorrido < FConfiguracao.TempoLimiteConexaoMs))
-        throw EPrazoTotalHTTP(QStringLiteral("a requisição não terminou dentro do prazo total permitido."));
+    if (resultado == CURLE_OPERATION_TIMEDOUT && prazoRestante > 0 &&
+        (decorrido >= prazoRestante || decorrido < FConfiguracao.TempoLimiteConexaoMs))
+        throw EPrazoTotalHTTP(MensagemPrazoTotal());
     if (FImpl->FaltouMemoria)
         throw ETransporteHTTP(QStringLiteral("não há memória suficiente para receber a resposta."));
     if (resultado == CURLE_ABORTED_BY_CALLBACK && FImpl->EsgotouTempoResposta)
         throw ETransporteHTTP(QStringLiteral("o servidor não respondeu dentro do tempo limite."));
     if (resultado == CURLE_ABORTED_BY_CALLBACK && FImpl->EsgotouPrazoResposta)
-        throw ETransporteHTTP(QStringLiteral("o servidor não concluiu a resposta dentro do tempo limite."));
+        throw ETransporteHTTP(MensagemPrazoResposta());
     if (resultado == CURLE_ABORTED_BY_CALLBACK && FImpl->EsgotouTempoEnvio)
         throw ETransporteHTTP(QStringLiteral("o envio da requisição excedeu o tempo limite."));
     // A body past the limit is the server's answer, cut short: the readers refuse it as an invalid answer.

@@ -28,6 +28,9 @@ QUELVORA_DECLARAR_EXCECAO(ETransporteHTTP, Exception);
 // The request did not end within the client's PrazoTotalMs (a failure of its own, apart from a connection
 // that could not be made or a server that went silent).
 QUELVORA_DECLARAR_EXCECAO(EPrazoTotalHTTP, ETransporteHTTP);
+// The body passed the client's limit, as it came or once decompressed: the readers tell a person the answer
+// was too large, not that it was malformed.
+QUELVORA_DECLARAR_EXCECAO(ECorpoExcedeLimiteHTTP, ETransporteHTTP);
 
 // Where tests point the transport: their own CA file, and "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT"
 // mappings. Only code sets it; no switch or environment variable reaches it.
@@ -42,13 +45,16 @@ struct TConfiguracaoClienteHTTP
     int TempoLimiteConexaoMs = 30000;
     // Limit while waiting for and receiving the response, in two ways: no byte for that long ends the
     // transfer, and so does the whole answer (from the end of the request to its last byte) taking longer,
-    // so a server that trickles a byte at a time cannot hold a call for ever.
+    // so a server that trickles a byte at a time cannot hold a call for ever. Redirects followed are inside
+    // that whole: its clock starts at the end of the first request and runs to the final answer's last
+    // byte, so a chain of slow hops cannot stretch it.
     int TempoLimiteRespostaMs = 30000;
     // The same two limits while sending the request body.
     int TempoLimiteEnvioMs = 60000;
-    // When above 0: the whole request, from the start of the connection to the last byte, ends within this
-    // limit or fails with EPrazoTotalHTTP; it replaces the bound on the answer as a whole (the idle limits
-    // stay), so a long download that keeps arriving is judged by this limit only.
+    // When above 0: the whole call, from the start of the first connection to the last byte of the final
+    // answer, redirects included, ends within this limit or fails with EPrazoTotalHTTP (a hop that would
+    // start past it sends nothing); it replaces the bound on the answer as a whole (the idle limits stay),
+    // so a long download that keeps arriving is judged by this limit only.
     int PrazoTotalMs = 0;
     // Redirects are followed within one origin (scheme, host and port). One to another origin is followed
     // only by a request that carries no body, no "Authorization" header and no cookie jar; one from https to
@@ -74,8 +80,9 @@ public:
     const QByteArray &CorpoBruto() const { return FCorpo; }
     // The body passed the client's limit: the transfer was stopped there and the bytes were dropped.
     bool CorpoExcedeuLimite() const { return FCorpoExcedeuLimite; }
-    // The body with its "gzip" or "deflate" Content-Encoding removed; a corrupt compressed body, one that
-    // decompresses beyond the limit, and a body that exceeded it on arrival raise ETransporteHTTP.
+    // The body with its "gzip" or "deflate" Content-Encoding removed; a corrupt compressed body raises
+    // ETransporteHTTP, one that decompresses beyond the limit or exceeded it on arrival
+    // ECorpoExcedeLimiteHTTP.
     QByteArray ConteudoDescomprimido() const;
     // ConteudoDescomprimido decoded as UTF-8.
     QString ConteudoComoTexto() const;

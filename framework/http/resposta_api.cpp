@@ -1,5 +1,7 @@
 #include "framework/http/resposta_api.h"
 
+#include <new>
+
 void ExigirStatus(const THTTPResposta &AResposta, int AStatusEsperado)
 {
     if (AResposta.CodigoStatus() != AStatusEsperado)
@@ -13,21 +15,37 @@ void LevantarRespostaInvalida(const THTTPResposta &AResposta, const QString &AMe
 
 TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AMensagemInvalida)
 {
-    // Read as UTF-8 text, like every answer of the API: an invalid byte becomes U+FFFD instead of failing.
-    // The strict reader takes only valid UTF-8 without a byte-order mark, which that decoding would give back
-    // unchanged, so the bytes as they came are read first and only a body it refuses is decoded and read
-    // again: a sale of hundreds of lines is not copied twice on its way.
+    // The bytes as they came, by the strict reader's rule: valid UTF-8 only. A replacement character for a
+    // bad byte would change what is read wherever the byte sits, a name or a code included, so such an
+    // answer is refused. A byte-order mark is valid UTF-8 and says nothing about the value: it is allowed.
+    TOpcoesLeituraJSON opcoes;
+    opcoes.AceitarBOM = true;
     TJSONValor valor;
-    bool lido = false;
+    TFalhaLeituraJSON falha = TFalhaLeituraJSON::Outra;
     try {
-        const QByteArray corpo = AResposta.ConteudoDescomprimido();
-        lido = TentarLerJSON(corpo, valor) || TentarLerJSON(QString::fromUtf8(corpo).toUtf8(), valor);
+        if (TentarLerJSON(AResposta.ConteudoDescomprimido(), valor, falha, opcoes) && valor.EhObjeto())
+            return valor;
+    } catch (const ECorpoExcedeLimiteHTTP &) {
+        falha = TFalhaLeituraJSON::TamanhoExcedido;
     } catch (const ETransporteHTTP &) {
-        lido = false; // a corrupt compressed body is not the expected JSON either
+        falha = TFalhaLeituraJSON::Outra; // a corrupt compressed body is not the expected JSON either
+    } catch (const std::bad_alloc &) {
+        // What the reader builds is bounded by the answer's size; an answer that still does not fit in
+        // memory is too large for this machine, which the person is told as such.
+        falha = TFalhaLeituraJSON::TamanhoExcedido;
     }
-    if (!lido || !valor.EhObjeto())
-        LevantarRespostaInvalida(AResposta, AMensagemInvalida);
-    return valor;
+    switch (falha) {
+    case TFalhaLeituraJSON::TamanhoExcedido:
+        LevantarRespostaInvalida(AResposta,
+                                 QStringLiteral("A API retornou uma resposta grande demais para ser lida."));
+    case TFalhaLeituraJSON::Utf8Invalido:
+        LevantarRespostaInvalida(AResposta,
+                                 QStringLiteral("A API retornou uma resposta que não está em UTF-8 válido."));
+    case TFalhaLeituraJSON::Nenhuma:
+    case TFalhaLeituraJSON::Outra:
+        break;
+    }
+    LevantarRespostaInvalida(AResposta, AMensagemInvalida);
 }
 
 const TJSONValor &LerListaDaResposta(const THTTPResposta &AResposta, const TJSONValor &ACorpo,

@@ -15,7 +15,11 @@ void ExigirStatus(const THTTPResposta &AResposta, int AStatusEsperado);
 // EHTTPErro with the code "RESPOSTA_INVALIDA", the response's status and no request id.
 [[noreturn]] void LevantarRespostaInvalida(const THTTPResposta &AResposta, const QString &AMensagem);
 
-// The body, read as UTF-8, must be a JSON object; else LevantarRespostaInvalida with AMensagemInvalida.
+// The body, read by the strict reader (valid UTF-8 only, a byte-order mark allowed), must be a JSON object;
+// else LevantarRespostaInvalida with AMensagemInvalida. Two refusals are worded apart, whoever asks: a body
+// past the client's limit (or one whose reading runs out of memory) "A API retornou uma resposta grande
+// demais para ser lida.", and one that is not UTF-8 "A API retornou uma resposta que não está em UTF-8
+// válido.".
 TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AMensagemInvalida);
 
 // A lookup by id: runs ALer and answers true; an EHTTPErro with the HTTP status 404 answers false (the record

@@ -140,8 +140,10 @@ struct TJSONValor::TDocumento
     // (they are EForma::No), so they are neither zeroed first nor destroyed one by one.
     TJSONValor *Nos = nullptr;
     std::string Textos; // reserved once before reading, so views into it stay valid
-    // By the object's first child index: each name's first member position among the object's members.
-    std::unordered_map<quint32, std::unordered_map<std::string_view, quint32>> Indices;
+    // By the object's first child index: an open-addressing table of each name's first member position
+    // (plus one; 0 is a free slot), its size a power of two. Four bytes a slot, so an object of many short
+    // names costs little more than its members: a node-based map took about as much again as the document.
+    std::unordered_map<quint32, std::vector<quint32>> Indices;
 
     TDocumento() = default;
     TDocumento(const TDocumento &) = delete;
@@ -149,6 +151,24 @@ struct TJSONValor::TDocumento
     ~TDocumento() { ::operator delete(Nos); }
 
     const char *Texto(const TJSONValor &AValor) const { return Textos.data() + AValor.FA; }
+
+    std::string_view Nome(const TJSONValor *APares, quint32 AMembro) const
+    {
+        const TJSONValor &nome = APares[2 * AMembro];
+        return std::string_view(Texto(nome), nome.FB);
+    }
+
+    // The slot of ANome in ATabela, the index of the object whose members start at APares: the one holding
+    // its position, or the free one where it would go.
+    std::size_t Lugar(const std::vector<quint32> &ATabela, const TJSONValor *APares,
+                      std::string_view ANome) const
+    {
+        const std::size_t mascara = ATabela.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(ANome)&mascara;; i = (i + 1) & mascara) {
+            if (ATabela[i] == 0 || Nome(APares, ATabela[i] - 1) == ANome)
+                return i;
+        }
+    }
 };
 
 TJSONValor::TJSONValor(const TJSONValor &AOutro)
@@ -392,12 +412,14 @@ const TJSONValor *TJSONValor::Membro(QStringView ANome) const
         const auto indice = documento.Indices.find(FA);
         if (indice != documento.Indices.end()) {
             const QByteArray utf8 = ANome.toUtf8();
-            const auto it = indice->second.find(std::string_view(utf8.constData(), size_t(utf8.size())));
-            if (it == indice->second.end())
+            const std::vector<quint32> &tabela = indice->second;
+            const quint32 slot =
+                tabela[documento.Lugar(tabela, pares, std::string_view(utf8.constData(), utf8.size()))];
+            if (slot == 0)
                 return nullptr;
-            const TJSONValor &nome = pares[2 * it->second];
+            const TJSONValor &nome = pares[2 * (slot - 1)];
             // A name with a lone surrogate converts to a replacement character and must not match one.
-            return NomeIgual(documento.Texto(nome), nome.FB, ANome) ? &pares[2 * it->second + 1] : nullptr;
+            return NomeIgual(documento.Texto(nome), nome.FB, ANome) ? &pares[2 * slot - 1] : nullptr;
         }
     }
     for (quint32 i = 0; i < FB; ++i) {
@@ -650,7 +672,7 @@ struct TFormaJSON
 namespace {
 
 bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumeroRestaurado> &ARestaurados,
-                    TFormaJSON &AForma, int AProfundidadeMaxima, QString &AErro)
+                    TFormaJSON &AForma, int AProfundidadeMaxima, QString &AErro, TFalhaLeituraJSON &AFalha)
 {
     // An open container: its place in AForma.Filhos, its commas, whether anything stands in it, and its kind.
     struct TAberto
@@ -682,6 +704,7 @@ bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumero
             const qsizetype comprimento = ComprimentoSequenciaUtf8(bytes, i, tamanho);
             if (comprimento == 0) {
                 AErro = MensagemUtf8Invalido();
+                AFalha = TFalhaLeituraJSON::Utf8Invalido;
                 return false;
             }
             i += comprimento;
@@ -1029,12 +1052,25 @@ private:
             }
             return false;
         }
-        auto &indice = FDocumento->Indices[AObjeto.FA];
-        if (indice.empty()) {
-            for (quint32 i = 0; i < APosicao; ++i)
-                indice.emplace(nome(i), i);
+        std::vector<quint32> &tabela = FDocumento->Indices[AObjeto.FA];
+        if (tabela.empty()) {
+            // Sized once for every member the object will hold, at most three quarters full.
+            const std::size_t membros = (FPilha.back().Fim - AObjeto.FA) / 2;
+            std::size_t tamanho = 64;
+            while (tamanho * 3 < membros * 4)
+                tamanho *= 2;
+            tabela.assign(tamanho, 0);
+            for (quint32 i = 0; i < APosicao; ++i) {
+                quint32 &slot = tabela[FDocumento->Lugar(tabela, pares, nome(i))];
+                if (slot == 0)
+                    slot = i + 1;
+            }
         }
-        return !indice.emplace(novo, APosicao).second;
+        quint32 &slot = tabela[FDocumento->Lugar(tabela, pares, novo)];
+        if (slot != 0)
+            return true;
+        slot = APosicao + 1;
+        return false;
     }
 
     const TOpcoesLeituraJSON &FOpcoes;
@@ -1052,16 +1088,21 @@ private:
 
 namespace {
 
-bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor &AValor, QString &AErro)
+// AFalha is Outra unless a failure says otherwise.
+bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor &AValor, QString &AErro,
+         TFalhaLeituraJSON &AFalha)
 {
+    AFalha = TFalhaLeituraJSON::Outra;
     if (ABytes.size() > AOpcoes.LimiteBytes) {
         AErro = Formatar(QStringLiteral("O JSON excede o tamanho máximo de %d bytes."), AOpcoes.LimiteBytes);
+        AFalha = TFalhaLeituraJSON::TamanhoExcedido;
         return false;
     }
     // Positions inside a document are 32-bit.
     if (ABytes.size() >= qsizetype(std::numeric_limits<quint32>::max() / 2)) {
         AErro = Formatar(QStringLiteral("O JSON excede o tamanho máximo de %d bytes."),
                          qint64(std::numeric_limits<quint32>::max() / 2) - 1);
+        AFalha = TFalhaLeituraJSON::TamanhoExcedido;
         return false;
     }
     // The parser would skip a byte-order mark silently; whether one is allowed is ours to decide.
@@ -1076,7 +1117,7 @@ bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor
     QByteArray entrada = ABytes; // shared until a number has to be overwritten
     std::vector<TNumeroRestaurado> restaurados;
     TFormaJSON forma;
-    if (!VerificarBytes(entrada, inicio, restaurados, forma, AOpcoes.ProfundidadeMaxima, AErro))
+    if (!VerificarBytes(entrada, inicio, restaurados, forma, AOpcoes.ProfundidadeMaxima, AErro, AFalha))
         return false;
     // A second mark right after the accepted one would also be skipped by the parser.
     if (inicio > 0 && ABytes.size() > inicio && uchar(ABytes.at(inicio)) == 0xEF) {
@@ -1093,6 +1134,7 @@ bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor
         return false;
     }
     AValor = construtor.Raiz();
+    AFalha = TFalhaLeituraJSON::Nenhuma;
     return true;
 }
 
@@ -1102,16 +1144,24 @@ TJSONValor LerJSON(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes)
 {
     TJSONValor valor;
     QString erro;
-    if (!Ler(ABytes, AOpcoes, valor, erro))
+    TFalhaLeituraJSON falha;
+    if (!Ler(ABytes, AOpcoes, valor, erro, falha))
         throw EJSONParseException(erro);
     return valor;
 }
 
 bool TentarLerJSON(const QByteArray &ABytes, TJSONValor &AValor, const TOpcoesLeituraJSON &AOpcoes)
 {
+    TFalhaLeituraJSON falha;
+    return TentarLerJSON(ABytes, AValor, falha, AOpcoes);
+}
+
+bool TentarLerJSON(const QByteArray &ABytes, TJSONValor &AValor, TFalhaLeituraJSON &AFalha,
+                   const TOpcoesLeituraJSON &AOpcoes)
+{
     TJSONValor valor;
     QString erro;
-    if (!Ler(ABytes, AOpcoes, valor, erro))
+    if (!Ler(ABytes, AOpcoes, valor, erro, AFalha))
         return false;
     AValor = valor;
     return true;

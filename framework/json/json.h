@@ -227,6 +227,19 @@ TJSONValor LerJSON(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes =
 // The same without raising; AValor is left untouched on failure.
 bool TentarLerJSON(const QByteArray &ABytes, TJSONValor &AValor, const TOpcoesLeituraJSON &AOpcoes = {});
 
+// What made the reader refuse a text, for callers that tell a person in words of their own: an answer too
+// large to read and one that is not UTF-8 are not the same news as a malformed one.
+enum class TFalhaLeituraJSON
+{
+    Nenhuma,
+    TamanhoExcedido, // more bytes than the limit
+    Utf8Invalido,    // a byte sequence that is not well-formed UTF-8, anywhere in the text
+    Outra            // the grammar, the depth, a repeated name, a byte-order mark
+};
+// The same, answering why it refused (Nenhuma when it read).
+bool TentarLerJSON(const QByteArray &ABytes, TJSONValor &AValor, TFalhaLeituraJSON &AFalha,
+                   const TOpcoesLeituraJSON &AOpcoes = {});
+
 // The compact writer: no white space, members in the order added, every character outside printable ASCII
 // (below U+0020, and U+007F and above) written as "\u" and four upper-case hexadecimal digits (UTF-16 code
 // units, so characters beyond U+FFFF become surrogate pairs); '"' and '\' escaped with a backslash. The

@@ -789,13 +789,15 @@ struct TServidorHTTPFalso::TImpl
         if (LTamanhoCorpo > LCorpo.size() && !LCorpo.isEmpty())
             return AConexao.Escrever(LCabeca) && EscreverCorpoRepetido(AConexao, LCorpo, LTamanhoCorpo);
         if (AResposta.GotejarMs > 0) {
-            if (!AConexao.Escrever(LCabeca))
+            if (!AResposta.GotejarCabeca && !AConexao.Escrever(LCabeca))
                 return false;
-            for (const char LByte : LCorpo) {
+            const QByteArray LGotejado = AResposta.GotejarCabeca ? LCabeca + LCorpo : LCorpo;
+            for (qsizetype LPosicao = 0; LPosicao < LGotejado.size(); ++LPosicao) {
                 if (Aguardar(-1, 0, FFdParada, AResposta.GotejarMs) != TEspera::Esgotado ||
-                    !AConexao.Escrever(QByteArray(1, LByte)))
+                    !AConexao.Escrever(LGotejado.mid(LPosicao, 1)))
                     return false;
-                ++FBytesCorpoEnviados;
+                if (LPosicao >= LGotejado.size() - LCorpo.size())
+                    ++FBytesCorpoEnviados;
             }
             return true;
         }

@@ -56,7 +56,8 @@ struct TRespostaRoteirizada
     // it is sent (so a huge body costs the test no memory), announced by its Content-Length.
     qint64 TamanhoCorpoRepetido = 0;
     int GotejarMs = 0; // the body is sent one byte at a time, with this much silence before each byte
-    QByteArray Bruta;  // when not empty: sent instead of everything above, exactly as given
+    bool GotejarCabeca = false; // with GotejarMs: the head too (a slow answer that is never silent for long)
+    QByteArray Bruta;           // when not empty: sent instead of everything above, exactly as given
     // When set, Corpo is made from the request (a server that echoes what the client chose).
     std::function<QByteArray(const TRequisicaoGravada &)> CorpoDaRequisicao;
 

@@ -1,6 +1,7 @@
 #include "framework/base/arquivo_atomico.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/pico_memoria.h"
 #include "tests/update-client/ambiente_atualizacao.h"
 #include "tests/update-client/servidor_atualizacoes_teste.h"
 #include "update-client/manifesto_consulta.h"
@@ -11,16 +12,9 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <atomic>
 #include <limits>
 #include <memory>
 #include <thread>
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void *, size_t),
-                                                         void (*)(const volatile void *));
-extern "C" size_t __sanitizer_get_allocated_size(const volatile void *);
-#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,76 +31,6 @@ TAtualizacaoPacoteIdentidade Identidade()
     return TAtualizacaoPacoteIdentidade::Create(u"Quelvora ERP"_s, {},
                                                 TAtualizacaoModalidade::amSemAssinatura);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// Under the address sanitizer freed blocks stay in its quarantine, so the resident set grows with every block
-// a library allocates and frees (OpenSSL does so for each record it reads); the live heap is what counts.
-std::atomic<bool> GMedindo{false};
-std::atomic<qint64> GVivo{0};
-std::atomic<qint64> GPico{0};
-
-void AoAlocar(const volatile void *, size_t ATamanho)
-{
-    if (!GMedindo)
-        return;
-    const qint64 vivo = GVivo += qint64(ATamanho);
-    qint64 pico = GPico;
-    while (vivo > pico && !GPico.compare_exchange_weak(pico, vivo)) {
-    }
-}
-
-void AoLiberar(const volatile void *APonteiro)
-{
-    if (GMedindo)
-        GVivo -= qint64(__sanitizer_get_allocated_size(APonteiro));
-}
-
-// The growth of the live heap from Iniciar to Crescimento.
-class TPicoMemoria final
-{
-public:
-    TPicoMemoria()
-    {
-        static const int instalados = __sanitizer_install_malloc_and_free_hooks(AoAlocar, AoLiberar);
-        Q_UNUSED(instalados);
-        GVivo = 0;
-        GPico = 0;
-        GMedindo = true;
-    }
-    ~TPicoMemoria() { GMedindo = false; }
-    qint64 Crescimento() const { return GPico; }
-};
-#else
-// The growth of the peak resident set (Linux's VmHWM, reset through clear_refs) from construction on.
-class TPicoMemoria final
-{
-public:
-    TPicoMemoria()
-    {
-        // Without the reset the peak since the start stands: a weaker check, never a false failure.
-        QFile limpar(u"/proc/self/clear_refs"_s);
-        if (limpar.open(QIODevice::WriteOnly))
-            limpar.write("5");
-        limpar.close();
-        FAntes = Pico();
-    }
-    qint64 Crescimento() const { return Pico() - FAntes; }
-
-private:
-    static qint64 Pico()
-    {
-        QFile status(u"/proc/self/status"_s);
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &linha : status.readAll().split('\n')) {
-            if (linha.startsWith("VmHWM:"))
-                return linha.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-        }
-        return -1;
-    }
-    qint64 FAntes = 0;
-};
-#endif
 
 TRespostaRoteirizada CorpoSemFim()
 {

@@ -1,6 +1,8 @@
 #include "framework/http/biblioteca_curl.h"
 #include "framework/http/http.h"
 #include "framework/http/resposta_api.h"
+#include "tests/support/excecao_teste.h"
+#include "tests/support/pico_memoria.h"
 #include "tests/support/servidor_http_falso.h"
 
 #include <QBuffer>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include <openssl/ssl.h>
+#include <zlib.h>
 
 #include <arpa/inet.h>
 #include <dlfcn.h>
@@ -101,10 +104,22 @@ THTTPResposta RespostaManual(int AStatus, const QByteArray &ACorpo, const TCabec
     return resposta;
 }
 
+// An answer of at most ATamanho bytes: APrefixo, AUnidade as many times as fit (joined by ASeparador),
+// ASufixo.
+QByteArray RespostaRepetida(const QByteArray &APrefixo, const QByteArray &AUnidade,
+                            const QByteArray &ASeparador, const QByteArray &ASufixo, qint64 ATamanho)
+{
+    const qint64 vezes = (ATamanho - APrefixo.size() - ASufixo.size() - AUnidade.size()) /
+                         (ASeparador.size() + AUnidade.size());
+    return APrefixo + AUnidade + (ASeparador + AUnidade).repeated(vezes) + ASufixo;
+}
+
 } // namespace
 
 using TChamadaVerbo = std::function<THTTPResposta(THTTP &)>;
 Q_DECLARE_METATYPE(TChamadaVerbo)
+using TChamadaComPrazo = std::function<QString(const QString &AOrigem)>;
+Q_DECLARE_METATYPE(TChamadaComPrazo)
 
 class TTesteHTTP final : public QObject
 {
@@ -629,8 +644,9 @@ private slots:
         }
     }
 
-    // A body past the limit stops the transfer there, whatever the server announced, and is refused by the
-    // readers as an invalid answer; a compressed body is bounded by the same figure once decompressed.
+    // A body past the limit stops the transfer there, whatever the server announced, and the readers tell the
+    // person the answer was too large (not malformed); a compressed body is bounded by the same figure once
+    // decompressed.
     void respostaGrandeDemais_data()
     {
         QTest::addColumn<TRespostaRoteirizada>("roteiro");
@@ -663,7 +679,8 @@ private slots:
         QVERIFY(resposta.CorpoBruto().size() <= LimitePadraoBytesJSON);
         const QString mensagem = QStringLiteral("A resposta do servidor é inválida.");
         const EHTTPErro invalida = CapturarErroHTTP([&] { LerObjetoDaResposta(resposta, mensagem); });
-        QCOMPARE(invalida.Message(), mensagem);
+        QCOMPARE(invalida.Message(),
+                 QStringLiteral("A API retornou uma resposta grande demais para ser lida."));
         QCOMPARE(invalida.CodigoErro(), QStringLiteral("RESPOSTA_INVALIDA"));
         // The server could push no more than the limit and what the sockets hold in between.
         QVERIFY2(servidor.BytesCorpoEnviados() < 64 * 1024 * 1024,
@@ -676,6 +693,146 @@ private slots:
 
         const THTTPResposta normal = http.GetComEmpresaUnidadeOp(QStringLiteral("normal"), GToken, 1, 2);
         QCOMPARE(LerObjetoDaResposta(normal, mensagem).Membro(u"ok")->ValorBooleano(), true);
+    }
+
+    // The largest answers of the worst shapes for a reader (a value per two bytes, containers nested to the
+    // depth limit, escapes, objects whose names are indexed) are read whole within a bound set by the
+    // answer's size: the document the reader keeps, its passes over the bytes and the decompressed body
+    // together.
+    void memoriaDaLeituraLimitada_data()
+    {
+        struct TLinha
+        {
+            const char *Nome;
+            QByteArray Prefixo;
+            QByteArray Unidade;
+            QByteArray Separador;
+            QByteArray Sufixo;
+            qint64 Tamanho = LimitePadraoBytesJSON;
+            bool Comprimir = false;
+        };
+        // The largest answers for the two shapes a list most often takes; the ratio is the same at any size,
+        // so the other shapes are read at an eighth of it (reading under the sanitizers takes seconds a MiB).
+        constexpr qint64 oitavo = LimitePadraoBytesJSON / 8;
+        // The answer's object and its list take two levels; the rest of the depth limit is nesting.
+        const QByteArray aninhada = QByteArray(62, '[') + QByteArray(62, ']');
+        // Objects of 40 members, past the linear search, so each keeps an index of its names.
+        QByteArray indexado = "{";
+        for (int i = 0; i < 40; ++i)
+            indexado += (i > 0 ? ",\"" : "\"") + QByteArray::number(i, 36) + "\":0";
+        indexado += '}';
+        const TLinha linhas[] = {
+            {"zeros", "{\"dados\":[", "0", ",", "]}"},
+            {"objetos vazios", "{\"dados\":[", "{}", ",", "]}"},
+            {"listas vazias", "{\"dados\":[", "[]", ",", "]}"},
+            {"aninhamento no limite", "{\"dados\":[", aninhada, ",", "]}", oitavo},
+            {"escapes", "{\"dados\":[\"", "\\n\\u00e9\\ud83d\\ude00\\\"", "", "\"]}", oitavo},
+            {"nomes indexados", "{\"dados\":[", indexado, ",", "]}", oitavo},
+            {"zeros comprimidos", "{\"dados\":[", "0", ",", "]}", oitavo, true},
+        };
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<bool>("comprimir");
+        for (const TLinha &linha : linhas) {
+            QTest::addRow("%s", linha.Nome) << RespostaRepetida(linha.Prefixo, linha.Unidade, linha.Separador,
+                                                                linha.Sufixo, linha.Tamanho)
+                                            << linha.Comprimir;
+        }
+    }
+
+    void memoriaDaLeituraLimitada()
+    {
+        QFETCH(QByteArray, corpo);
+        QFETCH(bool, comprimir);
+        TCabecalhosHTTP cabecalhos;
+        QByteArray bytes = corpo;
+        if (comprimir) {
+            uLongf tamanho = compressBound(uLong(corpo.size()));
+            bytes.resize(qsizetype(tamanho));
+            QCOMPARE(compress2(reinterpret_cast<Bytef *>(bytes.data()), &tamanho,
+                               reinterpret_cast<const Bytef *>(corpo.constData()), uLong(corpo.size()), 9),
+                     Z_OK);
+            bytes.resize(qsizetype(tamanho));
+            cabecalhos.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+        }
+        const THTTPResposta resposta = RespostaManual(200, bytes, cabecalhos);
+        bytes = QByteArray();
+
+        qint64 crescimento = 0;
+        qint64 itens = 0;
+        {
+            const TPicoMemoria pico;
+            const TJSONValor valor = LerObjetoDaResposta(resposta, QStringLiteral("inválida"));
+            itens = valor.Membro(u"dados")->Itens().size();
+            crescimento = pico.Crescimento();
+        }
+        QVERIFY(itens > 0);
+        // The compact document takes 24 bytes a value and 4 more a container while it is read: two bytes of
+        // answer a container (nesting at the depth limit) make about 15 times the answer's size, the worst
+        // here; a name index that took 52 bytes a member made objects of short names 17 times.
+        const qint64 limite = 16 * qint64(corpo.size());
+        QVERIFY2(crescimento <= limite, qPrintable(QStringLiteral("%1 KiB para %2 KiB de resposta")
+                                                       .arg(crescimento / 1024)
+                                                       .arg(corpo.size() / 1024)));
+    }
+
+    // One call has one deadline, redirects included: a chain of same-origin 307s whose heads each take a
+    // while (never silent for long) ends when the call's time is spent, with the deadline's own error, and
+    // the request (a password here) is not sent again past it.
+    void prazoUnicoComRedirecionamentos_data()
+    {
+        struct TLinha
+        {
+            const char *Nome;
+            TChamadaComPrazo Chamada;
+            QString Erro;
+        };
+        const QString senha = QStringLiteral("{\"senha\":\"segredo\"}");
+        const TLinha linhas[] = {
+            {"login pelo cliente de sessao",
+             [senha](const QString &AOrigem) {
+                 THTTP http(AOrigem, 2000, 600);
+                 return MensagemDaFalha<EHTTPErro>(
+                     [&] { http.PostJSON(QStringLiteral("auth/login"), senha); });
+             },
+             QStringLiteral("Não foi possível acessar a API: o servidor não concluiu a resposta dentro do "
+                            "tempo limite.")},
+            {"prazo total do transporte",
+             [senha](const QString &AOrigem) {
+                 TConfiguracaoClienteHTTP configuracao;
+                 configuracao.TempoLimiteRespostaMs = 5000;
+                 configuracao.PrazoTotalMs = 600;
+                 TClienteHTTPPlataforma cliente(configuracao);
+                 TRequisicaoHTTP requisicao;
+                 requisicao.Metodo = "POST";
+                 requisicao.URL = AOrigem + QStringLiteral("/v1/auth/login");
+                 requisicao.Corpo = senha.toUtf8();
+                 requisicao.PossuiCorpo = true;
+                 return MensagemDaFalha<EPrazoTotalHTTP>([&] { cliente.Executar(requisicao); });
+             },
+             QStringLiteral("a requisição não terminou dentro do prazo total permitido.")},
+        };
+        QTest::addColumn<TChamadaComPrazo>("chamada");
+        QTest::addColumn<QString>("erro");
+        for (const TLinha &linha : linhas)
+            QTest::addRow("%s", linha.Nome) << linha.Chamada << linha.Erro;
+    }
+
+    void prazoUnicoComRedirecionamentos()
+    {
+        QFETCH(TChamadaComPrazo, chamada);
+        QFETCH(QString, erro);
+        TServidorHTTPFalso servidor;
+        // About 100 bytes of head a byte every 3 ms: each hop takes longer than half the deadline, so six
+        // hops each within it would take three times as long.
+        TRespostaRoteirizada lento = TRespostaRoteirizada::Redirecionar(307, "/v1/auth/login");
+        lento.GotejarMs = 3;
+        lento.GotejarCabeca = true;
+        servidor.Rotear("POST", "/v1/auth/login", lento);
+
+        QCOMPARE(chamada(servidor.Origem()), erro);
+        const int envios = servidor.QuantidadeRequisicoes();
+        QVERIFY2(envios >= 1 && envios < 6, qPrintable(QString::number(envios)));
+        QCOMPARE(servidor.UltimaRequisicao().Corpo, QByteArray("{\"senha\":\"segredo\"}"));
     }
 
     // Running out of memory while the answer arrives (here the caller's device growing) ends that request
@@ -844,32 +1001,63 @@ private slots:
         QTRY_VERIFY(servidor.FalhasTLS() >= 1);
     }
 
-    // An answer's body is read as UTF-8 text whatever its bytes: valid ones as they came, an invalid byte as
-    // U+FFFD and a byte-order mark dropped; what is not an object is the caller's message.
+    // An answer's body is read by the strict reader: valid UTF-8 only, wherever a bad byte sits (a text, a
+    // name, between tokens), each refused in words of its own, as is a body too large to read; a byte-order
+    // mark is allowed; what is not an object is the caller's message.
     void lerObjetoDaResposta_data()
     {
+        struct TLinha
+        {
+            const char *Nome;
+            QByteArray Corpo;
+            QString Texto; // of the member "nome" when read
+            QString Erro;  // the message when refused
+        };
+        const QString utf8 = QStringLiteral("A API retornou uma resposta que não está em UTF-8 válido.");
+        const QString invalida = QStringLiteral("A resposta do servidor é inválida.");
+        // One byte past the reader's limit, built without the transport's own bound.
+        const QByteArray acimaDoLimite = "{\"nome\":\"" + QByteArray(LimitePadraoBytesJSON, 'a') + "\"}";
+        const TLinha linhas[] = {
+            {"UTF-8 valido",
+             "{\"nome\":\"Jo\xC3\xA3o \xF0\x9F\x98\x80\"}",
+             QStringLiteral("João \U0001F600"),
+             {}},
+            {"marca de ordem", "\xEF\xBB\xBF{\"nome\":\"a\"}", QStringLiteral("a"), {}},
+            // A lone Latin-1 byte used to read as U+FFFD: the text is not what the server meant.
+            {"byte invalido num texto", "{\"nome\":\"caf\xe9\"}", {}, utf8},
+            {"byte invalido num nome", "{\"nom\xe9\":\"a\",\"nome\":\"b\"}", {}, utf8},
+            {"byte invalido entre simbolos", "{\"nome\":\"a\",\"ok\":tru\xe9}", {}, utf8},
+            {"substituto codificado", "{\"nome\":\"\xED\xA0\x80\"}", {}, utf8},
+            {"sequencia cortada no fim", "{\"nome\":\"a\"}\xC3", {}, utf8},
+            {"lista", "[{\"nome\":\"a\"}]", {}, invalida},
+            {"cortado", "{\"nome\":\"a\"", {}, invalida},
+            {"acima do limite do leitor",
+             acimaDoLimite,
+             {},
+             QStringLiteral("A API retornou uma resposta grande demais para ser lida.")},
+        };
         QTest::addColumn<QByteArray>("corpo");
-        QTest::addColumn<QString>("nome"); // empty: refused as invalid
-        QTest::newRow("UTF-8 valido")
-            << QByteArray("{\"nome\":\"Jo\xC3\xA3o \xF0\x9F\x98\x80\"}") << QStringLiteral("João \U0001F600");
-        QTest::newRow("byte invalido") << QByteArray("{\"nome\":\"caf\xe9\"}") << QStringLiteral("caf\uFFFD");
-        QTest::newRow("marca de ordem") << QByteArray("\xEF\xBB\xBF{\"nome\":\"a\"}") << QStringLiteral("a");
-        QTest::newRow("lista") << QByteArray("[{\"nome\":\"a\"}]") << QString();
-        QTest::newRow("cortado") << QByteArray("{\"nome\":\"a\"") << QString();
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("erro");
+        for (const TLinha &linha : linhas)
+            QTest::addRow("%s", linha.Nome) << linha.Corpo << linha.Texto << linha.Erro;
     }
 
     void lerObjetoDaResposta()
     {
         QFETCH(QByteArray, corpo);
-        QFETCH(QString, nome);
+        QFETCH(QString, texto);
+        QFETCH(QString, erro);
         const QString mensagem = QStringLiteral("A resposta do servidor é inválida.");
         const THTTPResposta resposta = RespostaManual(200, corpo);
-        if (nome.isEmpty()) {
-            const EHTTPErro erro = CapturarErroHTTP([&] { LerObjetoDaResposta(resposta, mensagem); });
-            QCOMPARE(erro.Message(), mensagem);
+        if (!erro.isEmpty()) {
+            const EHTTPErro falha = CapturarErroHTTP([&] { LerObjetoDaResposta(resposta, mensagem); });
+            QCOMPARE(falha.Message(), erro);
+            QCOMPARE(falha.CodigoErro(), QStringLiteral("RESPOSTA_INVALIDA"));
+            QCOMPARE(falha.CodigoStatusHTTP(), 200);
             return;
         }
-        QCOMPARE(LerObjetoDaResposta(resposta, mensagem).Membro(u"nome")->ValorTexto(), nome);
+        QCOMPARE(LerObjetoDaResposta(resposta, mensagem).Membro(u"nome")->ValorTexto(), texto);
     }
 
     void gerarErroDaResposta_data()

@@ -9,9 +9,10 @@
 #include <memory>
 
 // The readers of the API's answers. Every answer body, under every content coding and with any request-id
-// header, makes GerarErroDaResposta raise EHTTPErro and LerObjetoDaResposta answer an object or raise the
-// invalid-answer error. An eighth of the inputs also go over the loopback to the business readers of the
-// login, token renewal and company and unit selection, which may only raise the system's own exceptions.
+// header, makes GerarErroDaResposta raise EHTTPErro and LerObjetoDaResposta answer an object (only from
+// valid UTF-8) or raise the invalid-answer error. An eighth of the inputs also go over the loopback to the
+// business readers of the login, token renewal and company and unit selection, which may only raise the
+// system's own exceptions.
 
 namespace {
 
@@ -90,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *ADados, std::size_t AT
     }
     try {
         EXIGIR_PROPRIEDADE(LerObjetoDaResposta(resposta, QStringLiteral("inválida")).EhObjeto());
+        // Only valid UTF-8 is read (a byte-order mark allowed), so decoding the body loses nothing.
+        QByteArray corpo = resposta.ConteudoDescomprimido();
+        if (corpo.startsWith("\xEF\xBB\xBF"))
+            corpo.remove(0, 3);
+        EXIGIR_PROPRIEDADE(QString::fromUtf8(corpo).toUtf8() == corpo);
     } catch (const EHTTPErro &erro) {
         EXIGIR_PROPRIEDADE(erro.CodigoErro() == QStringLiteral("RESPOSTA_INVALIDA"));
     }
