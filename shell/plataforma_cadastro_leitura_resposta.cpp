@@ -17,9 +17,12 @@ TJSONValor LerRespostaCadastro(const THTTPResposta &AResposta, int AStatusEspera
                         QStringLiteral("CADASTRO_REDIRECIONAMENTO_RECUSADO"), QString());
     TJSONValor Valor;
     try {
+        // The bytes as they came: a bad UTF-8 byte refuses the answer instead of becoming U+FFFD in a
+        // token or a code. A leading byte-order mark says nothing about the value.
         TOpcoesLeituraJSON Opcoes;
         Opcoes.NomesRepetidos = TNomesRepetidosJSON::RecusarNoTopo;
-        Valor = LerJSON(AResposta.ConteudoComoTexto().toUtf8(), Opcoes);
+        Opcoes.AceitarBOM = true;
+        Valor = LerJSON(AResposta.ConteudoDescomprimido(), Opcoes);
     } catch (const std::exception &) {
         LevantarRespostaCadastroInvalida();
     }

@@ -61,7 +61,9 @@ std::optional<TJSONValor> LerRespostaIdentificacao(const THTTPResposta &ARespost
 
     QByteArray Corpo;
     try {
-        Corpo = AResposta.ConteudoComoTexto().toUtf8();
+        // The bytes as they came: the strict reader refuses a bad UTF-8 byte rather than reading U+FFFD
+        // in a token or a code.
+        Corpo = AResposta.ConteudoDescomprimido();
     } catch (const std::exception &) {
         LevantarRespostaIdentificacaoInvalida();
     }
@@ -80,6 +82,7 @@ std::optional<TJSONValor> LerRespostaIdentificacao(const THTTPResposta &ARespost
         LevantarRespostaIdentificacaoInvalida();
 
     TOpcoesLeituraJSON Opcoes;
+    Opcoes.AceitarBOM = true; // a leading byte-order mark says nothing about the value
     Opcoes.LimiteBytes = LimiteCorpoIdentificacao;
     Opcoes.ProfundidadeMaxima = ProfundidadeMaximaIdentificacao + 2;
     Opcoes.NomesRepetidos = TNomesRepetidosJSON::RecusarEmTodoNivel;

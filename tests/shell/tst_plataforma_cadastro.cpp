@@ -359,6 +359,11 @@ private slots:
         QCOMPARE(consultar(uuid + "\"situacao\":\"cadastro_concluido\",\"host_reservado\":\"p.exemplo.com."
                                   "br\",\"url_primeiro_login\":\"https://p.exemplo.com.br\"}"),
                  SemExcecao());
+        // A leading byte-order mark says nothing about the value.
+        QCOMPARE(consultar("\xEF\xBB\xBF" + uuid +
+                           "\"situacao\":\"cadastro_concluido\",\"host_reservado\":\"p.exemplo.com."
+                           "br\",\"url_primeiro_login\":\"https://p.exemplo.com.br\"}"),
+                 SemExcecao());
         const QByteArray host254 = QByteArray(250, 'a') + ".com";
         QCOMPARE(consultar(uuid + "\"situacao\":\"cadastro_concluido\",\"host_reservado\":\"" + host254 +
                            "\",\"url_primeiro_login\":\"https://" + host254 + "\"}"),
@@ -375,6 +380,13 @@ private slots:
         QCOMPARE(MensagemDaFalha<EHTTPErro>([&] { api.EnviarConfirmacao(UUIDPedido, Credencial43); }),
                  QStringLiteral("Já existe.\r\nCódigo de suporte: ") +
                      QString::fromLatin1(IdRequisicaoPlataforma));
+        // A bad UTF-8 byte refuses the answer, rather than showing a message with a character made up.
+        TRespostaRoteirizada malFormado =
+            TRespostaRoteirizada::Json(409, "{\"codigo\":\"CONFLITO\",\"mensagem\":\"J\xE1 existe.\"}");
+        malFormado.ComCabecalho("X-Quelvora-Id-Requisicao", IdRequisicaoPlataforma);
+        servidor.Rotear("POST", "/v1/plataforma/cadastros/confirmacao/envio", malFormado);
+        QCOMPARE(MensagemDaFalha<EHTTPErro>([&] { api.EnviarConfirmacao(UUIDPedido, Credencial43); }),
+                 RespostaInvalida);
         servidor.Rotear("POST", "/v1/plataforma/cadastros/confirmacao/envio",
                         TRespostaRoteirizada::Json(409, "{\"codigo\":\"CONFLITO\",\"mensagem\":null}"));
         QCOMPARE(MensagemDaFalha<EHTTPErro>([&] { api.EnviarConfirmacao(UUIDPedido, Credencial43); }),

@@ -98,6 +98,12 @@ private slots:
         QTest::newRow("sem Content-Type")
             << 200 << Trocar(ok, "Content-Type", QByteArray()) << QByteArray("{}") << RespostaInvalida << 0;
         QTest::newRow("lista no topo") << 200 << ok << QByteArray("[]") << RespostaInvalida << 0;
+        QTest::newRow("UTF-8 inválido num texto")
+            << 200 << ok << QByteArray("{\"a\":\"\xC3(\"}") << RespostaInvalida << 0;
+        QTest::newRow("UTF-8 inválido num nome")
+            << 200 << ok << QByteArray("{\"\xFF\":1}") << RespostaInvalida << 0;
+        QTest::newRow("marca de ordem no início")
+            << 200 << ok << QByteArray("\xEF\xBB\xBF{}") << QString() << 0;
         QTest::newRow("texto depois do valor") << 200 << ok << QByteArray("{} {}") << RespostaInvalida << 0;
         QTest::newRow("32 níveis") << 200 << ok << Aninhado(32) << QString() << 0;
         QTest::newRow("33 níveis") << 200 << ok << Aninhado(33) << RespostaInvalida << 0;
