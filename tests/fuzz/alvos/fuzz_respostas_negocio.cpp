@@ -22,9 +22,11 @@
 #include "people/access/perfil_acesso_acesso_remoto.h"
 #include "people/access/usuario_acesso_remoto.h"
 #include "people/person/pessoa_acesso_remoto.h"
+#include "people/places/cep_acesso_remoto.h"
 #include "people/places/geografia_acesso_remoto.h"
 #include "purchasing-stock/compra_divergencia_acesso_remoto.h"
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
+#include "purchasing-stock/compra_nfe_acesso_remoto.h"
 #include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "purchasing-stock/documento_estoque_acesso_remoto.h"
 #include "purchasing-stock/documento_estoque_definicao.h"
@@ -108,6 +110,13 @@ TLeitorNegocio ListagemDocumentoEstoque(const char *ANome, const TDefinicaoDocum
     });
 }
 
+// The answer with another status, for the readers that read the body whatever the status.
+THTTPResposta ComStatus(THTTPResposta AResposta, int AStatus)
+{
+    AResposta.DefinirCodigoStatus(AStatus);
+    return AResposta;
+}
+
 // The readers in seed order: the seeds' first byte is their index here.
 const QList<TLeitorNegocio> &Leitores()
 {
@@ -185,6 +194,16 @@ const QList<TLeitorNegocio> &Leitores()
         Registro("compra_pedido_listagem", LerCompraPedidoItemListagemJSON),
         Resposta("compra_divergencia", LerCompraDivergenciaDaResposta),
         Registro("compra_divergencia_listagem", LerCompraDivergenciaItemListagemJSON),
+        // 63: added later
+        Resposta("cep", LerCEPConsultaDaResposta),
+        Resposta("compra_nfe_importacao",
+                 [](const THTTPResposta &AResposta) {
+                     return LerCompraNFeImportacaoDaResposta(ComStatus(AResposta, 201));
+                 }),
+        Resposta("compra_nfe_recusa",
+                 [](const THTTPResposta &AResposta) {
+                     return LerCompraNFeImportacaoDaResposta(ComStatus(AResposta, 422));
+                 }),
     };
     return leitores;
 }
