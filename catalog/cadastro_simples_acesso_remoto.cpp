@@ -34,7 +34,10 @@ QString MensagemDadosInvalidos(const TCadastroSimplesConfiguracao &AConfiguracao
     return Formatar(QStringLiteral("A API retornou dados inválidos para %s."), AConfiguracao.NomeSingular());
 }
 
-TCadastroSimplesItem LerRegistro(const TCadastroSimplesConfiguracao &AConfiguracao, const TJSONValor &AObjeto)
+} // namespace
+
+TCadastroSimplesItem LerCadastroSimplesJSON(const TCadastroSimplesConfiguracao &AConfiguracao,
+                                            const TJSONValor &AObjeto)
 {
     TCadastroSimplesItem item;
     item.Id = LerInteiroJSON(AObjeto, AConfiguracao.CampoJSONId());
@@ -53,6 +56,8 @@ TCadastroSimplesItem LerRegistro(const TCadastroSimplesConfiguracao &AConfigurac
     return item;
 }
 
+namespace {
+
 TDefinicaoAcessoRemotoCadastro<TCadastroSimplesItem, TCadastroSimplesGravacao>
 DefinicaoDoCadastro(const TCadastroSimplesConfiguracao &AConfiguracao)
 {
@@ -65,7 +70,7 @@ DefinicaoDoCadastro(const TCadastroSimplesConfiguracao &AConfiguracao)
         Formatar(QStringLiteral("A API não retornou a lista de %s."), AConfiguracao.NomePlural());
     definicao.Lista.ItemInvalido = definicao.DadosInvalidos;
     definicao.Ler = [AConfiguracao](const TJSONValor &AObjeto) {
-        return LerRegistro(AConfiguracao, AObjeto);
+        return LerCadastroSimplesJSON(AConfiguracao, AObjeto);
     };
     definicao.Escrever = [AConfiguracao](const TCadastroSimplesGravacao &ADados) {
         return EscreverRegistro(AConfiguracao, ADados);

@@ -51,3 +51,7 @@ public:
                                  const TCadastroSimplesConfiguracao &AConfiguracao);
     virtual ~TCadastroSimplesAcessoRemoto() = default;
 };
+
+// One record of the register AConfiguracao describes, as its answers carry it.
+TCadastroSimplesItem LerCadastroSimplesJSON(const TCadastroSimplesConfiguracao &AConfiguracao,
+                                            const TJSONValor &AObjeto);

@@ -48,12 +48,16 @@ void LerComuns(const TJSONValor &AObjeto, TRegistro &ARegistro)
     ARegistro.ReconhecidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"reconhecido_em_utc"_s);
 }
 
-TCompraDivergenciaItemListagem LerListagemDivergencia(const TJSONValor &AObjeto)
+} // namespace
+
+TCompraDivergenciaItemListagem LerCompraDivergenciaItemListagemJSON(const TJSONValor &AObjeto)
 {
     TCompraDivergenciaItemListagem item;
     LerComuns(AObjeto, item);
     return item;
 }
+
+namespace {
 
 TCompraDivergenciaAcerto LerAcerto(const TJSONValor &AObjeto)
 {
@@ -72,7 +76,9 @@ TCompraDivergenciaAcerto LerAcerto(const TJSONValor &AObjeto)
     return acerto;
 }
 
-TCompraDivergencia LerDivergenciaRegistrada(const THTTPResposta &AResposta)
+} // namespace
+
+TCompraDivergencia LerCompraDivergenciaDaResposta(const THTTPResposta &AResposta)
 {
     const TJSONValor corpo = LerObjetoDaResposta(AResposta, CDivergenciaInvalida);
     TCompraDivergencia divergencia;
@@ -89,8 +95,6 @@ TCompraDivergencia LerDivergenciaRegistrada(const THTTPResposta &AResposta)
             AResposta, corpo, u"resolucoes"_s, CDivergenciaInvalida, LerAcerto);
     return divergencia;
 }
-
-} // namespace
 
 TCompraDivergenciaAcessoRemoto::TCompraDivergenciaAcessoRemoto(
     THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
@@ -120,20 +124,21 @@ TCompraDivergenciaPagina TCompraDivergenciaAcessoRemoto::Listar(int APagina, int
     pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
     if (corpo.Membro(u"divergencias"_s))
         pagina.Divergencias = LerListaOuNuloDaResposta<TCompraDivergenciaItemListagem>(
-            resposta, corpo, u"divergencias"_s, CListaDivergenciasInvalida, LerListagemDivergencia);
+            resposta, corpo, u"divergencias"_s, CListaDivergenciasInvalida,
+            LerCompraDivergenciaItemListagemJSON);
     return pagina;
 }
 
 TCompraDivergencia TCompraDivergenciaAcessoRemoto::Obter(qint64 AId) const
 {
-    return LerDivergenciaRegistrada(Requisitar(TVerboAPI::Get, CaminhoDaDivergencia(AId), 200));
+    return LerCompraDivergenciaDaResposta(Requisitar(TVerboAPI::Get, CaminhoDaDivergencia(AId), 200));
 }
 
 TCompraDivergencia
 TCompraDivergenciaAcessoRemoto::Resolver(qint64 AId, const TCompraDivergenciaGravacaoAcerto &ADados) const
 {
-    return LerDivergenciaRegistrada(Requisitar(TVerboAPI::Post, CaminhoDaDivergencia(AId) + u"/resolver"_s,
-                                               201, DadosAcertoJSON(ADados)));
+    return LerCompraDivergenciaDaResposta(Requisitar(
+        TVerboAPI::Post, CaminhoDaDivergencia(AId) + u"/resolver"_s, 201, DadosAcertoJSON(ADados)));
 }
 
 QString TCompraDivergenciaAcessoRemoto::DadosAcertoJSON(const TCompraDivergenciaGravacaoAcerto &ADados)

@@ -26,3 +26,7 @@ public:
     // not empty.
     static QString DadosAcertoJSON(const TCompraDivergenciaGravacaoAcerto &ADados);
 };
+
+// The readers of a registered divergence's answer and of one line of the divergence list.
+TCompraDivergencia LerCompraDivergenciaDaResposta(const THTTPResposta &AResposta);
+TCompraDivergenciaItemListagem LerCompraDivergenciaItemListagemJSON(const TJSONValor &AObjeto);

@@ -291,7 +291,9 @@ TCompraDocumento LerDocumento(const TLeitor &ALeitor, const TJSONValor &AObjeto)
     return documento;
 }
 
-TCompraEntrada LerEntrada(const THTTPResposta &AResposta)
+} // namespace
+
+TCompraEntrada LerCompraEntradaDaResposta(const THTTPResposta &AResposta)
 {
     const TLeitor leitor(AResposta, CEntradaInvalida);
     const TJSONValor objeto = leitor.Corpo();
@@ -330,7 +332,7 @@ TCompraEntrada LerEntrada(const THTTPResposta &AResposta)
     return entrada;
 }
 
-TCompraEntradaItemListagem LerListagem(const TJSONValor &AObjeto)
+TCompraEntradaItemListagem LerCompraEntradaItemListagemJSON(const TJSONValor &AObjeto)
 {
     TCompraEntradaItemListagem linha;
     linha.Id = Inteiro64(AObjeto, u"id_compra_entrada"_s);
@@ -345,6 +347,8 @@ TCompraEntradaItemListagem LerListagem(const TJSONValor &AObjeto)
     linha.Versao = Inteiro64(AObjeto, u"versao"_s);
     return linha;
 }
+
+namespace {
 
 // Every member of a row is required: a row that lost one would record a divergence on the wrong line.
 QString TextoExigido(const TJSONValor &AObjeto, const QString &ANome)
@@ -630,24 +634,26 @@ TCompraEntradaPagina TCompraEntradaAcessoRemoto::Listar(int APagina, int ATamanh
     const TLeitor leitor(resposta, CListaInvalida);
     const TJSONValor corpo = leitor.Corpo();
     TCompraEntradaPagina pagina;
-    pagina.Entradas = leitor.Lista<TCompraEntradaItemListagem>(corpo, u"dados"_s, LerListagem);
+    pagina.Entradas =
+        leitor.Lista<TCompraEntradaItemListagem>(corpo, u"dados"_s, LerCompraEntradaItemListagemJSON);
     pagina.TemProximaPagina = Booleano(corpo, u"tem_proxima_pagina"_s);
     return pagina;
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Obter(qint64 AId) const
 {
-    return LerEntrada(Requisitar(TVerboAPI::Get, CaminhoDaEntrada(AId), 200));
+    return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Get, CaminhoDaEntrada(AId), 200));
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Criar(const TCompraEntradaGravacao &ADados) const
 {
-    return LerEntrada(Requisitar(TVerboAPI::Post, CRota, 201, DadosJSON(ADados)));
+    return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Post, CRota, 201, DadosJSON(ADados)));
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Atualizar(qint64 AId, const TCompraEntradaGravacao &ADados) const
 {
-    return LerEntrada(Requisitar(TVerboAPI::Put, CaminhoDaEntrada(AId), 200, DadosJSON(ADados)));
+    return LerCompraEntradaDaResposta(
+        Requisitar(TVerboAPI::Put, CaminhoDaEntrada(AId), 200, DadosJSON(ADados)));
 }
 
 void TCompraEntradaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
@@ -657,21 +663,21 @@ void TCompraEntradaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) const
 {
-    return LerEntrada(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/finalizar"_s, 200,
-                                 CorpoAcaoVersaoJSON(AVersao)));
+    return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/finalizar"_s,
+                                                 200, CorpoAcaoVersaoJSON(AVersao)));
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
-    return LerEntrada(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/estornar"_s, 200,
-                                 CorpoAcaoVersaoJSON(AVersao, AMotivo)));
+    return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/estornar"_s, 200,
+                                                 CorpoAcaoVersaoJSON(AVersao, AMotivo)));
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Conferir(qint64 AId, qint64 AVersao,
                                                     const QList<TCompraEntradaItemConferencia> &AItens) const
 {
-    return LerEntrada(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/conferir"_s, 200,
-                                 DadosConferenciaJSON(AVersao, AItens)));
+    return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/conferir"_s, 200,
+                                                 DadosConferenciaJSON(AVersao, AItens)));
 }
 
 QList<TCompraDivergenciaApurada> TCompraEntradaAcessoRemoto::ApurarDivergencias(qint64 AId) const

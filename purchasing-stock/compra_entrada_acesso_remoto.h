@@ -41,3 +41,7 @@ public:
     static QString DadosJSON(const TCompraEntradaGravacao &ADados);
     static QString DadosConferenciaJSON(qint64 AVersao, const QList<TCompraEntradaItemConferencia> &AItens);
 };
+
+// The readers of an entry's answer (with its documents and lines) and of one line of the entry list.
+TCompraEntrada LerCompraEntradaDaResposta(const THTTPResposta &AResposta);
+TCompraEntradaItemListagem LerCompraEntradaItemListagemJSON(const TJSONValor &AObjeto);

@@ -73,11 +73,15 @@ TCompraNFeResultadoImportacao TCompraNFeAcessoRemoto::Importar(const QString &AC
     const THTTPResposta resposta = HTTP().PostMultipartComEmpresaUnidadeOp(
         u"/compras/entradas/importacoes-xml"_s, formulario, credenciais.Token, credenciais.IdEmpresa,
         credenciais.IdUnidadeOp);
+    return LerCompraNFeImportacaoDaResposta(resposta);
+}
 
+TCompraNFeResultadoImportacao LerCompraNFeImportacaoDaResposta(const THTTPResposta &AResposta)
+{
     // A refusal carries its reason in the body, so the body is read whatever the status.
     const TJSONValor corpo =
-        LerObjetoDaResposta(resposta, u"A API retornou uma resposta inválida para a importação."_s);
-    const int status = resposta.CodigoStatus();
+        LerObjetoDaResposta(AResposta, u"A API retornou uma resposta inválida para a importação."_s);
+    const int status = AResposta.CodigoStatus();
     if (status != 201) {
         const QString codigo =
             TextoLimitadoParaExibicao(LerTextoSeTipadoJSON(corpo, u"codigo"_s), CMaximoCodigoServidor);

@@ -61,3 +61,7 @@ public:
     // server's code and message ("A API respondeu com HTTP <status>." when it sends none).
     TCompraNFeResultadoImportacao Importar(const QString &ACaminhoArquivo, int AIdLocalEstoque) const;
 };
+
+// The reader of an import's answer, whatever its status: 201 is the entry made; any other status raises
+// ECompraNFeFornecedorNaoCadastrado for an unknown supplier, else the server's error.
+TCompraNFeResultadoImportacao LerCompraNFeImportacaoDaResposta(const THTTPResposta &AResposta);

@@ -45,7 +45,9 @@ QList<T> LerListaExigida(const THTTPResposta &AResposta, const TJSONValor &AObje
                                  ALer);
 }
 
-TCompraPedidoItemListagem LerListagemPedido(const TJSONValor &AObjeto)
+} // namespace
+
+TCompraPedidoItemListagem LerCompraPedidoItemListagemJSON(const TJSONValor &AObjeto)
 {
     TCompraPedidoItemListagem linha;
     linha.Id = LerInteiro64JSON(AObjeto, u"id_compra_pedido"_s);
@@ -61,6 +63,8 @@ TCompraPedidoItemListagem LerListagemPedido(const TJSONValor &AObjeto)
     linha.Versao = LerInteiro64JSON(AObjeto, u"versao"_s);
     return linha;
 }
+
+namespace {
 
 TCompraPedidoItem LerItem(const TJSONValor &AObjeto)
 {
@@ -95,7 +99,9 @@ TCompraPedidoParcela LerParcelaPedido(const TJSONValor &AObjeto)
     return parcela;
 }
 
-TCompraPedido LerPedido(const THTTPResposta &AResposta)
+} // namespace
+
+TCompraPedido LerCompraPedidoDaResposta(const THTTPResposta &AResposta)
 {
     const TJSONValor objeto = LerObjetoDaResposta(AResposta, CPedidoInvalido);
     TCompraPedido pedido;
@@ -144,7 +150,7 @@ TCompraPedido LerPedido(const THTTPResposta &AResposta)
     return pedido;
 }
 
-TCompraPedidoPaginaProdutos LerPaginaProdutos(const THTTPResposta &AResposta)
+TCompraPedidoPaginaProdutos LerCompraPedidoPaginaProdutosDaResposta(const THTTPResposta &AResposta)
 {
     const TJSONValor corpo = LerObjetoDaResposta(AResposta, CProdutosPedidoInvalidos);
     const auto lerApresentacao = [](const TJSONValor &AObjeto) {
@@ -172,6 +178,8 @@ TCompraPedidoPaginaProdutos LerPaginaProdutos(const THTTPResposta &AResposta)
     pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
     return pagina;
 }
+
+namespace {
 
 TJSONValor EscreverItemPedidoJSON(const TCompraPedidoGravacaoItem &AItem)
 {
@@ -244,25 +252,26 @@ TCompraPedidoPagina TCompraPedidoAcessoRemoto::Listar(int APagina, int ATamanhoP
         Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaPedido, APagina, ATamanhoPagina, filtros), 200);
     const TJSONValor corpo = LerObjetoDaResposta(resposta, CListaPedidosInvalida);
     TCompraPedidoPagina pagina;
-    pagina.Pedidos = LerListaExigida<TCompraPedidoItemListagem>(resposta, corpo, u"dados"_s,
-                                                                CListaPedidosInvalida, LerListagemPedido);
+    pagina.Pedidos = LerListaExigida<TCompraPedidoItemListagem>(
+        resposta, corpo, u"dados"_s, CListaPedidosInvalida, LerCompraPedidoItemListagemJSON);
     pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
     return pagina;
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Obter(qint64 AId) const
 {
-    return LerPedido(Requisitar(TVerboAPI::Get, CaminhoDoPedido(AId), 200));
+    return LerCompraPedidoDaResposta(Requisitar(TVerboAPI::Get, CaminhoDoPedido(AId), 200));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Criar(const TCompraPedidoGravacao &ADados) const
 {
-    return LerPedido(Requisitar(TVerboAPI::Post, CRotaPedido, 201, DadosJSON(ADados)));
+    return LerCompraPedidoDaResposta(Requisitar(TVerboAPI::Post, CRotaPedido, 201, DadosJSON(ADados)));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Atualizar(qint64 AId, const TCompraPedidoGravacao &ADados) const
 {
-    return LerPedido(Requisitar(TVerboAPI::Put, CaminhoDoPedido(AId), 200, DadosJSON(ADados)));
+    return LerCompraPedidoDaResposta(
+        Requisitar(TVerboAPI::Put, CaminhoDoPedido(AId), 200, DadosJSON(ADados)));
 }
 
 void TCompraPedidoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
@@ -272,25 +281,26 @@ void TCompraPedidoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
 
 TCompraPedido TCompraPedidoAcessoRemoto::Duplicar(qint64 AId) const
 {
-    return LerPedido(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/duplicar"_s, 201, u"{}"_s));
+    return LerCompraPedidoDaResposta(
+        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/duplicar"_s, 201, u"{}"_s));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Liberar(qint64 AId, qint64 AVersao) const
 {
-    return LerPedido(
+    return LerCompraPedidoDaResposta(
         Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200, CorpoAcaoVersaoJSON(AVersao)));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
-    return LerPedido(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200,
-                                CorpoAcaoVersaoJSON(AVersao, AMotivo)));
+    return LerCompraPedidoDaResposta(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200,
+                                                CorpoAcaoVersaoJSON(AVersao, AMotivo)));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
-    return LerPedido(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200,
-                                CorpoAcaoVersaoJSON(AVersao, AMotivo)));
+    return LerCompraPedidoDaResposta(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200,
+                                                CorpoAcaoVersaoJSON(AVersao, AMotivo)));
 }
 
 TCompraPedidoPaginaProdutos
@@ -300,7 +310,7 @@ TCompraPedidoAcessoRemoto::ListarProdutosCompraveis(int APagina, int ATamanhoPag
     TFiltrosLista filtros;
     if (!APesquisa.isEmpty())
         filtros.Membro(u"pesquisa"_s, APesquisa);
-    return LerPaginaProdutos(Requisitar(
+    return LerCompraPedidoPaginaProdutosDaResposta(Requisitar(
         TVerboAPI::Get,
         CaminhoDaPagina(CRotaPedido + u"/opcoes-produtos"_s, APagina, ATamanhoPagina, filtros), 200));
 }
@@ -311,7 +321,7 @@ bool TCompraPedidoAcessoRemoto::ObterProdutoCompravel(int AIdProduto,
     AProduto = TCompraPedidoOpcaoProduto();
     if (AIdProduto <= 0)
         return false;
-    const TCompraPedidoPaginaProdutos pagina = LerPaginaProdutos(Requisitar(
+    const TCompraPedidoPaginaProdutos pagina = LerCompraPedidoPaginaProdutosDaResposta(Requisitar(
         TVerboAPI::Get, CRotaPedido + u"/opcoes-produtos?id_produto="_s + QString::number(AIdProduto), 200));
     // None or several: the server did not name one product, so none is taken.
     if (pagina.Produtos.size() != 1)

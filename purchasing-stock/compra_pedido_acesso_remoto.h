@@ -40,3 +40,9 @@ public:
     // The body Criar and Atualizar send: compact, pure ASCII, members in the server's order, no sequences.
     static QString DadosJSON(const TCompraPedidoGravacao &ADados);
 };
+
+// The readers of an order's answer, of one page of the products an order may take and of one line of the
+// order list.
+TCompraPedido LerCompraPedidoDaResposta(const THTTPResposta &AResposta);
+TCompraPedidoPaginaProdutos LerCompraPedidoPaginaProdutosDaResposta(const THTTPResposta &AResposta);
+TCompraPedidoItemListagem LerCompraPedidoItemListagemJSON(const TJSONValor &AObjeto);

@@ -131,7 +131,9 @@ TDocumentoEstoqueOpcaoApresentacao LerOpcaoApresentacaoJSON(const TJSONValor &AO
     return apresentacao;
 }
 
-TDocumentoEstoqueOpcaoProduto LerOpcaoProdutoJSON(const TJSONValor &AObjeto)
+} // namespace
+
+TDocumentoEstoqueOpcaoProduto LerDocumentoEstoqueOpcaoProdutoJSON(const TJSONValor &AObjeto)
 {
     TDocumentoEstoqueOpcaoProduto produto;
     produto.Id = LerInteiroJSON(AObjeto, u"id_produto"_s);
@@ -145,6 +147,8 @@ TDocumentoEstoqueOpcaoProduto LerOpcaoProdutoJSON(const TJSONValor &AObjeto)
         produto.Apresentacoes.append(LerOpcaoApresentacaoJSON(apresentacao));
     return produto;
 }
+
+namespace {
 
 // Only what the server cannot derive from the presentation.
 TJSONValor EscreverItemJSON(const TDocumentoEstoqueItem &AItem,
@@ -294,7 +298,7 @@ TDocumentoEstoqueAcessoRemoto::ListarProdutosAtivos(const QString &APesquisa) co
     return LerListaEnvelopeDaResposta<TDocumentoEstoqueOpcaoProduto>(
         Requisitar(TVerboAPI::Get, FAcesso.Rota + u"/opcoes-produtos?pesquisa="_s + CodificarURL(APesquisa),
                    200),
-        MensagensProdutos(), LerOpcaoProdutoJSON);
+        MensagensProdutos(), LerDocumentoEstoqueOpcaoProdutoJSON);
 }
 
 TAjusteEstoqueAcessoRemoto::TAjusteEstoqueAcessoRemoto(THTTP *AHTTP,

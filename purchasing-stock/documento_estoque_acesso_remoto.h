@@ -56,6 +56,8 @@ TDocumentoEstoque LerDocumentoEstoqueJSON(const TJSONValor &AObjeto,
 TDocumentoEstoqueItemListagem
 LerDocumentoEstoqueListagemJSON(const TJSONValor &AObjeto,
                                 const TDefinicaoDocumentoEstoqueAcesso &ADefinicao);
+// One product a document's line may take, with its presentations.
+TDocumentoEstoqueOpcaoProduto LerDocumentoEstoqueOpcaoProdutoJSON(const TJSONValor &AObjeto);
 // The save's body: members in the server's order, the instant always with milliseconds, "versao" only for a
 // stored document, the cost null when absent (or zero where the family requires one), lot dates only when
 // known, at the precision they are known.

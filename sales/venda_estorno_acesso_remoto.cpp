@@ -24,7 +24,9 @@ QString CaminhoDoEstorno(qint64 AId)
     return CRotaEstorno + u'/' + QString::number(AId);
 }
 
-TVendaEstornoVenda LerVendaEstorno(const TJSONValor &AObjeto)
+} // namespace
+
+TVendaEstornoVenda LerVendaEstornoVendaJSON(const TJSONValor &AObjeto)
 {
     TVendaEstornoVenda venda;
     venda.IdVenda = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda"_s);
@@ -42,6 +44,8 @@ TVendaEstornoVenda LerVendaEstorno(const TJSONValor &AObjeto)
     return venda;
 }
 
+namespace {
+
 TVendaEstorno LerEstorno(const TJSONValor &AObjeto)
 {
     TVendaEstorno estorno;
@@ -51,7 +55,7 @@ TVendaEstorno LerEstorno(const TJSONValor &AObjeto)
     estorno.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
     // A sale of another JSON type is no sale, not a malformed answer.
     if (const TJSONValor *venda = AObjeto.Membro(u"venda"); venda && venda->EhObjeto())
-        estorno.Venda = LerVendaEstorno(*venda);
+        estorno.Venda = LerVendaEstornoVendaJSON(*venda);
     estorno.IdMotivo = LerInteiroSeTipadoJSON(AObjeto, u"id_motivo_estorno_venda"_s);
     estorno.DescricaoMotivo = LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_estorno"_s);
     estorno.TextoComplementar = LerTextoSeTipadoJSON(AObjeto, u"texto_complementar"_s);
@@ -66,7 +70,9 @@ TVendaEstorno LerEstorno(const TJSONValor &AObjeto)
     return estorno;
 }
 
-TVendaEstornoItemListagem LerListagemEstorno(const TJSONValor &AObjeto)
+} // namespace
+
+TVendaEstornoItemListagem LerVendaEstornoItemListagemJSON(const TJSONValor &AObjeto)
 {
     TVendaEstornoItemListagem linha;
     linha.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_estorno"_s);
@@ -84,12 +90,10 @@ TVendaEstornoItemListagem LerListagemEstorno(const TJSONValor &AObjeto)
     return linha;
 }
 
-TVendaEstorno LerRespostaEstorno(const THTTPResposta &AResposta)
+TVendaEstorno LerVendaEstornoDaResposta(const THTTPResposta &AResposta)
 {
     return LerEstorno(LerObjetoDaResposta(AResposta, CEstornoInvalido));
 }
-
-} // namespace
 
 TVendaEstornoAcessoRemoto::TVendaEstornoAcessoRemoto(THTTP *AHTTP,
                                                      std::shared_ptr<ISessaoContextoAutenticado> AContexto)
@@ -125,23 +129,24 @@ TVendaEstornoPagina TVendaEstornoAcessoRemoto::Listar(const TVendaEstornoFiltro 
     TVendaEstornoPagina pagina;
     pagina.Estornos = LerPaginaVendaJSON<TVendaEstornoItemListagem>(
         Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaEstorno, APagina, ATamanhoPagina, filtros), 200),
-        mensagens, pagina.TemProximaPagina, LerListagemEstorno);
+        mensagens, pagina.TemProximaPagina, LerVendaEstornoItemListagemJSON);
     return pagina;
 }
 
 TVendaEstorno TVendaEstornoAcessoRemoto::Obter(qint64 AId) const
 {
-    return LerRespostaEstorno(Requisitar(TVerboAPI::Get, CaminhoDoEstorno(AId), 200));
+    return LerVendaEstornoDaResposta(Requisitar(TVerboAPI::Get, CaminhoDoEstorno(AId), 200));
 }
 
 TVendaEstorno TVendaEstornoAcessoRemoto::Criar(const TVendaEstornoGravacao &ADados) const
 {
-    return LerRespostaEstorno(Requisitar(TVerboAPI::Post, CRotaEstorno, 201, DadosJSON(ADados)));
+    return LerVendaEstornoDaResposta(Requisitar(TVerboAPI::Post, CRotaEstorno, 201, DadosJSON(ADados)));
 }
 
 TVendaEstorno TVendaEstornoAcessoRemoto::Atualizar(qint64 AId, const TVendaEstornoGravacao &ADados) const
 {
-    return LerRespostaEstorno(Requisitar(TVerboAPI::Put, CaminhoDoEstorno(AId), 200, DadosJSON(ADados)));
+    return LerVendaEstornoDaResposta(
+        Requisitar(TVerboAPI::Put, CaminhoDoEstorno(AId), 200, DadosJSON(ADados)));
 }
 
 void TVendaEstornoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
@@ -153,7 +158,7 @@ TVendaEstorno TVendaEstornoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) c
 {
     TJSONValor corpo = TJSONValor::Objeto();
     corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    return LerRespostaEstorno(
+    return LerVendaEstornoDaResposta(
         Requisitar(TVerboAPI::Post, CaminhoDoEstorno(AId) + u"/finalizar"_s, 200, TextoCorpoJSON(corpo)));
 }
 
@@ -180,7 +185,7 @@ TVendaEstornoPaginaVendas TVendaEstornoAcessoRemoto::ListarVendas(const QString 
                    CaminhoDaPagina(CRotaEstorno + u"/opcoes-vendas"_s, APagina, ATamanhoPagina,
                                    TFiltrosLista().Pesquisa(APesquisa)),
                    200),
-        mensagens, pagina.TemProximaPagina, LerVendaEstorno);
+        mensagens, pagina.TemProximaPagina, LerVendaEstornoVendaJSON);
     return pagina;
 }
 
@@ -188,5 +193,5 @@ TVendaEstornoVenda TVendaEstornoAcessoRemoto::ObterVenda(qint64 AIdVenda) const
 {
     const THTTPResposta resposta =
         Requisitar(TVerboAPI::Get, CRotaEstorno + u"/opcoes-vendas/"_s + QString::number(AIdVenda), 200);
-    return LerVendaEstorno(LerObjetoDaResposta(resposta, CVendaEstornoInvalida));
+    return LerVendaEstornoVendaJSON(LerObjetoDaResposta(resposta, CVendaEstornoInvalida));
 }

@@ -33,3 +33,8 @@ public:
     // The body Criar and Atualizar send: compact, pure ASCII, members in the server's order.
     static QString DadosJSON(const TVendaEstornoGravacao &ADados);
 };
+
+// The readers of a reversal's answer, of one line of the reversal list and of one sale that may be reversed.
+TVendaEstorno LerVendaEstornoDaResposta(const THTTPResposta &AResposta);
+TVendaEstornoItemListagem LerVendaEstornoItemListagemJSON(const TJSONValor &AObjeto);
+TVendaEstornoVenda LerVendaEstornoVendaJSON(const TJSONValor &AObjeto);

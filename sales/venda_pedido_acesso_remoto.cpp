@@ -72,7 +72,9 @@ TVendaPedidoItemCarteira LerItemCarteira(const TJSONValor &AObjeto)
     return item;
 }
 
-TVendaPedidoItemListagem LerListagem(const TJSONValor &AObjeto)
+} // namespace
+
+TVendaPedidoItemListagem LerVendaPedidoItemListagemJSON(const TJSONValor &AObjeto)
 {
     TVendaPedidoItemListagem linha;
     linha.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido"_s);
@@ -91,6 +93,8 @@ TVendaPedidoItemListagem LerListagem(const TJSONValor &AObjeto)
     linha.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
     return linha;
 }
+
+namespace {
 
 QList<TVendaOpcaoCabecalho> LerMotivos(const THTTPResposta &AResposta, const QString &AMembroId)
 {
@@ -242,7 +246,7 @@ TVendaPedidoPagina TVendaPedidoAcessoRemoto::Listar(const TVendaPedidoFiltro &AF
     TVendaPedidoPagina pagina;
     pagina.Pedidos = LerPaginaVendaJSON<TVendaPedidoItemListagem>(
         Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaPedido, APagina, ATamanhoPagina, filtros), 200),
-        mensagens, pagina.TemProximaPagina, LerListagem);
+        mensagens, pagina.TemProximaPagina, LerVendaPedidoItemListagemJSON);
     return pagina;
 }
 

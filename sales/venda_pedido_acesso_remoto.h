@@ -44,11 +44,12 @@ public:
     static QString DadosJSON(const TVendaPedidoGravacao &ADados);
 };
 
-// The readers of an order and of one order of the book. Integers, texts and booleans of another JSON type or
-// missing read as 0, empty or false; a date that is no 10-character "yyyy-mm-dd" reads as none; an instant
-// missing or null reads as none; decimals are strict, a bad one raising "Campo inválido: <member>."; "itens"
-// that is not a list reads as no lines, and a line that is not an object raises EHTTPErro
-// "RESPOSTA_INVALIDA" with the status of AResposta.
+// The readers of an order, of one line of the order list and of one order of the book. Integers, texts and
+// booleans of another JSON type or missing read as 0, empty or false; a date that is no 10-character
+// "yyyy-mm-dd" reads as none; an instant missing or null reads as none; decimals are strict, a bad one
+// raising "Campo inválido: <member>."; "itens" that is not a list reads as no lines, and a line that is not
+// an object raises EHTTPErro "RESPOSTA_INVALIDA" with the status of AResposta.
 TVendaPedido LerVendaPedidoJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto);
+TVendaPedidoItemListagem LerVendaPedidoItemListagemJSON(const TJSONValor &AObjeto);
 TVendaPedidoNaCarteira LerVendaPedidoNaCarteiraJSON(const THTTPResposta &AResposta,
                                                     const TJSONValor &AObjeto);

@@ -62,9 +62,11 @@ TVendaRetiradaItemVenda LerItemVendaRetirada(const TJSONValor &AObjeto)
     return item;
 }
 
+} // namespace
+
 // AInvalida names what was being read, so a bad line in the sale of a pick-up blames the pick-up.
-TVendaRetiradaVenda LerVendaRetirada(const THTTPResposta &AResposta, const TJSONValor &AObjeto,
-                                     const QString &AInvalida)
+TVendaRetiradaVenda LerVendaRetiradaVendaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto,
+                                              const QString &AInvalida)
 {
     TVendaRetiradaVenda venda;
     venda.IdVenda = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda"_s);
@@ -81,7 +83,7 @@ TVendaRetiradaVenda LerVendaRetirada(const THTTPResposta &AResposta, const TJSON
     return venda;
 }
 
-TVendaRetirada LerRetirada(const THTTPResposta &AResposta)
+TVendaRetirada LerVendaRetiradaDaResposta(const THTTPResposta &AResposta)
 {
     const TJSONValor objeto = LerObjetoDaResposta(AResposta, CRetiradaInvalida);
     TVendaRetirada retirada;
@@ -90,7 +92,7 @@ TVendaRetirada LerRetirada(const THTTPResposta &AResposta)
     retirada.Numero = LerInteiro64SeTipadoJSON(objeto, u"numero_retirada"_s);
     retirada.Situacao = LerTextoSeTipadoJSON(objeto, u"situacao"_s);
     if (ConsultarMembroJSON(objeto, u"venda"_s, TTipoJSON::Objeto) == TMembroOpcionalJSON::Valor)
-        retirada.Venda = LerVendaRetirada(AResposta, *objeto.Membro(u"venda"_s), CRetiradaInvalida);
+        retirada.Venda = LerVendaRetiradaVendaJSON(AResposta, *objeto.Membro(u"venda"_s), CRetiradaInvalida);
     retirada.Observacao = LerTextoSeTipadoJSON(objeto, u"observacao"_s);
     retirada.Itens = LerListaToleranteDaResposta<TVendaRetiradaItem>(AResposta, objeto, u"itens"_s,
                                                                      CRetiradaInvalida, LerItemRetirada);
@@ -105,7 +107,7 @@ TVendaRetirada LerRetirada(const THTTPResposta &AResposta)
     return retirada;
 }
 
-TVendaRetiradaItemListagem LerListagemRetirada(const TJSONValor &AObjeto)
+TVendaRetiradaItemListagem LerVendaRetiradaItemListagemJSON(const TJSONValor &AObjeto)
 {
     TVendaRetiradaItemListagem linha;
     linha.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_retirada"_s);
@@ -121,8 +123,6 @@ TVendaRetiradaItemListagem LerListagemRetirada(const TJSONValor &AObjeto)
     linha.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
     return linha;
 }
-
-} // namespace
 
 TVendaRetiradaAcessoRemoto::TVendaRetiradaAcessoRemoto(THTTP *AHTTP,
                                                        std::shared_ptr<ISessaoContextoAutenticado> AContexto)
@@ -167,23 +167,24 @@ TVendaRetiradaPagina TVendaRetiradaAcessoRemoto::Listar(const TVendaRetiradaFilt
     TVendaRetiradaPagina pagina;
     pagina.Retiradas = LerPaginaVendaJSON<TVendaRetiradaItemListagem>(
         Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaRetirada, APagina, ATamanhoPagina, filtros), 200),
-        mensagens, pagina.TemProximaPagina, LerListagemRetirada);
+        mensagens, pagina.TemProximaPagina, LerVendaRetiradaItemListagemJSON);
     return pagina;
 }
 
 TVendaRetirada TVendaRetiradaAcessoRemoto::Obter(qint64 AId) const
 {
-    return LerRetirada(Requisitar(TVerboAPI::Get, CaminhoDaRetirada(AId), 200));
+    return LerVendaRetiradaDaResposta(Requisitar(TVerboAPI::Get, CaminhoDaRetirada(AId), 200));
 }
 
 TVendaRetirada TVendaRetiradaAcessoRemoto::Criar(const TVendaRetiradaGravacao &ADados) const
 {
-    return LerRetirada(Requisitar(TVerboAPI::Post, CRotaRetirada, 201, DadosJSON(ADados)));
+    return LerVendaRetiradaDaResposta(Requisitar(TVerboAPI::Post, CRotaRetirada, 201, DadosJSON(ADados)));
 }
 
 TVendaRetirada TVendaRetiradaAcessoRemoto::Atualizar(qint64 AId, const TVendaRetiradaGravacao &ADados) const
 {
-    return LerRetirada(Requisitar(TVerboAPI::Put, CaminhoDaRetirada(AId), 200, DadosJSON(ADados)));
+    return LerVendaRetiradaDaResposta(
+        Requisitar(TVerboAPI::Put, CaminhoDaRetirada(AId), 200, DadosJSON(ADados)));
 }
 
 void TVendaRetiradaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
@@ -195,7 +196,7 @@ TVendaRetirada TVendaRetiradaAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao)
 {
     TJSONValor corpo = TJSONValor::Objeto();
     corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    return LerRetirada(
+    return LerVendaRetiradaDaResposta(
         Requisitar(TVerboAPI::Post, CaminhoDaRetirada(AId) + u"/finalizar"_s, 200, TextoCorpoJSON(corpo)));
 }
 
@@ -213,7 +214,7 @@ TVendaRetiradaPaginaVendas TVendaRetiradaAcessoRemoto::ListarVendas(const QStrin
     pagina.Vendas = LerPaginaVendaJSON<TVendaRetiradaVenda>(
         resposta, mensagens, pagina.TemProximaPagina,
         [&resposta](const TJSONValor &AObjeto) {
-            return LerVendaRetirada(resposta, AObjeto, CVendasRetiradaInvalidas);
+            return LerVendaRetiradaVendaJSON(resposta, AObjeto, CVendasRetiradaInvalidas);
         },
         &corpo);
     pagina.EmpresaUsaEtapaRetirada = LerBooleanoSeTipadoJSON(corpo, u"empresa_usa_etapa_retirada"_s);
@@ -224,6 +225,6 @@ TVendaRetiradaVenda TVendaRetiradaAcessoRemoto::ObterVenda(qint64 AIdVenda) cons
 {
     const THTTPResposta resposta =
         Requisitar(TVerboAPI::Get, CRotaVendasRetirada + u'/' + QString::number(AIdVenda), 200);
-    return LerVendaRetirada(resposta, LerObjetoDaResposta(resposta, CVendaRetiradaInvalida),
-                            CVendaRetiradaInvalida);
+    return LerVendaRetiradaVendaJSON(resposta, LerObjetoDaResposta(resposta, CVendaRetiradaInvalida),
+                                     CVendaRetiradaInvalida);
 }

@@ -29,3 +29,10 @@ public:
     // quantity above 0.
     static QString DadosJSON(const TVendaRetiradaGravacao &ADados);
 };
+
+// The readers of a pick-up's answer, of one line of the pick-up list and of one sale with goods to hand over
+// (AInvalida names what was being read in the error of a bad line).
+TVendaRetirada LerVendaRetiradaDaResposta(const THTTPResposta &AResposta);
+TVendaRetiradaItemListagem LerVendaRetiradaItemListagemJSON(const TJSONValor &AObjeto);
+TVendaRetiradaVenda LerVendaRetiradaVendaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto,
+                                              const QString &AInvalida);

@@ -21,7 +21,9 @@ TMembrosPlataforma ParteComum(const QString &AUUID, const QString &ACredencial)
             {QStringLiteral("credencial_continuacao"), ACredencial}};
 }
 
-TPlataformaCadastroResultado LerResultado(const TJSONValor &AValor, const QString &AUUID)
+} // namespace
+
+TPlataformaCadastroResultado LerCadastroResultadoJSON(const TJSONValor &AValor, const QString &AUUID)
 {
     TPlataformaCadastroResultado Resultado;
     Resultado.UUIDSolicitacao = LerUUIDSolicitacaoCadastro(AValor, AUUID);
@@ -34,8 +36,6 @@ TPlataformaCadastroResultado LerResultado(const TJSONValor &AValor, const QStrin
         LevantarRespostaCadastroInvalida();
     return Resultado;
 }
-
-} // namespace
 
 QString TPlataformaCadastroAcessoRemoto::NormalizarEnderecoCentral(const QString &AURL)
 {
@@ -57,7 +57,7 @@ TPlataformaCadastroAcessoRemoto::Criar(const TPlataformaCadastroSolicitacao &ADa
     Membros << std::pair{QStringLiteral("nome_empresa"), ADados.NomeEmpresa}
             << std::pair{QStringLiteral("nome_responsavel"), ADados.NomeResponsavel}
             << std::pair{QStringLiteral("email_responsavel"), ADados.EmailResponsavel};
-    return LerResultado(
+    return LerCadastroResultadoJSON(
         LerRespostaCadastro(FHTTP->PostJSONSemSessao(BaseCadastro, CorpoPlataforma(Membros), QString()), 200),
         ADados.UUIDSolicitacao);
 }
@@ -78,7 +78,7 @@ TPlataformaCadastroResultado TPlataformaCadastroAcessoRemoto::Confirmar(const QS
 {
     TMembrosPlataforma Membros = ParteComum(AUUID, ACredencial);
     Membros << std::pair{QStringLiteral("codigo"), ACodigo};
-    return LerResultado(
+    return LerCadastroResultadoJSON(
         LerRespostaCadastro(FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/confirmacao"),
                                                      CorpoPlataforma(Membros), QString()),
                             200),
@@ -88,6 +88,14 @@ TPlataformaCadastroResultado TPlataformaCadastroAcessoRemoto::Confirmar(const QS
 TPlataformaCadastroAcompanhamento TPlataformaCadastroAcessoRemoto::Consultar(const QString &AUUID,
                                                                              const QString &ACredencial)
 {
+    const QString Texto = CorpoPlataforma(ParteComum(AUUID, ACredencial));
+    return LerCadastroAcompanhamentoDaResposta(
+        FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/acompanhamento"), Texto, QString()), AUUID);
+}
+
+TPlataformaCadastroAcompanhamento LerCadastroAcompanhamentoDaResposta(const THTTPResposta &AResposta,
+                                                                      const QString &AUUID)
+{
     static const QStringList Situacoes{QStringLiteral("aguardando_confirmacao"),
                                        QStringLiteral("aguardando_preparacao"),
                                        QStringLiteral("preparando"),
@@ -95,9 +103,7 @@ TPlataformaCadastroAcompanhamento TPlataformaCadastroAcessoRemoto::Consultar(con
                                        QStringLiteral("aguardando_administrador"),
                                        QStringLiteral("cadastro_concluido")};
     static const TExpressaoRegular Host(QStringLiteral("\\A[a-z0-9](?:[a-z0-9.-]*[a-z0-9])?\\z"));
-    const QString Texto = CorpoPlataforma(ParteComum(AUUID, ACredencial));
-    const TJSONValor Valor = LerRespostaCadastro(
-        FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/acompanhamento"), Texto, QString()), 200);
+    const TJSONValor Valor = LerRespostaCadastro(AResposta, 200);
 
     TPlataformaCadastroAcompanhamento Resultado;
     Resultado.UUIDSolicitacao = LerUUIDSolicitacaoCadastro(Valor, AUUID);
@@ -154,13 +160,17 @@ TPlataformaCadastroAutomaticoAcessoRemoto::TPlataformaCadastroAutomaticoAcessoRe
 QString TPlataformaCadastroAutomaticoAcessoRemoto::Prever(const QString &AUUID, const QString &ANome,
                                                           const QString &AToken)
 {
-    const TJSONValor Valor = LerRespostaCadastro(
+    return LerHostSugeridoDaResposta(
         FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/previsao"),
                                  CorpoPlataforma({{QStringLiteral("uuid_solicitacao"), AUUID},
                                                   {QStringLiteral("nome_empresa"), ANome},
                                                   {QStringLiteral("token_identificacao"), AToken}}),
-                                 QString()),
-        200);
+                                 QString()));
+}
+
+QString LerHostSugeridoDaResposta(const THTTPResposta &AResposta)
+{
+    const TJSONValor Valor = LerRespostaCadastro(AResposta, 200);
     const QString Host = LerTextoCadastro(Valor, QStringLiteral("host_sugerido"));
     ValidarDestinoIdentificacao(QStringLiteral("https://") + Host);
     return Host;
@@ -188,14 +198,20 @@ void TPlataformaCadastroAutomaticoAcessoRemoto::Finalizar(
 TPlataformaCadastroAutomaticoResultadoConsulta
 TPlataformaCadastroAutomaticoAcessoRemoto::Consultar(const QString &AUUID, const QString &ACredencial)
 {
-    static const QStringList Situacoes{QStringLiteral("preparando"), QStringLiteral("pronto"),
-                                       QStringLiteral("falha"), QStringLiteral("indisponivel")};
-    const TJSONValor Valor = LerRespostaCadastro(
+    return LerCadastroAutomaticoConsultaDaResposta(
         FHTTP->PostJSONSemSessao(BaseCadastro + QStringLiteral("/execucao"),
                                  CorpoPlataforma({{QStringLiteral("uuid_solicitacao"), AUUID},
                                                   {QStringLiteral("credencial_continuacao"), ACredencial}}),
                                  QString()),
-        200);
+        AUUID);
+}
+
+TPlataformaCadastroAutomaticoResultadoConsulta
+LerCadastroAutomaticoConsultaDaResposta(const THTTPResposta &AResposta, const QString &AUUID)
+{
+    static const QStringList Situacoes{QStringLiteral("preparando"), QStringLiteral("pronto"),
+                                       QStringLiteral("falha"), QStringLiteral("indisponivel")};
+    const TJSONValor Valor = LerRespostaCadastro(AResposta, 200);
     LerUUIDSolicitacaoCadastro(Valor, AUUID);
     TPlataformaCadastroAutomaticoResultadoConsulta Resultado;
     Resultado.Situacao = LerTextoCadastro(Valor, QStringLiteral("situacao"));

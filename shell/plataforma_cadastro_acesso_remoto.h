@@ -5,6 +5,8 @@
 #include <QString>
 
 class THTTP;
+class THTTPResposta;
+class TJSONValor;
 
 // The registration API of the central platform (paths "/plataforma/cadastros" and below), and the one
 // normalisation of the central origin that the whole onboarding uses.
@@ -46,3 +48,13 @@ public:
 private:
     THTTP *FHTTP = nullptr; // not owned
 };
+
+// The readers of the registration's answers, each through its strict reader; AUUID is the request sent, which
+// the answer must give back: a request's state, its follow-up (a first-login address only once done, on the
+// reserved host), the host the automatic registration suggests and the follow-up of its execution.
+TPlataformaCadastroResultado LerCadastroResultadoJSON(const TJSONValor &AValor, const QString &AUUID);
+TPlataformaCadastroAcompanhamento LerCadastroAcompanhamentoDaResposta(const THTTPResposta &AResposta,
+                                                                      const QString &AUUID);
+QString LerHostSugeridoDaResposta(const THTTPResposta &AResposta);
+TPlataformaCadastroAutomaticoResultadoConsulta
+LerCadastroAutomaticoConsultaDaResposta(const THTTPResposta &AResposta, const QString &AUUID);

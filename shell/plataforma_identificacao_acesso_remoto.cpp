@@ -68,13 +68,7 @@ TPlataformaIdentificacaoAcessoRemoto::Criar(const TPlataformaIdentificacaoSolici
                                 {QStringLiteral("credencial_identificacao"), ADados.CredencialIdentificacao},
                                 {QStringLiteral("email"), Email}})),
         QString());
-    const TJSONValor Valor = *LerRespostaIdentificacao(Resposta, {200, 201});
-    TPlataformaIdentificacaoResultado Resultado;
-    Resultado.UUIDIdentificacao = LerUUIDIdentificacao(Valor, QStringLiteral("uuid_identificacao"), UUID);
-    ExigirSituacaoIdentificacao(Valor, QStringLiteral("identificacao_registrada"));
-    Resultado.ExpiraEmUTC = LerExpiracaoUTC(Valor);
-    Resultado.Criada = Resposta.CodigoStatus() == 201;
-    return Resultado;
+    return LerIdentificacaoRegistradaDaResposta(Resposta, UUID);
 }
 
 void TPlataformaIdentificacaoAcessoRemoto::EnviarConfirmacao(const QString &AUUID, const QString &ACredencial)
@@ -104,11 +98,7 @@ TPlataformaIdentificacaoAcessoRemoto::Confirmar(const TPlataformaIdentificacaoCo
                                 {QStringLiteral("codigo"), ADados.Codigo},
                                 {QStringLiteral("token_descoberta"), ADados.TokenDescoberta}})),
         QString());
-    const TJSONValor Valor = *LerRespostaIdentificacao(Resposta, {200});
-    ExigirSituacaoIdentificacao(Valor, QStringLiteral("identificado"));
-    TPlataformaIdentificacaoDescobertaResultado Resultado;
-    Resultado.ExpiraEmUTC = LerExpiracaoUTC(Valor);
-    return Resultado;
+    return LerIdentificacaoConfirmadaDaResposta(Resposta);
 }
 
 TPlataformaVinculoDescobertaPagina
@@ -122,8 +112,13 @@ TPlataformaIdentificacaoAcessoRemoto::Listar(const QString &AToken, const QStrin
     QString Caminho = BaseIdentificacao + QStringLiteral("/clientes?limite=") + QString::number(ALimite);
     if (!ACursor.isEmpty())
         Caminho += QStringLiteral("&cursor=") + ACursor;
-    const TJSONValor Valor = *LerRespostaIdentificacao(FHTTP->GetSemSessao(Caminho, AToken), {200});
+    return LerVinculosDescobertaDaResposta(FHTTP->GetSemSessao(Caminho, AToken), ALimite);
+}
 
+TPlataformaVinculoDescobertaPagina LerVinculosDescobertaDaResposta(const THTTPResposta &AResposta,
+                                                                   int ALimite)
+{
+    const TJSONValor Valor = *LerRespostaIdentificacao(AResposta, {200});
     TPlataformaVinculoDescobertaPagina Pagina;
     const TJSONValor *Clientes = Valor.Membro(u"clientes");
     if (!Clientes || !Clientes->EhLista() || Clientes->Itens().size() > ALimite)
@@ -165,13 +160,19 @@ TPlataformaVinculoDescobertaDestino TPlataformaIdentificacaoAcessoRemoto::Seleci
     const QString Ambiente = NormalizarUUID(AAmbiente);
     if (Ambiente == TextoUUIDNulo())
         throw EArgumentException(QStringLiteral("Ambiente inválido."));
-    const TJSONValor Valor = *LerRespostaIdentificacao(
+    return LerDestinoDescobertaDaResposta(
         FHTTP->PostJSONSemSessao(
             BaseIdentificacao + QStringLiteral("/clientes/selecao"),
             CorpoPlataforma(TMembrosPlataforma({{QStringLiteral("uuid_ambiente"), Ambiente}})), AToken),
-        {200});
+        Ambiente);
+}
+
+TPlataformaVinculoDescobertaDestino LerDestinoDescobertaDaResposta(const THTTPResposta &AResposta,
+                                                                   const QString &AAmbiente)
+{
+    const TJSONValor Valor = *LerRespostaIdentificacao(AResposta, {200});
     TPlataformaVinculoDescobertaDestino Destino;
-    Destino.UUIDAmbiente = LerUUIDIdentificacao(Valor, QStringLiteral("uuid_ambiente"), Ambiente);
+    Destino.UUIDAmbiente = LerUUIDIdentificacao(Valor, QStringLiteral("uuid_ambiente"), AAmbiente);
     Destino.URLLogin = ValidarDestinoIdentificacao(LerTextoIdentificacao(Valor, QStringLiteral("url_login")));
     return Destino;
 }
@@ -182,4 +183,26 @@ void TPlataformaIdentificacaoAcessoRemoto::Encerrar(const QString &AToken)
     LerRespostaIdentificacao(
         FHTTP->PostJSONSemSessao(BaseIdentificacao + QStringLiteral("/encerramento"), QString(), AToken),
         {204});
+}
+
+TPlataformaIdentificacaoResultado LerIdentificacaoRegistradaDaResposta(const THTTPResposta &AResposta,
+                                                                       const QString &AUUID)
+{
+    const TJSONValor Valor = *LerRespostaIdentificacao(AResposta, {200, 201});
+    TPlataformaIdentificacaoResultado Resultado;
+    Resultado.UUIDIdentificacao = LerUUIDIdentificacao(Valor, QStringLiteral("uuid_identificacao"), AUUID);
+    ExigirSituacaoIdentificacao(Valor, QStringLiteral("identificacao_registrada"));
+    Resultado.ExpiraEmUTC = LerExpiracaoUTC(Valor);
+    Resultado.Criada = AResposta.CodigoStatus() == 201;
+    return Resultado;
+}
+
+TPlataformaIdentificacaoDescobertaResultado
+LerIdentificacaoConfirmadaDaResposta(const THTTPResposta &AResposta)
+{
+    const TJSONValor Valor = *LerRespostaIdentificacao(AResposta, {200});
+    ExigirSituacaoIdentificacao(Valor, QStringLiteral("identificado"));
+    TPlataformaIdentificacaoDescobertaResultado Resultado;
+    Resultado.ExpiraEmUTC = LerExpiracaoUTC(Valor);
+    return Resultado;
 }

@@ -8,6 +8,8 @@
 #include <utility>
 
 class THTTP;
+class THTTPResposta;
+class TJSONValor;
 
 // "\A[A-Za-z0-9_-]{43}\z" (32 random bytes in base64url): the platform's credentials, discovery tokens,
 // continuation credentials and list cursors alike.
@@ -38,3 +40,16 @@ public:
 private:
     THTTP *FHTTP = nullptr; // not owned
 };
+
+// The readers of the identification's answers, each through the strict reader: the registration (200 or 201,
+// the UUID sent, AUUID, given back), the confirmation, a page of the companies found (at most ALimite, no
+// UUID twice, a cursor only after a row) and the chosen company's destination (AAmbiente given back, an
+// HTTPS address).
+TPlataformaIdentificacaoResultado LerIdentificacaoRegistradaDaResposta(const THTTPResposta &AResposta,
+                                                                       const QString &AUUID);
+TPlataformaIdentificacaoDescobertaResultado
+LerIdentificacaoConfirmadaDaResposta(const THTTPResposta &AResposta);
+TPlataformaVinculoDescobertaPagina LerVinculosDescobertaDaResposta(const THTTPResposta &AResposta,
+                                                                   int ALimite);
+TPlataformaVinculoDescobertaDestino LerDestinoDescobertaDaResposta(const THTTPResposta &AResposta,
+                                                                   const QString &AAmbiente);

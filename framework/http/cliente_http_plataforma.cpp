@@ -2,6 +2,7 @@
 
 #include "framework/base/formatar.h"
 #include "framework/http/biblioteca_curl.h"
+#include "framework/http/linha_cabecalho_http.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -268,23 +269,26 @@ struct TClienteHTTPPlataforma::TImpl
         auto *impl = static_cast<TImpl *>(AContexto);
         const size_t total = ATamanho * AQuantidade;
         return Protegido(impl, [&] {
-            QByteArray linha(ADados, qsizetype(total));
-            while (linha.endsWith('\n') || linha.endsWith('\r'))
-                linha.chop(1);
-            if (linha.startsWith("HTTP/")) {
+            const TLinhaCabecalhoHTTP linha = LerLinhaCabecalhoHTTP(QByteArray(ADados, qsizetype(total)));
+            switch (linha.Tipo) {
+            case TLinhaCabecalhoHTTP::TTipo::Status:
                 // A new response begins: an interim 1xx, or the next hop of a redirect.
                 impl->Resposta->ReiniciarCabecalhos();
                 if (!impl->DestinoCorpo) {
                     *impl->Resposta = THTTPResposta();
                     impl->Resposta->DefinirLimiteCorpo(impl->LimiteCorpo);
                 }
-                const QList<QByteArray> partes = linha.split(' ');
-                impl->Resposta->DefinirCodigoStatus(partes.size() > 1 ? partes.at(1).toInt() : 0);
-            } else if (const qsizetype dois = linha.indexOf(':'); dois > 0) {
-                impl->Resposta->AdicionarCabecalho(linha.left(dois).trimmed(), linha.mid(dois + 1).trimmed());
-            } else if (linha.isEmpty() && impl->AoReceberCabecalhos &&
-                       impl->Resposta->CodigoStatus() >= 200) {
-                impl->AoReceberCabecalhos(*impl->Resposta);
+                impl->Resposta->DefinirCodigoStatus(linha.CodigoStatus);
+                break;
+            case TLinhaCabecalhoHTTP::TTipo::Cabecalho:
+                impl->Resposta->AdicionarCabecalho(linha.Nome, linha.Valor);
+                break;
+            case TLinhaCabecalhoHTTP::TTipo::Fim:
+                if (impl->AoReceberCabecalhos && impl->Resposta->CodigoStatus() >= 200)
+                    impl->AoReceberCabecalhos(*impl->Resposta);
+                break;
+            case TLinhaCabecalhoHTTP::TTipo::Outra:
+                break;
             }
             return total;
         });

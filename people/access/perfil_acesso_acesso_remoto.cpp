@@ -21,7 +21,9 @@ const QString &MensagemPermissaoInvalida()
     return mensagem;
 }
 
-TPerfilAcessoPermissao LerPermissao(const TJSONValor &AObjeto)
+} // namespace
+
+TPerfilAcessoPermissao LerPerfilAcessoPermissaoJSON(const TJSONValor &AObjeto)
 {
     TPerfilAcessoPermissao permissao;
     permissao.Id = LerInteiroJSON(AObjeto, QStringLiteral("id_permissao"));
@@ -32,7 +34,7 @@ TPerfilAcessoPermissao LerPermissao(const TJSONValor &AObjeto)
     return permissao;
 }
 
-TPerfilAcesso LerPerfil(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
+TPerfilAcesso LerPerfilAcessoJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
 {
     TPerfilAcesso perfil;
     perfil.Id = LerInteiroJSON(AObjeto, QStringLiteral("id_perfil_acesso"));
@@ -41,13 +43,16 @@ TPerfilAcesso LerPerfil(const THTTPResposta &AResposta, const TJSONValor &AObjet
     perfil.Ativo = LerBooleanoJSON(AObjeto, QStringLiteral("ativo"));
     perfil.Versao = LerInteiro64JSON(AObjeto, QStringLiteral("versao"));
     perfil.Permissoes = LerListaOuNuloDaResposta<TPerfilAcessoPermissao>(
-        AResposta, AObjeto, QStringLiteral("permissoes"), MensagemPermissaoInvalida(), LerPermissao);
+        AResposta, AObjeto, QStringLiteral("permissoes"), MensagemPermissaoInvalida(),
+        LerPerfilAcessoPermissaoJSON);
     return perfil;
 }
 
+namespace {
+
 TPerfilAcesso LerPerfilDaResposta(const THTTPResposta &AResposta)
 {
-    return LerPerfil(AResposta, LerObjetoDaResposta(AResposta, MensagemPerfilInvalido()));
+    return LerPerfilAcessoJSON(AResposta, LerObjetoDaResposta(AResposta, MensagemPerfilInvalido()));
 }
 
 QString CaminhoDoPerfil(int AIdPerfil)
@@ -116,8 +121,10 @@ TPerfilAcessoPagina TPerfilAcessoAcessoRemoto::Listar(int APagina, int ATamanhoP
     mensagens.Invalida = QStringLiteral("A API retornou uma lista de perfis inválida.");
     mensagens.Ausente = QStringLiteral("A API não retornou os perfis.");
     mensagens.ItemInvalido = MensagemPerfilInvalido();
-    const TPaginaAPI<TPerfilAcesso> lida = LerPaginaDaResposta<TPerfilAcesso>(
-        resposta, mensagens, [&resposta](const TJSONValor &AItem) { return LerPerfil(resposta, AItem); });
+    const TPaginaAPI<TPerfilAcesso> lida =
+        LerPaginaDaResposta<TPerfilAcesso>(resposta, mensagens, [&resposta](const TJSONValor &AItem) {
+            return LerPerfilAcessoJSON(resposta, AItem);
+        });
     return {lida.Dados, lida.TemProximaPagina};
 }
 
@@ -129,5 +136,5 @@ QList<TPerfilAcessoPermissao> TPerfilAcessoAcessoRemoto::ListarOpcoesPermissao()
     mensagens.ItemInvalido = MensagemPermissaoInvalida();
     return LerListaEnvelopeDaResposta<TPerfilAcessoPermissao>(
         Requisitar(TVerboAPI::Get, GRotaPerfis + QStringLiteral("/opcoes-permissoes"), 200), mensagens,
-        LerPermissao);
+        LerPerfilAcessoPermissaoJSON);
 }

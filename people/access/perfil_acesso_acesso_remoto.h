@@ -22,3 +22,7 @@ public:
     // The profile body: "versao" after "permissoes" only when AIncluirVersao (an update), and always then.
     static QString DadosJSON(const TPerfilAcessoGravacao &ADados, bool AIncluirVersao);
 };
+
+// The readers of one permission and one profile (AResposta names the answer in the errors of its list).
+TPerfilAcessoPermissao LerPerfilAcessoPermissaoJSON(const TJSONValor &AObjeto);
+TPerfilAcesso LerPerfilAcessoJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto);

@@ -74,7 +74,9 @@ TUsuarioVinculoEmpresa LerVinculoEmpresa(const THTTPResposta &AResposta, const T
     return empresa;
 }
 
-TUsuario LerUsuario(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
+} // namespace
+
+TUsuario LerUsuarioJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
 {
     TUsuario usuario;
     usuario.Id = LerInteiroJSON(AObjeto, QStringLiteral("id_usuario"));
@@ -94,6 +96,8 @@ TUsuario LerUsuario(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
         [&AResposta](const TJSONValor &AItem) { return LerVinculoEmpresa(AResposta, AItem); });
     return usuario;
 }
+
+namespace {
 
 TUsuarioOpcaoEmpresaAcesso LerOpcaoEmpresa(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
 {
@@ -160,7 +164,7 @@ QString TUsuarioAcessoRemoto::DadosJSON(const TUsuarioGravacao &ADados, bool AIn
 TUsuario TUsuarioAcessoRemoto::Criar(const TUsuarioGravacao &ADados)
 {
     const THTTPResposta resposta = Requisitar(TVerboAPI::Post, GRotaUsuarios, 201, DadosJSON(ADados, false));
-    return LerUsuario(resposta, LerObjetoDaResposta(resposta, MensagemUsuarioInvalido()));
+    return LerUsuarioJSON(resposta, LerObjetoDaResposta(resposta, MensagemUsuarioInvalido()));
 }
 
 TUsuario TUsuarioAcessoRemoto::Atualizar(int AIdUsuario, const TUsuarioGravacao &ADados)
@@ -169,7 +173,7 @@ TUsuario TUsuarioAcessoRemoto::Atualizar(int AIdUsuario, const TUsuarioGravacao 
     ExigirUsuario(AIdUsuario);
     const THTTPResposta resposta =
         Requisitar(TVerboAPI::Put, CaminhoDoUsuario(AIdUsuario), 200, DadosJSON(ADados, true));
-    return LerUsuario(resposta, LerObjetoDaResposta(resposta, MensagemUsuarioInvalido()));
+    return LerUsuarioJSON(resposta, LerObjetoDaResposta(resposta, MensagemUsuarioInvalido()));
 }
 
 TUsuario TUsuarioAcessoRemoto::Obter(int AIdUsuario)
@@ -177,7 +181,7 @@ TUsuario TUsuarioAcessoRemoto::Obter(int AIdUsuario)
     ExigirContexto();
     ExigirUsuario(AIdUsuario);
     const THTTPResposta resposta = Requisitar(TVerboAPI::Get, CaminhoDoUsuario(AIdUsuario), 200);
-    return LerUsuario(resposta, LerObjetoDaResposta(resposta, MensagemUsuarioInvalido()));
+    return LerUsuarioJSON(resposta, LerObjetoDaResposta(resposta, MensagemUsuarioInvalido()));
 }
 
 TUsuarioPagina TUsuarioAcessoRemoto::Listar(int APagina, int ATamanhoPagina, const QString &APesquisa)
@@ -189,26 +193,32 @@ TUsuarioPagina TUsuarioAcessoRemoto::Listar(int APagina, int ATamanhoPagina, con
     mensagens.Invalida = QStringLiteral("A API retornou uma lista de usuários inválida.");
     mensagens.Ausente = QStringLiteral("A API não retornou os usuários.");
     mensagens.ItemInvalido = MensagemUsuarioInvalido();
-    const TPaginaAPI<TUsuario> lida = LerPaginaDaResposta<TUsuario>(
-        resposta, mensagens, [&resposta](const TJSONValor &AItem) { return LerUsuario(resposta, AItem); });
+    const TPaginaAPI<TUsuario> lida =
+        LerPaginaDaResposta<TUsuario>(resposta, mensagens, [&resposta](const TJSONValor &AItem) {
+            return LerUsuarioJSON(resposta, AItem);
+        });
     return {lida.Dados, lida.TemProximaPagina};
 }
 
 TUsuarioOpcoesAcesso TUsuarioAcessoRemoto::ListarOpcoesAcesso()
 {
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, GRotaUsuarios + QStringLiteral("/opcoes-acesso"), 200);
+    return LerUsuarioOpcoesAcessoDaResposta(
+        Requisitar(TVerboAPI::Get, GRotaUsuarios + QStringLiteral("/opcoes-acesso"), 200));
+}
+
+TUsuarioOpcoesAcesso LerUsuarioOpcoesAcessoDaResposta(const THTTPResposta &AResposta)
+{
     TMensagensListaAPI mensagens;
     mensagens.Invalida = QStringLiteral("A API retornou opções de acesso inválidas.");
     mensagens.Ausente = QStringLiteral("A API não retornou as opções de acesso.");
     mensagens.ItemInvalido = QStringLiteral("A API retornou uma opção de empresa inválida.");
-    const TJSONValor corpo = LerObjetoDaResposta(resposta, mensagens.Invalida);
+    const TJSONValor corpo = LerObjetoDaResposta(AResposta, mensagens.Invalida);
     TUsuarioOpcoesAcesso opcoes;
     opcoes.Empresas = LerItensDaResposta<TUsuarioOpcaoEmpresaAcesso>(
-        resposta, LerListaDaResposta(resposta, corpo, QStringLiteral("dados"), mensagens), mensagens,
-        [&resposta](const TJSONValor &AItem) { return LerOpcaoEmpresa(resposta, AItem); });
+        AResposta, LerListaDaResposta(AResposta, corpo, QStringLiteral("dados"), mensagens), mensagens,
+        [&AResposta](const TJSONValor &AItem) { return LerOpcaoEmpresa(AResposta, AItem); });
     opcoes.Perfis = LerListaOuNuloDaResposta<TUsuarioOpcaoPerfilAcesso>(
-        resposta, corpo, QStringLiteral("perfis"),
+        AResposta, corpo, QStringLiteral("perfis"),
         QStringLiteral("A API retornou uma opção de perfil inválida."), [](const TJSONValor &AItem) {
             return TUsuarioOpcaoPerfilAcesso{LerInteiroJSON(AItem, QStringLiteral("id_perfil")),
                                              LerTextoJSON(AItem, QStringLiteral("nome")),

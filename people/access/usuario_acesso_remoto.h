@@ -22,3 +22,7 @@ public:
     // The user body: "senha_inicial" always, "versao" only when AIncluirVersao (an update), and always then.
     static QString DadosJSON(const TUsuarioGravacao &ADados, bool AIncluirVersao);
 };
+
+// The readers of one user (AResposta names the answer in the errors of its lists) and of the access options.
+TUsuario LerUsuarioJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto);
+TUsuarioOpcoesAcesso LerUsuarioOpcoesAcessoDaResposta(const THTTPResposta &AResposta);

@@ -142,7 +142,9 @@ TPessoa LerPessoaDoObjeto(const THTTPResposta &AResposta, const TJSONValor &AObj
     return pessoa;
 }
 
-TPessoaItemListagem LerItemListagem(const TJSONValor &AObjeto)
+} // namespace
+
+TPessoaItemListagem LerPessoaItemListagemJSON(const TJSONValor &AObjeto)
 {
     TPessoaItemListagem item;
     item.Id = LerInteiroJSON(AObjeto, QStringLiteral("id"));
@@ -155,6 +157,8 @@ TPessoaItemListagem LerItemListagem(const TJSONValor &AObjeto)
     item.Ativo = LerBooleanoJSON(AObjeto, QStringLiteral("ativo"));
     return item;
 }
+
+namespace {
 
 const QString &MensagemSituacaoInvalida()
 {
@@ -193,7 +197,9 @@ TPessoaSugestao LerSugestao(const THTTPResposta &AResposta, const TJSONValor &AO
     return sugestao;
 }
 
-QList<TPessoaSugestao> LerSugestoes(const THTTPResposta &AResposta)
+} // namespace
+
+QList<TPessoaSugestao> LerPessoaSugestoesDaResposta(const THTTPResposta &AResposta)
 {
     TMensagensListaAPI mensagens;
     mensagens.Invalida = QStringLiteral("A API retornou sugestões de pessoas inválidas.");
@@ -203,8 +209,6 @@ QList<TPessoaSugestao> LerSugestoes(const THTTPResposta &AResposta)
         AResposta, mensagens,
         [&AResposta](const TJSONValor &AItem) { return LerSugestao(AResposta, AItem); });
 }
-
-} // namespace
 
 QString RotaSemBarrasFinais(QString ARota)
 {
@@ -336,7 +340,7 @@ TPessoaPagina TPessoaAcessoRemoto::Listar(const QString &ARota, const TCredencia
     mensagens.ItemInvalido = QStringLiteral("A API retornou uma pessoa inválida.");
     const TPaginaAPI<TPessoaItemListagem> lida = LerPaginaDaResposta<TPessoaItemListagem>(
         RequisitarComEmpresaUnidade(*FHTTP, TVerboAPI::Get, caminho, ACredenciais, 200), mensagens,
-        LerItemListagem);
+        LerPessoaItemListagemJSON);
     TPessoaPagina pagina;
     pagina.Pagina = LerInteiroJSON(lida.Corpo, QStringLiteral("pagina"));
     pagina.TamanhoPagina = LerInteiroJSON(lida.Corpo, QStringLiteral("tamanho_pagina"));
@@ -359,19 +363,23 @@ TPessoaResultadoLocalizacao TPessoaAcessoRemoto::LocalizarPorDocumento(const QSt
                                                                        const TCredenciaisAcesso &ACredenciais,
                                                                        const QString &ACPFouCNPJ)
 {
-    const THTTPResposta resposta = RequisitarComEmpresaUnidade(
+    return LerPessoaLocalizacaoDaResposta(RequisitarComEmpresaUnidade(
         *FHTTP, TVerboAPI::Post, RotaSemBarrasFinais(ARota) + QStringLiteral("/localizacao-documento"),
-        ACredenciais, 200, Escrever(ObjetoComTexto(QStringLiteral("cpf_cnpj"), ACPFouCNPJ)));
+        ACredenciais, 200, Escrever(ObjetoComTexto(QStringLiteral("cpf_cnpj"), ACPFouCNPJ))));
+}
+
+TPessoaResultadoLocalizacao LerPessoaLocalizacaoDaResposta(const THTTPResposta &AResposta)
+{
     const TJSONValor corpo =
-        LerObjetoDaResposta(resposta, QStringLiteral("A API retornou uma localização de pessoa inválida."));
+        LerObjetoDaResposta(AResposta, QStringLiteral("A API retornou uma localização de pessoa inválida."));
     TPessoaResultadoLocalizacao resultado;
     if (!TentarLerSituacao(LerTextoJSON(corpo, QStringLiteral("situacao")), resultado.Situacao))
-        LevantarRespostaInvalida(resposta, MensagemSituacaoInvalida());
+        LevantarRespostaInvalida(AResposta, MensagemSituacaoInvalida());
     if (resultado.Situacao == slpNaoEncontrada)
         return resultado;
     const TJSONValor *pessoa = corpo.Membro(u"pessoa");
     if (!pessoa || !pessoa->EhObjeto())
-        LevantarRespostaInvalida(resposta, QStringLiteral("A API não retornou a pessoa localizada."));
+        LevantarRespostaInvalida(AResposta, QStringLiteral("A API não retornou a pessoa localizada."));
     resultado.Id = LerInteiroJSON(*pessoa, QStringLiteral("id"));
     resultado.TipoPessoa = LerInteiroJSON(*pessoa, QStringLiteral("tipo_pessoa"));
     resultado.CPFouCNPJ = LerTextoJSON(*pessoa, QStringLiteral("cpf_cnpj"));
@@ -383,7 +391,7 @@ TPessoaResultadoLocalizacao TPessoaAcessoRemoto::LocalizarPorDocumento(const QSt
 QList<TPessoaSugestao> TPessoaAcessoRemoto::LocalizarPorDocumentoEstrangeiro(
     const QString &ARota, const TCredenciaisAcesso &ACredenciais, const QString &ADocumentoEstrangeiro)
 {
-    return LerSugestoes(RequisitarComEmpresaUnidade(
+    return LerPessoaSugestoesDaResposta(RequisitarComEmpresaUnidade(
         *FHTTP, TVerboAPI::Post,
         RotaSemBarrasFinais(ARota) + QStringLiteral("/localizacao-documento-estrangeiro"), ACredenciais, 200,
         Escrever(ObjetoComTexto(QStringLiteral("documento_estrangeiro"), ADocumentoEstrangeiro))));
@@ -393,7 +401,7 @@ QList<TPessoaSugestao> TPessoaAcessoRemoto::SugerirPessoas(const QString &ARota,
                                                            const TCredenciaisAcesso &ACredenciais,
                                                            const QString &APesquisa)
 {
-    return LerSugestoes(RequisitarComEmpresaUnidade(
+    return LerPessoaSugestoesDaResposta(RequisitarComEmpresaUnidade(
         *FHTTP, TVerboAPI::Post, RotaSemBarrasFinais(ARota) + QStringLiteral("/sugestoes-pessoas"),
         ACredenciais, 200, Escrever(ObjetoComTexto(QStringLiteral("pesquisa"), APesquisa))));
 }

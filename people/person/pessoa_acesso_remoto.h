@@ -62,3 +62,9 @@ private:
 
     THTTP *FHTTP = nullptr; // the session's client, not owned
 };
+
+// The readers of the other answers about persons: one line of a list page, the suggestions (and the lookup by
+// foreign document) and the lookup by CPF or CNPJ.
+TPessoaItemListagem LerPessoaItemListagemJSON(const TJSONValor &AObjeto);
+QList<TPessoaSugestao> LerPessoaSugestoesDaResposta(const THTTPResposta &AResposta);
+TPessoaResultadoLocalizacao LerPessoaLocalizacaoDaResposta(const THTTPResposta &AResposta);

@@ -23,10 +23,14 @@ TCEPConsulta TCEPAcessoRemoto::Consultar(const QString &ACEP)
     if (!EhCEPValido(cep))
         throw EArgumentException(QStringLiteral("O CEP deve possuir exatamente oito dígitos."));
 
-    const TJSONValor corpo = LerObjetoDaResposta(
-        RequisitarComEmpresaUnidade(*FHTTP, TVerboAPI::Get, QStringLiteral("/ceps/") + cep,
-                                    LerCredenciaisAcesso(*FContexto), 200),
-        QStringLiteral("A API retornou um CEP inválido."));
+    return LerCEPConsultaDaResposta(RequisitarComEmpresaUnidade(
+        *FHTTP, TVerboAPI::Get, QStringLiteral("/ceps/") + cep, LerCredenciaisAcesso(*FContexto), 200));
+}
+
+TCEPConsulta LerCEPConsultaDaResposta(const THTTPResposta &AResposta)
+{
+    const TJSONValor corpo =
+        LerObjetoDaResposta(AResposta, QStringLiteral("A API retornou um CEP inválido."));
 
     TCEPConsulta consulta;
     consulta.CEP = LerTextoJSON(corpo, QStringLiteral("cep"));

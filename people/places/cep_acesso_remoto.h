@@ -24,3 +24,6 @@ private:
     THTTP *FHTTP = nullptr; // the session's client, not owned
     std::shared_ptr<ISessaoContextoAutenticado> FContexto;
 };
+
+// The reader of the lookup's answer.
+TCEPConsulta LerCEPConsultaDaResposta(const THTTPResposta &AResposta);

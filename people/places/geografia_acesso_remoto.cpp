@@ -20,7 +20,9 @@ void AdicionarVersaoEAtivo(TJSONValor &AObjeto, bool AAtivo, qint64 AVersao)
         AObjeto.AdicionarMembro(QStringLiteral("versao"), TJSONValor::Inteiro(AVersao));
 }
 
-TPais LerPais(const TJSONValor &AObjeto)
+} // namespace
+
+TPais LerPaisJSON(const TJSONValor &AObjeto)
 {
     TPais pais;
     pais.Id = LerInteiroJSON(AObjeto, QStringLiteral("id_pais"));
@@ -35,7 +37,7 @@ TPais LerPais(const TJSONValor &AObjeto)
     return pais;
 }
 
-TEstado LerEstado(const TJSONValor &AObjeto)
+TEstado LerEstadoJSON(const TJSONValor &AObjeto)
 {
     TEstado estado;
     estado.Id = LerInteiroJSON(AObjeto, QStringLiteral("id_estado"));
@@ -53,7 +55,7 @@ TEstado LerEstado(const TJSONValor &AObjeto)
     return estado;
 }
 
-TCidade LerCidade(const TJSONValor &AObjeto)
+TCidade LerCidadeJSON(const TJSONValor &AObjeto)
 {
     TCidade cidade;
     cidade.Id = LerInteiroJSON(AObjeto, QStringLiteral("id_cidade"));
@@ -70,6 +72,8 @@ TCidade LerCidade(const TJSONValor &AObjeto)
     cidade.Versao = LerInteiro64SeTipadoJSON(AObjeto, QStringLiteral("versao"));
     return cidade;
 }
+
+namespace {
 
 TJSONValor EscreverPais(const TPaisGravacao &ADados)
 {
@@ -111,7 +115,7 @@ TDefinicaoAcessoRemotoCadastro<TPais, TPaisGravacao> DefinicaoPaises()
             {QStringLiteral("A API retornou uma lista de países inválida."),
              QStringLiteral("A API não retornou os países."),
              QStringLiteral("A API retornou um país inválido.")},
-            LerPais,
+            LerPaisJSON,
             EscreverPais};
 }
 
@@ -123,7 +127,7 @@ TDefinicaoAcessoRemotoCadastro<TEstado, TEstadoGravacao> DefinicaoEstados()
             {QStringLiteral("A API retornou uma lista de estados inválida."),
              QStringLiteral("A API não retornou os estados."),
              QStringLiteral("A API retornou um estado inválido.")},
-            LerEstado,
+            LerEstadoJSON,
             EscreverEstado};
 }
 
@@ -135,7 +139,7 @@ TDefinicaoAcessoRemotoCadastro<TCidade, TCidadeGravacao> DefinicaoCidades()
             cidadeInvalida,
             {QStringLiteral("A API retornou uma lista de cidades inválida."),
              QStringLiteral("A API não retornou as cidades."), cidadeInvalida},
-            LerCidade,
+            LerCidadeJSON,
             EscreverCidade};
 }
 

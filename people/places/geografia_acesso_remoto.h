@@ -43,3 +43,8 @@ public:
 QString TextoFiltroSituacao(TPaisFiltroSituacao ASituacao);
 QString TextoFiltroSituacao(TEstadoFiltroSituacao ASituacao);
 QString TextoFiltroSituacao(TCidadeFiltroSituacao ASituacao);
+
+// The readers of one country, state and city of the answers, each member as the JSON reader's rules say.
+TPais LerPaisJSON(const TJSONValor &AObjeto);
+TEstado LerEstadoJSON(const TJSONValor &AObjeto);
+TCidade LerCidadeJSON(const TJSONValor &AObjeto);
