@@ -7,6 +7,7 @@
 //
 //     bench_mensagem_servidor [--pares=N]
 #include "bench/espera_pintura.h"
+#include "bench/pares_medidos.h"
 #include "framework/base/excecoes.h"
 #include "framework/http/http.h"
 #include "framework/session/sessao.h"
@@ -47,11 +48,6 @@ QByteArray CorpoDeErro(qsizetype ATamanhoMensagem)
     const QByteArray mensagem =
         ATamanhoMensagem > 0 ? QByteArray(ATamanhoMensagem, 'x') : QByteArray("Login ou senha inválidos.");
     return "{\"codigo\":\"CREDENCIAIS_INVALIDAS\",\"mensagem\":\"" + mensagem + "\"}";
-}
-
-double MilissegundosDesde(const QElapsedTimer &ARelogio)
-{
-    return static_cast<double>(ARelogio.nsecsElapsed()) / 1e6;
 }
 
 // "Entrar" clicked to the status line painted with the server's answer; AMostrados receives its length.
@@ -127,42 +123,19 @@ double MedirCaixaDeErro(TSessaoTeste &ASessao, qsizetype ATamanhoMensagem, qsize
     return ms;
 }
 
-double Mediana(std::vector<double> AValores)
-{
-    std::sort(AValores.begin(), AValores.end());
-    const std::size_t meio = AValores.size() / 2;
-    return AValores.size() % 2 == 1 ? AValores[meio] : (AValores[meio - 1] + AValores[meio]) / 2;
-}
+constexpr qsizetype UmMegabyte = 1024 * 1024;
 
-using TMedida = std::function<double(TSessaoTeste &, qsizetype, qsizetype &)>;
-
-void ImprimirLinha(const char *ACaso, TSessaoTeste &ASessao, const TMedida &AMedir, int AVezes)
+// A row of the table: the megabyte against the one-line message; AMostrados receives how many characters
+// the megabyte's run showed.
+using TMedida = double (*)(TSessaoTeste &, qsizetype, qsizetype &);
+TParMedido Par(const char *ACaso, TSessaoTeste &ASessao, TMedida AMedir, qsizetype &AMostrados)
 {
-    constexpr qsizetype UmMegabyte = 1024 * 1024;
-    std::vector<double> programa;
-    std::vector<double> referencia;
-    qsizetype mostrados = 0;
-    qsizetype mostradosReferencia = 0;
-    for (int vez = 0; vez <= AVezes; ++vez) {
-        double p = 0;
-        double r = 0;
-        if (vez % 2 == 1) {
-            p = AMedir(ASessao, UmMegabyte, mostrados);
-            r = AMedir(ASessao, 0, mostradosReferencia);
-        } else {
-            r = AMedir(ASessao, 0, mostradosReferencia);
-            p = AMedir(ASessao, UmMegabyte, mostrados);
-        }
-        if (vez == 0)
-            continue;
-        programa.push_back(p);
-        referencia.push_back(r);
-    }
-    const double p = Mediana(programa);
-    const double r = Mediana(referencia);
-    std::printf("%-44s %10.2f %10.2f %10.2f %10lld %10lld\n", ACaso, p, r, p / r,
-                static_cast<long long>(mostrados), static_cast<long long>(mostradosReferencia));
-    std::fflush(stdout);
+    return {QString::fromUtf8(ACaso), "ms",
+            [&ASessao, AMedir, &AMostrados] { return AMedir(ASessao, UmMegabyte, AMostrados); },
+            [&ASessao, AMedir] {
+                qsizetype mostrados = 0;
+                return AMedir(ASessao, 0, mostrados);
+            }};
 }
 
 } // namespace
@@ -180,9 +153,14 @@ int main(int argc, char **argv)
             vezes = std::max(1, QByteArray(argv[i]).mid(8).toInt());
 
     TSessaoTeste sessao(true);
-    std::printf("%-44s %10s %10s %10s %10s %10s\n", "caso (ms; 1 MB contra uma linha)", "1 MB", "uma linha",
-                "1 MB/linha", "mostrados", "mostr. ref.");
-    ImprimirLinha("login: Entrar até a linha de estado pintada", sessao, MedirStatusDoLogin, vezes);
-    ImprimirLinha("recusa do servidor até a caixa de erro pintada", sessao, MedirCaixaDeErro, vezes);
-    return 0;
+    qsizetype naLinha = 0;
+    qsizetype naCaixa = 0;
+    const bool tudo = ImprimirTabela(
+        {Par("login, 1 MB / uma linha: Entrar até a linha de estado pintada", sessao, MedirStatusDoLogin,
+             naLinha),
+         Par("recusa, 1 MB / uma linha: até a caixa de erro pintada", sessao, MedirCaixaDeErro, naCaixa)},
+        vezes, QString());
+    std::printf("caracteres mostrados do 1 MB: %lld na linha de estado, %lld na caixa de erro\n",
+                static_cast<long long>(naLinha), static_cast<long long>(naCaixa));
+    return tudo ? 0 : 1;
 }
