@@ -12,26 +12,30 @@ function(quelvora_library name)
     endif()
 endfunction()
 
-# One QtTest executable (one or a few test classes of one subject), registered with CTest under its own name.
-# Widget tests need no display.
+# One test registered with CTest under its own name. The tests of a folder are built into one program,
+# "testes_<folder>" (see tests/support/programa_testes.h), which CTest starts with the test's name; a program
+# per test cost more to build and link than the tests themselves. DEFINITIONS and NEEDS (targets the test
+# starts or reads) go to that program. PROGRAM names another program for a test that cannot share one (what
+# one test links may start before any test's main).
 function(quelvora_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPENDS})
-    # lld links a sanitized test program two to three times faster than GNU ld; the programs the tests start
-    # (client, updater, helpers) keep GNU ld's packed relocations, which they need to start fast.
-    if(QUELVORA_SANITIZERS)
-        set_target_properties(${name} PROPERTIES QUELVORA_LIGACAO_LLD ON)
-        target_link_options(${name} PRIVATE -fuse-ld=lld)
+    cmake_parse_arguments(ARG "" "PROGRAM" "SOURCES;DEPENDS;DEFINITIONS;NEEDS" ${ARGN})
+    file(RELATIVE_PATH pasta "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REGEX REPLACE "[^A-Za-z0-9]" "_" programa "testes_${pasta}")
+    if(ARG_PROGRAM)
+        set(programa ${ARG_PROGRAM})
     endif()
-    if(TARGET qv_cabecalhos_testes)
-        target_precompile_headers(${name} REUSE_FROM qv_cabecalhos_testes)
-        # Loading the shared header costs over a second; the unit of moc's output is nearly empty for a test
-        # (each test includes its own .moc), so it does without.
-        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
-            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    if(NOT TARGET ${programa})
+        quelvora_programa_de_testes(${programa})
     endif()
-    add_test(NAME ${name} COMMAND ${name})
+    target_sources(${programa} PRIVATE ${ARG_SOURCES})
+    target_link_libraries(${programa} PRIVATE ${ARG_DEPENDS})
+    if(ARG_DEFINITIONS)
+        target_compile_definitions(${programa} PRIVATE ${ARG_DEFINITIONS})
+    endif()
+    if(ARG_NEEDS)
+        add_dependencies(${programa} ${ARG_NEEDS})
+    endif()
+    add_test(NAME ${name} COMMAND ${programa} ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         TIMEOUT 300)
@@ -44,6 +48,30 @@ function(quelvora_test name)
             set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
         endif()
     endforeach()
+endfunction()
+
+# The program holding a folder's tests; its main (qv_programa_testes) runs the test named on its command line.
+function(quelvora_programa_de_testes programa)
+    add_executable(${programa})
+    target_link_libraries(${programa} PRIVATE qv_programa_testes Qt6::Test)
+    # lld links a sanitized test program two to three times faster than GNU ld; the programs the tests start
+    # (client, updater, helpers) keep GNU ld's packed relocations, which they need to start fast.
+    if(QUELVORA_SANITIZERS)
+        set_target_properties(${programa} PROPERTIES QUELVORA_LIGACAO_LLD ON)
+        target_link_options(${programa} PRIVATE -fuse-ld=lld)
+    endif()
+    # Combined units for the tests as for the libraries (CI): each test source keeps its names in a namespace
+    # of its own, so the sources of a folder combine without clashing.
+    if(QUELVORA_UNITY)
+        set_target_properties(${programa} PROPERTIES UNITY_BUILD ON)
+    endif()
+    if(TARGET qv_cabecalhos_testes)
+        target_precompile_headers(${programa} REUSE_FROM qv_cabecalhos_testes)
+        # Loading the shared header costs over a second; the unit of moc's output is nearly empty for a test
+        # (each test includes its own .moc), so it does without.
+        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${programa}_autogen/mocs_compilation.cpp"
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
 endfunction()
 
 # Writes the program's version block (ProductName, and version + "." + build as ProductVersion and FileVersion)

@@ -4,6 +4,7 @@
 #include "framework/session/acesso_remoto_paginado.h"
 #include "people/places/geografia_acesso_remoto.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -12,6 +13,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_acesso_remoto_paginado {
 
 namespace {
 
@@ -222,5 +225,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteAcessoRemotoPaginado)
+QUELVORA_TESTE_MAIN(tst_acesso_remoto_paginado, TTesteAcessoRemotoPaginado)
+
+} // namespace tst_acesso_remoto_paginado
+
 #include "tst_acesso_remoto_paginado.moc"

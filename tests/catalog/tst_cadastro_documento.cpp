@@ -4,6 +4,7 @@
 #include "framework/ui/painel.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -13,6 +14,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_cadastro_documento {
 
 namespace {
 
@@ -277,5 +280,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteCadastroDocumento)
+QUELVORA_TESTE_MAIN(tst_cadastro_documento, TTesteCadastroDocumento)
+
+} // namespace tst_cadastro_documento
+
 #include "tst_cadastro_documento.moc"

@@ -16,6 +16,7 @@
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/paginas_programa.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_cadastro_kit {
 
 namespace {
 
@@ -490,12 +493,14 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_cadastro_kit)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteCadastroKit testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_cadastro_kit
 
 #include "tst_cadastro_kit.moc"

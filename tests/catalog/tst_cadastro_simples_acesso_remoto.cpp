@@ -11,6 +11,7 @@
 #include "catalog/tipo_endereco_opcoes_ativas.h"
 #include "framework/base/excecoes.h"
 #include "framework/http/http.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -18,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace tst_cadastro_simples_acesso_remoto {
 
 namespace {
 
@@ -846,5 +849,8 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteCadastroSimplesAcessoRemoto)
+QUELVORA_TESTE_GUILESS_MAIN(tst_cadastro_simples_acesso_remoto, TTesteCadastroSimplesAcessoRemoto)
+
+} // namespace tst_cadastro_simples_acesso_remoto
+
 #include "tst_cadastro_simples_acesso_remoto.moc"

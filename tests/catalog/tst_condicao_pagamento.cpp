@@ -17,6 +17,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QListWidget>
 #include <QtTest>
@@ -24,6 +25,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_condicao_pagamento {
 
 namespace {
 
@@ -506,12 +509,14 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_condicao_pagamento)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteCondicaoPagamento testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_condicao_pagamento
 
 #include "tst_condicao_pagamento.moc"

@@ -19,6 +19,7 @@
 #include "tests/catalog/dialogo_item_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -29,6 +30,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_condicoes_configuracoes_simulador {
 
 namespace {
 
@@ -220,12 +223,14 @@ private:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_condicoes_configuracoes_simulador)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteCondicoesConfiguracoesSimulador testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_condicoes_configuracoes_simulador
 
 #include "tst_condicoes_configuracoes_simulador.moc"

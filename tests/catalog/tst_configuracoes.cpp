@@ -12,6 +12,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_configuracoes {
 
 namespace {
 
@@ -314,12 +317,14 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_configuracoes)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteConfiguracoes testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_configuracoes
 
 #include "tst_configuracoes.moc"

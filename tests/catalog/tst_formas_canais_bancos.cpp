@@ -10,11 +10,14 @@
 #include "framework/ui/validacao.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 
 #include <QLabel>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_formas_canais_bancos {
 
 namespace {
 
@@ -541,5 +544,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteFormasCanaisBancos)
+QUELVORA_TESTE_MAIN(tst_formas_canais_bancos, TTesteFormasCanaisBancos)
+
+} // namespace tst_formas_canais_bancos
+
 #include "tst_formas_canais_bancos.moc"

@@ -16,6 +16,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_paginas_cadastro_simples {
 
 namespace {
 
@@ -678,12 +681,14 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_paginas_cadastro_simples)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTestePaginasCadastroSimples testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_paginas_cadastro_simples
 
 #include "tst_paginas_cadastro_simples.moc"

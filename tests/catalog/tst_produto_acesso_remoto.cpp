@@ -3,6 +3,7 @@
 #include "framework/http/http.h"
 #include "framework/json/json.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -10,6 +11,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_produto_acesso_remoto {
 
 namespace {
 
@@ -411,5 +414,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteProdutoAcessoRemoto)
+QUELVORA_TESTE_MAIN(tst_produto_acesso_remoto, TTesteProdutoAcessoRemoto)
+
+} // namespace tst_produto_acesso_remoto
+
 #include "tst_produto_acesso_remoto.moc"

@@ -10,11 +10,14 @@
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QLabel>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_produto_atributo {
 
 namespace {
 
@@ -62,7 +65,11 @@ std::function<int(QDialog *)> Preencher(const QString &ACodigo, const QString &A
 
 } // namespace
 
+} // namespace tst_produto_atributo
+
 Q_DECLARE_METATYPE(TProdutoAtributoOpcao)
+
+namespace tst_produto_atributo {
 
 class TTesteProdutoAtributo final : public QObject
 {
@@ -351,12 +358,14 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_produto_atributo)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteProdutoAtributo testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_produto_atributo
 
 #include "tst_produto_atributo.moc"

@@ -14,6 +14,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_produto_dialogos {
 
 namespace {
 
@@ -859,5 +862,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteProdutoDialogos)
+QUELVORA_TESTE_MAIN(tst_produto_dialogos, TTesteProdutoDialogos)
+
+} // namespace tst_produto_dialogos
+
 #include "tst_produto_dialogos.moc"

@@ -18,6 +18,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -33,6 +34,8 @@
 #include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_produto_form {
 
 namespace {
 
@@ -955,7 +958,7 @@ const char TTesteProdutoForm::CorpoAlteracao[] =
     R"json("percentual_formacao":"0.0000","custo_apresentacao_formacao":"45.00000000",)json"
     R"json("desconto_maximo":null,"versao":1,"estado":"alterado"}]}]})json";
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_produto_form)
 {
     // The numbers the page shows follow the regional settings; these tests read them as a Brazilian
     // machine shows them.
@@ -965,5 +968,7 @@ int main(int argc, char **argv)
     TTesteProdutoForm testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_produto_form
 
 #include "tst_produto_form.moc"

@@ -13,6 +13,7 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/combo_selecao_por_id.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -23,6 +24,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_produto_simulador {
 
 // The product dialogs fed with what the API simulator holds, as the product page will feed them, and the
 // product they edited saved back whole.
@@ -146,5 +149,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteProdutoSimulador)
+QUELVORA_TESTE_MAIN(tst_produto_simulador, TTesteProdutoSimulador)
+
+} // namespace tst_produto_simulador
+
 #include "tst_produto_simulador.moc"

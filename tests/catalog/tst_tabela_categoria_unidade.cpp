@@ -11,12 +11,15 @@
 #include "framework/ui/selo.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_tabela_categoria_unidade {
 
 namespace {
 
@@ -499,12 +502,14 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_tabela_categoria_unidade)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteTabelaCategoriaUnidade testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_tabela_categoria_unidade
 
 #include "tst_tabela_categoria_unidade.moc"

@@ -13,6 +13,7 @@
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/people/sessao_simulador_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_geografia_form {
 
 namespace {
 
@@ -495,12 +498,14 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_geografia_form)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteGeografiaForm testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_geografia_form
 
 #include "tst_geografia_form.moc"

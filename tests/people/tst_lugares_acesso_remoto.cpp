@@ -5,11 +5,14 @@
 #include "people/places/geografia_fonte_pesquisa.h"
 #include "tests/people/api_pessoas_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+
+namespace tst_lugares_acesso_remoto {
 
 namespace {
 
@@ -756,5 +759,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteLugaresAcessoRemoto)
+QUELVORA_TESTE_GUILESS_MAIN(tst_lugares_acesso_remoto, TTesteLugaresAcessoRemoto)
+
+} // namespace tst_lugares_acesso_remoto
+
 #include "tst_lugares_acesso_remoto.moc"

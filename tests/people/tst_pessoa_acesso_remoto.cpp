@@ -6,11 +6,14 @@
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "tests/people/api_pessoas_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+
+namespace tst_pessoa_acesso_remoto {
 
 namespace {
 
@@ -795,5 +798,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTestePessoaAcessoRemoto)
+QUELVORA_TESTE_GUILESS_MAIN(tst_pessoa_acesso_remoto, TTestePessoaAcessoRemoto)
+
+} // namespace tst_pessoa_acesso_remoto
+
 #include "tst_pessoa_acesso_remoto.moc"

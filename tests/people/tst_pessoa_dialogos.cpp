@@ -12,6 +12,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -20,6 +21,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_pessoa_dialogos {
 
 namespace {
 
@@ -512,5 +515,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTestePessoaDialogos)
+QUELVORA_TESTE_MAIN(tst_pessoa_dialogos, TTestePessoaDialogos)
+
+} // namespace tst_pessoa_dialogos
+
 #include "tst_pessoa_dialogos.moc"

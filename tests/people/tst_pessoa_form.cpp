@@ -20,6 +20,7 @@
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -32,6 +33,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_pessoa_form {
 
 namespace {
 
@@ -794,12 +797,14 @@ private:
     std::unique_ptr<TSessaoGerenciador> FSessao;
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_pessoa_form)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTestePessoaForm testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_pessoa_form
 
 #include "tst_pessoa_form.moc"

@@ -9,6 +9,7 @@
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "people/places/cep_acesso_remoto.h"
 #include "people/places/geografia_fonte_pesquisa.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -19,6 +20,8 @@
 // The routes a person tries the people, places and access screens with, walked through the client's own
 // remote-access classes against the API simulator.
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_pessoas_simulador {
 
 class TTestePessoasSimulador final : public QObject
 {
@@ -236,5 +239,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTestePessoasSimulador)
+QUELVORA_TESTE_GUILESS_MAIN(tst_pessoas_simulador, TTestePessoasSimulador)
+
+} // namespace tst_pessoas_simulador
+
 #include "tst_pessoas_simulador.moc"

@@ -4,11 +4,14 @@
 #include "people/access/usuario_acesso_remoto.h"
 #include "tests/people/api_pessoas_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+
+namespace tst_usuario_perfil_acesso_remoto {
 
 namespace {
 
@@ -508,5 +511,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteUsuarioPerfilAcessoRemoto)
+QUELVORA_TESTE_GUILESS_MAIN(tst_usuario_perfil_acesso_remoto, TTesteUsuarioPerfilAcessoRemoto)
+
+} // namespace tst_usuario_perfil_acesso_remoto
+
 #include "tst_usuario_perfil_acesso_remoto.moc"

@@ -15,6 +15,7 @@
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/people/sessao_simulador_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_usuario_perfil_form {
 
 namespace {
 
@@ -870,12 +873,14 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_usuario_perfil_form)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteUsuarioPerfilForm testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_usuario_perfil_form
 
 #include "tst_usuario_perfil_form.moc"

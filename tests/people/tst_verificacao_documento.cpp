@@ -5,12 +5,15 @@
 #include "people/person/verificacao_documento.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_verificacao_documento {
 
 namespace {
 
@@ -616,5 +619,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVerificacaoDocumento)
+QUELVORA_TESTE_MAIN(tst_verificacao_documento, TTesteVerificacaoDocumento)
+
+} // namespace tst_verificacao_documento
+
 #include "tst_verificacao_documento.moc"

@@ -1,5 +1,6 @@
 #include "platform/biblioteca_criptografica.h"
 #include "platform/pastas_sistema.h"
+#include "tests/support/programa_testes.h"
 
 #include <QCoreApplication>
 
@@ -15,7 +16,7 @@ QString GPastaDoProgramaSemAplicacao;
 // itself, so nothing may start it before the table does, as in the program.
 bool GBibliotecaCriptograficaPreparada = false;
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_platform)
 {
     GBibliotecaCriptograficaPreparada = BibliotecaCriptograficaSemTextosDeErro();
     GPastaDoProgramaSemAplicacao = PastaDoPrograma();

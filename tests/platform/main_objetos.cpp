@@ -1,9 +1,11 @@
+#include "tests/support/programa_testes.h"
+
 #include <QCoreApplication>
 
 int ExecutarTestesObjetosNomeados(int argc, char **argv);
 int ExecutarTestesExecucaoUnica(int argc, char **argv);
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_platform_objetos)
 {
     QCoreApplication aplicacao(argc, argv);
     // Every class runs even after a failure, so one run reports all of them.

@@ -12,6 +12,8 @@
 // OpenSSL.
 extern bool GBibliotecaCriptograficaPreparada;
 
+namespace tst_aleatorio_criptografia {
+
 class TTesteAleatorioCriptografia final : public QObject
 {
     Q_OBJECT
@@ -92,8 +94,11 @@ private slots:
     }
 };
 
+} // namespace tst_aleatorio_criptografia
+
 int ExecutarTestesAleatorioCriptografia(int argc, char **argv)
 {
+    using namespace tst_aleatorio_criptografia;
     TTesteAleatorioCriptografia teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace tst_execucao_unica {
+
 namespace {
 
 const QString NomeValor = QStringLiteral("!Quelvora.Atualizacao.quelvora-erp-desktop");
@@ -235,8 +237,11 @@ private slots:
     }
 };
 
+} // namespace tst_execucao_unica
+
 int ExecutarTestesExecucaoUnica(int argc, char **argv)
 {
+    using namespace tst_execucao_unica;
     TTesteExecucaoUnica teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -6,6 +6,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_executavel_versao {
+
 namespace {
 
 QByteArray BlocoPadrao()
@@ -68,8 +70,12 @@ QByteArray ImagemELF(const QByteArray &ABloco, quint16 AMaquina, const QByteArra
 
 } // namespace
 
+} // namespace tst_executavel_versao
+
 Q_DECLARE_METATYPE(TCabecalhoExecutavel)
 Q_DECLARE_METATYPE(TLeituraBlocoVersao)
+
+namespace tst_executavel_versao {
 
 class TTesteExecutavelVersao : public QObject
 {
@@ -197,8 +203,11 @@ private slots:
     }
 };
 
+} // namespace tst_executavel_versao
+
 int ExecutarTestesExecutavelVersao(int argc, char **argv)
 {
+    using namespace tst_executavel_versao;
     TTesteExecutavelVersao teste;
     return QTest::qExec(&teste, argc, argv);
 }

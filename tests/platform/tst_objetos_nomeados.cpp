@@ -23,8 +23,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_objetos_nomeados {
+
 using TResultadoEspera = TEventoNomeado::TResultadoEspera;
-Q_DECLARE_METATYPE(TResultadoEspera)
+} // namespace tst_objetos_nomeados
+
+Q_DECLARE_METATYPE(tst_objetos_nomeados::TResultadoEspera)
+
+namespace tst_objetos_nomeados {
 
 namespace {
 
@@ -500,8 +506,11 @@ private slots:
     }
 };
 
+} // namespace tst_objetos_nomeados
+
 int ExecutarTestesObjetosNomeados(int argc, char **argv)
 {
+    using namespace tst_objetos_nomeados;
     TTesteObjetosNomeados teste;
     return QTest::qExec(&teste, argc, argv);
 }

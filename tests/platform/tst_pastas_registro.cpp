@@ -18,6 +18,8 @@
 
 extern QString GPastaDoProgramaSemAplicacao;
 
+namespace tst_pastas_registro {
+
 namespace {
 
 // Stands for the account database's home folder in the table, which differs from machine to machine.
@@ -294,8 +296,11 @@ private slots:
     }
 };
 
+} // namespace tst_pastas_registro
+
 int ExecutarTestesPastasRegistro(int argc, char **argv)
 {
+    using namespace tst_pastas_registro;
     TTestePastasRegistro teste;
     return QTest::qExec(&teste, argc, argv);
 }

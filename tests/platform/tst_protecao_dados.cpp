@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_protecao_dados {
+
 namespace {
 
 // Any account other than the one running the tests, for the checks only the superuser can set up.
@@ -483,8 +485,11 @@ private slots:
     }
 };
 
+} // namespace tst_protecao_dados
+
 int ExecutarTestesProtecaoDados(int argc, char **argv)
 {
+    using namespace tst_protecao_dados;
     TTesteProtecaoDados teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -16,6 +16,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/falha_api_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_divergencia {
 
 namespace {
 
@@ -659,5 +662,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteCompraDivergencia)
+QUELVORA_TESTE_MAIN(tst_compra_divergencia, TTesteCompraDivergencia)
+
+} // namespace tst_compra_divergencia
+
 #include "tst_compra_divergencia.moc"

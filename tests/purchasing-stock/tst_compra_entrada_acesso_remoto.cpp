@@ -2,6 +2,7 @@
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
 #include "tests/purchasing-stock/compra_entrada_teste.h"
 #include "tests/support/falha_api_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -10,6 +11,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_entrada_acesso_remoto {
 
 namespace {
 
@@ -807,5 +810,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteCompraEntradaAcessoRemoto)
+QUELVORA_TESTE_MAIN(tst_compra_entrada_acesso_remoto, TTesteCompraEntradaAcessoRemoto)
+
+} // namespace tst_compra_entrada_acesso_remoto
+
 #include "tst_compra_entrada_acesso_remoto.moc"

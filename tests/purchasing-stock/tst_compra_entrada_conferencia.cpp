@@ -13,6 +13,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -25,6 +26,8 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_entrada_conferencia {
 
 namespace {
 
@@ -736,7 +739,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_compra_entrada_conferencia)
 {
     qputenv("LC_ALL", "pt_BR.UTF-8");
     TAplicacao aplicacao(argc, argv);
@@ -744,4 +747,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_compra_entrada_conferencia
+
 #include "tst_compra_entrada_conferencia.moc"

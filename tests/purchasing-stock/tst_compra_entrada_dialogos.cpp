@@ -15,6 +15,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_entrada_dialogos {
 
 namespace {
 
@@ -490,5 +493,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteCompraEntradaDialogos)
+QUELVORA_TESTE_MAIN(tst_compra_entrada_dialogos, TTesteCompraEntradaDialogos)
+
+} // namespace tst_compra_entrada_dialogos
+
 #include "tst_compra_entrada_dialogos.moc"

@@ -2,10 +2,13 @@
 #include "framework/base/formato_regional.h"
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
 #include "purchasing-stock/compra_entrada_edicao.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_entrada_edicao {
 
 namespace {
 
@@ -881,5 +884,8 @@ void TTesteCompraEntradaEdicao::linhaDoItemPendente()
     QCOMPARE(LinhaDoItemPendente(item, {locais.at(0), locais.at(0)}).IdLocalEstoque, 0);
 }
 
-QTEST_GUILESS_MAIN(TTesteCompraEntradaEdicao)
+QUELVORA_TESTE_GUILESS_MAIN(tst_compra_entrada_edicao, TTesteCompraEntradaEdicao)
+
+} // namespace tst_compra_entrada_edicao
+
 #include "tst_compra_entrada_edicao.moc"

@@ -21,6 +21,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/falha_api_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -39,6 +40,8 @@
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_compra_entrada_form {
 
 namespace {
 
@@ -133,9 +136,13 @@ struct TCasoImportacao
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoOutroDocumento)
-Q_DECLARE_METATYPE(TCasoBotoes)
-Q_DECLARE_METATYPE(TCasoImportacao)
+} // namespace tst_compra_entrada_form
+
+Q_DECLARE_METATYPE(tst_compra_entrada_form::TCasoOutroDocumento)
+Q_DECLARE_METATYPE(tst_compra_entrada_form::TCasoBotoes)
+Q_DECLARE_METATYPE(tst_compra_entrada_form::TCasoImportacao)
+
+namespace tst_compra_entrada_form {
 
 class TTesteCompraEntradaForm final : public QObject
 {
@@ -626,5 +633,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteCompraEntradaForm)
+QUELVORA_TESTE_MAIN(tst_compra_entrada_form, TTesteCompraEntradaForm)
+
+} // namespace tst_compra_entrada_form
+
 #include "tst_compra_entrada_form.moc"

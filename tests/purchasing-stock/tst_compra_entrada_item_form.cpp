@@ -15,6 +15,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_entrada_item_form {
 
 namespace {
 
@@ -822,7 +825,7 @@ private Q_SLOTS:
 
 // The person this dialog is written for types "," as the decimal separator and dates as dd/mm/yyyy: the
 // process reads its settings from the locale the environment names, before anything reads them.
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_compra_entrada_item_form)
 {
     qputenv("LC_ALL", "pt_BR.UTF-8");
     QApplication aplicacao(argc, argv);
@@ -830,4 +833,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_compra_entrada_item_form
+
 #include "tst_compra_entrada_item_form.moc"

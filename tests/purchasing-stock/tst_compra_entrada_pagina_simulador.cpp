@@ -27,6 +27,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -43,6 +44,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_compra_entrada_pagina_simulador {
 
 namespace {
 
@@ -546,5 +549,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteCompraEntradaPaginaSimulador)
+QUELVORA_TESTE_MAIN(tst_compra_entrada_pagina_simulador, TTesteCompraEntradaPaginaSimulador)
+
+} // namespace tst_compra_entrada_pagina_simulador
+
 #include "tst_compra_entrada_pagina_simulador.moc"

@@ -2,6 +2,7 @@
 #include "framework/http/http.h"
 #include "framework/session/sessao.h"
 #include "purchasing-stock/compra_nfe_acesso_remoto.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -17,6 +18,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_compra_entrada_simulador {
 
 namespace {
 
@@ -697,5 +700,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteCompraEntradaSimulador)
+QUELVORA_TESTE_GUILESS_MAIN(tst_compra_entrada_simulador, TTesteCompraEntradaSimulador)
+
+} // namespace tst_compra_entrada_simulador
+
 #include "tst_compra_entrada_simulador.moc"

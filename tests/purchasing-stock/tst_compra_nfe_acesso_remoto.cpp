@@ -8,6 +8,7 @@
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/falha_api_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_nfe_acesso_remoto {
 
 namespace {
 
@@ -248,5 +251,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteCompraNFeAcessoRemoto)
+QUELVORA_TESTE_MAIN(tst_compra_nfe_acesso_remoto, TTesteCompraNFeAcessoRemoto)
+
+} // namespace tst_compra_nfe_acesso_remoto
+
 #include "tst_compra_nfe_acesso_remoto.moc"

@@ -4,6 +4,7 @@
 #include "purchasing-stock/compra_pedido_produto_fonte_pesquisa.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/falha_api_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -12,6 +13,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_pedido_acesso_remoto {
 
 namespace {
 
@@ -684,5 +687,8 @@ private:
     QList<TCasoConsulta> FCasosConsulta;
 };
 
-QTEST_MAIN(TTesteCompraPedidoAcessoRemoto)
+QUELVORA_TESTE_MAIN(tst_compra_pedido_acesso_remoto, TTesteCompraPedidoAcessoRemoto)
+
+} // namespace tst_compra_pedido_acesso_remoto
+
 #include "tst_compra_pedido_acesso_remoto.moc"

@@ -19,6 +19,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_compra_pedido_form {
 
 namespace {
 
@@ -259,12 +262,16 @@ const QString CPerguntaLiberar =
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoNovo)
-Q_DECLARE_METATYPE(TCasoParcelas)
-Q_DECLARE_METATYPE(TCasoVerificacao)
-Q_DECLARE_METATYPE(TCasoBotoes)
-Q_DECLARE_METATYPE(TCasoAcao)
-Q_DECLARE_METATYPE(TCasoAuditoria)
+} // namespace tst_compra_pedido_form
+
+Q_DECLARE_METATYPE(tst_compra_pedido_form::TCasoNovo)
+Q_DECLARE_METATYPE(tst_compra_pedido_form::TCasoParcelas)
+Q_DECLARE_METATYPE(tst_compra_pedido_form::TCasoVerificacao)
+Q_DECLARE_METATYPE(tst_compra_pedido_form::TCasoBotoes)
+Q_DECLARE_METATYPE(tst_compra_pedido_form::TCasoAcao)
+Q_DECLARE_METATYPE(tst_compra_pedido_form::TCasoAuditoria)
+
+namespace tst_compra_pedido_form {
 
 class TTesteCompraPedidoForm final : public QObject
 {
@@ -1129,5 +1136,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteCompraPedidoForm)
+QUELVORA_TESTE_MAIN(tst_compra_pedido_form, TTesteCompraPedidoForm)
+
+} // namespace tst_compra_pedido_form
+
 #include "tst_compra_pedido_form.moc"

@@ -14,6 +14,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_pedido_item_form {
 
 namespace {
 
@@ -477,5 +480,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteCompraPedidoItemForm)
+QUELVORA_TESTE_MAIN(tst_compra_pedido_item_form, TTesteCompraPedidoItemForm)
+
+} // namespace tst_compra_pedido_item_form
+
 #include "tst_compra_pedido_item_form.moc"

@@ -2,10 +2,13 @@
 // as, which texts the rules accept, the line total at the cent (half to even) and the base quantity.
 #include "framework/base/formato_regional.h"
 #include "purchasing-stock/compra_pedido_item_regras.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_pedido_item_regras {
 
 namespace {
 
@@ -111,5 +114,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteCompraPedidoItemRegras)
+QUELVORA_TESTE_GUILESS_MAIN(tst_compra_pedido_item_regras, TTesteCompraPedidoItemRegras)
+
+} // namespace tst_compra_pedido_item_regras
+
 #include "tst_compra_pedido_item_regras.moc"

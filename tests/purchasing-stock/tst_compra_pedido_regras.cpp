@@ -1,10 +1,13 @@
 #include "framework/base/excecoes.h"
 #include "framework/base/formato_regional.h"
 #include "purchasing-stock/compra_pedido_regras.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_compra_pedido_regras {
 
 namespace {
 
@@ -577,5 +580,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteCompraPedidoRegras)
+QUELVORA_TESTE_GUILESS_MAIN(tst_compra_pedido_regras, TTesteCompraPedidoRegras)
+
+} // namespace tst_compra_pedido_regras
+
 #include "tst_compra_pedido_regras.moc"

@@ -16,6 +16,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/estado_simulador.h"
 #include "tools/api-simulator/rotas_pessoas.h"
@@ -32,6 +33,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_compra_pedido_simulador {
 
 namespace {
 
@@ -139,7 +142,11 @@ struct TCasoFinalizacao
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoFinalizacao)
+} // namespace tst_compra_pedido_simulador
+
+Q_DECLARE_METATYPE(tst_compra_pedido_simulador::TCasoFinalizacao)
+
+namespace tst_compra_pedido_simulador {
 
 // The purchase orders page against the API simulator, as a person uses it with the keyboard: an order typed
 // from the supplier to its instalments, saved, changed, released, reversed and duplicated; the demo's open
@@ -630,7 +637,7 @@ private Q_SLOTS:
 };
 
 // The person these pages are written for types "," as the decimal separator and dates as dd/mm/yyyy.
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_compra_pedido_simulador)
 {
     qputenv("LC_ALL", "pt_BR.UTF-8");
     QApplication aplicacao(argc, argv);
@@ -638,4 +645,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_compra_pedido_simulador
+
 #include "tst_compra_pedido_simulador.moc"

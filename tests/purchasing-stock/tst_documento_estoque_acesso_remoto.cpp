@@ -3,6 +3,7 @@
 #include "purchasing-stock/documento_estoque_acesso_remoto.h"
 #include "purchasing-stock/documento_estoque_produto_fonte_pesquisa.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -10,6 +11,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_documento_estoque_acesso_remoto {
 
 namespace {
 
@@ -577,5 +580,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteDocumentoEstoqueAcessoRemoto)
+QUELVORA_TESTE_MAIN(tst_documento_estoque_acesso_remoto, TTesteDocumentoEstoqueAcessoRemoto)
+
+} // namespace tst_documento_estoque_acesso_remoto
+
 #include "tst_documento_estoque_acesso_remoto.moc"

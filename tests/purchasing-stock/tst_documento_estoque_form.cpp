@@ -9,6 +9,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_documento_estoque_form {
 
 namespace {
 
@@ -174,10 +177,14 @@ struct TCasoRecusa
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoLista)
-Q_DECLARE_METATYPE(TCasoBotoes)
-Q_DECLARE_METATYPE(TCasoRecusa)
-Q_DECLARE_METATYPE(TFamilia)
+} // namespace tst_documento_estoque_form
+
+Q_DECLARE_METATYPE(tst_documento_estoque_form::TCasoLista)
+Q_DECLARE_METATYPE(tst_documento_estoque_form::TCasoBotoes)
+Q_DECLARE_METATYPE(tst_documento_estoque_form::TCasoRecusa)
+Q_DECLARE_METATYPE(tst_documento_estoque_form::TFamilia)
+
+namespace tst_documento_estoque_form {
 
 class TTesteDocumentoEstoqueForm final : public QObject
 {
@@ -669,5 +676,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteDocumentoEstoqueForm)
+QUELVORA_TESTE_MAIN(tst_documento_estoque_form, TTesteDocumentoEstoqueForm)
+
+} // namespace tst_documento_estoque_form
+
 #include "tst_documento_estoque_form.moc"

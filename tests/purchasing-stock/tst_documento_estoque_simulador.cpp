@@ -9,6 +9,7 @@
 #include "purchasing-stock/paginas_estoque.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -20,6 +21,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_documento_estoque_simulador {
 
 // The two stock pages against the API simulator, as a person uses them: a traced line added through the line
 // dialog, the document saved, finished or deleted, and the server holding what the page showed.
@@ -178,7 +181,7 @@ private Q_SLOTS:
 };
 
 // The person these pages are written for types "," as the decimal separator and dates as dd/mm/yyyy.
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_documento_estoque_simulador)
 {
     qputenv("LC_ALL", "pt_BR.UTF-8");
     QApplication aplicacao(argc, argv);
@@ -186,4 +189,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_documento_estoque_simulador
+
 #include "tst_documento_estoque_simulador.moc"

@@ -13,6 +13,7 @@
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/falha_api_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tests/support/sessao_teste.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -24,6 +25,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_locais_estoque {
 
 namespace {
 
@@ -638,5 +641,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteLocaisEstoque)
+QUELVORA_TESTE_MAIN(tst_locais_estoque, TTesteLocaisEstoque)
+
+} // namespace tst_locais_estoque
+
 #include "tst_locais_estoque.moc"

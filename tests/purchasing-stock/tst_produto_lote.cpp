@@ -15,6 +15,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tests/support/sessao_teste.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -27,6 +28,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_produto_lote {
 
 namespace {
 
@@ -106,9 +109,13 @@ struct TCasoValidacao
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoDatas)
-Q_DECLARE_METATYPE(TCasoLeitura)
-Q_DECLARE_METATYPE(TCasoValidacao)
+} // namespace tst_produto_lote
+
+Q_DECLARE_METATYPE(tst_produto_lote::TCasoDatas)
+Q_DECLARE_METATYPE(tst_produto_lote::TCasoLeitura)
+Q_DECLARE_METATYPE(tst_produto_lote::TCasoValidacao)
+
+namespace tst_produto_lote {
 
 // The product lots: the client on the fake server byte for byte, the correction's rules as a table, the page
 // driven with keys, and one lot of the API simulator's demo corrected from the page.
@@ -542,7 +549,7 @@ private Q_SLOTS:
 };
 
 // The person these pages are written for types dates as dd/mm/yyyy.
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_produto_lote)
 {
     qputenv("LC_ALL", "pt_BR.UTF-8");
     QApplication aplicacao(argc, argv);
@@ -550,4 +557,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_produto_lote
+
 #include "tst_produto_lote.moc"

@@ -2,10 +2,13 @@
 #include "framework/base/formato_regional.h"
 #include "framework/domain/exibicao_numero.h"
 #include "sales/regras_venda.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_regras_venda {
 
 namespace {
 
@@ -284,5 +287,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteRegrasVenda)
+QUELVORA_TESTE_GUILESS_MAIN(tst_regras_venda, TTesteRegrasVenda)
+
+} // namespace tst_regras_venda
+
 #include "tst_regras_venda.moc"

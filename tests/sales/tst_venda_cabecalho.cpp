@@ -9,6 +9,7 @@
 #include "sales/venda_documento_tipos.h"
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QJsonArray>
@@ -20,6 +21,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_cabecalho {
 
 namespace {
 
@@ -727,5 +730,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaCabecalho)
+QUELVORA_TESTE_MAIN(tst_venda_cabecalho, TTesteVendaCabecalho)
+
+} // namespace tst_venda_cabecalho
+
 #include "tst_venda_cabecalho.moc"

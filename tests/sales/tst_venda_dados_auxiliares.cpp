@@ -5,6 +5,7 @@
 #include "sales/venda_produto_fonte_pesquisa.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/falha_api_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -12,6 +13,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_dados_auxiliares {
 
 namespace {
 
@@ -573,5 +576,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteVendaDadosAuxiliares)
+QUELVORA_TESTE_MAIN(tst_venda_dados_auxiliares, TTesteVendaDadosAuxiliares)
+
+} // namespace tst_venda_dados_auxiliares
+
 #include "tst_venda_dados_auxiliares.moc"

@@ -13,6 +13,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_estorno_form {
 
 namespace {
 
@@ -101,7 +104,11 @@ struct TCasoSituacao
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoSituacao)
+} // namespace tst_venda_estorno_form
+
+Q_DECLARE_METATYPE(tst_venda_estorno_form::TCasoSituacao)
+
+namespace tst_venda_estorno_form {
 
 class TTesteVendaEstornoForm final : public QObject
 {
@@ -443,6 +450,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaEstornoForm)
+QUELVORA_TESTE_MAIN(tst_venda_estorno_form, TTesteVendaEstornoForm)
+
+} // namespace tst_venda_estorno_form
 
 #include "tst_venda_estorno_form.moc"

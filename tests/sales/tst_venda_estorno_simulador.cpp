@@ -4,6 +4,7 @@
 #include "sales/venda_estorno_acesso_remoto.h"
 #include "sales/venda_estorno_venda_fonte_pesquisa.h"
 #include "sales/venda_retirada_acesso_remoto.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_estoque.h"
@@ -16,6 +17,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_estorno_simulador {
 
 namespace {
 
@@ -451,5 +454,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaEstornoSimulador)
+QUELVORA_TESTE_MAIN(tst_venda_estorno_simulador, TTesteVendaEstornoSimulador)
+
+} // namespace tst_venda_estorno_simulador
+
 #include "tst_venda_estorno_simulador.moc"

@@ -14,6 +14,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -26,6 +27,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_finalizacao_form {
 
 namespace {
 
@@ -422,6 +425,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteVendaFinalizacaoForm)
+QUELVORA_TESTE_MAIN(tst_venda_finalizacao_form, TTesteVendaFinalizacaoForm)
+
+} // namespace tst_venda_finalizacao_form
 
 #include "tst_venda_finalizacao_form.moc"

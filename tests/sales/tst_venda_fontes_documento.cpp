@@ -10,6 +10,7 @@
 #include "sales/venda_pedido_acesso_remoto.h"
 #include "sales/venda_pedido_fonte_pesquisa.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -17,6 +18,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_fontes_documento {
 
 namespace {
 
@@ -229,5 +232,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaFontesDocumento)
+QUELVORA_TESTE_MAIN(tst_venda_fontes_documento, TTesteVendaFontesDocumento)
+
+} // namespace tst_venda_fontes_documento
+
 #include "tst_venda_fontes_documento.moc"

@@ -14,6 +14,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_form {
 
 namespace {
 
@@ -225,10 +228,14 @@ struct TCasoGravacao
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoFiltro)
-Q_DECLARE_METATYPE(TCasoReservada)
-Q_DECLARE_METATYPE(TCasoDireitos)
-Q_DECLARE_METATYPE(TCasoGravacao)
+} // namespace tst_venda_form
+
+Q_DECLARE_METATYPE(tst_venda_form::TCasoFiltro)
+Q_DECLARE_METATYPE(tst_venda_form::TCasoReservada)
+Q_DECLARE_METATYPE(tst_venda_form::TCasoDireitos)
+Q_DECLARE_METATYPE(tst_venda_form::TCasoGravacao)
+
+namespace tst_venda_form {
 
 class TTesteVendaForm final : public QObject
 {
@@ -961,5 +968,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaForm)
+QUELVORA_TESTE_MAIN(tst_venda_form, TTesteVendaForm)
+
+} // namespace tst_venda_form
+
 #include "tst_venda_form.moc"

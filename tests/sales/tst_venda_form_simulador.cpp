@@ -19,6 +19,7 @@
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/estado_simulador.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
@@ -35,6 +36,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_form_simulador {
 
 namespace {
 
@@ -99,7 +102,11 @@ struct TCasoConsumidor
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoConsumidor)
+} // namespace tst_venda_form_simulador
+
+Q_DECLARE_METATYPE(tst_venda_form_simulador::TCasoConsumidor)
+
+namespace tst_venda_form_simulador {
 
 // The sales page against the API simulator, as a person uses it with the keyboard: lines added through the
 // line dialog (a bonus among them), the client or a consumer, the discount in both of the company's modes,
@@ -673,7 +680,7 @@ private Q_SLOTS:
 };
 
 // The person these pages are written for types "," as the decimal separator and dates as dd/mm/yyyy.
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_venda_form_simulador)
 {
     qputenv("LC_ALL", "pt_BR.UTF-8");
     QApplication aplicacao(argc, argv);
@@ -681,4 +688,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_venda_form_simulador
+
 #include "tst_venda_form_simulador.moc"

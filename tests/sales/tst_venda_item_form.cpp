@@ -13,6 +13,7 @@
 #include "tests/sales/sessao_linhas_venda_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_item_form {
 
 namespace {
 
@@ -404,6 +407,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaItemForm)
+QUELVORA_TESTE_MAIN(tst_venda_item_form, TTesteVendaItemForm)
+
+} // namespace tst_venda_item_form
 
 #include "tst_venda_item_form.moc"

@@ -13,6 +13,7 @@
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/sales/sessao_linhas_venda_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_linha_produto_form {
 
 namespace {
 
@@ -680,5 +683,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaLinhaProdutoForm)
+QUELVORA_TESTE_MAIN(tst_venda_linha_produto_form, TTesteVendaLinhaProdutoForm)
+
+} // namespace tst_venda_linha_produto_form
+
 #include "tst_venda_linha_produto_form.moc"

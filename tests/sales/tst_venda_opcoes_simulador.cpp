@@ -5,6 +5,7 @@
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_produto_fonte_pesquisa.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -13,6 +14,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_opcoes_simulador {
 
 namespace {
 
@@ -314,5 +317,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaOpcoesSimulador)
+QUELVORA_TESTE_MAIN(tst_venda_opcoes_simulador, TTesteVendaOpcoesSimulador)
+
+} // namespace tst_venda_opcoes_simulador
+
 #include "tst_venda_opcoes_simulador.moc"

@@ -2,6 +2,7 @@
 #include "framework/http/http.h"
 #include "sales/venda_orcamento_acesso_remoto.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -10,6 +11,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_orcamento_acesso_remoto {
 
 namespace {
 
@@ -693,5 +696,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteVendaOrcamentoAcessoRemoto)
+QUELVORA_TESTE_MAIN(tst_venda_orcamento_acesso_remoto, TTesteVendaOrcamentoAcessoRemoto)
+
+} // namespace tst_venda_orcamento_acesso_remoto
+
 #include "tst_venda_orcamento_acesso_remoto.moc"

@@ -20,6 +20,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_orcamento_form {
 
 namespace {
 
@@ -171,10 +174,14 @@ struct TCasoGravacao
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoFiltro)
-Q_DECLARE_METATYPE(TCasoSituacao)
-Q_DECLARE_METATYPE(TCasoValidade)
-Q_DECLARE_METATYPE(TCasoGravacao)
+} // namespace tst_venda_orcamento_form
+
+Q_DECLARE_METATYPE(tst_venda_orcamento_form::TCasoFiltro)
+Q_DECLARE_METATYPE(tst_venda_orcamento_form::TCasoSituacao)
+Q_DECLARE_METATYPE(tst_venda_orcamento_form::TCasoValidade)
+Q_DECLARE_METATYPE(tst_venda_orcamento_form::TCasoGravacao)
+
+namespace tst_venda_orcamento_form {
 
 class TTesteVendaOrcamentoForm final : public QObject
 {
@@ -853,6 +860,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaOrcamentoForm)
+QUELVORA_TESTE_MAIN(tst_venda_orcamento_form, TTesteVendaOrcamentoForm)
+
+} // namespace tst_venda_orcamento_form
 
 #include "tst_venda_orcamento_form.moc"

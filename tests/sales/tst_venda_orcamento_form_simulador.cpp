@@ -15,6 +15,7 @@
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/sales/pagina_venda_simulador_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/estado_simulador.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
@@ -28,6 +29,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_orcamento_form_simulador {
 
 namespace {
 
@@ -190,6 +193,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaOrcamentoFormSimulador)
+QUELVORA_TESTE_MAIN(tst_venda_orcamento_form_simulador, TTesteVendaOrcamentoFormSimulador)
+
+} // namespace tst_venda_orcamento_form_simulador
 
 #include "tst_venda_orcamento_form_simulador.moc"

@@ -3,6 +3,7 @@
 #include "framework/session/sessao.h"
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_orcamento_acesso_remoto.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 #include "tools/api-simulator/vendas_documentos_simulador.h"
@@ -15,6 +16,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_orcamento_simulador {
 
 namespace {
 
@@ -638,5 +641,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaOrcamentoSimulador)
+QUELVORA_TESTE_MAIN(tst_venda_orcamento_simulador, TTesteVendaOrcamentoSimulador)
+
+} // namespace tst_venda_orcamento_simulador
+
 #include "tst_venda_orcamento_simulador.moc"

@@ -4,6 +4,7 @@
 #include "sales/venda_pedido_acesso_remoto.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/falha_api_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -12,6 +13,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_pedido_acesso_remoto {
 
 namespace {
 
@@ -767,5 +770,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteVendaPedidoAcessoRemoto)
+QUELVORA_TESTE_MAIN(tst_venda_pedido_acesso_remoto, TTesteVendaPedidoAcessoRemoto)
+
+} // namespace tst_venda_pedido_acesso_remoto
+
 #include "tst_venda_pedido_acesso_remoto.moc"

@@ -10,6 +10,7 @@
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_pedido_carteira_form {
 
 namespace {
 
@@ -80,7 +83,11 @@ struct TCasoLivre
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoLivre)
+} // namespace tst_venda_pedido_carteira_form
+
+Q_DECLARE_METATYPE(tst_venda_pedido_carteira_form::TCasoLivre)
+
+namespace tst_venda_pedido_carteira_form {
 
 class TTesteVendaPedidoCarteiraForm final : public QObject
 {
@@ -323,6 +330,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaPedidoCarteiraForm)
+QUELVORA_TESTE_MAIN(tst_venda_pedido_carteira_form, TTesteVendaPedidoCarteiraForm)
+
+} // namespace tst_venda_pedido_carteira_form
 
 #include "tst_venda_pedido_carteira_form.moc"

@@ -15,6 +15,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_pedido_dialogos {
 
 namespace {
 
@@ -524,6 +527,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaPedidoDialogos)
+QUELVORA_TESTE_MAIN(tst_venda_pedido_dialogos, TTesteVendaPedidoDialogos)
+
+} // namespace tst_venda_pedido_dialogos
 
 #include "tst_venda_pedido_dialogos.moc"

@@ -17,6 +17,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_pedido_form {
 
 namespace {
 
@@ -226,9 +229,13 @@ struct TCasoGravacao
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoSituacao)
-Q_DECLARE_METATYPE(TCasoLiberacao)
-Q_DECLARE_METATYPE(TCasoGravacao)
+} // namespace tst_venda_pedido_form
+
+Q_DECLARE_METATYPE(tst_venda_pedido_form::TCasoSituacao)
+Q_DECLARE_METATYPE(tst_venda_pedido_form::TCasoLiberacao)
+Q_DECLARE_METATYPE(tst_venda_pedido_form::TCasoGravacao)
+
+namespace tst_venda_pedido_form {
 
 class TTesteVendaPedidoForm final : public QObject
 {
@@ -853,6 +860,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaPedidoForm)
+QUELVORA_TESTE_MAIN(tst_venda_pedido_form, TTesteVendaPedidoForm)
+
+} // namespace tst_venda_pedido_form
 
 #include "tst_venda_pedido_form.moc"

@@ -13,6 +13,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/sales/pagina_venda_simulador_teste.h"
 #include "tests/support/controles_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
 
@@ -22,6 +23,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_pedido_form_simulador {
 
 namespace {
 
@@ -269,6 +272,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaPedidoFormSimulador)
+QUELVORA_TESTE_MAIN(tst_venda_pedido_form_simulador, TTesteVendaPedidoFormSimulador)
+
+} // namespace tst_venda_pedido_form_simulador
 
 #include "tst_venda_pedido_form_simulador.moc"

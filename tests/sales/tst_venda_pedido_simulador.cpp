@@ -2,6 +2,7 @@
 #include "framework/http/http.h"
 #include "framework/session/sessao.h"
 #include "sales/venda_pedido_acesso_remoto.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/rotas_cadastros_simples.h"
 #include "tools/api-simulator/rotas_catalogo_produtos.h"
@@ -15,6 +16,8 @@
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_pedido_simulador {
 
 namespace {
 
@@ -694,5 +697,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaPedidoSimulador)
+QUELVORA_TESTE_MAIN(tst_venda_pedido_simulador, TTesteVendaPedidoSimulador)
+
+} // namespace tst_venda_pedido_simulador
+
 #include "tst_venda_pedido_simulador.moc"

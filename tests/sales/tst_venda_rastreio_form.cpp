@@ -7,12 +7,15 @@
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_rastreio_form {
 
 namespace {
 
@@ -125,7 +128,11 @@ struct TCasoConfirmacaoForm
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoConfirmacaoForm)
+} // namespace tst_venda_rastreio_form
+
+Q_DECLARE_METATYPE(tst_venda_rastreio_form::TCasoConfirmacaoForm)
+
+namespace tst_venda_rastreio_form {
 
 class TTesteVendaRastreioForm final : public QObject
 {
@@ -351,5 +358,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteVendaRastreioForm)
+QUELVORA_TESTE_MAIN(tst_venda_rastreio_form, TTesteVendaRastreioForm)
+
+} // namespace tst_venda_rastreio_form
+
 #include "tst_venda_rastreio_form.moc"

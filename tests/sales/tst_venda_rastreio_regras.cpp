@@ -1,10 +1,13 @@
 #include "framework/base/formato_regional.h"
 #include "sales/venda_rastreio_regras.h"
 #include "tests/sales/linha_venda_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_rastreio_regras {
 
 namespace {
 
@@ -192,11 +195,15 @@ const QString Informado = u"Informado por você. Para voltar ao que o sistema su
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoLeituraLote)
-Q_DECLARE_METATYPE(TCasoQuantidade)
-Q_DECLARE_METATYPE(TCasoConferencia)
-Q_DECLARE_METATYPE(TCasoSerie)
-Q_DECLARE_METATYPE(TCasoConfirmacao)
+} // namespace tst_venda_rastreio_regras
+
+Q_DECLARE_METATYPE(tst_venda_rastreio_regras::TCasoLeituraLote)
+Q_DECLARE_METATYPE(tst_venda_rastreio_regras::TCasoQuantidade)
+Q_DECLARE_METATYPE(tst_venda_rastreio_regras::TCasoConferencia)
+Q_DECLARE_METATYPE(tst_venda_rastreio_regras::TCasoSerie)
+Q_DECLARE_METATYPE(tst_venda_rastreio_regras::TCasoConfirmacao)
+
+namespace tst_venda_rastreio_regras {
 
 class TstVendaRastreioRegras final : public QObject
 {
@@ -497,5 +504,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstVendaRastreioRegras)
+QUELVORA_TESTE_GUILESS_MAIN(tst_venda_rastreio_regras, TstVendaRastreioRegras)
+
+} // namespace tst_venda_rastreio_regras
+
 #include "tst_venda_rastreio_regras.moc"

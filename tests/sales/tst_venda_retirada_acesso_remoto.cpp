@@ -6,6 +6,7 @@
 #include "sales/venda_retirada_venda_fonte_pesquisa.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/falha_api_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QtTest>
@@ -14,6 +15,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_venda_retirada_acesso_remoto {
 
 namespace {
 
@@ -699,5 +702,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteVendaRetiradaAcessoRemoto)
+QUELVORA_TESTE_MAIN(tst_venda_retirada_acesso_remoto, TTesteVendaRetiradaAcessoRemoto)
+
+} // namespace tst_venda_retirada_acesso_remoto
+
 #include "tst_venda_retirada_acesso_remoto.moc"

@@ -11,6 +11,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/sales/pagina_venda_simulador_teste.h"
 #include "tests/support/controles_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 
 #include <QtTest>
@@ -18,6 +19,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_retirada_estorno_form_simulador {
 
 namespace {
 
@@ -149,6 +152,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaRetiradaEstornoFormSimulador)
+QUELVORA_TESTE_MAIN(tst_venda_retirada_estorno_form_simulador, TTesteVendaRetiradaEstornoFormSimulador)
+
+} // namespace tst_venda_retirada_estorno_form_simulador
 
 #include "tst_venda_retirada_estorno_form_simulador.moc"

@@ -14,6 +14,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_retirada_form {
 
 namespace {
 
@@ -102,7 +105,11 @@ struct TCasoQuantidade
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoQuantidade)
+} // namespace tst_venda_retirada_form
+
+Q_DECLARE_METATYPE(tst_venda_retirada_form::TCasoQuantidade)
+
+namespace tst_venda_retirada_form {
 
 class TTesteVendaRetiradaForm final : public QObject
 {
@@ -400,6 +407,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaRetiradaForm)
+QUELVORA_TESTE_MAIN(tst_venda_retirada_form, TTesteVendaRetiradaForm)
+
+} // namespace tst_venda_retirada_form
 
 #include "tst_venda_retirada_form.moc"

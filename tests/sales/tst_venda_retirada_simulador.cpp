@@ -3,6 +3,7 @@
 #include "framework/session/sessao.h"
 #include "sales/venda_acesso_remoto.h"
 #include "sales/venda_retirada_acesso_remoto.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -12,6 +13,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_retirada_simulador {
 
 namespace {
 
@@ -255,5 +258,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteVendaRetiradaSimulador)
+QUELVORA_TESTE_MAIN(tst_venda_retirada_simulador, TTesteVendaRetiradaSimulador)
+
+} // namespace tst_venda_retirada_simulador
+
 #include "tst_venda_retirada_simulador.moc"

@@ -6,6 +6,7 @@
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_orcamento_acesso_remoto.h"
 #include "sales/venda_orcamento_fonte_pesquisa.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_simulador.h"
@@ -19,6 +20,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_venda_simulador {
 
 namespace {
 
@@ -809,5 +812,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteVendaSimulador)
+QUELVORA_TESTE_GUILESS_MAIN(tst_venda_simulador, TTesteVendaSimulador)
+
+} // namespace tst_venda_simulador
+
 #include "tst_venda_simulador.moc"

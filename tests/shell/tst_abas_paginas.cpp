@@ -7,6 +7,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/painel_inicial_form.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -17,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+
+namespace tst_abas_paginas {
 
 namespace {
 
@@ -681,5 +684,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteAbasPaginas)
+QUELVORA_TESTE_MAIN(tst_abas_paginas, TTesteAbasPaginas)
+
+} // namespace tst_abas_paginas
+
 #include "tst_abas_paginas.moc"

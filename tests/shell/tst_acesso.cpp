@@ -7,6 +7,7 @@
 #include "shell/selecao_empresa_unidade_form.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QtTest>
 
 #include <functional>
+
+namespace tst_acesso {
 
 namespace {
 
@@ -125,7 +128,11 @@ QStringList Itens(const QComboBox *ALista)
 
 } // namespace
 
+} // namespace tst_acesso
+
 Q_DECLARE_METATYPE(TSelecaoEmpresaUnidadeOpcoes)
+
+namespace tst_acesso {
 
 class TTesteAcesso final : public QObject
 {
@@ -951,5 +958,8 @@ void TTesteAcesso::selecaoEmpresaSemUnidades()
     QCOMPARE(sessao.Requisicoes("PUT", "/v1/auth/contexto").size(), 0);
 }
 
-QTEST_MAIN(TTesteAcesso)
+QUELVORA_TESTE_MAIN(tst_acesso, TTesteAcesso)
+
+} // namespace tst_acesso
+
 #include "tst_acesso.moc"

@@ -8,6 +8,7 @@
 #include "shell/janela_principal_form.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,8 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+
+namespace tst_caminho_inicial {
 
 namespace {
 
@@ -367,11 +370,13 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_caminho_inicial)
 {
     TAplicacao aplicacao(argc, argv);
     TTesteCaminhoInicial teste;
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_caminho_inicial
 
 #include "tst_caminho_inicial.moc"

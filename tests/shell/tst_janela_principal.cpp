@@ -14,6 +14,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <thread>
+
+namespace tst_janela_principal {
 
 namespace {
 
@@ -781,12 +784,14 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_janela_principal)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteJanelaPrincipal testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_janela_principal
 
 #include "tst_janela_principal.moc"

@@ -17,6 +17,7 @@
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/servidor_http_falso.h"
 #include "tests/support/sessao_teste.h"
 
@@ -35,6 +36,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace tst_login_form {
 
 namespace {
 
@@ -300,7 +303,11 @@ TPlataformaVinculoDescobertaDestino DestinoDoIndice(int AIndice)
 
 } // namespace
 
-Q_DECLARE_METATYPE(TLinhaConfiguracao)
+} // namespace tst_login_form
+
+Q_DECLARE_METATYPE(tst_login_form::TLinhaConfiguracao)
+
+namespace tst_login_form {
 
 namespace {
 
@@ -1350,7 +1357,7 @@ private slots:
 };
 
 // The screens run under the program's own application object, as in the program.
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_login)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
@@ -1358,5 +1365,7 @@ int main(int argc, char **argv)
     TestLoginForm testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_login_form
 
 #include "tst_login_form.moc"

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QtTest>
 
+namespace tst_menu_itens {
+
 namespace {
 
 // One line per item, depth-first: "  " per level, titles in brackets, then key, caption, permission, icon.
@@ -445,8 +447,11 @@ void TTesteMenuItens::iconesMenuFalhaNaoFicaNoCache()
     QCOMPARE(Nova->Quantidade(), 42);
 }
 
+} // namespace tst_menu_itens
+
 int ExecutarTestesMenuItens(int argc, char **argv)
 {
+    using namespace tst_menu_itens;
     TTesteMenuItens teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -24,6 +24,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_menu_lateral {
+
 namespace {
 
 std::unique_ptr<TMenuItensItem> Item(const QString &ACodigo, TMenuItensItemTipo ATipo,
@@ -207,7 +209,11 @@ const std::vector<TCenarioTitulos> &CenariosTitulos()
 
 } // namespace
 
-Q_DECLARE_METATYPE(const TCenarioTitulos *)
+} // namespace tst_menu_lateral
+
+Q_DECLARE_METATYPE(const tst_menu_lateral::TCenarioTitulos *)
+
+namespace tst_menu_lateral {
 
 class TTesteMenuLateral : public QObject
 {
@@ -867,8 +873,11 @@ void TTesteMenuLateral::galeria()
     Vendas->FecharSubMenuFlutuante();
 }
 
+} // namespace tst_menu_lateral
+
 int ExecutarTestesMenuLateral(int argc, char **argv)
 {
+    using namespace tst_menu_lateral;
     TTesteMenuLateral teste;
     return QTest::qExec(&teste, argc, argv);
 }

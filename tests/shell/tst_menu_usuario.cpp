@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_menu_usuario {
+
 namespace {
 
 // The action lines of an open user menu, in display order, by their tag.
@@ -396,8 +398,11 @@ void TTesteMenuUsuario::galeria()
     Menu.Flutuante()->Fechar();
 }
 
+} // namespace tst_menu_usuario
+
 int ExecutarTestesMenuUsuario(int argc, char **argv)
 {
+    using namespace tst_menu_usuario;
     TTesteMenuUsuario teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "framework/ui/aplicacao.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
@@ -7,7 +8,7 @@ int ExecutarTestesMenuLateral(int argc, char **argv);
 int ExecutarTestesMenuUsuario(int argc, char **argv);
 
 // The menus run under the program's own application object, as in the program.
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_menus)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);

@@ -10,6 +10,7 @@
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include <optional>
+
+namespace tst_plataforma_cadastro {
 
 namespace {
 
@@ -528,5 +531,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTestePlataformaCadastro)
+QUELVORA_TESTE_GUILESS_MAIN(tst_plataforma_cadastro, TTestePlataformaCadastro)
+
+} // namespace tst_plataforma_cadastro
+
 #include "tst_plataforma_cadastro.moc"

@@ -4,10 +4,13 @@
 #include "shell/plataforma_identificacao_leitura_resposta.h"
 #include "tests/shell/plataforma_teste.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 #include <thread>
+
+namespace tst_plataforma_identificacao {
 
 namespace {
 
@@ -455,5 +458,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTestePlataformaIdentificacao)
+QUELVORA_TESTE_GUILESS_MAIN(tst_plataforma_identificacao, TTestePlataformaIdentificacao)
+
+} // namespace tst_plataforma_identificacao
+
 #include "tst_plataforma_identificacao.moc"

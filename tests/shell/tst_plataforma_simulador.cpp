@@ -5,11 +5,14 @@
 #include "tests/shell/plataforma_teste.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tools/api-simulator/rotas_plataforma.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace tst_plataforma_simulador {
 
 namespace {
 
@@ -108,5 +111,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTestePlataformaSimulador)
+QUELVORA_TESTE_GUILESS_MAIN(tst_plataforma_simulador, TTestePlataformaSimulador)
+
+} // namespace tst_plataforma_simulador
+
 #include "tst_plataforma_simulador.moc"

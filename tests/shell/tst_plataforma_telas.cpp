@@ -13,6 +13,7 @@
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -24,6 +25,8 @@
 
 #include <functional>
 #include <memory>
+
+namespace tst_plataforma_telas {
 
 namespace {
 
@@ -892,10 +895,13 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_plataforma_telas)
 {
     TAplicacao aplicacao(argc, argv);
     TTestePlataformaTelas teste;
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_plataforma_telas
+
 #include "tst_plataforma_telas.moc"

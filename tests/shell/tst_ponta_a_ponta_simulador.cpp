@@ -25,6 +25,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/telas_teste.h"
 #include "tools/api-simulator/simulador_api.h"
 
@@ -36,6 +37,8 @@
 
 #include <algorithm>
 #include <memory>
+
+namespace tst_ponta_a_ponta_simulador {
 
 namespace {
 
@@ -391,11 +394,13 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_ponta_a_ponta_simulador)
 {
     TAplicacao aplicacao(argc, argv);
     TTestePontaAPontaSimulador teste;
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_ponta_a_ponta_simulador
 
 #include "tst_ponta_a_ponta_simulador.moc"

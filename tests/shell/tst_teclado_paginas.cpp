@@ -68,6 +68,7 @@
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/paginas_programa.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tests/update-client/ambiente_atualizacao.h"
 #include "tools/api-simulator/rotas_plataforma.h"
@@ -98,6 +99,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_teclado_paginas {
 
 namespace {
 
@@ -1802,12 +1805,14 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
     return estados;
 }
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_teclado_paginas)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteTecladoPaginas testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_teclado_paginas
 
 #include "tst_teclado_paginas.moc"

@@ -8,6 +8,7 @@
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "tests/support/disposicao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -23,6 +24,8 @@
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_disposicao {
 
 namespace {
 
@@ -399,12 +402,14 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_disposicao)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteDisposicao testes;
     return QTest::qExec(&testes, argc, argv);
 }
+
+} // namespace tst_disposicao
 
 #include "tst_disposicao.moc"

@@ -1,3 +1,4 @@
+#include "tests/support/programa_testes.h"
 #include "tests/support/servidor_http_falso.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <thread>
+
+namespace tst_servidor_http_falso {
 
 namespace {
 
@@ -636,5 +639,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteServidorHTTPFalso)
+QUELVORA_TESTE_GUILESS_MAIN(tst_servidor_http_falso, TTesteServidorHTTPFalso)
+
+} // namespace tst_servidor_http_falso
+
 #include "tst_servidor_http_falso.moc"

@@ -13,6 +13,7 @@
 #include "framework/session/sessao.h"
 #include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "tests/support/arquivos_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tools/api-simulator/rotas_estoque.h"
 #include "tools/api-simulator/rotas_simulador.h"
 #include "tools/api-simulator/rotas_vendas.h"
@@ -33,6 +34,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+
+namespace tst_api_simulador {
 
 namespace {
 
@@ -3285,5 +3288,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteAPISimulador)
+QUELVORA_TESTE_GUILESS_MAIN(tst_api_simulador, TTesteAPISimulador)
+
+} // namespace tst_api_simulador
+
 #include "tst_api_simulador.moc"

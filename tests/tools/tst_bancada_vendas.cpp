@@ -18,6 +18,7 @@
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
 #include "tools/sales-bench/bancada_linhas_venda.h"
@@ -29,6 +30,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_bancada_vendas {
 
 namespace {
 
@@ -308,5 +311,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteBancadaVendas)
+QUELVORA_TESTE_MAIN(tst_bancada_vendas, TTesteBancadaVendas)
+
+} // namespace tst_bancada_vendas
+
 #include "tst_bancada_vendas.moc"

@@ -1,4 +1,5 @@
 #include "platform/biblioteca_criptografica.h"
+#include "tests/support/programa_testes.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +17,7 @@ int ExecutarTestesDownloadPacote(int argc, char **argv);
 int ExecutarTestesTransferenciasAtualizacao(int argc, char **argv);
 int ExecutarTestesCoordenacaoAtualizacao(int argc, char **argv);
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_update_client)
 {
     // This binary links OpenSSL itself (its fake servers use it); the crypto table loads first, as the
     // program's first check or request does, so the signature checks and the TLS downloads below run without

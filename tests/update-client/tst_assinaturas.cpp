@@ -18,6 +18,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_assinaturas {
+
 namespace {
 
 const QString COrganizacao = TFabricaAssinaturas::COrganizacao;
@@ -282,8 +284,11 @@ private slots:
     }
 };
 
+} // namespace tst_assinaturas
+
 int ExecutarTestesAssinaturas(int argc, char **argv)
 {
+    using namespace tst_assinaturas;
     TTesteAssinaturas teste;
     return QTest::qExec(&teste, argc, argv);
 }

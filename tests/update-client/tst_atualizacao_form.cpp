@@ -6,6 +6,7 @@
 #include "shell/atualizacao_form.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/update-client/ambiente_atualizacao.h"
 #include "tests/update-client/servidor_atualizacoes_teste.h"
 #include "update-client/pacote_download.h"
@@ -19,6 +20,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_atualizacao_form {
 
 namespace {
 
@@ -300,11 +303,13 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_atualizacao_form)
 {
     TAplicacao aplicacao(argc, argv);
     TTesteAtualizacaoForm teste;
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_atualizacao_form
 
 #include "tst_atualizacao_form.moc"

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
+namespace tst_atualizador_duplo {
+
 namespace {
 
 const QString IdA = QStringLiteral("0f8e2c1a-3b4d-4e5f-9a6b-7c8d9e0f1a2b");
@@ -107,8 +109,11 @@ private slots:
     }
 };
 
+} // namespace tst_atualizador_duplo
+
 int ExecutarTestesAtualizadorDuplo(int argc, char **argv)
 {
+    using namespace tst_atualizador_duplo;
     TTesteAtualizadorDuplo teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -5,6 +5,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_consulta_manifesto {
+
 namespace {
 
 QString Conferir(const QString &AEndereco, int AConexao = 5000, int AResposta = 15000, int ATotal = 30000,
@@ -113,8 +115,11 @@ private slots:
     }
 };
 
+} // namespace tst_consulta_manifesto
+
 int ExecutarTestesConsultaManifesto(int argc, char **argv)
 {
+    using namespace tst_consulta_manifesto;
     TTesteConsultaManifesto teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -16,6 +16,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_coordenacao_atualizacao {
+
 namespace {
 
 const QDateTime CAgora(QDate(2026, 1, 20), QTime(8, 0), Qt::UTC);
@@ -231,8 +233,11 @@ private slots:
     }
 };
 
+} // namespace tst_coordenacao_atualizacao
+
 int ExecutarTestesCoordenacaoAtualizacao(int argc, char **argv)
 {
+    using namespace tst_coordenacao_atualizacao;
     TTesteCoordenacaoAtualizacao teste;
     return QTest::qExec(&teste, argc, argv);
 }

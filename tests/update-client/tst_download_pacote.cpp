@@ -10,6 +10,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_download_pacote {
+
 namespace {
 
 const QString COrigem = u"https://downloads.quelvora.com.br"_s;
@@ -138,8 +140,11 @@ private slots:
     }
 };
 
+} // namespace tst_download_pacote
+
 int ExecutarTestesDownloadPacote(int argc, char **argv)
 {
+    using namespace tst_download_pacote;
     TTesteDownloadPacote teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -12,6 +12,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_executavel_validacao {
+
 namespace {
 
 const QString CNomeProduto = u"Quelvora ERP"_s;
@@ -56,7 +58,11 @@ TAtualizacaoManifesto ManifestoDe(const QByteArray &AInstalador)
 
 } // namespace
 
+} // namespace tst_executavel_validacao
+
 Q_DECLARE_METATYPE(TAtualizacaoArquitetura)
+
+namespace tst_executavel_validacao {
 
 class TTesteExecutavelValidacao : public QObject
 {
@@ -272,8 +278,11 @@ private slots:
     }
 };
 
+} // namespace tst_executavel_validacao
+
 int ExecutarTestesExecutavelValidacao(int argc, char **argv)
 {
+    using namespace tst_executavel_validacao;
     TTesteExecutavelValidacao teste;
     return QTest::qExec(&teste, argc, argv);
 }

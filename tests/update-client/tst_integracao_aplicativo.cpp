@@ -14,6 +14,8 @@
 
 #include <cerrno>
 
+namespace tst_integracao_aplicativo {
+
 namespace {
 
 const QString Produto = QStringLiteral("quelvora-erp-desktop");
@@ -356,8 +358,11 @@ private slots:
     }
 };
 
+} // namespace tst_integracao_aplicativo
+
 int ExecutarTestesIntegracaoAplicativo(int argc, char **argv)
 {
+    using namespace tst_integracao_aplicativo;
     TTesteIntegracaoAplicativo teste;
     return QTest::qExec(&teste, argc, argv);
 }

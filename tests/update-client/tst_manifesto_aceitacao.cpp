@@ -21,6 +21,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_manifesto_aceitacao {
+
 namespace {
 
 const QDateTime CAgora(QDate(2026, 1, 20), QTime(8, 0), Qt::UTC);
@@ -56,7 +58,11 @@ QByteArray Ini(const QByteArray &ASequencia, const QByteArray &ASha256)
 
 } // namespace
 
+} // namespace tst_manifesto_aceitacao
+
 Q_DECLARE_METATYPE(TAtualizacaoAlvo)
+
+namespace tst_manifesto_aceitacao {
 
 class TTesteManifestoAceitacao : public QObject
 {
@@ -532,8 +538,11 @@ private slots:
     }
 };
 
+} // namespace tst_manifesto_aceitacao
+
 int ExecutarTestesManifestoAceitacao(int argc, char **argv)
 {
+    using namespace tst_manifesto_aceitacao;
     TTesteManifestoAceitacao teste;
     return QTest::qExec(&teste, argc, argv);
 }

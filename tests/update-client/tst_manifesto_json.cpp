@@ -6,6 +6,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_manifesto_json {
+
 namespace {
 
 QString Campo(const QString &ACaminho, const QString &AMotivo)
@@ -275,8 +277,11 @@ private slots:
     }
 };
 
+} // namespace tst_manifesto_json
+
 int ExecutarTestesManifestoJSON(int argc, char **argv)
 {
+    using namespace tst_manifesto_json;
     TTesteManifestoJSON teste;
     return QTest::qExec(&teste, argc, argv);
 }

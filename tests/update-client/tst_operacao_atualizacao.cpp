@@ -19,6 +19,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_operacao_atualizacao {
+
 namespace {
 
 const QDateTime CAgora(QDate(2026, 1, 20), QTime(8, 0), Qt::UTC);
@@ -458,8 +460,11 @@ private:
     static QString NovoIdAusente() { return u"0f8e2c1a-3b4d-4e5f-9a6b-7c8d9e0f1a2b"_s; }
 };
 
+} // namespace tst_operacao_atualizacao
+
 int ExecutarTestesOperacaoAtualizacao(int argc, char **argv)
 {
+    using namespace tst_operacao_atualizacao;
     TTesteOperacaoAtualizacao teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+namespace tst_registro_operacao {
+
 namespace {
 
 const QString IdValido = QStringLiteral("0f8e2c1a-3b4d-4e5f-9a6b-7c8d9e0f1a2b");
@@ -102,8 +104,11 @@ private slots:
     }
 };
 
+} // namespace tst_registro_operacao
+
 int ExecutarTestesRegistroOperacao(int argc, char **argv)
 {
+    using namespace tst_registro_operacao;
     TTesteRegistroOperacao teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+namespace tst_retomada_no_login {
+
 namespace {
 
 const QString Produto = QStringLiteral("quelvora-erp-desktop");
@@ -262,8 +264,11 @@ private slots:
     }
 };
 
+} // namespace tst_retomada_no_login
+
 int ExecutarTestesRetomadaNoLogin(int argc, char **argv)
 {
+    using namespace tst_retomada_no_login;
     TTesteRetomadaNoLogin teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -8,6 +8,7 @@
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/update-client/ambiente_atualizacao.h"
 #include "tools/api-simulator/servidor_atualizacoes.h"
 #include "tools/support/pasta_atualizacoes_simulador.h"
@@ -28,6 +29,8 @@
 #include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_simulador_atualizacoes {
 
 // The API simulator's download server as the client meets it: the client's demonstration unit reads the
 // folder the server wrote, and the program's own update dialog and transfers go there.
@@ -288,11 +291,13 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_simulador_atualizacoes)
 {
     TAplicacao aplicacao(argc, argv);
     TTesteSimuladorAtualizacoes teste;
     return QTest::qExec(&teste, argc, argv);
 }
+
+} // namespace tst_simulador_atualizacoes
 
 #include "tst_simulador_atualizacoes.moc"

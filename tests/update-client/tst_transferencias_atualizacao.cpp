@@ -18,6 +18,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_transferencias_atualizacao {
+
 namespace {
 
 TAtualizacaoAlvo Alvo()
@@ -362,8 +364,11 @@ private slots:
     }
 };
 
+} // namespace tst_transferencias_atualizacao
+
 int ExecutarTestesTransferenciasAtualizacao(int argc, char **argv)
 {
+    using namespace tst_transferencias_atualizacao;
     TTesteTransferenciasAtualizacao teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -1,3 +1,5 @@
+#include "tests/support/programa_testes.h"
+
 #include <QCoreApplication>
 
 int ExecutarTestesProcessosAtualizador(int argc, char **argv);
@@ -5,7 +7,7 @@ int ExecutarTestesInstalacao(int argc, char **argv);
 int ExecutarTestesCoordenacao(int argc, char **argv);
 int ExecutarTestesInstaladorLinux(int argc, char **argv);
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_updater)
 {
     QCoreApplication aplicacao(argc, argv);
     // Every class runs even after a failure, so one run reports all of them.

@@ -25,6 +25,8 @@
 Q_DECLARE_METATYPE(TModoAtualizador)
 Q_DECLARE_METATYPE(std::function<void()>)
 
+namespace tst_coordenacao {
+
 namespace {
 
 const QString CAtualizador = QStringLiteral(QUELVORA_ATUALIZADOR);
@@ -94,7 +96,11 @@ enum class TInstalacaoAnterior
     InstalacaoInicial,  // its installer kept in the recovery store, as a fresh installation leaves it
     InstaladorDaVersao, // installed by running its Linux release package
 };
-Q_DECLARE_METATYPE(TInstalacaoAnterior)
+} // namespace tst_coordenacao
+
+Q_DECLARE_METATYPE(tst_coordenacao::TInstalacaoAnterior)
+
+namespace tst_coordenacao {
 
 // An operation prepared as the client prepares it: the package in the channel's "pacotes", the accepted
 // manifest, the running client (the companion waiting for SIGTERM), both events held, the resume value
@@ -706,8 +712,11 @@ private slots:
     }
 };
 
+} // namespace tst_coordenacao
+
 int ExecutarTestesCoordenacao(int argc, char **argv)
 {
+    using namespace tst_coordenacao;
     TTesteCoordenacao teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -10,8 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_instalacao {
+
 using S = TAtualizacaoInstalacaoSituacao;
+} // namespace tst_instalacao
+
 Q_DECLARE_METATYPE(TAtualizacaoInstalacaoSituacao)
+
+namespace tst_instalacao {
 
 // A layout of the storage the updater must trust before it runs anything from it.
 struct TCasoConfianca
@@ -21,7 +27,11 @@ struct TCasoConfianca
     // Changes the scenario's storage and says the refusal expected, left empty when it must be accepted.
     std::function<void(TCenarioInstalacao &, QString &)> Preparar;
 };
-Q_DECLARE_METATYPE(TCasoConfianca)
+} // namespace tst_instalacao
+
+Q_DECLARE_METATYPE(tst_instalacao::TCasoConfianca)
+
+namespace tst_instalacao {
 
 namespace {
 
@@ -607,8 +617,11 @@ private slots:
     }
 };
 
+} // namespace tst_instalacao
+
 int ExecutarTestesInstalacao(int argc, char **argv)
 {
+    using namespace tst_instalacao;
     TTesteInstalacao teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -25,6 +25,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_instalador_linux {
+
 namespace {
 
 const QString CPacote = QStringLiteral(QUELVORA_PACOTE_LINUX);
@@ -360,8 +362,11 @@ private slots:
     }
 };
 
+} // namespace tst_instalador_linux
+
 int ExecutarTestesInstaladorLinux(int argc, char **argv)
 {
+    using namespace tst_instalador_linux;
     TTesteInstaladorLinux teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -14,6 +14,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_processos_atualizador {
+
 namespace {
 
 const QString CAuxiliar = QStringLiteral(QUELVORA_AUXILIAR_ANTIGO);
@@ -234,8 +236,11 @@ private slots:
     }
 };
 
+} // namespace tst_processos_atualizador
+
 int ExecutarTestesProcessosAtualizador(int argc, char **argv)
 {
+    using namespace tst_processos_atualizador;
     TTesteProcessosAtualizador teste;
     return QTest::qExec(&teste, argc, argv);
 }

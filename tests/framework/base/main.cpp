@@ -1,3 +1,5 @@
+#include "tests/support/programa_testes.h"
+
 #include <QCoreApplication>
 
 int ExecutarTestesFormatar(int argc, char **argv);
@@ -6,7 +8,7 @@ int ExecutarTestesExpressaoRegular(int argc, char **argv);
 int ExecutarTestesArquivoIni(int argc, char **argv);
 int ExecutarTestesArquivoAtomico(int argc, char **argv);
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_base)
 {
     QCoreApplication aplicacao(argc, argv);
     // Every class runs even after a failure, so one run reports all of them.

@@ -20,6 +20,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace tst_arquivo_atomico {
+
 namespace {
 
 const QString GUUID = QStringLiteral("0f8e2c1a-5b3d-4e6f-8a9b-0c1d2e3f4a5b");
@@ -707,8 +709,11 @@ private slots:
     }
 };
 
+} // namespace tst_arquivo_atomico
+
 int ExecutarTestesArquivoAtomico(int argc, char **argv)
 {
+    using namespace tst_arquivo_atomico;
     TTesteArquivoAtomico teste;
     return QTest::qExec(&teste, argc, argv);
 }

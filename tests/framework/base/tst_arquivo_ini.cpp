@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace tst_arquivo_ini {
+
 namespace {
 
 // One file with every reading rule in it: byte-order mark, all three line ends, comments, blanks, text before
@@ -293,8 +295,11 @@ private slots:
     }
 };
 
+} // namespace tst_arquivo_ini
+
 int ExecutarTestesArquivoIni(int argc, char **argv)
 {
+    using namespace tst_arquivo_ini;
     TTesteArquivoIni teste;
     return QTest::qExec(&teste, argc, argv);
 }

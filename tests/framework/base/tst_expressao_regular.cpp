@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_expressao_regular {
+
 namespace {
 
 const QString PadraoOrigem = QStringLiteral("\\Ahttps://[a-z0-9.-]+(?::[0-9]+)?\\z");
@@ -144,8 +146,11 @@ private slots:
     }
 };
 
+} // namespace tst_expressao_regular
+
 int ExecutarTestesExpressaoRegular(int argc, char **argv)
 {
+    using namespace tst_expressao_regular;
     TTesteExpressaoRegular teste;
     return QTest::qExec(&teste, argc, argv);
 }

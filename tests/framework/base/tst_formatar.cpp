@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 
+namespace tst_formatar {
+
 namespace {
 
 struct TCasoFormatar
@@ -117,8 +119,11 @@ private slots:
     }
 };
 
+} // namespace tst_formatar
+
 int ExecutarTestesFormatar(int argc, char **argv)
 {
+    using namespace tst_formatar;
     TTesteFormatar teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+namespace tst_texto {
+
 class TTesteTexto : public QObject
 {
     Q_OBJECT
@@ -157,8 +159,11 @@ private slots:
     }
 };
 
+} // namespace tst_texto
+
 int ExecutarTestesTexto(int argc, char **argv)
 {
+    using namespace tst_texto;
     TTesteTexto teste;
     return QTest::qExec(&teste, argc, argv);
 }

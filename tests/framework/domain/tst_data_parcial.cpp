@@ -1,12 +1,15 @@
 #include "framework/base/excecoes.h"
 #include "framework/base/formato_regional.h"
 #include "framework/domain/rastreabilidade_tipos.h"
+#include "tests/support/programa_testes.h"
 
 #include <QTest>
 
 #include <array>
 #include <bit>
 #include <stdexcept>
+
+namespace tst_data_parcial {
 
 namespace {
 
@@ -481,5 +484,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteDataParcial)
+QUELVORA_TESTE_GUILESS_MAIN(tst_data_parcial, TTesteDataParcial)
+
+} // namespace tst_data_parcial
+
 #include "tst_data_parcial.moc"

@@ -1,9 +1,12 @@
 #include "framework/base/formato_regional.h"
 #include "framework/domain/exibicao_numero.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_exibicao_numero {
 
 namespace {
 
@@ -59,5 +62,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteExibicaoNumero)
+QUELVORA_TESTE_GUILESS_MAIN(tst_exibicao_numero, TTesteExibicaoNumero)
+
+} // namespace tst_exibicao_numero
+
 #include "tst_exibicao_numero.moc"

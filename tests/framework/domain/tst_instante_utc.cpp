@@ -3,6 +3,7 @@
 #include "framework/json/json.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QTimeZone>
 #include <QtTest>
@@ -10,6 +11,8 @@
 #include <time.h>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_instante_utc {
 
 namespace {
 
@@ -311,5 +314,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteInstanteUtc)
+QUELVORA_TESTE_GUILESS_MAIN(tst_instante_utc, TTesteInstanteUtc)
+
+} // namespace tst_instante_utc
+
 #include "tst_instante_utc.moc"

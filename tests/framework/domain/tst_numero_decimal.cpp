@@ -1,8 +1,11 @@
 #include "framework/base/formato_regional.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/domain/numero_decimal.h"
+#include "tests/support/programa_testes.h"
 
 #include <QTest>
+
+namespace tst_numero_decimal {
 
 namespace {
 
@@ -50,7 +53,11 @@ TFalha Capturar(F &&AChamada, QString &AMensagem)
 
 } // namespace
 
+} // namespace tst_numero_decimal
+
 Q_DECLARE_METATYPE(TModoArredondamento)
+
+namespace tst_numero_decimal {
 
 class TTesteNumeroDecimal final : public QObject
 {
@@ -508,5 +515,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteNumeroDecimal)
+QUELVORA_TESTE_GUILESS_MAIN(tst_numero_decimal, TTesteNumeroDecimal)
+
+} // namespace tst_numero_decimal
+
 #include "tst_numero_decimal.moc"

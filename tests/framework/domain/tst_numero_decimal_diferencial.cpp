@@ -1,5 +1,6 @@
 #include "framework/base/excecoes.h"
 #include "framework/domain/numero_decimal.h"
+#include "tests/support/programa_testes.h"
 
 #include <QFile>
 #include <QMap>
@@ -18,6 +19,8 @@
 // (value, scale and precision, or exception class and message) and the lines must be equal.
 //
 // The seed is fixed so a failure reproduces; QUELVORA_SEMENTE_DECIMAL runs another seed to explore.
+
+namespace tst_numero_decimal_diferencial {
 
 namespace {
 
@@ -839,6 +842,8 @@ void TTesteNumeroDecimalDiferencial::textoComEscala()
         QVERIFY2(resumo.Desfechos.value(QString::fromLatin1(desfecho)) >= 20, desfecho);
 }
 
-QTEST_GUILESS_MAIN(TTesteNumeroDecimalDiferencial)
+QUELVORA_TESTE_GUILESS_MAIN(tst_numero_decimal_diferencial, TTesteNumeroDecimalDiferencial)
+
+} // namespace tst_numero_decimal_diferencial
 
 #include "tst_numero_decimal_diferencial.moc"

@@ -2,10 +2,13 @@
 #include "framework/base/formato_regional.h"
 #include "framework/domain/rastreabilidade_regras.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_rastreabilidade_regras {
 
 namespace {
 
@@ -223,5 +226,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteRastreabilidadeRegras)
+QUELVORA_TESTE_GUILESS_MAIN(tst_rastreabilidade_regras, TTesteRastreabilidadeRegras)
+
+} // namespace tst_rastreabilidade_regras
+
 #include "tst_rastreabilidade_regras.moc"

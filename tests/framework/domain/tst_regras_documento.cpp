@@ -1,9 +1,12 @@
 #include "framework/base/excecoes.h"
 #include "framework/domain/regras_documento.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_regras_documento {
 
 namespace {
 
@@ -149,5 +152,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteRegrasDocumento)
+QUELVORA_TESTE_GUILESS_MAIN(tst_regras_documento, TTesteRegrasDocumento)
+
+} // namespace tst_regras_documento
+
 #include "tst_regras_documento.moc"

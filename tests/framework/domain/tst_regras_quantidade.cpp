@@ -1,9 +1,12 @@
 #include "framework/base/formato_regional.h"
 #include "framework/domain/regras_quantidade.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_regras_quantidade {
 
 namespace {
 
@@ -105,5 +108,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteRegrasQuantidade)
+QUELVORA_TESTE_GUILESS_MAIN(tst_regras_quantidade, TTesteRegrasQuantidade)
+
+} // namespace tst_regras_quantidade
+
 #include "tst_regras_quantidade.moc"

@@ -1,9 +1,12 @@
 #include "framework/domain/plataforma.h"
 #include "framework/domain/uuid.h"
+#include "tests/support/programa_testes.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+
+namespace tst_uuid_identidade {
 
 class TTesteUUIDIdentidade final : public QObject
 {
@@ -158,5 +161,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteUUIDIdentidade)
+QUELVORA_TESTE_GUILESS_MAIN(tst_domain, TTesteUUIDIdentidade)
+
+} // namespace tst_uuid_identidade
+
 #include "tst_uuid_identidade.moc"

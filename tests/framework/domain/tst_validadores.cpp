@@ -1,8 +1,11 @@
 #include "framework/domain/documento.h"
 #include "framework/domain/email.h"
 #include "framework/domain/validacao_entrada.h"
+#include "tests/support/programa_testes.h"
 
 #include <QTest>
+
+namespace tst_validadores {
 
 namespace {
 
@@ -284,5 +287,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteValidadores)
+QUELVORA_TESTE_GUILESS_MAIN(tst_validadores, TTesteValidadores)
+
+} // namespace tst_validadores
+
 #include "tst_validadores.moc"

@@ -3,6 +3,7 @@
 #include "framework/http/resposta_api.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/pico_memoria.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/servidor_http_falso.h"
 
 #include <QBuffer>
@@ -23,6 +24,8 @@
 
 #include <functional>
 #include <new>
+
+namespace tst_http {
 
 namespace {
 
@@ -117,9 +120,17 @@ QByteArray RespostaRepetida(const QByteArray &APrefixo, const QByteArray &AUnida
 } // namespace
 
 using TChamadaVerbo = std::function<THTTPResposta(THTTP &)>;
-Q_DECLARE_METATYPE(TChamadaVerbo)
+} // namespace tst_http
+
+Q_DECLARE_METATYPE(tst_http::TChamadaVerbo)
+
+namespace tst_http {
 using TChamadaComPrazo = std::function<QString(const QString &AOrigem)>;
-Q_DECLARE_METATYPE(TChamadaComPrazo)
+} // namespace tst_http
+
+Q_DECLARE_METATYPE(tst_http::TChamadaComPrazo)
+
+namespace tst_http {
 
 class TTesteHTTP final : public QObject
 {
@@ -1240,5 +1251,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteHTTP)
+QUELVORA_TESTE_GUILESS_MAIN(tst_http, TTesteHTTP)
+
+} // namespace tst_http
+
 #include "tst_http.moc"

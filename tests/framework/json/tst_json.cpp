@@ -1,5 +1,6 @@
 #include "framework/base/excecoes.h"
 #include "framework/json/json.h"
+#include "tests/support/programa_testes.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -7,6 +8,8 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(TOpcoesLeituraJSON)
+
+namespace tst_json {
 
 namespace {
 
@@ -706,6 +709,8 @@ void TTesteJSON::entradasCorrompidas()
     QVERIFY(aceitos > 100);
 }
 
-QTEST_APPLESS_MAIN(TTesteJSON)
+QUELVORA_TESTE_APPLESS_MAIN(tst_json, TTesteJSON)
+
+} // namespace tst_json
 
 #include "tst_json.moc"

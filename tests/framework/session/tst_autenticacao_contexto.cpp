@@ -1,12 +1,15 @@
 #include "framework/http/http.h"
 #include "framework/session/autenticacao_acesso_remoto.h"
 #include "framework/session/selecao_empresa_unidade_acesso_remoto.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/servidor_http_falso.h"
 
 #include <QTest>
 
 #include <functional>
 #include <memory>
+
+namespace tst_autenticacao_contexto {
 
 namespace {
 
@@ -26,7 +29,11 @@ TRespostaRoteirizada Resposta(int AStatus, const QByteArray &ACorpo)
 } // namespace
 
 using TOperacaoAPI = std::function<void(THTTP &)>;
-Q_DECLARE_METATYPE(TOperacaoAPI)
+} // namespace tst_autenticacao_contexto
+
+Q_DECLARE_METATYPE(tst_autenticacao_contexto::TOperacaoAPI)
+
+namespace tst_autenticacao_contexto {
 
 class TTesteAutenticacaoContexto final : public QObject
 {
@@ -355,5 +362,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteAutenticacaoContexto)
+QUELVORA_TESTE_GUILESS_MAIN(tst_session_api, TTesteAutenticacaoContexto)
+
+} // namespace tst_autenticacao_contexto
+
 #include "tst_autenticacao_contexto.moc"

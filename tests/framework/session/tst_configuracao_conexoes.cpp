@@ -9,6 +9,7 @@
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/processo_auxiliar.h"
+#include "tests/support/programa_testes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace tst_configuracao_conexoes {
 
 namespace {
 
@@ -1327,7 +1330,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_configuracao)
 {
     QCoreApplication aplicacao(argc, argv);
     // Every class runs even after a failure, so one run reports all of them.
@@ -1346,5 +1349,7 @@ int main(int argc, char **argv)
     }
     return falhas == 0 ? 0 : 1;
 }
+
+} // namespace tst_configuracao_conexoes
 
 #include "tst_configuracao_conexoes.moc"

@@ -6,6 +6,7 @@
 #include "framework/session/destino_local.h"
 #include "framework/session/segredo_windows.h"
 #include "tests/support/arquivos_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -29,6 +30,8 @@
 #include <thread>
 
 #include <sys/resource.h>
+
+namespace tst_preferencias {
 
 namespace {
 
@@ -1013,7 +1016,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_preferencias)
 {
     QCoreApplication aplicacao(argc, argv);
     // The protection layer keeps the user's key in the local application-data folder: one of its own per run.
@@ -1032,5 +1035,7 @@ int main(int argc, char **argv)
     }
     return falhas == 0 ? 0 : 1;
 }
+
+} // namespace tst_preferencias
 
 #include "tst_preferencias.moc"

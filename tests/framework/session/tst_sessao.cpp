@@ -2,12 +2,15 @@
 #include "framework/session/acesso_remoto_base.h"
 #include "framework/session/sessao.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/servidor_http_falso.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <thread>
+
+namespace tst_sessao {
 
 namespace {
 
@@ -559,5 +562,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTesteSessao)
+QUELVORA_TESTE_GUILESS_MAIN(tst_sessao, TTesteSessao)
+
+} // namespace tst_sessao
+
 #include "tst_sessao.moc"

@@ -1,4 +1,5 @@
 #include "framework/ui/aplicacao.h"
+#include "tests/support/programa_testes.h"
 
 #include <QtTest>
 
@@ -10,7 +11,7 @@ int ExecutarTestesOperacaoRemota(int argc, char **argv);
 
 // The screens run under the program's own application object, so an exception that leaves a handler takes
 // the same path here as in the program (QTEST_MAIN would build a plain QApplication).
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_ui_formularios)
 {
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);

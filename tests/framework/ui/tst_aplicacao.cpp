@@ -26,6 +26,8 @@
 
 Q_DECLARE_METATYPE(TTipoChamadaDialogo)
 
+namespace tst_aplicacao {
+
 namespace {
 
 enum class TExcecaoLancada
@@ -56,7 +58,11 @@ enum class TExcecaoLancada
 
 } // namespace
 
-Q_DECLARE_METATYPE(TExcecaoLancada)
+} // namespace tst_aplicacao
+
+Q_DECLARE_METATYPE(tst_aplicacao::TExcecaoLancada)
+
+namespace tst_aplicacao {
 
 class TestAplicacao : public QObject
 {
@@ -197,8 +203,11 @@ void TestAplicacao::bibliotecaCriptograficaSemTextosDeErro()
     QVERIFY(BibliotecaCriptograficaSemTextosDeErro());
 }
 
+} // namespace tst_aplicacao
+
 int ExecutarTestesAplicacao(int argc, char **argv)
 {
+    using namespace tst_aplicacao;
     TestAplicacao teste;
     return QTest::qExec(&teste, argc, argv);
 }

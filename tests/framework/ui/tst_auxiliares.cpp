@@ -9,6 +9,7 @@
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_recolhivel.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -22,6 +23,8 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace tst_auxiliares {
 
 namespace {
 
@@ -773,12 +776,14 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+QUELVORA_PRINCIPAL_DE_TESTE(tst_auxiliares)
 {
     TAplicacao Aplicacao(argc, argv);
     Aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TstAuxiliares Testes;
     return QTest::qExec(&Testes, argc, argv);
 }
+
+} // namespace tst_auxiliares
 
 #include "tst_auxiliares.moc"

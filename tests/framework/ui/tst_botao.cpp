@@ -4,6 +4,7 @@
 #include "framework/ui/padrao_visual.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/imagem_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <cmath>
+
+namespace tst_botao {
 
 namespace {
 
@@ -667,5 +670,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteBotao)
+QUELVORA_TESTE_MAIN(tst_botao, TTesteBotao)
+
+} // namespace tst_botao
+
 #include "tst_botao.moc"

@@ -1,5 +1,6 @@
 #include "framework/domain/leitura_numero.h"
 #include "framework/ui/campo_decimal.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -14,6 +15,8 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+
+namespace tst_campo_decimal {
 
 namespace {
 
@@ -104,7 +107,11 @@ public:
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoNumero)
+} // namespace tst_campo_decimal
+
+Q_DECLARE_METATYPE(tst_campo_decimal::TCasoNumero)
+
+namespace tst_campo_decimal {
 
 class TTesteCampoDecimal : public QObject
 {
@@ -260,5 +267,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteCampoDecimal)
+QUELVORA_TESTE_MAIN(tst_campo_decimal, TTesteCampoDecimal)
+
+} // namespace tst_campo_decimal
+
 #include "tst_campo_decimal.moc"

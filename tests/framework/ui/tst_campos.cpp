@@ -5,6 +5,7 @@
 #include "framework/ui/padrao_visual.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/imagem_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +21,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_campos {
 
 namespace {
 
@@ -118,7 +121,11 @@ struct TCasoLimite
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoLimite)
+} // namespace tst_campos
+
+Q_DECLARE_METATYPE(tst_campos::TCasoLimite)
+
+namespace tst_campos {
 
 class TTesteCampos final : public QObject
 {
@@ -527,5 +534,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteCampos)
+QUELVORA_TESTE_MAIN(tst_campos, TTesteCampos)
+
+} // namespace tst_campos
+
 #include "tst_campos.moc"

@@ -8,6 +8,7 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/validacao.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +23,8 @@
 #include <QtTest>
 #include <functional>
 #include <stdexcept>
+
+namespace tst_crud {
 
 namespace {
 
@@ -216,7 +219,11 @@ void RetirarDireitos(TPaginaTeste &APagina)
 
 } // namespace
 
+} // namespace tst_crud
+
 Q_DECLARE_METATYPE(TEstadoCrud)
+
+namespace tst_crud {
 
 class TTesteCrud : public QObject
 {
@@ -908,7 +915,7 @@ void TTesteCrud::visualConsulta()
     QCOMPARE(visual->Titulo()->text(), QStringLiteral("Categorias"));
 }
 
-QTEST_MAIN(TTesteCrud)
+QUELVORA_TESTE_MAIN(tst_crud, TTesteCrud)
 // The record count in the list's header reads whole, however long the register's name: it takes the room its
 // text needs, the title giving it up, and the two never meet.
 void TTesteCrud::contagemInteira_data()
@@ -936,5 +943,7 @@ void TTesteCrud::contagemInteira()
     QVERIFY(visual->Cabecalho()->rect().contains(contagem->geometry()));
     QVERIFY(titulo->geometry().right() < contagem->geometry().left());
 }
+
+} // namespace tst_crud
 
 #include "tst_crud.moc"

@@ -10,6 +10,7 @@
 #include "framework/ui/painel.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/servidor_http_falso.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace tst_crud_ponta_a_ponta {
 
 namespace {
 
@@ -446,5 +449,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteCrudPontaAPonta)
+QUELVORA_TESTE_MAIN(tst_crud_ponta_a_ponta, TTesteCrudPontaAPonta)
+
+} // namespace tst_crud_ponta_a_ponta
+
 #include "tst_crud_ponta_a_ponta.moc"

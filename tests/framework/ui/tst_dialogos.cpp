@@ -15,6 +15,8 @@
 Q_DECLARE_METATYPE(TTipoMensagem)
 Q_DECLARE_METATYPE(TTipoChamadaDialogo)
 
+namespace tst_dialogos {
+
 namespace {
 
 // The program's own boxes are modal; this answers one from inside its event loop, the way a person would.
@@ -210,8 +212,11 @@ void TestDialogos::roteiroRespondeNaOrdemESemMostrarJanelas()
              QStringLiteral("Janela"));
 }
 
+} // namespace tst_dialogos
+
 int ExecutarTestesDialogos(int argc, char **argv)
 {
+    using namespace tst_dialogos;
     TestDialogos teste;
     return QTest::qExec(&teste, argc, argv);
 }

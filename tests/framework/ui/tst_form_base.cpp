@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace tst_form_base {
+
 namespace {
 
 // Controls in tab order: a disabled field and a label that takes no focus sit between B and the memo.
@@ -408,8 +410,11 @@ void TestFormBase::rotulosQuebradosCrescem()
     QCOMPARE(rotulo->height(), estreito);
 }
 
+} // namespace tst_form_base
+
 int ExecutarTestesFormBase(int argc, char **argv)
 {
+    using namespace tst_form_base;
     TestFormBase teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "framework/ui/selo.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_form_base_documento {
 
 namespace {
 
@@ -211,7 +214,11 @@ struct TCasoBotoes
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoBotoes)
+} // namespace tst_form_base_documento
+
+Q_DECLARE_METATYPE(tst_form_base_documento::TCasoBotoes)
+
+namespace tst_form_base_documento {
 
 class TTesteFormBaseDocumento final : public QObject
 {
@@ -461,5 +468,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TTesteFormBaseDocumento)
+QUELVORA_TESTE_MAIN(tst_form_base_documento, TTesteFormBaseDocumento)
+
+} // namespace tst_form_base_documento
+
 #include "tst_form_base_documento.moc"

@@ -4,6 +4,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/padrao_visual.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/telas_teste.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <functional>
+
+namespace tst_galeria_controles {
 
 namespace {
 
@@ -261,5 +264,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteGaleriaControles)
+QUELVORA_TESTE_MAIN(tst_galeria_controles, TTesteGaleriaControles)
+
+} // namespace tst_galeria_controles
+
 #include "tst_galeria_controles.moc"

@@ -4,6 +4,7 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/telas_teste.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 
 #include <cmath>
 #include <memory>
+
+namespace tst_grade {
 
 namespace {
 
@@ -590,5 +593,8 @@ void TTesteGrade::Galeria()
     QVERIFY(plana->grab().save(pasta + QStringLiteral("grade_plana.png")));
 }
 
-QTEST_MAIN(TTesteGrade)
+QUELVORA_TESTE_MAIN(tst_grade, TTesteGrade)
+
+} // namespace tst_grade
+
 #include "tst_grade.moc"

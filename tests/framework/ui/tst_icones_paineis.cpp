@@ -5,6 +5,7 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/rolagem.h"
 #include "framework/ui/selo.h"
+#include "tests/support/programa_testes.h"
 #include "tests/support/telas_teste.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@
 #include <QWheelEvent>
 
 #include <memory>
+
+namespace tst_icones_paineis {
 
 namespace {
 
@@ -1144,5 +1147,8 @@ void TTesteIconesPaineis::galeria()
     }
 }
 
-QTEST_MAIN(TTesteIconesPaineis)
+QUELVORA_TESTE_MAIN(tst_icones_paineis, TTesteIconesPaineis)
+
+} // namespace tst_icones_paineis
+
 #include "tst_icones_paineis.moc"

@@ -2,6 +2,7 @@
 #include "framework/ui/lista_filhos.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/programa_testes.h"
 
 #include <QTableWidget>
 #include <QtTest>
@@ -10,6 +11,8 @@
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_lista_filhos {
 
 namespace {
 
@@ -419,5 +422,8 @@ void TTesteListaFilhos::recusaSemSelecao()
     }
 }
 
-QTEST_MAIN(TTesteListaFilhos)
+QUELVORA_TESTE_MAIN(tst_lista_filhos, TTesteListaFilhos)
+
+} // namespace tst_lista_filhos
+
 #include "tst_lista_filhos.moc"

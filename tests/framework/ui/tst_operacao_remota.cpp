@@ -11,6 +11,8 @@
 #include <future>
 #include <stdexcept>
 
+namespace tst_operacao_remota {
+
 namespace {
 
 // A screen that runs operations: its cycle ends when it closes.
@@ -77,7 +79,11 @@ enum class TFechamento
 
 } // namespace
 
-Q_DECLARE_METATYPE(TFechamento)
+} // namespace tst_operacao_remota
+
+Q_DECLARE_METATYPE(tst_operacao_remota::TFechamento)
+
+namespace tst_operacao_remota {
 
 class TestOperacaoRemota : public QObject
 {
@@ -298,8 +304,11 @@ void TestOperacaoRemota::cicloNaoVoltaAAtivo()
     QVERIFY(!ciclo.EstaAtivo());
 }
 
+} // namespace tst_operacao_remota
+
 int ExecutarTestesOperacaoRemota(int argc, char **argv)
 {
+    using namespace tst_operacao_remota;
     TestOperacaoRemota teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -2,6 +2,7 @@
 #include "framework/ui/desenho.h"
 #include "framework/ui/padrao_visual.h"
 #include "tests/support/ambiente_salvo.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
+
+namespace tst_padrao_visual {
 
 namespace {
 
@@ -299,5 +302,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTestePadraoVisual)
+QUELVORA_TESTE_MAIN(tst_padrao_visual, TTestePadraoVisual)
+
+} // namespace tst_padrao_visual
+
 #include "tst_padrao_visual.moc"

@@ -6,6 +6,7 @@
 #include "framework/ui/pesquisa_tipos.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+
+namespace tst_pesquisa {
 
 namespace {
 
@@ -664,5 +667,8 @@ void TTestePesquisa::CampoMostraReferenciaGuardada()
     QCOMPARE(mudancas.size(), 1);
 }
 
-QTEST_MAIN(TTestePesquisa)
+QUELVORA_TESTE_MAIN(tst_pesquisa, TTestePesquisa)
+
+} // namespace tst_pesquisa
+
 #include "tst_pesquisa.moc"

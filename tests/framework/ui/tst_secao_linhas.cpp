@@ -3,6 +3,7 @@
 #include "framework/ui/grade.h"
 #include "framework/ui/lista_filhos.h"
 #include "framework/ui/padrao_visual.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -12,6 +13,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace tst_secao_linhas {
 
 namespace {
 
@@ -200,8 +203,12 @@ const QList<TSeloCodigo> SituacoesTeste = {
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCasoTeclado)
-Q_DECLARE_METATYPE(TCasoColuna)
+} // namespace tst_secao_linhas
+
+Q_DECLARE_METATYPE(tst_secao_linhas::TCasoTeclado)
+Q_DECLARE_METATYPE(tst_secao_linhas::TCasoColuna)
+
+namespace tst_secao_linhas {
 
 class TTesteSecaoLinhas : public QObject
 {
@@ -396,5 +403,8 @@ void TTesteSecaoLinhas::colunasAuxiliares()
     }
 }
 
-QTEST_MAIN(TTesteSecaoLinhas)
+QUELVORA_TESTE_MAIN(tst_secao_linhas, TTesteSecaoLinhas)
+
+} // namespace tst_secao_linhas
+
 #include "tst_secao_linhas.moc"

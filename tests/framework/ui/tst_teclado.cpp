@@ -9,6 +9,7 @@
 #include "framework/ui/form_base_crud.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/validacao.h"
+#include "tests/support/programa_testes.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 
 #include <functional>
 #include <memory>
+
+namespace tst_teclado {
 
 namespace {
 
@@ -424,5 +427,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTesteTeclado)
+QUELVORA_TESTE_MAIN(tst_teclado, TTesteTeclado)
+
+} // namespace tst_teclado
+
 #include "tst_teclado.moc"

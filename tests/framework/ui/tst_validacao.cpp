@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace tst_validacao {
+
 namespace {
 
 // A control that fills its panel, the way a layout without margins gives it the panel's width.
@@ -494,8 +496,11 @@ void TestValidacao::limparErrosELimparRegras()
     validacao.reset();
 }
 
+} // namespace tst_validacao
+
 int ExecutarTestesValidacao(int argc, char **argv)
 {
+    using namespace tst_validacao;
     TestValidacao teste;
     return QTest::qExec(&teste, argc, argv);
 }
