@@ -64,6 +64,9 @@ function(quelvora_programa_de_testes programa)
     # of its own, so the sources of a folder combine without clashing.
     if(QUELVORA_UNITY)
         set_target_properties(${programa} PROPERTIES UNITY_BUILD ON)
+        # GCC takes a source included into a combined unit for a header, and a test class holding a helper of
+        # its file's anonymous namespace for a fault of one; in a test source it is none.
+        target_compile_options(${programa} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
     if(TARGET qv_cabecalhos_testes)
         target_precompile_headers(${programa} REUSE_FROM qv_cabecalhos_testes)

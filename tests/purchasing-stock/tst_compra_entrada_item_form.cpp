@@ -110,7 +110,7 @@ void Digitar(const QString &ATexto)
     }
 }
 
-void Redigitar(QWidget *ACampo, const QString &ATexto)
+void SubstituirTexto(QWidget *ACampo, const QString &ATexto)
 {
     ACampo->setFocus(Qt::TabFocusReason);
     Tecla(Qt::Key_A, Qt::ControlModifier);
@@ -612,17 +612,17 @@ private Q_SLOTS:
             if (Caso.Produto > 0)
                 EscolherProduto(ADialogo, Caso.Produto);
             EscolherNaLista(ADialogo->cmbApresentacao, Caso.Apresentacao);
-            Redigitar(ADialogo->edtQuantidade, Caso.Quantidade);
-            Redigitar(ADialogo->edtPrecoUnitario, Caso.Preco);
-            Redigitar(ADialogo->edtCFOP, Caso.CFOP);
-            Redigitar(ADialogo->edtIPI, Caso.Tributos.at(0));
-            Redigitar(ADialogo->edtICMS, Caso.Tributos.at(1));
-            Redigitar(ADialogo->edtICMSST, Caso.Tributos.at(2));
+            SubstituirTexto(ADialogo->edtQuantidade, Caso.Quantidade);
+            SubstituirTexto(ADialogo->edtPrecoUnitario, Caso.Preco);
+            SubstituirTexto(ADialogo->edtCFOP, Caso.CFOP);
+            SubstituirTexto(ADialogo->edtIPI, Caso.Tributos.at(0));
+            SubstituirTexto(ADialogo->edtICMS, Caso.Tributos.at(1));
+            SubstituirTexto(ADialogo->edtICMSST, Caso.Tributos.at(2));
             if (!Caso.Lotes.isEmpty())
                 DigitarLotes(ADialogo, Caso.Lotes);
             if (!Caso.Series.isEmpty()) {
                 ADialogo->pgcLinha->setCurrentWidget(ADialogo->tabRastreio);
-                Redigitar(ADialogo->memSeries, Caso.Series);
+                SubstituirTexto(ADialogo->memSeries, Caso.Series);
             }
             ADialogo->pgcLinha->setCurrentWidget(ADialogo->tabItem);
             recusa = Confirmar(ADialogo);
@@ -705,14 +705,14 @@ private Q_SLOTS:
         QStringList visto;
         const bool aceito = Executar(nova, true, [&](TfrmCompraEntradaItem *ADialogo) {
             EscolherProduto(ADialogo, 10);
-            Redigitar(ADialogo->edtQuantidade, quantidade);
-            Redigitar(ADialogo->edtPrecoUnitario, preco);
+            SubstituirTexto(ADialogo->edtQuantidade, quantidade);
+            SubstituirTexto(ADialogo->edtPrecoUnitario, preco);
             EscolherNaLista(ADialogo->cmbPedido, 1);
             visto = QStringList{ADialogo->cmbApresentacao->currentText(), ADialogo->edtQuantidade->text(),
                                 ADialogo->edtPrecoUnitario->text()};
             visto.append(Confirmar(ADialogo));
             if (ADialogo->isVisible()) {
-                Redigitar(ADialogo->edtQuantidade, u"7"_s);
+                SubstituirTexto(ADialogo->edtQuantidade, u"7"_s);
                 QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
             }
         });
@@ -801,9 +801,9 @@ private Q_SLOTS:
         const TCompraEntradaLinha guardada = LinhaGuardada(10, 102, u"Caixa"_s, u"CX"_s, "12", "7");
         TCompraEntradaLinha linha = guardada;
         const bool aceito = Executar(linha, false, [&](TfrmCompraEntradaItem *ADialogo) {
-            Redigitar(ADialogo->edtQuantidade, u"3"_s);
-            Redigitar(ADialogo->edtPrecoUnitario, u"1"_s);
-            Redigitar(ADialogo->edtCFOP, u"1102"_s);
+            SubstituirTexto(ADialogo->edtQuantidade, u"3"_s);
+            SubstituirTexto(ADialogo->edtPrecoUnitario, u"1"_s);
+            SubstituirTexto(ADialogo->edtCFOP, u"1102"_s);
             EscolherNaLista(ADialogo->cmbLocalEstoque, 1);
             EscolherNaLista(ADialogo->cmbPedido, 1);
             QTest::mouseClick(ADialogo->btnCancelar(), Qt::LeftButton);

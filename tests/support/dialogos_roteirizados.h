@@ -3,6 +3,7 @@
 #include "framework/ui/dialogos.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -22,6 +23,8 @@ enum class TTipoChamadaDialogo
     tcPergunta,
     tcModal
 };
+// Declared once here: tables of several tests take it, and they may be compiled in one unit.
+Q_DECLARE_METATYPE(TTipoChamadaDialogo)
 
 struct TChamadaDialogo
 {

@@ -24,8 +24,6 @@
 
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(TTipoChamadaDialogo)
-
 namespace tst_aplicacao {
 
 namespace {

@@ -13,7 +13,6 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(TTipoMensagem)
-Q_DECLARE_METATYPE(TTipoChamadaDialogo)
 
 namespace tst_dialogos {
 
