@@ -8,7 +8,9 @@ function(quelvora_library name)
     # For what only the library's own sources include: its users still link it, without its flags.
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPENDS})
     if(QUELVORA_UNITY)
-        set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+        # Sixteen files a unit: measured on the sales and purchasing libraries and tests, 10 % less work than
+        # eight, and still enough units to keep two processors busy.
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
 endfunction()
 
@@ -63,7 +65,7 @@ function(quelvora_programa_de_testes programa)
     # Combined units for the tests as for the libraries (CI): each test source keeps its names in a namespace
     # of its own, so the sources of a folder combine without clashing.
     if(QUELVORA_UNITY)
-        set_target_properties(${programa} PROPERTIES UNITY_BUILD ON)
+        set_target_properties(${programa} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
         # GCC takes a source included into a combined unit for a header, and a test class holding a helper of
         # its file's anonymous namespace for a fault of one; in a test source it is none.
         target_compile_options(${programa} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
