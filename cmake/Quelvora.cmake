@@ -52,16 +52,21 @@ function(quelvora_test name)
     endforeach()
 endfunction()
 
+# lld links a sanitized program two to three times faster than GNU ld. For the programs no test starts (the
+# test programs, the fuzz replays, the benchmarks of a sanitized tree); the programs the tests start (client,
+# updater, helpers) keep GNU ld's packed relocations, which they need to start fast.
+function(quelvora_ligacao_lld alvo)
+    if(QUELVORA_SANITIZERS)
+        set_target_properties(${alvo} PROPERTIES QUELVORA_LIGACAO_LLD ON)
+        target_link_options(${alvo} PRIVATE -fuse-ld=lld)
+    endif()
+endfunction()
+
 # The program holding a folder's tests; its main (qv_programa_testes) runs the test named on its command line.
 function(quelvora_programa_de_testes programa)
     add_executable(${programa})
     target_link_libraries(${programa} PRIVATE qv_programa_testes Qt6::Test)
-    # lld links a sanitized test program two to three times faster than GNU ld; the programs the tests start
-    # (client, updater, helpers) keep GNU ld's packed relocations, which they need to start fast.
-    if(QUELVORA_SANITIZERS)
-        set_target_properties(${programa} PROPERTIES QUELVORA_LIGACAO_LLD ON)
-        target_link_options(${programa} PRIVATE -fuse-ld=lld)
-    endif()
+    quelvora_ligacao_lld(${programa})
     # Combined units for the tests as for the libraries (CI): each test source keeps its names in a namespace
     # of its own, so the sources of a folder combine without clashing.
     if(QUELVORA_UNITY)

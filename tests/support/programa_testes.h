@@ -9,18 +9,24 @@
 using TPrincipalDeTeste = int (*)(int argc, char **argv);
 bool RegistrarPrincipalDeTeste(const char *ANome, TPrincipalDeTeste APrincipal);
 
-// The body of QTEST_MAIN and its kin, as a registered function instead of main.
+// A test's own main (its own application class, environment or several classes), written as the body that
+// follows: QUELVORA_PRINCIPAL_DE_TESTE(tst_x) { ... return QTest::qExec(...); }
+#define QUELVORA_PRINCIPAL_DE_TESTE(nome)                                                                    \
+    static int QuelvoraPrincipal_##nome(int argc, char **argv);                                              \
+    [[maybe_unused]] static const bool QuelvoraRegistrado_##nome =                                           \
+        RegistrarPrincipalDeTeste(#nome, &QuelvoraPrincipal_##nome);                                         \
+    static int QuelvoraPrincipal_##nome(int argc, char **argv)
+
+// The body of QTEST_MAIN and its kin, as a registered main.
 #define QUELVORA_PRINCIPAL_DE_TESTE_(nome, Classe, ...)                                                      \
-    static int QuelvoraPrincipal_##nome(int argc, char **argv)                                               \
+    QUELVORA_PRINCIPAL_DE_TESTE(nome)                                                                        \
     {                                                                                                        \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<Classe>();                                       \
         __VA_ARGS__                                                                                          \
         Classe tc;                                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \
-    }                                                                                                        \
-    [[maybe_unused]] static const bool QuelvoraRegistrado_##nome =                                           \
-        RegistrarPrincipalDeTeste(#nome, &QuelvoraPrincipal_##nome);
+    }
 
 // QTEST_MAIN: the application its program links (QApplication where there are widgets).
 #define QUELVORA_TESTE_MAIN(nome, Classe) QUELVORA_PRINCIPAL_DE_TESTE_(nome, Classe, QTEST_MAIN_SETUP())
@@ -29,11 +35,3 @@ bool RegistrarPrincipalDeTeste(const char *ANome, TPrincipalDeTeste APrincipal);
     QUELVORA_PRINCIPAL_DE_TESTE_(nome, Classe, QTEST_QAPP_SETUP(QCoreApplication))
 // QTEST_APPLESS_MAIN: no application object at all.
 #define QUELVORA_TESTE_APPLESS_MAIN(nome, Classe) QUELVORA_PRINCIPAL_DE_TESTE_(nome, Classe, )
-
-// A test's own main (its own application class, environment or several classes), written as the body that
-// follows: QUELVORA_PRINCIPAL_DE_TESTE(tst_x) { ... return QTest::qExec(...); }
-#define QUELVORA_PRINCIPAL_DE_TESTE(nome)                                                                    \
-    static int QuelvoraPrincipal_##nome(int argc, char **argv);                                              \
-    [[maybe_unused]] static const bool QuelvoraRegistrado_##nome =                                           \
-        RegistrarPrincipalDeTeste(#nome, &QuelvoraPrincipal_##nome);                                         \
-    static int QuelvoraPrincipal_##nome(int argc, char **argv)
