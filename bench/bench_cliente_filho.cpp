@@ -1,17 +1,16 @@
-// The child of bench_telas's process timings: it links what the client program links (shell, catalogue,
-// people pages) and nothing of the benchmark or the API simulator, so its start and memory are the program's.
-// "login <origem>": the application object, the page registry, configuration and session manager, and the
-// login window painted. "sessao <origem>": logged in against the simulator at <origem>, company and unit
-// chosen, the main window at 1366 x 768 with two register pages open and searched. Then it prints
-// "pronto <resident kB>" and waits for its standard input to close.
+// The child of bench_telas's process timings: it links what the client program links (qv_programa_cliente)
+// and registers its pages as it does, and nothing of the benchmark or the API simulator, so its start and
+// memory are the program's. "login <origem>": the application object, the page registry, configuration and
+// session manager, and the login window painted. "sessao <origem>": logged in against the simulator at
+// <origem>, company and unit chosen, the main window at 1366 x 768 with two register pages open and searched.
+// Then it prints "pronto <resident kB>" and waits for its standard input to close.
+#include "apps/quelvora_erp/paginas_programa.h"
 #include "bench/espera_pintura.h"
-#include "catalog/paginas_catalogo.h"
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/form_base.h"
 #include "shell/abas_frame.h"
-#include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
 #include "shell/login_form.h"
 
@@ -30,8 +29,7 @@ int main(int argc, char **argv)
     TAplicacao aplicacao(argc, argv);
     DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
     const QString modo = QString::fromLatin1(argv[1]);
-    RegistrarPaginasShell();
-    RegistrarPaginasCadastrosSimples();
+    RegistrarPaginasDoPrograma();
     const QString origem = QString::fromLatin1(argv[2]);
     CriarSessaoGerenciador(TConfiguracaoDesktop::Carregar({QStringLiteral("--api-local=") + origem}),
                            TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"),

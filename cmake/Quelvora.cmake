@@ -84,6 +84,35 @@ function(quelvora_programa_de_testes programa)
     endif()
 endfunction()
 
+# The client program: its main and qv_programa_cliente (apps/quelvora_erp). The release program and the
+# demonstration's (the one scripts/run starts and the next release it offers) are all made here, so none of them
+# can miss a library the others link. DEMONSTRACAO adds the reader of the API simulator's download server; such a
+# program is only built with the tests (CI links what the run command links) or when asked for by name.
+# quelvora_programa_cliente(<target> VERSAO <x.y.z> BUILD <n> [PASTA <output folder>] [DEMONSTRACAO])
+function(quelvora_programa_cliente alvo)
+    cmake_parse_arguments(ARG "DEMONSTRACAO" "VERSAO;BUILD;PASTA" "" ${ARGN})
+    add_executable(${alvo} "${PROJECT_SOURCE_DIR}/apps/quelvora_erp/main.cpp")
+    set_target_properties(${alvo} PROPERTIES OUTPUT_NAME "Quelvora.ERP")
+    if(ARG_PASTA)
+        set_target_properties(${alvo} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ARG_PASTA}")
+    endif()
+    target_link_libraries(${alvo} PRIVATE qv_programa_cliente)
+    if(ARG_DEMONSTRACAO)
+        target_link_libraries(${alvo} PRIVATE qv_demonstracao_atualizacoes)
+        target_compile_definitions(${alvo} PRIVATE QUELVORA_DEMONSTRACAO_ATUALIZACOES)
+        quelvora_demonstracao_so_com_testes(${alvo})
+    endif()
+    quelvora_bloco_versao(${alvo} PRODUTO "Quelvora ERP" VERSAO ${ARG_VERSAO} BUILD ${ARG_BUILD})
+endfunction()
+
+# A target of the update demonstration (scripts/run) is built by default only in a tree with the tests, where CI
+# builds it; elsewhere only when named.
+function(quelvora_demonstracao_so_com_testes alvo)
+    if(NOT QUELVORA_TESTS)
+        set_target_properties(${alvo} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+endfunction()
+
 # Writes the program's version block (ProductName, and version + "." + build as ProductVersion and FileVersion)
 # into its ELF section ".qvversao", which the executable reader reads as it reads a PE file's version resource.
 # Used by both programs: quelvora_bloco_versao(<target> PRODUTO <name> VERSAO <x.y.z> BUILD <n>).

@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// The demonstration build's link to the API simulator's download server, so a person can try the update
-// dialog end to end. This unit is compiled into the client only with the CMake option
-// QUELVORA_DEMONSTRACAO_ATUALIZACOES (on in the trees `scripts/run` and the tests build, off by default): a
-// release build has no code that reads the variable below, so nothing outside the program's own code can
-// point its updates at another server or CA.
+// The demonstration's link to the API simulator's download server, so a person can try the update dialog end
+// to end. This unit is compiled only into the demonstration's programs (quelvora_programa_cliente's
+// DEMONSTRACAO, with QUELVORA_DEMONSTRACAO_ATUALIZACOES defined), which `scripts/run` starts and a test tree
+// builds: the release program has no code that reads the variable below, so nothing outside the program's own
+// code can point its updates at another server or CA.
 
 // Names the folder the simulator wrote with "--pasta-atualizacoes=".
 inline constexpr char CVariavelPastaAtualizacoes[] = "QUELVORA_SIMULADOR_ATUALIZACOES";

@@ -1,11 +1,7 @@
-#include "catalog/paginas_catalogo.h"
+#include "apps/quelvora_erp/paginas_programa.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/dialogos.h"
-#include "people/pages/paginas_pessoas.h"
-#include "purchasing-stock/paginas_estoque.h"
-#include "sales/paginas_vendas.h"
 #include "shell/caminho_inicial.h"
-#include "shell/janela_principal_criacao_paginas.h"
 #ifdef QUELVORA_DEMONSTRACAO_ATUALIZACOES
 #include "apps/quelvora_erp/demonstracao_atualizacoes.h"
 #endif
@@ -16,16 +12,7 @@ int main(int argc, char **argv)
     DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
     try {
         // Every page makes itself openable by its menu key before anything is shown.
-        RegistrarPaginasShell();
-        RegistrarPaginasCadastrosSimples();
-        RegistrarPaginasCatalogoProdutos();
-        RegistrarPaginaProdutos();
-        RegistrarPaginasCadastrosComerciais();
-        RegistrarPaginasCondicoesConfiguracoes();
-        RegistrarPaginasPessoasLugares();
-        RegistrarPaginasPessoasPapeis();
-        RegistrarPaginasEstoque();
-        RegistrarPaginasVendas();
+        RegistrarPaginasDoPrograma();
 #ifdef QUELVORA_DEMONSTRACAO_ATUALIZACOES
         AplicarDemonstracaoAtualizacoesDoAmbiente();
 #endif

@@ -1,3 +1,4 @@
+#include "apps/quelvora_erp/paginas_programa.h"
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/http/resposta_api.h"
@@ -15,7 +16,6 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
-#include "tests/support/paginas_programa.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 

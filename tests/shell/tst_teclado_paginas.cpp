@@ -5,6 +5,7 @@
 // layout check (tests/support/disposicao_teste.h) finds nothing cut, hidden or drawn over beyond the faults
 // known today (tests/support/defeitos_conhecidos.h). Every item dialog, run as its page runs it, opens on its
 // first field under the title of that run.
+#include "apps/quelvora_erp/paginas_programa.h"
 #include "catalog/condicao_pagamento_antecipacao_form.h"
 #include "catalog/condicao_pagamento_faixa_form.h"
 #include "catalog/condicao_pagamento_parcela_form.h"
@@ -67,7 +68,6 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
-#include "tests/support/paginas_programa.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tests/update-client/ambiente_atualizacao.h"

@@ -1,4 +1,4 @@
-#pragma once
+#include "apps/quelvora_erp/paginas_programa.h"
 
 #include "catalog/paginas_catalogo.h"
 #include "people/pages/paginas_pessoas.h"
@@ -6,9 +6,7 @@
 #include "sales/paginas_vendas.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
-// The registry holding every page the client program registers, in the program's order (its main()), so a
-// test that walks all pages also walks the next area's without being told.
-inline void RegistrarPaginasDoPrograma()
+void RegistrarPaginasDoPrograma()
 {
     TJanelaPrincipalCriacaoPaginas::LimparRegistro();
     RegistrarPaginasShell();
