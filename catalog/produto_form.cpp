@@ -519,7 +519,6 @@ void TProdutoForm::AoCriar()
     FSecaoCodigos = TornarSecaoRecolhivel(FSecaoItensCodigos, FResumoCodigos, nullptr, true);
     FSecaoObservacao = TornarSecaoRecolhivel(FSecaoItensObservacao, FResumoObservacao, nullptr, true);
 
-    edtCustoApresentacao->installEventFilter(this);
     connect(edtCustoApresentacao, &QLineEdit::textEdited, this, [this] {
         if (!FCustoEditorAtualizando)
             FCustoEditorModificado = true;
@@ -553,6 +552,9 @@ void TProdutoForm::AoFicarPronto()
     AplicarVisualBotao(btnConfigurarVariacoes, false, false);
 }
 
+// The form already watches the application's events (its key preview), so the cost field's focus change
+// arrives here once; a filter of the field's own would deliver it twice, and a refused cost would be told
+// twice.
 bool TProdutoForm::eventFilter(QObject *AObjeto, QEvent *AEvento)
 {
     // Leaving the cost field applies what was typed; switching windows or opening a pop-up is not leaving.

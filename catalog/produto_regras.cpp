@@ -8,14 +8,6 @@
 
 namespace {
 
-TOpcoesLeituraNumero OpcoesValorDigitado(int ACasas)
-{
-    TOpcoesLeituraNumero opcoes;
-    opcoes.CasasMaximas = ACasas;
-    opcoes.AceitaMilhares = true;
-    return opcoes;
-}
-
 // Both readers answer zero with a refusal, so a caller that ignores the answer never sees a stale value.
 bool LerDigitadoCom(const QString &ATexto, const TFormatSettings &AFormato,
                     const TOpcoesLeituraNumero &AOpcoes, TNumeroDecimal &AValor)
@@ -75,14 +67,7 @@ bool LerDecimalDigitado(const QString &ATexto, const TFormatSettings &AFormato, 
 {
     TOpcoesLeituraNumero opcoes;
     opcoes.CasasMaximas = ACasas;
-    opcoes.AceitaOutroSeparador = true;
     return LerDigitadoCom(ATexto, AFormato, opcoes, AValor);
-}
-
-bool LerValorDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
-                      TNumeroDecimal &AValor)
-{
-    return LerDigitadoCom(ATexto, AFormato, OpcoesValorDigitado(ACasas), AValor);
 }
 
 TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const TNumeroDecimal &AQuantidade)
@@ -93,7 +78,8 @@ TNumeroDecimal CustoDaApresentacao(const TNumeroDecimal &ACustoReferencia, const
 TNumeroDecimal CustoReferenciaDigitado(const QString &ATexto, const TFormatSettings &AFormato,
                                        const TNumeroDecimal &AQuantidade)
 {
-    TOpcoesLeituraNumero opcoes = OpcoesValorDigitado(CasasCustoProduto);
+    TOpcoesLeituraNumero opcoes;
+    opcoes.CasasMaximas = CasasCustoProduto;
     opcoes.Vazio = nvZero;
     std::optional<TNumeroDecimal> lido;
     if (!TentarLerNumeroDigitado(ATexto, AFormato, opcoes, lido))

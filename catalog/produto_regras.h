@@ -20,17 +20,16 @@ TNumeroDecimal PrecoDaFormacao(int ATipoFormacao, const TNumeroDecimal &APercent
 TNumeroDecimal AcrescimoDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal &ACusto);
 TNumeroDecimal MargemDoPreco(const TNumeroDecimal &APreco, const TNumeroDecimal &ACusto);
 
-// A quantity a person types under AFormato with at most ACasas decimals (TentarLerNumeroDigitado, blank
-// refused); when that fails, once more with the other separator ("." or ",") read as the format's decimal
-// separator, so "2.5" and "2,5" both read.
+// A quantity, an amount or a percentage a person types (a price, a cost, a mark-up, a discount) under
+// AFormato with at most ACasas decimals, blank refused, as every typed number reads (TentarLerNumeroDigitado:
+// "1.500,00" is 1500 under pt-BR, "1.500" is refused, "2.5" is 2,5). AValor is zero when refused.
 bool LerDecimalDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
                         TNumeroDecimal &AValor);
-// An amount or a percentage a person types (a price, a cost, a mark-up, a discount) under AFormato with at
-// most ACasas decimals, blank refused. Read strictly: only the format's decimal separator is one, and its
-// thousands separator is taken only beside a decimal separator ("1.500,00" is 1500 under pt-BR, "1.500" is
-// refused), since a guessed separator turns 1500 into 1,5 without a word.
-bool LerValorDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
-                      TNumeroDecimal &AValor);
+inline bool LerValorDigitado(const QString &ATexto, const TFormatSettings &AFormato, int ACasas,
+                             TNumeroDecimal &AValor)
+{
+    return LerDecimalDigitado(ATexto, AFormato, ACasas, AValor);
+}
 
 // The state an edited item gets: new when the caller says so; else changed, unless it still is new.
 template<class TEstado>

@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 #include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
+#include "framework/domain/leitura_numero.h"
 #include "framework/domain/rastreabilidade_regras.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
@@ -290,14 +291,20 @@ bool TDocumentoEstoqueItemForm::RegraQuantidade() const
     return quantidade.Escala() <= apresentacao.CasasDecimaisQuantidade;
 }
 
+bool TDocumentoEstoqueItemForm::LerCusto(std::optional<TNumeroDecimal> &ACusto) const
+{
+    TOpcoesLeituraNumero opcoes;
+    opcoes.CasasMaximas = CasasCusto;
+    opcoes.Vazio = nvAusente;
+    return TentarLerNumeroDigitado(edtCusto->text(), FormatSettings(), opcoes, ACusto);
+}
+
 bool TDocumentoEstoqueItemForm::RegraCusto() const
 {
-    const QString texto = Trim(edtCusto->text());
-    if (texto.isEmpty())
-        return !FDefinicao.CustoObrigatorio;
-    TNumeroDecimal custo;
-    return TNumeroDecimal::TentarDeTextoFormatado(texto, FormatSettings(), CasasCusto, custo) &&
-           custo >= TNumeroDecimal::Zero();
+    std::optional<TNumeroDecimal> custo;
+    if (!LerCusto(custo))
+        return false;
+    return custo ? *custo >= TNumeroDecimal::Zero() : !FDefinicao.CustoObrigatorio;
 }
 
 bool TDocumentoEstoqueItemForm::RegraLotes() const
@@ -353,14 +360,11 @@ TDocumentoEstoqueItem TDocumentoEstoqueItemForm::ItemDigitado() const
     item.FatorConversao = apresentacao.FatorConversao;
     if (!LerQuantidade(item.QuantidadeApresentacao))
         throw EInvalidOperation(QStringLiteral("Informe uma quantidade válida."));
-    const QString custo = Trim(edtCusto->text());
-    if (!custo.isEmpty()) {
-        TNumeroDecimal valor;
-        if (!TNumeroDecimal::TentarDeTextoFormatado(custo, FormatSettings(), CasasCusto, valor))
-            throw EInvalidOperation(QStringLiteral("Informe um custo válido."));
-        item.CustoApresentacao = TNumeroDecimalOpcional::DeValor(valor);
-    } else if (FDefinicao.CustoObrigatorio)
+    std::optional<TNumeroDecimal> custo;
+    if (!LerCusto(custo) || (!custo && FDefinicao.CustoObrigatorio))
         throw EInvalidOperation(QStringLiteral("Informe um custo válido."));
+    if (custo)
+        item.CustoApresentacao = TNumeroDecimalOpcional::DeValor(*custo);
     item.Rastreabilidade = produto.Rastreabilidade;
     if (produto.Rastreabilidade.ControlaLote)
         item.Lotes = pnlRastreabilidade->LerLotes(FormatSettings());

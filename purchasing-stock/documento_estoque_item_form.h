@@ -7,6 +7,7 @@
 #include "purchasing-stock/documento_estoque_tipos.h"
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -87,6 +88,8 @@ private:
     // stock count them as they are.
     TSinalQuantidadeBase Sinal() const;
     bool RegraQuantidade() const;
+    // The cost as typed: blank is absent; false when it does not read.
+    bool LerCusto(std::optional<TNumeroDecimal> &ACusto) const;
     bool RegraCusto() const;
     bool RegraLotes() const;
     bool RegraSeries() const;

@@ -2,6 +2,7 @@
 
 #include "framework/base/formatar.h"
 #include "framework/base/formato_regional.h"
+#include "framework/domain/leitura_numero.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/dialogos.h"
@@ -316,17 +317,35 @@ TNumeroDecimal TCabecalhoVenda::Subtotal() const
     return subtotal;
 }
 
+namespace {
+
+bool LerDescontoDigitado(const TCampoTexto *ACampo, TNumeroDecimal &AValor)
+{
+    TOpcoesLeituraNumero opcoes;
+    opcoes.Vazio = nvZero;
+    std::optional<TNumeroDecimal> valor;
+    if (!ACampo || !TentarLerNumeroDigitado(ACampo->text(), FormatSettings(), opcoes, valor))
+        return false;
+    AValor = *valor;
+    return true;
+}
+
+} // namespace
+
 TNumeroDecimal TCabecalhoVenda::LerDecimal(const TCampoTexto *ACampo, int ACasas)
 {
-    if (!ACampo)
-        return {};
-    const QString texto = ACampo->text().trimmed();
     TNumeroDecimal valor;
-    if (texto.isEmpty() || !TNumeroDecimal::TentarDeTextoFormatado(texto, FormatSettings(), valor))
+    if (!LerDescontoDigitado(ACampo, valor))
         return {};
     if (valor.Escala() > ACasas)
         return valor.Arredondar(ACasas, maMeioParaPar);
     return valor;
+}
+
+bool TCabecalhoVenda::Legivel(const TCampoTexto *ACampo)
+{
+    TNumeroDecimal valor;
+    return !ACampo || LerDescontoDigitado(ACampo, valor);
 }
 
 void TCabecalhoVenda::CarregarContexto(int AIdCanalVenda, int AIdPessoa)
@@ -512,13 +531,15 @@ bool TCabecalhoVenda::RelerItensNaTabela(int AIdTabelaPreco, const QList<TLinhaC
 
 void TCabecalhoVenda::SincronizarDesconto(bool APorPercentual)
 {
+    FDescontoForma = APorPercentual ? u"P"_s : u"V"_s;
+    // A field being typed that does not read yet leaves the other as it is: its text is no discount of 0.
+    if (!Legivel(APorPercentual ? FEditores.DescontoPercentual : FEditores.DescontoValor))
+        return;
     const TNumeroDecimal subtotal = Subtotal();
     if (APorPercentual) {
-        FDescontoForma = u"P"_s;
         Escrever(FEditores.DescontoValor,
                  TextoCampo(ValorDescontoPeloPercentual(subtotal, DescontoPercentual()), CasasValorVenda));
     } else {
-        FDescontoForma = u"V"_s;
         Escrever(FEditores.DescontoPercentual,
                  TextoCampo(PercentualDescontoPeloValor(subtotal, DescontoValor()), CasasPercentualDesconto));
     }

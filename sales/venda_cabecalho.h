@@ -236,9 +236,15 @@ public:
     TNumeroDecimal DescontoValor() const;      // the field, 2 decimals
     TNumeroDecimal Subtotal() const;
 
-    // 0 when the trimmed text is blank or does not read under the user's format; more decimals than
-    // ACasas are rounded half to even.
+    // Whether each discount field's text reads (blank does, as no discount): one that does not is refused at
+    // the save, never taken for no discount.
+    bool DescontoPercentualLegivel() const { return Legivel(FEditores.DescontoPercentual); }
+    bool DescontoValorLegivel() const { return Legivel(FEditores.DescontoValor); }
+
+    // 0 when the trimmed text is blank or does not read as a typed number (TentarLerNumeroDigitado); more
+    // decimals than ACasas are rounded half to even.
     static TNumeroDecimal LerDecimal(const TCampoTexto *ACampo, int ACasas);
+    static bool Legivel(const TCampoTexto *ACampo);
 
 private:
     void CarregarContexto(int AIdCanalVenda, int AIdPessoa);

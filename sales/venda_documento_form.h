@@ -97,6 +97,29 @@ protected:
 
     bool Editando() const { return this->EstadoCrud() == ecIncluindo || this->EstadoCrud() == ecEditando; }
 
+    // The header discount's save rules where the company discounts the document's total (sale and quote, each
+    // with its own words for a negative discount): a field whose text does not read is refused with its mark,
+    // never saved as no discount; then the discount is neither negative nor above the subtotal.
+    void RegrasDescontoNoTotal(const QString &ANegativo)
+    {
+        const auto noTotal = [this] { return FCabecalho->DescontoNoTotal(); };
+        this->Validacao()
+            ->Regra(edtDescontoPercentual, QStringLiteral("Informe um percentual de desconto válido."),
+                    [this] { return FCabecalho->DescontoPercentualLegivel(); })
+            .Quando(noTotal);
+        this->Validacao()
+            ->Regra(edtDescontoValor, QStringLiteral("Informe um valor de desconto válido."),
+                    [this] { return FCabecalho->DescontoValorLegivel(); })
+            .Quando(noTotal);
+        this->Validacao()
+            ->Regra(edtDescontoValor, ANegativo, [this] { return !FCabecalho->DescontoValor().EhNegativo(); })
+            .Quando(noTotal);
+        this->Validacao()
+            ->Regra(edtDescontoValor, QStringLiteral("O desconto não pode passar do subtotal dos produtos."),
+                    [this] { return FCabecalho->DescontoValor() <= FCabecalho->Subtotal(); })
+            .Quando(noTotal);
+    }
+
     // The lines section "SecaoItens" titled ATitulo, AAltura high: the grid of AColunas (the line total in
     // column ATotal) with the add, change and remove buttons, and under it the help line named ANomeAjuda
     // (answered in AAjuda). A line is added and changed through AEditar while the document is edited; each

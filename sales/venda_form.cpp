@@ -502,14 +502,7 @@ void TVendaForm::ConfigurarValidacao()
         return !FCabecalho->ExigeIdExterno() || !FCabecalho->IdExterno().isEmpty();
     });
     // In the line-by-line mode the discount is the lines' own, already inside the subtotal.
-    Validacao()
-        ->Regra(edtDescontoValor, u"O desconto da venda não pode ser negativo."_s,
-                [this] { return !FCabecalho->DescontoValor().EhNegativo(); })
-        .Quando([this] { return FCabecalho->DescontoNoTotal(); });
-    Validacao()
-        ->Regra(edtDescontoValor, u"O desconto não pode passar do subtotal dos produtos."_s,
-                [this] { return FCabecalho->DescontoValor() <= FCabecalho->Subtotal(); })
-        .Quando([this] { return FCabecalho->DescontoNoTotal(); });
+    RegrasDescontoNoTotal(u"O desconto da venda não pode ser negativo."_s);
 }
 
 void TVendaForm::AplicarSomenteLeitura(bool ASomenteLeitura)

@@ -288,14 +288,7 @@ void TVendaOrcamentoForm::ConfigurarValidacao()
     Validacao()->Regra(dtpValidade, u"A validade do orçamento não pode ser anterior a hoje."_s,
                        [this] { return dtpValidade->date() >= Hoje(); });
     // In the line-by-line mode the discount is the lines' own, already inside the subtotal.
-    Validacao()
-        ->Regra(edtDescontoValor, u"O desconto do orçamento não pode ser negativo."_s,
-                [this] { return !FCabecalho->DescontoValor().EhNegativo(); })
-        .Quando([this] { return FCabecalho->DescontoNoTotal(); });
-    Validacao()
-        ->Regra(edtDescontoValor, u"O desconto não pode passar do subtotal dos produtos."_s,
-                [this] { return FCabecalho->DescontoValor() <= FCabecalho->Subtotal(); })
-        .Quando([this] { return FCabecalho->DescontoNoTotal(); });
+    RegrasDescontoNoTotal(u"O desconto do orçamento não pode ser negativo."_s);
 }
 
 void TVendaOrcamentoForm::AplicarSomenteLeitura(bool ASomenteLeitura)

@@ -91,7 +91,6 @@ std::optional<TNumeroDecimal> LerQuantidadeLote(const QString &ATexto)
 {
     TOpcoesLeituraNumero opcoes;
     opcoes.CasasMaximas = CasasQuantidadeBase;
-    opcoes.ZerosFinaisContam = false;
     opcoes.PermiteNegativo = false;
     opcoes.Vazio = nvZero;
     std::optional<TNumeroDecimal> valor;

@@ -6,6 +6,7 @@
 #include "framework/base/texto.h"
 #include "framework/domain/exibicao_numero.h"
 #include "framework/domain/instante_utc.h"
+#include "framework/domain/leitura_numero.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
@@ -56,27 +57,7 @@ TNumeroDecimal ASepararDaLinha(const TVendaRetiradaItemVenda &AItem)
 // A "Levando" cell as typed: blank reads as zero; a text that does not read is refused.
 bool LerQuantidadeLevando(const QString &ATexto, TNumeroDecimal &AQuantidade)
 {
-    AQuantidade = TNumeroDecimal();
-    const QString texto = Trim(ATexto);
-    if (texto.isEmpty())
-        return true;
-    if (TNumeroDecimal::TentarDeTextoFormatado(texto, FormatSettings(), CasasQuantidadeLinhaVenda,
-                                               AQuantidade))
-        return true;
-    AQuantidade = TNumeroDecimal();
-    return false;
-}
-
-// The decimals a quantity really carries (its trailing zeros dropped).
-int CasasSignificativas(const TNumeroDecimal &AValor)
-{
-    QString texto = AValor.ParaTextoInvariante();
-    const qsizetype ponto = texto.indexOf(u'.');
-    if (ponto < 0)
-        return 0;
-    while (texto.endsWith(u'0'))
-        texto.chop(1);
-    return static_cast<int>(texto.size() - ponto - 1);
+    return TentarLerDecimalDeLinha(ATexto, FormatSettings(), CasasQuantidadeLinhaVenda, AQuantidade);
 }
 
 TItemPesquisa ItemDaVendaRetirada(const TVendaRetiradaVenda &AVenda)
@@ -320,7 +301,7 @@ void TVendaRetiradaForm::ValidarQuantidades() const
         if (quantidade.EhNegativo())
             throw EInvalidOperation(
                 Formatar(u"A quantidade do item %d não pode ser negativa."_s, item.Sequencia));
-        if (CasasSignificativas(quantidade) > item.CasasDecimaisQuantidade)
+        if (quantidade.Escala() > item.CasasDecimaisQuantidade)
             throw EInvalidOperation(
                 Formatar(u"A quantidade do item %d aceita no máximo %d casa(s) decimal(is)."_s,
                          item.Sequencia, item.CasasDecimaisQuantidade));

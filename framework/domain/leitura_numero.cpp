@@ -7,49 +7,63 @@
 
 namespace {
 
-// The decimal's own parser; with a limit on typed decimals it counts them as written.
-bool Ler(const QString &ATexto, const TFormatSettings &AFormato, const TOpcoesLeituraNumero &AOpcoes,
-         TNumeroDecimal &AValor)
+QChar OutroSeparador(const TFormatSettings &AFormato)
 {
-    if (AOpcoes.ZerosFinaisContam && AOpcoes.CasasMaximas >= 0)
-        return TNumeroDecimal::TentarDeTextoFormatado(ATexto, AFormato, AOpcoes.CasasMaximas, AValor);
-    return TNumeroDecimal::TentarDeTextoFormatado(ATexto, AFormato, AValor);
+    return AFormato.DecimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
 }
 
-bool TentarComOutroSeparador(const QString &ATexto, const TFormatSettings &AFormato,
-                             const TOpcoesLeituraNumero &AOpcoes, TNumeroDecimal &AValor)
+// Whether ADigitos (no sign) are whole groups split by ASeparador: one to three digits, then groups of three.
+// With ASemZeroInicial the first group cannot start with 0, as a thousands group never does ("0.250" is a
+// fraction).
+bool EmGruposDeMilhar(const QString &ADigitos, QChar ASeparador, bool ASemZeroInicial)
 {
-    const QChar decimal = AFormato.DecimalSeparator;
-    const QChar outro = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    if (!ATexto.contains(outro))
+    const QStringList grupos = ADigitos.split(ASeparador);
+    if (grupos.size() < 2)
         return false;
-    return Ler(QString(ATexto).replace(outro, decimal), AFormato, AOpcoes, AValor);
-}
-
-// ATexto without its thousands separators when they sit between whole groups of three integer digits and
-// the decimal separator follows them; false (ASemMilhares untouched) for any other text, which the decimal's
-// parser then judges as it stands.
-bool TirarMilhares(const QString &ATexto, const TFormatSettings &AFormato, QString &ASemMilhares)
-{
-    const QChar milhar = AFormato.ThousandSeparator;
-    const QChar decimal = AFormato.DecimalSeparator;
-    if (milhar.isNull() || milhar == decimal || !ATexto.contains(milhar))
-        return false;
-    const qsizetype posicaoDecimal = ATexto.indexOf(decimal);
-    if (posicaoDecimal < 0)
-        return false;
-    QString inteiros = ATexto.left(posicaoDecimal);
-    const bool negativo = inteiros.startsWith(QLatin1Char('-'));
-    if (negativo)
-        inteiros.remove(0, 1);
-    const QStringList grupos = inteiros.split(milhar);
     for (qsizetype i = 0; i < grupos.size(); ++i) {
-        const qsizetype tamanho = grupos.at(i).size();
-        if (i == 0 ? (tamanho < 1 || tamanho > 3) : tamanho != 3)
+        const QString &grupo = grupos.at(i);
+        if (i == 0 ? (grupo.size() < 1 || grupo.size() > 3) : grupo.size() != 3)
             return false;
+        for (const QChar c : grupo)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
     }
-    ASemMilhares =
-        (negativo ? QStringLiteral("-") : QString()) + grupos.join(QString()) + ATexto.mid(posicaoDecimal);
+    return !(ASemZeroInicial && grupos.first().startsWith(QLatin1Char('0')) && grupos.first().size() == 1);
+}
+
+// ATexto (trimmed, not blank) in the one form the decimal's parser reads: the format's decimal separator and
+// no thousands separators. False for a text whose meaning is not certain (see the table in the header).
+bool Normalizar(const QString &ATexto, const TFormatSettings &AFormato, QString &ANormal)
+{
+    const QChar decimal = AFormato.DecimalSeparator;
+    const QChar milhar = AFormato.ThousandSeparator;
+    const bool negativo = ATexto.startsWith(QLatin1Char('-'));
+    const QString sinal = negativo ? QStringLiteral("-") : QString();
+    const QString corpo = negativo ? ATexto.mid(1) : ATexto;
+    const qsizetype posicaoDecimal = corpo.indexOf(decimal);
+    if (posicaoDecimal >= 0) {
+        // Thousands groups before the decimal separator are stripped only when whole; anything else is left
+        // for the parser to refuse.
+        const QString inteiros = corpo.left(posicaoDecimal);
+        if (!milhar.isNull() && milhar != decimal && inteiros.contains(milhar) &&
+            EmGruposDeMilhar(inteiros, milhar, false)) {
+            ANormal = sinal + QString(inteiros).remove(milhar) + corpo.mid(posicaoDecimal);
+            return true;
+        }
+        ANormal = ATexto;
+        return true;
+    }
+    const QChar outro = OutroSeparador(AFormato);
+    if (!corpo.contains(outro)) {
+        ANormal = ATexto;
+        return true;
+    }
+    // Without the decimal separator, the other one is a thousands group or a decimal fraction: groups of
+    // three could be either, so they are refused; a single one that cannot be a group is the decimal
+    // separator.
+    if (EmGruposDeMilhar(corpo, outro, true) || corpo.count(outro) != 1)
+        return false;
+    ANormal = sinal + QString(corpo).replace(outro, decimal);
     return true;
 }
 
@@ -59,17 +73,16 @@ bool TentarLerNumeroDigitado(const QString &ATexto, const TFormatSettings &AForm
                              const TOpcoesLeituraNumero &AOpcoes, std::optional<TNumeroDecimal> &AValor)
 {
     AValor.reset();
-    QString texto = Trim(ATexto);
+    const QString texto = Trim(ATexto);
     if (texto.isEmpty()) {
         if (AOpcoes.Vazio == nvZero)
             AValor = TNumeroDecimal::Zero();
         return AOpcoes.Vazio != nvRecusado;
     }
-    if (AOpcoes.AceitaMilhares)
-        TirarMilhares(QString(texto), AFormato, texto);
+    QString normal;
     TNumeroDecimal valor;
-    if (!Ler(texto, AFormato, AOpcoes, valor) &&
-        !(AOpcoes.AceitaOutroSeparador && TentarComOutroSeparador(texto, AFormato, AOpcoes, valor)))
+    if (!Normalizar(texto, AFormato, normal) ||
+        !TNumeroDecimal::TentarDeTextoFormatado(normal, AFormato, valor))
         return false;
     if (AOpcoes.CasasMaximas >= 0 && valor.Escala() > AOpcoes.CasasMaximas)
         return false;
@@ -85,7 +98,6 @@ bool TentarLerDecimalDeLinha(const QString &ATexto, const TFormatSettings &AForm
     AValor = TNumeroDecimal::Zero();
     TOpcoesLeituraNumero opcoes;
     opcoes.CasasMaximas = ACasasMaximas;
-    opcoes.ZerosFinaisContam = false;
     opcoes.Vazio = nvZero;
     std::optional<TNumeroDecimal> valor;
     if (!TentarLerNumeroDigitado(ATexto, AFormato, opcoes, valor))

@@ -15,7 +15,6 @@ bool LerQuantidadeLote(const QString &ATexto, const TFormatSettings &AFormato, T
 {
     TOpcoesLeituraNumero opcoes;
     opcoes.CasasMaximas = CasasQuantidadeBase;
-    opcoes.ZerosFinaisContam = false;
     std::optional<TNumeroDecimal> valor;
     if (!TentarLerNumeroDigitado(ATexto, AFormato, opcoes, valor) || *valor <= TNumeroDecimal::Zero())
         return false;

@@ -139,12 +139,16 @@ bool TRastreabilidadeDataParcial::TentarDeTextoFormatado(const QString &ATexto,
     if (TentarDeTextoInvariante(texto, AData))
         return true;
 
-    // Month and year, whichever separator the user reached for.
+    // Month and year, whichever separator the user reached for, the format's own among them (the one the
+    // program shows a month with, whatever it is).
+    const auto separador = [&AFormatSettings](QChar AC) {
+        return AC == QLatin1Char('/') || AC == QLatin1Char('-') || AC == QLatin1Char('.') ||
+               AC == AFormatSettings.DateSeparator;
+    };
     QList<QStringView> partes;
     qsizetype inicio = 0;
     for (qsizetype i = 0; i <= texto.size(); ++i) {
-        if (i == texto.size() || texto.at(i) == QLatin1Char('/') || texto.at(i) == QLatin1Char('-') ||
-            texto.at(i) == QLatin1Char('.')) {
+        if (i == texto.size() || separador(texto.at(i))) {
             partes.append(QStringView(texto).mid(inicio, i - inicio));
             inicio = i + 1;
         }
@@ -161,8 +165,13 @@ bool TRastreabilidadeDataParcial::TentarDeTextoFormatado(const QString &ATexto,
         return true;
     }
 
+    // A day as the program shows it (the regional short date), else as the lots' hint writes it (DD/MM/AAAA),
+    // whatever the regional separator and order.
     QDate dia;
-    if (!TentarLerDataCurta(texto, AFormatSettings, dia))
+    TFormatSettings formaDica = AFormatSettings;
+    formaDica.DateSeparator = QLatin1Char('/');
+    formaDica.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    if (!TentarLerDataCurta(texto, AFormatSettings, dia) && !TentarLerDataCurta(texto, formaDica, dia))
         return false;
     AData = DeDia(dia.year(), dia.month(), dia.day());
     return true;

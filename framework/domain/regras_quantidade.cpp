@@ -15,7 +15,6 @@ bool TentarLerQuantidadeDigitada(const QString &ATexto, const TFormatSettings &A
                                  TNumeroDecimal &AValor)
 {
     TOpcoesLeituraNumero opcoes;
-    opcoes.AceitaOutroSeparador = true;
     std::optional<TNumeroDecimal> valor;
     if (!TentarLerNumeroDigitado(ATexto, AFormato, opcoes, valor))
         return false;

@@ -28,11 +28,8 @@ TEditorNumeroCelula TEditorNumeroCelula::Padrao()
         auto *campo = new TCampoDecimal(APai);
         TOpcoesLeituraNumero opcoes;
         opcoes.CasasMaximas = ACasas;
-        // "2,50" in a cell of one decimal loses nothing; blank is zero; keypads and scanners write either
-        // separator.
-        opcoes.ZerosFinaisContam = false;
+        // Blank is zero.
         opcoes.Vazio = nvZero;
-        opcoes.AceitaOutroSeparador = true;
         campo->DefinirOpcoes(opcoes);
         campo->DefinirCasasExibidas(ACasas);
         campo->DefinirMilhares(true);

@@ -81,7 +81,6 @@ std::optional<TNumeroDecimal> TfrmParcelaBase::ValorDigitado() const
 {
     TOpcoesLeituraNumero opcoes;
     opcoes.CasasMaximas = CasasValorParcela;
-    opcoes.ZerosFinaisContam = false;
     opcoes.PermiteNegativo = false;
     std::optional<TNumeroDecimal> valor;
     if (!TentarLerNumeroDigitado(Trim(edtValor->text()), FormatSettings(), opcoes, valor) || !valor ||

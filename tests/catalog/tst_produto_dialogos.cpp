@@ -317,7 +317,7 @@ private Q_SLOTS:
             {"inteiro", u"1500"_s, u"1500"_s},
             {"milhar sem decimais", u"1.500"_s, QString()},
             {"mil sem decimais", u"1.000"_s, QString()},
-            {"separador trocado", u"2.5"_s, QString()},
+            {"ponto que não é milhar", u"2.5"_s, u"2.5"_s},
             {"milhar com decimais", u"1.500,00"_s, u"1500"_s},
             {"milhões", u"12.345.678,9"_s, u"12345678.9"_s},
             {"negativo com milhar", u"-1.500,5"_s, u"-1500.5"_s},
@@ -354,9 +354,9 @@ private Q_SLOTS:
         TNumeroDecimal lido = D("99");
         QCOMPARE(LerValorDigitado(texto, formato, 4, lido), !valor.isEmpty());
         QCOMPARE(lido, valor.isEmpty() ? TNumeroDecimal::Zero() : TNumeroDecimal::DeTextoInvariante(valor));
-        // A format without thousands grouping reads only plain numbers.
+        // A format without thousands grouping reads no thousands groups before its decimal separator.
         formato.ThousandSeparator = QChar();
-        if (texto.contains(virgula ? u'.' : u','))
+        if (texto.contains(virgula ? u'.' : u',') && texto.contains(formato.DecimalSeparator))
             QVERIFY(!LerValorDigitado(texto, formato, 4, lido));
     }
 
@@ -632,7 +632,9 @@ private Q_SLOTS:
         QTest::newRow("12,5") << Exibido(u"12,5"_s) << true;
         QTest::newRow("separador trocado") << Exibido(u"12,5"_s).replace(FormatSettings().DecimalSeparator,
                                                                          FormatSettings().ThousandSeparator)
-                                           << false;
+                                           << true;
+        const QChar outro = FormatSettings().DecimalSeparator == u',' ? u'.' : u',';
+        QTest::newRow("mil, milhar ou fração") << u"1"_s + outro + u"000"_s << false;
         QTest::newRow("5 casas") << u"1,00001"_s << false;
         QTest::newRow("vazio") << QString() << false;
         QTest::newRow("negativo") << u"-1"_s << false;

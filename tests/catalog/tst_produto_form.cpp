@@ -263,9 +263,8 @@ private Q_SLOTS:
             << u"2"_s << u"0,00000003"_s << u"0.00000002"_s << u"0,00000004"_s << QString();
         QTest::newRow("milhares com decimais")
             << u"1"_s << u"1.500,5"_s << u"1500.5"_s << u"1500,5"_s << QString();
-        // The point is no decimal separator here: guessed, "1.500" would be a cost of 1,5.
-        QTest::newRow("ponto como separador")
-            << u"1"_s << u"2.5"_s << QString() << QString() << u"Informe um custo válido."_s;
+        // A point that cannot be a thousands group is the decimal separator; "1.500" could be either.
+        QTest::newRow("ponto que não é milhar") << u"1"_s << u"2.5"_s << u"2.5"_s << u"2,5"_s << QString();
         QTest::newRow("ponto de milhar sem decimais")
             << u"1"_s << u"1.500"_s << QString() << QString() << u"Informe um custo válido."_s;
         QTest::newRow("em branco é zero") << u"12"_s << u"  "_s << u"0"_s << u"0"_s << QString();
@@ -387,7 +386,7 @@ private Q_SLOTS:
         const TLinha linhas[] = {
             {"1.500", u"1.500"_s, {}, {}},
             {"1.000", u"1.000"_s, {}, {}},
-            {"2.5", u"2.5"_s, {}, {}},
+            {"2.5", u"2.5"_s, "2.5000", "2.50000000"},
             {"1.500,00", u"1.500,00"_s, "1500.0000", "1500.00000000"},
             {"1,5", u"1,5"_s, "1.5000", "1.50000000"},
             {"12.345,6789", u"12.345,6789"_s, "12345.6789", "12345.67890000"},

@@ -435,7 +435,7 @@ void TTesteCompraEntradaEdicao::verificacoes_data()
         {"frete com três casas", com([](TD &d) { d.Encargos.Frete = u"10,005"_s; }), {ceFrete}},
         {"encargos recusados na ordem da tela",
          com([](TD &d) {
-             d.Encargos = {u"abc"_s, u"-1,00"_s, u"1,999"_s, u"2.5"_s};
+             d.Encargos = {u"abc"_s, u"-1,00"_s, u"1,999"_s, u"1.000"_s};
          }),
          {ceFrete, ceSeguro, ceDesconto, ceOutrasDespesas}},
         {"parcelas somam 114,99",

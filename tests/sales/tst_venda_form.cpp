@@ -518,6 +518,14 @@ private Q_SLOTS:
                              u"100,01"_s,
                              u"edtDescontoValor: O desconto não pode passar do subtotal dos produtos."_s};
         QTest::newRow("desconto igual ao subtotal passa") << TCasoGravacao{{}, false, u"100"_s, {}};
+        // A thousands group or a fraction: never taken for no discount, nothing is sent.
+        QTest::newRow("desconto que pode ser milhar ou fração") << TCasoGravacao{
+            {}, false, u"1.500"_s, u"edtDescontoValor: Informe um valor de desconto válido."_s};
+        QTest::newRow("desconto com milhar e decimais")
+            << TCasoGravacao{{},
+                             false,
+                             u"1.500,00"_s,
+                             u"edtDescontoValor: O desconto não pode passar do subtotal dos produtos."_s};
     }
 
     void conferenciasAntesDeGravar()

@@ -468,6 +468,8 @@ private Q_SLOTS:
                              u"edtDescontoValor: O desconto não pode passar do subtotal dos produtos."_s};
         QTest::newRow("validade de hoje e desconto igual ao subtotal passam")
             << TCasoGravacao{false, CHoje, u"100"_s, {}};
+        QTest::newRow("desconto ilegível") << TCasoGravacao{
+            false, {}, u"1.500"_s, u"edtDescontoValor: Informe um valor de desconto válido."_s};
     }
 
     void conferenciasAntesDeGravar()

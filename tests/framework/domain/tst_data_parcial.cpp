@@ -352,7 +352,9 @@ private slots:
         const QChar ponto = QLatin1Char('.');
         QTest::newRow("alemão: dia") << de << ponto << QStringLiteral("15.03.24") << true
                                      << QStringLiteral("2024-03-15");
-        QTest::newRow("alemão: barras") << de << ponto << QStringLiteral("15/03/24") << false << QString();
+        // The lots' hint writes DD/MM/AAAA: it reads whatever the regional separator.
+        QTest::newRow("alemão: barras da dica")
+            << de << ponto << QStringLiteral("15/03/24") << true << QStringLiteral("2024-03-15");
     }
 
     void textoFormatado()
@@ -380,6 +382,9 @@ private slots:
         QTest::newRow("americano") << QStringLiteral("m/d/yyyy") << QChar(QLatin1Char('/'));
         QTest::newRow("alemão") << QStringLiteral("dd/mm/yy") << QChar(QLatin1Char('.'));
         QTest::newRow("ISO") << QStringLiteral("yyyy/mm/dd") << QChar(QLatin1Char('-'));
+        // A month shown as "02 2024" reads back too.
+        QTest::newRow("espaço") << QStringLiteral("dd/mm/yyyy") << QChar(QLatin1Char(' '));
+        QTest::newRow("dois-pontos") << QStringLiteral("dd/mm/yyyy") << QChar(QLatin1Char(':'));
     }
 
     void textoFormatadoVoltaAoMesmoValor()

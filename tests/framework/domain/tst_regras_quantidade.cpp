@@ -1,4 +1,5 @@
 #include "framework/base/formato_regional.h"
+#include "framework/domain/leitura_numero.h"
 #include "framework/domain/regras_quantidade.h"
 #include "tests/support/programa_testes.h"
 
@@ -52,14 +53,44 @@ const QList<TCasoLeitura> &CasosLeitura()
 {
     static const QList<TCasoLeitura> casos = {
         {"vírgula do usuário", u',', u"-2,5"_s, u"-2.5"_s},
-        {"ponto pela segunda leitura", u',', u"-2.5"_s, u"-2.5"_s},
-        {"vírgula pela segunda leitura", u'.', u"2,5"_s, u"2.5"_s},
+        {"ponto que não é milhar", u',', u"-2.5"_s, u"-2.5"_s},
+        {"vírgula que não é milhar", u'.', u"2,5"_s, u"2.5"_s},
         {"brancos em volta", u',', u"  3 "_s, u"3"_s},
         {"casas sem limite", u',', u"1,1234567891"_s, u"1.1234567891"_s},
-        {"milhares não são lidos", u',', u"1.500,00"_s, QString()},
+        {"milhares com decimais", u',', u"1.500,00"_s, u"1500"_s},
+        {"mil contados nunca são um", u',', u"1.000"_s, QString()},
+        {"doze mil nunca são doze", u',', u"12.000"_s, QString()},
+        {"mil com vírgula onde o ponto é decimal", u'.', u"1,000"_s, QString()},
         {"dois separadores", u',', u"1.2.3"_s, QString()},
         {"palavra", u',', u"dois"_s, QString()},
         {"vazio", u',', u"  "_s, QString()},
+    };
+    return casos;
+}
+
+// The same typed text through each reader a screen uses, under pt-BR: each reads it (the invariant text) or
+// refuses it (empty) alike; a blank follows the field's own rule and is left out.
+struct TCasoMesmaLeitura
+{
+    const char *Nome;
+    QString Texto;
+    QString Esperado;
+};
+
+const QList<TCasoMesmaLeitura> &CasosMesmaLeitura()
+{
+    static const QList<TCasoMesmaLeitura> casos = {
+        {"mil", u"1.000"_s, QString()},
+        {"doze mil", u"12.000"_s, QString()},
+        {"milhões sem decimais", u"1.234.567"_s, QString()},
+        {"mil e meio", u"1.000,5"_s, u"1000.5"_s},
+        {"mil e quinhentos com centavos", u"1.500,00"_s, u"1500"_s},
+        {"ponto que não é milhar", u"2.5"_s, u"2.5"_s},
+        {"negativo com ponto", u"-2.5"_s, u"-2.5"_s},
+        {"meio", u"0,5"_s, u"0.5"_s},
+        {"brancos em volta", u" 3 "_s, u"3"_s},
+        {"expoente", u"1e3"_s, QString()},
+        {"algarismo árabe", u"٣"_s, QString()},
     };
     return casos;
 }
@@ -91,6 +122,37 @@ private slots:
         QTest::addColumn<int>("caso");
         for (int i = 0; i < CasosLeitura().size(); ++i)
             QTest::newRow(CasosLeitura().at(i).Nome) << i;
+    }
+
+    void mesmaLeituraEmCadaLeitor_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosMesmaLeitura().size(); ++i)
+            QTest::newRow(CasosMesmaLeitura().at(i).Nome) << i;
+    }
+
+    void mesmaLeituraEmCadaLeitor()
+    {
+        QFETCH(int, caso);
+        const TCasoMesmaLeitura &linha = CasosMesmaLeitura().at(caso);
+        const TFormatSettings formato = TFormatSettings::PtBR();
+        const auto texto = [](bool ALeu, const TNumeroDecimal &AValor) {
+            return ALeu ? AValor.ParaTextoInvariante() : QString();
+        };
+        std::optional<TNumeroDecimal> opcional;
+        const bool leuCampo = TentarLerNumeroDigitado(linha.Texto, formato, TOpcoesLeituraNumero(), opcional);
+        QCOMPARE(texto(leuCampo, opcional.value_or(TNumeroDecimal::Zero())), linha.Esperado);
+        TNumeroDecimal valor;
+        QCOMPARE(texto(TentarLerDecimalDeLinha(linha.Texto, formato, 6, valor), valor), linha.Esperado);
+        QCOMPARE(texto(TentarLerQuantidadeDigitada(linha.Texto, formato, valor), valor), linha.Esperado);
+        // Under a format whose decimal separator is the point, the two separators trade places.
+        TFormatSettings ponto = formato;
+        ponto.DecimalSeparator = u'.';
+        ponto.ThousandSeparator = u',';
+        QString trocado = linha.Texto;
+        for (QChar &c : trocado)
+            c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+        QCOMPARE(texto(TentarLerDecimalDeLinha(trocado, ponto, 6, valor), valor), linha.Esperado);
     }
 
     // A text that does not read leaves the value as it was.

@@ -32,32 +32,20 @@ struct TCasoNumero
     bool Milhares = true;
 };
 
-TOpcoesLeituraNumero Opcoes(int ACasas, bool ANegativo, TNumeroVazio AVazio, bool AOutroSeparador)
+TOpcoesLeituraNumero Opcoes(int ACasas, bool ANegativo, TNumeroVazio AVazio)
 {
     TOpcoesLeituraNumero opcoes;
     opcoes.CasasMaximas = ACasas;
     opcoes.PermiteNegativo = ANegativo;
     opcoes.Vazio = AVazio;
-    opcoes.AceitaOutroSeparador = AOutroSeparador;
     return opcoes;
 }
 
-const TOpcoesLeituraNumero GLivre = Opcoes(-1, true, nvRecusado, false);
-const TOpcoesLeituraNumero GEstoque = Opcoes(4, true, nvRecusado, true);
-const TOpcoesLeituraNumero GPositivoEstoque = Opcoes(4, false, nvRecusado, true);
-const TOpcoesLeituraNumero GUmaCasa = Opcoes(1, true, nvRecusado, false);
-const TOpcoesLeituraNumero GUmaCasaSemZerosFinais = [] {
-    TOpcoesLeituraNumero opcoes = GUmaCasa;
-    opcoes.ZerosFinaisContam = false;
-    return opcoes;
-}();
-
-// An amount: the thousands separator only beside a decimal separator.
-const TOpcoesLeituraNumero GValor = [] {
-    TOpcoesLeituraNumero opcoes = Opcoes(4, true, nvRecusado, false);
-    opcoes.AceitaMilhares = true;
-    return opcoes;
-}();
+const TOpcoesLeituraNumero GLivre = Opcoes(-1, true, nvRecusado);
+const TOpcoesLeituraNumero GEstoque = Opcoes(4, true, nvRecusado);
+const TOpcoesLeituraNumero GPositivoEstoque = Opcoes(4, false, nvRecusado);
+const TOpcoesLeituraNumero GUmaCasa = Opcoes(1, true, nvRecusado);
+const TOpcoesLeituraNumero GValor = Opcoes(4, true, nvRecusado);
 
 std::optional<TNumeroDecimal> Valor(const QString &AInvariante)
 {
@@ -124,13 +112,22 @@ private slots:
         QTest::addColumn<TCasoNumero>("caso");
         const auto linha = [](const char *ANome, const TCasoNumero &ACaso) { QTest::newRow(ANome) << ACaso; };
         linha("virgula", {u"2,5"_s, GLivre, true, u"2.5"_s, u"2,5"_s});
-        linha("ponto sem a segunda leitura", {u"2.5"_s, GLivre, false, {}, u"2.5"_s});
-        linha("ponto pela segunda leitura", {u"2.5"_s, GEstoque, true, u"2.5"_s, u"2,5"_s});
-        linha("negativo pela segunda leitura", {u"-2.5"_s, GEstoque, true, u"-2.5"_s, u"-2,5"_s});
+        linha("ponto que não é milhar", {u"2.5"_s, GLivre, true, u"2.5"_s, u"2,5"_s});
+        linha("ponto antes de zero", {u"0.25"_s, GEstoque, true, u"0.25"_s, u"0,25"_s});
+        linha("ponto com três casas após zero", {u"0.250"_s, GEstoque, true, u"0.25"_s, u"0,25"_s});
+        linha("negativo com ponto", {u"-2.5"_s, GEstoque, true, u"-2.5"_s, u"-2,5"_s});
         linha("negativo recusado", {u"-2,5"_s, GPositivoEstoque, false, {}, u"-2,5"_s});
-        linha("negativo recusado pela segunda leitura", {u"-2.5"_s, GPositivoEstoque, false, {}, u"-2.5"_s});
+        linha("negativo recusado com ponto", {u"-2.5"_s, GPositivoEstoque, false, {}, u"-2.5"_s});
+        linha("mil pode ser milhar ou fração", {u"1.000"_s, GEstoque, false, {}, u"1.000"_s});
+        linha("doze mil pode ser milhar ou fração", {u"12.000"_s, GLivre, false, {}, u"12.000"_s});
+        linha("milhões sem decimais", {u"1.234.567"_s, GLivre, false, {}, u"1.234.567"_s});
+        linha("negativo que pode ser milhar", {u"-1.000"_s, GEstoque, false, {}, u"-1.000"_s});
+        linha("dois pontos", {u"1.2.5"_s, GLivre, false, {}, u"1.2.5"_s});
+        linha("expoente", {u"1e3"_s, GLivre, false, {}, u"1e3"_s});
+        linha("algarismo árabe", {u"٣"_s, GLivre, false, {}, u"٣"_s});
+        linha("sinal de mais", {u"+3"_s, GLivre, false, {}, u"+3"_s});
         linha("dois separadores", {u"1,2.5"_s, GEstoque, false, {}, u"1,2.5"_s});
-        linha("milhar digitado", {u"1.234,5"_s, GEstoque, false, {}, u"1.234,5"_s});
+        linha("milhar digitado", {u"1.234,5"_s, GEstoque, true, u"1234.5"_s, u"1.234,5"_s});
         linha("milhar com decimais", {u"-1.234,5"_s, GValor, true, u"-1234.5"_s, u"-1.234,5"_s});
         linha("milhões com decimais", {u"1.234.567,5"_s, GValor, true, u"1234567.5"_s, u"1.234.567,5"_s});
         linha("milhar sem decimais", {u"1.500"_s, GValor, false, {}, u"1.500"_s});
@@ -140,9 +137,9 @@ private slots:
         linha("casas fixas e milhares", {u"1234,5"_s, GLivre, true, u"1234.5"_s, u"1.234,50"_s, 2});
         linha("casas fixas sem milhares", {u"1234,5"_s, GLivre, true, u"1234.5"_s, u"1234,50"_s, 2, false});
         linha("mais casas que as fixas", {u"0,125"_s, GLivre, true, u"0.125"_s, u"0,125"_s, 2});
-        linha("zero final digitado conta", {u"2,50"_s, GUmaCasa, false, {}, u"2,50"_s});
-        linha("zero final descartado", {u"2,50"_s, GUmaCasaSemZerosFinais, true, u"2.5"_s, u"2,5"_s});
-        linha("casas demais sem zeros finais", {u"2,55"_s, GUmaCasaSemZerosFinais, false, {}, u"2,55"_s});
+        linha("zero final não conta", {u"2,50"_s, GUmaCasa, true, u"2.5"_s, u"2,5"_s});
+        linha("milhar com zeros finais",
+              {u"1.500,00"_s, Opcoes(0, true, nvRecusado), true, u"1500"_s, u"1.500"_s});
         const QString trintaESete = u"1234567890123456789012345678901234567"_s;
         linha("casas fixas alem dos 38 digitos",
               {trintaESete, GLivre, true, trintaESete, trintaESete + u",0"_s, 2, false});
@@ -151,10 +148,10 @@ private slots:
         linha("letras", {u"2a"_s, GEstoque, false, {}, u"2a"_s});
         linha("separador sem casas", {u"12,"_s, GLivre, false, {}, u"12,"_s});
         linha("vazio recusado", {u" "_s, GLivre, false, {}, u" "_s});
-        linha("vazio como zero", {u" "_s, Opcoes(2, false, nvZero, false), true, u"0"_s, u" "_s});
-        linha("vazio ausente", {QString(), Opcoes(2, false, nvAusente, false), true, {}, QString()});
+        linha("vazio como zero", {u" "_s, Opcoes(2, false, nvZero), true, u"0"_s, u" "_s});
+        linha("vazio ausente", {QString(), Opcoes(2, false, nvAusente), true, {}, QString()});
         linha("zero digitado com casas fixas",
-              {u"0"_s, Opcoes(2, false, nvAusente, false), true, u"0"_s, u"0,00"_s, 2});
+              {u"0"_s, Opcoes(2, false, nvAusente), true, u"0"_s, u"0,00"_s, 2});
     }
     void leitura()
     {
@@ -186,7 +183,7 @@ private slots:
     {
         QWidget janela;
         auto *layout = new QVBoxLayout(&janela);
-        auto *campo = CriarCampo(Opcoes(2, false, nvRecusado, false), &janela);
+        auto *campo = CriarCampo(Opcoes(2, false, nvRecusado), &janela);
         campo->DefinirMilhares(true);
         campo->DefinirCasasExibidas(2);
         auto *depois = new QLineEdit(&janela);
