@@ -222,6 +222,11 @@ const QList<TCasoConfirmacao> &CasosConfirmacao()
          {}},
         {"negativo", {u"9"_s, u"3"_s, u"-1"_s}, u"A quantidade contada da linha 3 é inválida."_s, {}},
         {"texto", {u"9x"_s, u"3"_s, u"2"_s}, u"A quantidade contada da linha 1 é inválida."_s, {}},
+        // A thousand counted is never handed back as one.
+        {"mil pode ser milhar ou fração",
+         {u"1.000"_s, u"3"_s, u"2"_s},
+         u"A quantidade contada da linha 1 é inválida."_s,
+         {}},
         {"em branco antes de inválido",
          {u" "_s, u"-1"_s, u"2"_s},
          u"Informe o que foi contado na linha 1. Se nada chegou, informe zero."_s,
