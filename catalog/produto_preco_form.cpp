@@ -26,7 +26,7 @@ QString Texto(const TNumeroDecimal &AValor)
     return AValor.ParaTextoFormatado(FormatSettings());
 }
 
-// Prices, mark-ups, margins and discounts: up to 4 decimals, read strictly.
+// Prices, mark-ups, margins and discounts: up to 4 decimals, read as every typed number is.
 bool LerDigitado(const QString &ATexto, TNumeroDecimal &AValor)
 {
     return LerValorDigitado(ATexto, FormatSettings(), CasasPrecoProduto, AValor);

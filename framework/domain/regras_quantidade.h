@@ -23,8 +23,8 @@ enum TSinalQuantidadeBase
 TNumeroDecimal QuantidadeBase(const TNumeroDecimal &AQuantidade, const TNumeroDecimal &AFator,
                               TSinalQuantidadeBase ASinal);
 
-// A quantity as a person types it in a document line: trimmed, in AFormato, any number of decimals, and
-// when the text does not read, read once more with the other separator ("." or ",") as the decimal one,
-// since scanners and keypads write either. False (AValor untouched) when neither reading works.
+// A quantity as a person types it in a document line: the one reading of typed numbers
+// (TentarLerNumeroDigitado: "2.5" is 2,5, "1.000" is refused), any number of decimals, blank refused. False
+// (AValor untouched) when it does not read.
 bool TentarLerQuantidadeDigitada(const QString &ATexto, const TFormatSettings &AFormato,
                                  TNumeroDecimal &AValor);

@@ -298,9 +298,9 @@ private Q_SLOTS:
             QCOMPARE(lido, TNumeroDecimal::DeTextoInvariante(valor));
     }
 
-    // Amounts and percentages read strictly: the format's decimal separator, and its thousands separator in
-    // whole groups only beside a decimal separator. Rows are written for pt-BR and read again under a format
-    // with the separators swapped.
+    // Amounts and percentages: the format's decimal separator, its thousands separator in whole groups only
+    // beside a decimal separator, and the other separator alone as the decimal one when it cannot be a group.
+    // Rows are written for pt-BR and read again under a format with the separators swapped.
     void valorDigitado_data()
     {
         QTest::addColumn<bool>("virgula");

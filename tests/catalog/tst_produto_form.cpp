@@ -369,8 +369,9 @@ private Q_SLOTS:
         QVERIFY(FPagina->CustoEditorModificado());
     }
 
-    // Amounts read strictly on the page: the price in its dialog and the cost in its field take the comma as
-    // the decimal separator and the point only as a thousands separator beside it; what reads is saved.
+    // Amounts on the page, the price in its dialog and the cost in its field, read as every typed number: a
+    // point beside the comma is a thousands separator, alone it is the decimal one unless it could be a
+    // thousands group ("1.500" is refused); what reads is saved.
     void valorDigitadoEstrito_data()
     {
         QTest::addColumn<bool>("preco");
