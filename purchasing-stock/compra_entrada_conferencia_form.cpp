@@ -51,12 +51,7 @@ bool PrecisaRastreio(const TCompraEntradaItem &AItem)
 // below zero: a line that did not arrive is counted as 0, not left out.
 bool LerQuantidadeContada(const QString &ATexto, TNumeroDecimal &AValor)
 {
-    TNumeroDecimal valor;
-    if (!TentarLerQuantidadeDigitada(ATexto, FormatSettings(), valor) || valor.EhNegativo() ||
-        valor.Escala() > CasasQuantidadeBase)
-        return false;
-    AValor = valor;
-    return true;
+    return QuantidadeDeLinhaValida(ATexto, FormatSettings(), -1, qaNaoNegativa, AValor);
 }
 
 QString TextoQuantidadeItem(const TNumeroDecimal &AValor, const TCompraEntradaItem &AItem)

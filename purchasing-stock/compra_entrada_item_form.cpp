@@ -498,13 +498,10 @@ void TfrmCompraEntradaItem::ConfirmarDialogo()
 
 bool TfrmCompraEntradaItem::RegraQuantidade() const
 {
-    TNumeroDecimal quantidade;
-    if (!LerQuantidade(quantidade) || quantidade <= TNumeroDecimal::Zero() ||
-        quantidade.Escala() > CasasQuantidadeBase)
-        return false;
     TCompraEntradaOpcaoApresentacao apresentacao;
-    return !ApresentacaoSelecionada(apresentacao) ||
-           quantidade.Escala() <= apresentacao.CasasDecimaisQuantidade;
+    const int casas = ApresentacaoSelecionada(apresentacao) ? apresentacao.CasasDecimaisQuantidade : -1;
+    TNumeroDecimal quantidade;
+    return QuantidadeDeLinhaValida(edtQuantidade->text(), FormatSettings(), casas, qaPositiva, quantidade);
 }
 
 bool TfrmCompraEntradaItem::RegraLotes() const

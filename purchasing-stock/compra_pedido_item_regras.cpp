@@ -20,8 +20,7 @@ TNumeroDecimal LerPrecoCompra(const QString &ATexto, const TFormatSettings &AFor
 bool QuantidadeCompraValida(const QString &ATexto, int ACasasApresentacao, const TFormatSettings &AFormato)
 {
     TNumeroDecimal quantidade;
-    return TentarLerDecimalDeLinha(ATexto, AFormato, CasasQuantidadeCompra, quantidade) &&
-           quantidade > TNumeroDecimal::Zero() && quantidade.Escala() <= ACasasApresentacao;
+    return QuantidadeDeLinhaValida(ATexto, AFormato, ACasasApresentacao, qaPositiva, quantidade);
 }
 
 bool PrecoCompraValido(const QString &ATexto, const TFormatSettings &AFormato)

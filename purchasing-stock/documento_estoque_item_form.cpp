@@ -284,11 +284,10 @@ bool TDocumentoEstoqueItemForm::RegraQuantidade() const
 {
     TDocumentoEstoqueOpcaoApresentacao apresentacao;
     TNumeroDecimal quantidade;
-    if (!ApresentacaoSelecionada(apresentacao) || !LerQuantidade(quantidade) || quantidade.EhZero())
-        return false;
-    if (FDefinicao.QuantidadePositiva && quantidade < TNumeroDecimal::Zero())
-        return false;
-    return quantidade.Escala() <= apresentacao.CasasDecimaisQuantidade;
+    return ApresentacaoSelecionada(apresentacao) &&
+           QuantidadeDeLinhaValida(
+               edtQuantidade->text(), FormatSettings(), apresentacao.CasasDecimaisQuantidade,
+               FDefinicao.QuantidadePositiva ? qaPositiva : qaDiferenteDeZero, quantidade);
 }
 
 bool TDocumentoEstoqueItemForm::LerCusto(std::optional<TNumeroDecimal> &ACusto) const

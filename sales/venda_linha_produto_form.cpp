@@ -6,6 +6,7 @@
 #include "framework/base/texto.h"
 #include "framework/domain/exibicao_numero.h"
 #include "framework/domain/leitura_numero.h"
+#include "framework/domain/regras_quantidade.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
@@ -426,9 +427,8 @@ TNumeroDecimal TVendaLinhaProdutoForm::PrecoTabelaSelecionado() const
 bool TVendaLinhaProdutoForm::RegraQuantidade() const
 {
     TNumeroDecimal quantidade;
-    return TentarLerDecimal(edtQuantidade->text(), CasasLeituraQuantidade, quantidade) &&
-           quantidade > TNumeroDecimal::Zero() &&
-           quantidade.Escala() <= ApresentacaoSelecionada().CasasDecimaisQuantidade;
+    return QuantidadeDeLinhaValida(edtQuantidade->text(), FormatSettings(),
+                                   ApresentacaoSelecionada().CasasDecimaisQuantidade, qaPositiva, quantidade);
 }
 
 void TVendaLinhaProdutoForm::ConfigurarValidacao()

@@ -21,3 +21,19 @@ bool TentarLerQuantidadeDigitada(const QString &ATexto, const TFormatSettings &A
     AValor = *valor;
     return true;
 }
+
+bool QuantidadeDeLinhaValida(const QString &ATexto, const TFormatSettings &AFormato, int ACasasApresentacao,
+                             TQuantidadeAceita AAceita, TNumeroDecimal &AValor)
+{
+    TNumeroDecimal valor;
+    if (!TentarLerQuantidadeDigitada(ATexto, AFormato, valor) || valor.Escala() > CasasQuantidadeBase ||
+        (ACasasApresentacao >= 0 && valor.Escala() > ACasasApresentacao))
+        return false;
+    const bool aceita = AAceita == qaPositiva      ? valor > TNumeroDecimal::Zero()
+                        : AAceita == qaNaoNegativa ? !valor.EhNegativo()
+                                                   : !valor.EhZero();
+    if (!aceita)
+        return false;
+    AValor = valor;
+    return true;
+}

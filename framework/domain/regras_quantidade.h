@@ -28,3 +28,18 @@ TNumeroDecimal QuantidadeBase(const TNumeroDecimal &AQuantidade, const TNumeroDe
 // (AValor untouched) when it does not read.
 bool TentarLerQuantidadeDigitada(const QString &ATexto, const TFormatSettings &AFormato,
                                  TNumeroDecimal &AValor);
+
+// What a line's quantity may be, beyond reading within its decimals.
+enum TQuantidadeAceita
+{
+    qaPositiva,       // sale, quote, order, purchase and receipt lines, an initial stock
+    qaNaoNegativa,    // a count: 0 is what did not arrive
+    qaDiferenteDeZero // a stock adjustment: the sign says entry or exit
+};
+
+// The quantity rule every line dialog shares: ATexto reads as a typed quantity (TentarLerQuantidadeDigitada,
+// blank refused), has at most CasasQuantidadeBase decimals and, unless ACasasApresentacao is -1 (no
+// presentation to hold it to), at most the presentation's, both counted on the value ("2,500" has one), and
+// is what AAceita allows. AValor holds the quantity read when true, and is untouched otherwise.
+bool QuantidadeDeLinhaValida(const QString &ATexto, const TFormatSettings &AFormato, int ACasasApresentacao,
+                             TQuantidadeAceita AAceita, TNumeroDecimal &AValor);

@@ -95,6 +95,36 @@ const QList<TCasoMesmaLeitura> &CasosMesmaLeitura()
     return casos;
 }
 
+// A line's quantity under pt-BR: the presentation's decimals (-1: none chosen) and what the line accepts.
+struct TCasoQuantidadeLinha
+{
+    const char *Nome;
+    QString Texto;
+    int CasasApresentacao;
+    TQuantidadeAceita Aceita;
+    QString Esperado; // empty: refused
+};
+
+const QList<TCasoQuantidadeLinha> &CasosQuantidadeLinha()
+{
+    static const QList<TCasoQuantidadeLinha> casos = {
+        {"zeros digitados não são casas", u"2,500"_s, 1, qaPositiva, u"2.5"_s},
+        {"casas demais para a apresentação", u"2,55"_s, 1, qaPositiva, QString()},
+        {"inteira numa apresentação sem casas", u"1.500,00"_s, 0, qaPositiva, u"1500"_s},
+        {"mil nunca é um", u"1.000"_s, 0, qaPositiva, QString()},
+        {"sétima casa sem apresentação", u"0,0000001"_s, -1, qaNaoNegativa, QString()},
+        {"seis casas sem apresentação", u"0,000001"_s, -1, qaPositiva, u"0.000001"_s},
+        {"vazia", u" "_s, 2, qaNaoNegativa, QString()},
+        {"zero positiva", u"0"_s, 2, qaPositiva, QString()},
+        {"zero contado", u"0"_s, 2, qaNaoNegativa, u"0"_s},
+        {"zero num ajuste", u"0,00"_s, 2, qaDiferenteDeZero, QString()},
+        {"saída num ajuste", u"-2.5"_s, 1, qaDiferenteDeZero, u"-2.5"_s},
+        {"negativa contada", u"-1"_s, 2, qaNaoNegativa, QString()},
+        {"negativa positiva", u"-1"_s, 2, qaPositiva, QString()},
+    };
+    return casos;
+}
+
 } // namespace
 
 class TTesteRegrasQuantidade final : public QObject
@@ -153,6 +183,25 @@ private slots:
         for (QChar &c : trocado)
             c = c == u'.' ? u',' : c == u',' ? u'.' : c;
         QCOMPARE(texto(TentarLerDecimalDeLinha(trocado, ponto, 6, valor), valor), linha.Esperado);
+    }
+
+    void quantidadeDeLinha_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosQuantidadeLinha().size(); ++i)
+            QTest::newRow(CasosQuantidadeLinha().at(i).Nome) << i;
+    }
+
+    // Refused, the value stays as it was.
+    void quantidadeDeLinha()
+    {
+        QFETCH(int, caso);
+        const TCasoQuantidadeLinha &linha = CasosQuantidadeLinha().at(caso);
+        TNumeroDecimal valor = D(u"7"_s);
+        const bool valida = QuantidadeDeLinhaValida(linha.Texto, TFormatSettings::PtBR(),
+                                                    linha.CasasApresentacao, linha.Aceita, valor);
+        QCOMPARE(valida, !linha.Esperado.isEmpty());
+        QCOMPARE(valor.ParaTextoInvariante(), valida ? linha.Esperado : u"7"_s);
     }
 
     // A text that does not read leaves the value as it was.
