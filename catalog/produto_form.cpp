@@ -519,6 +519,15 @@ void TProdutoForm::AoCriar()
     FSecaoCodigos = TornarSecaoRecolhivel(FSecaoItensCodigos, FResumoCodigos, nullptr, true);
     FSecaoObservacao = TornarSecaoRecolhivel(FSecaoItensObservacao, FResumoObservacao, nullptr, true);
 
+    // Leaving the cost field applies what was typed.
+    AoDeixarCampo(edtCustoApresentacao, [this] {
+        try {
+            AplicarCustoPendente();
+            AtualizarEditorCusto();
+        } catch (const Exception &e) {
+            MostrarAviso(this, e.Message());
+        }
+    });
     connect(edtCustoApresentacao, &QLineEdit::textEdited, this, [this] {
         if (!FCustoEditorAtualizando)
             FCustoEditorModificado = true;
@@ -550,26 +559,6 @@ void TProdutoForm::AoFicarPronto()
     FGradePrecos->AplicarVisual();
     FGradeCodigos->AplicarVisual();
     AplicarVisualBotao(btnConfigurarVariacoes, false, false);
-}
-
-// The form already watches the application's events (its key preview), so the cost field's focus change
-// arrives here once; a filter of the field's own would deliver it twice, and a refused cost would be told
-// twice.
-bool TProdutoForm::eventFilter(QObject *AObjeto, QEvent *AEvento)
-{
-    // Leaving the cost field applies what was typed; switching windows or opening a pop-up is not leaving.
-    if (AObjeto == edtCustoApresentacao && AEvento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(AEvento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
-            try {
-                AplicarCustoPendente();
-                AtualizarEditorCusto();
-            } catch (const Exception &e) {
-                MostrarAviso(this, e.Message());
-            }
-        }
-    }
-    return TfrmCadastro::eventFilter(AObjeto, AEvento);
 }
 
 void TProdutoForm::ConfigurarValidacao()

@@ -101,7 +101,6 @@ protected:
     void CriarControles() override;
     void AoCriar() override;
     void AoFicarPronto() override;
-    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void CarregarRegistro() override;

@@ -137,9 +137,10 @@ void TProdutoPrecoForm::CriarControles()
         if (!FAtualizandoCampos)
             FPrecoModificado = true;
     });
-    connect(edtAcrescimo, &QLineEdit::editingFinished, this, &TProdutoPrecoForm::SairAcrescimo);
-    connect(edtMargem, &QLineEdit::editingFinished, this, &TProdutoPrecoForm::SairMargem);
-    connect(edtPreco, &QLineEdit::editingFinished, this, &TProdutoPrecoForm::SairPreco);
+    // Leaving a field applies what it holds; its refusal's own message box is not leaving it.
+    AoDeixarCampo(edtAcrescimo, [this] { SairAcrescimo(); });
+    AoDeixarCampo(edtMargem, [this] { SairMargem(); });
+    AoDeixarCampo(edtPreco, [this] { SairPreco(); });
     connect(btnAplicarSugestao, &QPushButton::clicked, this, &TProdutoPrecoForm::AplicarSugestao);
     connect(chkDescontoPadrao, &QCheckBox::toggled, this, &TProdutoPrecoForm::DescontoPadraoAlterado);
 }

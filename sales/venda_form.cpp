@@ -239,7 +239,11 @@ void TVendaForm::CriarSecaoConsumidor()
         colunas.at(coluna).second->setFixedHeight(36);
         grade->setColumnStretch(coluna, coluna == 0 ? 2 : 1);
     }
-    edtConsumidorDocumento->installEventFilter(this);
+    // The check runs once the focus has settled where the person sent it, so it may send the focus back.
+    AoDeixarCampo(edtConsumidorDocumento, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { edtConsumidorDocumentoExit(); }, Qt::QueuedConnection);
+    });
     connect(edtConsumidorDocumento, &QLineEdit::textChanged, this, [this] { DocumentoConsumidorAlterado(); });
     for (TCampoTexto *campo : {edtConsumidorNome, edtConsumidorDocumento, edtConsumidorTelefone})
         connect(campo, &QLineEdit::textChanged, this, [this] {
@@ -468,29 +472,6 @@ void TVendaForm::AoFicarPronto()
     FParcelas->AplicarVisual();
     FParcelas->Atualizar();
     AtualizarColunaRetirado();
-}
-
-bool TVendaForm::eventFilter(QObject *AObjeto, QEvent *AEvento)
-{
-    if (AObjeto == edtConsumidorDocumento && AEvento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(AEvento)->reason();
-        // Another window or a menu taking the keyboard is not the person leaving the field. The check runs
-        // once the focus has settled where the person sent it, so it may send the focus back.
-        // The page sees the event twice (its keyboard watch over the application, and this field's filter):
-        // one check is queued.
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-            !FSaidaDocumentoPendente) {
-            FSaidaDocumentoPendente = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    FSaidaDocumentoPendente = false;
-                    edtConsumidorDocumentoExit();
-                },
-                Qt::QueuedConnection);
-        }
-    }
-    return TfrmDocumentoVenda::eventFilter(AObjeto, AEvento);
 }
 
 void TVendaForm::ConfigurarValidacao()

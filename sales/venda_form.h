@@ -95,7 +95,6 @@ protected:
     void CriarControles() override;
     void AoCriar() override;
     void AoFicarPronto() override;
-    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void PrepararNovo() override;
@@ -162,6 +161,5 @@ private:
     TVenda FVendaAtual;
     bool FConsumidorEstrangeiro = false;
     bool FVerificandoDocumento = false;
-    bool FSaidaDocumentoPendente = false;
     QString FDocumentoConsumidorVerificado;
 };

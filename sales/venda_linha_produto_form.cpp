@@ -464,6 +464,14 @@ void TVendaLinhaProdutoForm::ConfigurarValidacao()
             return EhBonificacao() || FContexto.FormaAplicacaoDesconto == CFormaDescontoPorItem ||
                    LerPrecoVendido() >= PrecoTabelaSelecionado();
         });
+    // A discount that does not read would count as none, and the person would confirm a price they did not
+    // mean; blank is no discount.
+    Validacao()->Regra(edtDesconto, u"Informe um percentual de desconto válido."_s, [this] {
+        TNumeroDecimal desconto;
+        return EhBonificacao() || !edtDesconto->isEnabled() || Trim(edtDesconto->text()).isEmpty() ||
+               (TentarLerDecimal(edtDesconto->text(), CasasPercentualDesconto, desconto) &&
+                !desconto.EhNegativo());
+    });
     Validacao()->Regra(edtDesconto,
                        u"O desconto passa do limite deste produto e você não tem permissão para "
                        u"autorizar."_s,

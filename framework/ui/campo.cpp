@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -627,4 +628,43 @@ void TCampoListaMarcacao::PrepararItens(int APrimeira, int AUltima)
         if (novo && (novo->flags() & Qt::ItemIsUserCheckable) && !novo->data(Qt::CheckStateRole).isValid())
             novo->setCheckState(Qt::Unchecked);
     }
+}
+
+bool DeixouOCampo(const QFocusEvent &AEvento)
+{
+    return AEvento.reason() != Qt::ActiveWindowFocusReason && AEvento.reason() != Qt::PopupFocusReason;
+}
+
+namespace {
+
+// A child of the field, so the field's own filters and its window's watch over the application see each
+// event as before, and this one sees it once.
+class TVigiaSaidaCampo final : public QObject
+{
+public:
+    TVigiaSaidaCampo(QWidget *ACampo, std::function<void()> AAcao)
+        : QObject(ACampo)
+        , FAcao(std::move(AAcao))
+    {
+        ACampo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override
+    {
+        if (AObjeto == parent() && AEvento->type() == QEvent::FocusOut &&
+            DeixouOCampo(*static_cast<QFocusEvent *>(AEvento)))
+            FAcao();
+        return QObject::eventFilter(AObjeto, AEvento);
+    }
+
+private:
+    std::function<void()> FAcao;
+};
+
+} // namespace
+
+void AoDeixarCampo(QWidget *ACampo, std::function<void()> AAcao)
+{
+    new TVigiaSaidaCampo(ACampo, std::move(AAcao));
 }

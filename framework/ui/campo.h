@@ -3,10 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QValidator>
+
+#include <functional>
 
 // The input fields of every screen. They behave as the Qt widgets they derive from and only change the look:
 // a thin rounded frame (campo_moldura.h) and an own-drawn check box (campo_marcacao.h). While high contrast
@@ -46,6 +49,15 @@ private:
     // -1 otherwise.
     qsizetype FTamanhoAntesDaEntrada = -1;
 };
+
+// Whether a field losing the focus is the person leaving it: another window taking the keyboard (a message
+// box, the program switched away from) or a pop-up opening is not.
+bool DeixouOCampo(const QFocusEvent &AEvento);
+
+// Runs AAcao each time the person leaves ACampo (DeixouOCampo), and only then: a refusal told from AAcao
+// (an exception goes to the application as from any event handler) is not told again when its own message
+// box takes the keyboard, nor when the dialog closes. The watch belongs to the field.
+void AoDeixarCampo(QWidget *ACampo, std::function<void()> AAcao);
 
 // A list filled by adding items starts with no item selected, editable or not.
 //

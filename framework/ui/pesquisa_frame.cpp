@@ -205,11 +205,8 @@ bool TPesquisaFrame::eventFilter(QObject *AObjeto, QEvent *AEvento)
             return true;
         }
     } else if (AEvento->type() == QEvent::FocusOut) {
-        const auto *foco = static_cast<QFocusEvent *>(AEvento);
-        // Switching to another window (the dialog, a message box) is not leaving the box.
-        const bool trocaDeJanela =
-            foco->reason() == Qt::ActiveWindowFocusReason || foco->reason() == Qt::PopupFocusReason;
-        if (!FAtualizando && !trocaDeJanela && QApplication::focusWidget() != btnPesquisar)
+        if (!FAtualizando && DeixouOCampo(*static_cast<QFocusEvent *>(AEvento)) &&
+            QApplication::focusWidget() != btnPesquisar)
             SairDoCodigo();
     }
     return QWidget::eventFilter(AObjeto, AEvento);

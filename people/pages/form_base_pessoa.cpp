@@ -696,8 +696,7 @@ void TfrmBasePessoa::KeyDown(QKeyEvent *AEvento)
 bool TfrmBasePessoa::eventFilter(QObject *AObjeto, QEvent *AEvento)
 {
     if (AEvento->type() == QEvent::FocusOut && Pronto()) {
-        const auto razao = static_cast<QFocusEvent *>(AEvento)->reason();
-        const bool trocaDeJanela = razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason;
+        const bool trocaDeJanela = !DeixouOCampo(*static_cast<QFocusEvent *>(AEvento));
         if ((AObjeto == txtNomeLegal || AObjeto == grdSugestaoPessoa) && SugestoesVisiveis())
             // The focus may be on its way into the list: decide once it arrived.
             QTimer::singleShot(0, this, [this] {

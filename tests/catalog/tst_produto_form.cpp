@@ -442,6 +442,46 @@ private Q_SLOTS:
         QVERIFY2(corpo.contains(esperado), corpo.constData());
     }
 
+    // A refused price, mark-up or margin left with Tab tells its message once, and the focus stays in the
+    // field to be mended.
+    void recusaAoSairDitaUmaVez_data()
+    {
+        QTest::addColumn<QByteArray>("campo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("preço") << QByteArray("edtPreco") << u"Informe um preço de venda maior que zero."_s;
+        QTest::newRow("acréscimo") << QByteArray("edtAcrescimo")
+                                   << u"Informe um acréscimo maior ou igual a zero."_s;
+        QTest::newRow("margem") << QByteArray("edtMargem")
+                                << u"Informe uma margem maior ou igual a zero e menor que 100%."_s;
+    }
+    void recusaAoSairDitaUmaVez()
+    {
+        QFETCH(QByteArray, campo);
+        QFETCH(QString, mensagem);
+        TDialogosRoteirizadosInstalados dialogos;
+        EditarProduto(u"café"_s);
+        QString foco;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            if (!AtivarDialogo(ADialogo))
+                return int(QDialog::Rejected);
+            auto *edicao = Controle<QLineEdit>(ADialogo, campo.constData());
+            edicao->setFocus(Qt::TabFocusReason);
+            edicao->selectAll();
+            QTest::keyClicks(edicao, u"1.500"_s);
+            QTest::keyClick(edicao, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            ADialogo->hide();
+            return int(QDialog::Rejected);
+        });
+        FPagina->btnAlterarPreco->click();
+        QStringList mensagens;
+        for (const TChamadaDialogo &chamada : dialogos->Chamadas())
+            if (chamada.Tipo != TTipoChamadaDialogo::tcModal)
+                mensagens.append(chamada.Texto);
+        QCOMPARE(mensagens, QStringList{mensagem});
+        QCOMPARE(foco, QString::fromLatin1(campo));
+    }
     // A price set in a table deactivated since then stays in it: listed marked and selected, it is changed
     // and saved in that table, and the active tables still without a price can be priced.
     void precoEmTabelaInativa()

@@ -14,6 +14,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/formato_datas_espaco_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
@@ -501,6 +502,39 @@ private Q_SLOTS:
         QCOMPARE(depois, (QStringList{u"Caixa (CX)"_s, u"Unidade (UN)"_s}));
     }
 
+    // A stored line with dates known to the month, opened and confirmed unchanged, comes back as it was: the
+    // dialog reads back every date it shows, whatever the regional date separator (this test also runs
+    // under a format whose separator is a space: tst_documento_estoque_item_form_outro_formato).
+    void guardadaConfirmadaSemMudar_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::newRow("ajuste") << int(TFamilia::Ajuste);
+        QTest::newRow("estoque inicial") << int(TFamilia::EstoqueInicial);
+    }
+
+    void guardadaConfirmadaSemMudar()
+    {
+        QFETCH(int, familia);
+        TDocumentoEstoqueItem guardada = LinhaGuardada(TFamilia(familia));
+        guardada.Lotes[0].FabricadoEm = Data(u"2026-11"_s);
+        guardada.Lotes[1].FabricadoEm = Data(u"2026-10-03"_s);
+        // Lots as the dialog holds them, without the adjustment's sign; the fixture's serials are short on
+        // purpose, and here only the lots count.
+        guardada.Lotes[0].QuantidadeBase = D("30");
+        guardada.Lotes[1].QuantidadeBase = D("6");
+        guardada.Rastreabilidade.ControlaNumeroSerie = false;
+        guardada.Series.clear();
+        TDocumentoEstoqueItem item = guardada;
+        QString marcas;
+        const bool aceito =
+            Executar(TFamilia(familia), item, false, [&](TDocumentoEstoqueItemForm *ADialogo) {
+                QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
+                marcas = MarcasComMensagens(ADialogo);
+            });
+        QVERIFY2(aceito, qPrintable(marcas));
+        QCOMPARE(Resumo(item), Resumo(guardada));
+    }
+
     // Picking another product drops every lot row but the first, which keeps its cells, and the serials.
     void trocaDeProduto()
     {
@@ -588,6 +622,13 @@ QUELVORA_PRINCIPAL_DE_TESTE(tst_documento_estoque_item_form)
     TTesteDocumentoEstoqueItemForm teste;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
+}
+
+// The same stored lines under a format whose date separator is a space ("11 2026"), as C.UTF-8 gives it.
+QUELVORA_PRINCIPAL_DE_TESTE(tst_documento_estoque_item_form_outro_formato)
+{
+    return ExecutarComDatasSeparadasPorEspaco<TTesteDocumentoEstoqueItemForm>(argc, argv,
+                                                                              "guardadaConfirmadaSemMudar");
 }
 
 } // namespace tst_documento_estoque_item_form

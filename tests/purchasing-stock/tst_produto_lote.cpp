@@ -14,6 +14,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/formato_datas_espaco_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
@@ -498,6 +499,30 @@ private Q_SLOTS:
         QVERIFY(pagina.Ultima().Corpo.endsWith("\"motivo\":\"Outra\",\"versao\":6}"));
     }
 
+    // Only the code corrected: the dates go back as the lot holds them, each at its precision, whatever the
+    // regional date separator they were shown with (this test also runs under a format whose separator is a
+    // space: tst_produto_lote_outro_formato).
+    void codigoCorrigidoMantemDatas()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        TPaginaCadastroTeste<TProdutoLoteForm> pagina;
+        AbrirLote(pagina, Lote("L2611", "\"2026-11\"", "\"2027-06-15\"", true, 4));
+        pagina.Tecla(Qt::Key_F4);
+        QCOMPARE(pagina->EstadoCrud(), ecEditando);
+        RedigitarCampo(pagina->edtCodigo, u"L2611-A"_s);
+        pagina->memMotivo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(pagina->memMotivo, u"Etiqueta trocada"_s);
+        pagina.Servidor().Rotear(
+            "POST", CLoteLargo + "/correcoes",
+            TRespostaRoteirizada::Json(200, Lote("L2611-A", "\"2026-11\"", "\"2027-06-15\"", true, 5)));
+        pagina.Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
+        QCOMPARE(pagina.Ultima().Corpo,
+                 QByteArray("{\"codigo_lote\":\"L2611-A\",\"fabricado_em\":\"2026-11\","
+                            "\"valido_ate\":\"2027-06-15\",\"motivo\":\"Etiqueta trocada\",\"versao\":4}"));
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+    }
+
     // A lot of the simulator's demo opened from the list, its expiry corrected by keys and its history shown;
     // the server keeps the correction.
     void loteDaDemonstracaoCorrigido()
@@ -556,6 +581,12 @@ QUELVORA_PRINCIPAL_DE_TESTE(tst_produto_lote)
     TTesteProdutoLote teste;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
+}
+
+// A code corrected under a format whose date separator is a space ("11 2026"), as C.UTF-8 gives it.
+QUELVORA_PRINCIPAL_DE_TESTE(tst_produto_lote_outro_formato)
+{
+    return ExecutarComDatasSeparadasPorEspaco<TTesteProdutoLote>(argc, argv, "codigoCorrigidoMantemDatas");
 }
 
 } // namespace tst_produto_lote

@@ -62,6 +62,7 @@
 #include "shell/plataforma_identificacao_form.h"
 #include "shell/selecao_empresa_unidade_form.h"
 #include "tests/shell/plataforma_teste.h"
+#include "tests/shell/venda_simulada_teste.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/controles_teste.h"
@@ -233,48 +234,6 @@ public:
     bool ObterPorId(qint64, TItemPesquisa &) override { return false; }
     TPaginaPesquisa Pesquisar(int, int, const QString &) override { return {}; }
 };
-
-// The simulator's sale context, a product source over it and its coffee, as a sale's line dialogs get them.
-struct TVendaSimulada
-{
-    const TVendaDadosAuxiliaresAcessoRemoto Api{SessaoGerenciador()->ClienteHTTP(),
-                                                SessaoContextoAutenticado(), u"/vendas"_s};
-    const TVendaOpcoesEPadroes Contexto = Api.ObterContexto(0, 0);
-    const std::shared_ptr<TVendaProdutoFontePesquisa> Fonte =
-        std::make_shared<TVendaProdutoFontePesquisa>(&Api);
-    const TVendaOpcaoProduto Cafe;
-    const TVendaOpcaoApresentacao CafeApresentacao = Cafe.Apresentacoes.value(0);
-
-    explicit TVendaSimulada(bool AComCafe)
-        : Cafe(AComCafe ? Api.ListarProdutos(u"Café torrado"_s, Contexto.IdCanalVenda, 0,
-                                             Contexto.IdTabelaPreco, 1, 1, 0)
-                              .Produtos.value(0)
-                        : TVendaOpcaoProduto())
-    {
-        Fonte->DefinirContexto(Contexto.IdCanalVenda, 0, Contexto.IdTabelaPreco);
-    }
-};
-
-// A stored document line (line 1, id 7) of 3 of the coffee's first presentation at its table price.
-template<class T>
-T CafeNaLinha(const TVendaSimulada &AVenda)
-{
-    T item;
-    item.Id = 7;
-    item.Sequencia = 1;
-    item.IdProduto = AVenda.Cafe.IdProduto;
-    item.CodigoInterno = AVenda.Cafe.CodigoInterno;
-    item.DescricaoProduto = AVenda.Cafe.DescricaoProduto;
-    item.IdProdutoApresentacao = AVenda.CafeApresentacao.IdProdutoApresentacao;
-    item.DescricaoApresentacao = AVenda.CafeApresentacao.DescricaoApresentacao;
-    item.SiglaUnidadeMedida = AVenda.CafeApresentacao.SiglaUnidadeMedida;
-    item.CasasDecimaisQuantidade = AVenda.CafeApresentacao.CasasDecimaisQuantidade;
-    item.FatorConversao = AVenda.CafeApresentacao.FatorConversao;
-    item.QuantidadeApresentacao = TNumeroDecimal::DeInteiro(3);
-    item.PrecoTabela = AVenda.CafeApresentacao.PrecoVenda;
-    item.DescontoMaximo = AVenda.CafeApresentacao.DescontoMaximo;
-    return item;
-}
 
 // The sales line dialog as a sale runs it, over the simulator's sale context: a new line (ALinha empty) or
 // the coffee's first presentation, 3 at its table price.
@@ -1010,13 +969,7 @@ private Q_SLOTS:
         QVERIFY(FSimulador->Iniciar(0) > 0);
 
         RegistrarPaginasDoPrograma();
-        ConfigurarIdentidadePlataformaTeste();
-
-        CriarSessaoGerenciador(
-            TConfiguracaoDesktop::Carregar(
-                {u"--api-local="_s + QString::fromStdString(FSimulador->Origem())}),
-            TPlataformaIdentidadeAplicacao::Create(u"quelvora-erp-desktop"_s, u"0.2.0"_s, 3));
-        EntrarNoSimulador(*SessaoGerenciador(), u"admin"_s, u"admin123"_s);
+        EntrarComoProgramaNoSimulador(FSimulador->Origem());
         FJanela.reset(CriarFormulario<TJanelaPrincipalForm>());
         FJanela->show();
         QApplication::setActiveWindow(FJanela.get());
