@@ -14,6 +14,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/numeros_digitados_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
@@ -285,6 +286,54 @@ private Q_SLOTS:
                      quantidade +
                      "\"},{\"id_venda_item\":5000000002,\"quantidade_apresentacao\":\"2.000000\"}]}");
         QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+    }
+
+    // The texts every number field is held to, typed in line 1's "Levando" (5 boxes to separate, whole boxes)
+    // and saved: read as everywhere else, then limited by the boxes left and their decimals; blank leaves the
+    // line out of the pick-up.
+    void mesmaLeituraDosOutrosCampos()
+    {
+        TLimites limites;
+        limites.Casas = 0;
+        limites.Zero = false;
+        limites.Maximo = TNumeroDecimal::DeInteiro(5);
+        limites.Vazio = nvAusente;
+        QStringList diferencas;
+        for (const TDigitado &digitado : Digitados()) {
+            TDialogosRoteirizadosInstalados dialogos;
+            Abrir({});
+            Servidor().Rotear("POST", "/v1/vendas-retiradas",
+                              TRespostaRoteirizada::Json(201, TRetiradaServidor().JSON()));
+            NovaRetiradaDaVenda120();
+            QTableWidget *grade = Itens();
+            grade->setFocus();
+            grade->setCurrentCell(0, 6);
+            QTest::keyClick(grade, Qt::Key_F2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            DigitarNoFocoQualquer(NoFormato(digitado.Texto));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            Marcar();
+            TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+            const QList<TRequisicaoGravada> escritas = Escritas();
+            QString lido = CRecusado;
+            if (escritas.size() == 1) {
+                const QByteArray corpo = escritas.first().Corpo;
+                const QByteArray item = "{\"id_venda_item\":5000000001,\"quantidade_apresentacao\":\"";
+                const qsizetype inicio = corpo.indexOf(item);
+                lido = inicio < 0 ? CVazio
+                                  : TNumeroDecimal::DeTextoInvariante(
+                                        QString::fromLatin1(corpo.mid(
+                                            inicio + item.size(),
+                                            corpo.indexOf('"', inicio + item.size()) - inicio - item.size())))
+                                        .ParaTextoInvariante();
+            }
+            const QString esperado = Esperado(digitado, limites);
+            if (lido != esperado)
+                diferencas.append(u"\""_s + digitado.Texto + u"\": "_s + lido + u", esperado "_s + esperado);
+            FPagina.reset();
+        }
+        QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join(u"; "_s)));
     }
 
     // Every quantity cleared: the save is refused at the grid.

@@ -37,6 +37,7 @@
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/numeros_digitados_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -55,59 +56,6 @@ namespace tst_numeros_digitados {
 
 namespace {
 
-// What a field made of a text: the number (invariant form), "vazio" for an optional number left blank, or
-// "recusado" when the dialog or the header refused it.
-const QString CRecusado = u"recusado"_s;
-const QString CVazio = u"vazio"_s;
-
-// The texts, and how every field reads them before its own limits.
-struct TDigitado
-{
-    QString Texto;
-    QString Leitura; // a number, CVazio for blank, CRecusado
-};
-
-const QList<TDigitado> &Digitados()
-{
-    static const QList<TDigitado> digitados = {
-        {u"1.000"_s, CRecusado},    {u"12.000"_s, CRecusado}, {u"1.000,5"_s, u"1000.5"_s},
-        {u"1.500,00"_s, u"1500"_s}, {u"2.5"_s, u"2.5"_s},     {u"-2.5"_s, u"-2.5"_s},
-        {u"0,5"_s, u"0.5"_s},       {QString(), CVazio},      {u" 3 "_s, u"3"_s},
-        {u"1e3"_s, CRecusado},      {u"٣"_s, CRecusado},
-    };
-    return digitados;
-}
-
-// A field's own limits over the common reading.
-struct TLimites
-{
-    int Casas = -1; // the most decimals, trailing zeros not counted; -1: any
-    bool Negativo = false;
-    bool Zero = true;
-    std::optional<TNumeroDecimal> Maximo;
-    TNumeroVazio Vazio = nvRecusado;
-};
-
-QString Esperado(const TDigitado &ADigitado, const TLimites &ALimites)
-{
-    QString leitura = ADigitado.Leitura;
-    if (leitura == CVazio) {
-        if (ALimites.Vazio == nvRecusado)
-            return CRecusado;
-        if (ALimites.Vazio == nvAusente)
-            return CVazio;
-        leitura = u"0"_s;
-    }
-    if (leitura == CRecusado)
-        return CRecusado;
-    const TNumeroDecimal valor = TNumeroDecimal::DeTextoInvariante(leitura);
-    if ((valor.EhNegativo() && !ALimites.Negativo) || (valor.EhZero() && !ALimites.Zero) ||
-        (ALimites.Casas >= 0 && valor.Escala() > ALimites.Casas) ||
-        (ALimites.Maximo && valor > *ALimites.Maximo))
-        return CRecusado;
-    return valor.ParaTextoInvariante();
-}
-
 TNumeroDecimal D(const char *ATexto)
 {
     return TNumeroDecimal::DeTextoInvariante(QString::fromLatin1(ATexto));
@@ -116,14 +64,6 @@ TNumeroDecimal D(const char *ATexto)
 QString Texto(const TNumeroDecimal &AValor)
 {
     return AValor.ParaTextoInvariante();
-}
-
-// Typed into the focused control key by key, with each character's own text: a person's keyboard, any script.
-void DigitarNoFocoQualquer(const QString &ATexto)
-{
-    for (const QChar caractere : ATexto)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(caractere),
-                            Qt::NoModifier);
 }
 
 void Redigitar(QWidget *ACampo, const QString &ATexto)
@@ -624,7 +564,7 @@ private Q_SLOTS:
         QStringList diferencas;
         for (const TDigitado &digitado : Digitados()) {
             const QString esperado = Esperado(digitado, Campo.Limites);
-            const QString lido = Campo.Digitar(digitado.Texto);
+            const QString lido = Campo.Digitar(NoFormato(digitado.Texto));
             if (lido != esperado)
                 diferencas.append(u"\""_s + digitado.Texto + u"\": "_s + lido + u", esperado "_s + esperado);
         }
