@@ -287,8 +287,18 @@ bool TCabecalhoVenda::ExigeIdExterno() const
     return FContextoCarregado && FContexto.ExigeIdExterno;
 }
 
+bool TCabecalhoVenda::MantemIdExternoGuardado() const
+{
+    return !ExigeIdExterno() && FGuardado && !FGuardado->IdExterno.isEmpty() &&
+           IdCanalSelecionado() == FGuardado->IdCanalVenda;
+}
+
 QString TCabecalhoVenda::IdExterno() const
 {
+    // A number the document holds is kept while its channel stays, even where the channel no longer asks
+    // for one: left out, the save would erase it.
+    if (MantemIdExternoGuardado())
+        return FGuardado->IdExterno;
     if (!ExigeIdExterno() || !FEditores.IdExterno)
         return {};
     return FEditores.IdExterno->text().trimmed();
@@ -363,10 +373,11 @@ void TCabecalhoVenda::CarregarContexto(int AIdCanalVenda, int AIdPessoa)
                                           ? u"A empresa aplica o desconto item a item."_s
                                           : u"Percentual e valor: mexer em um refaz o outro."_s);
     Escrever(FEditores.RotuloIdExterno, (u"Número "_s + FContexto.DescricaoCanalVenda).trimmed());
+    const bool mostrarIdExterno = FContexto.ExigeIdExterno || MantemIdExternoGuardado();
     if (FEditores.RotuloIdExterno)
-        FEditores.RotuloIdExterno->setVisible(FContexto.ExigeIdExterno);
+        FEditores.RotuloIdExterno->setVisible(mostrarIdExterno);
     if (FEditores.IdExterno)
-        FEditores.IdExterno->setVisible(FContexto.ExigeIdExterno);
+        FEditores.IdExterno->setVisible(mostrarIdExterno);
     AtualizarHabilitacao();
     AtualizarContextoProdutos(true);
     if (FLigacoes.AposCarregarContexto)
@@ -564,7 +575,7 @@ void TCabecalhoVenda::AtualizarHabilitacao()
     habilitar(FEditores.TabelaPreco, FPodeTrocarTabela);
     habilitar(FEditores.Condicao, FPodeTrocarCondicao);
     if (FEditores.IdExterno)
-        FEditores.IdExterno->setReadOnly(FSomenteLeitura);
+        FEditores.IdExterno->setReadOnly(FSomenteLeitura || MantemIdExternoGuardado());
     for (TCampoTexto *campo : {FEditores.DescontoPercentual, FEditores.DescontoValor}) {
         if (campo)
             campo->setReadOnly(FSomenteLeitura || DescontoPorItem());

@@ -226,8 +226,10 @@ public:
     // The lines' table (0 after clearing).
     int IdTabelaPrecoAtual() const { return FIdTabelaPrecoAtual; }
     bool ExigeIdExterno() const;
-    // Trimmed; empty unless the context requires it.
+    // Trimmed; empty unless the context requires it, or the stored document holds one and its channel is
+    // still chosen (then that one, unchanged and not typed over).
     QString IdExterno() const;
+    bool MantemIdExternoGuardado() const;
     // The company applies the discount on the document's total (a context is loaded and it is not the
     // line-by-line mode): only then do the header-discount checks apply.
     bool DescontoNoTotal() const;

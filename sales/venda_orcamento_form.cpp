@@ -342,8 +342,10 @@ void TVendaOrcamentoForm::AposMostrarRegistro(const TVendaOrcamento &AOrcamento)
         situacao.Codigo == CSituacaoOrcamentoGanho)
         return;
     const QString validade = TextoDataOrcamento(AOrcamento.DataValidade);
+    // Without a validity date there is no "until" to tell.
     DefinirSituacao(situacao.Texto, situacao.Tom,
-                    AOrcamento.DataValidade.isValid() && Hoje() > AOrcamento.DataValidade
+                    !AOrcamento.DataValidade.isValid() ? u"Entregue ao cliente."_s
+                    : Hoje() > AOrcamento.DataValidade
                         ? Formatar(u"Aberto, com a validade vencida em %s."_s, validade)
                         : Formatar(u"Entregue ao cliente, válido até %s."_s, validade));
 }
@@ -371,7 +373,9 @@ TVendaOrcamentoGravacao TVendaOrcamentoForm::DadosGravacao(bool AInclusao) const
 {
     TVendaOrcamentoGravacao dados;
     PreencherGravacao(dados, AInclusao);
-    dados.DataValidade = dtpValidade->date();
+    const bool semDataIntocada =
+        !AInclusao && FValidadeMostradaSemData.isValid() && dtpValidade->date() == FValidadeMostradaSemData;
+    dados.DataValidade = semDataIntocada ? QDate() : dtpValidade->date();
     dados.DescontoForma = FCabecalho->DescontoForma();
     dados.DescontoPercentual = FCabecalho->DescontoPercentual();
     dados.DescontoValor = FCabecalho->DescontoValor();
@@ -389,8 +393,9 @@ void TVendaOrcamentoForm::MostrarRegistro(const TVendaOrcamento &AOrcamento)
     FOrcamentoAtual = AOrcamento;
     FItens->Lista().Carregar(AOrcamento.Itens);
     edtCriadoEm->setText(FormatarDataHoraLocal(AOrcamento.CriadoEmUtc));
-    if (AOrcamento.DataValidade.isValid())
-        dtpValidade->setDate(AOrcamento.DataValidade);
+    // A quote without a validity date must not show the one of the quote seen before, nor save it.
+    dtpValidade->setDate(AOrcamento.DataValidade.isValid() ? AOrcamento.DataValidade : Hoje());
+    FValidadeMostradaSemData = AOrcamento.DataValidade.isValid() ? QDate() : dtpValidade->date();
     MostrarPessoa(fraCliente, AOrcamento.IdPessoa, AOrcamento.NomePessoa);
     MostrarPessoa(fraVendedor, AOrcamento.IdVendedor, AOrcamento.NomeVendedor);
     FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AOrcamento));
@@ -411,6 +416,7 @@ void TVendaOrcamentoForm::LimparEditores()
     FCabecalho->Limpar();
     edtCriadoEm->clear();
     dtpValidade->setDate(Hoje());
+    FValidadeMostradaSemData = QDate();
     fraCliente->Limpar();
     fraVendedor->Limpar();
     memObservacao->clear();

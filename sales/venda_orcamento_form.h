@@ -104,4 +104,7 @@ private:
     std::unique_ptr<TSecaoRecolhivel> FSecaoConsumidorRecolhivel;
     QLabel *FResumoConsumidor = nullptr;
     TVendaOrcamento FOrcamentoAtual;
+    // The day the validity field shows for a stored quote without a validity date (today when it was shown);
+    // null for a quote with one. While the field still shows it, the save sends no date.
+    QDate FValidadeMostradaSemData;
 };

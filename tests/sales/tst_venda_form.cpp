@@ -51,13 +51,16 @@ struct TVendaServidor
     int Numero = 41;
     int Pessoa = 7;
     QByteArray Orcamentos = "[]";
+    QByteArray IdExterno; // empty: the member is absent
 
     QByteArray JSON() const
     {
         return "{\"id_venda\":" + QByteArray::number(Id) + ",\"numero_venda\":" + QByteArray::number(Numero) +
                ",\"situacao\":\"" + Situacao +
-               "\",\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\",\"id_pessoa\":" +
-               QByteArray::number(Pessoa) + ",\"nome_pessoa\":\"" + (Pessoa > 0 ? "José" : "") +
+               "\",\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\"," +
+               (IdExterno.isEmpty() ? QByteArray() : "\"id_externo\":\"" + IdExterno + "\",") +
+               "\"id_pessoa\":" + QByteArray::number(Pessoa) + ",\"nome_pessoa\":\"" +
+               (Pessoa > 0 ? "José" : "") +
                "\",\"id_vendedor\":8,\"nome_vendedor\":\"Ana\",\"id_tabela_preco\":" + Tabela +
                ",\"id_condicao_pagamento\":" + Condicao +
                ",\"observacao\":\"obs\",\"subtotal_produtos\":\"100.00\"," + Desconto +
@@ -586,6 +589,32 @@ private Q_SLOTS:
                        "\"id_produto_apresentacao\":100,\"id_local_estoque\":9,\"complemento\":\"\","
                        "\"observacao\":\"\",\"quantidade_apresentacao\":\"2.000000\","
                        "\"preco_vendido\":\"50.0000\"}]}"));
+    }
+
+    // A stored sale's external number, on a channel that no longer asks for one: shown while viewing and
+    // editing, not typed over, and sent back unchanged by a save that changed something else.
+    void numeroExternoGuardadoMantido()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        TVendaServidor pendente;
+        pendente.IdExterno = "MKT-7788";
+        Abrir({pendente});
+        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
+        AbrirVenda();
+        QVERIFY(FPagina->edtIdExterno->isVisible());
+        QCOMPARE(FPagina->edtIdExterno->text(), u"MKT-7788"_s);
+        Editar();
+        QVERIFY(FPagina->edtIdExterno->isVisible());
+        QVERIFY(FPagina->edtIdExterno->isReadOnly());
+        QCOMPARE(FPagina->edtIdExterno->text(), u"MKT-7788"_s);
+        FPagina->memObservacao->setFocus();
+        QTest::keyClicks(FPagina->memObservacao, u" 2"_s);
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        QVERIFY2(escritas.at(0).Corpo.startsWith("{\"id_canal_venda\":3,\"id_externo\":\"MKT-7788\","),
+                 escritas.at(0).Corpo.constData());
     }
 
     // A sale in table Atacado edited while the context's default is Varejo: a new line is priced in

@@ -587,6 +587,37 @@ private Q_SLOTS:
                             "\"quantidade_apresentacao\":\"2.000000\",\"preco_vendido\":\"50.0000\"}]}"));
     }
 
+    // A quote without a validity date, opened after one whose date has passed, shows no date of the other and
+    // saves without one: "data_validade" stays out of the body, and no refusal for a date it never had.
+    void validadeAusenteNaoVemDeOutroOrcamento()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        TOrcamentoServidor vencido;
+        vencido.Situacao = "A";
+        vencido.Validade = "\"2026-03-01\"";
+        TOrcamentoServidor semValidade;
+        semValidade.Situacao = "A";
+        semValidade.Validade = "null";
+        semValidade.Id = 3000000019;
+        semValidade.Numero = 119;
+        Abrir({vencido, semValidade});
+        Servidor().Rotear("PUT", "/v1/vendas-orcamentos/3000000019",
+                          TRespostaRoteirizada::Json(200, semValidade.JSON()));
+        AbrirOrcamento(0);
+        QCOMPARE(FPagina->dtpValidade->date(), QDate(2026, 3, 1));
+        TeclaPagina(Qt::Key_Escape);
+        AbrirOrcamento(1);
+        QVERIFY(FPagina->dtpValidade->date() != QDate(2026, 3, 1));
+        Editar();
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(MarcasComMensagens(FPagina.get()), QString());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        QVERIFY2(!escritas.at(0).Corpo.contains("data_validade"), escritas.at(0).Corpo.constData());
+    }
+
     // The stored percentage is what a line added later follows: the value is derived again from it, never
     // left at what it was for the old subtotal.
     void descontoAcompanhaLinhaNova()
