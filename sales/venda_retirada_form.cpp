@@ -301,11 +301,13 @@ void TVendaRetiradaForm::ValidarQuantidades() const
         if (quantidade.EhNegativo())
             throw EInvalidOperation(
                 Formatar(u"A quantidade do item %d não pode ser negativa."_s, item.Sequencia));
-        if (quantidade.Escala() > item.CasasDecimaisQuantidade)
+        const TNumeroDecimal aSeparar = ASepararDaLinha(item);
+        // What is left can be finer than the presentation (11 units of a box of 12): taken whole it must
+        // pass, or it could never be picked up here; a part of it keeps to the presentation's decimals.
+        if (quantidade.Escala() > item.CasasDecimaisQuantidade && quantidade != aSeparar)
             throw EInvalidOperation(
                 Formatar(u"A quantidade do item %d aceita no máximo %d casa(s) decimal(is)."_s,
                          item.Sequencia, item.CasasDecimaisQuantidade));
-        const TNumeroDecimal aSeparar = ASepararDaLinha(item);
         if (quantidade > aSeparar)
             throw EInvalidOperation(Formatar(u"O item %d, %s, tem %s %s a separar."_s, item.Sequencia,
                                              item.DescricaoProduto, TextoQuantidadeLinhaVenda(aSeparar, item),

@@ -33,9 +33,18 @@ namespace {
 
 const QDate CHoje(2026, 3, 10);
 
+// The first line's quantities, in base units as the server sends them.
+struct TQuantidadesLinha1
+{
+    QByteArray VendidaApresentacao = "10.000000";
+    QByteArray VendidaBase = "120.000000";
+    QByteArray EntregueBase = "36.000000";
+    QByteArray SeparadaBase = "24.000000";
+};
+
 // Sale 3000000007 (number 120) of José: 10 boxes of 12 sold (120 base), 36 delivered, 24 separated for
 // another pending pick-up: 5 boxes left to separate; and a line of 2 units, none delivered yet.
-QByteArray VendaJSON(const QByteArray &AImpedimento = {})
+QByteArray VendaJSON(const QByteArray &AImpedimento = {}, const TQuantidadesLinha1 &ALinha1 = {})
 {
     return "{\"id_venda\":3000000007,\"numero_venda\":120,\"situacao_venda\":\"F\",\"usa_etapa_retirada\":"
            "true,"
@@ -45,10 +54,11 @@ QByteArray VendaJSON(const QByteArray &AImpedimento = {})
            "\"descricao_produto\":\"Parafuso\",\"descricao_apresentacao\":\"Caixa\",\"sigla_unidade_medida\":"
            "\"CX\","
            "\"casas_decimais_quantidade\":0,\"fator_conversao\":\"12.000000\",\"quantidade_vendida_"
-           "apresentacao\":"
-           "\"10.000000\",\"quantidade_vendida_base\":\"120.000000\",\"quantidade_entregue_base\":\"36."
-           "000000\","
-           "\"quantidade_separada_base\":\"24.000000\"},{\"id_venda_item\":5000000002,\"sequencia\":2,"
+           "apresentacao\":\"" +
+           ALinha1.VendidaApresentacao + "\",\"quantidade_vendida_base\":\"" + ALinha1.VendidaBase +
+           "\",\"quantidade_entregue_base\":\"" + ALinha1.EntregueBase +
+           "\",\"quantidade_separada_base\":\"" + ALinha1.SeparadaBase +
+           "\"},{\"id_venda_item\":5000000002,\"sequencia\":2,"
            "\"descricao_produto\":\"Arruela\",\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_"
            "medida\":\"UN\","
            "\"casas_decimais_quantidade\":0,\"fator_conversao\":\"1.000000\",\"quantidade_vendida_"
@@ -140,7 +150,7 @@ class TTesteVendaRetiradaForm final : public QObject
     }
 
     void Abrir(const QList<TRetiradaServidor> &ARetiradas, bool AEmpresaUsaEtapa = true,
-               const QByteArray &AImpedimento = {})
+               const QByteArray &AImpedimento = {}, const TQuantidadesLinha1 &ALinha1 = {})
     {
         QByteArrayList linhas;
         for (const TRetiradaServidor &r : ARetiradas)
@@ -153,11 +163,11 @@ class TTesteVendaRetiradaForm final : public QObject
                               TRespostaRoteirizada::Json(200, ARetiradas.first().JSON()));
         Servidor().Rotear("GET", "/v1/vendas-retiradas/opcoes-vendas?pagina=1&tamanho_pagina=1&pesquisa=",
                           TRespostaRoteirizada::Json(200, VendasJSON(AEmpresaUsaEtapa, {})));
-        Servidor().Rotear(
-            "GET", "/v1/vendas-retiradas/opcoes-vendas?pagina=1&tamanho_pagina=2&pesquisa=120",
-            TRespostaRoteirizada::Json(200, VendasJSON(AEmpresaUsaEtapa, {VendaJSON(AImpedimento)})));
+        Servidor().Rotear("GET", "/v1/vendas-retiradas/opcoes-vendas?pagina=1&tamanho_pagina=2&pesquisa=120",
+                          TRespostaRoteirizada::Json(
+                              200, VendasJSON(AEmpresaUsaEtapa, {VendaJSON(AImpedimento, ALinha1)})));
         Servidor().Rotear("GET", "/v1/vendas-retiradas/opcoes-vendas/3000000007",
-                          TRespostaRoteirizada::Json(200, VendaJSON(AImpedimento)));
+                          TRespostaRoteirizada::Json(200, VendaJSON(AImpedimento, ALinha1)));
         TJanelaPrincipalCriacaoPaginas::LimparRegistro();
         RegistrarPaginaCrud<TVendaRetiradaForm>();
         TJanelaPrincipalPagina pagina;
@@ -334,6 +344,49 @@ private Q_SLOTS:
             FPagina.reset();
         }
         QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join(u"; "_s)));
+    }
+
+    // One box of 12 sold and 1 unit delivered: what is left, 11 units, is 0,916667 box. Taken whole it is
+    // saved as the page shows it, whatever the box's decimals; a part of it still keeps to them.
+    void saldoInteiroForaDasCasas_data()
+    {
+        QTest::addColumn<QString>("levando");
+        QTest::addColumn<QByteArray>("enviado"); // empty: refused
+        QTest::newRow("o saldo inteiro") << QString() << QByteArray("0.916667");
+        QTest::newRow("parte com casas") << Num(u"0,5"_s) << QByteArray();
+    }
+    void saldoInteiroForaDasCasas()
+    {
+        QFETCH(QString, levando);
+        QFETCH(QByteArray, enviado);
+        TDialogosRoteirizadosInstalados dialogos;
+        TQuantidadesLinha1 linha1;
+        linha1.VendidaApresentacao = "1.000000";
+        linha1.VendidaBase = "12.000000";
+        linha1.EntregueBase = "1.000000";
+        linha1.SeparadaBase = "0.000000";
+        Abrir({}, true, {}, linha1);
+        Servidor().Rotear("POST", "/v1/vendas-retiradas",
+                          TRespostaRoteirizada::Json(201, TRetiradaServidor().JSON()));
+        NovaRetiradaDaVenda120();
+        QCOMPARE(LinhaDaGrade(Itens(), 0).mid(5), (QStringList{Num(u"0,916667"_s), Num(u"0,916667"_s)}));
+        if (!levando.isNull())
+            DigitarLevando(0, levando);
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        if (enviado.isEmpty()) {
+            QCOMPARE(escritas.size(), 0);
+            QCOMPARE(dialogos->Chamadas().last().Texto,
+                     u"A quantidade do item 1 aceita no máximo 0 casa(s) decimal(is)."_s);
+            return;
+        }
+        QCOMPARE(escritas.size(), 1);
+        QCOMPARE(escritas.at(0).Corpo,
+                 "{\"id_venda\":3000000007,\"observacao\":null,\"versao\":0,\"itens\":[{\"id_venda_item\":"
+                 "5000000001,\"quantidade_apresentacao\":\"" +
+                     enviado +
+                     "\"},{\"id_venda_item\":5000000002,\"quantidade_apresentacao\":\"2.000000\"}]}");
     }
 
     // Every quantity cleared: the save is refused at the grid.
