@@ -78,6 +78,13 @@ bool LinhaPassaDoLimiteExato(const TValoresLinhaVenda &ALinha)
            (ALinha.PrecoTabela - ALinha.PrecoVendido) * Cem() > ALinha.DescontoMaximo * ALinha.PrecoTabela;
 }
 
+bool LinhaPassaDoLimite(const TValoresLinhaVenda &ALinha)
+{
+    return !ALinha.Bonificacao &&
+           DescontoPassaDoLimite(DescontoPeloPrecoVendido(ALinha.PrecoTabela, ALinha.PrecoVendido),
+                                 ALinha.DescontoMaximo);
+}
+
 bool AlgumaLinhaPassaDoLimiteExato(const QList<TValoresLinhaVenda> &ALinhas)
 {
     return std::any_of(ALinhas.cbegin(), ALinhas.cend(), LinhaPassaDoLimiteExato);

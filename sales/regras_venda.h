@@ -77,6 +77,9 @@ bool DescontoPassaDoLimite(const TNumeroDecimal &ADesconto, const TNumeroDecimal
 // percentage: (table - sold) x 100 > limit x table. A discount shown equal to its limit can still pass it, so
 // releasing a document asks for the authorisation the line editor did not. Never for a bonus line.
 bool LinhaPassaDoLimiteExato(const TValoresLinhaVenda &ALinha);
+// Whether the line dialog would find the line's discount past its limit: the percentage it shows (4
+// decimals) above the limit. Never for a bonus line.
+bool LinhaPassaDoLimite(const TValoresLinhaVenda &ALinha);
 bool AlgumaLinhaPassaDoLimiteExato(const QList<TValoresLinhaVenda> &ALinhas);
 
 // The sum of the line totals (bonus lines count 0).

@@ -2,6 +2,7 @@
 
 #include "framework/base/texto.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/dialogos.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_documento.h"
 #include "framework/ui/lista_filhos.h"
@@ -11,6 +12,7 @@
 #include "framework/ui/pesquisa_tipos.h"
 #include "framework/ui/secao_linhas.h"
 #include "people/person/pessoa_fonte_pesquisa.h"
+#include "sales/regras_venda.h"
 #include "sales/venda_cabecalho.h"
 
 #include <QHBoxLayout>
@@ -18,8 +20,10 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // What the sales document pages (sale, quote, order) build alike on the document kit: the data section's
@@ -96,6 +100,52 @@ protected:
     }
 
     bool Editando() const { return this->EstadoCrud() == ecIncluindo || this->EstadoCrud() == ecEditando; }
+
+    // Whether a line is past its product's discount limit without a line dialog having judged it so:
+    // repriced into another table (the table changed, or the context imposed one as a stored document
+    // entered edit). A line still as stored (its prices and limit unchanged) was judged when written.
+    bool HaLinhaAcimaDoLimiteNaoAutorizada() const
+    {
+        const std::optional<TRegistro> &guardado = this->RegistroAtual();
+        const auto comoGuardada = [&](const TItem &AItem) {
+            if (!guardado || this->EstadoCrud() != ecEditando || AItem.Id <= 0)
+                return false;
+            return std::any_of(guardado->Itens.cbegin(), guardado->Itens.cend(), [&](const TItem &AAntes) {
+                return AAntes.Id == AItem.Id && AAntes.PrecoTabela == AItem.PrecoTabela &&
+                       AAntes.PrecoVendido == AItem.PrecoVendido &&
+                       AAntes.DescontoMaximo == AItem.DescontoMaximo;
+            });
+        };
+        return std::any_of(Itens().cbegin(), Itens().cend(), [&](const TItem &AItem) {
+            return LinhaPassaDoLimite(LinhaCabecalhoVenda(AItem).Valores) && !comoGuardada(AItem);
+        });
+    }
+
+    // What the line dialog asks of such a line, asked of the document: a person without the right is refused
+    // at the lines; one with it is asked, since saving records the authorisation.
+    void ConfigurarValidacao() override
+    {
+        TfrmDocumento<TRegistro, TLinha>::ConfigurarValidacao();
+        this->Validacao()->Regra(
+            FSecaoItens->Grade(),
+            QStringLiteral("Há item com desconto acima do limite do produto, e você não "
+                           "tem permissão para autorizar. Abra o item e reveja o preço."),
+            [this] {
+                return FCabecalho->Contexto().PodeDarDescontoAcimaDoLimite ||
+                       !HaLinhaAcimaDoLimiteNaoAutorizada();
+            });
+    }
+
+    bool ConfirmarGravacao() override
+    {
+        if (!FCabecalho->Contexto().PodeDarDescontoAcimaDoLimite || !HaLinhaAcimaDoLimiteNaoAutorizada())
+            return true;
+        return Confirmar(
+            this,
+            QStringLiteral("Há item com desconto acima do limite do produto. Ao gravar, o documento "
+                           "registra que você autorizou.\r\n\r\nGravar assim?"),
+            false);
+    }
 
     // The header discount's save rules where the company discounts the document's total (sale and quote, each
     // with its own words for a negative discount): a field whose text does not read is refused with its mark,

@@ -613,7 +613,7 @@ void TfrmBaseCrud::btnSalvarClick()
     const TFocoNaPagina foco(this, crpCrud);
     if ((FEstadoCrud == ecIncluindo && !FPodeIncluir) || (FEstadoCrud == ecEditando && !FPodeAlterar))
         return;
-    if (!ValidarCampos())
+    if (!ValidarCampos() || !ConfirmarGravacao())
         return;
     try {
         {

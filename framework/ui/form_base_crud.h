@@ -169,6 +169,9 @@ protected:
     virtual void CarregarRegistro() {}
     virtual void PesquisarPagina() {}
     virtual void SalvarRegistro() {}
+    // Asked after the validation passed and before the save: false leaves the record being edited, as it
+    // is, without a message (the page asked the person, who said no).
+    virtual bool ConfirmarGravacao() { return true; }
     virtual void ConfigurarGrade();
 
     void MudarEstado(TEstadoCrud AEstado);

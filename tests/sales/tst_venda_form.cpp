@@ -52,6 +52,7 @@ struct TVendaServidor
     int Pessoa = 7;
     QByteArray Orcamentos = "[]";
     QByteArray IdExterno; // empty: the member is absent
+    QByteArray PrecoVendido = "50.0000";
 
     QByteArray JSON() const
     {
@@ -76,8 +77,9 @@ struct TVendaServidor
                "\"codigo_local_estoque\":\"DV\",\"descricao_local_estoque\":\"Depósito velho\","
                "\"complemento\":\"\",\"fator_conversao\":\"1.000000\",\"quantidade_apresentacao\":\"2."
                "000000\","
-               "\"quantidade_base\":\"2.000000\",\"preco_tabela\":\"50.0000\",\"preco_vendido\":\"50.0000\","
-               "\"total_item\":\"100.00\",\"desconto_maximo\":\"10.0000\",\"observacao\":\"\","
+               "\"quantidade_base\":\"2.000000\",\"preco_tabela\":\"50.0000\",\"preco_vendido\":\"" +
+               PrecoVendido +
+               "\",\"total_item\":\"100.00\",\"desconto_maximo\":\"10.0000\",\"observacao\":\"\","
                "\"quantidade_retirada_base\":\"0.000000\",\"bonificacao\":false}],\"parcelas\":[],"
                "\"orcamentos\":" +
                Orcamentos + "}";
@@ -136,6 +138,21 @@ QByteArray ArruelaJSON(int ATabela, const char *APreco)
            "\"casas_decimais_quantidade\":0,\"apresentacao_base\":true,\"fator_conversao\":\"1.000000\","
            "\"possui_preco\":true,\"preco_venda\":\"" +
            APreco + "\",\"desconto_maximo\":\"10.0000\"}]}],\"tem_proxima_pagina\":false}";
+}
+
+// Product 10 (Parafuso, presentation 100, UN) at APreco with a limit of ALimite % in table ATabela.
+QByteArray ParafusoJSON(int ATabela, const char *APreco, const char *ALimite)
+{
+    return "{\"id_tabela_preco\":" + QByteArray::number(ATabela) +
+           ",\"dados\":[{\"id_produto\":10,\"codigo_interno\":\"1010\",\"descricao_produto\":\"Parafuso\","
+           "\"controla_estoque\":true,\"controla_lote\":false,\"controla_validade\":false,"
+           "\"controla_numero_serie\":false,\"quantidade_disponivel_base\":\"0\",\"apresentacoes\":[{"
+           "\"id_produto_apresentacao\":100,"
+           "\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_medida\":\"UN\","
+           "\"casas_decimais_quantidade\":0,\"apresentacao_base\":true,\"fator_conversao\":\"1.000000\","
+           "\"possui_preco\":true,\"preco_venda\":\"" +
+           QByteArray(APreco) + "\",\"desconto_maximo\":\"" + ALimite +
+           "\"}]}],\"tem_proxima_pagina\":false}";
 }
 
 // An attached quote as the sale carries it.
@@ -615,6 +632,64 @@ private Q_SLOTS:
         QCOMPARE(escritas.size(), 1);
         QVERIFY2(escritas.at(0).Corpo.startsWith("{\"id_canal_venda\":3,\"id_externo\":\"MKT-7788\","),
                  escritas.at(0).Corpo.constData());
+    }
+
+    // A line 10 % off its table price (its limit 10 %) moved into Atacado, where the product's limit is 5 %:
+    // repricing keeps the percentage, so the line is past its new limit. Without the right the save is
+    // refused at the lines; with it the save asks, and goes only on Yes.
+    void tabelaNovaComLimiteMenor_data()
+    {
+        QTest::addColumn<bool>("podeAutorizar");
+        QTest::addColumn<bool>("sim");
+        QTest::addColumn<QString>("marcas");
+        QTest::addColumn<int>("escritas");
+        const QString recusa =
+            u"grdSecaoItens: Há item com desconto acima do limite do produto, e você não tem "
+            u"permissão para autorizar. Abra o item e reveja o preço."_s;
+        QTest::newRow("sem o direito") << false << false << recusa << 0;
+        QTest::newRow("com o direito, não") << true << false << QString() << 0;
+        QTest::newRow("com o direito, sim") << true << true << QString() << 1;
+    }
+    void tabelaNovaComLimiteMenor()
+    {
+        QFETCH(bool, podeAutorizar);
+        QFETCH(bool, sim);
+        QFETCH(QString, marcas);
+        QFETCH(int, escritas);
+        TDialogosRoteirizadosInstalados dialogos;
+        TVendaServidor pendente;
+        pendente.PrecoVendido = "45.0000";
+        Abrir({pendente});
+        QByteArray contexto = CContextoJSON;
+        contexto.replace("\"forma_aplicacao_desconto\":2", "\"forma_aplicacao_desconto\":1");
+        if (!podeAutorizar)
+            contexto.replace("\"pode_dar_desconto_acima_do_limite\":true",
+                             "\"pode_dar_desconto_acima_do_limite\":false");
+        Servidor().LimparRotas();
+        Servidor().Rotear("POST", "/v1/auth/refresh",
+                          TRespostaRoteirizada::Json(200, TSessaoTeste::RespostaLogin));
+        Servidor().Rotear("GET", "/v1/vendas?*", TRespostaRoteirizada::Json(200, ListaJSON({pendente})));
+        Servidor().Rotear("GET", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
+        Servidor().Rotear("GET", "/v1/vendas/contexto?*", TRespostaRoteirizada::Json(200, contexto));
+        Servidor().Rotear("GET",
+                          "/v1/vendas/opcoes-produtos?pagina=1&tamanho_pagina=1&id_canal_venda=3&id_pessoa=7"
+                          "&id_tabela_preco=12&*",
+                          TRespostaRoteirizada::Json(200, ParafusoJSON(12, "40.0000", "5.0000")));
+        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
+        AbrirVenda();
+        Editar();
+        FPagina->cmbTabelaPreco->setCurrentIndex(FPagina->cmbTabelaPreco->findText(u"Atacado"_s));
+        QCOMPARE(FPagina->Itens().at(0).PrecoVendido, D("36"));
+        if (sim)
+            dialogos->ResponderSim();
+        else
+            dialogos->ResponderNao();
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(MarcasComMensagens(FPagina.get()), marcas);
+        QCOMPARE(Escritas().size(), escritas);
+        QCOMPARE(dialogos->RespostasPendentes(), podeAutorizar ? 0 : 1);
+        QCOMPARE(FPagina->EstadoCrud(), escritas ? ecVisualizando : ecEditando);
     }
 
     // A sale in table Atacado edited while the context's default is Varejo: a new line is priced in
