@@ -106,6 +106,7 @@ TCompraEntradaForm::TCompraEntradaForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NaoEmEdicao = u"A entrada não está em edição."_s;
     // The list read again after a deletion shows the entry gone.
     textos.Excluido.clear();
+    textos.NomeRegistros = u"entradas"_s;
     DefinirTextos(textos);
     DefinirTextosDocumento(
         {u"Entrada de compra nº %d"_s, u"Somente uma entrada pendente pode ser alterada."_s,

@@ -92,7 +92,7 @@ TSeloTom TomDoSelo(TTomSeloPedido ATom)
 
 QString TextoData(const QDate &AData)
 {
-    return AData.isValid() ? AData.toString(u"dd/MM/yyyy"_s) : QString();
+    return FormatarDataDia(AData);
 }
 
 QString TextoQuantidadePedido(const TNumeroDecimal &AQuantidade, const TCompraPedidoItem &AItem)
@@ -118,6 +118,7 @@ TCompraPedidoForm::TCompraPedidoForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NaoEmEdicao = u"O pedido não está em edição."_s;
     // The list read again after a deletion shows the order gone.
     textos.Excluido.clear();
+    textos.NomeRegistros = u"pedidos"_s;
     DefinirTextos(textos);
     DefinirTextosDocumento(
         {u"Pedido de compra nº %d"_s,

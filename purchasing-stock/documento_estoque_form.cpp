@@ -67,6 +67,7 @@ TDocumentoEstoqueForm::TDocumentoEstoqueForm(QWidget *AOwner, THTTP *AHTTP,
     textos.Carregados = p.StatusCarregados;
     textos.NenhumEncontrado = p.StatusNenhum;
     textos.NenhumSelecionado = p.NenhumSelecionado;
+    textos.NomeRegistros = p.NomeRegistros;
     DefinirTextos(textos);
     DefinirTextosDocumento(
         {p.Identificacao, p.FinalizadoSomenteConsulta, p.FinalizadoNaoExclui, p.PerguntaExclusao});

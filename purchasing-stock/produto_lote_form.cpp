@@ -40,6 +40,7 @@ TProdutoLoteForm::TProdutoLoteForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NaoEmEdicao = u"O lote não está em correção."_s;
     textos.Carregados = u"%d lote(s) carregado(s)."_s;
     textos.NenhumEncontrado = u"Nenhum lote encontrado."_s;
+    textos.NomeRegistros = u"lotes"_s;
     DefinirTextos(textos);
     using C = TColunaCadastro<TProdutoLote>;
     // The product's code and the lot's are what a person looks for: both in the code colour.
@@ -124,8 +125,6 @@ void TProdutoLoteForm::AoCriar()
     btnSalvar->setMinimumWidth(130);
     CriarRegua(PainelFiltros());
     CriarReguaIgnorando(FSecaoDados.Conteudo, {grdHistorico});
-    // The list counts lots, not "lotes de produtos"; the first words given are the ones kept.
-    ConfigurarVisualConsulta(Descritor().Titulo, u"lotes"_s);
 }
 
 void TProdutoLoteForm::AoFicarPronto()

@@ -62,6 +62,7 @@ TVendaEstornoForm::TVendaEstornoForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NenhumSelecionado = u"Nenhum estorno selecionado"_s;
     textos.Carregados = u"%d estorno(s) carregado(s) da unidade atual."_s;
     textos.NenhumEncontrado = u"Nenhum estorno encontrado."_s;
+    textos.NomeRegistros = u"estornos"_s;
     DefinirTextos(textos);
     DefinirTextosDocumento({u"Estorno de venda nº %d"_s, u"Somente um estorno pendente pode ser alterado."_s,
                             u"Um estorno finalizado não pode ser excluído."_s,

@@ -22,7 +22,7 @@ TItemPesquisa ItemPesquisaDoOrcamento(const TVendaOrcamentoItemListagem &AOrcame
     // A quote without a validity date has none to be past.
     QString validade;
     if (AOrcamento.DataValidade.isValid()) {
-        validade = FormatarDataCurta(AOrcamento.DataValidade, FormatSettings());
+        validade = FormatarDataDia(AOrcamento.DataValidade);
         if (AHoje > AOrcamento.DataValidade)
             validade += u" (vencido)"_s;
     }

@@ -49,7 +49,7 @@ bool Vencido(const QString &ASituacao, const QDate &AValidade)
 
 QString TextoDataOrcamento(const QDate &AData)
 {
-    return AData.isValid() ? AData.toString(u"dd/MM/yyyy"_s) : QString();
+    return FormatarDataDia(AData);
 }
 
 TSituacoesDocumento SituacoesOrcamento()
@@ -106,6 +106,7 @@ TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NaoEmEdicao = u"O orçamento não está em edição."_s;
     textos.Excluido = u"Rascunho de orçamento excluído com sucesso."_s;
     textos.NenhumSelecionado = u"Nenhum orçamento selecionado"_s;
+    textos.NomeRegistros = u"orçamentos"_s;
     DefinirTextos(textos);
     DefinirTextosDocumento(
         {u"Orçamento nº %d"_s, u"O orçamento ganho não pode ser alterado: ele virou venda."_s,

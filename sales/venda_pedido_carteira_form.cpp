@@ -28,7 +28,7 @@ constexpr int AlturaSecaoItensCarteira = 300;
 
 QString TextoDataCarteira(const QDate &AData)
 {
-    return AData.isValid() ? AData.toString(u"dd/MM/yyyy"_s) : QString();
+    return FormatarDataDia(AData);
 }
 
 // A base quantity of the line with its decimals (more when it has them) and the base unit.
@@ -59,6 +59,7 @@ TVendaPedidoCarteiraForm::TVendaPedidoCarteiraForm(QWidget *AOwner, THTTP *AHTTP
     textos.TituloSingular = u"Pedido"_s;
     textos.SelecioneRegistro = u"Selecione um pedido na lista."_s;
     textos.NenhumSelecionado = u"Nenhum pedido selecionado"_s;
+    textos.NomeRegistros = u"pedidos"_s;
     DefinirTextos(textos);
     using C = TColunaCadastro<TVendaPedidoNaCarteira>;
     const auto inteiro = [](int TVendaPedidoNaCarteira::*AMembro) {

@@ -1,7 +1,6 @@
 #include "sales/venda_pedido_fonte_pesquisa.h"
 
 #include "framework/base/excecoes.h"
-#include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
 #include "framework/domain/instante_utc.h"
 #include "sales/venda_pedido_acesso_remoto.h"
@@ -15,11 +14,10 @@ TItemPesquisa ItemPesquisaDoPedido(const TVendaPedidoNaCarteira &APedido)
     item.Codigo = QString::number(APedido.Numero);
     item.Descricao = APedido.NomeCliente;
     item.AdicionarCampo(u"vendedor"_s, APedido.NomeVendedor);
-    item.AdicionarCampo(
-        u"liberado"_s,
-        APedido.LiberadoEmUtc.isValid()
-            ? FormatarDataCurta(HoraLocalDeInstante(APedido.LiberadoEmUtc).date(), FormatSettings())
-            : QString());
+    item.AdicionarCampo(u"liberado"_s,
+                        APedido.LiberadoEmUtc.isValid()
+                            ? FormatarDataDia(HoraLocalDeInstante(APedido.LiberadoEmUtc).date())
+                            : QString());
     item.AdicionarCampo(u"dias"_s, QString::number(APedido.DiasEmAberto));
     return item;
 }

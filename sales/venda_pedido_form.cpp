@@ -90,6 +90,14 @@ bool TemSaldo(const TVendaPedido &APedido)
     return false;
 }
 
+// A base quantity of AItem as the page shows its quantities: in the line's presentation, with its unit
+// ("1,916667 CX" beside "2 CX", never "23" with no unit).
+QString QuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TVendaPedidoItem &AItem)
+{
+    return TextoQuantidadeLinhaVenda(QuantidadeApresentacaoLinhaVenda(ABase, AItem.FatorConversao), AItem) +
+           u" "_s + AItem.SiglaUnidadeMedida;
+}
+
 // The lines the release left without their whole reservation, one per line.
 QString LinhasPendentes(const TVendaPedido &APedido)
 {
@@ -98,8 +106,8 @@ QString LinhasPendentes(const TVendaPedido &APedido)
         if (item.QuantidadeReservadaBase < item.QuantidadeBase)
             linhas.append(
                 Formatar(u"  - %s: faltam %s de %s"_s, item.DescricaoProduto,
-                         TextoQuantidadeLinhaVenda(item.QuantidadeBase - item.QuantidadeReservadaBase, item),
-                         TextoQuantidadeLinhaVenda(item.QuantidadeBase, item)));
+                         QuantidadeNaApresentacao(item.QuantidadeBase - item.QuantidadeReservadaBase, item),
+                         QuantidadeNaApresentacao(item.QuantidadeBase, item)));
     return linhas.join(u"\r\n"_s);
 }
 
@@ -123,6 +131,7 @@ TVendaPedidoForm::TVendaPedidoForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NaoEmEdicao = u"O pedido não está em edição."_s;
     textos.Excluido = u"Rascunho de pedido excluído com sucesso."_s;
     textos.NenhumSelecionado = u"Nenhum pedido selecionado"_s;
+    textos.NomeRegistros = u"pedidos"_s;
     DefinirTextos(textos);
     DefinirTextosDocumento(
         {u"Pedido nº %d"_s,
@@ -238,12 +247,13 @@ void TVendaPedidoForm::CriarSecaoItens()
                     }),
         I::ADireita(u"Total"_s, 120,
                     [](const TVendaPedidoItem &AItem) { return TextoValorVenda(AItem.TotalItem); }),
-        // What the release reserved, in base units; a draft has reserved nothing yet.
+        // What the release reserved, beside the quantity in its presentation and unit; a draft has reserved
+        // nothing yet.
         I::ADireita(u"Reservado"_s, 120, [this](const TVendaPedidoItem &AItem) {
             const QString &situacao = FPedidoAtual.Situacao;
             if (situacao.isEmpty() || MesmoTextoASCII(situacao, CSituacaoPedidoRascunho))
                 return QString();
-            return TextoQuantidadeLinhaVenda(AItem.QuantidadeReservadaBase, AItem);
+            return QuantidadeNaApresentacao(AItem.QuantidadeReservadaBase, AItem);
         })};
     CriarSecaoLinhasItens(
         u"Itens do pedido"_s, AlturaSecaoItensPedido, colunas, 7, u"Selecione um item do pedido."_s,
@@ -470,12 +480,9 @@ void TVendaPedidoForm::MostrarHistorico()
                                p.DescricaoMotivoEstorno));
     for (const TVendaPedidoItem &item : p.Itens)
         if (item.QuantidadeEncerradaBase.EhPositivo())
-            linhas.append(
-                Formatar(u"Item %d encerrado com saldo de %s (%s)."_s, item.Sequencia,
-                         TextoQuantidadeLinhaVenda(QuantidadeApresentacaoLinhaVenda(
-                                                       item.QuantidadeEncerradaBase, item.FatorConversao),
-                                                   item),
-                         item.DescricaoMotivoEncerramento));
+            linhas.append(Formatar(u"Item %d encerrado com saldo de %s (%s)."_s, item.Sequencia,
+                                   QuantidadeNaApresentacao(item.QuantidadeEncerradaBase, item),
+                                   item.DescricaoMotivoEncerramento));
     if (p.DescontoAcimaDoLimite)
         linhas.append(
             Formatar(u"Desconto acima do limite autorizado por %s."_s, p.NomeUsuarioAutorizacaoDesconto));

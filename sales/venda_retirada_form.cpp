@@ -88,6 +88,7 @@ TVendaRetiradaForm::TVendaRetiradaForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NenhumSelecionado = u"Nenhuma retirada selecionada"_s;
     textos.Carregados = u"%d retirada(s) carregada(s) da unidade atual."_s;
     textos.NenhumEncontrado = u"Nenhuma retirada encontrada."_s;
+    textos.NomeRegistros = u"retiradas"_s;
     DefinirTextos(textos);
     DefinirTextosDocumento({u"Retirada de venda nº %d"_s,
                             u"Somente uma retirada pendente pode ser alterada."_s,

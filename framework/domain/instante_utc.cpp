@@ -79,6 +79,11 @@ QString FormatarDataHoraLocal(const QDateTime &AInstante)
                                : QString();
 }
 
+QString FormatarDataDia(const QDate &AData)
+{
+    return AData.isValid() ? AData.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
 QDateTime InstanteUtcDeHoraLocal(const QDate &AData, const QTime &AHora, const QTimeZone &AFuso)
 {
     if (!AData.isValid() || !AHora.isValid() || !AFuso.isValid())

@@ -45,6 +45,8 @@ QString TextoInstanteUtc(const QDateTime &AInstante,
 
 // An instant as the operator reads it: "dd/MM/yyyy HH:mm" in the machine's time zone; empty when invalid.
 QString FormatarDataHoraLocal(const QDateTime &AInstante);
+// A day as the pages and pickers show it, "dd/MM/yyyy" whatever the regional format; empty when invalid.
+QString FormatarDataDia(const QDate &AData);
 
 // A date and a time of day as the operator enters them in AFuso, as an instant in UTC. The time is taken at
 // the UTC offset AFuso keeps at that very moment, not at today's: a time in summer time and one outside it

@@ -63,7 +63,8 @@ void TfrmBaseCadastro::AoCriar()
 void TfrmBaseCadastro::AoFicarPronto()
 {
     TfrmBaseCrud::AoFicarPronto();
-    ConfigurarVisualConsulta(windowTitle(), windowTitle().toLower());
+    ConfigurarVisualConsulta(windowTitle(), FTextos.NomeRegistros.isEmpty() ? windowTitle().toLower()
+                                                                            : FTextos.NomeRegistros);
     AplicarAzulDeAcaoGrade(grdResultados, [this](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
         ConfigurarCelula(AColuna, ALinha, AVisual);
     });

@@ -134,10 +134,10 @@ private Q_SLOTS:
                  QList<QByteArray>{
                      "/v1/vendas/opcoes-orcamentos?pagina=1&tamanho_pagina=50&pesquisa=&id_pessoa=7"});
         QCOMPARE(Linhas(pagina, {u"validade"_s, u"total"_s}),
-                 QStringList({u"3000000001 | 12 | Mercearia Sol | "_s +
-                                  FormatarDataCurta(hoje, FormatSettings()) + u" | "_s + Local(u"1.234,50"_s),
+                 QStringList({u"3000000001 | 12 | Mercearia Sol | "_s + hoje.toString(u"dd/MM/yyyy"_s) +
+                                  u" | "_s + Local(u"1.234,50"_s),
                               u"3000000002 | 13 | Consumidor não identificado | "_s +
-                                  FormatarDataCurta(hoje.addDays(-1), FormatSettings()) + u" (vencido) | "_s +
+                                  hoje.addDays(-1).toString(u"dd/MM/yyyy"_s) + u" (vencido) | "_s +
                                   Local(u"10,00"_s),
                               u"41 | 14 | Ana |  | "_s + Local(u"0,00"_s)}));
         QVERIFY(pagina.TemProximaPagina);
@@ -225,8 +225,7 @@ private Q_SLOTS:
         const QDateTime liberado(QDate(2026, 12, 10), QTime(2, 30), QTimeZone::utc());
         QCOMPARE(Linhas(pagina, {u"vendedor"_s, u"liberado"_s, u"dias"_s}),
                  QStringList({u"3000000011 | 11 | Mercearia Sol | Rui | "_s +
-                              FormatarDataCurta(HoraLocalDeInstante(liberado).date(), FormatSettings()) +
-                              u" | 3"_s}));
+                              HoraLocalDeInstante(liberado).date().toString(u"dd/MM/yyyy"_s) + u" | 3"_s}));
         QVERIFY(!pagina.TemProximaPagina);
         QVERIFY(!fonte.ObterPorId(3000000009, item));
     }

@@ -484,13 +484,13 @@ private Q_SLOTS:
         AbrirPedido();
         QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0),
                  (QStringList{u"1"_s, u"1010"_s, u"Parafuso"_s, u"Caixa"_s, u"2 CX"_s, Num(u"10,0000"_s),
-                              Num(u"10,0000"_s), Num(u"240,00"_s), u"23"_s}));
+                              Num(u"10,0000"_s), Num(u"240,00"_s), Num(u"1,916667 CX"_s)}));
         QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 1).at(6), u"Bonificação"_s);
         QCOMPARE(
             FPagina->memAuditoria->toPlainText(),
             u"Criado por Maria em 01/03/2026 10:00.\nLiberado por Gerente em 02/03/2026 10:00.\nFinalizado "
             u"em 04/03/2026 11:30.\nItem 1 encerrado com saldo de "_s +
-                Num(u"0,083333"_s) +
+                Num(u"0,083333 CX"_s) +
                 u" (Desistência).\nDesconto acima do limite autorizado por Gerente.\nItem 2 bonificado "
                 u"(Brinde), autorizado por Rui.\nVersão 7."_s);
         QVERIFY(FPagina->lblAvisoDesconto->isVisibleTo(FPagina.get()));
@@ -586,12 +586,12 @@ private Q_SLOTS:
         }
         QCOMPARE(escritas.at(1).Corpo, QByteArray("{\"versao\":7,\"falta_estoque\":\"D\"}"));
         QCOMPARE(dialogos->Chamadas().size(), 3);
-        QCOMPARE(
-            dialogos->Chamadas().at(2).Texto,
-            u"Pedido nº 41 liberado.\r\n\r\nFicou pendente, sem reserva:\r\n  - Parafuso: faltam 4 de 24"_s);
+        QCOMPARE(dialogos->Chamadas().at(2).Texto,
+                 u"Pedido nº 41 liberado.\r\n\r\nFicou pendente, sem reserva:\r\n  - Parafuso: faltam "_s +
+                     Num(u"0,333333 CX de 2 CX"_s));
         QCOMPARE(FPagina->RegistroAtual()->Versao, 8);
         QCOMPARE(EstadoBotao(FPagina->btnFinalizar), u"+"_s);
-        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(8), u"20"_s);
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(8), Num(u"1,666667 CX"_s));
     }
 
     // An open order with 1 UN left of a box of 12 opens the closing dialog, which shows "0,083333 CX"; the

@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(
             dialogos->Chamadas().at(2).Texto,
             Formatar(
-                u"Pedido nº %d liberado.\r\n\r\nFicou pendente, sem reserva:\r\n  - %s: faltam 1 de 82"_s,
+                u"Pedido nº %d liberado.\r\n\r\nFicou pendente, sem reserva:\r\n  - %s: faltam 1 UN de 82 UN"_s,
                 gravado.Numero, CCafe));
         const TVendaPedido liberado = api.Obter(id);
         QCOMPARE(liberado.Situacao, u"A"_s);
@@ -178,7 +178,7 @@ private Q_SLOTS:
         const TVendaPedido finalizado = api.Obter(id);
         QCOMPARE(finalizado.Situacao, u"F"_s);
         QCOMPARE(finalizado.Itens.at(0).QuantidadeEncerradaBase, finalizado.Itens.at(0).QuantidadeBase);
-        QVERIFY(FPagina->memAuditoria->toPlainText().contains(u"Item 1 encerrado com saldo de 82 ("_s));
+        QVERIFY(FPagina->memAuditoria->toPlainText().contains(u"Item 1 encerrado com saldo de 82 UN ("_s));
         QVERIFY(FPagina->btnFinalizar->isHidden());
     }
 

@@ -19,6 +19,7 @@
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
+#include "framework/ui/estilo_consulta.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_auxiliar.h"
 #include "framework/ui/form_base_crud.h"
@@ -997,6 +998,35 @@ private Q_SLOTS:
     }
 
     void init() { FDefeitosNovos.clear(); }
+
+    // The count over each document list names its records, not the page's title ("2 pedidos nesta página",
+    // never "2 carteira de pedidos nesta página").
+    void contagemNomeiaOsRegistros_data()
+    {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("registros");
+        const QList<std::pair<const char *, const char *>> paginas = {
+            {"vendas-venda", "vendas"},        {"vendas-orcamentos", "orçamentos"},
+            {"vendas-pedidos", "pedidos"},     {"vendas-pedidos-carteira", "pedidos"},
+            {"vendas-retiradas", "retiradas"}, {"vendas-estornos", "estornos"},
+            {"compras-pedidos", "pedidos"},    {"compras-entradas", "entradas"},
+            {"ajustes-estoque", "ajustes"},    {"estoques-iniciais", "documentos"},
+            {"lotes-produto", "lotes"},
+        };
+        for (const auto &[chave, registros] : paginas)
+            QTest::newRow(chave) << QString::fromLatin1(chave) << QString::fromUtf8(registros);
+    }
+    void contagemNomeiaOsRegistros()
+    {
+        QFETCH(QString, chave);
+        QFETCH(QString, registros);
+        TDialogosRoteirizadosInstalados dialogos;
+        FJanela->AbrirPaginaDoMenu(chave);
+        auto *crud = qobject_cast<TfrmBaseCrud *>(FJanela->Workspace()->ConteudoPagina(chave));
+        QVERIFY2(crud && crud->VisualConsulta(), "a página não abriu");
+        QVERIFY2(crud->VisualConsulta()->Contagem()->text().endsWith(u" "_s + registros + u" nesta página"_s),
+                 qPrintable(crud->VisualConsulta()->Contagem()->text()));
+    }
 
     void paginaComTecladoSomente()
     {
