@@ -3,9 +3,11 @@
 #include "framework/base/excecoes.h"
 #include "framework/domain/exibicao_numero.h"
 #include "framework/domain/leitura_numero.h"
+#include "framework/domain/rastreabilidade_regras.h"
 #include "framework/domain/regras_documento.h"
 #include "framework/domain/regras_quantidade.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -177,20 +179,26 @@ void CopiarLadoRecebido(const TCompraEntradaItem &AItem, TCompraEntradaLinha &AL
     ALinha.Observacao = AItem.Observacao;
 }
 
-// The received quantity in the document line's presentation: the entry line's own when it is in the same
-// one (so a count is kept as counted), else its base quantity over the line's factor.
-TNumeroDecimal QuantidadeRecebidaNaLinha(const TCompraEntradaItem &AItem, const TCompraEntradaLinha &ALinha)
+TCompraEntradaGravacaoItem GravacaoDoRecebido(const TCompraEntradaItem &AItem)
 {
-    if (AItem.IdProdutoApresentacao == ALinha.IdProdutoApresentacao)
-        return AItem.QuantidadeApresentacao;
-    if (ALinha.FatorConversao.EhZero())
-        return AItem.QuantidadeBase;
-    return AItem.QuantidadeBase.Dividir(ALinha.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
+    return {AItem.IdCompraPedidoItem,
+            AItem.IdLocalEstoque,
+            AItem.IdProdutoApresentacao,
+            AItem.QuantidadeApresentacao,
+            AItem.Observacao,
+            AItem.Lotes,
+            AItem.Series};
 }
 
-// The entry's received lines, each handed out once, to the first document line whose link names it: one
-// received line that two document lines name would otherwise reopen on both and be received twice at the
-// next save.
+// An entry line's base quantity: as the server wrote it, or from its own presentation when it wrote none.
+TNumeroDecimal BaseDoRecebido(const TCompraEntradaItem &AItem)
+{
+    if (!AItem.QuantidadeBase.EhZero() || AItem.FatorConversao.EhZero())
+        return AItem.QuantidadeBase;
+    return QuantidadeBase(AItem.QuantidadeApresentacao, AItem.FatorConversao, sqbComSinal);
+}
+
+// The entry's received lines by sequence, and how many links name each.
 class TLinhasRecebidas final
 {
 public:
@@ -199,18 +207,29 @@ public:
     {
         for (const TCompraDocumento &documento : ADocumentos)
             for (const TCompraDocumentoItem &item : documento.Itens)
-                if (!item.Vinculos.isEmpty())
-                    FNomeadas.insert(item.Vinculos.first().SequenciaItemEntrada);
+                for (const TCompraDocumentoVinculo &vinculo : item.Vinculos)
+                    ++FVezesNomeada[vinculo.SequenciaItemEntrada];
     }
 
-    // A received line no link names, of the same presentation: an entry saved without links (by another
-    // program, or before links were sent) still reopens with what arrived instead of losing it.
+    const TCompraEntradaItem *Item(int ASequencia) const
+    {
+        for (const TCompraEntradaItem &item : FItens)
+            if (item.Sequencia == ASequencia)
+                return &item;
+        return nullptr;
+    }
+
+    int VezesNomeada(int ASequencia) const { return FVezesNomeada.value(ASequencia); }
+
+    // A received line no link names, of the same presentation, each handed out once: an entry saved without
+    // links (by another program, or before links were sent) still reopens with what arrived instead of
+    // losing it.
     const TCompraEntradaItem *TomarSemVinculo(int AIdProdutoApresentacao)
     {
         if (AIdProdutoApresentacao <= 0)
             return nullptr;
         for (const TCompraEntradaItem &item : FItens)
-            if (item.IdProdutoApresentacao == AIdProdutoApresentacao && !FNomeadas.contains(item.Sequencia) &&
+            if (item.IdProdutoApresentacao == AIdProdutoApresentacao && VezesNomeada(item.Sequencia) == 0 &&
                 !FTomadas.contains(item.Sequencia)) {
                 FTomadas.insert(item.Sequencia);
                 return &item;
@@ -218,23 +237,33 @@ public:
         return nullptr;
     }
 
-    const TCompraEntradaItem *Tomar(int ASequencia)
-    {
-        if (FTomadas.contains(ASequencia))
-            return nullptr;
-        for (const TCompraEntradaItem &item : FItens)
-            if (item.Sequencia == ASequencia) {
-                FTomadas.insert(ASequencia);
-                return &item;
-            }
-        return nullptr;
-    }
-
 private:
     const QList<TCompraEntradaItem> &FItens;
-    QSet<int> FNomeadas;
+    QHash<int, int> FVezesNomeada;
     QSet<int> FTomadas;
 };
+
+// What arrived for a document line, in its presentation: the received line's own quantity when it is the
+// line's only one, in the same presentation and named by no other line (so a count is shown as counted);
+// else the base quantities over the line's factor, each received line's own when only this link names it,
+// the link's share when others name it too.
+TNumeroDecimal QuantidadeRecebidaNaLinha(const QList<const TCompraEntradaItem *> &AItens,
+                                         const TCompraEntradaLinha &ALinha,
+                                         const TLinhasRecebidas &ARecebidas)
+{
+    const QList<TCompraEntradaRecebido> &recebidos = ALinha.Recebidos;
+    if (AItens.size() == 1 && AItens.first()->IdProdutoApresentacao == ALinha.IdProdutoApresentacao &&
+        ARecebidas.VezesNomeada(recebidos.first().Sequencia) <= 1)
+        return AItens.first()->QuantidadeApresentacao;
+    TNumeroDecimal base;
+    for (qsizetype i = 0; i < AItens.size(); ++i)
+        base = base + (ARecebidas.VezesNomeada(recebidos.at(i).Sequencia) <= 1
+                           ? BaseDoRecebido(*AItens.at(i))
+                           : recebidos.at(i).QuantidadeVinculada);
+    if (ALinha.FatorConversao.EhZero())
+        return base;
+    return base.Dividir(ALinha.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
+}
 
 TCompraEntradaLinha LinhaDoDocumento(const TCompraDocumentoItem &AItem, TLinhasRecebidas &ARecebidas)
 {
@@ -264,16 +293,31 @@ TCompraEntradaLinha LinhaDoDocumento(const TCompraDocumentoItem &AItem, TLinhasR
     linha.ValorICMSST = ValorDoTributo(linha.Tributos, CTipoTributoICMSST);
     for (const TCompraDocumentoLote &lote : AItem.Lotes)
         linha.LotesDaNota.append({lote.CodigoLote, lote.QuantidadeLote, lote.FabricadoEm, lote.ValidoAte});
-    // Without a link the line takes a received line that no link names, of its presentation; none left means
-    // nothing of it arrived (a count of 0 takes the line out of the entry), so it must not come back as
-    // received: saving it again would undo the count.
-    const TCompraEntradaItem *recebido = AItem.Vinculos.isEmpty()
-                                             ? ARecebidas.TomarSemVinculo(AItem.IdProdutoApresentacao)
-                                             : ARecebidas.Tomar(AItem.Vinculos.first().SequenciaItemEntrada);
-    if (recebido) {
-        CopiarLadoRecebido(*recebido, linha);
-        linha.QuantidadeRecebida = QuantidadeRecebidaNaLinha(*recebido, linha);
+    // Every received line a link names, with the link's share. Without a link the line takes a received
+    // line that no link names, of its presentation; none left means nothing of it arrived (a count of 0
+    // takes the line out of the entry), so it must not come back as received: saving it again would undo
+    // the count.
+    QList<const TCompraEntradaItem *> itens;
+    for (const TCompraDocumentoVinculo &vinculo : AItem.Vinculos)
+        if (const TCompraEntradaItem *recebido = ARecebidas.Item(vinculo.SequenciaItemEntrada)) {
+            itens.append(recebido);
+            linha.Recebidos.append({recebido->Sequencia, GravacaoDoRecebido(*recebido),
+                                    BaseDoRecebido(*recebido), vinculo.QuantidadeBase});
+        }
+    if (AItem.Vinculos.isEmpty())
+        if (const TCompraEntradaItem *recebido = ARecebidas.TomarSemVinculo(AItem.IdProdutoApresentacao)) {
+            itens.append(recebido);
+            linha.Recebidos.append({recebido->Sequencia, GravacaoDoRecebido(*recebido),
+                                    BaseDoRecebido(*recebido), BaseDoRecebido(*recebido)});
+        }
+    if (itens.isEmpty())
+        return linha;
+    CopiarLadoRecebido(*itens.first(), linha);
+    for (qsizetype i = 1; i < itens.size(); ++i) {
+        linha.Lotes.append(itens.at(i)->Lotes);
+        linha.Series.append(itens.at(i)->Series);
     }
+    linha.QuantidadeRecebida = QuantidadeRecebidaNaLinha(itens, linha, ARecebidas);
     return linha;
 }
 
@@ -321,6 +365,12 @@ TNumeroDecimal TCompraEntradaLinha::ValorProduto() const
 
 TNumeroDecimal TCompraEntradaLinha::QuantidadeBaseRecebida() const
 {
+    if (!Recebidos.isEmpty()) {
+        TNumeroDecimal base;
+        for (const TCompraEntradaRecebido &recebido : Recebidos)
+            base = base + recebido.QuantidadeBase;
+        return base;
+    }
     return QuantidadeBase(QuantidadeRecebida, FatorConversao, sqbComSinal);
 }
 
@@ -529,13 +579,25 @@ TCompraEntradaGravacao GravacaoEntrada(int AIdFornecedor, const QDateTime &ARece
     gravacao.RecebidoEmUtc = ARecebidoEmUtc;
     gravacao.Observacao = AObservacao;
     gravacao.Versao = AVersao;
+    // Received lines of the entry read, by their sequence there, and their position in this body.
+    QHash<int, int> enviados;
     for (const TCompraEntradaDocumento &documento : ADocumentos) {
         TCompraDocumentoGravacao gravado = DocumentoGravado(documento);
         for (const TCompraEntradaLinha &linha : documento.Linhas) {
             TCompraDocumentoGravacaoItem item = ItemDoDocumento(linha);
             // The link names the received line by its position, which is the sequence the server gives it;
             // without it a reopened entry could not tell what arrived against what was charged.
-            if (RecebeuAlgo(linha)) {
+            for (const TCompraEntradaRecebido &recebido : linha.Recebidos) {
+                int posicao = recebido.Sequencia > 0 ? enviados.value(recebido.Sequencia) : 0;
+                if (posicao == 0) {
+                    gravacao.Itens.append(recebido.Item);
+                    posicao = int(gravacao.Itens.size());
+                    if (recebido.Sequencia > 0)
+                        enviados.insert(recebido.Sequencia, posicao);
+                }
+                item.Vinculos.append({posicao, recebido.QuantidadeVinculada});
+            }
+            if (linha.Recebidos.isEmpty() && RecebeuAlgo(linha)) {
                 gravacao.Itens.append(ItemRecebido(linha));
                 item.Vinculos.append({int(gravacao.Itens.size()), linha.QuantidadeBaseRecebida()});
             }
@@ -558,6 +620,42 @@ QList<TCompraEntradaDocumento> DocumentosDaEntrada(const TCompraEntrada &AEntrad
     for (const TCompraEntradaItem &item : AEntrada.Itens)
         interno.Linhas.append(LinhaDoItemRecebido(item));
     return {interno};
+}
+
+bool RecebidoComoMostrado(const TCompraEntradaLinha &AOriginal, const TCompraEntradaLinha &ADigitada)
+{
+    return !AOriginal.SemProduto() && ADigitada.IdProdutoApresentacao == AOriginal.IdProdutoApresentacao &&
+           ADigitada.QuantidadeRecebida == AOriginal.QuantidadeRecebida &&
+           MesmosLotesVistos(ADigitada.Lotes, AOriginal.Lotes) &&
+           MesmasSeriesVistas(ADigitada.Series, AOriginal.Series);
+}
+
+TCompraEntradaLinha LinhaConfirmadaEntrada(const TCompraEntradaLinha &AOriginal,
+                                           const TCompraEntradaLinha &ADigitada)
+{
+    TCompraEntradaLinha linha = ADigitada;
+    if (RecebidoComoMostrado(AOriginal, ADigitada)) {
+        linha.Quantidade = AOriginal.Quantidade;
+        linha.QuantidadeRecebida = AOriginal.QuantidadeRecebida;
+        linha.Lotes = AOriginal.Lotes;
+        linha.Series = AOriginal.Series;
+        linha.Recebidos = AOriginal.Recebidos;
+        for (TCompraEntradaRecebido &recebido : linha.Recebidos) {
+            if (ADigitada.IdLocalEstoque != AOriginal.IdLocalEstoque)
+                recebido.Item.IdLocalEstoque = ADigitada.IdLocalEstoque;
+            if (ADigitada.IdCompraPedidoItem != AOriginal.IdCompraPedidoItem)
+                recebido.Item.IdCompraPedidoItem = ADigitada.IdCompraPedidoItem;
+        }
+        return linha;
+    }
+    linha.Recebidos.clear();
+    // A line whose count differs from the invoice keeps what the invoice charged: the quantity typed is a
+    // new count, not a new invoice.
+    const bool contadoFora = !AOriginal.SemProduto() &&
+                             ADigitada.IdProdutoApresentacao == AOriginal.IdProdutoApresentacao &&
+                             AOriginal.Quantidade != AOriginal.QuantidadeRecebida;
+    linha.Quantidade = contadoFora ? AOriginal.Quantidade : ADigitada.QuantidadeRecebida;
+    return linha;
 }
 
 int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais)

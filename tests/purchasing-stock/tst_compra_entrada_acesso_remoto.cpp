@@ -1,5 +1,6 @@
 #include "framework/http/http.h"
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
+#include "tests/purchasing-stock/compra_entrada_formas_teste.h"
 #include "tests/purchasing-stock/compra_entrada_teste.h"
 #include "tests/support/falha_api_teste.h"
 #include "tests/support/programa_testes.h"
@@ -19,70 +20,6 @@ namespace {
 TNumeroDecimal D(const QString &ATexto)
 {
     return TNumeroDecimal::DeTextoInvariante(ATexto);
-}
-
-// What the entry editor does with an entry it reopens: every line, document, tax, invoice lot, link and
-// instalment back into the body, untouched.
-TCompraEntradaGravacao GravacaoDaEntrada(const TCompraEntrada &AEntrada)
-{
-    TCompraEntradaGravacao dados;
-    dados.IdFornecedor = AEntrada.IdFornecedor;
-    dados.RecebidoEmUtc = AEntrada.RecebidoEmUtc;
-    dados.Observacao = AEntrada.Observacao;
-    dados.Versao = AEntrada.Versao;
-    for (const TCompraEntradaItem &item : AEntrada.Itens)
-        dados.Itens.append({item.IdCompraPedidoItem, item.IdLocalEstoque, item.IdProdutoApresentacao,
-                            item.QuantidadeApresentacao, item.Observacao, item.Lotes, item.Series});
-    for (const TCompraDocumento &documento : AEntrada.Documentos) {
-        TCompraDocumentoGravacao gravacao;
-        gravacao.TipoDocumento = documento.TipoDocumento;
-        gravacao.OrigemDocumento = documento.OrigemDocumento;
-        gravacao.ModeloDocumento = documento.ModeloDocumento;
-        gravacao.SerieDocumento = documento.SerieDocumento;
-        gravacao.NumeroDocumento = documento.NumeroDocumento;
-        gravacao.ChaveAcesso = documento.ChaveAcesso;
-        gravacao.EmitidoEmUtc = documento.EmitidoEmUtc;
-        gravacao.ValorFrete = documento.ValorFrete;
-        gravacao.ValorSeguro = documento.ValorSeguro;
-        gravacao.ValorDesconto = documento.ValorDesconto;
-        gravacao.ValorOutrasDespesas = documento.ValorOutrasDespesas;
-        gravacao.SemPagamento = documento.SemPagamento;
-        gravacao.Observacao = documento.Observacao;
-        for (const TCompraDocumentoItem &item : documento.Itens) {
-            TCompraDocumentoGravacaoItem linha{item.IdProdutoApresentacao,
-                                               item.CodigoFornecedor,
-                                               item.DescricaoFornecedor,
-                                               item.GTIN,
-                                               item.UnidadeFornecedor,
-                                               item.QuantidadeDocumento,
-                                               item.PrecoUnitario,
-                                               item.ValorDesconto,
-                                               item.ValorFrete,
-                                               item.ValorSeguro,
-                                               item.ValorOutrasDespesas,
-                                               item.NCM,
-                                               item.CEST,
-                                               item.CFOP,
-                                               item.OrigemMercadoria,
-                                               item.Bonificacao,
-                                               item.Observacao,
-                                               {},
-                                               {},
-                                               {}};
-            for (const TCompraDocumentoTributo &t : item.Tributos)
-                linha.Tributos.append({t.TipoTributo, t.CodigoSituacao, t.BaseCalculo, t.Aliquota,
-                                       t.ValorTributo, t.ValorCredito});
-            for (const TCompraDocumentoLote &l : item.Lotes)
-                linha.Lotes.append({l.CodigoLote, l.QuantidadeLote, l.FabricadoEm, l.ValidoAte});
-            for (const TCompraDocumentoVinculo &v : item.Vinculos)
-                linha.Vinculos.append({v.SequenciaItemEntrada, v.QuantidadeBase});
-            gravacao.Itens.append(linha);
-        }
-        for (const TCompraDocumentoParcela &p : documento.Parcelas)
-            gravacao.Parcelas.append({p.NumeroParcela, p.Vencimento, p.ValorParcela});
-        dados.Documentos.append(gravacao);
-    }
-    return dados;
 }
 
 // A new entry typed by hand: a line outside any purchase order, an internal document without access key
@@ -439,7 +376,7 @@ private slots:
         const TCompraEntrada entrada = Ler(CEntradaJSON);
         Servidor().Rotear("PUT", "/v1/compras/entradas/5000000001",
                           TRespostaRoteirizada::Json(200, CEntradaJSON));
-        Cliente().Atualizar(entrada.Id, GravacaoDaEntrada(entrada));
+        Cliente().Atualizar(entrada.Id, GravacaoComoLida(entrada));
         QCOMPARE(Novas().last().Corpo, CCorpoDaEntradaLida);
     }
 
