@@ -630,6 +630,11 @@ bool RecebidoComoMostrado(const TCompraEntradaLinha &AOriginal, const TCompraEnt
            MesmasSeriesVistas(ADigitada.Series, AOriginal.Series);
 }
 
+bool RecebidoGuardado(const TCompraEntradaLinha &ALinha)
+{
+    return !ALinha.Recebidos.isEmpty() || (!ALinha.SemProduto() && ALinha.QuantidadeRecebida.EhZero());
+}
+
 TCompraEntradaLinha LinhaConfirmadaEntrada(const TCompraEntradaLinha &AOriginal,
                                            const TCompraEntradaLinha &ADigitada)
 {

@@ -254,9 +254,12 @@ QList<TCompraEntradaDocumento> DocumentosDaEntrada(const TCompraEntrada &AEntrad
 // invoice.
 TCompraEntradaLinha LinhaConfirmadaEntrada(const TCompraEntradaLinha &AOriginal,
                                            const TCompraEntradaLinha &ADigitada);
-// Whether the line dialog left what arrived as AOriginal shows it (see LinhaConfirmadaEntrada): the rules of
-// the quantity, lots and serials then have nothing to judge.
+// Whether the line dialog left what arrived as AOriginal shows it (see LinhaConfirmadaEntrada).
 bool RecebidoComoMostrado(const TCompraEntradaLinha &AOriginal, const TCompraEntradaLinha &ADigitada);
+// Whether what arrived for ALinha is what the entry read holds: received lines read, or nothing at all (a
+// line counted as not arrived). A quantity there is not the line dialog's to refuse while nobody edits it;
+// one typed here or brought from an order is.
+bool RecebidoGuardado(const TCompraEntradaLinha &ALinha);
 
 // The location a line lands in by default: the first marked principal, else the only one; -1 otherwise.
 int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais);

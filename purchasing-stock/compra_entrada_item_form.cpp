@@ -260,7 +260,8 @@ TCompraEntradaLinha TfrmCompraEntradaItem::LinhaDigitada() const
 
 bool TfrmCompraEntradaItem::RecebidoIntocado() const
 {
-    return !FNovo && RecebidoComoMostrado(FLinhaOriginal, LinhaDosEditores());
+    return !FNovo && RecebidoGuardado(FLinhaOriginal) &&
+           RecebidoComoMostrado(FLinhaOriginal, LinhaDosEditores());
 }
 
 TCompraEntradaLinha TfrmCompraEntradaItem::LinhaDosEditores() const

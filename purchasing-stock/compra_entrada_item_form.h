@@ -116,8 +116,9 @@ private:
     bool LerQuantidade(TNumeroDecimal &AQuantidade) const;
     // The line handed in with every editor's value as read, before LinhaConfirmadaEntrada.
     TCompraEntradaLinha LinhaDosEditores() const;
-    // A stored line whose received side is still as shown: its quantity is what the entry holds (a count of
-    // 0 included), not for the quantity's rule to refuse.
+    // A line whose received side is the entry's (RecebidoGuardado) and still as shown: its quantity is what
+    // the entry holds (a count of 0 included), not for the quantity's rule to refuse, and its lots and
+    // serials close with its received lines' own base quantities.
     bool RecebidoIntocado() const;
     bool LerRecebido(TNumeroDecimal &AQuantidade, TNumeroDecimal &AFator) const;
     bool RegraQuantidade() const;

@@ -875,6 +875,21 @@ private Q_SLOTS:
         QCOMPARE(CorpoReabertoEntrada(entrada, documentos), TCompraEntradaAcessoRemoto::DadosJSON(esperado));
     }
 
+    // A line brought from an order with a balance its presentation cannot hold is the dialog's to refuse,
+    // even untouched: only what the entry read is kept as it is.
+    void linhaDoPedidoComCasasDemais()
+    {
+        TCompraEntradaLinha linha = LinhaDoItemPendente(CPendentes.at(0), CLocais);
+        linha.IdProduto = 10;
+        QString recusa;
+        const bool aceito = Executar(linha, false, [&](TfrmCompraEntradaItem *ADialogo) {
+            recusa = Confirmar(ADialogo);
+            QTest::mouseClick(ADialogo->btnCancelar(), Qt::LeftButton);
+        });
+        QVERIFY(!aceito);
+        QCOMPARE(recusa, CQuantidade + u" @ tabItem"_s);
+    }
+
     // A stored traced line shows its lots and serials on the traceability tab and gives them back.
     void linhaRastreadaGuardada()
     {
