@@ -193,8 +193,6 @@ const QList<TCasoFalha> &CasosFalha()
          ausente.arg(u"itens"_s)},
         {"documentos ausentes", TLeitura::Entrada, TrocarTrecho(CEntradaJSON, "\"documentos\":", "\"docs\":"),
          ausente.arg(u"documentos"_s)},
-        {"tributos ausentes", TLeitura::Entrada, TrocarTrecho(CEntradaJSON, "\"tributos\":null,", ""),
-         ausente.arg(u"tributos"_s)},
         {"séries em objeto", TLeitura::Entrada, TrocarTrecho(CEntradaJSON, "\"series\":[]", "\"series\":{}"),
          json + u"O membro \"series\" do JSON não é do tipo esperado."_s},
         {"linha que não é objeto", TLeitura::Entrada,
@@ -215,6 +213,13 @@ const QList<TCasoFalha> &CasosFalha()
         {"quantidade de lote com vírgula", TLeitura::Entrada,
          TrocarTrecho(CEntradaJSON, "\"24.000000\"},{\"id_produto_lote\"", "\"24,0\"},{\"id_produto_lote\""),
          json + u"Campo inválido: quantidade_base."_s},
+        // A lot's date the client cannot read refuses the entry instead of going back as no date.
+        {"data de lote recebido ilegível", TLeitura::Entrada,
+         TrocarTrecho(CEntradaJSON, "\"fabricado_em\":\"2026-11\"", "\"fabricado_em\":\"nov/2026\""),
+         u"outra classe: A API retornou uma data parcial inválida em fabricado_em."_s},
+        {"data de lote da nota ilegível", TLeitura::Entrada,
+         TrocarTrecho(CEntradaJSON, "\"fabricado_em\":\"2026-11-01\"", "\"fabricado_em\":\"01/11/2026\""),
+         u"outra classe: A API retornou uma data inválida em fabricado_em."_s},
         {"instante que não é ISO", TLeitura::Entrada,
          TrocarTrecho(CEntradaJSON, "\"2026-12-10T18:00:00Z\"", "\"10/12/2026 18:00\""),
          json + u"O membro \"emitido_em_utc\" não contém uma data e hora válida."_s},
@@ -470,7 +475,6 @@ private slots:
         corpo = TrocarTrecho(corpo, "\"nome_fornecedor\":\"Atacado Sul\"", "\"nome_fornecedor\":true");
         corpo = TrocarTrecho(corpo, "\"numero_entrada\":88", "\"numero_entrada\":\"88\"");
         corpo = TrocarTrecho(corpo, "\"sem_pagamento\":true", "\"sem_pagamento\":\"true\"");
-        corpo = TrocarTrecho(corpo, "\"fabricado_em\":\"2026-11-01\"", "\"fabricado_em\":\"01/11/2026\"");
         corpo = TrocarTrecho(corpo,
                              "\"id_usuario_conferencia\":12,\"nome_usuario_conferencia\":\"jo\\u00e3o\","
                              "\"conferido_em_utc\":\"2026-12-11T15:00:00Z\",",
@@ -483,20 +487,35 @@ private slots:
         QCOMPARE(e.Numero, 0);
         QVERIFY(!e.Documentos.at(1).SemPagamento);
         QVERIFY(e.Documentos.at(1).Parcelas.isEmpty());
-        QVERIFY(!e.Documentos.first().Itens.first().Lotes.first().FabricadoEm.isValid());
         QCOMPARE(e.IdUsuarioConferencia, 0);
         QCOMPARE(e.NomeUsuarioConferencia, QString());
         QVERIFY(!e.ConferidoEmUtc.isValid());
     }
 
-    // A received lot's date the server wrote as no partial date is left absent rather than refusing the
-    // entry.
-    void dataDeLoteIlegivel()
+    // A server that keeps neither taxes, invoice lots nor the "sem pagamento" choice leaves them out: the
+    // lists read as empty, and a document without instalments as one without payment, so an internal
+    // document saved back does not turn payable.
+    void membrosQueOServidorNaoGuarda()
     {
-        const TCompraEntrada e =
-            Ler(TrocarTrecho(CEntradaJSON, "\"fabricado_em\":\"2026-11\"", "\"fabricado_em\":\"nov/2026\""));
-        QVERIFY(!e.Itens.first().Lotes.first().FabricadoEm.TemValor());
-        QCOMPARE(e.Itens.first().Lotes.first().ValidoAte.Dia(), 30);
+        QByteArray corpo = TrocarTrecho(CEntradaJSON, CTributos + ",", QByteArray());
+        corpo = TrocarTrecho(corpo, "\"tributos\":null,", "");
+        corpo = TrocarTrecho(corpo,
+                             ",\"lotes\":[{\"sequencia\":1,\"codigo_lote\":\"L-1\",\"quantidade_lote\":\"24."
+                             "000000\",\"fabricado_em\":\"2026-11-01\",\"valido_ate\":\"2027-11-30\"},{"
+                             "\"sequencia\":2,\"codigo_lote\":\"L-2\",\"quantidade_lote\":\"12.000000\","
+                             "\"fabricado_em\":null,\"valido_ate\":null}]",
+                             "");
+        corpo = TrocarTrecho(corpo, "\"lotes\":[],\"vinculos\":[]", "\"vinculos\":[]");
+        corpo = TrocarTrecho(corpo, "\"sem_pagamento\":false,", "");
+        corpo = TrocarTrecho(corpo, "\"sem_pagamento\":true,", "");
+        const TCompraEntrada e = Ler(corpo);
+        QCOMPARE(e.Documentos.size(), 2);
+        for (const TCompraDocumento &documento : e.Documentos) {
+            QVERIFY(documento.Itens.first().Tributos.isEmpty());
+            QVERIFY(documento.Itens.first().Lotes.isEmpty());
+        }
+        QVERIFY(!e.Documentos.at(0).SemPagamento); // two instalments
+        QVERIFY(e.Documentos.at(1).SemPagamento);  // none
     }
 
     void acoes_data()
