@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -661,6 +662,36 @@ TCompraEntradaLinha LinhaConfirmadaEntrada(const TCompraEntradaLinha &AOriginal,
                              AOriginal.Quantidade != AOriginal.QuantidadeRecebida;
     linha.Quantidade = contadoFora ? AOriginal.Quantidade : ADigitada.QuantidadeRecebida;
     return linha;
+}
+
+QList<TCompraEntradaItem> ItensParaConferir(const TCompraEntrada &AEntrada)
+{
+    QHash<int, TNumeroDecimal> esperado;
+    for (const TCompraDocumento &documento : AEntrada.Documentos)
+        for (const TCompraDocumentoItem &item : documento.Itens) {
+            TNumeroDecimal resto = QuantidadeBase(item.QuantidadeDocumento, item.FatorConversao, sqbComSinal);
+            for (qsizetype i = 0; i < item.Vinculos.size(); ++i) {
+                const TCompraDocumentoVinculo &vinculo = item.Vinculos.at(i);
+                const bool ultimo = i == item.Vinculos.size() - 1;
+                TNumeroDecimal parte = ultimo ? resto : std::min(vinculo.QuantidadeBase, resto);
+                if (parte < TNumeroDecimal())
+                    parte = TNumeroDecimal();
+                resto = resto - parte;
+                esperado[vinculo.SequenciaItemEntrada] = esperado.value(vinculo.SequenciaItemEntrada) + parte;
+            }
+        }
+    QList<TCompraEntradaItem> itens = AEntrada.Itens;
+    for (TCompraEntradaItem &item : itens) {
+        if (!esperado.contains(item.Sequencia))
+            continue;
+        const TNumeroDecimal base = esperado.value(item.Sequencia);
+        item.QuantidadeBase = base;
+        item.QuantidadeApresentacao =
+            item.FatorConversao.EhZero()
+                ? base
+                : base.Dividir(item.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
+    }
+    return itens;
 }
 
 int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais)

@@ -261,6 +261,13 @@ bool RecebidoComoMostrado(const TCompraEntradaLinha &AOriginal, const TCompraEnt
 // one typed here or brought from an order is.
 bool RecebidoGuardado(const TCompraEntradaLinha &ALinha);
 
+// The entry's received lines as the counting dialog shows them: each with what the documents charged for
+// it as QuantidadeApresentacao (in its own presentation, 6 decimals), so a recount expects the invoice
+// rather than the last count. An invoice line's charged base quantity goes whole to its only received
+// line; over several, each takes its link's share while some is left, the last one the rest. A received
+// line no link names expects what it holds.
+QList<TCompraEntradaItem> ItensParaConferir(const TCompraEntrada &AEntrada);
+
 // The location a line lands in by default: the first marked principal, else the only one; -1 otherwise.
 int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais);
 // A line brought from a pending purchase order item: its order, product, presentation, flags and factor, the

@@ -953,7 +953,7 @@ void TCompraEntradaForm::btnConferirClick()
     if (!mostrado || !EstadoBotao(bcEntradaConferir).Habilitada || Processando())
         return;
     QList<TCompraEntradaItemConferencia> contagem;
-    if (!TfrmCompraConferencia::Execute(this, mostrado->Numero, mostrado->Itens,
+    if (!TfrmCompraConferencia::Execute(this, mostrado->Numero, ItensParaConferir(*mostrado),
                                         FModoEntrada.EsconderQuantidadeEsperada(), contagem))
         return;
     ExecutarAcaoDocumento(

@@ -374,6 +374,8 @@ private slots:
     void gravarReabrirGravarDaOMesmoCorpo();
     void reabrirEGravarDevolveCadaForma_data();
     void reabrirEGravarDevolveCadaForma();
+    void esperadoNaConferencia_data();
+    void esperadoNaConferencia();
     void linhaConfirmada_data();
     void linhaConfirmada();
     void reabrirEntradaConferidaMantemContagem_data();
@@ -736,6 +738,35 @@ void TTesteCompraEntradaEdicao::reabrirEGravarDevolveCadaForma()
     const TCompraEntrada entrada = EntradaDaForma(FormasEntrada().at(forma));
     QCOMPARE(CorpoReabertoEntrada(entrada, DocumentosDaEntrada(entrada)),
              TCompraEntradaAcessoRemoto::DadosJSON(GravacaoComoLida(entrada)));
+}
+
+void TTesteCompraEntradaEdicao::esperadoNaConferencia_data()
+{
+    QTest::addColumn<int>("forma");
+    QTest::addColumn<QString>("esperado");
+    const QStringList esperados = {QString(), QString(), u"10"_s,  u"2"_s,  u"2"_s,
+                                   u"12"_s,   u"12"_s,   u"6 4"_s, u"6 6"_s};
+    QCOMPARE(esperados.size(), FormasEntrada().size());
+    for (int i = 0; i < FormasEntrada().size(); ++i)
+        QTest::addRow("%s", FormasEntrada().at(i).Nome) << i << esperados.at(i);
+}
+
+// A count, first or again, expects of each received line what the invoice charged for it, in the received
+// line's own presentation, never what the last count found; links share the invoice line in their order.
+void TTesteCompraEntradaEdicao::esperadoNaConferencia()
+{
+    QFETCH(int, forma);
+    QFETCH(QString, esperado);
+    const TCompraEntrada entrada = EntradaDaForma(FormasEntrada().at(forma));
+    const QList<TCompraEntradaItem> itens = ItensParaConferir(entrada);
+    QCOMPARE(itens.size(), entrada.Itens.size());
+    QStringList quantidades;
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        QCOMPARE(itens.at(i).Sequencia, entrada.Itens.at(i).Sequencia);
+        QCOMPARE(itens.at(i).Lotes.size(), entrada.Itens.at(i).Lotes.size());
+        quantidades.append(itens.at(i).QuantidadeApresentacao.ParaTextoInvariante());
+    }
+    QCOMPARE(quantidades.join(u' '), esperado);
 }
 
 void TTesteCompraEntradaEdicao::linhaConfirmada_data()

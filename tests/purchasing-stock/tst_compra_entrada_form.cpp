@@ -531,20 +531,47 @@ private Q_SLOTS:
                 DigitarNoFoco(texto);
                 TeclaNoFoco(Qt::Key_Tab);
             }
+            // Blind, the lots are typed as found: none of the entry's comes pre-filled.
+            dialogo->grdItens->setCurrentCell(0, TfrmCompraConferencia::ccContado);
+            QTest::mouseClick(dialogo->btnRastreio, Qt::LeftButton);
+            Ativar(ADialogo);
             QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
+            return ADialogo->result();
+        });
+        QStringList lotesAbertos;
+        dialogos->ResponderModal([&lotesAbertos](QDialog *ADialogo) {
+            if (!Ativar(ADialogo))
+                return int(QDialog::Rejected);
+            auto *rastreio = static_cast<TfrmCompraConferenciaRastreio *>(ADialogo);
+            TEditorRastreabilidade *editor = rastreio->pnlRastreabilidade;
+            lotesAbertos = TextosLinhasGrade(editor->grdLotes);
+            editor->grdLotes->setFocus(Qt::TabFocusReason);
+            editor->grdLotes->setCurrentCell(0, 0);
+            for (const QString &celula : {u"L-1"_s, u"11/2026"_s, u"30/11/2027"_s, u"24"_s}) {
+                DigitarNoFoco(celula);
+                TeclaNoFoco(Qt::Key_Tab);
+            }
+            QTest::mouseClick(editor->btnAdicionarLote, Qt::LeftButton);
+            for (const QString &celula : {u"L-2"_s, QString(), u"2028"_s, u"12"_s}) {
+                DigitarNoFoco(celula);
+                TeclaNoFoco(Qt::Key_Tab);
+            }
+            QTest::mouseClick(rastreio->btnConfirmar(), Qt::LeftButton);
             return ADialogo->result();
         });
         Marcar();
         QCOMPARE(Conversa(*dialogos, [&] { FPagina->btnConferir->click(); }),
                  (QStringList{
-                     u"janela: Conferência da entrada 88"_s,
+                     u"janela: Conferência da entrada 88"_s, u"janela: Lotes e séries do que foi contado"_s,
                      u"informação: Conferência registrada. A entrada passou a valer o que foi contado."_s}));
         QCOMPARE(esperado, u"|"_s);
+        QCOMPARE(lotesAbertos, QStringList{u" |  |  | "_s});
         QCOMPARE(Escritas(),
                  QStringList{
                      u"POST /v1/compras/entradas/5000000001/conferir {\"versao\":6,\"itens\":[{"_s
                      u"\"sequencia\":1,\"id_local_estoque\":4,\"quantidade_apresentacao\":\"3.000000\","_s +
-                     QString::fromUtf8(CLotesEntrada) +
+                     QString::fromUtf8(
+                         TrocarTrecho(CLotesEntrada, "\"id_produto_lote\":800", "\"id_produto_lote\":null")) +
                      u",\"series\":[]},{\"sequencia\":2,\"id_local_estoque\":5,"_s
                      u"\"quantidade_apresentacao\":\"0.000000\",\"observacao\":\"Caixa amassada\","_s
                      u"\"lotes\":[],\"series\":[]}]}"_s});
