@@ -984,25 +984,25 @@ void TCompraEntradaForm::FItemImportarXMLClick()
         return;
     TCompraNFeResultadoImportacao resultado;
     try {
-        AbrirDocumentoCriado([this, &caminho, idLocal, &resultado] {
-            resultado = FAPINFe.Importar(caminho, idLocal);
-            TCompraEntrada criada;
-            criada.Id = resultado.IdEntrada;
-            return criada;
-        });
+        AbrirDocumentoCriado(
+            [this, &caminho, idLocal, &resultado] {
+                resultado = FAPINFe.Importar(caminho, idLocal);
+                TCompraEntrada criada;
+                criada.Id = resultado.IdEntrada;
+                return criada;
+            },
+            [&resultado] {
+                if (resultado.ItensReconhecidos < resultado.ItensDaNota)
+                    return Formatar(u"A nota tem %d itens e o Quelvora reconheceu %d. Escolha o produto das "
+                                    u"linhas restantes antes de finalizar a entrada."_s,
+                                    resultado.ItensDaNota, resultado.ItensReconhecidos);
+                return u"Todos os itens da nota foram reconhecidos. Confira o que chegou e finalize a "
+                       u"entrada."_s;
+            });
     } catch (const ECompraNFeFornecedorNaoCadastrado &E) {
         const TCompraNFeEmitente &emitente = E.Emitente();
         MostrarAviso(this, Formatar(u"%s%s%sCNPJ: %s%sRazão social: %s%sCidade: %s/%s"_s, E.Message(),
                                     u"\r\n"_s, u"\r\n"_s, emitente.CPFouCNPJ, u"\r\n"_s, emitente.RazaoSocial,
                                     u"\r\n"_s, emitente.NomeCidade, emitente.SiglaEstado));
-        return;
     }
-    if (resultado.ItensReconhecidos < resultado.ItensDaNota)
-        MostrarInformacao(this,
-                          Formatar(u"A nota tem %d itens e o Quelvora reconheceu %d. Escolha o produto das "
-                                   u"linhas restantes antes de finalizar a entrada."_s,
-                                   resultado.ItensDaNota, resultado.ItensReconhecidos));
-    else
-        MostrarInformacao(
-            this, u"Todos os itens da nota foram reconhecidos. Confira o que chegou e finalize a entrada."_s);
 }

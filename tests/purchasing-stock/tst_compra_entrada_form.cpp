@@ -130,8 +130,9 @@ struct TCasoImportacao
     int Status = 201;
     QByteArray Resposta;
     bool EscolheArquivo = true;
-    QStringList Conversa;  // every window the person saw, in order
-    bool Mostrada = false; // the new entry opened
+    QStringList Conversa;    // every window the person saw, in order
+    bool Mostrada = false;   // the new entry opened
+    bool ListaFalha = false; // the list cannot be read again after the upload
 };
 
 } // namespace
@@ -622,6 +623,19 @@ private Q_SLOTS:
              u"informação: Todos os itens da nota foram reconhecidos. Confira o que chegou e finalize a "
              u"entrada."_s},
             true};
+        // The entry exists once the server answered: a list that cannot be read again is a warning, and
+        // the new entry still opens with what was recognised, so nobody imports the invoice twice.
+        QTest::newRow("lista que não relê") << TCasoImportacao{
+            CLocaisJSON,
+            201,
+            "{\"id_entrada\":5000000001,\"chave_acesso\":\"x\",\"itens_da_nota\":5,\"itens_reconhecidos\":3}",
+            true,
+            {u"janela: Escolha o XML da nota"_s,
+             u"informação: A nota tem 5 itens e o Quelvora reconheceu 3. Escolha o produto das linhas "
+             u"restantes antes de finalizar a entrada."_s,
+             u"aviso: Lista indisponível."_s},
+            true,
+            true};
     }
 
     void importacao()
@@ -639,6 +653,11 @@ private Q_SLOTS:
                           TRespostaRoteirizada::Json(200, caso.Locais));
         Servidor().Rotear("POST", "/v1/compras/entradas/importacoes-xml",
                           TRespostaRoteirizada::Json(caso.Status, caso.Resposta));
+        if (caso.ListaFalha)
+            Servidor().Rotear(
+                "GET", "/v1/compras/entradas?*",
+                TRespostaRoteirizada::Json(
+                    503, "{\"codigo\":\"INDISPONIVEL\",\"mensagem\":\"Lista indispon\\u00edvel.\"}"));
         dialogos->ResponderModal([&](QDialog *ADialogo) {
             if (!caso.EscolheArquivo)
                 return int(QDialog::Rejected);
