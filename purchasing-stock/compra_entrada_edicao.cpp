@@ -694,6 +694,16 @@ QList<TCompraEntradaItem> ItensParaConferir(const TCompraEntrada &AEntrada)
     return itens;
 }
 
+void DescartarPedidosEntrada(QList<TCompraEntradaLinha> &ALinhas)
+{
+    for (TCompraEntradaLinha &linha : ALinhas) {
+        linha.IdCompraPedidoItem = 0;
+        linha.NumeroPedido = 0;
+        for (TCompraEntradaRecebido &recebido : linha.Recebidos)
+            recebido.Item.IdCompraPedidoItem = 0;
+    }
+}
+
 int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais)
 {
     for (qsizetype i = 0; i < ALocais.size(); ++i)

@@ -268,6 +268,10 @@ bool RecebidoGuardado(const TCompraEntradaLinha &ALinha);
 // line no link names expects what it holds.
 QList<TCompraEntradaItem> ItensParaConferir(const TCompraEntrada &AEntrada);
 
+// The lines once another supplier is chosen: no line keeps an order item (nor do its received lines), since
+// only the new supplier's orders may be received in the entry; the rest of each line stays.
+void DescartarPedidosEntrada(QList<TCompraEntradaLinha> &ALinhas);
+
 // The location a line lands in by default: the first marked principal, else the only one; -1 otherwise.
 int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais);
 // A line brought from a pending purchase order item: its order, product, presentation, flags and factor, the

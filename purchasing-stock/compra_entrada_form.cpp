@@ -28,6 +28,8 @@
 #include <QScopedValueRollback>
 #include <QTableWidget>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -606,6 +608,7 @@ void TCompraEntradaForm::MostrarRegistro(const TCompraEntrada &AEntrada)
     } else {
         fraFornecedor->Limpar();
     }
+    FIdFornecedor = AEntrada.IdFornecedor;
     FItensPendentes.clear();
     const QDateTime recebido = AEntrada.RecebidoEmUtc.isValid() ? HoraLocalDeInstante(AEntrada.RecebidoEmUtc)
                                                                 : AgoraDocumento().toLocalTime();
@@ -627,6 +630,7 @@ void TCompraEntradaForm::LimparEditores()
         return;
     const QScopedValueRollback<bool> mostrando(FMostrandoEntrada, true);
     fraFornecedor->Limpar();
+    FIdFornecedor = 0;
     FItensPendentes.clear();
     const QDateTime agora = AgoraDocumento();
     dtpRecebidoEm->setDate(agora.toLocalTime().date());
@@ -822,8 +826,18 @@ void TCompraEntradaForm::AtualizarAuditoria(const TCompraEntrada &AEntrada)
 
 void TCompraEntradaForm::fraFornecedorChange()
 {
+    const int fornecedor = static_cast<int>(fraFornecedor->ItemSelecionado().Id);
+    const int anterior = std::exchange(FIdFornecedor, fornecedor);
     if (FMostrandoEntrada || !Editando())
         return;
+    if (fornecedor != anterior) {
+        GuardarDocumento();
+        for (TCompraEntradaDocumento &documento : FDocumentos)
+            DescartarPedidosEntrada(documento.Linhas);
+        FLinhas = FDocumentos.value(FIndiceDocumento).Linhas;
+        FGradeLinhas->Atualizar(FGradeLinhas->IndiceSelecionado());
+        AtualizarTotais();
+    }
     CarregarItensPendentes();
 }
 

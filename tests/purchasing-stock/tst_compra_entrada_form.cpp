@@ -318,6 +318,35 @@ private Q_SLOTS:
         QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
     }
 
+    // Another supplier chosen while editing: no line keeps an order item of the first one's orders, on
+    // screen, in the other documents or among the received lines sent; nothing else changes.
+    void outroFornecedorSemPedidos()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON(), ListaJSON());
+        Servidor().Rotear(
+            "GET", "/v1/compras/entradas/opcoes-fornecedores/32",
+            TRespostaRoteirizada::Json(200, TrocarTrecho(CFornecedorJSON, "\"id\":31", "\"id\":32")));
+        Servidor().Rotear("PUT", "/v1/compras/entradas/5000000001",
+                          TRespostaRoteirizada::Json(200, EntradaJSON()));
+        AbrirEntrada();
+        Editar();
+        QLineEdit *codigo = FPagina->fraFornecedor->CampoCodigo();
+        codigo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(codigo, u"32"_s);
+        QTest::keyClick(codigo, Qt::Key_Tab);
+        QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, 32);
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(6), QString());
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QByteArray esperado = TrocarTrecho(CorpoReaberto(), "\"id_fornecedor\":31", "\"id_fornecedor\":32");
+        esperado =
+            TrocarTrecho(esperado, "\"id_compra_pedido_item\":3000000011", "\"id_compra_pedido_item\":null");
+        QCOMPARE(Escritas(),
+                 QStringList{u"PUT /v1/compras/entradas/5000000001 "_s + QString::fromUtf8(esperado)});
+    }
+
     // At save every document is checked, not only the one on screen: the NF-e spoiled and left for the gift
     // refuses the save with its own message, nothing is sent, and the NF-e comes back on screen.
     void outroDocumentoRecusado_data()
