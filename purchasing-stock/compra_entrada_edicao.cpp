@@ -30,6 +30,7 @@ const QString CMensagemItens = u"Informe ao menos uma linha na entrada."_s;
 const QString CMensagemFrete = u"Informe um valor de frete válido e não negativo."_s;
 const QString CMensagemSeguro = u"Informe um valor de seguro válido e não negativo."_s;
 const QString CMensagemDesconto = u"Informe um valor de desconto válido e não negativo."_s;
+const QString CMensagemDescontoAlemDosProdutos = u"O desconto não pode superar o valor dos produtos."_s;
 const QString CMensagemOutrasDespesas = u"Informe um valor de outras despesas válido e não negativo."_s;
 const QString CMensagemParcelas = u"A soma das parcelas precisa ser igual ao total do documento."_s;
 
@@ -499,6 +500,7 @@ const QList<TFalhaEntrada> &ChecagensDocumentoEntrada()
                                                 {ceFrete, CMensagemFrete},
                                                 {ceSeguro, CMensagemSeguro},
                                                 {ceDesconto, CMensagemDesconto},
+                                                {ceDesconto, CMensagemDescontoAlemDosProdutos},
                                                 {ceOutrasDespesas, CMensagemOutrasDespesas},
                                                 {ceParcelas, CMensagemParcelas}};
     return checagens;
@@ -521,6 +523,9 @@ QList<TFalhaEntrada> VerificarDocumentoEntrada(const TDadosVerificacaoDocumentoE
     exigir(EncargoValido(encargos.Frete, AFormato), ceFrete, CMensagemFrete);
     exigir(EncargoValido(encargos.Seguro, AFormato), ceSeguro, CMensagemSeguro);
     exigir(EncargoValido(encargos.Desconto, AFormato), ceDesconto, CMensagemDesconto);
+    // A discount past the products would make the document's total negative.
+    exigir(ValorEncargoEntrada(encargos.Desconto, AFormato) <= ValorProdutosLinhas(ADados.Linhas), ceDesconto,
+           CMensagemDescontoAlemDosProdutos);
     exigir(EncargoValido(encargos.OutrasDespesas, AFormato), ceOutrasDespesas, CMensagemOutrasDespesas);
     if (ADados.SemPagamento)
         exigir(ADados.Parcelas.isEmpty(), ceParcelas, CMensagemParcelas);

@@ -204,7 +204,9 @@ struct TDadosVerificacaoDocumentoEntrada
 const QList<TFalhaEntrada> &ChecagensDocumentoEntrada();
 // The checks of the document on screen, each with its control and message, in the page's order: type,
 // number, key, lines, freight, insurance, discount, other expenses (each empty, or ≥ 0 with at most 2
-// decimals), instalments (none with "sem pagamento"; else none, or adding up to the screen total).
+// decimals), the discount not above the products ("O desconto não pode superar o valor dos produtos.", so
+// the total is never negative), instalments (none with "sem pagamento"; else none, or adding up to the
+// screen total).
 QList<TFalhaEntrada> VerificarDocumentoEntrada(const TDadosVerificacaoDocumentoEntrada &ADados,
                                                const TFormatSettings &AFormato);
 

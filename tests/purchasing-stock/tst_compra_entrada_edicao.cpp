@@ -369,6 +369,8 @@ private slots:
     void gerarParcelas();
     void gerarParcelasRecusadas_data();
     void gerarParcelasRecusadas();
+    void descontoAlemDosProdutos_data();
+    void descontoAlemDosProdutos();
     void outrosDocumentos_data();
     void outrosDocumentos();
     void gravarReabrirGravarDaOMesmoCorpo();
@@ -602,6 +604,11 @@ void TTesteCompraEntradaEdicao::gerarParcelasRecusadas_data()
         {"só separadores", u" / ; , "_s, u"100,00"_s, semPrazos},
         {"prazo com letra", u"30/x/90"_s, u"100,00"_s, u"O prazo \"x\" não é um número de dias válido."_s},
         {"prazo negativo", u"30 -5"_s, u"100,00"_s, u"O prazo \"-5\" não é um número de dias válido."_s},
+        // No instalment of 0,00: 0,01 does not split in three, 0,02 neither (0,01, 0,01 and 0,00).
+        {"um centavo em três", u"30/60/90"_s, u"0,01"_s,
+         u"O total não dá 3 parcelas de pelo menos 0,01. Informe menos prazos."_s},
+        {"dois centavos em três", u"30/60/90"_s, u"0,02"_s,
+         u"O total não dá 3 parcelas de pelo menos 0,01. Informe menos prazos."_s},
     };
     QTest::addColumn<QString>("prazos");
     QTest::addColumn<QString>("total");
@@ -621,6 +628,49 @@ void TTesteCompraEntradaEdicao::gerarParcelasRecusadas()
     } catch (const EInvalidOperation &e) {
         QCOMPARE(e.Message(), mensagem);
     }
+}
+
+void TTesteCompraEntradaEdicao::descontoAlemDosProdutos_data()
+{
+    QTest::addColumn<QString>("produtos");
+    QTest::addColumn<QString>("desconto");
+    QTest::addColumn<QStringList>("mensagens");
+    const QString alem = u"O desconto não pode superar o valor dos produtos."_s;
+    QTest::newRow("todo o valor") << u"0,12"_s << u"0,12"_s << QStringList();
+    // Freight does not make up for it: 0,12 − 200 + 15 would be a total of −184,88.
+    QTest::newRow("200 sobre 0,12") << u"0,12"_s << u"200"_s << QStringList{alem};
+    QTest::newRow("um centavo além") << u"100,00"_s << u"100,01"_s << QStringList{alem};
+    QTest::newRow("ilegível não é comparado") << u"0,12"_s << u"abc"_s << QStringList{Mensagem(ceDesconto)};
+}
+
+// A discount above the products is refused beside the discount, here and in the other documents at save.
+void TTesteCompraEntradaEdicao::descontoAlemDosProdutos()
+{
+    QFETCH(QString, produtos);
+    QFETCH(QString, desconto);
+    QFETCH(QStringList, mensagens);
+    TCompraEntradaDocumento documento = DocumentoValido();
+    documento.Linhas = {LinhaDe(u"1"_s, produtos)};
+    TDadosVerificacaoDocumentoEntrada dados{documento.TipoDocumento,
+                                            documento.NumeroDocumento,
+                                            documento.ChaveAcesso,
+                                            documento.Linhas,
+                                            {desconto, u"15,00"_s, QString(), QString()},
+                                            false,
+                                            {}};
+    QStringList obtidas;
+    for (const TFalhaEntrada &falha : VerificarDocumentoEntrada(dados, PtBR())) {
+        QCOMPARE(falha.Campo, ceDesconto);
+        obtidas.append(falha.Mensagem);
+    }
+    QCOMPARE(obtidas, mensagens);
+    if (mensagens.isEmpty() || desconto == u"abc"_s)
+        return;
+    documento.ValorDesconto = D(desconto);
+    const TFalhaDocumentoEntrada outra =
+        VerificarOutrosDocumentosEntrada({DocumentoValido(), documento}, 0, PtBR());
+    QCOMPARE(outra.IndiceDocumento, 1);
+    QCOMPARE(outra.Mensagem, mensagens.first());
 }
 
 void TTesteCompraEntradaEdicao::outrosDocumentos_data()
