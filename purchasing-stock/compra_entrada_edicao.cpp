@@ -27,6 +27,9 @@ const QString CMensagemChaveAcesso =
     u"A nota eletrônica exige a chave de acesso de 44 caracteres, com letras só nas posições do CNPJ do "
     u"emitente, e o documento interno não aceita chave."_s;
 const QString CMensagemItens = u"Informe ao menos uma linha na entrada."_s;
+const QString CMensagemCasasDasLinhas =
+    u"Há linha com mais casas decimais do que a apresentação permite. Abra a "
+    u"linha e informe o que chegou."_s;
 const QString CMensagemFrete = u"Informe um valor de frete válido e não negativo."_s;
 const QString CMensagemSeguro = u"Informe um valor de seguro válido e não negativo."_s;
 const QString CMensagemDesconto = u"Informe um valor de desconto válido e não negativo."_s;
@@ -497,6 +500,7 @@ const QList<TFalhaEntrada> &ChecagensDocumentoEntrada()
                                                 {ceNumeroDocumento, CMensagemNumeroDocumento},
                                                 {ceChaveAcesso, CMensagemChaveAcesso},
                                                 {ceItens, CMensagemItens},
+                                                {ceItens, CMensagemCasasDasLinhas},
                                                 {ceFrete, CMensagemFrete},
                                                 {ceSeguro, CMensagemSeguro},
                                                 {ceDesconto, CMensagemDesconto},
@@ -519,6 +523,16 @@ QList<TFalhaEntrada> VerificarDocumentoEntrada(const TDadosVerificacaoDocumentoE
     exigir(ChaveAcessoConfereComTipo(ADados.TipoDocumento, ADados.ChaveAcesso), ceChaveAcesso,
            CMensagemChaveAcesso);
     exigir(!ADados.Linhas.isEmpty(), ceItens, CMensagemItens);
+    // A balance brought from an order (11 units of a box of 12 are 0,916667 box) would be received as
+    // 11,000004 units; what the entry read is sent as it is.
+    exigir(std::none_of(ADados.Linhas.cbegin(), ADados.Linhas.cend(),
+                        [](const TCompraEntradaLinha &ALinha) {
+                            return !ALinha.SemProduto() && !RecebidoGuardado(ALinha) &&
+                                   ALinha.QuantidadeRecebida.Arredondar(ALinha.CasasDecimaisQuantidade,
+                                                                        maMeioParaPar) !=
+                                       ALinha.QuantidadeRecebida;
+                        }),
+           ceItens, CMensagemCasasDasLinhas);
     const TEncargosEntrada &encargos = ADados.Encargos;
     exigir(EncargoValido(encargos.Frete, AFormato), ceFrete, CMensagemFrete);
     exigir(EncargoValido(encargos.Seguro, AFormato), ceSeguro, CMensagemSeguro);
@@ -557,7 +571,8 @@ TFalhaDocumentoEntrada VerificarOutrosDocumentosEntrada(const QList<TCompraEntra
                                                       documento.SemPagamento,
                                                       documento.Parcelas};
         for (const TFalhaEntrada &falha : VerificarDocumentoEntrada(dados, AFormato))
-            if (falha.Campo != ceTipoDocumento && falha.Campo != ceNumeroDocumento && falha.Campo != ceItens)
+            if (falha.Campo != ceTipoDocumento && falha.Campo != ceNumeroDocumento &&
+                falha.Mensagem != CMensagemItens)
                 return {indice, falha.Campo, falha.Mensagem};
     }
     return {};

@@ -203,7 +203,8 @@ struct TDadosVerificacaoDocumentoEntrada
 // The checks of a document, each with its control and message, in the page's order.
 const QList<TFalhaEntrada> &ChecagensDocumentoEntrada();
 // The checks of the document on screen, each with its control and message, in the page's order: type,
-// number, key, lines, freight, insurance, discount, other expenses (each empty, or ≥ 0 with at most 2
+// number, key, lines (at least one; none typed or brought with more decimals than its presentation allows),
+// freight, insurance, discount, other expenses (each empty, or ≥ 0 with at most 2
 // decimals), the discount not above the products ("O desconto não pode superar o valor dos produtos.", so
 // the total is never negative), instalments (none with "sem pagamento"; else none, or adding up to the
 // screen total).

@@ -371,6 +371,8 @@ private slots:
     void gerarParcelasRecusadas();
     void descontoAlemDosProdutos_data();
     void descontoAlemDosProdutos();
+    void casasDasLinhas_data();
+    void casasDasLinhas();
     void outrosDocumentos_data();
     void outrosDocumentos();
     void gravarReabrirGravarDaOMesmoCorpo();
@@ -671,6 +673,57 @@ void TTesteCompraEntradaEdicao::descontoAlemDosProdutos()
         VerificarOutrosDocumentosEntrada({DocumentoValido(), documento}, 0, PtBR());
     QCOMPARE(outra.IndiceDocumento, 1);
     QCOMPARE(outra.Mensagem, mensagens.first());
+}
+
+void TTesteCompraEntradaEdicao::casasDasLinhas_data()
+{
+    QTest::addColumn<TCompraEntradaLinha>("linha");
+    QTest::addColumn<bool>("recusada");
+    TCompraEntradaItemPendentePedido pendente;
+    pendente.IdCompraPedidoItem = 501;
+    pendente.IdProduto = 7;
+    pendente.IdProdutoApresentacao = 71;
+    pendente.CasasDecimaisQuantidade = 0;
+    pendente.FatorConversao = D(u"12"_s);
+    pendente.PrecoUnitario = D(u"10"_s);
+    pendente.QuantidadeSaldoApresentacao = D(u"0,916667"_s);
+    QTest::newRow("saldo do pedido fora das casas") << LinhaDoItemPendente(pendente, {}) << true;
+    pendente.QuantidadeSaldoApresentacao = D(u"7"_s);
+    QTest::newRow("saldo do pedido inteiro") << LinhaDoItemPendente(pendente, {}) << false;
+    TCompraEntradaLinha kilos = LinhaDe(u"1,125"_s, u"2"_s);
+    kilos.CasasDecimaisQuantidade = 3;
+    QTest::newRow("três casas em quilos") << kilos << false;
+    const TCompraEntrada guardada = EntradaDaForma(FormasEntrada().at(5));
+    QTest::newRow("11 unidades de uma caixa, como lidas")
+        << DocumentosDaEntrada(guardada).at(0).Linhas.at(0) << false;
+}
+
+// A line typed or brought from an order with more decimals than its presentation allows is refused beside
+// the lines, in the document on screen and in the others at save; what the entry read goes as it is.
+void TTesteCompraEntradaEdicao::casasDasLinhas()
+{
+    QFETCH(TCompraEntradaLinha, linha);
+    QFETCH(bool, recusada);
+    const QString mensagem =
+        u"Há linha com mais casas decimais do que a apresentação permite. Abra a linha e "
+        u"informe o que chegou."_s;
+    TCompraEntradaDocumento documento = DocumentoValido();
+    documento.Linhas.append(linha);
+    const TDadosVerificacaoDocumentoEntrada dados{documento.TipoDocumento,
+                                                  documento.NumeroDocumento,
+                                                  documento.ChaveAcesso,
+                                                  documento.Linhas,
+                                                  {},
+                                                  false,
+                                                  {}};
+    const QList<TFalhaEntrada> esperadas =
+        recusada ? QList<TFalhaEntrada>{{ceItens, mensagem}} : QList<TFalhaEntrada>();
+    QCOMPARE(VerificarDocumentoEntrada(dados, PtBR()), esperadas);
+    const TFalhaDocumentoEntrada outra =
+        VerificarOutrosDocumentosEntrada({DocumentoValido(), documento}, 0, PtBR());
+    QCOMPARE(outra.IndiceDocumento, recusada ? 1 : -1);
+    if (recusada)
+        QCOMPARE(outra.Mensagem, mensagem);
 }
 
 void TTesteCompraEntradaEdicao::outrosDocumentos_data()
