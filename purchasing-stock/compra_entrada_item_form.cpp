@@ -521,7 +521,7 @@ bool TfrmCompraEntradaItem::RegraLotes() const
 {
     TCompraEntradaOpcaoProduto produto;
     if (!ProdutoSelecionado(produto) ||
-        !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaLote))
+        !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaLote) || NadaRecebidoIntocado())
         return true;
     TNumeroDecimal quantidade;
     TNumeroDecimal fator;
@@ -540,7 +540,8 @@ bool TfrmCompraEntradaItem::RegraSeries() const
 {
     TCompraEntradaOpcaoProduto produto;
     if (!ProdutoSelecionado(produto) ||
-        !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaNumeroSerie))
+        !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaNumeroSerie) ||
+        NadaRecebidoIntocado())
         return true;
     TNumeroDecimal quantidade;
     TNumeroDecimal fator;
@@ -551,6 +552,12 @@ bool TfrmCompraEntradaItem::RegraSeries() const
     return ConferirRastreabilidade(somenteSeries, quantidade, fator, {}, pnlRastreabilidade->LerSeries(),
                                    {sqbComSinal, true})
                .FalhaSeries == frNenhuma;
+}
+
+// A line counted as not arrived, confirmed so: there is nothing to give lots or serials to.
+bool TfrmCompraEntradaItem::NadaRecebidoIntocado() const
+{
+    return RecebidoIntocado() && FLinhaOriginal.QuantidadeBaseRecebida().EhZero();
 }
 
 // What the lots and serials must close with: the stored received lines' own base quantities while the

@@ -120,6 +120,7 @@ private:
     // the entry holds (a count of 0 included), not for the quantity's rule to refuse, and its lots and
     // serials close with its received lines' own base quantities.
     bool RecebidoIntocado() const;
+    bool NadaRecebidoIntocado() const;
     bool LerRecebido(TNumeroDecimal &AQuantidade, TNumeroDecimal &AFator) const;
     bool RegraQuantidade() const;
     bool RegraLotes() const;

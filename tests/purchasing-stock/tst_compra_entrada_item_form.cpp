@@ -875,6 +875,26 @@ private Q_SLOTS:
         QCOMPARE(CorpoReabertoEntrada(entrada, documentos), TCompraEntradaAcessoRemoto::DadosJSON(esperado));
     }
 
+    // A traced line counted as not arrived has no lots or serials to give: confirmed with only its CFOP
+    // changed, it is accepted and still received nothing.
+    void rastreadaQueNaoChegou()
+    {
+        const TCompraEntrada entrada = EntradaDaForma(FormasEntrada().at(1));
+        TCompraEntradaLinha linha = DocumentosDaEntrada(entrada).at(0).Linhas.at(0);
+        linha.ControlaEstoque = true;
+        linha.Rastreabilidade = {true, true, true};
+        const bool aceito = Executar(linha, false, [&](TfrmCompraEntradaItem *ADialogo) {
+            SubstituirTexto(ADialogo->edtCFOP, u"1403"_s);
+            QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
+            if (ADialogo->isVisible())
+                QTest::mouseClick(ADialogo->btnCancelar(), Qt::LeftButton);
+        });
+        QVERIFY(aceito);
+        QCOMPARE(linha.CFOP, u"1403"_s);
+        QVERIFY(linha.QuantidadeRecebida.EhZero());
+        QCOMPARE(linha.Quantidade, D("3"));
+    }
+
     // A line brought from an order with a balance its presentation cannot hold is the dialog's to refuse,
     // even untouched: only what the entry read is kept as it is.
     void linhaDoPedidoComCasasDemais()
