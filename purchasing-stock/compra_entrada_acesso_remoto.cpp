@@ -1,5 +1,7 @@
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
 
+#include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/domain/rastreabilidade_json.h"
@@ -53,6 +55,13 @@ public:
         return LerListaOuNuloDaResposta<T>(FResposta, AObjeto, ANome, FMensagem, ALer);
     }
 
+    // A list a server may leave out: missing is empty, anything else as Lista.
+    template<class T, class FLeitor>
+    QList<T> ListaOpcional(const TJSONValor &AObjeto, const QString &ANome, FLeitor ALer) const
+    {
+        return AObjeto.Membro(ANome) ? Lista<T>(AObjeto, ANome, ALer) : QList<T>();
+    }
+
 private:
     const THTTPResposta &FResposta;
     QString FMensagem;
@@ -83,13 +92,22 @@ TNumeroDecimal Decimal(const TJSONValor &AObjeto, const QString &ANome, int ACas
     return LerNumeroDecimalJSON(AObjeto, ANome, ACasas);
 }
 
-// A lot's date at the precision the server knows it; text that is none leaves the date absent.
+// A lot's date is stock data: one the client cannot read refuses the answer (as the lot page and the stock
+// documents do) instead of going back to the server as no date. Missing, null or empty is no date.
 TRastreabilidadeDataParcial DataParcial(const TJSONValor &AObjeto, const QString &ANome)
 {
-    TRastreabilidadeDataParcial data;
-    const QString texto = Texto(AObjeto, ANome);
-    if (!texto.isEmpty() && !TRastreabilidadeDataParcial::TentarDeTextoInvariante(texto, data))
-        return TRastreabilidadeDataParcial::Ausente();
+    return LerDataParcialJSON(AObjeto, ANome);
+}
+
+// An invoice lot's date, "yyyy-mm-dd", as strictly.
+QDate DataLoteNota(const TJSONValor &AObjeto, const QString &ANome)
+{
+    const TJSONValor *membro = AObjeto.Membro(ANome);
+    if (!membro || membro->EhNulo() || (membro->EhTexto() && membro->ValorTexto().isEmpty()))
+        return QDate();
+    const QDate data = LerDataApiJSON(AObjeto, ANome);
+    if (!data.isValid())
+        throw EInvalidOpException(Formatar(u"A API retornou uma data inválida em %s."_s, ANome));
     return data;
 }
 
@@ -181,8 +199,8 @@ TCompraDocumentoLote LerLoteDocumento(const TJSONValor &AObjeto)
     lote.Sequencia = Inteiro(AObjeto, u"sequencia"_s);
     lote.CodigoLote = Texto(AObjeto, u"codigo_lote"_s);
     lote.QuantidadeLote = Decimal(AObjeto, u"quantidade_lote"_s, CCasasQuantidade);
-    lote.FabricadoEm = LerDataApiJSON(AObjeto, u"fabricado_em"_s);
-    lote.ValidoAte = LerDataApiJSON(AObjeto, u"valido_ate"_s);
+    lote.FabricadoEm = DataLoteNota(AObjeto, u"fabricado_em"_s);
+    lote.ValidoAte = DataLoteNota(AObjeto, u"valido_ate"_s);
     return lote;
 }
 
@@ -233,8 +251,9 @@ TCompraDocumentoItem LerItemDocumento(const TLeitor &ALeitor, const TJSONValor &
     item.Bonificacao = Booleano(AObjeto, u"bonificacao"_s);
     item.Observacao = Texto(AObjeto, u"observacao"_s);
     item.Custo = LerCusto(AObjeto);
-    item.Tributos = ALeitor.Lista<TCompraDocumentoTributo>(AObjeto, u"tributos"_s, LerTributo);
-    item.Lotes = ALeitor.Lista<TCompraDocumentoLote>(AObjeto, u"lotes"_s, LerLoteDocumento);
+    // A server that keeps no taxes or invoice lots of its own leaves them out.
+    item.Tributos = ALeitor.ListaOpcional<TCompraDocumentoTributo>(AObjeto, u"tributos"_s, LerTributo);
+    item.Lotes = ALeitor.ListaOpcional<TCompraDocumentoLote>(AObjeto, u"lotes"_s, LerLoteDocumento);
     item.Vinculos = ALeitor.Lista<TCompraDocumentoVinculo>(AObjeto, u"vinculos"_s, LerVinculo);
     return item;
 }
@@ -269,8 +288,6 @@ TCompraDocumento LerDocumento(const TLeitor &ALeitor, const TJSONValor &AObjeto)
     documento.ValorDesconto = Decimal(AObjeto, u"valor_desconto"_s, CCasasValor);
     documento.ValorOutrasDespesas = Decimal(AObjeto, u"valor_outras_despesas"_s, CCasasValor);
     documento.ValorTotal = Decimal(AObjeto, u"valor_total"_s, CCasasValor);
-    // Read back, so that saving a document without instalments keeps what the user chose.
-    documento.SemPagamento = Booleano(AObjeto, u"sem_pagamento"_s);
     documento.Observacao = Texto(AObjeto, u"observacao"_s);
     documento.IdUsuarioCriacao = Inteiro(AObjeto, u"id_usuario_criacao"_s);
     documento.NomeUsuarioCriacao = Texto(AObjeto, u"nome_usuario_criacao"_s);
@@ -288,6 +305,12 @@ TCompraDocumento LerDocumento(const TLeitor &ALeitor, const TJSONValor &AObjeto)
             return LerItemDocumento(ALeitor, AItem);
         });
     documento.Parcelas = ALeitor.Lista<TCompraDocumentoParcela>(AObjeto, u"parcelas"_s, LerParcela);
+    // Read back, so that saving a document without instalments keeps what the user chose; a server that
+    // does not keep the choice leaves it out, and a document without instalments is then one without
+    // payment, never one that turns payable on the next save.
+    const TJSONValor *semPagamento = AObjeto.Membro(u"sem_pagamento"_s);
+    documento.SemPagamento = semPagamento && !semPagamento->EhNulo() ? Booleano(AObjeto, u"sem_pagamento"_s)
+                                                                     : documento.Parcelas.isEmpty();
     return documento;
 }
 

@@ -189,8 +189,11 @@ void TfrmCompraConferencia::MostrarItens(qint64 ANumeroEntrada, const QList<TCom
     FItens = AItens;
     FCega = ACega;
     FRastreio.clear();
+    // A blind count starts with no lots or serials: the ones the entry holds add up to what the documents
+    // expect, and a line would read "informado" exactly when its count matched them.
     for (const TCompraEntradaItem &item : FItens)
-        FRastreio.append({item.Lotes, item.Series});
+        FRastreio.append(FCega ? TCompraEntradaConferenciaRastreioLinha()
+                               : TCompraEntradaConferenciaRastreioLinha{item.Lotes, item.Series});
 
     setWindowTitle(Formatar(u"Conferência da entrada %d"_s, ANumeroEntrada));
     if (FCega) {

@@ -47,7 +47,8 @@ public:
     static bool Execute(QWidget *AOwner, qint64 ANumeroEntrada, const QList<TCompraEntradaItem> &AItens,
                         bool ACega, QList<TCompraEntradaItemConferencia> &AContagem);
 
-    // The lines with nothing counted yet, each traced line starting from its own lots and serials.
+    // The lines with nothing counted yet, each traced line starting from its own lots and serials (none in
+    // a blind count). AItens carry what the documents expect of each line (ItensParaConferir).
     void MostrarItens(qint64 ANumeroEntrada, const QList<TCompraEntradaItem> &AItens, bool ACega);
     // One counted line per line, in order: the counted value (0 when counted as zero), and the lots and
     // serials only of a traced line counted above zero.

@@ -3,11 +3,14 @@
 #include "framework/base/excecoes.h"
 #include "framework/domain/exibicao_numero.h"
 #include "framework/domain/leitura_numero.h"
+#include "framework/domain/rastreabilidade_regras.h"
 #include "framework/domain/regras_documento.h"
 #include "framework/domain/regras_quantidade.h"
 
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -24,9 +27,13 @@ const QString CMensagemChaveAcesso =
     u"A nota eletrônica exige a chave de acesso de 44 caracteres, com letras só nas posições do CNPJ do "
     u"emitente, e o documento interno não aceita chave."_s;
 const QString CMensagemItens = u"Informe ao menos uma linha na entrada."_s;
+const QString CMensagemCasasDasLinhas =
+    u"Há linha com mais casas decimais do que a apresentação permite. Abra a "
+    u"linha e informe o que chegou."_s;
 const QString CMensagemFrete = u"Informe um valor de frete válido e não negativo."_s;
 const QString CMensagemSeguro = u"Informe um valor de seguro válido e não negativo."_s;
 const QString CMensagemDesconto = u"Informe um valor de desconto válido e não negativo."_s;
+const QString CMensagemDescontoAlemDosProdutos = u"O desconto não pode superar o valor dos produtos."_s;
 const QString CMensagemOutrasDespesas = u"Informe um valor de outras despesas válido e não negativo."_s;
 const QString CMensagemParcelas = u"A soma das parcelas precisa ser igual ao total do documento."_s;
 
@@ -177,20 +184,26 @@ void CopiarLadoRecebido(const TCompraEntradaItem &AItem, TCompraEntradaLinha &AL
     ALinha.Observacao = AItem.Observacao;
 }
 
-// The received quantity in the document line's presentation: the entry line's own when it is in the same
-// one (so a count is kept as counted), else its base quantity over the line's factor.
-TNumeroDecimal QuantidadeRecebidaNaLinha(const TCompraEntradaItem &AItem, const TCompraEntradaLinha &ALinha)
+TCompraEntradaGravacaoItem GravacaoDoRecebido(const TCompraEntradaItem &AItem)
 {
-    if (AItem.IdProdutoApresentacao == ALinha.IdProdutoApresentacao)
-        return AItem.QuantidadeApresentacao;
-    if (ALinha.FatorConversao.EhZero())
-        return AItem.QuantidadeBase;
-    return AItem.QuantidadeBase.Dividir(ALinha.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
+    return {AItem.IdCompraPedidoItem,
+            AItem.IdLocalEstoque,
+            AItem.IdProdutoApresentacao,
+            AItem.QuantidadeApresentacao,
+            AItem.Observacao,
+            AItem.Lotes,
+            AItem.Series};
 }
 
-// The entry's received lines, each handed out once, to the first document line whose link names it: one
-// received line that two document lines name would otherwise reopen on both and be received twice at the
-// next save.
+// An entry line's base quantity: as the server wrote it, or from its own presentation when it wrote none.
+TNumeroDecimal BaseDoRecebido(const TCompraEntradaItem &AItem)
+{
+    if (!AItem.QuantidadeBase.EhZero() || AItem.FatorConversao.EhZero())
+        return AItem.QuantidadeBase;
+    return QuantidadeBase(AItem.QuantidadeApresentacao, AItem.FatorConversao, sqbComSinal);
+}
+
+// The entry's received lines by sequence, and how many links name each.
 class TLinhasRecebidas final
 {
 public:
@@ -199,18 +212,29 @@ public:
     {
         for (const TCompraDocumento &documento : ADocumentos)
             for (const TCompraDocumentoItem &item : documento.Itens)
-                if (!item.Vinculos.isEmpty())
-                    FNomeadas.insert(item.Vinculos.first().SequenciaItemEntrada);
+                for (const TCompraDocumentoVinculo &vinculo : item.Vinculos)
+                    ++FVezesNomeada[vinculo.SequenciaItemEntrada];
     }
 
-    // A received line no link names, of the same presentation: an entry saved without links (by another
-    // program, or before links were sent) still reopens with what arrived instead of losing it.
+    const TCompraEntradaItem *Item(int ASequencia) const
+    {
+        for (const TCompraEntradaItem &item : FItens)
+            if (item.Sequencia == ASequencia)
+                return &item;
+        return nullptr;
+    }
+
+    int VezesNomeada(int ASequencia) const { return FVezesNomeada.value(ASequencia); }
+
+    // A received line no link names, of the same presentation, each handed out once: an entry saved without
+    // links (by another program, or before links were sent) still reopens with what arrived instead of
+    // losing it.
     const TCompraEntradaItem *TomarSemVinculo(int AIdProdutoApresentacao)
     {
         if (AIdProdutoApresentacao <= 0)
             return nullptr;
         for (const TCompraEntradaItem &item : FItens)
-            if (item.IdProdutoApresentacao == AIdProdutoApresentacao && !FNomeadas.contains(item.Sequencia) &&
+            if (item.IdProdutoApresentacao == AIdProdutoApresentacao && VezesNomeada(item.Sequencia) == 0 &&
                 !FTomadas.contains(item.Sequencia)) {
                 FTomadas.insert(item.Sequencia);
                 return &item;
@@ -218,23 +242,33 @@ public:
         return nullptr;
     }
 
-    const TCompraEntradaItem *Tomar(int ASequencia)
-    {
-        if (FTomadas.contains(ASequencia))
-            return nullptr;
-        for (const TCompraEntradaItem &item : FItens)
-            if (item.Sequencia == ASequencia) {
-                FTomadas.insert(ASequencia);
-                return &item;
-            }
-        return nullptr;
-    }
-
 private:
     const QList<TCompraEntradaItem> &FItens;
-    QSet<int> FNomeadas;
+    QHash<int, int> FVezesNomeada;
     QSet<int> FTomadas;
 };
+
+// What arrived for a document line, in its presentation: the received line's own quantity when it is the
+// line's only one, in the same presentation and named by no other line (so a count is shown as counted);
+// else the base quantities over the line's factor, each received line's own when only this link names it,
+// the link's share when others name it too.
+TNumeroDecimal QuantidadeRecebidaNaLinha(const QList<const TCompraEntradaItem *> &AItens,
+                                         const TCompraEntradaLinha &ALinha,
+                                         const TLinhasRecebidas &ARecebidas)
+{
+    const QList<TCompraEntradaRecebido> &recebidos = ALinha.Recebidos;
+    if (AItens.size() == 1 && AItens.first()->IdProdutoApresentacao == ALinha.IdProdutoApresentacao &&
+        ARecebidas.VezesNomeada(recebidos.first().Sequencia) <= 1)
+        return AItens.first()->QuantidadeApresentacao;
+    TNumeroDecimal base;
+    for (qsizetype i = 0; i < AItens.size(); ++i)
+        base = base + (ARecebidas.VezesNomeada(recebidos.at(i).Sequencia) <= 1
+                           ? BaseDoRecebido(*AItens.at(i))
+                           : recebidos.at(i).QuantidadeVinculada);
+    if (ALinha.FatorConversao.EhZero())
+        return base;
+    return base.Dividir(ALinha.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
+}
 
 TCompraEntradaLinha LinhaDoDocumento(const TCompraDocumentoItem &AItem, TLinhasRecebidas &ARecebidas)
 {
@@ -264,16 +298,31 @@ TCompraEntradaLinha LinhaDoDocumento(const TCompraDocumentoItem &AItem, TLinhasR
     linha.ValorICMSST = ValorDoTributo(linha.Tributos, CTipoTributoICMSST);
     for (const TCompraDocumentoLote &lote : AItem.Lotes)
         linha.LotesDaNota.append({lote.CodigoLote, lote.QuantidadeLote, lote.FabricadoEm, lote.ValidoAte});
-    // Without a link the line takes a received line that no link names, of its presentation; none left means
-    // nothing of it arrived (a count of 0 takes the line out of the entry), so it must not come back as
-    // received: saving it again would undo the count.
-    const TCompraEntradaItem *recebido = AItem.Vinculos.isEmpty()
-                                             ? ARecebidas.TomarSemVinculo(AItem.IdProdutoApresentacao)
-                                             : ARecebidas.Tomar(AItem.Vinculos.first().SequenciaItemEntrada);
-    if (recebido) {
-        CopiarLadoRecebido(*recebido, linha);
-        linha.QuantidadeRecebida = QuantidadeRecebidaNaLinha(*recebido, linha);
+    // Every received line a link names, with the link's share. Without a link the line takes a received
+    // line that no link names, of its presentation; none left means nothing of it arrived (a count of 0
+    // takes the line out of the entry), so it must not come back as received: saving it again would undo
+    // the count.
+    QList<const TCompraEntradaItem *> itens;
+    for (const TCompraDocumentoVinculo &vinculo : AItem.Vinculos)
+        if (const TCompraEntradaItem *recebido = ARecebidas.Item(vinculo.SequenciaItemEntrada)) {
+            itens.append(recebido);
+            linha.Recebidos.append({recebido->Sequencia, GravacaoDoRecebido(*recebido),
+                                    BaseDoRecebido(*recebido), vinculo.QuantidadeBase});
+        }
+    if (AItem.Vinculos.isEmpty())
+        if (const TCompraEntradaItem *recebido = ARecebidas.TomarSemVinculo(AItem.IdProdutoApresentacao)) {
+            itens.append(recebido);
+            linha.Recebidos.append({recebido->Sequencia, GravacaoDoRecebido(*recebido),
+                                    BaseDoRecebido(*recebido), BaseDoRecebido(*recebido)});
+        }
+    if (itens.isEmpty())
+        return linha;
+    CopiarLadoRecebido(*itens.first(), linha);
+    for (qsizetype i = 1; i < itens.size(); ++i) {
+        linha.Lotes.append(itens.at(i)->Lotes);
+        linha.Series.append(itens.at(i)->Series);
     }
+    linha.QuantidadeRecebida = QuantidadeRecebidaNaLinha(itens, linha, ARecebidas);
     return linha;
 }
 
@@ -321,6 +370,12 @@ TNumeroDecimal TCompraEntradaLinha::ValorProduto() const
 
 TNumeroDecimal TCompraEntradaLinha::QuantidadeBaseRecebida() const
 {
+    if (!Recebidos.isEmpty()) {
+        TNumeroDecimal base;
+        for (const TCompraEntradaRecebido &recebido : Recebidos)
+            base = base + recebido.QuantidadeBase;
+        return base;
+    }
     return QuantidadeBase(QuantidadeRecebida, FatorConversao, sqbComSinal);
 }
 
@@ -445,9 +500,11 @@ const QList<TFalhaEntrada> &ChecagensDocumentoEntrada()
                                                 {ceNumeroDocumento, CMensagemNumeroDocumento},
                                                 {ceChaveAcesso, CMensagemChaveAcesso},
                                                 {ceItens, CMensagemItens},
+                                                {ceItens, CMensagemCasasDasLinhas},
                                                 {ceFrete, CMensagemFrete},
                                                 {ceSeguro, CMensagemSeguro},
                                                 {ceDesconto, CMensagemDesconto},
+                                                {ceDesconto, CMensagemDescontoAlemDosProdutos},
                                                 {ceOutrasDespesas, CMensagemOutrasDespesas},
                                                 {ceParcelas, CMensagemParcelas}};
     return checagens;
@@ -466,10 +523,23 @@ QList<TFalhaEntrada> VerificarDocumentoEntrada(const TDadosVerificacaoDocumentoE
     exigir(ChaveAcessoConfereComTipo(ADados.TipoDocumento, ADados.ChaveAcesso), ceChaveAcesso,
            CMensagemChaveAcesso);
     exigir(!ADados.Linhas.isEmpty(), ceItens, CMensagemItens);
+    // A balance brought from an order (11 units of a box of 12 are 0,916667 box) would be received as
+    // 11,000004 units; what the entry read is sent as it is.
+    exigir(std::none_of(ADados.Linhas.cbegin(), ADados.Linhas.cend(),
+                        [](const TCompraEntradaLinha &ALinha) {
+                            return !ALinha.SemProduto() && !RecebidoGuardado(ALinha) &&
+                                   ALinha.QuantidadeRecebida.Arredondar(ALinha.CasasDecimaisQuantidade,
+                                                                        maMeioParaPar) !=
+                                       ALinha.QuantidadeRecebida;
+                        }),
+           ceItens, CMensagemCasasDasLinhas);
     const TEncargosEntrada &encargos = ADados.Encargos;
     exigir(EncargoValido(encargos.Frete, AFormato), ceFrete, CMensagemFrete);
     exigir(EncargoValido(encargos.Seguro, AFormato), ceSeguro, CMensagemSeguro);
     exigir(EncargoValido(encargos.Desconto, AFormato), ceDesconto, CMensagemDesconto);
+    // A discount past the products would make the document's total negative.
+    exigir(ValorEncargoEntrada(encargos.Desconto, AFormato) <= ValorProdutosLinhas(ADados.Linhas), ceDesconto,
+           CMensagemDescontoAlemDosProdutos);
     exigir(EncargoValido(encargos.OutrasDespesas, AFormato), ceOutrasDespesas, CMensagemOutrasDespesas);
     if (ADados.SemPagamento)
         exigir(ADados.Parcelas.isEmpty(), ceParcelas, CMensagemParcelas);
@@ -501,7 +571,8 @@ TFalhaDocumentoEntrada VerificarOutrosDocumentosEntrada(const QList<TCompraEntra
                                                       documento.SemPagamento,
                                                       documento.Parcelas};
         for (const TFalhaEntrada &falha : VerificarDocumentoEntrada(dados, AFormato))
-            if (falha.Campo != ceTipoDocumento && falha.Campo != ceNumeroDocumento && falha.Campo != ceItens)
+            if (falha.Campo != ceTipoDocumento && falha.Campo != ceNumeroDocumento &&
+                falha.Mensagem != CMensagemItens)
                 return {indice, falha.Campo, falha.Mensagem};
     }
     return {};
@@ -529,13 +600,25 @@ TCompraEntradaGravacao GravacaoEntrada(int AIdFornecedor, const QDateTime &ARece
     gravacao.RecebidoEmUtc = ARecebidoEmUtc;
     gravacao.Observacao = AObservacao;
     gravacao.Versao = AVersao;
+    // Received lines of the entry read, by their sequence there, and their position in this body.
+    QHash<int, int> enviados;
     for (const TCompraEntradaDocumento &documento : ADocumentos) {
         TCompraDocumentoGravacao gravado = DocumentoGravado(documento);
         for (const TCompraEntradaLinha &linha : documento.Linhas) {
             TCompraDocumentoGravacaoItem item = ItemDoDocumento(linha);
             // The link names the received line by its position, which is the sequence the server gives it;
             // without it a reopened entry could not tell what arrived against what was charged.
-            if (RecebeuAlgo(linha)) {
+            for (const TCompraEntradaRecebido &recebido : linha.Recebidos) {
+                int posicao = recebido.Sequencia > 0 ? enviados.value(recebido.Sequencia) : 0;
+                if (posicao == 0) {
+                    gravacao.Itens.append(recebido.Item);
+                    posicao = int(gravacao.Itens.size());
+                    if (recebido.Sequencia > 0)
+                        enviados.insert(recebido.Sequencia, posicao);
+                }
+                item.Vinculos.append({posicao, recebido.QuantidadeVinculada});
+            }
+            if (linha.Recebidos.isEmpty() && RecebeuAlgo(linha)) {
                 gravacao.Itens.append(ItemRecebido(linha));
                 item.Vinculos.append({int(gravacao.Itens.size()), linha.QuantidadeBaseRecebida()});
             }
@@ -558,6 +641,87 @@ QList<TCompraEntradaDocumento> DocumentosDaEntrada(const TCompraEntrada &AEntrad
     for (const TCompraEntradaItem &item : AEntrada.Itens)
         interno.Linhas.append(LinhaDoItemRecebido(item));
     return {interno};
+}
+
+bool RecebidoComoMostrado(const TCompraEntradaLinha &AOriginal, const TCompraEntradaLinha &ADigitada)
+{
+    return !AOriginal.SemProduto() && ADigitada.IdProdutoApresentacao == AOriginal.IdProdutoApresentacao &&
+           ADigitada.QuantidadeRecebida == AOriginal.QuantidadeRecebida &&
+           MesmosLotesVistos(ADigitada.Lotes, AOriginal.Lotes) &&
+           MesmasSeriesVistas(ADigitada.Series, AOriginal.Series);
+}
+
+bool RecebidoGuardado(const TCompraEntradaLinha &ALinha)
+{
+    return !ALinha.Recebidos.isEmpty() || (!ALinha.SemProduto() && ALinha.QuantidadeRecebida.EhZero());
+}
+
+TCompraEntradaLinha LinhaConfirmadaEntrada(const TCompraEntradaLinha &AOriginal,
+                                           const TCompraEntradaLinha &ADigitada)
+{
+    TCompraEntradaLinha linha = ADigitada;
+    if (RecebidoComoMostrado(AOriginal, ADigitada)) {
+        linha.Quantidade = AOriginal.Quantidade;
+        linha.QuantidadeRecebida = AOriginal.QuantidadeRecebida;
+        linha.Lotes = AOriginal.Lotes;
+        linha.Series = AOriginal.Series;
+        linha.Recebidos = AOriginal.Recebidos;
+        for (TCompraEntradaRecebido &recebido : linha.Recebidos) {
+            if (ADigitada.IdLocalEstoque != AOriginal.IdLocalEstoque)
+                recebido.Item.IdLocalEstoque = ADigitada.IdLocalEstoque;
+            if (ADigitada.IdCompraPedidoItem != AOriginal.IdCompraPedidoItem)
+                recebido.Item.IdCompraPedidoItem = ADigitada.IdCompraPedidoItem;
+        }
+        return linha;
+    }
+    linha.Recebidos.clear();
+    // A line whose count differs from the invoice keeps what the invoice charged: the quantity typed is a
+    // new count, not a new invoice.
+    const bool contadoFora = !AOriginal.SemProduto() &&
+                             ADigitada.IdProdutoApresentacao == AOriginal.IdProdutoApresentacao &&
+                             AOriginal.Quantidade != AOriginal.QuantidadeRecebida;
+    linha.Quantidade = contadoFora ? AOriginal.Quantidade : ADigitada.QuantidadeRecebida;
+    return linha;
+}
+
+QList<TCompraEntradaItem> ItensParaConferir(const TCompraEntrada &AEntrada)
+{
+    QHash<int, TNumeroDecimal> esperado;
+    for (const TCompraDocumento &documento : AEntrada.Documentos)
+        for (const TCompraDocumentoItem &item : documento.Itens) {
+            TNumeroDecimal resto = QuantidadeBase(item.QuantidadeDocumento, item.FatorConversao, sqbComSinal);
+            for (qsizetype i = 0; i < item.Vinculos.size(); ++i) {
+                const TCompraDocumentoVinculo &vinculo = item.Vinculos.at(i);
+                const bool ultimo = i == item.Vinculos.size() - 1;
+                TNumeroDecimal parte = ultimo ? resto : std::min(vinculo.QuantidadeBase, resto);
+                if (parte < TNumeroDecimal())
+                    parte = TNumeroDecimal();
+                resto = resto - parte;
+                esperado[vinculo.SequenciaItemEntrada] = esperado.value(vinculo.SequenciaItemEntrada) + parte;
+            }
+        }
+    QList<TCompraEntradaItem> itens = AEntrada.Itens;
+    for (TCompraEntradaItem &item : itens) {
+        if (!esperado.contains(item.Sequencia))
+            continue;
+        const TNumeroDecimal base = esperado.value(item.Sequencia);
+        item.QuantidadeBase = base;
+        item.QuantidadeApresentacao =
+            item.FatorConversao.EhZero()
+                ? base
+                : base.Dividir(item.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
+    }
+    return itens;
+}
+
+void DescartarPedidosEntrada(QList<TCompraEntradaLinha> &ALinhas)
+{
+    for (TCompraEntradaLinha &linha : ALinhas) {
+        linha.IdCompraPedidoItem = 0;
+        linha.NumeroPedido = 0;
+        for (TCompraEntradaRecebido &recebido : linha.Recebidos)
+            recebido.Item.IdCompraPedidoItem = 0;
+    }
 }
 
 int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais)

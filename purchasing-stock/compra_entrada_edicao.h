@@ -18,6 +18,16 @@ struct TFormatSettings;
 // documents' lines, linked by position; showing rebuilds documents and lines from the entry read. Everything
 // here is plain values, without a widget.
 
+// A received line of the entry read that a document line stands for, as the body writes it, with the base
+// quantity the link between them gave it.
+struct TCompraEntradaRecebido
+{
+    int Sequencia = 0; // in the entry read: a received line two document lines name is sent once
+    TCompraEntradaGravacaoItem Item;
+    TNumeroDecimal QuantidadeBase; // the received line's own, in base units
+    TNumeroDecimal QuantidadeVinculada;
+};
+
 // One line of a document in the editor.
 struct TCompraEntradaLinha
 {
@@ -67,11 +77,19 @@ struct TCompraEntradaLinha
     QString Observacao;
     QList<TRastreabilidadeLote> Lotes;
     QList<TRastreabilidadeSerie> Series;
+    // The received lines the line stood for in the entry read, every one its links named, each in its own
+    // presentation and quantity: sent back as they were, so a save changes neither a count nor a line
+    // received in another presentation, nor drops a link. The fields above then only show them (the first
+    // one's location, order and remark, all their lots and serials, the quantity in the line's
+    // presentation). Empty for a line typed here or whose received side a person edited: the fields above
+    // are then what is sent.
+    QList<TCompraEntradaRecebido> Recebidos;
 
     // Quantidade × PrecoUnitario at 2 decimals, half to even.
     TNumeroDecimal ValorProduto() const;
     bool SemProduto() const { return IdProdutoApresentacao <= 0; }
-    // The received quantity in base units, at 6 decimals half to even.
+    // What arrived in base units: its received lines' own quantities, or the received quantity at the
+    // line's factor (6 decimals, half to even).
     TNumeroDecimal QuantidadeBaseRecebida() const;
 };
 
@@ -185,8 +203,11 @@ struct TDadosVerificacaoDocumentoEntrada
 // The checks of a document, each with its control and message, in the page's order.
 const QList<TFalhaEntrada> &ChecagensDocumentoEntrada();
 // The checks of the document on screen, each with its control and message, in the page's order: type,
-// number, key, lines, freight, insurance, discount, other expenses (each empty, or ≥ 0 with at most 2
-// decimals), instalments (none with "sem pagamento"; else none, or adding up to the screen total).
+// number, key, lines (at least one; none typed or brought with more decimals than its presentation allows),
+// freight, insurance, discount, other expenses (each empty, or ≥ 0 with at most 2
+// decimals), the discount not above the products ("O desconto não pode superar o valor dos produtos.", so
+// the total is never negative), instalments (none with "sem pagamento"; else none, or adding up to the
+// screen total).
 QList<TFalhaEntrada> VerificarDocumentoEntrada(const TDadosVerificacaoDocumentoEntrada &ADados,
                                                const TFormatSettings &AFormato);
 
@@ -209,23 +230,50 @@ TFalhaDocumentoEntrada VerificarOutrosDocumentosEntrada(const QList<TCompraEntra
 // situation dropped.
 QList<TCompraDocumentoGravacaoTributo> TributosDaLinha(const TCompraEntradaLinha &ALinha);
 
-// The save body. Received lines: one per line with a product and something received, in document and line
-// order, each with its order item, location, presentation, received quantity, remark, lots and serials.
-// Document lines: one per line (with or without product) with everything read kept, the quantity charged,
-// and one link to its received line (1-based position in Itens, the received base quantity). The access key
-// is sent normalised.
+// The save body. Received lines: a line's received lines as read (one named by two document lines sent
+// once), or, for a line typed here or edited, one with its order item, location, presentation, received
+// quantity, remark, lots and serials when it has a product and something arrived; in document and line
+// order. Document lines: one per line (with or without product) with everything read kept, the quantity
+// charged, and one link per received line (1-based position in Itens, the link's base quantity as read, or
+// the received base quantity). The access key is sent normalised.
 TCompraEntradaGravacao GravacaoEntrada(int AIdFornecedor, const QDateTime &ARecebidoEmUtc,
                                        const QString &AObservacao, qint64 AVersao,
                                        const QList<TCompraEntradaDocumento> &ADocumentos);
 
-// The documents of an entry read: one per document with its lines, each line taking its received side
-// (order item, location, flags, lots, serials, remark and received quantity) from the entry line its first
-// link names; a product line without link takes the first entry line of its presentation that no link
-// names, else it received nothing (a line counted as zero leaves the entry), and so does a line whose link
-// names an entry line an earlier document line already took (it would be received twice). An entry without
-// documents gets
-// one "INTERNO" document issued at its receipt, without payment, whose lines are the entry's own.
+// The documents of an entry read: one per document with its lines, each line standing for every received
+// line its links name (Recebidos, with the links' shares), its received side shown from them; a product
+// line without link takes the first entry line of its presentation that no link names, else it received
+// nothing (a line counted as zero leaves the entry). An entry without documents gets one "INTERNO" document
+// issued at its receipt, without payment, whose lines are the entry's own.
 QList<TCompraEntradaDocumento> DocumentosDaEntrada(const TCompraEntrada &AEntrada);
+
+// The line the line dialog confirms, from the line it was handed (AOriginal) and the line its editors read
+// (ADigitada: AOriginal with every editor's value, the quantity typed as both QuantidadeRecebida and
+// Quantidade, the lots and serials typed). While the presentation, the received quantity, the lots and the
+// serials stay as shown, what arrived stays as it was (the charged quantity, the received lines, lot ids)
+// and only a new location or order item reaches its received lines. Once a person edits one of them, the
+// typed values are what arrived; the charged quantity follows them only while nothing told the two apart
+// (a new line, a line not counted, another product or presentation), so a count is never taken for the
+// invoice.
+TCompraEntradaLinha LinhaConfirmadaEntrada(const TCompraEntradaLinha &AOriginal,
+                                           const TCompraEntradaLinha &ADigitada);
+// Whether the line dialog left what arrived as AOriginal shows it (see LinhaConfirmadaEntrada).
+bool RecebidoComoMostrado(const TCompraEntradaLinha &AOriginal, const TCompraEntradaLinha &ADigitada);
+// Whether what arrived for ALinha is what the entry read holds: received lines read, or nothing at all (a
+// line counted as not arrived). A quantity there is not the line dialog's to refuse while nobody edits it;
+// one typed here or brought from an order is.
+bool RecebidoGuardado(const TCompraEntradaLinha &ALinha);
+
+// The entry's received lines as the counting dialog shows them: each with what the documents charged for
+// it as QuantidadeApresentacao (in its own presentation, 6 decimals), so a recount expects the invoice
+// rather than the last count. An invoice line's charged base quantity goes whole to its only received
+// line; over several, each takes its link's share while some is left, the last one the rest. A received
+// line no link names expects what it holds.
+QList<TCompraEntradaItem> ItensParaConferir(const TCompraEntrada &AEntrada);
+
+// The lines once another supplier is chosen: no line keeps an order item (nor do its received lines), since
+// only the new supplier's orders may be received in the entry; the rest of each line stays.
+void DescartarPedidosEntrada(QList<TCompraEntradaLinha> &ALinhas);
 
 // The location a line lands in by default: the first marked principal, else the only one; -1 otherwise.
 int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais);

@@ -28,6 +28,8 @@
 #include <QScopedValueRollback>
 #include <QTableWidget>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -607,6 +609,7 @@ void TCompraEntradaForm::MostrarRegistro(const TCompraEntrada &AEntrada)
     } else {
         fraFornecedor->Limpar();
     }
+    FIdFornecedor = AEntrada.IdFornecedor;
     FItensPendentes.clear();
     const QDateTime recebido = AEntrada.RecebidoEmUtc.isValid() ? HoraLocalDeInstante(AEntrada.RecebidoEmUtc)
                                                                 : AgoraDocumento().toLocalTime();
@@ -628,6 +631,7 @@ void TCompraEntradaForm::LimparEditores()
         return;
     const QScopedValueRollback<bool> mostrando(FMostrandoEntrada, true);
     fraFornecedor->Limpar();
+    FIdFornecedor = 0;
     FItensPendentes.clear();
     const QDateTime agora = AgoraDocumento();
     dtpRecebidoEm->setDate(agora.toLocalTime().date());
@@ -823,8 +827,18 @@ void TCompraEntradaForm::AtualizarAuditoria(const TCompraEntrada &AEntrada)
 
 void TCompraEntradaForm::fraFornecedorChange()
 {
+    const int fornecedor = static_cast<int>(fraFornecedor->ItemSelecionado().Id);
+    const int anterior = std::exchange(FIdFornecedor, fornecedor);
     if (FMostrandoEntrada || !Editando())
         return;
+    if (fornecedor != anterior) {
+        GuardarDocumento();
+        for (TCompraEntradaDocumento &documento : FDocumentos)
+            DescartarPedidosEntrada(documento.Linhas);
+        FLinhas = FDocumentos.value(FIndiceDocumento).Linhas;
+        FGradeLinhas->Atualizar(FGradeLinhas->IndiceSelecionado());
+        AtualizarTotais();
+    }
     CarregarItensPendentes();
 }
 
@@ -954,7 +968,7 @@ void TCompraEntradaForm::btnConferirClick()
     if (!mostrado || !EstadoBotao(bcEntradaConferir).Habilitada || Processando())
         return;
     QList<TCompraEntradaItemConferencia> contagem;
-    if (!TfrmCompraConferencia::Execute(this, mostrado->Numero, mostrado->Itens,
+    if (!TfrmCompraConferencia::Execute(this, mostrado->Numero, ItensParaConferir(*mostrado),
                                         FModoEntrada.EsconderQuantidadeEsperada(), contagem))
         return;
     ExecutarAcaoDocumento(
@@ -985,25 +999,25 @@ void TCompraEntradaForm::FItemImportarXMLClick()
         return;
     TCompraNFeResultadoImportacao resultado;
     try {
-        AbrirDocumentoCriado([this, &caminho, idLocal, &resultado] {
-            resultado = FAPINFe.Importar(caminho, idLocal);
-            TCompraEntrada criada;
-            criada.Id = resultado.IdEntrada;
-            return criada;
-        });
+        AbrirDocumentoCriado(
+            [this, &caminho, idLocal, &resultado] {
+                resultado = FAPINFe.Importar(caminho, idLocal);
+                TCompraEntrada criada;
+                criada.Id = resultado.IdEntrada;
+                return criada;
+            },
+            [&resultado] {
+                if (resultado.ItensReconhecidos < resultado.ItensDaNota)
+                    return Formatar(u"A nota tem %d itens e o Quelvora reconheceu %d. Escolha o produto das "
+                                    u"linhas restantes antes de finalizar a entrada."_s,
+                                    resultado.ItensDaNota, resultado.ItensReconhecidos);
+                return u"Todos os itens da nota foram reconhecidos. Confira o que chegou e finalize a "
+                       u"entrada."_s;
+            });
     } catch (const ECompraNFeFornecedorNaoCadastrado &E) {
         const TCompraNFeEmitente &emitente = E.Emitente();
         MostrarAviso(this, Formatar(u"%s%s%sCNPJ: %s%sRazão social: %s%sCidade: %s/%s"_s, E.Message(),
                                     u"\r\n"_s, u"\r\n"_s, emitente.CPFouCNPJ, u"\r\n"_s, emitente.RazaoSocial,
                                     u"\r\n"_s, emitente.NomeCidade, emitente.SiglaEstado));
-        return;
     }
-    if (resultado.ItensReconhecidos < resultado.ItensDaNota)
-        MostrarInformacao(this,
-                          Formatar(u"A nota tem %d itens e o Quelvora reconheceu %d. Escolha o produto das "
-                                   u"linhas restantes antes de finalizar a entrada."_s,
-                                   resultado.ItensDaNota, resultado.ItensReconhecidos));
-    else
-        MostrarInformacao(
-            this, u"Todos os itens da nota foram reconhecidos. Confira o que chegou e finalize a entrada."_s);
 }

@@ -188,6 +188,8 @@ private:
     QList<TCompraEntradaItemPendentePedido> FItensPendentes;
     bool FCarregandoDocumento = false;
     bool FMostrandoEntrada = false;
+    // The supplier the lines' order items belong to.
+    int FIdFornecedor = 0;
     // The times of day kept while the date fields show only the day.
     QTime FHoraRecebimento;
     QTime FHoraEmissao;

@@ -205,6 +205,7 @@ void TfrmCompraEntradaItem::Configurar(const TCompraEntradaAcessoRemoto *AAPI,
 void TfrmCompraEntradaItem::MostrarLinha(const TCompraEntradaLinha &ALinha, bool ANovo)
 {
     FLinhaOriginal = ALinha;
+    FNovo = ANovo;
     FProdutoDaLinha = {};
     if (ANovo) {
         setWindowTitle(u"Nova linha da entrada"_s);
@@ -240,10 +241,9 @@ void TfrmCompraEntradaItem::MostrarLinha(const TCompraEntradaLinha &ALinha, bool
         pnlRastreabilidade->MostrarSeries(ALinha.Series, ALinha.Rastreabilidade.ControlaLote);
     }
     PreencherLocais(ALinha.IdLocalEstoque);
-    // What arrived; a line that has received nothing yet (an invoice line, a line counted as missing)
-    // offers what the document charged.
-    const TNumeroDecimal &quantidade =
-        ALinha.QuantidadeRecebida.EhZero() ? ALinha.Quantidade : ALinha.QuantidadeRecebida;
+    // What arrived, even when nothing did (a line counted as missing); only an invoice line nobody matched
+    // to a product yet offers what the document charged, since nothing of it could arrive before.
+    const TNumeroDecimal &quantidade = ALinha.SemProduto() ? ALinha.Quantidade : ALinha.QuantidadeRecebida;
     edtQuantidade->setText(TextoExibicao(quantidade, ALinha.CasasDecimaisQuantidade, FormatSettings()));
     edtPrecoUnitario->setText(TextoExibicao(ALinha.PrecoUnitario, CasasPreco, FormatSettings()));
     edtCFOP->setText(ALinha.CFOP);
@@ -254,6 +254,17 @@ void TfrmCompraEntradaItem::MostrarLinha(const TCompraEntradaLinha &ALinha, bool
 }
 
 TCompraEntradaLinha TfrmCompraEntradaItem::LinhaDigitada() const
+{
+    return LinhaConfirmadaEntrada(FLinhaOriginal, LinhaDosEditores());
+}
+
+bool TfrmCompraEntradaItem::RecebidoIntocado() const
+{
+    return !FNovo && RecebidoGuardado(FLinhaOriginal) &&
+           RecebidoComoMostrado(FLinhaOriginal, LinhaDosEditores());
+}
+
+TCompraEntradaLinha TfrmCompraEntradaItem::LinhaDosEditores() const
 {
     TCompraEntradaLinha linha = FLinhaOriginal;
     linha.Lotes.clear();
@@ -498,6 +509,8 @@ void TfrmCompraEntradaItem::ConfirmarDialogo()
 
 bool TfrmCompraEntradaItem::RegraQuantidade() const
 {
+    if (RecebidoIntocado())
+        return true;
     TCompraEntradaOpcaoApresentacao apresentacao;
     const int casas = ApresentacaoSelecionada(apresentacao) ? apresentacao.CasasDecimaisQuantidade : -1;
     TNumeroDecimal quantidade;
@@ -508,20 +521,18 @@ bool TfrmCompraEntradaItem::RegraLotes() const
 {
     TCompraEntradaOpcaoProduto produto;
     if (!ProdutoSelecionado(produto) ||
-        !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaLote))
+        !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaLote) || NadaRecebidoIntocado())
         return true;
-    TCompraEntradaOpcaoApresentacao apresentacao;
     TNumeroDecimal quantidade;
+    TNumeroDecimal fator;
     QList<TRastreabilidadeLote> lotes;
     QString erro;
-    if (!ApresentacaoSelecionada(apresentacao) || !LerQuantidade(quantidade) ||
-        !pnlRastreabilidade->TentarLerLotes(FormatSettings(), lotes, erro))
+    if (!LerRecebido(quantidade, fator) || !pnlRastreabilidade->TentarLerLotes(FormatSettings(), lotes, erro))
         return false;
     // Lots are checked on their own, so their mark is theirs; the dates' order is checked too.
     TRastreabilidadeConfiguracaoProduto somenteLotes = produto.Rastreabilidade;
     somenteLotes.ControlaNumeroSerie = false;
-    return ConferirRastreabilidade(somenteLotes, quantidade, apresentacao.FatorConversao, lotes, {},
-                                   {sqbComSinal, true})
+    return ConferirRastreabilidade(somenteLotes, quantidade, fator, lotes, {}, {sqbComSinal, true})
                .FalhaLotes == frNenhuma;
 }
 
@@ -529,15 +540,39 @@ bool TfrmCompraEntradaItem::RegraSeries() const
 {
     TCompraEntradaOpcaoProduto produto;
     if (!ProdutoSelecionado(produto) ||
-        !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaNumeroSerie))
+        !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaNumeroSerie) ||
+        NadaRecebidoIntocado())
         return true;
-    TCompraEntradaOpcaoApresentacao apresentacao;
     TNumeroDecimal quantidade;
-    if (!ApresentacaoSelecionada(apresentacao) || !LerQuantidade(quantidade))
+    TNumeroDecimal fator;
+    if (!LerRecebido(quantidade, fator))
         return false;
     TRastreabilidadeConfiguracaoProduto somenteSeries;
     somenteSeries.ControlaNumeroSerie = true;
-    return ConferirRastreabilidade(somenteSeries, quantidade, apresentacao.FatorConversao, {},
-                                   pnlRastreabilidade->LerSeries(), {sqbComSinal, true})
+    return ConferirRastreabilidade(somenteSeries, quantidade, fator, {}, pnlRastreabilidade->LerSeries(),
+                                   {sqbComSinal, true})
                .FalhaSeries == frNenhuma;
+}
+
+// A line counted as not arrived, confirmed so: there is nothing to give lots or serials to.
+bool TfrmCompraEntradaItem::NadaRecebidoIntocado() const
+{
+    return RecebidoIntocado() && FLinhaOriginal.QuantidadeBaseRecebida().EhZero();
+}
+
+// What the lots and serials must close with: the stored received lines' own base quantities while the
+// received side is as shown (a line received in another presentation is not rounded through this one),
+// else the quantity typed in the chosen presentation.
+bool TfrmCompraEntradaItem::LerRecebido(TNumeroDecimal &AQuantidade, TNumeroDecimal &AFator) const
+{
+    if (RecebidoIntocado()) {
+        AQuantidade = FLinhaOriginal.QuantidadeBaseRecebida();
+        AFator = TNumeroDecimal::DeInteiro(1);
+        return true;
+    }
+    TCompraEntradaOpcaoApresentacao apresentacao;
+    if (!ApresentacaoSelecionada(apresentacao) || !LerQuantidade(AQuantidade))
+        return false;
+    AFator = apresentacao.FatorConversao;
+    return true;
 }

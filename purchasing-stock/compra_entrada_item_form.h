@@ -50,9 +50,11 @@ public:
     // presentation until the product is picked again, then its location, order item, values, lots and
     // serials.
     void MostrarLinha(const TCompraEntradaLinha &ALinha, bool ANovo);
-    // The line handed in with what the editors hold: the quantity typed is both what arrived and what was
-    // charged; lots and serials only where the product controls stock and them; a link to an order item no
-    // longer pending is dropped. What does not read counts 0.
+    // The line handed in with what the editors hold, as LinhaConfirmadaEntrada makes it: what arrived
+    // changes only when the quantity, presentation, lots or serials were edited, and a typed quantity is
+    // what was charged too only while nothing told the two apart; lots and serials only where the product
+    // controls stock and them; a link to an order item no longer pending is dropped. What does not read
+    // counts 0.
     TCompraEntradaLinha LinhaDigitada() const;
 
     QTabWidget *pgcLinha = nullptr;
@@ -112,6 +114,14 @@ private:
     void PreencherPedidos(qint64 AIdSelecionado);
     void DisporRastreabilidade();
     bool LerQuantidade(TNumeroDecimal &AQuantidade) const;
+    // The line handed in with every editor's value as read, before LinhaConfirmadaEntrada.
+    TCompraEntradaLinha LinhaDosEditores() const;
+    // A line whose received side is the entry's (RecebidoGuardado) and still as shown: its quantity is what
+    // the entry holds (a count of 0 included), not for the quantity's rule to refuse, and its lots and
+    // serials close with its received lines' own base quantities.
+    bool RecebidoIntocado() const;
+    bool NadaRecebidoIntocado() const;
+    bool LerRecebido(TNumeroDecimal &AQuantidade, TNumeroDecimal &AFator) const;
     bool RegraQuantidade() const;
     bool RegraLotes() const;
     bool RegraSeries() const;
@@ -120,6 +130,7 @@ private:
     QList<TCompraEntradaOpcaoLocal> FLocais;
     QList<TCompraEntradaItemPendentePedido> FItensPendentes;
     TCompraEntradaLinha FLinhaOriginal;
+    bool FNovo = false;
     // The stored line's product with the line's presentation, rebuilt from the line, so the line opens
     // without asking the server and keeps its presentation after a search replaces the source's cache.
     TCompraEntradaOpcaoProduto FProdutoDaLinha;

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace {
@@ -76,6 +78,28 @@ QList<TRastreabilidadeSerie> LerSeries(const QString &ATexto)
         series.append(serie);
     }
     return series;
+}
+
+bool MesmosLotesVistos(const QList<TRastreabilidadeLote> &ALidos,
+                       const QList<TRastreabilidadeLote> &AMostrados)
+{
+    return std::equal(ALidos.cbegin(), ALidos.cend(), AMostrados.cbegin(), AMostrados.cend(),
+                      [](const TRastreabilidadeLote &ALido, const TRastreabilidadeLote &AMostrado) {
+                          return ALido.Codigo == Trim(AMostrado.Codigo) &&
+                                 ALido.FabricadoEm.MesmoValor(AMostrado.FabricadoEm) &&
+                                 ALido.ValidoAte.MesmoValor(AMostrado.ValidoAte) &&
+                                 ALido.QuantidadeBase == AMostrado.QuantidadeBase;
+                      });
+}
+
+bool MesmasSeriesVistas(const QList<TRastreabilidadeSerie> &ALidas,
+                        const QList<TRastreabilidadeSerie> &AMostradas)
+{
+    return std::equal(ALidas.cbegin(), ALidas.cend(), AMostradas.cbegin(), AMostradas.cend(),
+                      [](const TRastreabilidadeSerie &ALida, const TRastreabilidadeSerie &AMostrada) {
+                          return ALida.Numero == Trim(AMostrada.Numero) &&
+                                 ALida.CodigoLote == Trim(AMostrada.CodigoLote);
+                      });
 }
 
 TConferenciaRastreabilidade ConferirRastreabilidade(const TRastreabilidadeConfiguracaoProduto &AProduto,

@@ -39,6 +39,15 @@ QList<TRastreabilidadeLote> LerLotes(const QList<TLinhaLoteTexto> &ALinhas, cons
 // whoever knows the lots.
 QList<TRastreabilidadeSerie> LerSeries(const QString &ATexto);
 
+// Whether what an editor read back is what it was shown, as a person sees it: lots with the same codes,
+// dates (at the same precision) and quantities, serials with the same numbers and lot codes, in the same
+// order. The server's ids, which no editor shows, are not compared, so an untouched editor tells its caller
+// to keep the lots and serials it was handed, ids and all.
+bool MesmosLotesVistos(const QList<TRastreabilidadeLote> &ALidos,
+                       const QList<TRastreabilidadeLote> &AMostrados);
+bool MesmasSeriesVistas(const QList<TRastreabilidadeSerie> &ALidas,
+                        const QList<TRastreabilidadeSerie> &AMostradas);
+
 enum TFalhaRastreabilidade
 {
     frNenhuma,

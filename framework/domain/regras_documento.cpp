@@ -71,6 +71,12 @@ QList<TParcelaDoPrazo> ParcelasDosPrazos(const QStringList &APartes, const TNume
         prazos.append(dias);
     }
     const QList<TNumeroDecimal> valores = DividirEmParcelas(ATotal, int(prazos.size()));
+    // An instalment of 0,00 is none at all: no instalment dialog would accept it, nor a supplier charge it.
+    for (const TNumeroDecimal &valor : valores)
+        if (valor <= TNumeroDecimal())
+            throw EInvalidOperation(QStringLiteral("O total não dá %1 parcelas de pelo menos 0,01. Informe "
+                                                   "menos prazos.")
+                                        .arg(prazos.size()));
     QList<TParcelaDoPrazo> parcelas;
     for (qsizetype i = 0; i < prazos.size(); ++i)
         parcelas.append({ABase.addDays(prazos.at(i)), valores.at(i)});

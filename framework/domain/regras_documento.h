@@ -49,8 +49,9 @@ struct TParcelaDoPrazo
 
 // One instalment per part of the terms (as SepararPrazos gives them), in order, the total split by
 // DividirEmParcelas. Every part is read before any instalment is built: one that is not a whole number of
-// days raises EInvalidOperation "O prazo \"<part>\" não é um número de dias válido.". The caller refuses
-// no parts and a total of 0 or less first, in its own order.
+// days raises EInvalidOperation "O prazo \"<part>\" não é um número de dias válido.", and a total that would
+// leave an instalment below 0,01 "O total não dá <N> parcelas de pelo menos 0,01. Informe menos prazos.".
+// The caller refuses no parts and a total of 0 or less first, in its own order.
 QList<TParcelaDoPrazo> ParcelasDosPrazos(const QStringList &APartes, const TNumeroDecimal &ATotal,
                                          const QDate &ABase);
 

@@ -285,10 +285,14 @@ protected:
             MostrarAviso(this, falhaLista);
     }
 
-    // A document the server made from another one (a sale from a quote, from an order): ACriar, under the
-    // busy state, answers it; the list's page is read again, and the new document is read by its id and shown
-    // read-only. A failure goes to the caller (the program's error handling).
-    void AbrirDocumentoCriado(const std::function<TRegistro()> &ACriar)
+    // A document the server made (a sale from a quote or an order, an entry from an invoice's XML): ACriar,
+    // under the busy state, answers it; the list's page is read again, the new document is read by its id
+    // and shown read-only, and AConcluido, when given, says what to tell (an information). A failure of
+    // ACriar goes to the caller (the program's error handling). Once it answered, the document exists: a list
+    // that cannot be read again, or the document itself, follows the information as a warning, never as a
+    // failure that invites making the document twice.
+    void AbrirDocumentoCriado(const std::function<TRegistro()> &ACriar,
+                              const std::function<QString()> &AConcluido = {})
     {
         if (this->Processando())
             return;
@@ -297,14 +301,30 @@ protected:
             const typename TBase::TProcessamento processamento(*this);
             id = ACriar().Id;
         }
-        this->PesquisarPagina();
-        TRegistro registro;
-        {
+        QString falha;
+        try {
             const typename TBase::TProcessamento processamento(*this);
-            registro = this->ObterRegistro(id);
+            this->PesquisarPagina();
+        } catch (const Exception &E) {
+            falha = E.Message();
         }
-        this->MostrarRegistroAtual(registro);
-        this->MudarEstado(ecVisualizando);
+        try {
+            TRegistro registro;
+            {
+                const typename TBase::TProcessamento processamento(*this);
+                registro = this->ObterRegistro(id);
+            }
+            this->MostrarRegistroAtual(registro);
+            this->MudarEstado(ecVisualizando);
+        } catch (const Exception &E) {
+            if (falha.isEmpty())
+                falha = E.Message();
+        }
+        if (AConcluido)
+            if (const QString concluido = AConcluido(); !concluido.isEmpty())
+                MostrarInformacao(this, concluido);
+        if (!falha.isEmpty())
+            MostrarAviso(this, falha);
     }
 
     // A new document the server answered whole, made from the one shown (a duplicate): ACriar, under the

@@ -1,5 +1,6 @@
 #include "framework/http/http.h"
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
+#include "tests/purchasing-stock/compra_entrada_formas_teste.h"
 #include "tests/purchasing-stock/compra_entrada_teste.h"
 #include "tests/support/falha_api_teste.h"
 #include "tests/support/programa_testes.h"
@@ -19,70 +20,6 @@ namespace {
 TNumeroDecimal D(const QString &ATexto)
 {
     return TNumeroDecimal::DeTextoInvariante(ATexto);
-}
-
-// What the entry editor does with an entry it reopens: every line, document, tax, invoice lot, link and
-// instalment back into the body, untouched.
-TCompraEntradaGravacao GravacaoDaEntrada(const TCompraEntrada &AEntrada)
-{
-    TCompraEntradaGravacao dados;
-    dados.IdFornecedor = AEntrada.IdFornecedor;
-    dados.RecebidoEmUtc = AEntrada.RecebidoEmUtc;
-    dados.Observacao = AEntrada.Observacao;
-    dados.Versao = AEntrada.Versao;
-    for (const TCompraEntradaItem &item : AEntrada.Itens)
-        dados.Itens.append({item.IdCompraPedidoItem, item.IdLocalEstoque, item.IdProdutoApresentacao,
-                            item.QuantidadeApresentacao, item.Observacao, item.Lotes, item.Series});
-    for (const TCompraDocumento &documento : AEntrada.Documentos) {
-        TCompraDocumentoGravacao gravacao;
-        gravacao.TipoDocumento = documento.TipoDocumento;
-        gravacao.OrigemDocumento = documento.OrigemDocumento;
-        gravacao.ModeloDocumento = documento.ModeloDocumento;
-        gravacao.SerieDocumento = documento.SerieDocumento;
-        gravacao.NumeroDocumento = documento.NumeroDocumento;
-        gravacao.ChaveAcesso = documento.ChaveAcesso;
-        gravacao.EmitidoEmUtc = documento.EmitidoEmUtc;
-        gravacao.ValorFrete = documento.ValorFrete;
-        gravacao.ValorSeguro = documento.ValorSeguro;
-        gravacao.ValorDesconto = documento.ValorDesconto;
-        gravacao.ValorOutrasDespesas = documento.ValorOutrasDespesas;
-        gravacao.SemPagamento = documento.SemPagamento;
-        gravacao.Observacao = documento.Observacao;
-        for (const TCompraDocumentoItem &item : documento.Itens) {
-            TCompraDocumentoGravacaoItem linha{item.IdProdutoApresentacao,
-                                               item.CodigoFornecedor,
-                                               item.DescricaoFornecedor,
-                                               item.GTIN,
-                                               item.UnidadeFornecedor,
-                                               item.QuantidadeDocumento,
-                                               item.PrecoUnitario,
-                                               item.ValorDesconto,
-                                               item.ValorFrete,
-                                               item.ValorSeguro,
-                                               item.ValorOutrasDespesas,
-                                               item.NCM,
-                                               item.CEST,
-                                               item.CFOP,
-                                               item.OrigemMercadoria,
-                                               item.Bonificacao,
-                                               item.Observacao,
-                                               {},
-                                               {},
-                                               {}};
-            for (const TCompraDocumentoTributo &t : item.Tributos)
-                linha.Tributos.append({t.TipoTributo, t.CodigoSituacao, t.BaseCalculo, t.Aliquota,
-                                       t.ValorTributo, t.ValorCredito});
-            for (const TCompraDocumentoLote &l : item.Lotes)
-                linha.Lotes.append({l.CodigoLote, l.QuantidadeLote, l.FabricadoEm, l.ValidoAte});
-            for (const TCompraDocumentoVinculo &v : item.Vinculos)
-                linha.Vinculos.append({v.SequenciaItemEntrada, v.QuantidadeBase});
-            gravacao.Itens.append(linha);
-        }
-        for (const TCompraDocumentoParcela &p : documento.Parcelas)
-            gravacao.Parcelas.append({p.NumeroParcela, p.Vencimento, p.ValorParcela});
-        dados.Documentos.append(gravacao);
-    }
-    return dados;
 }
 
 // A new entry typed by hand: a line outside any purchase order, an internal document without access key
@@ -256,8 +193,6 @@ const QList<TCasoFalha> &CasosFalha()
          ausente.arg(u"itens"_s)},
         {"documentos ausentes", TLeitura::Entrada, TrocarTrecho(CEntradaJSON, "\"documentos\":", "\"docs\":"),
          ausente.arg(u"documentos"_s)},
-        {"tributos ausentes", TLeitura::Entrada, TrocarTrecho(CEntradaJSON, "\"tributos\":null,", ""),
-         ausente.arg(u"tributos"_s)},
         {"séries em objeto", TLeitura::Entrada, TrocarTrecho(CEntradaJSON, "\"series\":[]", "\"series\":{}"),
          json + u"O membro \"series\" do JSON não é do tipo esperado."_s},
         {"linha que não é objeto", TLeitura::Entrada,
@@ -278,6 +213,13 @@ const QList<TCasoFalha> &CasosFalha()
         {"quantidade de lote com vírgula", TLeitura::Entrada,
          TrocarTrecho(CEntradaJSON, "\"24.000000\"},{\"id_produto_lote\"", "\"24,0\"},{\"id_produto_lote\""),
          json + u"Campo inválido: quantidade_base."_s},
+        // A lot's date the client cannot read refuses the entry instead of going back as no date.
+        {"data de lote recebido ilegível", TLeitura::Entrada,
+         TrocarTrecho(CEntradaJSON, "\"fabricado_em\":\"2026-11\"", "\"fabricado_em\":\"nov/2026\""),
+         u"outra classe: A API retornou uma data parcial inválida em fabricado_em."_s},
+        {"data de lote da nota ilegível", TLeitura::Entrada,
+         TrocarTrecho(CEntradaJSON, "\"fabricado_em\":\"2026-11-01\"", "\"fabricado_em\":\"01/11/2026\""),
+         u"outra classe: A API retornou uma data inválida em fabricado_em."_s},
         {"instante que não é ISO", TLeitura::Entrada,
          TrocarTrecho(CEntradaJSON, "\"2026-12-10T18:00:00Z\"", "\"10/12/2026 18:00\""),
          json + u"O membro \"emitido_em_utc\" não contém uma data e hora válida."_s},
@@ -439,7 +381,7 @@ private slots:
         const TCompraEntrada entrada = Ler(CEntradaJSON);
         Servidor().Rotear("PUT", "/v1/compras/entradas/5000000001",
                           TRespostaRoteirizada::Json(200, CEntradaJSON));
-        Cliente().Atualizar(entrada.Id, GravacaoDaEntrada(entrada));
+        Cliente().Atualizar(entrada.Id, GravacaoComoLida(entrada));
         QCOMPARE(Novas().last().Corpo, CCorpoDaEntradaLida);
     }
 
@@ -533,7 +475,6 @@ private slots:
         corpo = TrocarTrecho(corpo, "\"nome_fornecedor\":\"Atacado Sul\"", "\"nome_fornecedor\":true");
         corpo = TrocarTrecho(corpo, "\"numero_entrada\":88", "\"numero_entrada\":\"88\"");
         corpo = TrocarTrecho(corpo, "\"sem_pagamento\":true", "\"sem_pagamento\":\"true\"");
-        corpo = TrocarTrecho(corpo, "\"fabricado_em\":\"2026-11-01\"", "\"fabricado_em\":\"01/11/2026\"");
         corpo = TrocarTrecho(corpo,
                              "\"id_usuario_conferencia\":12,\"nome_usuario_conferencia\":\"jo\\u00e3o\","
                              "\"conferido_em_utc\":\"2026-12-11T15:00:00Z\",",
@@ -546,20 +487,35 @@ private slots:
         QCOMPARE(e.Numero, 0);
         QVERIFY(!e.Documentos.at(1).SemPagamento);
         QVERIFY(e.Documentos.at(1).Parcelas.isEmpty());
-        QVERIFY(!e.Documentos.first().Itens.first().Lotes.first().FabricadoEm.isValid());
         QCOMPARE(e.IdUsuarioConferencia, 0);
         QCOMPARE(e.NomeUsuarioConferencia, QString());
         QVERIFY(!e.ConferidoEmUtc.isValid());
     }
 
-    // A received lot's date the server wrote as no partial date is left absent rather than refusing the
-    // entry.
-    void dataDeLoteIlegivel()
+    // A server that keeps neither taxes, invoice lots nor the "sem pagamento" choice leaves them out: the
+    // lists read as empty, and a document without instalments as one without payment, so an internal
+    // document saved back does not turn payable.
+    void membrosQueOServidorNaoGuarda()
     {
-        const TCompraEntrada e =
-            Ler(TrocarTrecho(CEntradaJSON, "\"fabricado_em\":\"2026-11\"", "\"fabricado_em\":\"nov/2026\""));
-        QVERIFY(!e.Itens.first().Lotes.first().FabricadoEm.TemValor());
-        QCOMPARE(e.Itens.first().Lotes.first().ValidoAte.Dia(), 30);
+        QByteArray corpo = TrocarTrecho(CEntradaJSON, CTributos + ",", QByteArray());
+        corpo = TrocarTrecho(corpo, "\"tributos\":null,", "");
+        corpo = TrocarTrecho(corpo,
+                             ",\"lotes\":[{\"sequencia\":1,\"codigo_lote\":\"L-1\",\"quantidade_lote\":\"24."
+                             "000000\",\"fabricado_em\":\"2026-11-01\",\"valido_ate\":\"2027-11-30\"},{"
+                             "\"sequencia\":2,\"codigo_lote\":\"L-2\",\"quantidade_lote\":\"12.000000\","
+                             "\"fabricado_em\":null,\"valido_ate\":null}]",
+                             "");
+        corpo = TrocarTrecho(corpo, "\"lotes\":[],\"vinculos\":[]", "\"vinculos\":[]");
+        corpo = TrocarTrecho(corpo, "\"sem_pagamento\":false,", "");
+        corpo = TrocarTrecho(corpo, "\"sem_pagamento\":true,", "");
+        const TCompraEntrada e = Ler(corpo);
+        QCOMPARE(e.Documentos.size(), 2);
+        for (const TCompraDocumento &documento : e.Documentos) {
+            QVERIFY(documento.Itens.first().Tributos.isEmpty());
+            QVERIFY(documento.Itens.first().Lotes.isEmpty());
+        }
+        QVERIFY(!e.Documentos.at(0).SemPagamento); // two instalments
+        QVERIFY(e.Documentos.at(1).SemPagamento);  // none
     }
 
     void acoes_data()

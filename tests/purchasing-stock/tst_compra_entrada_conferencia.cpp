@@ -455,6 +455,48 @@ private slots:
                                      u"esperando lote ou série."_s}));
     }
 
+    void cegaNaoRevelaOEsperado_data()
+    {
+        QTest::addColumn<QString>("contado");
+        // The vaccines expect 3 boxes (one lot of 36), the motors 2 (serials S1 and S2).
+        QTest::newRow("a menos") << u"1"_s;
+        QTest::newRow("o que a nota espera") << u"2"_s;
+        QTest::newRow("o que a nota espera da outra linha") << u"3"_s;
+        QTest::newRow("a mais") << u"4"_s;
+    }
+
+    // Blind, what a traced line shows never depends on what the invoice expects: its status and the summary
+    // read the same whatever was counted until lots and serials are given, and the lots and serials dialog
+    // opens empty, not with the entry's lot and serials.
+    void cegaNaoRevelaOEsperado()
+    {
+        QFETCH(QString, contado);
+        TDialogosRoteirizadosInstalados dialogos;
+        QStringList visto;
+        Roteirizar<TC>(*dialogos, [&](TC *ADialogo) {
+            ContarTodas(ADialogo, {u"9"_s, contado, contado});
+            visto = Coluna(ADialogo->grdItens, TC::ccRastreio);
+            visto.append(ADialogo->lblResumo->text());
+            for (int linha : {1, 2}) {
+                ADialogo->grdItens->setCurrentCell(linha, TC::ccContado);
+                QTest::mouseClick(ADialogo->btnRastreio, Qt::LeftButton);
+                QVERIFY(AtivarDialogo(ADialogo));
+            }
+        });
+        for (int i = 0; i < 2; ++i)
+            Roteirizar<TfrmCompraConferenciaRastreio>(
+                *dialogos, [&](TfrmCompraConferenciaRastreio *ADialogo) {
+                    visto.append(TextosLinhasGrade(ADialogo->pnlRastreabilidade->grdLotes).join(u" / "_s));
+                    visto.append(ADialogo->pnlRastreabilidade->memSeries->toPlainText());
+                    QTest::mouseClick(ADialogo->btnCancelar(), Qt::LeftButton);
+                });
+        QList<TCompraEntradaItemConferencia> contagem;
+        TfrmCompraConferencia::Execute(nullptr, 17, Itens(), true, contagem);
+        QCOMPARE(visto, (QStringList{QString(), u"pendente"_s, u"pendente"_s,
+                                     u"3 de 3 linhas contadas. 2 linha(s) esperando lote ou série."_s,
+                                     u" |  |  | "_s, QString(), u" |  |  | "_s, QString()}));
+    }
+
     void confirmacao_data()
     {
         QTest::addColumn<int>("caso");

@@ -2,9 +2,12 @@
 #include "framework/base/formato_regional.h"
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
 #include "purchasing-stock/compra_entrada_edicao.h"
+#include "tests/purchasing-stock/compra_entrada_formas_teste.h"
 #include "tests/support/programa_testes.h"
 
 #include <QtTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -276,6 +279,78 @@ QList<TCompraEntradaDocumento> EntregaComDuasNotas()
     return {nota, interno};
 }
 
+// The line as the line dialog's editors read ALinha shown untouched: the received quantity typed as both
+// quantities, lots and serials without the ids no editor shows.
+TCompraEntradaLinha ComoOsEditoresLeem(const TCompraEntradaLinha &ALinha)
+{
+    TCompraEntradaLinha linha = ALinha;
+    linha.Quantidade = ALinha.QuantidadeRecebida;
+    for (TRastreabilidadeLote &lote : linha.Lotes)
+        lote.Id = 0;
+    for (TRastreabilidadeSerie &serie : linha.Series)
+        serie.Id = 0;
+    return linha;
+}
+
+struct TCasoConfirmada
+{
+    const char *Nome;
+    int Forma; // in FormasEntrada()
+    std::function<void(TCompraEntradaLinha &)> Editar;
+    // "charged/received | each received line as presentation:quantity@location#order | each lot's id".
+    QString Esperado;
+};
+
+QString ResumoConfirmada(const TCompraEntradaLinha &ALinha)
+{
+    QStringList recebidos;
+    for (const TCompraEntradaRecebido &recebido : ALinha.Recebidos)
+        recebidos.append(u"%1:%2@%3#%4"_s.arg(recebido.Item.IdProdutoApresentacao)
+                             .arg(recebido.Item.QuantidadeApresentacao.ParaTextoInvariante())
+                             .arg(recebido.Item.IdLocalEstoque)
+                             .arg(recebido.Item.IdCompraPedidoItem));
+    QStringList lotes;
+    for (const TRastreabilidadeLote &lote : ALinha.Lotes)
+        lotes.append(QString::number(lote.Id));
+    return ALinha.Quantidade.ParaTextoInvariante() + u'/' + ALinha.QuantidadeRecebida.ParaTextoInvariante() +
+           u" | "_s + recebidos.join(u' ') + u" | "_s + lotes.join(u' ');
+}
+
+const QList<TCasoConfirmada> &CasosConfirmada()
+{
+    static const QList<TCasoConfirmada> casos = {
+        {"intocada mantém contagem e ids", 2, [](TCompraEntradaLinha &) {}, u"10/8 | 420:8@4#0 | 801"_s},
+        {"CFOP não toca o que chegou", 2, [](TCompraEntradaLinha &ALinha) { ALinha.CFOP = u"1403"_s; },
+         u"10/8 | 420:8@4#0 | 801"_s},
+        {"local chega aos dois recebidos", 7, [](TCompraEntradaLinha &ALinha) { ALinha.IdLocalEstoque = 5; },
+         u"10/10 | 421:6@5#0 421:4@5#0 | "_s},
+        {"pedido chega ao recebido", 3, [](TCompraEntradaLinha &ALinha) { ALinha.IdCompraPedidoItem = 901; },
+         u"2/2 | 420:2@4#901 | "_s},
+        {"nova contagem não muda a nota", 2,
+         [](TCompraEntradaLinha &ALinha) {
+             ALinha.Quantidade = ALinha.QuantidadeRecebida = D(u"9"_s);
+             ALinha.Lotes.first().QuantidadeBase = D(u"108"_s);
+         },
+         u"10/9 |  | 0"_s},
+        {"lotes mudados são o que chegou", 2,
+         [](TCompraEntradaLinha &ALinha) { ALinha.Lotes.first().Codigo = u"L9"_s; }, u"10/8 |  | 0"_s},
+        {"outra apresentação refaz a linha", 2,
+         [](TCompraEntradaLinha &ALinha) {
+             ALinha.IdProdutoApresentacao = 421;
+             ALinha.FatorConversao = D(u"1"_s);
+             ALinha.Quantidade = ALinha.QuantidadeRecebida = D(u"96"_s);
+         },
+         u"96/96 |  | 0"_s},
+        {"sem contagem, o digitado é a nota", 3,
+         [](TCompraEntradaLinha &ALinha) { ALinha.Quantidade = ALinha.QuantidadeRecebida = D(u"3"_s); },
+         u"3/3 |  | "_s},
+        {"não chegou e chegou", 0,
+         [](TCompraEntradaLinha &ALinha) { ALinha.Quantidade = ALinha.QuantidadeRecebida = D(u"4"_s); },
+         u"10/4 |  | "_s},
+    };
+    return casos;
+}
+
 } // namespace
 
 // The goods receipt editor's rules without a widget: the access key, the totals, the checks of the document
@@ -294,9 +369,19 @@ private slots:
     void gerarParcelas();
     void gerarParcelasRecusadas_data();
     void gerarParcelasRecusadas();
+    void descontoAlemDosProdutos_data();
+    void descontoAlemDosProdutos();
+    void casasDasLinhas_data();
+    void casasDasLinhas();
     void outrosDocumentos_data();
     void outrosDocumentos();
     void gravarReabrirGravarDaOMesmoCorpo();
+    void reabrirEGravarDevolveCadaForma_data();
+    void reabrirEGravarDevolveCadaForma();
+    void esperadoNaConferencia_data();
+    void esperadoNaConferencia();
+    void linhaConfirmada_data();
+    void linhaConfirmada();
     void reabrirEntradaConferidaMantemContagem_data();
     void reabrirEntradaConferidaMantemContagem();
     void linhaRecebidaDeDuasLinhasDaNotaNaoDobra();
@@ -521,6 +606,11 @@ void TTesteCompraEntradaEdicao::gerarParcelasRecusadas_data()
         {"só separadores", u" / ; , "_s, u"100,00"_s, semPrazos},
         {"prazo com letra", u"30/x/90"_s, u"100,00"_s, u"O prazo \"x\" não é um número de dias válido."_s},
         {"prazo negativo", u"30 -5"_s, u"100,00"_s, u"O prazo \"-5\" não é um número de dias válido."_s},
+        // No instalment of 0,00: 0,01 does not split in three, 0,02 neither (0,01, 0,01 and 0,00).
+        {"um centavo em três", u"30/60/90"_s, u"0,01"_s,
+         u"O total não dá 3 parcelas de pelo menos 0,01. Informe menos prazos."_s},
+        {"dois centavos em três", u"30/60/90"_s, u"0,02"_s,
+         u"O total não dá 3 parcelas de pelo menos 0,01. Informe menos prazos."_s},
     };
     QTest::addColumn<QString>("prazos");
     QTest::addColumn<QString>("total");
@@ -540,6 +630,100 @@ void TTesteCompraEntradaEdicao::gerarParcelasRecusadas()
     } catch (const EInvalidOperation &e) {
         QCOMPARE(e.Message(), mensagem);
     }
+}
+
+void TTesteCompraEntradaEdicao::descontoAlemDosProdutos_data()
+{
+    QTest::addColumn<QString>("produtos");
+    QTest::addColumn<QString>("desconto");
+    QTest::addColumn<QStringList>("mensagens");
+    const QString alem = u"O desconto não pode superar o valor dos produtos."_s;
+    QTest::newRow("todo o valor") << u"0,12"_s << u"0,12"_s << QStringList();
+    // Freight does not make up for it: 0,12 − 200 + 15 would be a total of −184,88.
+    QTest::newRow("200 sobre 0,12") << u"0,12"_s << u"200"_s << QStringList{alem};
+    QTest::newRow("um centavo além") << u"100,00"_s << u"100,01"_s << QStringList{alem};
+    QTest::newRow("ilegível não é comparado") << u"0,12"_s << u"abc"_s << QStringList{Mensagem(ceDesconto)};
+}
+
+// A discount above the products is refused beside the discount, here and in the other documents at save.
+void TTesteCompraEntradaEdicao::descontoAlemDosProdutos()
+{
+    QFETCH(QString, produtos);
+    QFETCH(QString, desconto);
+    QFETCH(QStringList, mensagens);
+    TCompraEntradaDocumento documento = DocumentoValido();
+    documento.Linhas = {LinhaDe(u"1"_s, produtos)};
+    TDadosVerificacaoDocumentoEntrada dados{documento.TipoDocumento,
+                                            documento.NumeroDocumento,
+                                            documento.ChaveAcesso,
+                                            documento.Linhas,
+                                            {desconto, u"15,00"_s, QString(), QString()},
+                                            false,
+                                            {}};
+    QStringList obtidas;
+    for (const TFalhaEntrada &falha : VerificarDocumentoEntrada(dados, PtBR())) {
+        QCOMPARE(falha.Campo, ceDesconto);
+        obtidas.append(falha.Mensagem);
+    }
+    QCOMPARE(obtidas, mensagens);
+    if (mensagens.isEmpty() || desconto == u"abc"_s)
+        return;
+    documento.ValorDesconto = D(desconto);
+    const TFalhaDocumentoEntrada outra =
+        VerificarOutrosDocumentosEntrada({DocumentoValido(), documento}, 0, PtBR());
+    QCOMPARE(outra.IndiceDocumento, 1);
+    QCOMPARE(outra.Mensagem, mensagens.first());
+}
+
+void TTesteCompraEntradaEdicao::casasDasLinhas_data()
+{
+    QTest::addColumn<TCompraEntradaLinha>("linha");
+    QTest::addColumn<bool>("recusada");
+    TCompraEntradaItemPendentePedido pendente;
+    pendente.IdCompraPedidoItem = 501;
+    pendente.IdProduto = 7;
+    pendente.IdProdutoApresentacao = 71;
+    pendente.CasasDecimaisQuantidade = 0;
+    pendente.FatorConversao = D(u"12"_s);
+    pendente.PrecoUnitario = D(u"10"_s);
+    pendente.QuantidadeSaldoApresentacao = D(u"0,916667"_s);
+    QTest::newRow("saldo do pedido fora das casas") << LinhaDoItemPendente(pendente, {}) << true;
+    pendente.QuantidadeSaldoApresentacao = D(u"7"_s);
+    QTest::newRow("saldo do pedido inteiro") << LinhaDoItemPendente(pendente, {}) << false;
+    TCompraEntradaLinha kilos = LinhaDe(u"1,125"_s, u"2"_s);
+    kilos.CasasDecimaisQuantidade = 3;
+    QTest::newRow("três casas em quilos") << kilos << false;
+    const TCompraEntrada guardada = EntradaDaForma(FormasEntrada().at(5));
+    QTest::newRow("11 unidades de uma caixa, como lidas")
+        << DocumentosDaEntrada(guardada).at(0).Linhas.at(0) << false;
+}
+
+// A line typed or brought from an order with more decimals than its presentation allows is refused beside
+// the lines, in the document on screen and in the others at save; what the entry read goes as it is.
+void TTesteCompraEntradaEdicao::casasDasLinhas()
+{
+    QFETCH(TCompraEntradaLinha, linha);
+    QFETCH(bool, recusada);
+    const QString mensagem =
+        u"Há linha com mais casas decimais do que a apresentação permite. Abra a linha e "
+        u"informe o que chegou."_s;
+    TCompraEntradaDocumento documento = DocumentoValido();
+    documento.Linhas.append(linha);
+    const TDadosVerificacaoDocumentoEntrada dados{documento.TipoDocumento,
+                                                  documento.NumeroDocumento,
+                                                  documento.ChaveAcesso,
+                                                  documento.Linhas,
+                                                  {},
+                                                  false,
+                                                  {}};
+    const QList<TFalhaEntrada> esperadas =
+        recusada ? QList<TFalhaEntrada>{{ceItens, mensagem}} : QList<TFalhaEntrada>();
+    QCOMPARE(VerificarDocumentoEntrada(dados, PtBR()), esperadas);
+    const TFalhaDocumentoEntrada outra =
+        VerificarOutrosDocumentosEntrada({DocumentoValido(), documento}, 0, PtBR());
+    QCOMPARE(outra.IndiceDocumento, recusada ? 1 : -1);
+    if (recusada)
+        QCOMPARE(outra.Mensagem, mensagem);
 }
 
 void TTesteCompraEntradaEdicao::outrosDocumentos_data()
@@ -642,11 +826,78 @@ void TTesteCompraEntradaEdicao::gravarReabrirGravarDaOMesmoCorpo()
     QCOMPARE(TCompraEntradaAcessoRemoto::DadosJSON(segunda), TCompraEntradaAcessoRemoto::DadosJSON(primeira));
 }
 
+void TTesteCompraEntradaEdicao::reabrirEGravarDevolveCadaForma_data()
+{
+    QTest::addColumn<int>("forma");
+    for (int i = 0; i < FormasEntrada().size(); ++i)
+        QTest::addRow("%s", FormasEntrada().at(i).Nome) << i;
+}
+
+// Whatever a count left (nothing, less, as much or more than the invoice), however traced, in whichever
+// presentation and through however many links, a stored entry reopened and saved goes back as it was read.
+void TTesteCompraEntradaEdicao::reabrirEGravarDevolveCadaForma()
+{
+    QFETCH(int, forma);
+    const TCompraEntrada entrada = EntradaDaForma(FormasEntrada().at(forma));
+    QCOMPARE(CorpoReabertoEntrada(entrada, DocumentosDaEntrada(entrada)),
+             TCompraEntradaAcessoRemoto::DadosJSON(GravacaoComoLida(entrada)));
+}
+
+void TTesteCompraEntradaEdicao::esperadoNaConferencia_data()
+{
+    QTest::addColumn<int>("forma");
+    QTest::addColumn<QString>("esperado");
+    const QStringList esperados = {QString(), QString(), u"10"_s,  u"2"_s,  u"2"_s,
+                                   u"12"_s,   u"12"_s,   u"6 4"_s, u"6 6"_s};
+    QCOMPARE(esperados.size(), FormasEntrada().size());
+    for (int i = 0; i < FormasEntrada().size(); ++i)
+        QTest::addRow("%s", FormasEntrada().at(i).Nome) << i << esperados.at(i);
+}
+
+// A count, first or again, expects of each received line what the invoice charged for it, in the received
+// line's own presentation, never what the last count found; links share the invoice line in their order.
+void TTesteCompraEntradaEdicao::esperadoNaConferencia()
+{
+    QFETCH(int, forma);
+    QFETCH(QString, esperado);
+    const TCompraEntrada entrada = EntradaDaForma(FormasEntrada().at(forma));
+    const QList<TCompraEntradaItem> itens = ItensParaConferir(entrada);
+    QCOMPARE(itens.size(), entrada.Itens.size());
+    QStringList quantidades;
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        QCOMPARE(itens.at(i).Sequencia, entrada.Itens.at(i).Sequencia);
+        QCOMPARE(itens.at(i).Lotes.size(), entrada.Itens.at(i).Lotes.size());
+        quantidades.append(itens.at(i).QuantidadeApresentacao.ParaTextoInvariante());
+    }
+    QCOMPARE(quantidades.join(u' '), esperado);
+}
+
+void TTesteCompraEntradaEdicao::linhaConfirmada_data()
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < CasosConfirmada().size(); ++i)
+        QTest::addRow("%s", CasosConfirmada().at(i).Nome) << i;
+}
+
+// The line dialog's result from a stored line and what its editors read: what arrived changes only when
+// the person edits it, and a new count never becomes the invoice.
+void TTesteCompraEntradaEdicao::linhaConfirmada()
+{
+    QFETCH(int, caso);
+    const TCasoConfirmada &Caso = CasosConfirmada().at(caso);
+    const TCompraEntrada entrada = EntradaDaForma(FormasEntrada().at(Caso.Forma));
+    const TCompraEntradaLinha original = DocumentosDaEntrada(entrada).at(0).Linhas.at(0);
+    TCompraEntradaLinha digitada = ComoOsEditoresLeem(original);
+    Caso.Editar(digitada);
+    QCOMPARE(ResumoConfirmada(LinhaConfirmadaEntrada(original, digitada)), Caso.Esperado);
+}
+
 void TTesteCompraEntradaEdicao::reabrirEntradaConferidaMantemContagem_data()
 {
     QTest::addColumn<int>("apresentacaoRecebida");
     QTest::addColumn<QString>("quantidadeApresentacaoRecebida");
-    // The count is kept in the line's own presentation, or read back from the base quantity.
+    // The count is shown in the line's own presentation, or read from the base quantity; it is sent back
+    // in the received line's own presentation and quantity.
     QTest::addRow("mesma apresentação") << 71 << u"8"_s;
     QTest::addRow("outra apresentação") << 70 << u"96"_s;
 }
@@ -692,7 +943,8 @@ void TTesteCompraEntradaEdicao::reabrirEntradaConferidaMantemContagem()
     const TCompraEntradaGravacao gravacao =
         GravacaoEntrada(12, entrada.RecebidoEmUtc, QString(), 4, documentos);
     QCOMPARE(gravacao.Itens.size(), 1);
-    QCOMPARE(T(gravacao.Itens.at(0).QuantidadeApresentacao, 0), u"8"_s);
+    QCOMPARE(gravacao.Itens.at(0).IdProdutoApresentacao, apresentacaoRecebida);
+    QCOMPARE(T(gravacao.Itens.at(0).QuantidadeApresentacao, 0), quantidadeApresentacaoRecebida);
     QCOMPARE(gravacao.Itens.at(0).IdLocalEstoque, 3);
     const TCompraDocumentoGravacao &documento = gravacao.Documentos.at(0);
     QCOMPARE(T(documento.Itens.at(0).QuantidadeDocumento, 0), u"10"_s);
@@ -723,14 +975,22 @@ void TTesteCompraEntradaEdicao::linhaRecebidaDeDuasLinhasDaNotaNaoDobra()
     nota.Itens = {linhaDaNota, linhaDaNota};
     entrada.Documentos = {nota};
 
-    const TCompraEntradaGravacao gravacao =
-        GravacaoEntrada(12, Utc(7), QString(), 2, DocumentosDaEntrada(entrada));
+    // Each invoice line shows its share of what arrived.
+    const QList<TCompraEntradaDocumento> documentos = DocumentosDaEntrada(entrada);
+    for (const TCompraEntradaLinha &linha : documentos.at(0).Linhas)
+        QCOMPARE(T(linha.QuantidadeRecebida, 0), u"10"_s);
+    const TCompraEntradaGravacao gravacao = GravacaoEntrada(12, Utc(7), QString(), 2, documentos);
     QCOMPARE(gravacao.Itens.size(), 1);
     QCOMPARE(T(gravacao.Itens.at(0).QuantidadeApresentacao, 0), u"20"_s);
     const QList<TCompraDocumentoGravacaoItem> &itens = gravacao.Documentos.at(0).Itens;
     QCOMPARE(itens.size(), 2);
     QCOMPARE(T(itens.at(1).QuantidadeDocumento, 0), u"10"_s);
-    QVERIFY(itens.at(1).Vinculos.isEmpty());
+    // Both links go back as read, naming the one received line.
+    for (const TCompraDocumentoGravacaoItem &item : itens) {
+        QCOMPARE(item.Vinculos.size(), 1);
+        QCOMPARE(item.Vinculos.at(0).SequenciaItemEntrada, 1);
+        QCOMPARE(T(item.Vinculos.at(0).QuantidadeBase, 0), u"10"_s);
+    }
 }
 
 void TTesteCompraEntradaEdicao::entradaSemDocumentosViraInterno()

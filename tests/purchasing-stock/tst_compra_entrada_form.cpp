@@ -130,8 +130,9 @@ struct TCasoImportacao
     int Status = 201;
     QByteArray Resposta;
     bool EscolheArquivo = true;
-    QStringList Conversa;  // every window the person saw, in order
-    bool Mostrada = false; // the new entry opened
+    QStringList Conversa;    // every window the person saw, in order
+    bool Mostrada = false;   // the new entry opened
+    bool ListaFalha = false; // the list cannot be read again after the upload
 };
 
 } // namespace
@@ -315,6 +316,35 @@ private Q_SLOTS:
             QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
         }
         QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+    }
+
+    // Another supplier chosen while editing: no line keeps an order item of the first one's orders, on
+    // screen, in the other documents or among the received lines sent; nothing else changes.
+    void outroFornecedorSemPedidos()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON(), ListaJSON());
+        Servidor().Rotear(
+            "GET", "/v1/compras/entradas/opcoes-fornecedores/32",
+            TRespostaRoteirizada::Json(200, TrocarTrecho(CFornecedorJSON, "\"id\":31", "\"id\":32")));
+        Servidor().Rotear("PUT", "/v1/compras/entradas/5000000001",
+                          TRespostaRoteirizada::Json(200, EntradaJSON()));
+        AbrirEntrada();
+        Editar();
+        QLineEdit *codigo = FPagina->fraFornecedor->CampoCodigo();
+        codigo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(codigo, u"32"_s);
+        QTest::keyClick(codigo, Qt::Key_Tab);
+        QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, 32);
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(6), QString());
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QByteArray esperado = TrocarTrecho(CorpoReaberto(), "\"id_fornecedor\":31", "\"id_fornecedor\":32");
+        esperado =
+            TrocarTrecho(esperado, "\"id_compra_pedido_item\":3000000011", "\"id_compra_pedido_item\":null");
+        QCOMPARE(Escritas(),
+                 QStringList{u"PUT /v1/compras/entradas/5000000001 "_s + QString::fromUtf8(esperado)});
     }
 
     // At save every document is checked, not only the one on screen: the NF-e spoiled and left for the gift
@@ -531,20 +561,47 @@ private Q_SLOTS:
                 DigitarNoFoco(texto);
                 TeclaNoFoco(Qt::Key_Tab);
             }
+            // Blind, the lots are typed as found: none of the entry's comes pre-filled.
+            dialogo->grdItens->setCurrentCell(0, TfrmCompraConferencia::ccContado);
+            QTest::mouseClick(dialogo->btnRastreio, Qt::LeftButton);
+            Ativar(ADialogo);
             QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
+            return ADialogo->result();
+        });
+        QStringList lotesAbertos;
+        dialogos->ResponderModal([&lotesAbertos](QDialog *ADialogo) {
+            if (!Ativar(ADialogo))
+                return int(QDialog::Rejected);
+            auto *rastreio = static_cast<TfrmCompraConferenciaRastreio *>(ADialogo);
+            TEditorRastreabilidade *editor = rastreio->pnlRastreabilidade;
+            lotesAbertos = TextosLinhasGrade(editor->grdLotes);
+            editor->grdLotes->setFocus(Qt::TabFocusReason);
+            editor->grdLotes->setCurrentCell(0, 0);
+            for (const QString &celula : {u"L-1"_s, u"11/2026"_s, u"30/11/2027"_s, u"24"_s}) {
+                DigitarNoFoco(celula);
+                TeclaNoFoco(Qt::Key_Tab);
+            }
+            QTest::mouseClick(editor->btnAdicionarLote, Qt::LeftButton);
+            for (const QString &celula : {u"L-2"_s, QString(), u"2028"_s, u"12"_s}) {
+                DigitarNoFoco(celula);
+                TeclaNoFoco(Qt::Key_Tab);
+            }
+            QTest::mouseClick(rastreio->btnConfirmar(), Qt::LeftButton);
             return ADialogo->result();
         });
         Marcar();
         QCOMPARE(Conversa(*dialogos, [&] { FPagina->btnConferir->click(); }),
                  (QStringList{
-                     u"janela: Conferência da entrada 88"_s,
+                     u"janela: Conferência da entrada 88"_s, u"janela: Lotes e séries do que foi contado"_s,
                      u"informação: Conferência registrada. A entrada passou a valer o que foi contado."_s}));
         QCOMPARE(esperado, u"|"_s);
+        QCOMPARE(lotesAbertos, QStringList{u" |  |  | "_s});
         QCOMPARE(Escritas(),
                  QStringList{
                      u"POST /v1/compras/entradas/5000000001/conferir {\"versao\":6,\"itens\":[{"_s
                      u"\"sequencia\":1,\"id_local_estoque\":4,\"quantidade_apresentacao\":\"3.000000\","_s +
-                     QString::fromUtf8(CLotesEntrada) +
+                     QString::fromUtf8(
+                         TrocarTrecho(CLotesEntrada, "\"id_produto_lote\":800", "\"id_produto_lote\":null")) +
                      u",\"series\":[]},{\"sequencia\":2,\"id_local_estoque\":5,"_s
                      u"\"quantidade_apresentacao\":\"0.000000\",\"observacao\":\"Caixa amassada\","_s
                      u"\"lotes\":[],\"series\":[]}]}"_s});
@@ -595,6 +652,19 @@ private Q_SLOTS:
              u"informação: Todos os itens da nota foram reconhecidos. Confira o que chegou e finalize a "
              u"entrada."_s},
             true};
+        // The entry exists once the server answered: a list that cannot be read again is a warning, and
+        // the new entry still opens with what was recognised, so nobody imports the invoice twice.
+        QTest::newRow("lista que não relê") << TCasoImportacao{
+            CLocaisJSON,
+            201,
+            "{\"id_entrada\":5000000001,\"chave_acesso\":\"x\",\"itens_da_nota\":5,\"itens_reconhecidos\":3}",
+            true,
+            {u"janela: Escolha o XML da nota"_s,
+             u"informação: A nota tem 5 itens e o Quelvora reconheceu 3. Escolha o produto das linhas "
+             u"restantes antes de finalizar a entrada."_s,
+             u"aviso: Lista indisponível."_s},
+            true,
+            true};
     }
 
     void importacao()
@@ -612,6 +682,11 @@ private Q_SLOTS:
                           TRespostaRoteirizada::Json(200, caso.Locais));
         Servidor().Rotear("POST", "/v1/compras/entradas/importacoes-xml",
                           TRespostaRoteirizada::Json(caso.Status, caso.Resposta));
+        if (caso.ListaFalha)
+            Servidor().Rotear(
+                "GET", "/v1/compras/entradas?*",
+                TRespostaRoteirizada::Json(
+                    503, "{\"codigo\":\"INDISPONIVEL\",\"mensagem\":\"Lista indispon\\u00edvel.\"}"));
         dialogos->ResponderModal([&](QDialog *ADialogo) {
             if (!caso.EscolheArquivo)
                 return int(QDialog::Rejected);

@@ -11,6 +11,7 @@
 #include "framework/ui/pesquisa_frame.h"
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
 #include "purchasing-stock/compra_entrada_item_form.h"
+#include "tests/purchasing-stock/compra_entrada_formas_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
@@ -503,6 +504,43 @@ const QList<TCasoRegra> &CasosRegras()
     return casos;
 }
 
+// What a person does to a stored line before Confirmar.
+enum TEdicaoForma
+{
+    efNada,
+    efCFOP,
+    efLocal,
+    efQuantidade
+};
+
+struct TCasoForma
+{
+    const char *Nome;
+    int Forma; // in FormasEntrada()
+    TEdicaoForma Edicao;
+    // efQuantidade: the quantity typed, and what the invoice line then charges.
+    QString Digitado;
+    const char *Cobrado;
+};
+
+// Edits that leave what arrived alone, over every stored shape, and a typed quantity over the plain ones.
+const QList<TCasoForma> &CasosFormas()
+{
+    static QList<TCasoForma> casos;
+    if (!casos.isEmpty())
+        return casos;
+    for (int forma = 0; forma < FormasEntrada().size(); ++forma)
+        for (const auto &[edicao, nome] :
+             {std::pair{efNada, "nada"}, std::pair{efCFOP, "CFOP"}, std::pair{efLocal, "local"}})
+            casos.append({nome, forma, edicao, QString(), nullptr});
+    // A count that differs from the invoice keeps the invoice; otherwise the typed quantity is both.
+    casos.append({"quantidade", 0, efQuantidade, u"4"_s, "10"});
+    casos.append({"quantidade", 3, efQuantidade, u"3"_s, "3"});
+    casos.append({"quantidade", 6, efQuantidade, u"2"_s, "2"});
+    casos.append({"quantidade", 7, efQuantidade, u"9"_s, "9"});
+    return casos;
+}
+
 } // namespace
 
 class TTesteCompraEntradaItemForm final : public QObject
@@ -767,6 +805,109 @@ private Q_SLOTS:
                                     u" | local 5 LOJ Loja | 10/102 Caixa CX | 7/7 x 12 | 25.5 | cfop 5102 | "
                                     u"1.6/0/0"_s);
         QCOMPARE(Intocado(linha), Intocado(guardada));
+    }
+
+    void formasGuardadas_data()
+    {
+        QTest::addColumn<int>("indice");
+        for (int i = 0; i < CasosFormas().size(); ++i)
+            QTest::addRow("%s: %s", FormasEntrada().at(CasosFormas().at(i).Forma).Nome,
+                          CasosFormas().at(i).Nome)
+                << i;
+    }
+
+    // A stored line of each shape a count leaves, edited and confirmed, then saved: what arrived (received
+    // lines in their own presentation and quantity, lots with their ids, serials, every link) goes as it
+    // was unless the quantity was typed; a new location reaches every received line; a typed quantity is
+    // one received line in the line's presentation, and the invoice's quantity only when no count told the
+    // two apart.
+    void formasGuardadas()
+    {
+        QFETCH(int, indice);
+        const TCasoForma caso = CasosFormas().at(indice);
+        const TCompraEntrada entrada = EntradaDaForma(FormasEntrada().at(caso.Forma));
+        QList<TCompraEntradaDocumento> documentos = DocumentosDaEntrada(entrada);
+        TCompraEntradaLinha &linha = documentos[0].Linhas[0];
+        const bool aceito = Executar(linha, false, [&](TfrmCompraEntradaItem *ADialogo) {
+            switch (caso.Edicao) {
+            case efNada:
+                break;
+            case efCFOP:
+                SubstituirTexto(ADialogo->edtCFOP, u"1403"_s);
+                break;
+            case efLocal:
+                EscolherNaLista(ADialogo->cmbLocalEstoque, 0);
+                break;
+            case efQuantidade:
+                SubstituirTexto(ADialogo->edtQuantidade, caso.Digitado);
+                break;
+            }
+            QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
+            if (ADialogo->isVisible()) {
+                QWARN(qPrintable(MarcasComMensagens(ADialogo)));
+                QTest::mouseClick(ADialogo->btnCancelar(), Qt::LeftButton);
+            }
+        });
+        QVERIFY(aceito);
+
+        TCompraEntradaGravacao esperado = GravacaoComoLida(entrada);
+        TCompraDocumentoGravacaoItem &daNota = esperado.Documentos[0].Itens[0];
+        switch (caso.Edicao) {
+        case efNada:
+            break;
+        case efCFOP:
+            daNota.CFOP = u"1403"_s;
+            break;
+        case efLocal:
+            for (TCompraEntradaGravacaoItem &item : esperado.Itens)
+                item.IdLocalEstoque = 5;
+            break;
+        case efQuantidade: {
+            const TNumeroDecimal digitado = TNumeroDecimal::DeTextoFormatado(caso.Digitado, FormatSettings());
+            const QString observacao =
+                esperado.Itens.isEmpty() ? QString() : esperado.Itens.first().Observacao;
+            esperado.Itens = {{0, 4, daNota.IdProdutoApresentacao, digitado, observacao, {}, {}}};
+            daNota.QuantidadeDocumento = D(caso.Cobrado);
+            daNota.Vinculos = {{1, QuantidadeBase(digitado, linha.FatorConversao, sqbComSinal)}};
+            break;
+        }
+        }
+        QCOMPARE(CorpoReabertoEntrada(entrada, documentos), TCompraEntradaAcessoRemoto::DadosJSON(esperado));
+    }
+
+    // A traced line counted as not arrived has no lots or serials to give: confirmed with only its CFOP
+    // changed, it is accepted and still received nothing.
+    void rastreadaQueNaoChegou()
+    {
+        const TCompraEntrada entrada = EntradaDaForma(FormasEntrada().at(1));
+        TCompraEntradaLinha linha = DocumentosDaEntrada(entrada).at(0).Linhas.at(0);
+        linha.ControlaEstoque = true;
+        linha.Rastreabilidade = {true, true, true};
+        const bool aceito = Executar(linha, false, [&](TfrmCompraEntradaItem *ADialogo) {
+            SubstituirTexto(ADialogo->edtCFOP, u"1403"_s);
+            QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
+            if (ADialogo->isVisible())
+                QTest::mouseClick(ADialogo->btnCancelar(), Qt::LeftButton);
+        });
+        QVERIFY(aceito);
+        QCOMPARE(linha.CFOP, u"1403"_s);
+        QVERIFY(linha.QuantidadeRecebida.EhZero());
+        QCOMPARE(linha.Quantidade, D("3"));
+    }
+
+    // A line brought from an order with a balance its presentation cannot hold is the dialog's to refuse,
+    // even untouched: only what the entry read is kept as it is.
+    void linhaDoPedidoComCasasDemais()
+    {
+        TCompraEntradaLinha linha = LinhaDoItemPendente(CPendentes.at(0), CLocais);
+        linha.IdProduto = 10;
+        QString recusa;
+        const bool aceito = Executar(linha, false, [&](TfrmCompraEntradaItem *ADialogo) {
+            recusa = Confirmar(ADialogo);
+            QTest::mouseClick(ADialogo->btnCancelar(), Qt::LeftButton);
+        });
+        QVERIFY(!aceito);
+        QCOMPARE(recusa, CQuantidade + u" @ tabItem"_s);
     }
 
     // A stored traced line shows its lots and serials on the traceability tab and gives them back.

@@ -392,6 +392,9 @@ private slots:
             << u"30/-5"_s << u"100,00"_s << u"O prazo \"-5\" não é um número de dias válido."_s;
         QTest::addRow("prazo decimal")
             << u"30.5"_s << u"100,00"_s << u"O prazo \"30.5\" não é um número de dias válido."_s;
+        QTest::addRow("parcela de zero")
+            << u"30/60"_s << u"0,01"_s
+            << u"O total não dá 2 parcelas de pelo menos 0,01. Informe menos prazos."_s;
     }
 
     void parcelasRecusadas()

@@ -106,6 +106,16 @@ public:
     TBotao *btnImprimir = nullptr;
 
     TBotao *Botao(const QString &ANome) const { return findChild<TBotao *>(ANome); }
+    // A note the server makes from nothing, as a sale is made from a quote.
+    void CriarPeloServidor(const TNota &ANota)
+    {
+        AbrirDocumentoCriado(
+            [this, ANota] {
+                Guardadas[ANota.Id] = ANota;
+                return ANota;
+            },
+            [] { return u"Nota criada."_s; });
+    }
     QString TextoSeloSituacao() const { return FSeloSituacao->Texto(); }
     TSeloTom TomSeloSituacao() const { return FSeloSituacao->Tom(); }
     // The footer's main button (the plain ones are not flat).
@@ -416,6 +426,40 @@ private Q_SLOTS:
             QCOMPARE(chamadas.at(2).Tipo, TTipoChamadaDialogo::tcAviso);
             QCOMPARE(chamadas.at(2).Texto, u"Nota alterada por outro."_s);
         }
+    }
+
+    void documentoCriado_data()
+    {
+        QTest::addColumn<bool>("falhaLista");
+        QTest::addColumn<bool>("falhaLeitura");
+        QTest::newRow("tudo lido") << false << false;
+        QTest::newRow("lista que não relê") << true << false;
+        QTest::newRow("documento que não se lê") << false << true;
+    }
+
+    // A document the server made is told as made, whatever cannot be read after it: the information
+    // first, then what failed as a warning; it is shown whenever it can be read.
+    void documentoCriado()
+    {
+        QFETCH(bool, falhaLista);
+        QFETCH(bool, falhaLeitura);
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir({u"NOTA.CRIAR"_s}, false, u"P"_s);
+        FPagina->FalharLista = falhaLista;
+        FPagina->FalharLeitura = falhaLeitura;
+        FPagina->CriarPeloServidor({GIdLongo + 1, 18, u"P"_s, 1, u"nova"_s});
+        QVERIFY(!FPagina->Processando());
+        QCOMPARE(FPagina->EstadoCrud(), falhaLeitura ? ecNavegando : ecVisualizando);
+        if (!falhaLeitura)
+            QCOMPARE(FPagina->edtObservacao->text(), u"nova"_s);
+        QStringList conversa;
+        for (const TChamadaDialogo &chamada : dialogos->Chamadas())
+            conversa.append(QString::number(int(chamada.Tipo)) + u' ' + chamada.Texto);
+        QStringList esperada{QString::number(int(TTipoChamadaDialogo::tcInformacao)) + u" Nota criada."_s};
+        if (falhaLista || falhaLeitura)
+            esperada.append(QString::number(int(TTipoChamadaDialogo::tcAviso)) +
+                            (falhaLista ? u" Lista indisponível."_s : u" Leitura indisponível."_s));
+        QCOMPARE(conversa, esperada);
     }
 
     // A refusal of an action that reads again first: the document as the server holds it now is shown (its
