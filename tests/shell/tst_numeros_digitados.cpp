@@ -326,6 +326,10 @@ QString CabecalhoPedido(TCampoPedido ACampo, const QString &ATexto)
 QString CabecalhoEntrada(TCampoEntrada ACampo, const QString &ATexto)
 {
     TDadosVerificacaoDocumentoEntrada dados;
+    // Products enough for any discount typed here.
+    TCompraEntradaLinha linha = LinhaEntrada();
+    linha.Quantidade = TNumeroDecimal::DeInteiro(1000);
+    dados.Linhas = {linha};
     QString *campos[] = {&dados.Encargos.Frete, &dados.Encargos.Seguro, &dados.Encargos.Desconto,
                          &dados.Encargos.OutrasDespesas};
     *campos[ACampo - ceFrete] = ATexto;
