@@ -414,8 +414,10 @@ void TVendaForm::FItemTrazerOrcamentoClick()
         return;
     ExecutarAcaoDocumento(
         nullptr, QString(),
+        // The answer is the whole sale as it now stands: shown as answered, never read again, so a read that
+        // fails after it cannot hide a quote that was brought.
         [this, &orcamento](const TVenda &AVenda) {
-            return FAPI.Obter(FAPI.TrazerOrcamento(AVenda.Id, orcamento.Id, AVenda.Versao).Id);
+            return FAPI.TrazerOrcamento(AVenda.Id, orcamento.Id, AVenda.Versao);
         },
         QString());
 }
@@ -450,7 +452,7 @@ void TVendaForm::FItemTirarOrcamentoClick()
             u"Tirar o orçamento nº %s desta venda?\r\n\r\nAs linhas que vieram dele continuam na venda; o "
             u"que muda é que ele não será dado como ganho quando ela for finalizada."_s,
             QString::number(numero)),
-        [this, id](const TVenda &AVenda) { return FAPI.Obter(FAPI.DesvincularOrcamento(AVenda.Id, id).Id); },
+        [this, id](const TVenda &AVenda) { return FAPI.DesvincularOrcamento(AVenda.Id, id); },
         QString());
 }
 

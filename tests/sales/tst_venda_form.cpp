@@ -912,7 +912,7 @@ private Q_SLOTS:
     }
 
     // Bringing a quote with altering but no finishing right: the open quotes of the sale's client, the
-    // expired one asked about, then brought with the sale's version and the sale read again.
+    // expired one asked about, then brought with the sale's version and the sale the server answered shown.
     void trazerOrcamentoVencido()
     {
         TDialogosRoteirizadosInstalados dialogos;
@@ -933,7 +933,9 @@ private Q_SLOTS:
         QString titulo;
         dialogos->ResponderModal(EscolherNaPesquisa(0, &titulo));
         dialogos->ResponderSim();
-        Servidor().Rotear("GET", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, trazida.JSON()));
+        // The answer is the sale: a read of it that fails after the bring neither hides it nor undoes it.
+        Servidor().Rotear("GET", "/v1/vendas/3000000005",
+                          TRespostaRoteirizada::Json(503, "{\"codigo\":\"X\",\"mensagem\":\"Fora do ar.\"}"));
         Marcar();
         FPagina->FMenuMaisAcoes->actions().at(0)->trigger();
         QCOMPARE(titulo, u"Orçamentos abertos"_s);
@@ -949,6 +951,7 @@ private Q_SLOTS:
         QCOMPARE(FPagina->RegistroAtual()->Versao, 8);
         QVERIFY(FPagina->FMenuMaisAcoes->actions().at(1)->isVisible());
         QVERIFY(FPagina->memAuditoria->toPlainText().contains(u"Gerada a partir do orçamento nº 77."_s));
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
     }
 
     // A new sale from a quote: the open quotes of every client; one past its validity is asked about (No
@@ -1017,6 +1020,12 @@ private Q_SLOTS:
                      "\"itens_com_saldo\":1,\"itens_sem_reserva\":0,\"itens\":[]}],"
                      "\"tem_proxima_pagina\":false}"));
         Servidor().Rotear("POST", "/v1/vendas/gerar-de-pedido", TRespostaRoteirizada::Json(201, nova.JSON()));
+        // The list cannot be read once the sale exists: the new sale still opens, and the failure comes as a
+        // warning, never as the only word (which would invite making the sale again).
+        Servidor().Rotear(
+            "GET", "/v1/vendas?*",
+            TRespostaRoteirizada::Json(
+                503, "{\"codigo\":\"X\",\"mensagem\":\"Serviço temporariamente indisponível.\"}"));
         QString titulo;
         dialogos->ResponderModal(EscolherNaPesquisa(0, &titulo));
         FPagina->FMenuNovo->actions().at(1)->trigger();
@@ -1026,6 +1035,9 @@ private Q_SLOTS:
         QCOMPARE(escritas.at(0).Corpo, QByteArray("{\"id_venda_pedido\":3000000088}"));
         QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
         QCOMPARE(FPagina->TextoIdentificacao(), u"Venda nº 99"_s);
+        const QList<TChamadaDialogo> avisos = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso);
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY(avisos.at(0).Texto.contains(u"Serviço temporariamente indisponível."_s));
     }
 
     // Detaching: with one attached quote the question comes directly; with two the sale's quotes are
@@ -1052,7 +1064,9 @@ private Q_SLOTS:
         AbrirVenda();
         Servidor().Rotear("DELETE", "/v1/vendas/3000000005/orcamentos/*",
                           TRespostaRoteirizada::Json(200, depois.JSON()));
-        Servidor().Rotear("GET", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, depois.JSON()));
+        // The answer is the sale: a read of it that fails after the detach neither hides it nor undoes it.
+        Servidor().Rotear("GET", "/v1/vendas/3000000005",
+                          TRespostaRoteirizada::Json(503, "{\"codigo\":\"X\",\"mensagem\":\"Fora do ar.\"}"));
         QString titulo;
         if (anexados > 1)
             dialogos->ResponderModal(EscolherNaPesquisa(1, &titulo));
@@ -1077,6 +1091,7 @@ private Q_SLOTS:
                  "/v1/vendas/3000000005/orcamentos/" + QByteArray::number(3000000000 + numero));
         QCOMPARE(FPagina->RegistroAtual()->Versao, 8);
         QCOMPARE(FPagina->FMenuMaisAcoes->actions().at(1)->isVisible(), anexados > 1);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
     }
 };
 
