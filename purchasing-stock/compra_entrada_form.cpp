@@ -89,16 +89,13 @@ TCompraEntradaForm::TCompraEntradaForm(QWidget *AOwner, THTTP *AHTTP,
     : TfrmDocumento(AOwner)
     , FAPI(AHTTP, AContexto)
     , FAPINFe(AHTTP, AContexto)
+    , FConfiguracaoAPI(AHTTP, AContexto)
     , FFornecedorFonte(std::make_shared<TPessoaFontePesquisa>(
           AHTTP, AContexto, u"/compras/entradas/opcoes-fornecedores"_s, true))
 {
-    // Read once: a unit that changes its mode is seen by the pages opened after. A unit whose settings
-    // cannot be read behaves as one that does not count.
-    try {
-        FModoEntrada = TConfiguracaoCompraAcessoRemoto(AHTTP, AContexto).Obter();
-    } catch (...) {
-        FModoEntrada = TConfiguracaoCompra();
-    }
+    // Read once: a unit that changes its mode is seen by the pages opened after. Settings that cannot be
+    // read leave the page as a unit that does not count until an entry is opened and they read.
+    LerModoEntrada(false);
     setWindowTitle(u"Entradas de Compra"_s);
     FTamanhoPagina = 50;
     TTextosCadastro textos;
@@ -594,6 +591,34 @@ TCompraEntradaGravacao TCompraEntradaForm::DadosGravacao(bool AInclusao)
     return GravacaoEntrada(static_cast<int>(fraFornecedor->ItemSelecionado().Id),
                            InstanteUtcDeHoraLocal(dtpRecebidoEm->date(), FHoraRecebimento),
                            Trim(memObservacao->toPlainText()), AInclusao ? 0 : VersaoLida(), FDocumentos);
+}
+
+void TCompraEntradaForm::LerModoEntrada(bool AAvisar)
+{
+    if (FModoEntradaLido)
+        return;
+    try {
+        FModoEntrada = FConfiguracaoAPI.Obter();
+        FModoEntradaLido = true;
+    } catch (const Exception &E) {
+        FModoEntrada = TConfiguracaoCompra();
+        // A unit that requires counting would otherwise lose "Conferir" without a word.
+        if (AAvisar && !FFalhaModoAvisada) {
+            FFalhaModoAvisada = true;
+            MostrarAviso(this, u"Não foi possível ler as configurações de compra da unidade, e a conferência "
+                               u"das entradas não aparece enquanto elas não puderem ser lidas.\r\n\r\n"_s +
+                                   E.Message());
+        }
+    }
+}
+
+void TCompraEntradaForm::AposCarregarRegistro(const TCompraEntrada &AEntrada)
+{
+    TfrmDocumento::AposCarregarRegistro(AEntrada);
+    if (!FModoEntradaLido) {
+        LerModoEntrada(true);
+        AtualizarAcoes();
+    }
 }
 
 void TCompraEntradaForm::MostrarRegistro(const TCompraEntrada &AEntrada)

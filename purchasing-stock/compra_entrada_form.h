@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/configuracao_compra_acesso_remoto.h"
 #include "catalog/configuracao_compra_tipos.h"
 #include "framework/ui/form_base_documento.h"
 #include "framework/ui/lista_filhos.h"
@@ -141,6 +142,7 @@ protected:
     TCompraEntrada GravarRegistro(bool AInclusao) override;
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
     void MostrarRegistro(const TCompraEntrada &AEntrada) override;
+    void AposCarregarRegistro(const TCompraEntrada &AEntrada) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TCompraEntrada &AEntrada) const override;
     QString DescricaoLinha(const TCompraEntradaItemListagem &ALinha) const override;
@@ -172,12 +174,18 @@ private:
     void AtualizarResumoObservacao();
     void AtualizarAuditoria(const TCompraEntrada &AEntrada);
     TEstadoAcaoDocumento EstadoBotao(int ABotao) const;
+    // Reads the unit's purchase settings unless already read; a failure leaves them empty (no counting) and,
+    // with AAvisar, is told once.
+    void LerModoEntrada(bool AAvisar);
     TCompraEntradaGravacao DadosGravacao(bool AInclusao);
 
     TCompraEntradaAcessoRemoto FAPI;
     TCompraNFeAcessoRemoto FAPINFe;
+    TConfiguracaoCompraAcessoRemoto FConfiguracaoAPI;
     std::shared_ptr<IFontePesquisa> FFornecedorFonte;
     TConfiguracaoCompra FModoEntrada;
+    bool FModoEntradaLido = false;
+    bool FFalhaModoAvisada = false;
 
     QList<TCompraEntradaDocumento> FDocumentos;
     int FIndiceDocumento = 0;

@@ -452,8 +452,7 @@ void TVendaForm::FItemTirarOrcamentoClick()
             u"Tirar o orçamento nº %s desta venda?\r\n\r\nAs linhas que vieram dele continuam na venda; o "
             u"que muda é que ele não será dado como ganho quando ela for finalizada."_s,
             QString::number(numero)),
-        [this, id](const TVenda &AVenda) { return FAPI.DesvincularOrcamento(AVenda.Id, id); },
-        QString());
+        [this, id](const TVenda &AVenda) { return FAPI.DesvincularOrcamento(AVenda.Id, id); }, QString());
 }
 
 void TVendaForm::AoCriar()

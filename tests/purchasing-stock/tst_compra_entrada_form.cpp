@@ -537,6 +537,34 @@ private Q_SLOTS:
         QCOMPARE(Controle<TSelo>(FPagina.get(), "FSeloSituacao")->Texto(), u"Estornada"_s);
     }
 
+    // Settings that could not be read as the page opened are read again when an entry is shown: a unit that
+    // counts then shows "Conferir"; still unreadable, the person is told, once, why the count may be missing.
+    void configuracaoIlegivelLidaDeNovo_data()
+    {
+        QTest::addColumn<bool>("lida");
+        QTest::newRow("lida ao abrir a entrada") << true;
+        QTest::newRow("ilegível de novo") << false;
+    }
+    void configuracaoIlegivelLidaDeNovo()
+    {
+        QFETCH(bool, lida);
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON("P", false), ListaJSON(), QByteArray());
+        if (lida)
+            Servidor().Rotear("GET", "/v1/compras/configuracao",
+                              TRespostaRoteirizada::Json(200, "{\"modo_entrada\":\"C\",\"versao\":2}"));
+        AbrirEntrada();
+        QCOMPARE(EstadoBotaoComLegenda(FPagina->btnConferir), lida ? u"Conferir +"_s : QString());
+        TeclaPagina(Qt::Key_Escape);
+        AbrirEntrada();
+        const QList<TChamadaDialogo> avisos = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso);
+        QCOMPARE(avisos.size(), lida ? 0 : 1);
+        if (!lida)
+            QVERIFY2(avisos.at(0).Texto.startsWith(
+                         u"Não foi possível ler as configurações de compra da unidade"_s),
+                     qPrintable(avisos.at(0).Texto));
+    }
+
     // "Conferir" in a unit that counts blind: the invoice's quantities are not shown; the screws counted as
     // they came go with their lots, the drill that did not arrive goes as 0 without its serials, and the
     // entry answered is shown.
