@@ -668,15 +668,25 @@ TCompraEntrada TCompraEntradaAcessoRemoto::Obter(qint64 AId) const
     return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Get, CaminhoDaEntrada(AId), 200));
 }
 
+namespace {
+
+// What a write answered, its id and version read strictly.
+TCompraEntrada EntradaGravada(const THTTPResposta &AResposta)
+{
+    return LerGravadoDaResposta(AResposta, u"id_compra_entrada"_s, CEntradaInvalida,
+                                LerCompraEntradaDaResposta);
+}
+
+} // namespace
+
 TCompraEntrada TCompraEntradaAcessoRemoto::Criar(const TCompraEntradaGravacao &ADados) const
 {
-    return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Post, CRota, 201, DadosJSON(ADados)));
+    return EntradaGravada(Requisitar(TVerboAPI::Post, CRota, 201, DadosJSON(ADados)));
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Atualizar(qint64 AId, const TCompraEntradaGravacao &ADados) const
 {
-    return LerCompraEntradaDaResposta(
-        Requisitar(TVerboAPI::Put, CaminhoDaEntrada(AId), 200, DadosJSON(ADados)));
+    return EntradaGravada(Requisitar(TVerboAPI::Put, CaminhoDaEntrada(AId), 200, DadosJSON(ADados)));
 }
 
 void TCompraEntradaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
@@ -686,21 +696,21 @@ void TCompraEntradaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) const
 {
-    return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/finalizar"_s,
-                                                 200, CorpoAcaoVersaoJSON(AVersao)));
+    return EntradaGravada(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/finalizar"_s, 200,
+                                     CorpoAcaoVersaoJSON(AVersao)));
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
-    return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/estornar"_s, 200,
-                                                 CorpoAcaoVersaoJSON(AVersao, AMotivo)));
+    return EntradaGravada(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/estornar"_s, 200,
+                                     CorpoAcaoVersaoJSON(AVersao, AMotivo)));
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Conferir(qint64 AId, qint64 AVersao,
                                                     const QList<TCompraEntradaItemConferencia> &AItens) const
 {
-    return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/conferir"_s, 200,
-                                                 DadosConferenciaJSON(AVersao, AItens)));
+    return EntradaGravada(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/conferir"_s, 200,
+                                     DadosConferenciaJSON(AVersao, AItens)));
 }
 
 QList<TCompraDivergenciaApurada> TCompraEntradaAcessoRemoto::ApurarDivergencias(qint64 AId) const

@@ -263,15 +263,24 @@ TCompraPedido TCompraPedidoAcessoRemoto::Obter(qint64 AId) const
     return LerCompraPedidoDaResposta(Requisitar(TVerboAPI::Get, CaminhoDoPedido(AId), 200));
 }
 
+namespace {
+
+// What a write answered, its id and version read strictly.
+TCompraPedido PedidoCompraGravado(const THTTPResposta &AResposta)
+{
+    return LerGravadoDaResposta(AResposta, u"id_compra_pedido"_s, CPedidoInvalido, LerCompraPedidoDaResposta);
+}
+
+} // namespace
+
 TCompraPedido TCompraPedidoAcessoRemoto::Criar(const TCompraPedidoGravacao &ADados) const
 {
-    return LerCompraPedidoDaResposta(Requisitar(TVerboAPI::Post, CRotaPedido, 201, DadosJSON(ADados)));
+    return PedidoCompraGravado(Requisitar(TVerboAPI::Post, CRotaPedido, 201, DadosJSON(ADados)));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Atualizar(qint64 AId, const TCompraPedidoGravacao &ADados) const
 {
-    return LerCompraPedidoDaResposta(
-        Requisitar(TVerboAPI::Put, CaminhoDoPedido(AId), 200, DadosJSON(ADados)));
+    return PedidoCompraGravado(Requisitar(TVerboAPI::Put, CaminhoDoPedido(AId), 200, DadosJSON(ADados)));
 }
 
 void TCompraPedidoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
@@ -281,26 +290,26 @@ void TCompraPedidoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
 
 TCompraPedido TCompraPedidoAcessoRemoto::Duplicar(qint64 AId) const
 {
-    return LerCompraPedidoDaResposta(
+    return PedidoCompraGravado(
         Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/duplicar"_s, 201, u"{}"_s));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Liberar(qint64 AId, qint64 AVersao) const
 {
-    return LerCompraPedidoDaResposta(
+    return PedidoCompraGravado(
         Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200, CorpoAcaoVersaoJSON(AVersao)));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
-    return LerCompraPedidoDaResposta(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200,
-                                                CorpoAcaoVersaoJSON(AVersao, AMotivo)));
+    return PedidoCompraGravado(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200,
+                                          CorpoAcaoVersaoJSON(AVersao, AMotivo)));
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
-    return LerCompraPedidoDaResposta(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200,
-                                                CorpoAcaoVersaoJSON(AVersao, AMotivo)));
+    return PedidoCompraGravado(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200,
+                                          CorpoAcaoVersaoJSON(AVersao, AMotivo)));
 }
 
 TCompraPedidoPaginaProdutos

@@ -178,7 +178,8 @@ DefinicaoRegistro(const TDefinicaoDocumentoEstoqueAcesso &ADefinicao)
             [ADefinicao](const TJSONValor &AObjeto) { return LerDocumentoEstoqueJSON(AObjeto, ADefinicao); },
             [ADefinicao](const TDocumentoEstoqueEdicao &ADados) {
                 return EscreverDocumentoEstoqueJSON(ADados, ADefinicao);
-            }};
+            },
+            ADefinicao.MembroId};
 }
 
 } // namespace

@@ -227,6 +227,14 @@ TVenda LerVendaDaResposta(const THTTPResposta &AResposta)
     return LerVendaJSON(AResposta, LerObjetoDaResposta(AResposta, CVendaInvalida));
 }
 
+// What a write answered: the sale as stored, its id and version read strictly.
+TVenda LerVendaGravadaDaResposta(const THTTPResposta &AResposta)
+{
+    const TJSONValor objeto = LerObjetoDaResposta(AResposta, CVendaInvalida);
+    ExigirIdEVersaoGravados(AResposta, objeto, u"id_venda"_s, CVendaInvalida);
+    return LerVendaJSON(AResposta, objeto);
+}
+
 } // namespace
 
 TVenda LerVendaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
@@ -377,13 +385,13 @@ TVenda TVendaAcessoRemoto::Obter(qint64 AId) const
 
 TVenda TVendaAcessoRemoto::Criar(const TVendaGravacao &ADados) const
 {
-    return LerVendaDaResposta(
+    return LerVendaGravadaDaResposta(
         Requisitar(TVerboAPI::Post, CRota, 201, TextoCorpoJSON(EscreverVendaJSON(ADados))));
 }
 
 TVenda TVendaAcessoRemoto::Atualizar(qint64 AId, const TVendaGravacao &ADados) const
 {
-    return LerVendaDaResposta(
+    return LerVendaGravadaDaResposta(
         Requisitar(TVerboAPI::Put, CaminhoDaVenda(AId), 200, TextoCorpoJSON(EscreverVendaJSON(ADados))));
 }
 
@@ -401,8 +409,8 @@ TVendaPreparacaoFinalizacao TVendaAcessoRemoto::PrepararFinalizacao(qint64 AId) 
 
 TVenda TVendaAcessoRemoto::Finalizar(qint64 AId, const TVendaFinalizacao &ADados) const
 {
-    return LerVendaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaVenda(AId) + u"/finalizar"_s, 200,
-                                         TextoCorpoJSON(EscreverVendaFinalizacaoJSON(ADados))));
+    return LerVendaGravadaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaVenda(AId) + u"/finalizar"_s, 200,
+                                                TextoCorpoJSON(EscreverVendaFinalizacaoJSON(ADados))));
 }
 
 TVendaOrcamentoPagina TVendaAcessoRemoto::ListarOrcamentos(const QString &APesquisa, int APagina,
@@ -420,14 +428,14 @@ TVendaOrcamentoPagina TVendaAcessoRemoto::ListarOrcamentos(const QString &APesqu
 
 TVenda TVendaAcessoRemoto::GerarDeOrcamento(qint64 AIdOrcamento) const
 {
-    return LerVendaDaResposta(Requisitar(TVerboAPI::Post, CRota + u"/gerar-de-orcamento"_s, 201,
-                                         CorpoComId(u"id_venda_orcamento"_s, AIdOrcamento)));
+    return LerVendaGravadaDaResposta(Requisitar(TVerboAPI::Post, CRota + u"/gerar-de-orcamento"_s, 201,
+                                                CorpoComId(u"id_venda_orcamento"_s, AIdOrcamento)));
 }
 
 TVenda TVendaAcessoRemoto::GerarDePedido(qint64 AIdVendaPedido) const
 {
-    return LerVendaDaResposta(Requisitar(TVerboAPI::Post, CRota + u"/gerar-de-pedido"_s, 201,
-                                         CorpoComId(u"id_venda_pedido"_s, AIdVendaPedido)));
+    return LerVendaGravadaDaResposta(Requisitar(TVerboAPI::Post, CRota + u"/gerar-de-pedido"_s, 201,
+                                                CorpoComId(u"id_venda_pedido"_s, AIdVendaPedido)));
 }
 
 TVenda TVendaAcessoRemoto::TrazerOrcamento(qint64 AIdVenda, qint64 AIdOrcamento, qint64 AVersao) const
@@ -435,13 +443,13 @@ TVenda TVendaAcessoRemoto::TrazerOrcamento(qint64 AIdVenda, qint64 AIdOrcamento,
     TJSONValor corpo = TJSONValor::Objeto();
     corpo.AdicionarMembro(u"id_venda_orcamento"_s, TJSONValor::Inteiro(AIdOrcamento));
     corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    return LerVendaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaVenda(AIdVenda) + u"/trazer-orcamento"_s,
-                                         200, TextoCorpoJSON(corpo)));
+    return LerVendaGravadaDaResposta(Requisitar(
+        TVerboAPI::Post, CaminhoDaVenda(AIdVenda) + u"/trazer-orcamento"_s, 200, TextoCorpoJSON(corpo)));
 }
 
 TVenda TVendaAcessoRemoto::DesvincularOrcamento(qint64 AIdVenda, qint64 AIdOrcamento) const
 {
-    return LerVendaDaResposta(
+    return LerVendaGravadaDaResposta(
         Requisitar(TVerboAPI::Delete,
                    CaminhoDaVenda(AIdVenda) + u"/orcamentos/"_s + QString::number(AIdOrcamento), 200));
 }

@@ -252,9 +252,13 @@ protected:
                 [this](const TItem &AItem) {
                     if (AItem.Sequencia > 0)
                         return QString::number(AItem.Sequencia);
+                    // Found by address among the lines: AItem may be a copy, and pointers into different
+                    // arrays can only be compared for equality.
                     const QList<TItem> &itens = Itens();
-                    const qsizetype posicao = &AItem - itens.constData();
-                    return posicao >= 0 && posicao < itens.size() ? QString::number(posicao + 1) : QString();
+                    for (qsizetype i = 0; i < itens.size(); ++i)
+                        if (&itens.at(i) == &AItem)
+                            return QString::number(i + 1);
+                    return QString();
                 },
                 {}};
     }

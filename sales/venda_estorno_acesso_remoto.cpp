@@ -138,15 +138,25 @@ TVendaEstorno TVendaEstornoAcessoRemoto::Obter(qint64 AId) const
     return LerVendaEstornoDaResposta(Requisitar(TVerboAPI::Get, CaminhoDoEstorno(AId), 200));
 }
 
+namespace {
+
+// What a write answered, its id and version read strictly.
+TVendaEstorno EstornoGravado(const THTTPResposta &AResposta)
+{
+    return LerGravadoDaResposta(AResposta, u"id_venda_estorno"_s, CEstornoInvalido,
+                                LerVendaEstornoDaResposta);
+}
+
+} // namespace
+
 TVendaEstorno TVendaEstornoAcessoRemoto::Criar(const TVendaEstornoGravacao &ADados) const
 {
-    return LerVendaEstornoDaResposta(Requisitar(TVerboAPI::Post, CRotaEstorno, 201, DadosJSON(ADados)));
+    return EstornoGravado(Requisitar(TVerboAPI::Post, CRotaEstorno, 201, DadosJSON(ADados)));
 }
 
 TVendaEstorno TVendaEstornoAcessoRemoto::Atualizar(qint64 AId, const TVendaEstornoGravacao &ADados) const
 {
-    return LerVendaEstornoDaResposta(
-        Requisitar(TVerboAPI::Put, CaminhoDoEstorno(AId), 200, DadosJSON(ADados)));
+    return EstornoGravado(Requisitar(TVerboAPI::Put, CaminhoDoEstorno(AId), 200, DadosJSON(ADados)));
 }
 
 void TVendaEstornoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
@@ -158,7 +168,7 @@ TVendaEstorno TVendaEstornoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) c
 {
     TJSONValor corpo = TJSONValor::Objeto();
     corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    return LerVendaEstornoDaResposta(
+    return EstornoGravado(
         Requisitar(TVerboAPI::Post, CaminhoDoEstorno(AId) + u"/finalizar"_s, 200, TextoCorpoJSON(corpo)));
 }
 

@@ -238,5 +238,9 @@ TVendaOrcamento TVendaOrcamentoAcessoRemoto::LerOrcamento(TVerboAPI AVerbo, cons
                                                           int AStatus, const QString &AJSON) const
 {
     const THTTPResposta resposta = Requisitar(AVerbo, ACaminho, AStatus, AJSON);
-    return LerVendaOrcamentoJSON(resposta, LerObjetoDaResposta(resposta, COrcamentoInvalido));
+    const TJSONValor objeto = LerObjetoDaResposta(resposta, COrcamentoInvalido);
+    // What a write answered has its id and version read strictly.
+    if (AVerbo != TVerboAPI::Get)
+        ExigirIdEVersaoGravados(resposta, objeto, u"id_venda_orcamento"_s, COrcamentoInvalido);
+    return LerVendaOrcamentoJSON(resposta, objeto);
 }

@@ -256,16 +256,28 @@ TVendaPedido TVendaPedidoAcessoRemoto::Obter(qint64 AId) const
     return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
 }
 
+namespace {
+
+// What a write answered, its id and version read strictly.
+TVendaPedido PedidoVendaGravado(const THTTPResposta &AResposta)
+{
+    const TJSONValor objeto = LerObjetoDaResposta(AResposta, CPedidoInvalido);
+    ExigirIdEVersaoGravados(AResposta, objeto, u"id_venda_pedido"_s, CPedidoInvalido);
+    return LerVendaPedidoJSON(AResposta, objeto);
+}
+
+} // namespace
+
 TVendaPedido TVendaPedidoAcessoRemoto::Criar(const TVendaPedidoGravacao &ADados) const
 {
     const THTTPResposta resposta = Requisitar(TVerboAPI::Post, CRotaPedido, 201, DadosJSON(ADados));
-    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+    return PedidoVendaGravado(resposta);
 }
 
 TVendaPedido TVendaPedidoAcessoRemoto::Atualizar(qint64 AId, const TVendaPedidoGravacao &ADados) const
 {
     const THTTPResposta resposta = Requisitar(TVerboAPI::Put, CaminhoDoPedido(AId), 200, DadosJSON(ADados));
-    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+    return PedidoVendaGravado(resposta);
 }
 
 void TVendaPedidoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
@@ -280,7 +292,7 @@ TVendaPedido TVendaPedidoAcessoRemoto::Liberar(qint64 AId, qint64 AVersao, const
         corpo.AdicionarMembro(u"falta_estoque"_s, TJSONValor::Texto(AFaltaEstoque));
     const THTTPResposta resposta =
         Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200, TextoCorpoJSON(corpo));
-    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+    return PedidoVendaGravado(resposta);
 }
 
 TVendaPedido
@@ -301,7 +313,7 @@ TVendaPedidoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao,
     corpo.AdicionarMembro(u"encerramentos"_s, encerramentos);
     const THTTPResposta resposta =
         Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200, TextoCorpoJSON(corpo));
-    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+    return PedidoVendaGravado(resposta);
 }
 
 TVendaPedido TVendaPedidoAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, int AIdMotivo) const
@@ -310,14 +322,14 @@ TVendaPedido TVendaPedidoAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, int 
     corpo.AdicionarMembro(u"id_motivo_encerramento_pedido_venda"_s, TJSONValor::Inteiro(AIdMotivo));
     const THTTPResposta resposta =
         Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200, TextoCorpoJSON(corpo));
-    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+    return PedidoVendaGravado(resposta);
 }
 
 TVendaPedido TVendaPedidoAcessoRemoto::Distribuir(qint64 AId) const
 {
     const THTTPResposta resposta =
         Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/distribuir"_s, 200, CCorpoVazio);
-    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
+    return PedidoVendaGravado(resposta);
 }
 
 int TVendaPedidoAcessoRemoto::DistribuirTudo() const

@@ -176,15 +176,25 @@ TVendaRetirada TVendaRetiradaAcessoRemoto::Obter(qint64 AId) const
     return LerVendaRetiradaDaResposta(Requisitar(TVerboAPI::Get, CaminhoDaRetirada(AId), 200));
 }
 
+namespace {
+
+// What a write answered, its id and version read strictly.
+TVendaRetirada RetiradaGravada(const THTTPResposta &AResposta)
+{
+    return LerGravadoDaResposta(AResposta, u"id_venda_retirada"_s, CRetiradaInvalida,
+                                LerVendaRetiradaDaResposta);
+}
+
+} // namespace
+
 TVendaRetirada TVendaRetiradaAcessoRemoto::Criar(const TVendaRetiradaGravacao &ADados) const
 {
-    return LerVendaRetiradaDaResposta(Requisitar(TVerboAPI::Post, CRotaRetirada, 201, DadosJSON(ADados)));
+    return RetiradaGravada(Requisitar(TVerboAPI::Post, CRotaRetirada, 201, DadosJSON(ADados)));
 }
 
 TVendaRetirada TVendaRetiradaAcessoRemoto::Atualizar(qint64 AId, const TVendaRetiradaGravacao &ADados) const
 {
-    return LerVendaRetiradaDaResposta(
-        Requisitar(TVerboAPI::Put, CaminhoDaRetirada(AId), 200, DadosJSON(ADados)));
+    return RetiradaGravada(Requisitar(TVerboAPI::Put, CaminhoDaRetirada(AId), 200, DadosJSON(ADados)));
 }
 
 void TVendaRetiradaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
@@ -196,7 +206,7 @@ TVendaRetirada TVendaRetiradaAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao)
 {
     TJSONValor corpo = TJSONValor::Objeto();
     corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    return LerVendaRetiradaDaResposta(
+    return RetiradaGravada(
         Requisitar(TVerboAPI::Post, CaminhoDaRetirada(AId) + u"/finalizar"_s, 200, TextoCorpoJSON(corpo)));
 }
 

@@ -48,6 +48,21 @@ TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AM
     LevantarRespostaInvalida(AResposta, AMensagemInvalida);
 }
 
+void ExigirIdEVersaoGravados(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
+                             const QString &AMembroId, const QString &AMensagemInvalida)
+{
+    qint64 id = 0;
+    qint64 versao = -1;
+    try {
+        id = LerInteiro64JSON(ACorpo, AMembroId);
+        versao = LerInteiro64JSON(ACorpo, QStringLiteral("versao"));
+    } catch (const EJSONParseException &) {
+        LevantarRespostaInvalida(AResposta, AMensagemInvalida);
+    }
+    if (id <= 0 || versao < 0)
+        LevantarRespostaInvalida(AResposta, AMensagemInvalida);
+}
+
 const TJSONValor &LerListaDaResposta(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
                                      const QString &ANome, const TMensagensListaAPI &AMensagens)
 {

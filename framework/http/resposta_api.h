@@ -22,6 +22,24 @@ void ExigirStatus(const THTTPResposta &AResposta, int AStatusEsperado);
 // válido.".
 TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AMensagemInvalida);
 
+// A document as a write answered it (created, changed, finished, made from another): its id, AMembroId, a
+// whole number above 0, and its "versao" a whole number of 0 or more, both in the body, however leniently
+// the rest of the document is read; else LevantarRespostaInvalida with AMensagemInvalida. A lenient read
+// would make a malformed answer "document 0, version 0", and the next write would go without the version.
+void ExigirIdEVersaoGravados(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
+                             const QString &AMembroId, const QString &AMensagemInvalida);
+
+// A write's answer read by ALer (a reader of the whole answer), once its id and version passed
+// ExigirIdEVersaoGravados.
+template<class FLeitor>
+auto LerGravadoDaResposta(const THTTPResposta &AResposta, const QString &AMembroId,
+                          const QString &AMensagemInvalida, FLeitor ALer)
+{
+    ExigirIdEVersaoGravados(AResposta, LerObjetoDaResposta(AResposta, AMensagemInvalida), AMembroId,
+                            AMensagemInvalida);
+    return ALer(AResposta);
+}
+
 // A lookup by id: runs ALer and answers true; an EHTTPErro with the HTTP status 404 answers false (the record
 // does not exist); every other failure, other statuses included, propagates.
 template<class FLeitura>

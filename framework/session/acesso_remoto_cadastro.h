@@ -23,6 +23,9 @@ struct TDefinicaoAcessoRemotoCadastro
     TMensagensListaAPI Lista;                                // the list answer's messages
     std::function<T(const TJSONValor &)> Ler;
     std::function<TJSONValor(const TGravacao &)> Escrever;
+    // Set for documents: what a write answers must carry this id and "versao" as whole numbers
+    // (ExigirIdEVersaoGravados), else DadosInvalidos.
+    QString MembroIdGravado = {};
 };
 
 // The four calls on one record of a register: read one, create (201), change and delete (204), each record
@@ -63,10 +66,15 @@ protected:
         return FDefinicao.Rota + QLatin1Char('/') + QString::number(AId);
     }
     // One record answered by ACaminho, an answer that is not an object being the definition's invalid data.
+    // What a write answers (any verb but GET) is held to the stored id and version where the definition asks.
     T LerRegistro(TVerboAPI AVerbo, const QString &ACaminho, int AStatus,
                   const QString &AJSON = QString()) const
     {
-        return FDefinicao.Ler(RequisitarObjeto(AVerbo, ACaminho, AStatus, FDefinicao.DadosInvalidos, AJSON));
+        const THTTPResposta resposta = Requisitar(AVerbo, ACaminho, AStatus, AJSON);
+        const TJSONValor objeto = LerObjetoDaResposta(resposta, FDefinicao.DadosInvalidos);
+        if (AVerbo != TVerboAPI::Get && !FDefinicao.MembroIdGravado.isEmpty())
+            ExigirIdEVersaoGravados(resposta, objeto, FDefinicao.MembroIdGravado, FDefinicao.DadosInvalidos);
+        return FDefinicao.Ler(objeto);
     }
 
 private:

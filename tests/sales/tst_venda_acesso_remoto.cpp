@@ -112,9 +112,10 @@ const QByteArray COrcamentosJSON =
     "{\"id_venda_orcamento\":7,\"numero_orcamento\":112,\"situacao\":\"R\",\"data_validade\":\"31/03/2026\","
     "\"total_orcamento\":\"1.00\",\"versao\":1}],\"tem_proxima_pagina\":true}";
 
-// Every call's answer at once: a sale, a page of either list and a preparation all read it.
+// Every call's answer at once: a sale (as a write answers it, with its version), a page of either list and
+// a preparation all read it.
 const QByteArray CRespostaUniversal =
-    "{\"id_venda\":3000000005,\"subtotal_produtos\":\"0.00\",\"desconto_percentual\":\"0.0000\","
+    "{\"id_venda\":3000000005,\"versao\":1,\"subtotal_produtos\":\"0.00\",\"desconto_percentual\":\"0.0000\","
     "\"desconto_valor\":\"0.00\",\"total_venda\":\"0.00\",\"dados\":[],\"tem_proxima_pagina\":false}";
 
 const QByteArray CCorpoVazio =

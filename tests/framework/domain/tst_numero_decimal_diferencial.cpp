@@ -777,7 +777,9 @@ TResumo TTesteNumeroDecimalDiferencial::Conferir(const QStringList &AOperacoes)
     return resumo;
 }
 
+// A comparison over no case proves nothing: every operation must have been generated.
 #define CONFERIR_SEM_DIVERGENCIAS(resumo)                                                                    \
+    QVERIFY2((resumo).Casos > 0, "o gerador não produziu casos desta operação");                             \
     QVERIFY2((resumo).Divergencias == 0,                                                                     \
              qPrintable(QStringLiteral("%1 de %2 casos divergem da referência (semente 0x%3)")               \
                             .arg((resumo).Divergencias)                                                      \
