@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 // The installation engine: runs the release installer with its fixed switches, reads its exit code into an
 // outcome, keeps the list of the package that failed last ("falha.ini"), checks the installed version, and
 // restores the previous version with the installer kept in the recovery store ("atual" with
@@ -41,6 +43,9 @@ struct TAtualizacaoInstalacaoConfiguracao
     QString Produto;
     TAtualizacaoCanal Canal = TAtualizacaoCanal::caDesenvolvimento;
     QString ExecutavelInstalado;
+    // The user who asked for the update: the package is read only when root or that user owns it. Create
+    // gives this process's own user.
+    uid_t Solicitante = 0;
     TAtualizacaoPacoteIdentidade Identidade;
     TAtualizacaoArquitetura Arquitetura = TAtualizacaoArquitetura::aaWin32;
     TAtualizacaoInstaladorRecuperacaoConfiguracao Recuperacao;

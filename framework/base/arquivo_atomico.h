@@ -88,6 +88,14 @@ void EscreverArquivoAtomico(const QString &ACaminho, const QByteArray &AConteudo
 // itself. On failure nothing is left under the name, and EOSError says why.
 void EscreverArquivoNovo(const QString &ACaminho, const QByteArray &AConteudo, unsigned int AModo = 0600);
 
+// Copies what is left to read of ADescritor (ACaminho names it in the messages) into ADestino, a new file
+// with the permission AModo (whatever the umask), never created through a link or over an existing file,
+// and returns once it is on the disk. A source holding more than ALimiteBytes is refused with
+// EArquivoGrandeDemais without reading more than one byte past the limit: a copy never costs more than what
+// its caller expects, however the source grows. On any failure ADestino is removed.
+void CopiarDescritorLimitado(int ADescritor, const QString &ACaminho, const QString &ADestino,
+                             qint64 ALimiteBytes, unsigned int AModo = 0600);
+
 // For writers that take no lock: a temporary file name beside ACaminho that carries the writer's process id,
 // "<ACaminho>.<pid>-<32 random hexadecimal digits>.tmp".
 QString NomeTemporarioDoProcesso(const QString &ACaminho);
