@@ -4,6 +4,7 @@
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/texto.h"
 #include "platform/evento_nomeado.h"
+#include "platform/registro.h"
 #include "update-client/retomada_no_login.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,15 @@ void ValidarConfiguracaoCoordenacao(const TAtualizacaoCoordenacaoConfiguracao &A
         RecusarCoordenacao(u"O prazo de preparo do atualizador é inválido."_s);
     if (TextoVazioOuBranco(AConfiguracao.PastaAplicativo))
         RecusarCoordenacao(u"A pasta do aplicativo não foi encontrada."_s);
+}
+
+QString PastaInstalacaoDaMaquina()
+{
+    const TValorRegistro valor =
+        LerValorRegistroMaquina(u"Software\\Quelvora\\Desktop"_s, u"PastaInstalacao"_s);
+    return QDir::cleanPath(
+        QFileInfo(valor.Estado == TEstadoValorRegistro::Definido ? valor.Valor : u"/opt/quelvora-erp"_s)
+            .absoluteFilePath());
 }
 
 QString CaminhoResultadoOperacao(const TAtualizacaoOperacao &AOperacao)

@@ -61,6 +61,11 @@ struct TAtualizacaoCoordenacaoInicioResultado
     QString Mensagem;
 };
 
+// Where the machine installed the programs: the machine registry's "PastaInstalacao" under
+// "Software\Quelvora\Desktop", else /opt/quelvora-erp, made absolute. The release installer installs there,
+// and the elevated updater takes its installation from there rather than from what an operation records.
+QString PastaInstalacaoDaMaquina();
+
 // <operation folder>/resultado.ini, written by the updater.
 QString CaminhoResultadoOperacao(const TAtualizacaoOperacao &AOperacao);
 // False (both texts empty) when the updater wrote no result; otherwise ESTADO and MENSAGEM of [RESULTADO].

@@ -1,15 +1,16 @@
 #include "updater/coordenacao.h"
 
 #include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_exclusivo.h"
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "platform/evento_nomeado.h"
+#include "update-client/executavel_validacao.h"
+#include "update-client/manifesto_aceitacao.h"
 #include "update-client/retomada_no_login.h"
 #include "updater/processos_atualizador.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,38 +37,28 @@ const QString CPrefixoExecucao = u"/EXECUTARATUALIZACAO="_s;
 const QString CPrefixoRetomada = u"/RETOMARATUALIZACAO="_s;
 const QString CPrefixoExecucaoRetomada = u"/EXECUTARRETOMADAATUALIZACAO="_s;
 const QString CPrefixoFinalizar = u"/FINALIZARRETOMADAATUALIZACAO="_s;
-// On Linux the programs carry no ".exe"; the executor copy keeps the name otherwise.
-const QString CExecutor = u"executor"_s;
 
-QString Sha256Arquivo(const QString &ACaminho)
-{
-    QFile arquivo(ACaminho);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!arquivo.open(QIODevice::ReadOnly) || !hash.addData(&arquivo))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
-}
-
-// Copies the running program into the operation folder and starts the copy elevated with its switch.
+// Starts the installed updater elevated with its switch. What an administrator is asked to run as root is
+// the program the machine installed, owned by root and out of every other user's reach, never a file the
+// requesting user could have put or changed; a refusal is the start's failure.
 void IniciarExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
                      const TAtualizacaoOperacao &AOperacao, const QString &APrefixo,
-                     const QString &AMensagemIntegridade,
                      TAtualizacaoWindowsProcessoInicioResultado &AResultado)
 {
-    const QString proprio = QCoreApplication::applicationFilePath();
-    const QString copia = AOperacao.Diretorio + u'/' + CExecutor;
-    if (QFileInfo::exists(copia) && !QFile::remove(copia))
-        Falhar(AMensagemIntegridade);
-    if (!QFile::copy(proprio, copia))
-        Falhar(AMensagemIntegridade);
-    const QString hashCopia = Sha256Arquivo(copia);
-    if (hashCopia.isEmpty() || hashCopia != Sha256Arquivo(proprio))
-        Falhar(AMensagemIntegridade);
+    AResultado = {};
+    const QString pasta = PastaInstalacaoDaMaquina();
+    const QString executor = pasta + u'/' + AConfiguracao.NomeAtualizador;
+    try {
+        VerificarArquivoDoSistema(executor);
+    } catch (const EOSError &e) {
+        AResultado.Erro = e.Message();
+        return;
+    }
     const QString argumentos = APrefixo + AOperacao.Id;
     if (AConfiguracao.ElevarExecutor)
-        IniciarProcessoElevado(copia, argumentos, AOperacao.Diretorio, AResultado);
+        IniciarProcessoElevado(executor, argumentos, pasta, AResultado);
     else
-        IniciarProcesso(copia, argumentos, AOperacao.Diretorio, AResultado);
+        IniciarProcesso(executor, argumentos, pasta, AResultado);
 }
 
 std::unique_ptr<TEventoNomeado> AbrirEventoOperacao(const QString &ANome)
@@ -103,6 +94,7 @@ CriarConfiguracaoInstalacao(const TAtualizacaoCoordenacaoConfiguracao &AConfigur
     TAtualizacaoInstalacaoConfiguracao instalacao = TAtualizacaoInstalacaoConfiguracao::Create(
         AConfiguracao.Produto, AOperacao.Canal, AOperacao.ExecutavelInstalado, AConfiguracao.Identidade,
         AConfiguracao.Arquitetura);
+    instalacao.Solicitante = AOperacao.Solicitante;
     instalacao.RaizArmazenamento = AConfiguracao.RaizArmazenamento;
     instalacao.Recuperacao.RaizArmazenamento = AConfiguracao.RaizArmazenamento;
     return instalacao;
@@ -207,6 +199,44 @@ void ConfirmarVersaoNova(const TAtualizacaoCoordenacaoConfiguracao &AConfiguraca
         break;
     }
     RestaurarVersaoAnterior(AOperacao, AInstalacao, u"A versão nova não confirmou o início."_s, 9001);
+}
+
+// The operation as the elevated executor acts on it. The requester wrote its folder, so only what root can
+// tell for itself is believed: the installation is the one the machine's record names (an operation that
+// records another was not asked for by the installed client) at the version its client file carries; the
+// folder's files are read only when they are the requester's or root's. ARetorno loads an update under way,
+// whose manifest may no longer be accepted (AManifestoVigente false): only the way back is then open.
+TAtualizacaoOperacao CarregarOperacaoElevada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                             const QString &AId, bool ARetorno, bool &AManifestoVigente)
+{
+    TAtualizacaoOperacao operacao = LerOperacaoRegistrada(AConfiguracao.Operacao, AId);
+    const QString pasta = PastaInstalacaoDaMaquina();
+    if (QDir::cleanPath(operacao.DiretorioInstalacao) != pasta)
+        Falhar(u"A operação não foi iniciada pelo aplicativo instalado esperado."_s);
+    operacao.DiretorioInstalacao = pasta;
+    operacao.ExecutavelInstalado = pasta + u'/' + AConfiguracao.NomeExecutavel;
+    try {
+        LerVersaoAtualizadorInstalado(operacao.ExecutavelInstalado, operacao.VersaoAtual,
+                                      operacao.BuildAtual);
+    } catch (const Exception &) {
+        Falhar(u"A instalação atual registrada na operação é inválida."_s);
+    }
+    const TAtualizacaoAlvo alvo =
+        TAtualizacaoAlvo::Create(AConfiguracao.Produto, operacao.Canal, AConfiguracao.Arquitetura,
+                                 operacao.VersaoAtual, operacao.BuildAtual);
+    AManifestoVigente = true;
+    try {
+        AceitarManifesto(operacao.ManifestoAssinado, AConfiguracao.Identidade.PublicadorEsperado, alvo,
+                         operacao.Manifesto, AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
+    } catch (const EAtualizacaoManifestoNaoAceito &) {
+        if (!ARetorno)
+            throw;
+        operacao.Manifesto =
+            LerManifestoDaInstalacao(operacao.ManifestoAssinado, AConfiguracao.Identidade.PublicadorEsperado,
+                                     alvo, AConfiguracao.Identidade.Modalidade);
+        AManifestoVigente = false;
+    }
+    return operacao;
 }
 
 // Runs AEtapas; any error is recorded as "interrompido" before it goes on.
@@ -343,8 +373,7 @@ void IniciarOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, c
     ValidarConfiguracaoCoordenacao(AConfiguracao);
     const TAtualizacaoOperacao operacao = CarregarOperacao(AConfiguracao.Operacao, AIdOperacao);
     TAtualizacaoWindowsProcessoInicioResultado resultado;
-    IniciarExecutor(AConfiguracao, operacao, CPrefixoExecucao,
-                    u"A cópia temporária do atualizador não ficou íntegra."_s, resultado);
+    IniciarExecutor(AConfiguracao, operacao, CPrefixoExecucao, resultado);
     if (resultado.Iniciado)
         return;
     if (resultado.Cancelado)
@@ -361,19 +390,10 @@ void ExecutarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguraca
     if (!EhAdministrador())
         Falhar(u"O executor da atualização não recebeu autorização do Windows."_s);
     UsarPastaEventosDoUsuario();
-    const TAtualizacaoOperacao operacao = CarregarOperacao(AConfiguracao.Operacao, AIdOperacao);
+    bool manifestoVigente = true;
+    const TAtualizacaoOperacao operacao =
+        CarregarOperacaoElevada(AConfiguracao, AIdOperacao, false, manifestoVigente);
     const std::unique_ptr<TProcesso> aplicativo = AbrirProcessoAplicativo(operacao.AplicativoPid);
-    // Linux lets a running program's file go at once; Windows would delete it at the next restart. Only the
-    // copy in the operation folder goes, never an installed updater started in this mode by hand.
-    struct TRemocaoExecutor
-    {
-        QString Copia;
-        ~TRemocaoExecutor()
-        {
-            if (QCoreApplication::applicationFilePath() == Copia)
-                QFile::remove(Copia);
-        }
-    } remocao{operacao.Diretorio + u'/' + CExecutor};
     ExecutarGuardado(operacao, [&] {
         if (!MesmoTextoASCII(ObterCaminhoImagemProcesso(*aplicativo),
                              QDir::cleanPath(operacao.ExecutavelInstalado)))
@@ -449,8 +469,7 @@ void RetomarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao
     if (EhEstadoFinal(estado))
         return;
     TAtualizacaoWindowsProcessoInicioResultado resultado;
-    IniciarExecutor(AConfiguracao, operacao, CPrefixoExecucaoRetomada,
-                    u"A cópia de retomada do atualizador não ficou íntegra."_s, resultado);
+    IniciarExecutor(AConfiguracao, operacao, CPrefixoExecucaoRetomada, resultado);
     if (resultado.Cancelado)
         Falhar(u"A autorização para recuperar a atualização foi cancelada."_s);
     if (!resultado.Iniciado)
@@ -465,7 +484,7 @@ void ExecutarRetomada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, 
     UsarPastaEventosDoUsuario();
     bool manifestoVigente = true;
     const TAtualizacaoOperacao operacao =
-        CarregarOperacaoParaRetorno(AConfiguracao.Operacao, AIdOperacao, manifestoVigente);
+        CarregarOperacaoElevada(AConfiguracao, AIdOperacao, true, manifestoVigente);
     ExecutarGuardado(operacao, [&] {
         QString estado;
         QString mensagem;

@@ -65,17 +65,25 @@ pid_t ProcessoPai(pid_t APid)
     return texto.mid(texto.lastIndexOf(')') + 2).split(' ').value(1).toInt();
 }
 
-// Asks every process running APrograma to end and waits for each (the new client the updater started).
-void EncerrarProgramasDe(const QString &APrograma)
+// The processes running APrograma.
+QList<pid_t> ProcessosDe(const QString &APrograma)
 {
     const QString alvo = QFileInfo(APrograma).canonicalFilePath();
+    QList<pid_t> pids;
     const QStringList processos =
         QDir(QStringLiteral("/proc"))
             .entryList({QStringLiteral("[1-9]*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &processo : processos) {
-        const pid_t pid = processo.toInt();
-        if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) != alvo)
-            continue;
+        if (QFile::symLinkTarget(QStringLiteral("/proc/") + processo + QStringLiteral("/exe")) == alvo)
+            pids.append(processo.toInt());
+    }
+    return pids;
+}
+
+// Asks every process running APrograma to end and waits for each (the new client the updater started).
+void EncerrarProgramasDe(const QString &APrograma)
+{
+    for (const pid_t pid : ProcessosDe(APrograma)) {
         try {
             const auto aberto = TProcesso::Abrir(pid);
             PedirEncerramentoProcesso(pid);
@@ -110,6 +118,9 @@ class TCenarioOperacao final
 public:
     explicit TCenarioOperacao(TInstalacaoAnterior AInstalacao = TInstalacaoAnterior::SemRecuperacao)
     {
+        // The machine's record names the installation, where the updater is installed beside the client.
+        Cenario.ApontarPastaInstalacao(Cenario.PastaInstalacao());
+        QVERIFY(QFile::copy(CAtualizador, AtualizadorInstalado()));
         if (AInstalacao == TInstalacaoAnterior::InstalacaoInicial)
             Cenario.GuardarInstalacaoInicial();
         if (AInstalacao == TInstalacaoAnterior::InstaladorDaVersao)
@@ -173,7 +184,15 @@ public:
         LerResultadoOperacao(Operacao, estado, mensagem);
         return {estado, mensagem};
     }
-    QString Executor() const { return Operacao.Diretorio + QStringLiteral("/executor"); }
+    QString AtualizadorInstalado() const
+    {
+        return Cenario.PastaInstalacao() + QStringLiteral("/Quelvora.ERP.Atualizador");
+    }
+    // Once the operation has ended and its executor, the installed updater, is gone.
+    bool Encerrada() const
+    {
+        return EhEstadoFinal(Resultado().first) && ProcessosDe(AtualizadorInstalado()).isEmpty();
+    }
     bool RetomadaRegistrada() const
     {
         QString comando;
@@ -212,6 +231,12 @@ public:
     std::unique_ptr<TEventoNomeado> Preparado;
     std::unique_ptr<TEventoNomeado> Confirmado;
 };
+
+} // namespace tst_coordenacao
+
+Q_DECLARE_METATYPE(std::function<QString(tst_coordenacao::TCenarioOperacao &)>)
+
+namespace tst_coordenacao {
 
 class TTesteCoordenacao final : public QObject
 {
@@ -344,22 +369,114 @@ private slots:
             QVERIFY(!EhEstadoFinal(QLatin1String(outro)));
     }
 
-    // The user refusing the executor's elevation: "cancelado" is written and ".Preparado" set.
-    void ElevacaoCanceladaSinalizaPreparado()
+    // What an administrator is asked to run as root is the updater the machine installed, never a file the
+    // requester could have put or changed (an "executor" in the operation's folder); one that is not
+    // root's alone is not started. The user refusing the elevation: "cancelado" is written and ".Preparado"
+    // set; the resume at log-on elevates the same program.
+    void ExecutorElevadoEhOInstalado_data()
     {
+        QTest::addColumn<TModoAtualizador>("modo");
+        QTest::addColumn<bool>("somenteRoot");
+        QTest::addColumn<std::function<QString(TCenarioOperacao &)>>("preparar"); // the refusal, or ""
+        const auto recusa = [](TCenarioOperacao &c, const QString &AMotivo) {
+            return QStringLiteral("O executor da atualização não iniciou. ") +
+                   TCenarioInstalacao::ArquivoRecusado(c.AtualizadorInstalado(), AMotivo);
+        };
+        const auto M = TModoAtualizador::Operacao;
+        QTest::newRow("installed updater")
+            << M << false << std::function([](TCenarioOperacao &) { return QString(); });
+        QTest::newRow("an executor planted in the operation's folder")
+            << M << false << std::function([](TCenarioOperacao &c) {
+                   EscreverArquivoAtomico(c.Operacao.Diretorio + QStringLiteral("/executor"),
+                                          TCenarioInstalacao::Conteudo(CAtualizador), {}, 0755);
+                   return QString();
+               });
+        QTest::newRow("resume at log-on")
+            << TModoAtualizador::Retomada << false << std::function([](TCenarioOperacao &c) {
+                   GravarResultadoOperacao(c.Operacao, QStringLiteral("instalando"), QStringLiteral("."));
+                   return QString();
+               });
+        QTest::newRow("installed updater writable by others")
+            << M << false << std::function([=](TCenarioOperacao &c) {
+                   ::chmod(QFile::encodeName(c.AtualizadorInstalado()).constData(), 0777);
+                   return recusa(c, QStringLiteral("outros usuários podem alterá-lo"));
+               });
+        QTest::newRow("installed updater is a link") << M << false << std::function([=](TCenarioOperacao &c) {
+            const QString fora = c.Cenario.Ambiente.Pasta(QStringLiteral("atualizador"));
+            QFile::rename(c.AtualizadorInstalado(), fora);
+            QFile::link(fora, c.AtualizadorInstalado());
+            return recusa(c, QStringLiteral("é um link simbólico"));
+        });
+        QTest::newRow("installed updater of another user")
+            << M << true << std::function([=](TCenarioOperacao &c) {
+                   ::lchown(QFile::encodeName(c.AtualizadorInstalado()).constData(),
+                            TCenarioInstalacao::COutroUsuario, TCenarioInstalacao::COutroUsuario);
+                   return recusa(c, QStringLiteral("pertence a outro usuário"));
+               });
+    }
+    void ExecutorElevadoEhOInstalado()
+    {
+        QFETCH(TModoAtualizador, modo);
+        QFETCH(bool, somenteRoot);
+        QFETCH(std::function<QString(TCenarioOperacao &)>, preparar);
+        if (somenteRoot && !EhAdministrador())
+            QSKIP("Entregar arquivos a outro usuário exige direitos de administrador (root).");
         TCenarioOperacao cenario;
+        const QString recusa = preparar(cenario);
+        if (QTest::currentTestFailed())
+            return;
         struct TRestaurar
         {
             ~TRestaurar() { DefinirProgramaElevacao({}); }
         } restaurar;
+        // The elevation helper writes what it was asked to run and stands for a user refusing it.
+        const QString pedido = cenario.Cenario.Ambiente.Pasta(QStringLiteral("pedido-elevacao"));
         const QString auxiliar = cenario.Cenario.Ambiente.Pasta(QStringLiteral("pkexec-teste"));
-        EscreverArquivoAtomico(auxiliar, "#!/bin/sh\nexit 126\n", {}, 0755);
+        EscreverArquivoAtomico(
+            auxiliar, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(pedido) + "'\nexit 126\n",
+            {}, 0755);
         DefinirProgramaElevacao(auxiliar);
-        TAtualizacaoCoordenacaoConfiguracao configuracao = ConfiguracaoDoAtualizador();
+        const TAtualizacaoCoordenacaoConfiguracao configuracao = ConfiguracaoDoAtualizador();
+        if (modo == TModoAtualizador::Retomada) {
+            QCOMPARE(MensagemDaFalha([&] { RetomarAtualizacao(configuracao, cenario.Id); }),
+                     QStringLiteral("A autorização para recuperar a atualização foi cancelada."));
+            QCOMPARE(TCenarioInstalacao::Conteudo(pedido),
+                     (cenario.AtualizadorInstalado() + QStringLiteral("\n/EXECUTARRETOMADAATUALIZACAO=") +
+                      cenario.Id + u'\n')
+                         .toUtf8());
+            return;
+        }
         IniciarOperacao(configuracao, cenario.Id);
         QVERIFY(cenario.Preparado->EstaDefinido());
+        if (!recusa.isEmpty()) {
+            QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("falhou"), recusa}));
+            QVERIFY(!QFile::exists(pedido));
+            return;
+        }
         QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("cancelado"),
                                                  QStringLiteral("A autorização do Windows foi cancelada.")}));
+        QCOMPARE(
+            TCenarioInstalacao::Conteudo(pedido),
+            (cenario.AtualizadorInstalado() + QStringLiteral("\n/EXECUTARATUALIZACAO=") + cenario.Id + u'\n')
+                .toUtf8());
+    }
+
+    // Root installs where the machine's record says the programs are: an operation whose requester records
+    // another folder (with a client of their own in it) is refused before anything is written.
+    void ExecutorRecusaOutraInstalacao()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario;
+        const QString outra = cenario.Cenario.Ambiente.Pasta(QStringLiteral("programa"));
+        QVERIFY(QFile::copy(cenario.Cenario.ExecutavelInstalado(), outra + QStringLiteral("/Quelvora.ERP")));
+        const QString arquivo = cenario.Operacao.Diretorio + QStringLiteral("/operacao.ini");
+        TArquivoIni ini = TArquivoIni::DeBytes(TCenarioInstalacao::Conteudo(arquivo));
+        ini.EscreverTexto(QStringLiteral("OPERACAO"), QStringLiteral("DIRETORIO_INSTALACAO"), outra);
+        EscreverArquivoAtomico(arquivo, ini.ParaBytes(), {}, 0644);
+        QCOMPARE(MensagemDaFalha([&] { ExecutarAtualizacao(ConfiguracaoDoAtualizador(), cenario.Id); }),
+                 QStringLiteral("A operação não foi iniciada pelo aplicativo instalado esperado."));
+        QVERIFY(!QFile::exists(CaminhoResultadoOperacao(cenario.Operacao)));
     }
 
     // The client hands off, ends, the new release installs, starts as the desktop user and confirms; its
@@ -372,10 +489,8 @@ private slots:
         cenario.Cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
         cenario.Cenario.Roteiro(QStringLiteral("CONFIRMAR"), QStringLiteral("1"));
         cenario.IniciarPeloCliente();
-        QVERIFY(QFile::exists(cenario.Executor()));
         cenario.EncerrarCliente();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            EhEstadoFinal(cenario.Resultado().first) && !QFile::exists(cenario.Executor()), CEsperaMaxima);
+        QTRY_VERIFY_WITH_TIMEOUT(cenario.Encerrada(), CEsperaMaxima);
         QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("concluido"),
                                                  QStringLiteral("A versão nova iniciou e foi confirmada.")}));
         QCOMPARE(TCenarioInstalacao::Conteudo(cenario.Cenario.ExecutavelInstalado()),
@@ -418,8 +533,7 @@ private slots:
         cenario.Cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
         cenario.IniciarPeloCliente();
         cenario.EncerrarCliente();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            EhEstadoFinal(cenario.Resultado().first) && !QFile::exists(cenario.Executor()), CEsperaMaxima);
+        QTRY_VERIFY_WITH_TIMEOUT(cenario.Encerrada(), CEsperaMaxima);
         QCOMPARE(cenario.Resultado(),
                  (std::pair{QStringLiteral("falhou"),
                             QStringLiteral(
@@ -538,8 +652,7 @@ private slots:
         cenario.Cenario.Roteiro(QStringLiteral("SINAL_INSTALAR"), QString::number(SIGKILL));
         cenario.IniciarPeloCliente();
         cenario.EncerrarCliente();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            EhEstadoFinal(cenario.Resultado().first) && !QFile::exists(cenario.Executor()), CEsperaMaxima);
+        QTRY_VERIFY_WITH_TIMEOUT(cenario.Encerrada(), CEsperaMaxima);
         QCOMPARE(
             cenario.Resultado(),
             (std::pair{QStringLiteral("falhou"),
@@ -587,8 +700,8 @@ private slots:
         QCOMPARE(execucao.Codigo, 0);
         QVERIFY(!cenario.RetomadaRegistrada());
         QVERIFY(LerValorExecucaoUnica(outroProduto, comando));
-        QVERIFY(!QFile::exists(cenario.Executor()));
         QCOMPARE(cenario.Resultado().first, QStringLiteral("concluido"));
+        QVERIFY(ProcessosDe(cenario.AtualizadorInstalado()).isEmpty());
 
         QVERIFY(QFile::remove(CaminhoResultadoOperacao(cenario.Operacao)));
         RegistrarRetomadaNoLogin(TCenarioInstalacao::CProduto, CAtualizador, cenario.Id);
