@@ -5,6 +5,7 @@
 #include "framework/base/texto.h"
 #include "platform/evento_nomeado.h"
 #include "platform/registro.h"
+#include "update-client/manifesto_consulta.h"
 #include "update-client/retomada_no_login.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ TAtualizacaoCoordenacaoConfiguracao TAtualizacaoCoordenacaoConfiguracao::Create(
     configuracao.Arquitetura = AArquitetura;
     configuracao.ConfirmacaoTimeoutMs = AConfirmacaoTimeoutMs;
     configuracao.PastaAplicativo = QCoreApplication::applicationDirPath();
+    configuracao.OrigemAtualizacoes = EnderecoPadraoAtualizacoes();
     ValidarConfiguracaoCoordenacao(configuracao);
     return configuracao;
 }

@@ -36,6 +36,9 @@ struct TAtualizacaoCoordenacaoConfiguracao
     TAtualizacaoArquitetura Arquitetura = TAtualizacaoArquitetura::aaWin32;
     quint32 ConfirmacaoTimeoutMs = 0; // read by the updater
     TAtualizacaoRegistroOperacaoConfiguracao Operacao;
+    // Where the elevated updater fetches the manifest it installs by (the unsigned modality): the official
+    // origin of the updates, as the client's update dialog uses.
+    QString OrigemAtualizacoes;
     // The running program's folder, where the updater is installed beside it.
     QString PastaAplicativo;
     // How long IniciarAtualizacao waits for the updater's "Preparado" event.

@@ -8,6 +8,7 @@
 #include "platform/evento_nomeado.h"
 #include "update-client/executavel_validacao.h"
 #include "update-client/manifesto_aceitacao.h"
+#include "update-client/manifesto_consulta.h"
 #include "update-client/retomada_no_login.h"
 #include "updater/processos_atualizador.h"
 
@@ -201,13 +202,33 @@ void ConfirmarVersaoNova(const TAtualizacaoCoordenacaoConfiguracao &AConfiguraca
     RestaurarVersaoAnterior(AOperacao, AInstalacao, u"A versão nova não confirmou o início."_s, 9001);
 }
 
+// The last state this process recorded: root's own knowledge of where its operation stands.
+QString &UltimoEstadoGravado()
+{
+    static QString estado;
+    return estado;
+}
+
+// Once the operation has ended, nothing is left to resume: root's manifest goes with the mode.
+struct TRemocaoManifestoDoExecutor
+{
+    QString Arquivo;
+    ~TRemocaoManifestoDoExecutor()
+    {
+        if (!Arquivo.isEmpty() && EhEstadoFinal(UltimoEstadoGravado()))
+            QFile::remove(Arquivo);
+    }
+};
+
 // The operation as the elevated executor acts on it. The requester wrote its folder, so only what root can
 // tell for itself is believed: the installation is the one the machine's record names (an operation that
 // records another was not asked for by the installed client) at the version its client file carries; the
-// folder's files are read only when they are the requester's or root's. ARetorno loads an update under way,
-// whose manifest may no longer be accepted (AManifestoVigente false): only the way back is then open.
+// folder's files are read only when they are the requester's or root's. The manifest is one nobody else
+// could have written: in the unsigned modality root fetches it from the official origin and accepts it
+// itself, and the requester's copy must be that one; a signed one is believed for its signature. Root keeps
+// what it accepted (ArquivoManifestoDoExecutor).
 TAtualizacaoOperacao CarregarOperacaoElevada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
-                                             const QString &AId, bool ARetorno, bool &AManifestoVigente)
+                                             const QString &AId)
 {
     TAtualizacaoOperacao operacao = LerOperacaoRegistrada(AConfiguracao.Operacao, AId);
     const QString pasta = PastaInstalacaoDaMaquina();
@@ -221,22 +242,60 @@ TAtualizacaoOperacao CarregarOperacaoElevada(const TAtualizacaoCoordenacaoConfig
     } catch (const Exception &) {
         Falhar(u"A instalação atual registrada na operação é inválida."_s);
     }
-    const TAtualizacaoAlvo alvo =
-        TAtualizacaoAlvo::Create(AConfiguracao.Produto, operacao.Canal, AConfiguracao.Arquitetura,
-                                 operacao.VersaoAtual, operacao.BuildAtual);
-    AManifestoVigente = true;
-    try {
-        AceitarManifesto(operacao.ManifestoAssinado, AConfiguracao.Identidade.PublicadorEsperado, alvo,
-                         operacao.Manifesto, AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
-    } catch (const EAtualizacaoManifestoNaoAceito &) {
-        if (!ARetorno)
-            throw;
-        operacao.Manifesto =
-            LerManifestoDaInstalacao(operacao.ManifestoAssinado, AConfiguracao.Identidade.PublicadorEsperado,
-                                     alvo, AConfiguracao.Identidade.Modalidade);
-        AManifestoVigente = false;
-    }
     return operacao;
+}
+
+TAtualizacaoAlvo AlvoDoExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                const TAtualizacaoOperacao &AOperacao)
+{
+    return TAtualizacaoAlvo::Create(AConfiguracao.Produto, AOperacao.Canal, AConfiguracao.Arquitetura,
+                                    AOperacao.VersaoAtual, AOperacao.BuildAtual);
+}
+
+// Mode 1: the manifest is accepted now, and kept.
+void AceitarManifestoDoExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                TAtualizacaoOperacao &AOperacao)
+{
+    const TAtualizacaoAlvo alvo = AlvoDoExecutor(AConfiguracao, AOperacao);
+    const QString &publicador = AConfiguracao.Identidade.PublicadorEsperado;
+    if (AConfiguracao.Identidade.Modalidade == TAtualizacaoModalidade::amSemAssinatura) {
+        QByteArray publicado;
+        ConsultarManifesto(
+            TAtualizacaoManifestoConsultaConfiguracao::Create(AConfiguracao.OrigemAtualizacoes, 5000, 15000,
+                                                              30000, AConfiguracao.Identidade.Modalidade),
+            publicador, alvo, AOperacao.Manifesto, publicado);
+        if (publicado != AOperacao.ManifestoAssinado)
+            Falhar(u"O manifesto da operação não é o publicado pela origem oficial das atualizações."_s);
+    } else {
+        AceitarManifesto(AOperacao.ManifestoAssinado, publicador, alvo, AOperacao.Manifesto,
+                         AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
+    }
+    EscreverArquivoAtomico(ArquivoManifestoDoExecutor(AConfiguracao, AOperacao), AOperacao.ManifestoAssinado,
+                           {}, 0600);
+}
+
+// Mode 3: the manifest root kept, accepted again now when it still is (AManifestoVigente), else read only
+// as describing this installation, which leaves only the way back open. False when root kept none: the
+// executor never reached the installation, whatever the requester's folder says.
+bool CarregarManifestoDoExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                 TAtualizacaoOperacao &AOperacao, bool &AManifestoVigente)
+{
+    const QString arquivo = ArquivoManifestoDoExecutor(AConfiguracao, AOperacao);
+    AManifestoVigente = false;
+    if (!QFileInfo::exists(arquivo))
+        return false;
+    AOperacao.ManifestoAssinado = LerArquivoExclusivo(arquivo, LimiteManifestoBytes);
+    const TAtualizacaoAlvo alvo = AlvoDoExecutor(AConfiguracao, AOperacao);
+    const QString &publicador = AConfiguracao.Identidade.PublicadorEsperado;
+    try {
+        AceitarManifesto(AOperacao.ManifestoAssinado, publicador, alvo, AOperacao.Manifesto,
+                         AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
+        AManifestoVigente = true;
+    } catch (const EAtualizacaoManifestoNaoAceito &) {
+        AOperacao.Manifesto = LerManifestoDaInstalacao(AOperacao.ManifestoAssinado, publicador, alvo,
+                                                       AConfiguracao.Identidade.Modalidade);
+    }
+    return true;
 }
 
 // Runs AEtapas; any error is recorded as "interrompido" before it goes on.
@@ -278,6 +337,12 @@ void EntregarEventoAoUsuario(const QString &ANome)
         LevantarErroSistema(u"Não foi possível entregar o sinal de confirmação ao usuário:"_s, errno);
 }
 
+QString &OrigemAtualizacoesDefinida()
+{
+    static QString origem;
+    return origem;
+}
+
 } // namespace
 
 void LerModoAtualizador(const QStringList &AArgumentos, TModoAtualizador &AModo, QString &AIdOperacao)
@@ -305,11 +370,19 @@ void LerModoAtualizador(const QStringList &AArgumentos, TModoAtualizador &AModo,
 
 TAtualizacaoCoordenacaoConfiguracao ConfiguracaoDoAtualizador()
 {
-    return TAtualizacaoCoordenacaoConfiguracao::Create(
+    TAtualizacaoCoordenacaoConfiguracao configuracao = TAtualizacaoCoordenacaoConfiguracao::Create(
         u"quelvora-erp-desktop"_s, u"Quelvora.ERP"_s, u"Quelvora.ERP.Atualizador"_s,
         TAtualizacaoPacoteIdentidade::Create(u"Quelvora ERP"_s, QString(),
                                              TAtualizacaoModalidade::amSemAssinatura),
         ArquiteturaDestaCompilacao(), 300000);
+    if (!OrigemAtualizacoesDefinida().isEmpty())
+        configuracao.OrigemAtualizacoes = OrigemAtualizacoesDefinida();
+    return configuracao;
+}
+
+void DefinirOrigemAtualizacoesAtualizador(const QString &AOrigem)
+{
+    OrigemAtualizacoesDefinida() = AOrigem;
 }
 
 int ExecutarProgramaAtualizador(const std::function<void()> &ATrabalho,
@@ -361,6 +434,14 @@ void GravarResultadoOperacao(const TAtualizacaoOperacao &AOperacao, const QStrin
     // 0644: the client reads what the elevated executor wrote.
     EscreverArquivoAtomico(temporario, ini.ParaBytes(), {}, 0644);
     SubstituirMantendoBackup(temporario, caminho);
+    UltimoEstadoGravado() = AEstado;
+}
+
+QString ArquivoManifestoDoExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                   const TAtualizacaoOperacao &AOperacao)
+{
+    return PastaInstaladores(CriarConfiguracaoInstalacao(AConfiguracao, AOperacao)) + u"/manifesto."_s +
+           AOperacao.Id;
 }
 
 bool EhEstadoFinal(const QString &AEstado)
@@ -390,9 +471,9 @@ void ExecutarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguraca
     if (!EhAdministrador())
         Falhar(u"O executor da atualização não recebeu autorização do Windows."_s);
     UsarPastaEventosDoUsuario();
-    bool manifestoVigente = true;
-    const TAtualizacaoOperacao operacao =
-        CarregarOperacaoElevada(AConfiguracao, AIdOperacao, false, manifestoVigente);
+    TAtualizacaoOperacao operacao = CarregarOperacaoElevada(AConfiguracao, AIdOperacao);
+    AceitarManifestoDoExecutor(AConfiguracao, operacao);
+    const TRemocaoManifestoDoExecutor remocao{ArquivoManifestoDoExecutor(AConfiguracao, operacao)};
     const std::unique_ptr<TProcesso> aplicativo = AbrirProcessoAplicativo(operacao.AplicativoPid);
     ExecutarGuardado(operacao, [&] {
         if (!MesmoTextoASCII(ObterCaminhoImagemProcesso(*aplicativo),
@@ -482,9 +563,11 @@ void ExecutarRetomada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, 
     if (!EhAdministrador())
         Falhar(u"A retomada não recebeu autorização do Windows."_s);
     UsarPastaEventosDoUsuario();
-    bool manifestoVigente = true;
-    const TAtualizacaoOperacao operacao =
-        CarregarOperacaoElevada(AConfiguracao, AIdOperacao, true, manifestoVigente);
+    TAtualizacaoOperacao operacao = CarregarOperacaoElevada(AConfiguracao, AIdOperacao);
+    bool manifestoVigente = false;
+    const bool verificada = CarregarManifestoDoExecutor(AConfiguracao, operacao, manifestoVigente);
+    const TRemocaoManifestoDoExecutor remocao{verificada ? ArquivoManifestoDoExecutor(AConfiguracao, operacao)
+                                                         : QString()};
     ExecutarGuardado(operacao, [&] {
         QString estado;
         QString mensagem;
@@ -494,7 +577,8 @@ void ExecutarRetomada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, 
             return;
         const TAtualizacaoInstalacaoConfiguracao instalacao =
             CriarConfiguracaoInstalacao(AConfiguracao, operacao);
-        if (estado == u"preparado"_s) {
+        // Without root's manifest the executor never reached the installation: nothing to take back.
+        if (estado == u"preparado"_s || !verificada) {
             ReabrirAplicativoParaFinalizar(operacao);
             GravarResultadoOperacao(operacao, u"falhou"_s,
                                     u"A atualização foi interrompida antes de alterar o aplicativo."_s);

@@ -447,6 +447,17 @@ QString PastaRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AC
                              u"A pasta de recuperação saiu da raiz permitida."_s, FalharRecuperacao);
 }
 
+QString PastaInstaladores(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao)
+{
+    const QString pasta = PastaExecucao(AConfiguracao) + u"/instaladores"_s;
+    try {
+        CriarPastaProtegida(pasta);
+    } catch (const EArquivoRecusado &e) {
+        FalharInstalacao(e.Message());
+    }
+    return pasta;
+}
+
 QString MontarLinhaInstalador(const QString &AId, const QString &ACaminhoLog, bool ARestaurar)
 {
     if (ACaminhoLog.contains(u'"'))
@@ -544,12 +555,7 @@ void Instalar(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
         FalharInstalacao(u"O pacote não pertence a esta instalação."_s);
 
     // The copy that runs is the copy that was validated: nobody but us can change it in between.
-    const QString pastaInstaladores = PastaExecucao(AConfiguracao) + u"/instaladores"_s;
-    try {
-        CriarPastaProtegida(pastaInstaladores);
-    } catch (const EArquivoRecusado &e) {
-        FalharInstalacao(e.Message());
-    }
+    const QString pastaInstaladores = PastaInstaladores(AConfiguracao);
     // One executor installs at a time. Its copy is a temporary file of this lock, so taking the lock also
     // removes the copies of executors killed before they could remove theirs.
     std::optional<TBloqueioArquivo> bloqueio;

@@ -128,6 +128,10 @@ void GuardarInstaladorDaInstalacao(const TAtualizacaoInstaladorRecuperacaoConfig
 void ValidarConfiguracaoInstalacao(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao);
 QString PastaExecucao(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao);
 QString PastaRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao);
+// The execution folder's "instaladores", made when missing: the updater's own (0700), where it keeps what it
+// runs and what it verified. One that is not the updater's alone raises EAtualizacaoInstalacaoErro with the
+// refusal.
+QString PastaInstaladores(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao);
 QString MontarLinhaInstalador(const QString &AId, const QString &ACaminhoLog, bool ARestaurar);
 void ExecutarInstalador(const QString &ACaminho, const QString &AParametros, bool AElevar,
                         TAtualizacaoInstalacaoProcessoResultado &AResultado);

@@ -4,7 +4,9 @@
 #include "platform/execucao_unica.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/update-client/manifesto_teste.h"
+#include "tests/update-client/servidor_atualizacoes_teste.h"
 #include "tests/updater/cenario_instalacao.h"
+#include "tools/support/pasta_atualizacoes_simulador.h"
 #include "update-client/executavel_validacao.h"
 #include "update-client/manifesto_aceitacao.h"
 #include "update-client/manifesto_json.h"
@@ -30,6 +32,7 @@ namespace tst_coordenacao {
 namespace {
 
 const QString CAtualizador = QStringLiteral(QUELVORA_ATUALIZADOR);
+const QString CAtualizadorDemonstracao = QStringLiteral(QUELVORA_ATUALIZADOR_DEMONSTRACAO);
 // Only a broken updater reaches this: every wait returns as soon as its event happens.
 constexpr int CEsperaMaxima = 120000;
 
@@ -40,11 +43,12 @@ struct TExecucaoAtualizador
     QString Erro;
 };
 
-TExecucaoAtualizador ExecutarAtualizador(const QStringList &AArgumentos, const QString &APasta = {})
+TExecucaoAtualizador ExecutarAtualizador(const QStringList &AArgumentos, const QString &APasta = {},
+                                         const QString &APrograma = CAtualizador)
 {
     QProcess processo;
     processo.setWorkingDirectory(APasta);
-    processo.start(CAtualizador, AArgumentos);
+    processo.start(APrograma, AArgumentos);
     processo.waitForFinished(CEsperaMaxima);
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
             QString::fromUtf8(processo.readAllStandardError()).trimmed()};
@@ -97,6 +101,37 @@ void EncerrarProgramasDe(const QString &APrograma)
 
 } // namespace
 
+// The official origin as the updater's elevated executor meets it in these tests: the TLS fake serving the
+// manifest, which the demonstration's updater (installed as the machine's) reaches through the simulator's
+// folder, and this process (the executor's modes run in it) through the origin and transport it is given.
+class TOrigemDoExecutor final
+{
+public:
+    explicit TOrigemDoExecutor(const QString &APasta)
+        : FSalvo({"QUELVORA_SIMULADOR_ATUALIZACOES"})
+    {
+        QVERIFY(QDir().mkpath(APasta));
+        EscreverArquivoAtomico(APasta + u'/' + QLatin1String(CArquivoOrigemAtualizacoes),
+                               FServidor.Origem().toUtf8());
+        QVERIFY(QFile::copy(FServidor.Servidor().ArquivoCA(),
+                            APasta + u'/' + QLatin1String(CArquivoAutoridadeAtualizacoes)));
+        qputenv("QUELVORA_SIMULADOR_ATUALIZACOES", QFile::encodeName(APasta));
+        DefinirOrigemAtualizacoesAtualizador(FServidor.Origem());
+    }
+    ~TOrigemDoExecutor() { DefinirOrigemAtualizacoesAtualizador({}); }
+
+    // Publishes AManifesto as the stable channel's.
+    void Publicar(const QByteArray &AManifesto)
+    {
+        FServidor.Servidor().Rotear("GET", TServidorAtualizacoesTeste::CaminhoManifesto(),
+                                    TRespostaRoteirizada::Texto(200, AManifesto, "application/json"));
+    }
+
+private:
+    TAmbienteSalvo FSalvo;
+    TServidorAtualizacoesTeste FServidor;
+};
+
 // How the installed release got there before the operation.
 enum class TInstalacaoAnterior
 {
@@ -118,9 +153,10 @@ class TCenarioOperacao final
 public:
     explicit TCenarioOperacao(TInstalacaoAnterior AInstalacao = TInstalacaoAnterior::SemRecuperacao)
     {
-        // The machine's record names the installation, where the updater is installed beside the client.
+        // The machine's record names the installation, where the updater is installed beside the client:
+        // the demonstration's, whose executor fetches the manifest from the test's origin.
         Cenario.ApontarPastaInstalacao(Cenario.PastaInstalacao());
-        QVERIFY(QFile::copy(CAtualizador, AtualizadorInstalado()));
+        QVERIFY(QFile::copy(CAtualizadorDemonstracao, AtualizadorInstalado()));
         if (AInstalacao == TInstalacaoAnterior::InstalacaoInicial)
             Cenario.GuardarInstalacaoInicial();
         if (AInstalacao == TInstalacaoAnterior::InstaladorDaVersao)
@@ -134,6 +170,7 @@ public:
         QVERIFY(QFile::copy(TCenarioInstalacao::CNovo, Pacote));
         const TAtualizacaoManifesto novo = TCenarioInstalacao::ManifestoNovo();
         ManifestoBytes = ManifestoJson(10);
+        Origem.Publicar(ManifestoBytes);
         TAtualizacaoManifesto manifesto;
         LerManifestoAtualizacao(ManifestoBytes, manifesto);
 
@@ -146,7 +183,7 @@ public:
                            static_cast<quint32>(Cliente->Id()), Pacote, manifesto, ManifestoBytes,
                            QStringLiteral("0.2.0"), 3, Cenario.PastaInstalacao());
         Operacao = CarregarOperacao(RegistroOperacao, Id);
-        RegistrarRetomadaNoLogin(TCenarioInstalacao::CProduto, CAtualizador, Id);
+        RegistrarRetomadaNoLogin(TCenarioInstalacao::CProduto, AtualizadorInstalado(), Id);
         Preparado = TEventoNomeado::Criar(MontarNomeEventoPreparado(TCenarioInstalacao::CProduto, Id));
         Confirmado = TEventoNomeado::Criar(MontarNomeEventoConfirmado(TCenarioInstalacao::CProduto, Id));
     }
@@ -184,6 +221,12 @@ public:
         LerResultadoOperacao(Operacao, estado, mensagem);
         return {estado, mensagem};
     }
+    // What the executor keeps once it accepted the manifest: a resume acts on the operation only then.
+    void ManterManifestoDoExecutor() const
+    {
+        EscreverArquivoAtomico(ArquivoManifestoDoExecutor(ConfiguracaoDoAtualizador(), Operacao),
+                               ManifestoBytes, {}, 0600);
+    }
     QString AtualizadorInstalado() const
     {
         return Cenario.PastaInstalacao() + QStringLiteral("/Quelvora.ERP.Atualizador");
@@ -212,7 +255,8 @@ public:
     void IniciarPeloCliente()
     {
         const TExecucaoAtualizador execucao =
-            ExecutarAtualizador({QStringLiteral("/OPERACAOATUALIZACAO=") + Id}, Cenario.PastaInstalacao());
+            ExecutarAtualizador({QStringLiteral("/OPERACAOATUALIZACAO=") + Id}, Cenario.PastaInstalacao(),
+                                AtualizadorInstalado());
         QCOMPARE(execucao.Erro, QString());
         QCOMPARE(execucao.Codigo, 0);
         QCOMPARE(Preparado->Aguardar(CEsperaMaxima), TEventoNomeado::TResultadoEspera::Definido);
@@ -222,6 +266,7 @@ public:
     }
 
     TCenarioInstalacao Cenario;
+    TOrigemDoExecutor Origem{Cenario.Ambiente.Pasta(QStringLiteral("simulador"))};
     TAtualizacaoRegistroOperacaoConfiguracao RegistroOperacao;
     QString Pacote;
     QByteArray ManifestoBytes;
@@ -617,6 +662,7 @@ private slots:
             QSKIP("O executor da atualização precisa de direitos de administrador (root).");
         TCenarioOperacao cenario(TInstalacaoAnterior::InstalacaoInicial);
         cenario.EncerrarCliente();
+        cenario.ManterManifestoDoExecutor();
         GravarResultadoOperacao(cenario.Operacao, QStringLiteral("interrompido"), QStringLiteral("Queda."));
         const QString motivo =
             QStringLiteral("A atualização foi interrompida antes de registrar a instalação como concluída.");
@@ -713,27 +759,112 @@ private slots:
     }
 
     // Storage an ordinary user owns, holding a recovery store whose content passes every check, and the
-    // elevated resume told to restore from it: refused, and nothing of that store runs as root.
+    // elevated resume told to restore from it: refused, and nothing of that store runs as root. The
+    // recovery store alone is refused as it is about to run; the whole storage, at the folder where the
+    // executor keeps what it verified, before any state is written.
+    void RetomadaElevadaRecusaArmazenamentoDeOutroUsuario_data()
+    {
+        QTest::addColumn<bool>("todoArmazenamento");
+        QTest::newRow("recovery store") << false;
+        QTest::newRow("whole storage") << true;
+    }
     void RetomadaElevadaRecusaArmazenamentoDeOutroUsuario()
     {
+        QFETCH(bool, todoArmazenamento);
         if (!EhAdministrador())
             QSKIP("A retomada elevada precisa de direitos de administrador (root).");
         TCenarioOperacao cenario;
+        cenario.ManterManifestoDoExecutor();
         GravarResultadoOperacao(cenario.Operacao, QStringLiteral("restaurando"),
                                 QStringLiteral("Restaurando."));
         cenario.Cenario.GuardarInstalacaoInicial();
-        TCenarioInstalacao::EntregarAOutroUsuario(cenario.Cenario.Raiz.Caminho(QStringLiteral("Quelvora")));
+        TCenarioInstalacao::EntregarAOutroUsuario(
+            todoArmazenamento ? cenario.Cenario.Raiz.Caminho(QStringLiteral("Quelvora"))
+                              : cenario.Cenario.PastaRecuperacao());
 
         const TExecucaoAtualizador retomada =
             ExecutarAtualizador({QStringLiteral("/EXECUTARRETOMADAATUALIZACAO=") + cenario.Id});
+        const QString outroUsuario = QStringLiteral("pertence a outro usuário");
         const QString recusa =
-            QStringLiteral(
-                "A recuperação anterior foi interrompida. A versão anterior não pôde ser restaurada: ") +
-            TCenarioInstalacao::PastaRecusada(cenario.Cenario.PastaRecuperacao(),
-                                              QStringLiteral("pertence a outro usuário"));
+            todoArmazenamento
+                ? TCenarioInstalacao::PastaRecusada(
+                      cenario.Cenario.PastaExecucao() + QStringLiteral("/instaladores"), outroUsuario)
+                : QStringLiteral("A recuperação anterior foi interrompida. A versão anterior não pôde ser "
+                                 "restaurada: ") +
+                      TCenarioInstalacao::PastaRecusada(cenario.Cenario.PastaRecuperacao(), outroUsuario);
         QCOMPARE(retomada.Erro, ErroDaCaixa(recusa));
         QCOMPARE(retomada.Codigo, 1);
-        QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("interrompido"), recusa}));
+        QCOMPARE(
+            cenario.Resultado(),
+            (std::pair{todoArmazenamento ? QStringLiteral("restaurando") : QStringLiteral("interrompido"),
+                       todoArmazenamento ? QStringLiteral("Restaurando.") : recusa}));
+        QVERIFY(cenario.Cenario.Registro().isEmpty());
+    }
+
+    // Root resumes only what it verified itself: a state the requester's folder shows for an operation whose
+    // manifest the executor never accepted takes nothing back and runs no installer; the client is reopened
+    // and the operation ends.
+    void RetomadaSemManifestoDoExecutorNadaRestaura()
+    {
+        if (!EhAdministrador())
+            QSKIP("A retomada elevada precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario(TInstalacaoAnterior::InstalacaoInicial);
+        cenario.EncerrarCliente();
+        GravarResultadoOperacao(cenario.Operacao, QStringLiteral("instalando"), QStringLiteral("."));
+        const TExecucaoAtualizador retomada =
+            ExecutarAtualizador({QStringLiteral("/EXECUTARRETOMADAATUALIZACAO=") + cenario.Id}, {},
+                                cenario.AtualizadorInstalado());
+        QCOMPARE(retomada.Erro, QString());
+        QCOMPARE(retomada.Codigo, 0);
+        QCOMPARE(
+            cenario.Resultado(),
+            (std::pair{QStringLiteral("falhou"),
+                       QStringLiteral("A atualização foi interrompida antes de alterar o aplicativo.")}));
+        QTRY_VERIFY_WITH_TIMEOUT(cenario.Cenario.Registro().contains(
+                                     QStringLiteral("finalizar=/FINALIZARRETOMADAATUALIZACAO=") + cenario.Id),
+                                 CEsperaMaxima);
+        QCOMPARE(cenario.Cenario.Registro().filter(QStringLiteral("arg=")), QStringList());
+        QVERIFY(cenario.Cenario.Falha().first.isEmpty());
+    }
+
+    // The manifest root installs by is the one the official origin publishes, fetched and accepted by the
+    // executor itself: a copy the requester wrote naming a package of their own (a program carrying the
+    // release's version block, under its own size and SHA-256) is refused before anything is written, and
+    // nothing runs.
+    void ExecutorSoInstalaOManifestoPublicado()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario;
+        cenario.EncerrarCliente();
+        QByteArray programa = TCenarioInstalacao::Conteudo(TCenarioInstalacao::CNovo);
+        programa.append("escolhido pelo solicitante");
+        const QString pacote = QFileInfo(cenario.Pacote).path() + QStringLiteral("/escolhido");
+        EscreverArquivoAtomico(pacote, programa, {}, 0755);
+        const QByteArray copia =
+            TManifestoTeste()
+                .Com("arquitetura", '"' + TextoArquitetura(TCenarioInstalacao::CArquitetura).toLatin1() + '"')
+                .Com("versao", "\"0.2.1\"")
+                .Com("build", "4")
+                .Com("sequencia", "10")
+                .Com("vence_em", "\"2099-01-01T00:00:00Z\"")
+                .Com("pacote",
+                     "{\"url\":\"https://downloads.quelvora.com.br/erp/instalador\",\"tamanho_bytes\":" +
+                         QByteArray::number(programa.size()) + ",\"sha256\":\"" +
+                         QCryptographicHash::hash(programa, QCryptographicHash::Sha256).toHex() + "\"}")
+                .Json();
+        EscreverArquivoAtomico(cenario.Operacao.Diretorio + QStringLiteral("/manifesto.json"), copia, {},
+                               0644);
+        const QString arquivo = cenario.Operacao.Diretorio + QStringLiteral("/operacao.ini");
+        TArquivoIni ini = TArquivoIni::DeBytes(TCenarioInstalacao::Conteudo(arquivo));
+        ini.EscreverTexto(QStringLiteral("OPERACAO"), QStringLiteral("PACOTE"), QStringLiteral("escolhido"));
+        EscreverArquivoAtomico(arquivo, ini.ParaBytes(), {}, 0644);
+
+        QCOMPARE(MensagemDaFalha([&] { ExecutarAtualizacao(ConfiguracaoDoAtualizador(), cenario.Id); }),
+                 QStringLiteral(
+                     "O manifesto da operação não é o publicado pela origem oficial das atualizações."));
+        QVERIFY(!QFile::exists(CaminhoResultadoOperacao(cenario.Operacao)));
+        QVERIFY(!QFile::exists(ArquivoManifestoDoExecutor(ConfiguracaoDoAtualizador(), cenario.Operacao)));
         QVERIFY(cenario.Cenario.Registro().isEmpty());
     }
 
@@ -744,8 +875,8 @@ private slots:
             QSKIP("O executor da atualização precisa de direitos de administrador (root).");
         TCenarioOperacao cenario;
         cenario.EncerrarCliente();
-        const TExecucaoAtualizador execucao =
-            ExecutarAtualizador({QStringLiteral("/EXECUTARATUALIZACAO=") + cenario.Id});
+        const TExecucaoAtualizador execucao = ExecutarAtualizador(
+            {QStringLiteral("/EXECUTARATUALIZACAO=") + cenario.Id}, {}, cenario.AtualizadorInstalado());
         QCOMPARE(execucao.Codigo, 1);
         QCOMPARE(execucao.Erro,
                  ErroDaCaixa(QStringLiteral("Não foi possível acompanhar o aplicativo em execução: ") +
@@ -769,7 +900,8 @@ private slots:
                           cenario.PastaInstalacao());
         EscreverArquivoAtomico(registro, ini.ParaBytes());
         const QString atualizador = cenario.PastaInstalacao() + QStringLiteral("/Quelvora.ERP.Atualizador");
-        QVERIFY(QFile::copy(CAtualizador, atualizador));
+        QVERIFY(QFile::copy(CAtualizadorDemonstracao, atualizador));
+        TOrigemDoExecutor origem(cenario.Ambiente.Pasta(QStringLiteral("simulador")));
 
         const TAtualizacaoRegistroOperacaoConfiguracao registroOperacao =
             TAtualizacaoRegistroOperacaoConfiguracao::Create(
@@ -781,8 +913,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(QUELVORA_PACOTE_LINUX), pacote));
         const QByteArray bytesPacote = TCenarioInstalacao::Conteudo(pacote);
         const QString manifesto = cenario.Ambiente.Pasta(QStringLiteral("manifesto.json"));
-        EscreverArquivoAtomico(
-            manifesto,
+        const QByteArray bytesManifesto =
             TManifestoTeste()
                 .Com("arquitetura", '"' + TextoArquitetura(ArquiteturaDestaCompilacao()).toLatin1() + '"')
                 .Com("versao", '"' + QByteArray(QUELVORA_VERSAO_PROJETO) + '"')
@@ -792,7 +923,9 @@ private slots:
                      "{\"url\":\"https://downloads.quelvora.com.br/erp/instalador\",\"tamanho_bytes\":" +
                          QByteArray::number(bytesPacote.size()) + ",\"sha256\":\"" +
                          QCryptographicHash::hash(bytesPacote, QCryptographicHash::Sha256).toHex() + "\"}")
-                .Json());
+                .Json();
+        EscreverArquivoAtomico(manifesto, bytesManifesto);
+        origem.Publicar(bytesManifesto);
 
         // The installed client hands over as an older release and ends, as the dialog's client does.
         QProcess cliente;
