@@ -160,7 +160,9 @@ void RemoverTemporariosAbandonados(const QString &ACaminho, const QList<TFormaTe
         {
         };
         const QByteArray caminho = Nativo(pasta.filePath(nome));
-        if (::lstat(caminho.constData(), &dados) == 0 && S_ISREG(dados.st_mode))
+        // Only this user's own: in a folder shared with other users, their writers may be alive.
+        if (::lstat(caminho.constData(), &dados) == 0 && S_ISREG(dados.st_mode) &&
+            dados.st_uid == ::geteuid())
             ::unlink(caminho.constData()); // one that cannot go now goes with the next writer
     }
 }
@@ -260,6 +262,20 @@ TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs,
                                    const QList<TFormaTemporario> &AFormasTemporarias)
     : FCaminhoBloqueio(ACaminho + QStringLiteral(".lock"))
 {
+    Bloquear(ACaminho, AEsperaMaximaMs, AModo);
+    RemoverTemporariosAbandonados(ACaminho, AFormasTemporarias);
+}
+
+TBloqueioArquivo::TBloqueioArquivo(const TArquivoDeBloqueio &ABloqueio, const QString &ACaminho,
+                                   int AEsperaMaximaMs, const QList<TFormaTemporario> &AFormasTemporarias)
+    : FCaminhoBloqueio(ABloqueio.Caminho)
+{
+    Bloquear(ACaminho, AEsperaMaximaMs, 0600);
+    RemoverTemporariosAbandonados(ACaminho, AFormasTemporarias);
+}
+
+void TBloqueioArquivo::Bloquear(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo)
+{
     // O_NOFOLLOW: a link planted under the lock's name must not make us create or lock a file elsewhere.
     TDescritor descritor(::open(Nativo(FCaminhoBloqueio).constData(),
                                 O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(AModo)));
@@ -295,7 +311,6 @@ TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs,
                             erro);
     }
     FDescritor = descritor.Liberar();
-    RemoverTemporariosAbandonados(ACaminho, AFormasTemporarias);
 }
 
 TBloqueioArquivo::~TBloqueioArquivo()
