@@ -5,6 +5,7 @@
 #include "framework/base/texto.h"
 #include "platform/evento_nomeado.h"
 #include "platform/registro.h"
+#include "update-client/armazenamento_compartilhado.h"
 #include "update-client/manifesto_consulta.h"
 #include "update-client/retomada_no_login.h"
 
@@ -110,10 +111,12 @@ QString CaminhoFalhaPacote(const QString &APastaCanal)
 
 bool PacoteBloqueado(const QString &APastaCanal, const QString &ASha256)
 {
-    const QString arquivo = CaminhoFalhaPacote(APastaCanal);
-    if (!QFileInfo::exists(arquivo))
+    // Only the updater (root) writes the list: one another user put there blocks nothing.
+    const std::optional<QByteArray> bytes =
+        LerArquivoConfiavelSeExistir(CaminhoFalhaPacote(APastaCanal), CLimiteFalha);
+    if (!bytes)
         return false;
-    const TArquivoIni ini = TArquivoIni::DeBytes(LerArquivoLimitado(arquivo, CLimiteFalha));
+    const TArquivoIni ini = TArquivoIni::DeBytes(*bytes);
     const QString gravado = Trim(ini.LerTexto(u"PACOTE"_s, u"SHA256"_s));
     return !gravado.isEmpty() && MesmoTextoASCII(gravado, ASha256);
 }

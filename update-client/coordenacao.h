@@ -79,7 +79,8 @@ void RemoverRetomadaDaOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfi
 // never tried again on its own. The updater writes it and refuses the package before installing; the client
 // refuses it before downloading, so that a refused retry never closes the client.
 QString CaminhoFalhaPacote(const QString &APastaCanal);
-// Whether the "falha.ini" of APastaCanal names the package with the SHA-256 ASha256 (case ignored).
+// Whether the "falha.ini" of APastaCanal names the package with the SHA-256 ASha256 (case ignored). A list
+// root did not write (nor this user) is ignored and logged.
 bool PacoteBloqueado(const QString &APastaCanal, const QString &ASha256);
 QString MensagemPacoteBloqueado();
 // Raises EAtualizacaoCoordenacaoErro with MensagemPacoteBloqueado() when the channel's "falha.ini" names the

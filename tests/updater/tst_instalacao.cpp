@@ -452,6 +452,44 @@ private slots:
         QVERIFY(cenario.Registro().isEmpty());
     }
 
+    // Only a list the updater (root) wrote blocks a package: one another user put in the shared channel
+    // folder is ignored, and the package installs; the next failure replaces it.
+    void SoBloqueiaAListaDoAtualizador_data()
+    {
+        QTest::addColumn<bool>("outroUsuario");
+        QTest::newRow("the updater's list") << false;
+        QTest::newRow("planted by another user") << true;
+    }
+    void SoBloqueiaAListaDoAtualizador()
+    {
+        QFETCH(bool, outroUsuario);
+        if (outroUsuario && !EhAdministrador())
+            QSKIP("Entregar arquivos a outro usuário exige direitos de administrador (root).");
+        TCenarioInstalacao cenario;
+        cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
+        const TAtualizacaoManifesto manifesto = TCenarioInstalacao::ManifestoNovo();
+        BloquearPacote(cenario.Configuracao, manifesto.Pacote.Sha256, 9001);
+        const QString lista = cenario.PastaExecucao() + QStringLiteral("/falha.ini");
+        if (outroUsuario) {
+            TCenarioInstalacao::EntregarAOutroUsuario(lista);
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("Ignorado: ") +
+                                            TCenarioInstalacao::ArquivoRecusado(
+                                                lista, QStringLiteral("pertence a outro usuário"))));
+        }
+        TAtualizacaoInstalacaoResultado resultado;
+        QCOMPARE(MensagemDaFalha<EAtualizacaoInstalacaoErro>(
+                     [&] { Instalar(cenario.Configuracao, manifesto, cenario.Pacote(), resultado, CId); }),
+                 outroUsuario ? SemExcecao()
+                              : QStringLiteral(
+                                    "Este pacote falhou anteriormente e não será repetido automaticamente."));
+        QCOMPARE(cenario.Registro().isEmpty(), !outroUsuario);
+        if (!outroUsuario)
+            return;
+        BloquearPacote(cenario.Configuracao, QString(64, u'a'), 5);
+        QCOMPARE(cenario.Falha(), (std::pair{QString(64, u'a'), QStringLiteral("5")}));
+    }
+
     void ErrosAntesDoInstalador_data()
     {
         QTest::addColumn<QString>("id");
