@@ -84,25 +84,42 @@ function(quelvora_programa_de_testes programa)
     endif()
 endfunction()
 
-# The client program: its main and qv_programa_cliente (apps/quelvora_erp). The release program and the
-# demonstration's (the one scripts/run starts and the next release it offers) are all made here, so none of them
-# can miss a library the others link. DEMONSTRACAO adds the reader of the API simulator's download server; such a
-# program is only built with the tests (CI links what the run command links) or when asked for by name.
-# quelvora_programa_cliente(<target> VERSAO <x.y.z> BUILD <n> [PASTA <output folder>] [DEMONSTRACAO])
-function(quelvora_programa_cliente alvo)
-    cmake_parse_arguments(ARG "DEMONSTRACAO" "VERSAO;BUILD;PASTA" "" ${ARGN})
-    add_executable(${alvo} "${PROJECT_SOURCE_DIR}/apps/quelvora_erp/main.cpp")
-    set_target_properties(${alvo} PROPERTIES OUTPUT_NAME "Quelvora.ERP")
+# One of the two programs: its main, its output name and the library of its own code. Both programs, release
+# and demonstration, are made here, so none of them can miss a library the others link. DEMONSTRACAO adds the
+# reader of the API simulator's download server (a library of the program's); such a program is only built
+# with the tests (CI links what the run command links) or when asked for by name.
+# quelvora_programa(<target> <main> <output name> <library> VERSAO <x.y.z> BUILD <n> [PASTA <output folder>]
+#     [DEMONSTRACAO <library>])
+function(quelvora_programa alvo principal nome biblioteca)
+    cmake_parse_arguments(ARG "" "VERSAO;BUILD;PASTA;DEMONSTRACAO" "" ${ARGN})
+    add_executable(${alvo} "${principal}")
+    set_target_properties(${alvo} PROPERTIES OUTPUT_NAME "${nome}")
     if(ARG_PASTA)
         set_target_properties(${alvo} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ARG_PASTA}")
     endif()
-    target_link_libraries(${alvo} PRIVATE qv_programa_cliente)
+    target_link_libraries(${alvo} PRIVATE ${biblioteca})
     if(ARG_DEMONSTRACAO)
-        target_link_libraries(${alvo} PRIVATE qv_demonstracao_atualizacoes)
+        target_link_libraries(${alvo} PRIVATE ${ARG_DEMONSTRACAO})
         target_compile_definitions(${alvo} PRIVATE QUELVORA_DEMONSTRACAO_ATUALIZACOES)
         quelvora_demonstracao_so_com_testes(${alvo})
     endif()
     quelvora_bloco_versao(${alvo} PRODUTO "Quelvora ERP" VERSAO ${ARG_VERSAO} BUILD ${ARG_BUILD})
+endfunction()
+
+# The client program: its main and qv_programa_cliente (apps/quelvora_erp): the release program and the
+# demonstration's (the one scripts/run starts and the next release it offers).
+# quelvora_programa_cliente(<target> VERSAO <x.y.z> BUILD <n> [PASTA <output folder>] [DEMONSTRACAO])
+function(quelvora_programa_cliente alvo)
+    cmake_parse_arguments(ARG "DEMONSTRACAO" "VERSAO;BUILD;PASTA" "" ${ARGN})
+    set(opcoes VERSAO ${ARG_VERSAO} BUILD ${ARG_BUILD})
+    if(ARG_PASTA)
+        list(APPEND opcoes PASTA "${ARG_PASTA}")
+    endif()
+    if(ARG_DEMONSTRACAO)
+        list(APPEND opcoes DEMONSTRACAO qv_demonstracao_atualizacoes)
+    endif()
+    quelvora_programa(${alvo} "${PROJECT_SOURCE_DIR}/apps/quelvora_erp/main.cpp" "Quelvora.ERP"
+        qv_programa_cliente ${opcoes})
 endfunction()
 
 # A target of the update demonstration (scripts/run) is built by default only in a tree with the tests, where CI

@@ -4,6 +4,9 @@
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/texto.h"
 #include "platform/evento_nomeado.h"
+#include "platform/registro.h"
+#include "update-client/armazenamento_compartilhado.h"
+#include "update-client/manifesto_consulta.h"
 #include "update-client/retomada_no_login.h"
 
 #include <QCoreApplication>
@@ -49,6 +52,7 @@ TAtualizacaoCoordenacaoConfiguracao TAtualizacaoCoordenacaoConfiguracao::Create(
     configuracao.Arquitetura = AArquitetura;
     configuracao.ConfirmacaoTimeoutMs = AConfirmacaoTimeoutMs;
     configuracao.PastaAplicativo = QCoreApplication::applicationDirPath();
+    configuracao.OrigemAtualizacoes = EnderecoPadraoAtualizacoes();
     ValidarConfiguracaoCoordenacao(configuracao);
     return configuracao;
 }
@@ -66,6 +70,15 @@ void ValidarConfiguracaoCoordenacao(const TAtualizacaoCoordenacaoConfiguracao &A
         RecusarCoordenacao(u"O prazo de preparo do atualizador é inválido."_s);
     if (TextoVazioOuBranco(AConfiguracao.PastaAplicativo))
         RecusarCoordenacao(u"A pasta do aplicativo não foi encontrada."_s);
+}
+
+QString PastaInstalacaoDaMaquina()
+{
+    const TValorRegistro valor =
+        LerValorRegistroMaquina(u"Software\\Quelvora\\Desktop"_s, u"PastaInstalacao"_s);
+    return QDir::cleanPath(
+        QFileInfo(valor.Estado == TEstadoValorRegistro::Definido ? valor.Valor : u"/opt/quelvora-erp"_s)
+            .absoluteFilePath());
 }
 
 QString CaminhoResultadoOperacao(const TAtualizacaoOperacao &AOperacao)
@@ -98,10 +111,12 @@ QString CaminhoFalhaPacote(const QString &APastaCanal)
 
 bool PacoteBloqueado(const QString &APastaCanal, const QString &ASha256)
 {
-    const QString arquivo = CaminhoFalhaPacote(APastaCanal);
-    if (!QFileInfo::exists(arquivo))
+    // Only the updater (root) writes the list: one another user put there blocks nothing.
+    const std::optional<QByteArray> bytes =
+        LerArquivoConfiavelSeExistir(CaminhoFalhaPacote(APastaCanal), CLimiteFalha);
+    if (!bytes)
         return false;
-    const TArquivoIni ini = TArquivoIni::DeBytes(LerArquivoLimitado(arquivo, CLimiteFalha));
+    const TArquivoIni ini = TArquivoIni::DeBytes(*bytes);
     const QString gravado = Trim(ini.LerTexto(u"PACOTE"_s, u"SHA256"_s));
     return !gravado.isEmpty() && MesmoTextoASCII(gravado, ASha256);
 }

@@ -36,6 +36,9 @@ struct TAtualizacaoCoordenacaoConfiguracao
     TAtualizacaoArquitetura Arquitetura = TAtualizacaoArquitetura::aaWin32;
     quint32 ConfirmacaoTimeoutMs = 0; // read by the updater
     TAtualizacaoRegistroOperacaoConfiguracao Operacao;
+    // Where the elevated updater fetches the manifest it installs by (the unsigned modality): the official
+    // origin of the updates, as the client's update dialog uses.
+    QString OrigemAtualizacoes;
     // The running program's folder, where the updater is installed beside it.
     QString PastaAplicativo;
     // How long IniciarAtualizacao waits for the updater's "Preparado" event.
@@ -61,6 +64,11 @@ struct TAtualizacaoCoordenacaoInicioResultado
     QString Mensagem;
 };
 
+// Where the machine installed the programs: the machine registry's "PastaInstalacao" under
+// "Software\Quelvora\Desktop", else /opt/quelvora-erp, made absolute. The release installer installs there,
+// and the elevated updater takes its installation from there rather than from what an operation records.
+QString PastaInstalacaoDaMaquina();
+
 // <operation folder>/resultado.ini, written by the updater.
 QString CaminhoResultadoOperacao(const TAtualizacaoOperacao &AOperacao);
 // False (both texts empty) when the updater wrote no result; otherwise ESTADO and MENSAGEM of [RESULTADO].
@@ -71,7 +79,8 @@ void RemoverRetomadaDaOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfi
 // never tried again on its own. The updater writes it and refuses the package before installing; the client
 // refuses it before downloading, so that a refused retry never closes the client.
 QString CaminhoFalhaPacote(const QString &APastaCanal);
-// Whether the "falha.ini" of APastaCanal names the package with the SHA-256 ASha256 (case ignored).
+// Whether the "falha.ini" of APastaCanal names the package with the SHA-256 ASha256 (case ignored). A list
+// root did not write (nor this user) is ignored and logged.
 bool PacoteBloqueado(const QString &APastaCanal, const QString &ASha256);
 QString MensagemPacoteBloqueado();
 // Raises EAtualizacaoCoordenacaoErro with MensagemPacoteBloqueado() when the channel's "falha.ini" names the

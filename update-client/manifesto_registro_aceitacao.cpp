@@ -2,17 +2,22 @@
 
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/arquivo_ini.h"
+#include "framework/base/caminho_nativo.h"
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/domain/plataforma.h"
 #include "framework/domain/uuid.h"
 #include "platform/pastas_sistema.h"
+#include "update-client/armazenamento_compartilhado.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,11 +78,11 @@ bool TentarLerInteiro64(const QString &ATexto, qint64 &AValor)
     return ok;
 }
 
-TAtualizacaoManifestoAceito LerArquivo(const QString &ACaminho)
+TAtualizacaoManifestoAceito LerBytes(const QString &ACaminho, const QByteArray &ABytes)
 {
     TArquivoIni ini;
     try {
-        ini = TArquivoIni::DeBytes(LerArquivoLimitado(ACaminho, CLimiteEstado));
+        ini = TArquivoIni::DeBytes(ABytes);
     } catch (const Exception &e) {
         throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
             Formatar(CMensagemLeituraEstado, ACaminho, e.Message()));
@@ -92,26 +97,73 @@ TAtualizacaoManifestoAceito LerArquivo(const QString &ACaminho)
     return aceito;
 }
 
-TAtualizacaoManifestoAceito LerCaminho(const QString &ACaminho)
+// The record at ACaminho when root or this user wrote it; std::nullopt when there is none to believe (another
+// user's is ignored, and logged). A record believed but unreadable refuses every manifest.
+std::optional<TAtualizacaoManifestoAceito> LerArquivo(const QString &ACaminho)
 {
-    // The writers replace the file atomically; the ".bak" copy only answers when the file is missing.
-    if (QFileInfo::exists(ACaminho))
-        return LerArquivo(ACaminho);
-    if (QFileInfo::exists(ACaminho + u".bak"_s))
-        return LerArquivo(ACaminho + u".bak"_s);
-    return {};
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = LerArquivoConfiavelSeExistir(ACaminho, CLimiteEstado);
+    } catch (const Exception &e) {
+        throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
+            Formatar(CMensagemLeituraEstado, ACaminho, e.Message()));
+    }
+    if (!bytes)
+        return std::nullopt;
+    return LerBytes(ACaminho, *bytes);
 }
 
-// Creates the record's folder and takes its lock, worded as the write failing. The lock is shared by the
-// client and the updater of every user, so its file is open to all of them; the temporary files it clears are
-// the record's own ("estado.<uuid>.tmp") and the backup copies of the replacement.
-void BloquearEstado(const QString &ACaminho, std::optional<TBloqueioArquivo> &ABloqueio)
+// This user's own record, beside its lock: where a user keeps what it accepted when the machine's record is
+// not its own to write. Empty for a user without a local data folder.
+QString CaminhoEstadoProprio(const QString &AProduto, TAtualizacaoCanal ACanal)
+{
+    const QString local = PastaDadosAplicativosLocalSeHouver();
+    if (local.isEmpty())
+        return {};
+    return local + u"/Quelvora/Atualizacao/"_s + AProduto + u'/' + TextoCanal(ACanal) + u"/estado.ini"_s;
+}
+
+// What this process believes was accepted: the machine's record (ACaminho, written by root or by this user,
+// its ".bak" copy answering only when the file itself is not there to believe) and, but for root, this user's
+// own record; the one further ahead.
+TAtualizacaoManifestoAceito LerCaminho(const QString &ACaminho, const QString &AProprio)
+{
+    std::optional<TAtualizacaoManifestoAceito> maquina = LerArquivo(ACaminho);
+    if (!maquina)
+        maquina = LerArquivo(ACaminho + u".bak"_s);
+    const std::optional<TAtualizacaoManifestoAceito> proprio =
+        AProprio.isEmpty() || ::geteuid() == 0 ? std::nullopt : LerArquivo(AProprio);
+    if (maquina && proprio)
+        return proprio->Sequencia > maquina->Sequencia ? *proprio : *maquina;
+    return maquina ? *maquina : proprio ? *proprio : TAtualizacaoManifestoAceito{};
+}
+
+// Where this process writes the record: the machine's when it is root, or when the machine's is this user's
+// own or not there yet; otherwise (root's or another user's, which this user cannot replace in the shared
+// folder) its own.
+QString DestinoGravacao(const QString &ACaminho, const QString &AProprio)
+{
+    struct stat dados
+    {
+    };
+    if (::geteuid() == 0 || AProprio.isEmpty() || ::lstat(Nativo(ACaminho).constData(), &dados) != 0 ||
+        dados.st_uid == ::geteuid())
+        return ACaminho;
+    return AProprio;
+}
+
+// Takes this user's lock of the record, worded as the write failing. The lock lies in the user's own folder,
+// so no other user can hold it; the temporary files it clears are this user's beside the machine's record.
+void BloquearEstado(const QString &ACaminho, const QString &AProprio,
+                    std::optional<TBloqueioArquivo> &ABloqueio)
 {
     try {
-        const QString pasta = QFileInfo(ACaminho).path();
-        if (!QDir().mkpath(pasta))
+        if (AProprio.isEmpty())
+            throw EOSError(u"a pasta de dados do usuário não foi encontrada."_s, ENOENT);
+        CriarPastaComPais(QFileInfo(AProprio).path(), 0700, 0700);
+        if (!QDir().mkpath(QFileInfo(ACaminho).path()))
             throw EOSError(u"a pasta não pôde ser criada."_s, 0);
-        ABloqueio.emplace(ACaminho, EsperaBloqueioGravacaoMs, 0666,
+        ABloqueio.emplace(TArquivoDeBloqueio{AProprio + u".lock"_s}, ACaminho, EsperaBloqueioGravacaoMs,
                           QList<TFormaTemporario>{{u"estado.ini."_s, u".tmp"_s}, {u"estado."_s, u".tmp"_s}});
     } catch (const Exception &e) {
         throw EAtualizacaoManifestoRegistroAceitacaoInvalido(
@@ -162,7 +214,8 @@ TAtualizacaoManifestoAceito LerManifestoAceito(const QString &AProduto, TAtualiz
 TAtualizacaoManifestoAceito LerManifestoAceito(const QString &ARaiz, const QString &AProduto,
                                                TAtualizacaoCanal ACanal)
 {
-    return LerCaminho(CaminhoEstado(ARaiz, AProduto, ACanal, CMensagemLeituraEstado));
+    return LerCaminho(CaminhoEstado(ARaiz, AProduto, ACanal, CMensagemLeituraEstado),
+                      CaminhoEstadoProprio(AProduto, ACanal));
 }
 
 void GravarManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal,
@@ -176,9 +229,10 @@ void GravarManifestoAceito(const QString &ARaiz, const QString &AProduto, TAtual
 {
     ConferirRegistro(AAceito);
     const QString caminho = CaminhoEstado(ARaiz, AProduto, ACanal, CMensagemGravacao);
+    const QString proprio = CaminhoEstadoProprio(AProduto, ACanal);
     std::optional<TBloqueioArquivo> bloqueio;
-    BloquearEstado(caminho, bloqueio);
-    GravarCaminho(caminho, AAceito);
+    BloquearEstado(caminho, proprio, bloqueio);
+    GravarCaminho(DestinoGravacao(caminho, proprio), AAceito);
 }
 
 void AvancarManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal,
@@ -186,21 +240,22 @@ void AvancarManifestoAceito(const QString &AProduto, TAtualizacaoCanal ACanal,
                             const std::function<void(const TAtualizacaoManifestoAceito &AGravado)> &AConferir)
 {
     const QString caminho = CaminhoEstado(RaizPadrao(), AProduto, ACanal, CMensagemGravacao);
+    const QString proprio = CaminhoEstadoProprio(AProduto, ACanal);
     std::optional<TBloqueioArquivo> bloqueio;
     std::optional<EAtualizacaoManifestoRegistroAceitacaoInvalido> semBloqueio;
     try {
-        BloquearEstado(caminho, bloqueio);
+        BloquearEstado(caminho, proprio, bloqueio);
     } catch (const EAtualizacaoManifestoRegistroAceitacaoInvalido &e) {
         // A user who may read the record but not create its lock can still be checked against it: with
         // nothing to write, no other writer can be undone. The lock's failure stands only when a write is
         // due.
         semBloqueio = e;
     }
-    const TAtualizacaoManifestoAceito gravado = LerCaminho(caminho);
+    const TAtualizacaoManifestoAceito gravado = LerCaminho(caminho, proprio);
     AConferir(gravado);
     if (!gravado.EstaVazio() && ANovo.Sequencia <= gravado.Sequencia)
         return;
     if (semBloqueio)
         throw *semBloqueio;
-    GravarCaminho(caminho, ANovo);
+    GravarCaminho(DestinoGravacao(caminho, proprio), ANovo);
 }

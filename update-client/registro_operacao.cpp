@@ -1,6 +1,7 @@
 #include "update-client/registro_operacao.h"
 
 #include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_exclusivo.h"
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/caminho_nativo.h"
 #include "framework/base/descritor_arquivo.h"
@@ -296,9 +297,19 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
 
 namespace {
 
-// Everything CarregarOperacao checks but the acceptance of the manifest, whose bytes are read.
-TAtualizacaoOperacao LerOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
-                                 const QString &AId)
+// A file of the operation's folder: only a regular file of its requester or of root, never through a link
+// (the elevated updater reads it too, in a folder the requester may change).
+QByteArray LerArquivoDaOperacao(const TAtualizacaoOperacao &AOperacao, const QString &ACaminho,
+                                qint64 ALimiteBytes)
+{
+    const TDescritor arquivo = AbrirArquivoDoUsuario(ACaminho, AOperacao.Solicitante);
+    return LerDescritorLimitado(arquivo.Valor(), ACaminho, ALimiteBytes);
+}
+
+} // namespace
+
+TAtualizacaoOperacao LerOperacaoRegistrada(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                                           const QString &AId)
 {
     AConfiguracao.Conferir();
     TAtualizacaoOperacao operacao;
@@ -332,11 +343,17 @@ TAtualizacaoOperacao LerOperacao(const TAtualizacaoRegistroOperacaoConfiguracao 
     } catch (const ECaminhoForaDaRaiz &) {
         RecusarOperacao(u"A pasta da operação saiu da raiz permitida."_s);
     }
+    struct stat pasta
+    {
+    };
+    if (::lstat(Nativo(operacao.Diretorio).constData(), &pasta) != 0 || !S_ISDIR(pasta.st_mode))
+        RecusarOperacao(u"A operação de atualização não foi encontrada."_s);
+    operacao.Solicitante = pasta.st_uid;
 
     TArquivoIni ini;
     try {
         ini = TArquivoIni::DeBytes(
-            LerArquivoLimitado(operacao.Diretorio + u'/' + CArquivoOperacao, CLimiteOperacao));
+            LerArquivoDaOperacao(operacao, operacao.Diretorio + u'/' + CArquivoOperacao, CLimiteOperacao));
     } catch (const Exception &e) {
         RecusarOperacao(u"A operação de atualização não pôde ser lida: "_s + e.Message());
     }
@@ -382,12 +399,14 @@ TAtualizacaoOperacao LerOperacao(const TAtualizacaoRegistroOperacaoConfiguracao 
     if (!QFileInfo(arquivoManifesto).isFile())
         RecusarOperacao(u"O manifesto da operação não foi encontrado."_s);
     try {
-        operacao.ManifestoAssinado = LerArquivoLimitado(arquivoManifesto, CLimiteManifesto);
+        operacao.ManifestoAssinado = LerArquivoDaOperacao(operacao, arquivoManifesto, CLimiteManifesto);
     } catch (const Exception &e) {
         RecusarOperacao(u"O manifesto da operação não pôde ser lido: "_s + e.Message());
     }
     return operacao;
 }
+
+namespace {
 
 TAtualizacaoAlvo AlvoDaOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
                                 const TAtualizacaoOperacao &AOperacao)
@@ -401,7 +420,7 @@ TAtualizacaoAlvo AlvoDaOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &
 TAtualizacaoOperacao CarregarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
                                       const QString &AId)
 {
-    TAtualizacaoOperacao operacao = LerOperacao(AConfiguracao, AId);
+    TAtualizacaoOperacao operacao = LerOperacaoRegistrada(AConfiguracao, AId);
     AceitarManifesto(operacao.ManifestoAssinado, AConfiguracao.Identidade.PublicadorEsperado,
                      AlvoDaOperacao(AConfiguracao, operacao), operacao.Manifesto,
                      AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
@@ -412,7 +431,7 @@ TAtualizacaoOperacao
 CarregarOperacaoParaRetorno(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao, const QString &AId,
                             bool &AManifestoVigente)
 {
-    TAtualizacaoOperacao operacao = LerOperacao(AConfiguracao, AId);
+    TAtualizacaoOperacao operacao = LerOperacaoRegistrada(AConfiguracao, AId);
     AManifestoVigente = true;
     try {
         AceitarManifesto(operacao.ManifestoAssinado, AConfiguracao.Identidade.PublicadorEsperado,

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <sys/types.h>
+
 // The vocabulary every side of an update operation shares: the client's start-up switches, the operation
 // record and the hand-off to the updater all name an operation by its id and meet through two named events.
 
@@ -57,6 +59,9 @@ struct TAtualizacaoOperacao
     QByteArray ManifestoAssinado; // the manifest file's bytes, signed or not
     TAtualizacaoManifesto Manifesto;
     QString Diretorio; // the operation's folder
+    // The owner of the operation's folder: the user who asked for it. Its files are read only when they are
+    // that user's or root's.
+    uid_t Solicitante = 0;
 };
 
 // <root>/Quelvora/Atualizacao/<product>/<channel>, made absolute; raises EAtualizacaoOperacaoInvalida when it
@@ -74,6 +79,12 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
                       quint32 AAplicativoPid, const QString &AArquivoPacote,
                       const TAtualizacaoManifesto &AManifesto, const QByteArray &AManifestoBytes,
                       const QString &AVersaoAtual, int ABuildAtual, const QString &ADiretorioInstalacao);
+
+// Finds the operation in whichever channel holds it and checks what it records, its manifest copy read but
+// not accepted (Manifesto stays empty): for a caller that decides itself which manifest it believes. Raises
+// EAtualizacaoOperacaoInvalida.
+TAtualizacaoOperacao LerOperacaoRegistrada(const TAtualizacaoRegistroOperacaoConfiguracao &AConfiguracao,
+                                           const QString &AId);
 
 // Finds the operation in whichever channel holds it, checks what it records and accepts its manifest again at
 // AConfiguracao.AgoraUtc. Raises EAtualizacaoOperacaoInvalida, or EAtualizacaoManifestoNaoAceito.

@@ -1,15 +1,17 @@
 #include "updater/coordenacao.h"
 
 #include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_exclusivo.h"
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "platform/evento_nomeado.h"
+#include "update-client/executavel_validacao.h"
+#include "update-client/manifesto_aceitacao.h"
+#include "update-client/manifesto_consulta.h"
 #include "update-client/retomada_no_login.h"
 #include "updater/processos_atualizador.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,38 +38,28 @@ const QString CPrefixoExecucao = u"/EXECUTARATUALIZACAO="_s;
 const QString CPrefixoRetomada = u"/RETOMARATUALIZACAO="_s;
 const QString CPrefixoExecucaoRetomada = u"/EXECUTARRETOMADAATUALIZACAO="_s;
 const QString CPrefixoFinalizar = u"/FINALIZARRETOMADAATUALIZACAO="_s;
-// On Linux the programs carry no ".exe"; the executor copy keeps the name otherwise.
-const QString CExecutor = u"executor"_s;
 
-QString Sha256Arquivo(const QString &ACaminho)
-{
-    QFile arquivo(ACaminho);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!arquivo.open(QIODevice::ReadOnly) || !hash.addData(&arquivo))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
-}
-
-// Copies the running program into the operation folder and starts the copy elevated with its switch.
+// Starts the installed updater elevated with its switch. What an administrator is asked to run as root is
+// the program the machine installed, owned by root and out of every other user's reach, never a file the
+// requesting user could have put or changed; a refusal is the start's failure.
 void IniciarExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
                      const TAtualizacaoOperacao &AOperacao, const QString &APrefixo,
-                     const QString &AMensagemIntegridade,
                      TAtualizacaoWindowsProcessoInicioResultado &AResultado)
 {
-    const QString proprio = QCoreApplication::applicationFilePath();
-    const QString copia = AOperacao.Diretorio + u'/' + CExecutor;
-    if (QFileInfo::exists(copia) && !QFile::remove(copia))
-        Falhar(AMensagemIntegridade);
-    if (!QFile::copy(proprio, copia))
-        Falhar(AMensagemIntegridade);
-    const QString hashCopia = Sha256Arquivo(copia);
-    if (hashCopia.isEmpty() || hashCopia != Sha256Arquivo(proprio))
-        Falhar(AMensagemIntegridade);
+    AResultado = {};
+    const QString pasta = PastaInstalacaoDaMaquina();
+    const QString executor = pasta + u'/' + AConfiguracao.NomeAtualizador;
+    try {
+        VerificarArquivoDoSistema(executor);
+    } catch (const EOSError &e) {
+        AResultado.Erro = e.Message();
+        return;
+    }
     const QString argumentos = APrefixo + AOperacao.Id;
     if (AConfiguracao.ElevarExecutor)
-        IniciarProcessoElevado(copia, argumentos, AOperacao.Diretorio, AResultado);
+        IniciarProcessoElevado(executor, argumentos, pasta, AResultado);
     else
-        IniciarProcesso(copia, argumentos, AOperacao.Diretorio, AResultado);
+        IniciarProcesso(executor, argumentos, pasta, AResultado);
 }
 
 std::unique_ptr<TEventoNomeado> AbrirEventoOperacao(const QString &ANome)
@@ -103,6 +95,7 @@ CriarConfiguracaoInstalacao(const TAtualizacaoCoordenacaoConfiguracao &AConfigur
     TAtualizacaoInstalacaoConfiguracao instalacao = TAtualizacaoInstalacaoConfiguracao::Create(
         AConfiguracao.Produto, AOperacao.Canal, AOperacao.ExecutavelInstalado, AConfiguracao.Identidade,
         AConfiguracao.Arquitetura);
+    instalacao.Solicitante = AOperacao.Solicitante;
     instalacao.RaizArmazenamento = AConfiguracao.RaizArmazenamento;
     instalacao.Recuperacao.RaizArmazenamento = AConfiguracao.RaizArmazenamento;
     return instalacao;
@@ -209,6 +202,102 @@ void ConfirmarVersaoNova(const TAtualizacaoCoordenacaoConfiguracao &AConfiguraca
     RestaurarVersaoAnterior(AOperacao, AInstalacao, u"A versão nova não confirmou o início."_s, 9001);
 }
 
+// The last state this process recorded: root's own knowledge of where its operation stands.
+QString &UltimoEstadoGravado()
+{
+    static QString estado;
+    return estado;
+}
+
+// Once the operation has ended, nothing is left to resume: root's manifest goes with the mode.
+struct TRemocaoManifestoDoExecutor
+{
+    QString Arquivo;
+    ~TRemocaoManifestoDoExecutor()
+    {
+        if (!Arquivo.isEmpty() && EhEstadoFinal(UltimoEstadoGravado()))
+            QFile::remove(Arquivo);
+    }
+};
+
+// The operation as the elevated executor acts on it. The requester wrote its folder, so only what root can
+// tell for itself is believed: the installation is the one the machine's record names (an operation that
+// records another was not asked for by the installed client) at the version its client file carries; the
+// folder's files are read only when they are the requester's or root's. The manifest is one nobody else
+// could have written: in the unsigned modality root fetches it from the official origin and accepts it
+// itself, and the requester's copy must be that one; a signed one is believed for its signature. Root keeps
+// what it accepted (ArquivoManifestoDoExecutor).
+TAtualizacaoOperacao CarregarOperacaoElevada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                             const QString &AId)
+{
+    TAtualizacaoOperacao operacao = LerOperacaoRegistrada(AConfiguracao.Operacao, AId);
+    const QString pasta = PastaInstalacaoDaMaquina();
+    if (QDir::cleanPath(operacao.DiretorioInstalacao) != pasta)
+        Falhar(u"A operação não foi iniciada pelo aplicativo instalado esperado."_s);
+    operacao.DiretorioInstalacao = pasta;
+    operacao.ExecutavelInstalado = pasta + u'/' + AConfiguracao.NomeExecutavel;
+    try {
+        LerVersaoAtualizadorInstalado(operacao.ExecutavelInstalado, operacao.VersaoAtual,
+                                      operacao.BuildAtual);
+    } catch (const Exception &) {
+        Falhar(u"A instalação atual registrada na operação é inválida."_s);
+    }
+    return operacao;
+}
+
+TAtualizacaoAlvo AlvoDoExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                const TAtualizacaoOperacao &AOperacao)
+{
+    return TAtualizacaoAlvo::Create(AConfiguracao.Produto, AOperacao.Canal, AConfiguracao.Arquitetura,
+                                    AOperacao.VersaoAtual, AOperacao.BuildAtual);
+}
+
+// Mode 1: the manifest is accepted now, and kept.
+void AceitarManifestoDoExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                TAtualizacaoOperacao &AOperacao)
+{
+    const TAtualizacaoAlvo alvo = AlvoDoExecutor(AConfiguracao, AOperacao);
+    const QString &publicador = AConfiguracao.Identidade.PublicadorEsperado;
+    if (AConfiguracao.Identidade.Modalidade == TAtualizacaoModalidade::amSemAssinatura) {
+        QByteArray publicado;
+        ConsultarManifesto(
+            TAtualizacaoManifestoConsultaConfiguracao::Create(AConfiguracao.OrigemAtualizacoes, 5000, 15000,
+                                                              30000, AConfiguracao.Identidade.Modalidade),
+            publicador, alvo, AOperacao.Manifesto, publicado);
+        if (publicado != AOperacao.ManifestoAssinado)
+            Falhar(u"O manifesto da operação não é o publicado pela origem oficial das atualizações."_s);
+    } else {
+        AceitarManifesto(AOperacao.ManifestoAssinado, publicador, alvo, AOperacao.Manifesto,
+                         AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
+    }
+    EscreverArquivoAtomico(ArquivoManifestoDoExecutor(AConfiguracao, AOperacao), AOperacao.ManifestoAssinado,
+                           {}, 0600);
+}
+
+// Mode 3: the manifest root kept, accepted again now when it still is (AManifestoVigente), else read only
+// as describing this installation, which leaves only the way back open. False when root kept none: the
+// executor never reached the installation, whatever the requester's folder says.
+bool CarregarManifestoDoExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                 TAtualizacaoOperacao &AOperacao, bool &AManifestoVigente)
+{
+    const QString arquivo = ArquivoManifestoDoExecutor(AConfiguracao, AOperacao);
+    AManifestoVigente = false;
+    if (!QFileInfo::exists(arquivo))
+        return false;
+    AOperacao.ManifestoAssinado = LerArquivoExclusivo(arquivo, LimiteManifestoBytes);
+    const TAtualizacaoAlvo alvo = AlvoDoExecutor(AConfiguracao, AOperacao);
+    const QString &publicador = AConfiguracao.Identidade.PublicadorEsperado;
+    try {
+        AceitarManifesto(AOperacao.ManifestoAssinado, publicador, alvo, AOperacao.Manifesto,
+                         AConfiguracao.Identidade.Modalidade, AConfiguracao.AgoraUtc);
+        AManifestoVigente = true;
+    } catch (const EAtualizacaoManifestoNaoAceito &) {
+        AOperacao.Manifesto = LerManifestoDaInstalacao(AOperacao.ManifestoAssinado, publicador, alvo,
+                                                       AConfiguracao.Identidade.Modalidade);
+    }
+    return true;
+}
+
 // Runs AEtapas; any error is recorded as "interrompido" before it goes on.
 template<typename TEtapas>
 void ExecutarGuardado(const TAtualizacaoOperacao &AOperacao, TEtapas AEtapas)
@@ -248,6 +337,12 @@ void EntregarEventoAoUsuario(const QString &ANome)
         LevantarErroSistema(u"Não foi possível entregar o sinal de confirmação ao usuário:"_s, errno);
 }
 
+QString &OrigemAtualizacoesDefinida()
+{
+    static QString origem;
+    return origem;
+}
+
 } // namespace
 
 void LerModoAtualizador(const QStringList &AArgumentos, TModoAtualizador &AModo, QString &AIdOperacao)
@@ -275,11 +370,19 @@ void LerModoAtualizador(const QStringList &AArgumentos, TModoAtualizador &AModo,
 
 TAtualizacaoCoordenacaoConfiguracao ConfiguracaoDoAtualizador()
 {
-    return TAtualizacaoCoordenacaoConfiguracao::Create(
+    TAtualizacaoCoordenacaoConfiguracao configuracao = TAtualizacaoCoordenacaoConfiguracao::Create(
         u"quelvora-erp-desktop"_s, u"Quelvora.ERP"_s, u"Quelvora.ERP.Atualizador"_s,
         TAtualizacaoPacoteIdentidade::Create(u"Quelvora ERP"_s, QString(),
                                              TAtualizacaoModalidade::amSemAssinatura),
         ArquiteturaDestaCompilacao(), 300000);
+    if (!OrigemAtualizacoesDefinida().isEmpty())
+        configuracao.OrigemAtualizacoes = OrigemAtualizacoesDefinida();
+    return configuracao;
+}
+
+void DefinirOrigemAtualizacoesAtualizador(const QString &AOrigem)
+{
+    OrigemAtualizacoesDefinida() = AOrigem;
 }
 
 int ExecutarProgramaAtualizador(const std::function<void()> &ATrabalho,
@@ -331,6 +434,14 @@ void GravarResultadoOperacao(const TAtualizacaoOperacao &AOperacao, const QStrin
     // 0644: the client reads what the elevated executor wrote.
     EscreverArquivoAtomico(temporario, ini.ParaBytes(), {}, 0644);
     SubstituirMantendoBackup(temporario, caminho);
+    UltimoEstadoGravado() = AEstado;
+}
+
+QString ArquivoManifestoDoExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                   const TAtualizacaoOperacao &AOperacao)
+{
+    return PastaInstaladores(CriarConfiguracaoInstalacao(AConfiguracao, AOperacao)) + u"/manifesto."_s +
+           AOperacao.Id;
 }
 
 bool EhEstadoFinal(const QString &AEstado)
@@ -343,8 +454,7 @@ void IniciarOperacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, c
     ValidarConfiguracaoCoordenacao(AConfiguracao);
     const TAtualizacaoOperacao operacao = CarregarOperacao(AConfiguracao.Operacao, AIdOperacao);
     TAtualizacaoWindowsProcessoInicioResultado resultado;
-    IniciarExecutor(AConfiguracao, operacao, CPrefixoExecucao,
-                    u"A cópia temporária do atualizador não ficou íntegra."_s, resultado);
+    IniciarExecutor(AConfiguracao, operacao, CPrefixoExecucao, resultado);
     if (resultado.Iniciado)
         return;
     if (resultado.Cancelado)
@@ -361,19 +471,10 @@ void ExecutarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguraca
     if (!EhAdministrador())
         Falhar(u"O executor da atualização não recebeu autorização do Windows."_s);
     UsarPastaEventosDoUsuario();
-    const TAtualizacaoOperacao operacao = CarregarOperacao(AConfiguracao.Operacao, AIdOperacao);
+    TAtualizacaoOperacao operacao = CarregarOperacaoElevada(AConfiguracao, AIdOperacao);
+    AceitarManifestoDoExecutor(AConfiguracao, operacao);
+    const TRemocaoManifestoDoExecutor remocao{ArquivoManifestoDoExecutor(AConfiguracao, operacao)};
     const std::unique_ptr<TProcesso> aplicativo = AbrirProcessoAplicativo(operacao.AplicativoPid);
-    // Linux lets a running program's file go at once; Windows would delete it at the next restart. Only the
-    // copy in the operation folder goes, never an installed updater started in this mode by hand.
-    struct TRemocaoExecutor
-    {
-        QString Copia;
-        ~TRemocaoExecutor()
-        {
-            if (QCoreApplication::applicationFilePath() == Copia)
-                QFile::remove(Copia);
-        }
-    } remocao{operacao.Diretorio + u'/' + CExecutor};
     ExecutarGuardado(operacao, [&] {
         if (!MesmoTextoASCII(ObterCaminhoImagemProcesso(*aplicativo),
                              QDir::cleanPath(operacao.ExecutavelInstalado)))
@@ -449,8 +550,7 @@ void RetomarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao
     if (EhEstadoFinal(estado))
         return;
     TAtualizacaoWindowsProcessoInicioResultado resultado;
-    IniciarExecutor(AConfiguracao, operacao, CPrefixoExecucaoRetomada,
-                    u"A cópia de retomada do atualizador não ficou íntegra."_s, resultado);
+    IniciarExecutor(AConfiguracao, operacao, CPrefixoExecucaoRetomada, resultado);
     if (resultado.Cancelado)
         Falhar(u"A autorização para recuperar a atualização foi cancelada."_s);
     if (!resultado.Iniciado)
@@ -463,9 +563,11 @@ void ExecutarRetomada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, 
     if (!EhAdministrador())
         Falhar(u"A retomada não recebeu autorização do Windows."_s);
     UsarPastaEventosDoUsuario();
-    bool manifestoVigente = true;
-    const TAtualizacaoOperacao operacao =
-        CarregarOperacaoParaRetorno(AConfiguracao.Operacao, AIdOperacao, manifestoVigente);
+    TAtualizacaoOperacao operacao = CarregarOperacaoElevada(AConfiguracao, AIdOperacao);
+    bool manifestoVigente = false;
+    const bool verificada = CarregarManifestoDoExecutor(AConfiguracao, operacao, manifestoVigente);
+    const TRemocaoManifestoDoExecutor remocao{verificada ? ArquivoManifestoDoExecutor(AConfiguracao, operacao)
+                                                         : QString()};
     ExecutarGuardado(operacao, [&] {
         QString estado;
         QString mensagem;
@@ -475,7 +577,8 @@ void ExecutarRetomada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, 
             return;
         const TAtualizacaoInstalacaoConfiguracao instalacao =
             CriarConfiguracaoInstalacao(AConfiguracao, operacao);
-        if (estado == u"preparado"_s) {
+        // Without root's manifest the executor never reached the installation: nothing to take back.
+        if (estado == u"preparado"_s || !verificada) {
             ReabrirAplicativoParaFinalizar(operacao);
             GravarResultadoOperacao(operacao, u"falhou"_s,
                                     u"A atualização foi interrompida antes de alterar o aplicativo."_s);

@@ -32,9 +32,13 @@ enum class TModoAtualizador
 // The program's arguments without its own name.
 void LerModoAtualizador(const QStringList &AArgumentos, TModoAtualizador &AModo, QString &AIdOperacao);
 
-// The program this machine runs: the client's names, the unsigned modality and the architecture of this
-// build's executables.
+// The program this machine runs: the client's names, the unsigned modality, the architecture of this
+// build's executables and the official origin of the updates (or the demonstration's).
 TAtualizacaoCoordenacaoConfiguracao ConfiguracaoDoAtualizador();
+// Only the demonstration's updater calls this, at start: the origin its elevated executor fetches the
+// manifests from instead of the official one. Never reached from a switch or the environment of the
+// release program.
+void DefinirOrigemAtualizacoesAtualizador(const QString &AOrigem);
 
 // Runs one mode; raises on any error (the caller shows it and exits with 1).
 void ExecutarModoAtualizador(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, TModoAtualizador AModo,
@@ -55,3 +59,9 @@ void ExecutarRetomada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, 
 void GravarResultadoOperacao(const TAtualizacaoOperacao &AOperacao, const QString &AEstado,
                              const QString &AMensagem);
 bool EhEstadoFinal(const QString &AEstado);
+
+// The manifest the elevated executor verified for AOperacao, kept in the channel's "instaladores" (root's
+// alone, made when missing) from its acceptance until the operation ends: a resume acts on it, never on the
+// copy in the requester's folder, and without it the executor never reached the installation.
+QString ArquivoManifestoDoExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                                   const TAtualizacaoOperacao &AOperacao);

@@ -73,37 +73,27 @@ void CriarPastaProtegida(const QString &APasta, unsigned int AModo = 0700)
     CriarPastaExclusiva(APasta, AModo);
 }
 
-// Copies AOrigem to the new file ADestino (0700, never through a link, never over an existing file) and
-// makes it durable.
-void CopiarArquivoProtegido(const QString &AOrigem, const QString &ADestino)
+// Copies the installer AOrigem, which AUsuario handed over, to the new file ADestino (0700, never through a
+// link, never over an existing file) and makes it durable. Only a regular file of root or of that user is
+// read, never through a link and never waiting on what lies under the name, and never more than ALimiteBytes
+// (the size its manifest gives): a FIFO, a device or a file that keeps growing can neither hold the updater
+// nor make it write without end.
+void CopiarArquivoProtegido(const QString &AOrigem, const QString &ADestino, qint64 ALimiteBytes,
+                            uid_t AUsuario)
 {
-    QFile origem(AOrigem);
-    if (!origem.open(QIODevice::ReadOnly))
+    std::optional<TDescritor> origem;
+    try {
+        origem.emplace(AbrirArquivoDoUsuario(AOrigem, AUsuario).Liberar());
+    } catch (const EArquivoRecusado &e) {
+        FalharInstalacao(e.Message());
+    } catch (const EOSError &) {
         FalharInstalacao(u"O arquivo do instalador não foi encontrado."_s);
-    const QString contexto = Formatar(u"Não foi possível copiar o instalador para \"%s\":"_s, ADestino);
-    TDescritor destino(::open(QFile::encodeName(ADestino).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
-    if (!destino.Valido())
-        LevantarErroSistema(contexto, errno);
-    for (;;) {
-        const QByteArray bloco = origem.read(1 << 20);
-        if (bloco.isEmpty())
-            break;
-        qsizetype escritos = 0;
-        while (escritos < bloco.size()) {
-            const ssize_t n = ::write(destino.Valor(), bloco.constData() + escritos,
-                                      static_cast<size_t>(bloco.size() - escritos));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                LevantarErroSistema(contexto, errno);
-            escritos += n;
-        }
     }
-    if (origem.error() != QFileDevice::NoError)
-        LevantarErroSistema(contexto, EIO);
-    if (::fsync(destino.Valor()) != 0 || !destino.Fechar())
-        LevantarErroSistema(contexto, errno);
+    try {
+        CopiarDescritorLimitado(origem->Valor(), AOrigem, ADestino, ALimiteBytes, 0700);
+    } catch (const EArquivoGrandeDemais &) {
+        FalharInstalacao(u"O tamanho do instalador é diferente do manifesto."_s);
+    }
 }
 
 void RemoverSeExistir(const QString &ACaminho)
@@ -272,7 +262,8 @@ void TrocarParRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &A
 }
 
 void GuardarNaRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao,
-                          const TAtualizacaoManifesto &AManifesto, const QString &ACaminhoPacote)
+                          const TAtualizacaoManifesto &AManifesto, const QString &ACaminhoPacote,
+                          uid_t AUsuario)
 {
     QString pasta;
     try {
@@ -290,7 +281,8 @@ void GuardarNaRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &A
         RemoverSeExistir(temporario.Instalador);
         RemoverSeExistir(temporario.Registro);
         // The copy is what is kept, so the copy is what is validated.
-        CopiarArquivoProtegido(ACaminhoPacote, temporario.Instalador);
+        CopiarArquivoProtegido(ACaminhoPacote, temporario.Instalador, AManifesto.Pacote.TamanhoBytes,
+                               AUsuario);
         TAtualizacaoPacoteValidado validado;
         try {
             validado = ValidarPacote(AManifesto, AConfiguracao.Identidade, temporario.Instalador);
@@ -416,6 +408,7 @@ TAtualizacaoInstalacaoConfiguracao TAtualizacaoInstalacaoConfiguracao::Create(
     configuracao.Produto = AProduto;
     configuracao.Canal = ACanal;
     configuracao.ExecutavelInstalado = AExecutavelInstalado;
+    configuracao.Solicitante = ::geteuid();
     configuracao.Identidade = AIdentidade;
     configuracao.Arquitetura = AArquitetura;
     configuracao.Recuperacao =
@@ -452,6 +445,17 @@ QString PastaRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AC
     return PastaDentroDaRaiz(AConfiguracao.RaizArmazenamento,
                              u"Quelvora/Atualizacao/"_s + AConfiguracao.Produto + u"/recuperacao"_s,
                              u"A pasta de recuperação saiu da raiz permitida."_s, FalharRecuperacao);
+}
+
+QString PastaInstaladores(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao)
+{
+    const QString pasta = PastaExecucao(AConfiguracao) + u"/instaladores"_s;
+    try {
+        CriarPastaProtegida(pasta);
+    } catch (const EArquivoRecusado &e) {
+        FalharInstalacao(e.Message());
+    }
+    return pasta;
 }
 
 QString MontarLinhaInstalador(const QString &AId, const QString &ACaminhoLog, bool ARestaurar)
@@ -551,12 +555,7 @@ void Instalar(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
         FalharInstalacao(u"O pacote não pertence a esta instalação."_s);
 
     // The copy that runs is the copy that was validated: nobody but us can change it in between.
-    const QString pastaInstaladores = PastaExecucao(AConfiguracao) + u"/instaladores"_s;
-    try {
-        CriarPastaProtegida(pastaInstaladores);
-    } catch (const EArquivoRecusado &e) {
-        FalharInstalacao(e.Message());
-    }
+    const QString pastaInstaladores = PastaInstaladores(AConfiguracao);
     // One executor installs at a time. Its copy is a temporary file of this lock, so taking the lock also
     // removes the copies of executors killed before they could remove theirs.
     std::optional<TBloqueioArquivo> bloqueio;
@@ -573,7 +572,8 @@ void Instalar(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
         QString Caminho;
         ~TRemocao() { RemoverSeExistir(Caminho); }
     } remocao{instalador};
-    CopiarArquivoProtegido(ACaminhoPacote, instalador);
+    CopiarArquivoProtegido(ACaminhoPacote, instalador, AManifesto.Pacote.TamanhoBytes,
+                           AConfiguracao.Solicitante);
     try {
         ValidarPacote(AManifesto, AConfiguracao.Identidade, instalador);
     } catch (const EAtualizacaoPacoteInvalido &e) {
@@ -676,7 +676,7 @@ CarregarInstaladorRecuperavel(const TAtualizacaoInstaladorRecuperacaoConfiguraca
 void GuardarInstaladorRecuperavel(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,
                                   const TAtualizacaoManifesto &AManifesto, const QString &ACaminhoPacote)
 {
-    GuardarNaRecuperacao(AConfiguracao.Recuperacao, AManifesto, ACaminhoPacote);
+    GuardarNaRecuperacao(AConfiguracao.Recuperacao, AManifesto, ACaminhoPacote, AConfiguracao.Solicitante);
 }
 
 void GuardarInstaladorDaInstalacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao,
@@ -694,7 +694,7 @@ void GuardarInstaladorDaInstalacao(const TAtualizacaoInstaladorRecuperacaoConfig
         FalharRecuperacao(Formatar(u"Não foi possível guardar o instalador recuperável: %s"_s,
                                    u"o instalador não pôde ser lido ou não informa sua versão."_s));
     }
-    GuardarNaRecuperacao(AConfiguracao, manifesto, ACaminhoPacote);
+    GuardarNaRecuperacao(AConfiguracao, manifesto, ACaminhoPacote, ::geteuid());
 }
 
 void DefinirPassoGuardaRecuperacao(std::function<void(int APasso)> AObservador)

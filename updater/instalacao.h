@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 // The installation engine: runs the release installer with its fixed switches, reads its exit code into an
 // outcome, keeps the list of the package that failed last ("falha.ini"), checks the installed version, and
 // restores the previous version with the installer kept in the recovery store ("atual" with
@@ -41,6 +43,9 @@ struct TAtualizacaoInstalacaoConfiguracao
     QString Produto;
     TAtualizacaoCanal Canal = TAtualizacaoCanal::caDesenvolvimento;
     QString ExecutavelInstalado;
+    // The user who asked for the update: the package is read only when root or that user owns it. Create
+    // gives this process's own user.
+    uid_t Solicitante = 0;
     TAtualizacaoPacoteIdentidade Identidade;
     TAtualizacaoArquitetura Arquitetura = TAtualizacaoArquitetura::aaWin32;
     TAtualizacaoInstaladorRecuperacaoConfiguracao Recuperacao;
@@ -123,6 +128,10 @@ void GuardarInstaladorDaInstalacao(const TAtualizacaoInstaladorRecuperacaoConfig
 void ValidarConfiguracaoInstalacao(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao);
 QString PastaExecucao(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao);
 QString PastaRecuperacao(const TAtualizacaoInstaladorRecuperacaoConfiguracao &AConfiguracao);
+// The execution folder's "instaladores", made when missing: the updater's own (0700), where it keeps what it
+// runs and what it verified. One that is not the updater's alone raises EAtualizacaoInstalacaoErro with the
+// refusal.
+QString PastaInstaladores(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao);
 QString MontarLinhaInstalador(const QString &AId, const QString &ACaminhoLog, bool ARestaurar);
 void ExecutarInstalador(const QString &ACaminho, const QString &AParametros, bool AElevar,
                         TAtualizacaoInstalacaoProcessoResultado &AResultado);

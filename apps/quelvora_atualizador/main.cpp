@@ -4,6 +4,11 @@
 
 #include "updater/coordenacao.h"
 
+#ifdef QUELVORA_DEMONSTRACAO_ATUALIZACOES
+#include "apps/quelvora_erp/leitura_demonstracao_atualizacoes.h"
+#include "update-client/transferencia_atualizacao.h"
+#endif
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -26,6 +31,13 @@ int main(int argc, char **argv)
     const bool tela = TemTela();
     std::unique_ptr<QCoreApplication> aplicacao =
         tela ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+#ifdef QUELVORA_DEMONSTRACAO_ATUALIZACOES
+    TDemonstracaoAtualizacoes demonstracao;
+    if (LerDemonstracaoAtualizacoesDoAmbiente(demonstracao)) {
+        DefinirOrigemAtualizacoesAtualizador(demonstracao.Origem);
+        DefinirAutoridadeTransferenciasAtualizacao(demonstracao.ArquivoAutoridade);
+    }
+#endif
     return ExecutarProgramaAtualizador(
         [] {
             TModoAtualizador modo = TModoAtualizador::Operacao;

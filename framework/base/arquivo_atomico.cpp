@@ -51,6 +51,13 @@ QString HexadecimalAleatorio()
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes).toHex());
 }
 
+[[noreturn]] void RecusarTamanho(const QString &ACaminho, qint64 ALimiteBytes)
+{
+    throw EArquivoGrandeDemais(
+        Formatar(QStringLiteral("O arquivo \"%s\" excede o limite de %d bytes."), ACaminho, ALimiteBytes),
+        EFBIG);
+}
+
 bool EscreverTudo(int ADescritor, const QByteArray &AConteudo)
 {
     const char *dados = AConteudo.constData();
@@ -153,7 +160,9 @@ void RemoverTemporariosAbandonados(const QString &ACaminho, const QList<TFormaTe
         {
         };
         const QByteArray caminho = Nativo(pasta.filePath(nome));
-        if (::lstat(caminho.constData(), &dados) == 0 && S_ISREG(dados.st_mode))
+        // Only this user's own: in a folder shared with other users, their writers may be alive.
+        if (::lstat(caminho.constData(), &dados) == 0 && S_ISREG(dados.st_mode) &&
+            dados.st_uid == ::geteuid())
             ::unlink(caminho.constData()); // one that cannot go now goes with the next writer
     }
 }
@@ -180,6 +189,31 @@ void CriarArquivoDuravel(const QString &ACaminho, const QByteArray &AConteudo, u
         falhar(errno);
 }
 
+// Copies what is left to read of AOrigem to ADestino, at most ALimiteBytes. Answers 0, EFBIG when AOrigem
+// holds more (found by reading one byte past the limit, never more), or the errno of a failure.
+int CopiarConteudo(int AOrigem, int ADestino, qint64 ALimiteBytes)
+{
+    constexpr qint64 Bloco = 64 * 1024;
+    char bloco[Bloco];
+    qint64 copiados = 0;
+    for (;;) {
+        const qint64 pedir = ALimiteBytes - copiados < Bloco ? ALimiteBytes - copiados + 1 : Bloco;
+        const ssize_t lidos = ::read(AOrigem, bloco, size_t(pedir));
+        if (lidos < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (lidos == 0)
+            return 0;
+        if (lidos > ALimiteBytes - copiados)
+            return EFBIG;
+        if (!EscreverTudo(ADestino, QByteArray::fromRawData(bloco, qsizetype(lidos))))
+            return errno;
+        copiados += lidos;
+    }
+}
+
 // Copies ADestino to "<ADestino>.<random>.tmp", synchronised, and renames the copy to ABackup. Answers 0,
 // ENOENT when there is no ADestino, or the errno of a failure (the copy then removed).
 int CopiarParaBackup(const QByteArray &ADestino, const QString &ACaminhoDestino, const QByteArray &ABackup)
@@ -203,19 +237,9 @@ int CopiarParaBackup(const QByteArray &ADestino, const QString &ACaminhoDestino,
         ::unlink(copia.constData());
         return AErro;
     };
-    char bloco[64 * 1024];
-    for (;;) {
-        const ssize_t lidos = ::read(origem.Valor(), bloco, sizeof bloco);
-        if (lidos < 0) {
-            if (errno == EINTR)
-                continue;
-            return falhar(errno);
-        }
-        if (lidos == 0)
-            break;
-        if (!EscreverTudo(destino.Valor(), QByteArray::fromRawData(bloco, qsizetype(lidos))))
-            return falhar(errno);
-    }
+    if (const int erro = CopiarConteudo(origem.Valor(), destino.Valor(), std::numeric_limits<qint64>::max());
+        erro != 0)
+        return falhar(erro);
     // The backup stands for the old file, so it keeps the old file's permission.
     if (::fchmod(destino.Valor(), dados.st_mode & 07777) != 0 || ::fsync(destino.Valor()) != 0)
         return falhar(errno);
@@ -237,6 +261,20 @@ TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs,
 TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo,
                                    const QList<TFormaTemporario> &AFormasTemporarias)
     : FCaminhoBloqueio(ACaminho + QStringLiteral(".lock"))
+{
+    Bloquear(ACaminho, AEsperaMaximaMs, AModo);
+    RemoverTemporariosAbandonados(ACaminho, AFormasTemporarias);
+}
+
+TBloqueioArquivo::TBloqueioArquivo(const TArquivoDeBloqueio &ABloqueio, const QString &ACaminho,
+                                   int AEsperaMaximaMs, const QList<TFormaTemporario> &AFormasTemporarias)
+    : FCaminhoBloqueio(ABloqueio.Caminho)
+{
+    Bloquear(ACaminho, AEsperaMaximaMs, 0600);
+    RemoverTemporariosAbandonados(ACaminho, AFormasTemporarias);
+}
+
+void TBloqueioArquivo::Bloquear(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo)
 {
     // O_NOFOLLOW: a link planted under the lock's name must not make us create or lock a file elsewhere.
     TDescritor descritor(::open(Nativo(FCaminhoBloqueio).constData(),
@@ -273,7 +311,6 @@ TBloqueioArquivo::TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs,
                             erro);
     }
     FDescritor = descritor.Liberar();
-    RemoverTemporariosAbandonados(ACaminho, AFormasTemporarias);
 }
 
 TBloqueioArquivo::~TBloqueioArquivo()
@@ -312,6 +349,34 @@ void EscreverArquivoNovo(const QString &ACaminho, const QByteArray &AConteudo, u
 {
     CriarArquivoDuravel(ACaminho, AConteudo, AModo,
                         Formatar(QStringLiteral("Não foi possível gravar o arquivo \"%s\":"), ACaminho));
+}
+
+void CopiarDescritorLimitado(int ADescritor, const QString &AOrigem, const QString &ADestino,
+                             qint64 ALimiteBytes, unsigned int AModo)
+{
+    if (ALimiteBytes < 0)
+        throw EArgumentOutOfRangeException(QStringLiteral("ALimiteBytes"));
+    const QString contexto =
+        Formatar(QStringLiteral("Não foi possível copiar o arquivo \"%s\" para \"%s\":"), AOrigem, ADestino);
+    const QByteArray nome = Nativo(ADestino);
+    TDescritor destino(
+        ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(AModo)));
+    if (!destino.Valido())
+        LevantarErroSistema(contexto, errno);
+    const auto falhar = [&](int AErro) {
+        ::unlink(nome.constData());
+        if (AErro == EFBIG)
+            RecusarTamanho(AOrigem, ALimiteBytes);
+        LevantarErroSistema(contexto, AErro);
+    };
+    if (::fchmod(destino.Valor(), mode_t(AModo)) != 0)
+        falhar(errno);
+    if (const int erro = CopiarConteudo(ADescritor, destino.Valor(), ALimiteBytes); erro != 0)
+        falhar(erro);
+    if (::fsync(destino.Valor()) != 0)
+        falhar(errno);
+    if (!destino.Fechar())
+        falhar(errno);
 }
 
 QString NomeTemporarioDoProcesso(const QString &ACaminho)
@@ -497,13 +562,6 @@ QString GarantirDentroDaRaiz(const QString &ARaiz, const QString &ACaminhoRelati
 }
 
 namespace {
-
-[[noreturn]] void RecusarTamanho(const QString &ACaminho, qint64 ALimiteBytes)
-{
-    throw EArquivoGrandeDemais(
-        Formatar(QStringLiteral("O arquivo \"%s\" excede o limite de %d bytes."), ACaminho, ALimiteBytes),
-        EFBIG);
-}
 
 // Reads what is left of the open file ADescritor (ADados is its fstat), at most ALimiteBytes.
 QByteArray LerAbertoLimitado(int ADescritor, const struct stat &ADados, const QString &ACaminho,

@@ -41,6 +41,12 @@ struct TFormaTemporario
     QString Sufixo;
 };
 
+// The file of a lock that does not lie beside the file it guards.
+struct TArquivoDeBloqueio
+{
+    QString Caminho;
+};
+
 // Exclusive lock on "<ACaminho>.lock" for the life of the object. flock locks belong to the open file
 // description, so a second lock on the same path is refused within one process as well as across processes.
 // The lock file is left in place: removing it would let a third party lock a new file while the second still
@@ -48,7 +54,8 @@ struct TFormaTemporario
 //
 // Whoever writes ACaminho under this lock writes its temporary file as "<ACaminho>.<32 hexadecimal digits or
 // a UUID>.tmp", so a temporary file of that form found once the lock is taken was left by a writer that died
-// mid-write, and is removed. A holder whose temporary files end otherwise (a download's ".part") names that
+// mid-write, and is removed when it is this user's (another user's writer, under a lock of its own, may be
+// alive). A holder whose temporary files end otherwise (a download's ".part") names that
 // ending in ASufixoTemporario, and one whose writers use other names lists their forms.
 class TBloqueioArquivo final
 {
@@ -62,6 +69,11 @@ public:
                               const QString &ASufixoTemporario = QStringLiteral(".tmp"));
     TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo,
                      const QList<TFormaTemporario> &AFormasTemporarias);
+    // The same lock for a file ACaminho in a folder other users share: its file is ABloqueio (0600), in a
+    // folder of this user's own, so nobody else can create it first or hold it, and the temporary files it
+    // clears are those beside ACaminho.
+    TBloqueioArquivo(const TArquivoDeBloqueio &ABloqueio, const QString &ACaminho, int AEsperaMaximaMs,
+                     const QList<TFormaTemporario> &AFormasTemporarias);
     ~TBloqueioArquivo();
 
     TBloqueioArquivo(const TBloqueioArquivo &) = delete;
@@ -70,6 +82,8 @@ public:
     const QString &CaminhoBloqueio() const { return FCaminhoBloqueio; }
 
 private:
+    void Bloquear(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo);
+
     QString FCaminhoBloqueio;
     int FDescritor = -1;
 };
@@ -87,6 +101,14 @@ void EscreverArquivoAtomico(const QString &ACaminho, const QByteArray &AConteudo
 // returns once content and size are on the disk: the temporary file that a caller then moves into place
 // itself. On failure nothing is left under the name, and EOSError says why.
 void EscreverArquivoNovo(const QString &ACaminho, const QByteArray &AConteudo, unsigned int AModo = 0600);
+
+// Copies what is left to read of ADescritor (ACaminho names it in the messages) into ADestino, a new file
+// with the permission AModo (whatever the umask), never created through a link or over an existing file,
+// and returns once it is on the disk. A source holding more than ALimiteBytes is refused with
+// EArquivoGrandeDemais without reading more than one byte past the limit: a copy never costs more than what
+// its caller expects, however the source grows. On any failure ADestino is removed.
+void CopiarDescritorLimitado(int ADescritor, const QString &ACaminho, const QString &ADestino,
+                             qint64 ALimiteBytes, unsigned int AModo = 0600);
 
 // For writers that take no lock: a temporary file name beside ACaminho that carries the writer's process id,
 // "<ACaminho>.<pid>-<32 random hexadecimal digits>.tmp".

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 // What a process may trust to run or to read its instructions from: a folder or file that no other user could
 // have put there or changed. It belongs to the process's effective user (root when elevated, the test user in
 // the tests) and has no write permission for group or others. Every folder above it is owned by root or by
@@ -20,6 +22,11 @@
 // (ENOENT).
 void VerificarPastaExclusiva(const QString &APasta);
 
+// Checks that AArquivo is a regular file of root that nobody else may change, in folders of root that nobody
+// else may rename it out of (as above, with root for the user): a program an ordinary user asks the
+// administrator to run elevated must be the system's own, not one that user could have put there or changed.
+void VerificarArquivoDoSistema(const QString &AArquivo);
+
 // Creates APasta (missing folders above it take 0755) with the permission AModo, or checks the one already
 // there; either way the folder is then checked as VerificarPastaExclusiva does and given AModo. A folder of
 // another user is refused as it is: its content may have been planted, so it is never adopted.
@@ -29,6 +36,12 @@ void CriarPastaExclusiva(const QString &APasta, unsigned int AModo = 0700);
 // file is known to be a regular file exclusive to the effective user. Its folder is the caller's to check. A
 // missing file raises EOSError (ENOENT).
 TDescritor AbrirArquivoExclusivo(const QString &ACaminho);
+
+// Opens ACaminho for reading a file that AUsuario handed to this process (an elevated one acting for them):
+// a link is refused, not followed; nothing under the name can hold the open (a FIFO), and the opened file
+// must be a regular file owned by root or by AUsuario. Its permission is not judged: the caller copies it and
+// checks the copy. A missing file raises EOSError (ENOENT); a refusal, EArquivoRecusado.
+TDescritor AbrirArquivoDoUsuario(const QString &ACaminho, uid_t AUsuario);
 
 // Reads the whole of a file AbrirArquivoExclusivo accepts, refusing one larger than ALimiteBytes
 // (EArquivoGrandeDemais).

@@ -43,22 +43,26 @@ private:
     TAmbienteSalvo FSalvo;
 };
 
-// The common application-data folder ("ProgramData": the update storage root) pointed at a fresh temporary
-// folder for one test; the variable goes back when the object dies.
+// The update storage pointed at fresh temporary folders for one test: the common application-data folder
+// ("ProgramData": the machine's storage root) and this user's local application-data folder, where it keeps
+// what is its own alone. The variables go back when the object dies.
 class TRaizDadosComuns final
 {
 public:
     TRaizDadosComuns()
-        : FSalvo({"ProgramData"})
+        : FSalvo({"ProgramData", "LOCALAPPDATA"})
     {
-        QVERIFY(FRaiz.isValid());
+        QVERIFY(FRaiz.isValid() && FPropria.isValid());
         qputenv("ProgramData", QFile::encodeName(FRaiz.path()));
+        qputenv("LOCALAPPDATA", QFile::encodeName(FPropria.path()));
     }
 
     QString Raiz() const { return FRaiz.path(); }
     QString Caminho(const QString &ARelativo) const { return FRaiz.filePath(ARelativo); }
+    QString Propria(const QString &ARelativo) const { return FPropria.filePath(ARelativo); }
 
 private:
     TAmbienteSalvo FSalvo;
     QTemporaryDir FRaiz;
+    QTemporaryDir FPropria;
 };

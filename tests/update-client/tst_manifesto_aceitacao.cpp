@@ -27,8 +27,8 @@ namespace {
 
 const QDateTime CAgora(QDate(2026, 1, 20), QTime(8, 0), Qt::UTC);
 const QString CProduto = u"quelvora-erp-desktop"_s;
-// The record and the lock its writers share, which stays.
-const QStringList CItensEstado{u"estado.ini"_s, u"estado.ini.lock"_s};
+// The record alone: each writer's lock lies in its own folder.
+const QStringList CItensEstado{u"estado.ini"_s};
 
 TAtualizacaoAlvo Alvo(const QString &AVersao = u"0.2.0"_s, int ABuild = 3)
 {
@@ -58,9 +58,19 @@ QByteArray Ini(const QByteArray &ASequencia, const QByteArray &ASha256)
 
 } // namespace
 
+// A record another user left in the channel folder: the file, its ".bak" (none when empty), and whether
+// root reads it rather than a second user.
+struct TCasoRegistroAlheio
+{
+    QByteArray Plantado;
+    QByteArray Backup;
+    bool LidoPorRoot = false;
+};
+
 } // namespace tst_manifesto_aceitacao
 
 Q_DECLARE_METATYPE(TAtualizacaoAlvo)
+Q_DECLARE_METATYPE(tst_manifesto_aceitacao::TCasoRegistroAlheio)
 
 namespace tst_manifesto_aceitacao {
 
@@ -324,47 +334,88 @@ private slots:
         QCOMPARE(Itens(PastaEstado()), CItensEstado);
     }
 
-    // A second user of the machine replaces the record that the first one wrote (protected hard links refuse
-    // the backup link to another user's file); a ".bak" an interrupted replacement of the first user left
-    // goes too.
-    void OutroUsuarioSubstituiOEstado_data()
+    // The channel folder as the release installer lays it (01777): a record another user wrote there, even
+    // one that would refuse every manifest (the highest sequence, or unreadable), is ignored, said in the
+    // log, never a reason to stop. A second user keeps its own record, the first user's staying as it was;
+    // root replaces it with the machine's.
+    void RegistroDeOutroUsuarioNaoBloqueia_data()
     {
-        QTest::addColumn<bool>("backupEsquecido");
-        QTest::newRow("estado do outro usuário") << false;
-        QTest::newRow("com .bak esquecido") << true;
+        QTest::addColumn<TCasoRegistroAlheio>("caso");
+        const QByteArray sha(64, 'e');
+        QTest::newRow("first user's record, read by a second")
+            << TCasoRegistroAlheio{Ini("5", sha), QByteArray(), false};
+        QTest::newRow("first user's record and forgotten backup, read by a second")
+            << TCasoRegistroAlheio{Ini("5", sha), Ini("4", sha), false};
+        QTest::newRow("highest sequence planted, read by a second")
+            << TCasoRegistroAlheio{Ini("9223372036854775807", sha), QByteArray(), false};
+        QTest::newRow("unreadable record planted, read by a second")
+            << TCasoRegistroAlheio{"SEQUENCIA=x", QByteArray(), false};
+        QTest::newRow("highest sequence planted, read by root")
+            << TCasoRegistroAlheio{Ini("9223372036854775807", sha), QByteArray(), true};
     }
 
-    void OutroUsuarioSubstituiOEstado()
+    void RegistroDeOutroUsuarioNaoBloqueia()
     {
-        QFETCH(bool, backupEsquecido);
+        QFETCH(TCasoRegistroAlheio, caso);
         if (::geteuid() != 0)
             QSKIP("só o superusuário pode agir como outro usuário");
         constexpr uid_t Primeiro = 61001;
         constexpr uid_t Segundo = 65534;
-        const QString sha(64, u'e');
-        GravarManifestoAceito(CProduto, TAtualizacaoCanal::caEstavel, {5, sha});
+        QVERIFY(QDir().mkpath(PastaEstado()));
         QCOMPARE(::chmod(QFile::encodeName(FRaiz->Raiz()).constData(), 0755), 0);
-        QCOMPARE(::chmod(QFile::encodeName(PastaEstado()).constData(), 0777), 0);
-        QStringList doPrimeiro{ArquivoEstado(), ArquivoEstado() + u".lock"_s};
-        if (backupEsquecido) {
-            Criar(ArquivoEstado() + u".bak"_s, Ini("4", sha.toLatin1()));
-            doPrimeiro << ArquivoEstado() + u".bak"_s;
+        QCOMPARE(::chmod(QFile::encodeName(PastaEstado()).constData(), 01777), 0);
+        QStringList plantados{ArquivoEstado()};
+        Criar(ArquivoEstado(), caso.Plantado);
+        if (!caso.Backup.isEmpty()) {
+            Criar(ArquivoEstado() + u".bak"_s, caso.Backup);
+            plantados << ArquivoEstado() + u".bak"_s;
         }
-        for (const QString &arquivo : std::as_const(doPrimeiro))
+        for (const QString &arquivo : std::as_const(plantados))
             QCOMPARE(::chown(QFile::encodeName(arquivo).constData(), Primeiro, Primeiro), 0);
+        // The second user's own folders, as its session has them.
+        const QString propria = FRaiz->Caminho(u"segundo"_s);
+        QVERIFY(QDir().mkpath(propria));
+        QCOMPARE(::chown(QFile::encodeName(propria).constData(), Segundo, Segundo), 0);
 
+        const QByteArray manifesto = TManifestoTeste().Com("sequencia", "6").Json();
+        const auto aceitarRegistrando = [&] {
+            QStringList avisos;
+            const auto anterior = qInstallMessageHandler(nullptr);
+            static QStringList *destino = nullptr;
+            destino = &avisos;
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &ATexto) {
+                destino->append(ATexto);
+            });
+            const QString falha = Aceitar(manifesto);
+            qInstallMessageHandler(anterior);
+            if (falha != SemExcecao())
+                return falha;
+            const QString esperado = u"Ignorado: O arquivo \""_s + ArquivoEstado() +
+                                     u"\" não é confiável: "_s + u"pertence a outro usuário."_s;
+            if (avisos.filter(esperado).isEmpty())
+                return u"o registro ignorado não foi dito no log: "_s + avisos.join(u'|');
+            if (LerManifestoAceito(CProduto, TAtualizacaoCanal::caEstavel).Sequencia != 6)
+                return u"o registro aceito não é o do manifesto"_s;
+            return QString();
+        };
+        if (caso.LidoPorRoot) {
+            QCOMPARE(aceitarRegistrando(), QString());
+            QCOMPARE(Conteudo(ArquivoEstado()), Ini("6", Sha256(manifesto).toLatin1()));
+            return;
+        }
         TProcessoFilho segundo(
             [&] {
-                GravarManifestoAceito(CProduto, TAtualizacaoCanal::caEstavel, {6, sha});
-                return QString();
+                qputenv("LOCALAPPDATA", QFile::encodeName(propria));
+                return aceitarRegistrando();
             },
             Segundo);
         QCOMPARE(segundo.Resultado(), QString());
-        QCOMPARE(Conteudo(ArquivoEstado()), Ini("6", sha.toLatin1()));
-        QCOMPARE(Itens(PastaEstado()), CItensEstado);
+        QCOMPARE(Conteudo(ArquivoEstado()), caso.Plantado);
+        QCOMPARE(Conteudo(propria + u"/Quelvora/Atualizacao/quelvora-erp-desktop/estavel/estado.ini"_s),
+                 Ini("6", Sha256(manifesto).toLatin1()));
     }
 
-    // A user who may read the record but not create its lock in the machine's folder is still checked
+    // A user who may read the record but not create its lock in its own folder is still checked
     // against it: the manifest already accepted is accepted again, a newer one is refused (it would have to
     // be written) and the record stays as it was.
     void LeitorSemPermissaoDeBloquear_data()
@@ -382,14 +433,20 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("só o superusuário pode agir como outro usuário");
         QCOMPARE(Aceitar(TManifestoTeste().Json()), SemExcecao());
-        QVERIFY(QFile::remove(ArquivoEstado() + u".lock"_s));
         const QByteArray antes = Conteudo(ArquivoEstado());
         QCOMPARE(::chmod(QFile::encodeName(FRaiz->Raiz()).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(PastaEstado()).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(ArquivoEstado()).constData(), 0644), 0);
 
-        TProcessoFilho leitor([&] { return Aceitar(TManifestoTeste().Com("sequencia", sequencia).Json()); },
-                              65534);
+        // Its own folder is one it may read but not write to.
+        const QString propria = FRaiz->Caminho(u"propria"_s);
+        QVERIFY(QDir().mkpath(propria));
+        TProcessoFilho leitor(
+            [&] {
+                qputenv("LOCALAPPDATA", QFile::encodeName(propria));
+                return Aceitar(TManifestoTeste().Com("sequencia", sequencia).Json());
+            },
+            65534);
         const QString falha = leitor.Resultado();
         if (aceito)
             QCOMPARE(falha, SemExcecao());
@@ -414,8 +471,12 @@ private slots:
         QFETCH(bool, escritorVivo);
         QVERIFY(QDir().mkpath(PastaEstado()));
         std::optional<TBloqueioArquivo> escritor;
-        if (escritorVivo)
-            escritor.emplace(ArquivoEstado());
+        if (escritorVivo) {
+            const QString propria = FRaiz->Propria(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel"_s);
+            QVERIFY(QDir().mkpath(propria));
+            escritor.emplace(TArquivoDeBloqueio{propria + u"/estado.ini.lock"_s}, ArquivoEstado(), 0,
+                             QList<TFormaTemporario>{});
+        }
         const QString uuid = u"0f8e2c1a-5b3d-4e6f-8a9b-0c1d2e3f4a5b"_s;
         const QString hex = u"0123456789abcdef0123456789abcdef"_s;
         const QStringList temporarios{u"estado."_s + uuid + u".tmp"_s,
@@ -429,7 +490,6 @@ private slots:
             QVERIFY2(falha.startsWith(u"outra classe: Não foi possível salvar o estado de atualização "_s),
                      qPrintable(falha));
             QStringList esperados = temporarios;
-            esperados << u"estado.ini.lock"_s;
             esperados.sort();
             QCOMPARE(Itens(PastaEstado()), esperados);
         } else {

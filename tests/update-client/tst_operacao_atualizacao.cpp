@@ -230,7 +230,7 @@ private slots:
         QVERIFY(MensagemDaFalha<EOSError>([&] { CriarCom(argumentos); }) != SemExcecao());
         QCOMPARE(Conteudo(PastaOperacoes()), "ocupado"_ba);
         QCOMPARE(Itens(PastaCanal(u"estavel"_s)),
-                 (QStringList{u"estado.ini"_s, u"estado.ini.lock"_s, u"operacoes"_s, u"pacotes"_s}));
+                 (QStringList{u"estado.ini"_s, u"operacoes"_s, u"pacotes"_s}));
     }
 
     // A client killed while it wrote an operation leaves a folder without "operacao.ini" that nothing will

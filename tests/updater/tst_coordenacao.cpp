@@ -4,7 +4,9 @@
 #include "platform/execucao_unica.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/update-client/manifesto_teste.h"
+#include "tests/update-client/servidor_atualizacoes_teste.h"
 #include "tests/updater/cenario_instalacao.h"
+#include "tools/support/pasta_atualizacoes_simulador.h"
 #include "update-client/executavel_validacao.h"
 #include "update-client/manifesto_aceitacao.h"
 #include "update-client/manifesto_json.h"
@@ -30,6 +32,7 @@ namespace tst_coordenacao {
 namespace {
 
 const QString CAtualizador = QStringLiteral(QUELVORA_ATUALIZADOR);
+const QString CAtualizadorDemonstracao = QStringLiteral(QUELVORA_ATUALIZADOR_DEMONSTRACAO);
 // Only a broken updater reaches this: every wait returns as soon as its event happens.
 constexpr int CEsperaMaxima = 120000;
 
@@ -40,11 +43,12 @@ struct TExecucaoAtualizador
     QString Erro;
 };
 
-TExecucaoAtualizador ExecutarAtualizador(const QStringList &AArgumentos, const QString &APasta = {})
+TExecucaoAtualizador ExecutarAtualizador(const QStringList &AArgumentos, const QString &APasta = {},
+                                         const QString &APrograma = CAtualizador)
 {
     QProcess processo;
     processo.setWorkingDirectory(APasta);
-    processo.start(CAtualizador, AArgumentos);
+    processo.start(APrograma, AArgumentos);
     processo.waitForFinished(CEsperaMaxima);
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
             QString::fromUtf8(processo.readAllStandardError()).trimmed()};
@@ -65,17 +69,25 @@ pid_t ProcessoPai(pid_t APid)
     return texto.mid(texto.lastIndexOf(')') + 2).split(' ').value(1).toInt();
 }
 
-// Asks every process running APrograma to end and waits for each (the new client the updater started).
-void EncerrarProgramasDe(const QString &APrograma)
+// The processes running APrograma.
+QList<pid_t> ProcessosDe(const QString &APrograma)
 {
     const QString alvo = QFileInfo(APrograma).canonicalFilePath();
+    QList<pid_t> pids;
     const QStringList processos =
         QDir(QStringLiteral("/proc"))
             .entryList({QStringLiteral("[1-9]*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &processo : processos) {
-        const pid_t pid = processo.toInt();
-        if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) != alvo)
-            continue;
+        if (QFile::symLinkTarget(QStringLiteral("/proc/") + processo + QStringLiteral("/exe")) == alvo)
+            pids.append(processo.toInt());
+    }
+    return pids;
+}
+
+// Asks every process running APrograma to end and waits for each (the new client the updater started).
+void EncerrarProgramasDe(const QString &APrograma)
+{
+    for (const pid_t pid : ProcessosDe(APrograma)) {
         try {
             const auto aberto = TProcesso::Abrir(pid);
             PedirEncerramentoProcesso(pid);
@@ -88,6 +100,37 @@ void EncerrarProgramasDe(const QString &APrograma)
 }
 
 } // namespace
+
+// The official origin as the updater's elevated executor meets it in these tests: the TLS fake serving the
+// manifest, which the demonstration's updater (installed as the machine's) reaches through the simulator's
+// folder, and this process (the executor's modes run in it) through the origin and transport it is given.
+class TOrigemDoExecutor final
+{
+public:
+    explicit TOrigemDoExecutor(const QString &APasta)
+        : FSalvo({"QUELVORA_SIMULADOR_ATUALIZACOES"})
+    {
+        QVERIFY(QDir().mkpath(APasta));
+        EscreverArquivoAtomico(APasta + u'/' + QLatin1String(CArquivoOrigemAtualizacoes),
+                               FServidor.Origem().toUtf8());
+        QVERIFY(QFile::copy(FServidor.Servidor().ArquivoCA(),
+                            APasta + u'/' + QLatin1String(CArquivoAutoridadeAtualizacoes)));
+        qputenv("QUELVORA_SIMULADOR_ATUALIZACOES", QFile::encodeName(APasta));
+        DefinirOrigemAtualizacoesAtualizador(FServidor.Origem());
+    }
+    ~TOrigemDoExecutor() { DefinirOrigemAtualizacoesAtualizador({}); }
+
+    // Publishes AManifesto as the stable channel's.
+    void Publicar(const QByteArray &AManifesto)
+    {
+        FServidor.Servidor().Rotear("GET", TServidorAtualizacoesTeste::CaminhoManifesto(),
+                                    TRespostaRoteirizada::Texto(200, AManifesto, "application/json"));
+    }
+
+private:
+    TAmbienteSalvo FSalvo;
+    TServidorAtualizacoesTeste FServidor;
+};
 
 // How the installed release got there before the operation.
 enum class TInstalacaoAnterior
@@ -110,6 +153,10 @@ class TCenarioOperacao final
 public:
     explicit TCenarioOperacao(TInstalacaoAnterior AInstalacao = TInstalacaoAnterior::SemRecuperacao)
     {
+        // The machine's record names the installation, where the updater is installed beside the client:
+        // the demonstration's, whose executor fetches the manifest from the test's origin.
+        Cenario.ApontarPastaInstalacao(Cenario.PastaInstalacao());
+        QVERIFY(QFile::copy(CAtualizadorDemonstracao, AtualizadorInstalado()));
         if (AInstalacao == TInstalacaoAnterior::InstalacaoInicial)
             Cenario.GuardarInstalacaoInicial();
         if (AInstalacao == TInstalacaoAnterior::InstaladorDaVersao)
@@ -123,6 +170,7 @@ public:
         QVERIFY(QFile::copy(TCenarioInstalacao::CNovo, Pacote));
         const TAtualizacaoManifesto novo = TCenarioInstalacao::ManifestoNovo();
         ManifestoBytes = ManifestoJson(10);
+        Origem.Publicar(ManifestoBytes);
         TAtualizacaoManifesto manifesto;
         LerManifestoAtualizacao(ManifestoBytes, manifesto);
 
@@ -135,7 +183,7 @@ public:
                            static_cast<quint32>(Cliente->Id()), Pacote, manifesto, ManifestoBytes,
                            QStringLiteral("0.2.0"), 3, Cenario.PastaInstalacao());
         Operacao = CarregarOperacao(RegistroOperacao, Id);
-        RegistrarRetomadaNoLogin(TCenarioInstalacao::CProduto, CAtualizador, Id);
+        RegistrarRetomadaNoLogin(TCenarioInstalacao::CProduto, AtualizadorInstalado(), Id);
         Preparado = TEventoNomeado::Criar(MontarNomeEventoPreparado(TCenarioInstalacao::CProduto, Id));
         Confirmado = TEventoNomeado::Criar(MontarNomeEventoConfirmado(TCenarioInstalacao::CProduto, Id));
     }
@@ -173,7 +221,21 @@ public:
         LerResultadoOperacao(Operacao, estado, mensagem);
         return {estado, mensagem};
     }
-    QString Executor() const { return Operacao.Diretorio + QStringLiteral("/executor"); }
+    // What the executor keeps once it accepted the manifest: a resume acts on the operation only then.
+    void ManterManifestoDoExecutor() const
+    {
+        EscreverArquivoAtomico(ArquivoManifestoDoExecutor(ConfiguracaoDoAtualizador(), Operacao),
+                               ManifestoBytes, {}, 0600);
+    }
+    QString AtualizadorInstalado() const
+    {
+        return Cenario.PastaInstalacao() + QStringLiteral("/Quelvora.ERP.Atualizador");
+    }
+    // Once the operation has ended and its executor, the installed updater, is gone.
+    bool Encerrada() const
+    {
+        return EhEstadoFinal(Resultado().first) && ProcessosDe(AtualizadorInstalado()).isEmpty();
+    }
     bool RetomadaRegistrada() const
     {
         QString comando;
@@ -193,7 +255,8 @@ public:
     void IniciarPeloCliente()
     {
         const TExecucaoAtualizador execucao =
-            ExecutarAtualizador({QStringLiteral("/OPERACAOATUALIZACAO=") + Id}, Cenario.PastaInstalacao());
+            ExecutarAtualizador({QStringLiteral("/OPERACAOATUALIZACAO=") + Id}, Cenario.PastaInstalacao(),
+                                AtualizadorInstalado());
         QCOMPARE(execucao.Erro, QString());
         QCOMPARE(execucao.Codigo, 0);
         QCOMPARE(Preparado->Aguardar(CEsperaMaxima), TEventoNomeado::TResultadoEspera::Definido);
@@ -203,6 +266,7 @@ public:
     }
 
     TCenarioInstalacao Cenario;
+    TOrigemDoExecutor Origem{Cenario.Ambiente.Pasta(QStringLiteral("simulador"))};
     TAtualizacaoRegistroOperacaoConfiguracao RegistroOperacao;
     QString Pacote;
     QByteArray ManifestoBytes;
@@ -212,6 +276,12 @@ public:
     std::unique_ptr<TEventoNomeado> Preparado;
     std::unique_ptr<TEventoNomeado> Confirmado;
 };
+
+} // namespace tst_coordenacao
+
+Q_DECLARE_METATYPE(std::function<QString(tst_coordenacao::TCenarioOperacao &)>)
+
+namespace tst_coordenacao {
 
 class TTesteCoordenacao final : public QObject
 {
@@ -344,22 +414,114 @@ private slots:
             QVERIFY(!EhEstadoFinal(QLatin1String(outro)));
     }
 
-    // The user refusing the executor's elevation: "cancelado" is written and ".Preparado" set.
-    void ElevacaoCanceladaSinalizaPreparado()
+    // What an administrator is asked to run as root is the updater the machine installed, never a file the
+    // requester could have put or changed (an "executor" in the operation's folder); one that is not
+    // root's alone is not started. The user refusing the elevation: "cancelado" is written and ".Preparado"
+    // set; the resume at log-on elevates the same program.
+    void ExecutorElevadoEhOInstalado_data()
     {
+        QTest::addColumn<TModoAtualizador>("modo");
+        QTest::addColumn<bool>("somenteRoot");
+        QTest::addColumn<std::function<QString(TCenarioOperacao &)>>("preparar"); // the refusal, or ""
+        const auto recusa = [](TCenarioOperacao &c, const QString &AMotivo) {
+            return QStringLiteral("O executor da atualização não iniciou. ") +
+                   TCenarioInstalacao::ArquivoRecusado(c.AtualizadorInstalado(), AMotivo);
+        };
+        const auto M = TModoAtualizador::Operacao;
+        QTest::newRow("installed updater")
+            << M << false << std::function([](TCenarioOperacao &) { return QString(); });
+        QTest::newRow("an executor planted in the operation's folder")
+            << M << false << std::function([](TCenarioOperacao &c) {
+                   EscreverArquivoAtomico(c.Operacao.Diretorio + QStringLiteral("/executor"),
+                                          TCenarioInstalacao::Conteudo(CAtualizador), {}, 0755);
+                   return QString();
+               });
+        QTest::newRow("resume at log-on")
+            << TModoAtualizador::Retomada << false << std::function([](TCenarioOperacao &c) {
+                   GravarResultadoOperacao(c.Operacao, QStringLiteral("instalando"), QStringLiteral("."));
+                   return QString();
+               });
+        QTest::newRow("installed updater writable by others")
+            << M << false << std::function([=](TCenarioOperacao &c) {
+                   ::chmod(QFile::encodeName(c.AtualizadorInstalado()).constData(), 0777);
+                   return recusa(c, QStringLiteral("outros usuários podem alterá-lo"));
+               });
+        QTest::newRow("installed updater is a link") << M << false << std::function([=](TCenarioOperacao &c) {
+            const QString fora = c.Cenario.Ambiente.Pasta(QStringLiteral("atualizador"));
+            QFile::rename(c.AtualizadorInstalado(), fora);
+            QFile::link(fora, c.AtualizadorInstalado());
+            return recusa(c, QStringLiteral("é um link simbólico"));
+        });
+        QTest::newRow("installed updater of another user")
+            << M << true << std::function([=](TCenarioOperacao &c) {
+                   ::lchown(QFile::encodeName(c.AtualizadorInstalado()).constData(),
+                            TCenarioInstalacao::COutroUsuario, TCenarioInstalacao::COutroUsuario);
+                   return recusa(c, QStringLiteral("pertence a outro usuário"));
+               });
+    }
+    void ExecutorElevadoEhOInstalado()
+    {
+        QFETCH(TModoAtualizador, modo);
+        QFETCH(bool, somenteRoot);
+        QFETCH(std::function<QString(TCenarioOperacao &)>, preparar);
+        if (somenteRoot && !EhAdministrador())
+            QSKIP("Entregar arquivos a outro usuário exige direitos de administrador (root).");
         TCenarioOperacao cenario;
+        const QString recusa = preparar(cenario);
+        if (QTest::currentTestFailed())
+            return;
         struct TRestaurar
         {
             ~TRestaurar() { DefinirProgramaElevacao({}); }
         } restaurar;
+        // The elevation helper writes what it was asked to run and stands for a user refusing it.
+        const QString pedido = cenario.Cenario.Ambiente.Pasta(QStringLiteral("pedido-elevacao"));
         const QString auxiliar = cenario.Cenario.Ambiente.Pasta(QStringLiteral("pkexec-teste"));
-        EscreverArquivoAtomico(auxiliar, "#!/bin/sh\nexit 126\n", {}, 0755);
+        EscreverArquivoAtomico(
+            auxiliar, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(pedido) + "'\nexit 126\n",
+            {}, 0755);
         DefinirProgramaElevacao(auxiliar);
-        TAtualizacaoCoordenacaoConfiguracao configuracao = ConfiguracaoDoAtualizador();
+        const TAtualizacaoCoordenacaoConfiguracao configuracao = ConfiguracaoDoAtualizador();
+        if (modo == TModoAtualizador::Retomada) {
+            QCOMPARE(MensagemDaFalha([&] { RetomarAtualizacao(configuracao, cenario.Id); }),
+                     QStringLiteral("A autorização para recuperar a atualização foi cancelada."));
+            QCOMPARE(TCenarioInstalacao::Conteudo(pedido),
+                     (cenario.AtualizadorInstalado() + QStringLiteral("\n/EXECUTARRETOMADAATUALIZACAO=") +
+                      cenario.Id + u'\n')
+                         .toUtf8());
+            return;
+        }
         IniciarOperacao(configuracao, cenario.Id);
         QVERIFY(cenario.Preparado->EstaDefinido());
+        if (!recusa.isEmpty()) {
+            QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("falhou"), recusa}));
+            QVERIFY(!QFile::exists(pedido));
+            return;
+        }
         QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("cancelado"),
                                                  QStringLiteral("A autorização do Windows foi cancelada.")}));
+        QCOMPARE(
+            TCenarioInstalacao::Conteudo(pedido),
+            (cenario.AtualizadorInstalado() + QStringLiteral("\n/EXECUTARATUALIZACAO=") + cenario.Id + u'\n')
+                .toUtf8());
+    }
+
+    // Root installs where the machine's record says the programs are: an operation whose requester records
+    // another folder (with a client of their own in it) is refused before anything is written.
+    void ExecutorRecusaOutraInstalacao()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario;
+        const QString outra = cenario.Cenario.Ambiente.Pasta(QStringLiteral("programa"));
+        QVERIFY(QFile::copy(cenario.Cenario.ExecutavelInstalado(), outra + QStringLiteral("/Quelvora.ERP")));
+        const QString arquivo = cenario.Operacao.Diretorio + QStringLiteral("/operacao.ini");
+        TArquivoIni ini = TArquivoIni::DeBytes(TCenarioInstalacao::Conteudo(arquivo));
+        ini.EscreverTexto(QStringLiteral("OPERACAO"), QStringLiteral("DIRETORIO_INSTALACAO"), outra);
+        EscreverArquivoAtomico(arquivo, ini.ParaBytes(), {}, 0644);
+        QCOMPARE(MensagemDaFalha([&] { ExecutarAtualizacao(ConfiguracaoDoAtualizador(), cenario.Id); }),
+                 QStringLiteral("A operação não foi iniciada pelo aplicativo instalado esperado."));
+        QVERIFY(!QFile::exists(CaminhoResultadoOperacao(cenario.Operacao)));
     }
 
     // The client hands off, ends, the new release installs, starts as the desktop user and confirms; its
@@ -372,10 +534,8 @@ private slots:
         cenario.Cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
         cenario.Cenario.Roteiro(QStringLiteral("CONFIRMAR"), QStringLiteral("1"));
         cenario.IniciarPeloCliente();
-        QVERIFY(QFile::exists(cenario.Executor()));
         cenario.EncerrarCliente();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            EhEstadoFinal(cenario.Resultado().first) && !QFile::exists(cenario.Executor()), CEsperaMaxima);
+        QTRY_VERIFY_WITH_TIMEOUT(cenario.Encerrada(), CEsperaMaxima);
         QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("concluido"),
                                                  QStringLiteral("A versão nova iniciou e foi confirmada.")}));
         QCOMPARE(TCenarioInstalacao::Conteudo(cenario.Cenario.ExecutavelInstalado()),
@@ -418,8 +578,7 @@ private slots:
         cenario.Cenario.Roteiro(QStringLiteral("CODIGO_RESTAURAR"), QStringLiteral("0"));
         cenario.IniciarPeloCliente();
         cenario.EncerrarCliente();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            EhEstadoFinal(cenario.Resultado().first) && !QFile::exists(cenario.Executor()), CEsperaMaxima);
+        QTRY_VERIFY_WITH_TIMEOUT(cenario.Encerrada(), CEsperaMaxima);
         QCOMPARE(cenario.Resultado(),
                  (std::pair{QStringLiteral("falhou"),
                             QStringLiteral(
@@ -503,6 +662,7 @@ private slots:
             QSKIP("O executor da atualização precisa de direitos de administrador (root).");
         TCenarioOperacao cenario(TInstalacaoAnterior::InstalacaoInicial);
         cenario.EncerrarCliente();
+        cenario.ManterManifestoDoExecutor();
         GravarResultadoOperacao(cenario.Operacao, QStringLiteral("interrompido"), QStringLiteral("Queda."));
         const QString motivo =
             QStringLiteral("A atualização foi interrompida antes de registrar a instalação como concluída.");
@@ -538,8 +698,7 @@ private slots:
         cenario.Cenario.Roteiro(QStringLiteral("SINAL_INSTALAR"), QString::number(SIGKILL));
         cenario.IniciarPeloCliente();
         cenario.EncerrarCliente();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            EhEstadoFinal(cenario.Resultado().first) && !QFile::exists(cenario.Executor()), CEsperaMaxima);
+        QTRY_VERIFY_WITH_TIMEOUT(cenario.Encerrada(), CEsperaMaxima);
         QCOMPARE(
             cenario.Resultado(),
             (std::pair{QStringLiteral("falhou"),
@@ -587,8 +746,8 @@ private slots:
         QCOMPARE(execucao.Codigo, 0);
         QVERIFY(!cenario.RetomadaRegistrada());
         QVERIFY(LerValorExecucaoUnica(outroProduto, comando));
-        QVERIFY(!QFile::exists(cenario.Executor()));
         QCOMPARE(cenario.Resultado().first, QStringLiteral("concluido"));
+        QVERIFY(ProcessosDe(cenario.AtualizadorInstalado()).isEmpty());
 
         QVERIFY(QFile::remove(CaminhoResultadoOperacao(cenario.Operacao)));
         RegistrarRetomadaNoLogin(TCenarioInstalacao::CProduto, CAtualizador, cenario.Id);
@@ -600,27 +759,112 @@ private slots:
     }
 
     // Storage an ordinary user owns, holding a recovery store whose content passes every check, and the
-    // elevated resume told to restore from it: refused, and nothing of that store runs as root.
+    // elevated resume told to restore from it: refused, and nothing of that store runs as root. The
+    // recovery store alone is refused as it is about to run; the whole storage, at the folder where the
+    // executor keeps what it verified, before any state is written.
+    void RetomadaElevadaRecusaArmazenamentoDeOutroUsuario_data()
+    {
+        QTest::addColumn<bool>("todoArmazenamento");
+        QTest::newRow("recovery store") << false;
+        QTest::newRow("whole storage") << true;
+    }
     void RetomadaElevadaRecusaArmazenamentoDeOutroUsuario()
     {
+        QFETCH(bool, todoArmazenamento);
         if (!EhAdministrador())
             QSKIP("A retomada elevada precisa de direitos de administrador (root).");
         TCenarioOperacao cenario;
+        cenario.ManterManifestoDoExecutor();
         GravarResultadoOperacao(cenario.Operacao, QStringLiteral("restaurando"),
                                 QStringLiteral("Restaurando."));
         cenario.Cenario.GuardarInstalacaoInicial();
-        TCenarioInstalacao::EntregarAOutroUsuario(cenario.Cenario.Raiz.Caminho(QStringLiteral("Quelvora")));
+        TCenarioInstalacao::EntregarAOutroUsuario(
+            todoArmazenamento ? cenario.Cenario.Raiz.Caminho(QStringLiteral("Quelvora"))
+                              : cenario.Cenario.PastaRecuperacao());
 
         const TExecucaoAtualizador retomada =
             ExecutarAtualizador({QStringLiteral("/EXECUTARRETOMADAATUALIZACAO=") + cenario.Id});
+        const QString outroUsuario = QStringLiteral("pertence a outro usuário");
         const QString recusa =
-            QStringLiteral(
-                "A recuperação anterior foi interrompida. A versão anterior não pôde ser restaurada: ") +
-            TCenarioInstalacao::PastaRecusada(cenario.Cenario.PastaRecuperacao(),
-                                              QStringLiteral("pertence a outro usuário"));
+            todoArmazenamento
+                ? TCenarioInstalacao::PastaRecusada(
+                      cenario.Cenario.PastaExecucao() + QStringLiteral("/instaladores"), outroUsuario)
+                : QStringLiteral("A recuperação anterior foi interrompida. A versão anterior não pôde ser "
+                                 "restaurada: ") +
+                      TCenarioInstalacao::PastaRecusada(cenario.Cenario.PastaRecuperacao(), outroUsuario);
         QCOMPARE(retomada.Erro, ErroDaCaixa(recusa));
         QCOMPARE(retomada.Codigo, 1);
-        QCOMPARE(cenario.Resultado(), (std::pair{QStringLiteral("interrompido"), recusa}));
+        QCOMPARE(
+            cenario.Resultado(),
+            (std::pair{todoArmazenamento ? QStringLiteral("restaurando") : QStringLiteral("interrompido"),
+                       todoArmazenamento ? QStringLiteral("Restaurando.") : recusa}));
+        QVERIFY(cenario.Cenario.Registro().isEmpty());
+    }
+
+    // Root resumes only what it verified itself: a state the requester's folder shows for an operation whose
+    // manifest the executor never accepted takes nothing back and runs no installer; the client is reopened
+    // and the operation ends.
+    void RetomadaSemManifestoDoExecutorNadaRestaura()
+    {
+        if (!EhAdministrador())
+            QSKIP("A retomada elevada precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario(TInstalacaoAnterior::InstalacaoInicial);
+        cenario.EncerrarCliente();
+        GravarResultadoOperacao(cenario.Operacao, QStringLiteral("instalando"), QStringLiteral("."));
+        const TExecucaoAtualizador retomada =
+            ExecutarAtualizador({QStringLiteral("/EXECUTARRETOMADAATUALIZACAO=") + cenario.Id}, {},
+                                cenario.AtualizadorInstalado());
+        QCOMPARE(retomada.Erro, QString());
+        QCOMPARE(retomada.Codigo, 0);
+        QCOMPARE(
+            cenario.Resultado(),
+            (std::pair{QStringLiteral("falhou"),
+                       QStringLiteral("A atualização foi interrompida antes de alterar o aplicativo.")}));
+        QTRY_VERIFY_WITH_TIMEOUT(cenario.Cenario.Registro().contains(
+                                     QStringLiteral("finalizar=/FINALIZARRETOMADAATUALIZACAO=") + cenario.Id),
+                                 CEsperaMaxima);
+        QCOMPARE(cenario.Cenario.Registro().filter(QStringLiteral("arg=")), QStringList());
+        QVERIFY(cenario.Cenario.Falha().first.isEmpty());
+    }
+
+    // The manifest root installs by is the one the official origin publishes, fetched and accepted by the
+    // executor itself: a copy the requester wrote naming a package of their own (a program carrying the
+    // release's version block, under its own size and SHA-256) is refused before anything is written, and
+    // nothing runs.
+    void ExecutorSoInstalaOManifestoPublicado()
+    {
+        if (!EhAdministrador())
+            QSKIP("O executor da atualização precisa de direitos de administrador (root).");
+        TCenarioOperacao cenario;
+        cenario.EncerrarCliente();
+        QByteArray programa = TCenarioInstalacao::Conteudo(TCenarioInstalacao::CNovo);
+        programa.append("escolhido pelo solicitante");
+        const QString pacote = QFileInfo(cenario.Pacote).path() + QStringLiteral("/escolhido");
+        EscreverArquivoAtomico(pacote, programa, {}, 0755);
+        const QByteArray copia =
+            TManifestoTeste()
+                .Com("arquitetura", '"' + TextoArquitetura(TCenarioInstalacao::CArquitetura).toLatin1() + '"')
+                .Com("versao", "\"0.2.1\"")
+                .Com("build", "4")
+                .Com("sequencia", "10")
+                .Com("vence_em", "\"2099-01-01T00:00:00Z\"")
+                .Com("pacote",
+                     "{\"url\":\"https://downloads.quelvora.com.br/erp/instalador\",\"tamanho_bytes\":" +
+                         QByteArray::number(programa.size()) + ",\"sha256\":\"" +
+                         QCryptographicHash::hash(programa, QCryptographicHash::Sha256).toHex() + "\"}")
+                .Json();
+        EscreverArquivoAtomico(cenario.Operacao.Diretorio + QStringLiteral("/manifesto.json"), copia, {},
+                               0644);
+        const QString arquivo = cenario.Operacao.Diretorio + QStringLiteral("/operacao.ini");
+        TArquivoIni ini = TArquivoIni::DeBytes(TCenarioInstalacao::Conteudo(arquivo));
+        ini.EscreverTexto(QStringLiteral("OPERACAO"), QStringLiteral("PACOTE"), QStringLiteral("escolhido"));
+        EscreverArquivoAtomico(arquivo, ini.ParaBytes(), {}, 0644);
+
+        QCOMPARE(MensagemDaFalha([&] { ExecutarAtualizacao(ConfiguracaoDoAtualizador(), cenario.Id); }),
+                 QStringLiteral(
+                     "O manifesto da operação não é o publicado pela origem oficial das atualizações."));
+        QVERIFY(!QFile::exists(CaminhoResultadoOperacao(cenario.Operacao)));
+        QVERIFY(!QFile::exists(ArquivoManifestoDoExecutor(ConfiguracaoDoAtualizador(), cenario.Operacao)));
         QVERIFY(cenario.Cenario.Registro().isEmpty());
     }
 
@@ -631,8 +875,8 @@ private slots:
             QSKIP("O executor da atualização precisa de direitos de administrador (root).");
         TCenarioOperacao cenario;
         cenario.EncerrarCliente();
-        const TExecucaoAtualizador execucao =
-            ExecutarAtualizador({QStringLiteral("/EXECUTARATUALIZACAO=") + cenario.Id});
+        const TExecucaoAtualizador execucao = ExecutarAtualizador(
+            {QStringLiteral("/EXECUTARATUALIZACAO=") + cenario.Id}, {}, cenario.AtualizadorInstalado());
         QCOMPARE(execucao.Codigo, 1);
         QCOMPARE(execucao.Erro,
                  ErroDaCaixa(QStringLiteral("Não foi possível acompanhar o aplicativo em execução: ") +
@@ -656,7 +900,8 @@ private slots:
                           cenario.PastaInstalacao());
         EscreverArquivoAtomico(registro, ini.ParaBytes());
         const QString atualizador = cenario.PastaInstalacao() + QStringLiteral("/Quelvora.ERP.Atualizador");
-        QVERIFY(QFile::copy(CAtualizador, atualizador));
+        QVERIFY(QFile::copy(CAtualizadorDemonstracao, atualizador));
+        TOrigemDoExecutor origem(cenario.Ambiente.Pasta(QStringLiteral("simulador")));
 
         const TAtualizacaoRegistroOperacaoConfiguracao registroOperacao =
             TAtualizacaoRegistroOperacaoConfiguracao::Create(
@@ -668,8 +913,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(QUELVORA_PACOTE_LINUX), pacote));
         const QByteArray bytesPacote = TCenarioInstalacao::Conteudo(pacote);
         const QString manifesto = cenario.Ambiente.Pasta(QStringLiteral("manifesto.json"));
-        EscreverArquivoAtomico(
-            manifesto,
+        const QByteArray bytesManifesto =
             TManifestoTeste()
                 .Com("arquitetura", '"' + TextoArquitetura(ArquiteturaDestaCompilacao()).toLatin1() + '"')
                 .Com("versao", '"' + QByteArray(QUELVORA_VERSAO_PROJETO) + '"')
@@ -679,7 +923,9 @@ private slots:
                      "{\"url\":\"https://downloads.quelvora.com.br/erp/instalador\",\"tamanho_bytes\":" +
                          QByteArray::number(bytesPacote.size()) + ",\"sha256\":\"" +
                          QCryptographicHash::hash(bytesPacote, QCryptographicHash::Sha256).toHex() + "\"}")
-                .Json());
+                .Json();
+        EscreverArquivoAtomico(manifesto, bytesManifesto);
+        origem.Publicar(bytesManifesto);
 
         // The installed client hands over as an older release and ends, as the dialog's client does.
         QProcess cliente;

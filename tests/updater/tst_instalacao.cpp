@@ -5,8 +5,11 @@
 #include <QProcess>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -326,6 +329,79 @@ private slots:
         QCOMPARE(cenario.Registro().isEmpty(), !recusa.isEmpty());
     }
 
+    // The package lies in a folder every user writes to, so what root copies from it is only a regular file
+    // of root or of the user who asked for the update, never through a link, never waiting on what lies
+    // under the name and never past the manifest's size. Whatever is refused runs nothing and leaves no copy.
+    void SoCopiaOPacoteEntregue_data()
+    {
+        using C = TCenarioInstalacao;
+        QTest::addColumn<TCasoConfianca>("caso");
+        const auto porLink = [](C &c, const QString &AAlvo) {
+            QVERIFY(QFile::remove(c.Pacote()) && QFile::link(AAlvo, c.Pacote()));
+        };
+        QTest::newRow("package as downloaded") << TCasoConfianca{false, false, [](C &, QString &) {}};
+        QTest::newRow("link to a valid package")
+            << TCasoConfianca{false, false, [=](C &c, QString &ARecusa) {
+                                  const QString fora = c.Ambiente.Pasta(QStringLiteral("fora"));
+                                  QVERIFY(QFile::copy(c.Pacote(), fora));
+                                  porLink(c, fora);
+                                  ARecusa =
+                                      C::ArquivoRecusado(c.Pacote(), QStringLiteral("é um link simbólico"));
+                              }};
+        QTest::newRow("link to an endless device")
+            << TCasoConfianca{false, false, [=](C &c, QString &ARecusa) {
+                                  porLink(c, QStringLiteral("/dev/zero"));
+                                  ARecusa =
+                                      C::ArquivoRecusado(c.Pacote(), QStringLiteral("é um link simbólico"));
+                              }};
+        // A FIFO with a writer that feeds it and ends only later: read as a file, it would be copied.
+        QTest::newRow("FIFO fed by another process") << TCasoConfianca{
+            false, false, [](C &c, QString &ARecusa) {
+                const QByteArray fifo = QFile::encodeName(c.Pacote());
+                QVERIFY(QFile::remove(c.Pacote()) && ::mkfifo(fifo.constData(), 0644) == 0);
+                const int escritor = ::open(fifo.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                QVERIFY(escritor >= 0);
+                QCOMPARE(::write(escritor, QByteArray(4096, 'x').constData(), 4096), 4096);
+                std::thread([escritor] {
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+                    ::close(escritor);
+                }).detach();
+                ARecusa = C::ArquivoRecusado(c.Pacote(), QStringLiteral("não é um arquivo comum"));
+            }};
+        QTest::newRow("package of another user") << TCasoConfianca{
+            true, false, [](C &c, QString &ARecusa) {
+                C::EntregarAOutroUsuario(c.Pacote());
+                ARecusa = C::ArquivoRecusado(c.Pacote(), QStringLiteral("pertence a outro usuário"));
+            }};
+        QTest::newRow("package of the user who asked")
+            << TCasoConfianca{true, false, [](C &c, QString &) {
+                                  C::EntregarAOutroUsuario(c.Pacote());
+                                  c.Configuracao.Solicitante = C::COutroUsuario;
+                              }};
+    }
+    void SoCopiaOPacoteEntregue()
+    {
+        QFETCH(TCasoConfianca, caso);
+        if (caso.SomenteRoot && !EhAdministrador())
+            QSKIP("Entregar arquivos a outro usuário exige direitos de administrador (root).");
+        TCenarioInstalacao cenario;
+        cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
+        QString recusa;
+        caso.Preparar(cenario, recusa);
+        if (QTest::currentTestFailed())
+            return;
+        TAtualizacaoInstalacaoResultado resultado;
+        QCOMPARE(MensagemDaFalha<EAtualizacaoInstalacaoErro>([&] {
+                     Instalar(cenario.Configuracao, TCenarioInstalacao::ManifestoNovo(), cenario.Pacote(),
+                              resultado, CId);
+                 }),
+                 recusa.isEmpty() ? SemExcecao() : recusa);
+        QCOMPARE(cenario.Registro().isEmpty(), !recusa.isEmpty());
+        QCOMPARE(QDir(cenario.PastaExecucao() + QStringLiteral("/instaladores"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("instalador.lock")});
+    }
+
     // An executor killed while its installer ran left its copy, as large as a package: the next install
     // removes it. While another executor installs, its copy stays and this one stops before running anything.
     void CopiasAbandonadasRemovidas()
@@ -374,6 +450,44 @@ private slots:
                  }),
                  QStringLiteral("Este pacote falhou anteriormente e não será repetido automaticamente."));
         QVERIFY(cenario.Registro().isEmpty());
+    }
+
+    // Only a list the updater (root) wrote blocks a package: one another user put in the shared channel
+    // folder is ignored, and the package installs; the next failure replaces it.
+    void SoBloqueiaAListaDoAtualizador_data()
+    {
+        QTest::addColumn<bool>("outroUsuario");
+        QTest::newRow("the updater's list") << false;
+        QTest::newRow("planted by another user") << true;
+    }
+    void SoBloqueiaAListaDoAtualizador()
+    {
+        QFETCH(bool, outroUsuario);
+        if (outroUsuario && !EhAdministrador())
+            QSKIP("Entregar arquivos a outro usuário exige direitos de administrador (root).");
+        TCenarioInstalacao cenario;
+        cenario.Roteiro(QStringLiteral("CODIGO_INSTALAR"), QStringLiteral("0"));
+        const TAtualizacaoManifesto manifesto = TCenarioInstalacao::ManifestoNovo();
+        BloquearPacote(cenario.Configuracao, manifesto.Pacote.Sha256, 9001);
+        const QString lista = cenario.PastaExecucao() + QStringLiteral("/falha.ini");
+        if (outroUsuario) {
+            TCenarioInstalacao::EntregarAOutroUsuario(lista);
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("Ignorado: ") +
+                                            TCenarioInstalacao::ArquivoRecusado(
+                                                lista, QStringLiteral("pertence a outro usuário"))));
+        }
+        TAtualizacaoInstalacaoResultado resultado;
+        QCOMPARE(MensagemDaFalha<EAtualizacaoInstalacaoErro>(
+                     [&] { Instalar(cenario.Configuracao, manifesto, cenario.Pacote(), resultado, CId); }),
+                 outroUsuario ? SemExcecao()
+                              : QStringLiteral(
+                                    "Este pacote falhou anteriormente e não será repetido automaticamente."));
+        QCOMPARE(cenario.Registro().isEmpty(), !outroUsuario);
+        if (!outroUsuario)
+            return;
+        BloquearPacote(cenario.Configuracao, QString(64, u'a'), 5);
+        QCOMPARE(cenario.Falha(), (std::pair{QString(64, u'a'), QStringLiteral("5")}));
     }
 
     void ErrosAntesDoInstalador_data()

@@ -22,7 +22,6 @@
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/excecoes.h"
 #include "platform/pastas_sistema.h"
-#include "platform/registro.h"
 #include "tools/release-installer/armazenamento_atualizacoes.h"
 #include "tools/release-installer/programas_pacote.h"
 #include "updater/coordenacao.h"
@@ -155,11 +154,7 @@ int Instalar(const QStringList &AArgumentos)
         if (!std::any_of(programas.cbegin(), programas.cend(),
                          [](const TProgramaPacote &APrograma) { return APrograma.Nome == CNomeCliente; }))
             throw Exception(QStringLiteral("O instalador não traz o aplicativo."));
-        const TValorRegistro valor = LerValorRegistroMaquina(QStringLiteral("Software\\Quelvora\\Desktop"),
-                                                             QStringLiteral("PastaInstalacao"));
-        const QString pasta = valor.Estado == TEstadoValorRegistro::Definido
-                                  ? valor.Valor
-                                  : QStringLiteral("/opt/quelvora-erp");
+        const QString pasta = PastaInstalacaoDaMaquina();
         if (!QDir(pasta).exists())
             throw Exception(QStringLiteral("A pasta de instalação ") + pasta +
                             QStringLiteral(" não existe."));

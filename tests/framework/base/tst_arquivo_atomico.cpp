@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -647,6 +648,50 @@ private slots:
                     QStringLiteral("O arquivo \"%1\" excede o limite de %2 bytes.").arg(arquivo).arg(limite));
             }
         }
+    }
+
+    // A copy reads at most one byte past its limit, whatever its source holds: one that holds more, even
+    // without end, is refused and leaves nothing under the new name, which is never a link followed.
+    void copiaLimitada_data()
+    {
+        QTest::addColumn<QString>("origem"); // "" for a file of 10 bytes in the test's folder
+        QTest::addColumn<qint64>("limite");
+        QTest::addColumn<bool>("copiada");
+        QTest::newRow("no limite") << QString() << qint64(10) << true;
+        QTest::newRow("abaixo do limite") << QString() << qint64(11) << true;
+        QTest::newRow("um byte acima") << QString() << qint64(9) << false;
+        QTest::newRow("origem sem fim") << QStringLiteral("/dev/zero") << qint64(100000) << false;
+    }
+
+    void copiaLimitada()
+    {
+        QFETCH(QString, origem);
+        QFETCH(qint64, limite);
+        QFETCH(bool, copiada);
+        if (origem.isEmpty()) {
+            origem = Caminho(QStringLiteral("origem"));
+            Criar(origem, QByteArray(10, 'o'));
+        }
+        const QString destino = Caminho(QStringLiteral("destino"));
+        QFile arquivo(origem);
+        QVERIFY(arquivo.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        if (copiada) {
+            CopiarDescritorLimitado(arquivo.handle(), origem, destino, limite, 0700);
+            QCOMPARE(Conteudo(destino), QByteArray(10, 'o'));
+            QCOMPARE(Permissoes(destino), 0700u);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(EArquivoGrandeDemais,
+                                 CopiarDescritorLimitado(arquivo.handle(), origem, destino, limite));
+        QVERIFY(!QFileInfo::exists(destino));
+
+        // A link put under the new name is never written through.
+        const QString alvo = Caminho(QStringLiteral("alvo"));
+        Criar(alvo, QByteArrayLiteral("intacto"));
+        QVERIFY(QFile::link(alvo, destino));
+        QVERIFY_THROWS_EXCEPTION(EOSError,
+                                 CopiarDescritorLimitado(arquivo.handle(), origem, destino, 1 << 20));
+        QCOMPARE(Conteudo(alvo), QByteArrayLiteral("intacto"));
     }
 
     void lerArquivoSemTamanhoConhecido()
