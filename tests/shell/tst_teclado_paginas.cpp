@@ -975,8 +975,8 @@ private Q_SLOTS:
         FJanela->show();
         QApplication::setActiveWindow(FJanela.get());
         QVERIFY(QTest::qWaitForWindowActive(FJanela.get()));
-        // After the show: the offscreen screen (800 x 800) would otherwise bound the window.
-        FJanela->resize(1366, 768);
+        // As a window maximised on the design screen shows it: its frame beyond the screen's edge.
+        FJanela->setGeometry(0, 0, 1366, 768);
         QCoreApplication::processEvents();
         QCOMPARE(FJanela->size(), QSize(1366, 768));
     }
@@ -1790,6 +1790,7 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
 
 QUELVORA_PRINCIPAL_DE_TESTE(tst_teclado_paginas)
 {
+    UsarTelaDeProjeto();
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteTecladoPaginas testes;
