@@ -359,7 +359,8 @@ inline const TValidacao *ValidacaoDaMarca(QWidget *AJanela, const TValidacaoIndi
 //   by hand over a laid-out panel floats above it on purpose and meets only its like). A label or check box
 //   draws only its text (and box), so a generous box around a short caption is no fault; a control covers
 //   its whole box where it fills it;
-// - the window, or a dialog or pop-up menu shown over it, reaching past the design screen (1366 x 768).
+// - the window, or a dialog or pop-up menu shown over it, reaching past the design screen (1366 x 768), and a
+//   button's drop-down pushed up over the button by the screen's edge.
 inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
 {
     QList<TDefeitoDisposicao> defeitos;
@@ -667,6 +668,14 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
             anotar(janela, NomeNaDisposicao(janela) + QStringLiteral(" além da tela"),
                    Formatar(QStringLiteral("de %d,%d a %d,%d numa tela de %d x %d"), area.left(), area.top(),
                             area.right(), area.bottom(), tela.width(), tela.height()));
+        // A drop-down with no room below its button, pushed up by the screen's edge over the button.
+        const QWidget *botao = janela->parentWidget();
+        if (qobject_cast<QMenu *>(janela) && qobject_cast<const QAbstractButton *>(botao) &&
+            botao->isVisible() && area.intersects(QRect(botao->mapToGlobal(QPoint(0, 0)), botao->size())))
+            anotar(janela, NomeNaDisposicao(janela) + QStringLiteral(" sobre o botão"),
+                   Formatar(QStringLiteral("de %d a %d, o botão de %d a %d"), area.top(), area.bottom(),
+                            botao->mapToGlobal(QPoint(0, 0)).y(),
+                            botao->mapToGlobal(QPoint(0, botao->height() - 1)).y()));
     }
     return defeitos;
 }

@@ -346,6 +346,24 @@ const QList<TCasoDisposicao> &Casos()
              menu->show();
              menu->move(10, CAlturaTelaProjeto - menu->height() / 2);
          }},
+        {"menu de um botão perto da borda de baixo, empurrado sobre o botão",
+         [](QWidget &AJanela) {
+             auto *botao = new TBotao(&AJanela);
+             botao->setObjectName(u"btnNovo"_s);
+             botao->setText(u"Novo"_s);
+             botao->setGeometry(10, 350, 160, 40);
+             auto *menu = new QMenu(botao);
+             menu->addAction(u"Nova venda"_s);
+             menu->addAction(u"Venda a partir de um orçamento"_s);
+         },
+         {u"QMenu em btnNovo sobre o botão"_s},
+         // The window at the bottom of the screen; below the button there is no room.
+         [](QWidget &AJanela) {
+             AJanela.move(AJanela.x(), CAlturaTelaProjeto - AJanela.frameGeometry().height());
+             auto *botao = AJanela.findChild<TBotao *>(u"btnNovo"_s);
+             auto *menu = botao->findChild<QMenu *>();
+             menu->popup(botao->mapToGlobal(botao->rect().bottomLeft() + QPoint(0, 1)));
+         }},
         {"caixa de marcação sobre a lista ao lado, fora de um painel de conteúdo",
          [](QWidget &AJanela) {
              auto *painel = new QWidget(&AJanela);
