@@ -34,19 +34,9 @@ inline const QList<TDefeitoConhecido> &DefeitosConhecidos()
          "the drop-down opens below a button at the screen's bottom edge, its lower border cut"},
         {"compras-entradas", "QMenu em btnNovo sobre o botão",
          "the drop-down opens below a button at the screen's bottom edge, its lower border cut"},
-        {"vendas-orcamentos", "fraCliente.edtDescricao cortado à esquerda",
-         "the client's name shows its end: \"…ulista Comércio Ltda.\""},
-        {"TVendaLinhaProdutoForm", "fraProduto.edtCodigo cortado à esquerda",
-         "the product code shows its end once the focus leaves it"},
-        {"TVendaItemForm", "fraProduto.edtCodigo cortado à esquerda",
-         "the product code shows its end once the focus leaves it"},
         {"TVendaItemForm", "cmbLocalEstoque cortado", "the stock location's name ends in an ellipsis"},
         {"TVendaItemForm", "TVendaItemForm em JanelaPrincipalForm além da tela",
          "820 x 790 on a 768-high screen: Confirmar and Cancelar below its edge"},
-        {"TVendaOrcamentoItemForm", "fraProduto.edtCodigo cortado à esquerda",
-         "the product code shows its end once the focus leaves it"},
-        {"TVendaPedidoItemForm", "fraProduto.edtCodigo cortado à esquerda",
-         "the product code shows its end once the focus leaves it"},
     };
     return lista;
 }

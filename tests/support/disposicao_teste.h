@@ -275,6 +275,7 @@ inline QList<QWidget *> JanelasMostradas(QWidget *AJanela)
 
 // How far a line edit that does not have the focus has scrolled its text to the left, hiding its start: Qt
 // keeps the caret in view, so a text set whole (the caret after it) shows its end in a box narrower than it.
+// The line edit scrolls as it paints: events are processed before asking.
 inline int InicioEscondidoDoCampo(const QLineEdit *ACampo)
 {
     if (ACampo->hasFocus() || ACampo->echoMode() != QLineEdit::Normal || ACampo->text().isEmpty())
