@@ -327,6 +327,29 @@ TCampoLista::TCampoLista(QWidget *AOwner)
     AnexarMoldura(this);
 }
 
+QRect TCampoLista::AreaIcone() const
+{
+    const QIcon icone = currentIndex() >= 0 ? itemIcon(currentIndex()) : QIcon();
+    if (icone.isNull() || iconSize().isEmpty())
+        return QRect();
+    return QRect(QPoint(MargemTextoLista, (height() - iconSize().height()) / 2), iconSize());
+}
+
+QRect TCampoLista::AreaTexto() const
+{
+    QRect area = rect().adjusted(MargemTextoLista, 0, -LarguraSetaLista, 0);
+    if (const QRect icone = AreaIcone(); icone.isValid())
+        area.setLeft(icone.right() + 1 + MargemTextoLista);
+    return area;
+}
+
+QString TCampoLista::TextoMostrado() const
+{
+    const QString texto =
+        currentIndex() < 0 && !placeholderText().isEmpty() ? placeholderText() : currentText();
+    return fontMetrics().elidedText(texto, Qt::ElideRight, std::max(0, AreaTexto().width()));
+}
+
 void TCampoLista::paintEvent(QPaintEvent *AEvento)
 {
     if (isEditable() || !MolduraPermitida(this)) {
@@ -336,22 +359,12 @@ void TCampoLista::paintEvent(QPaintEvent *AEvento)
     QPainter pintor(this);
     pintor.fillRect(rect(), palette().color(QPalette::Base));
 
-    QRect area = rect().adjusted(MargemTextoLista, 0, -LarguraSetaLista, 0);
-    const QIcon icone = currentIndex() >= 0 ? itemIcon(currentIndex()) : QIcon();
-    if (!icone.isNull() && !iconSize().isEmpty()) {
-        const QRect retanguloIcone(QPoint(area.left(), (height() - iconSize().height()) / 2), iconSize());
-        icone.paint(&pintor, retanguloIcone, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        area.setLeft(retanguloIcone.right() + 1 + MargemTextoLista);
-    }
-    QString texto = currentText();
-    QColor corTexto = palette().color(QPalette::Text);
-    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
-        texto = placeholderText();
-        corTexto = palette().color(QPalette::PlaceholderText);
-    }
-    pintor.setPen(corTexto);
-    pintor.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    fontMetrics().elidedText(texto, Qt::ElideRight, std::max(0, area.width())));
+    if (const QRect icone = AreaIcone(); icone.isValid())
+        itemIcon(currentIndex())
+            .paint(&pintor, icone, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const bool marcador = currentIndex() < 0 && !placeholderText().isEmpty();
+    pintor.setPen(palette().color(marcador ? QPalette::PlaceholderText : QPalette::Text));
+    pintor.drawText(AreaTexto(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, TextoMostrado());
 
     const QPointF centro(width() - LarguraSetaLista / 2.0, height() / 2.0);
     const QPointF seta[] = {centro + QPointF(-4, -2), centro + QPointF(0, 2), centro + QPointF(4, -2)};

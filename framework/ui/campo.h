@@ -71,8 +71,16 @@ class TCampoLista : public QComboBox
 public:
     explicit TCampoLista(QWidget *AOwner = nullptr);
 
+    // The current text (or the placeholder) as the closed list draws it: ending in an ellipsis where it is
+    // wider than the room beside the arrow.
+    QString TextoMostrado() const;
+
 protected:
     void paintEvent(QPaintEvent *AEvento) override;
+
+private:
+    QRect AreaIcone() const;
+    QRect AreaTexto() const;
 };
 
 // The calendar drop-down is on: a date field always offers its calendar. Tab and Shift+Tab leave the field,

@@ -135,8 +135,18 @@ void TPesquisaFrame::MostrarItem(const TItemPesquisa &AItem)
         if (!Trim(AItem.Complemento).isEmpty())
             descricao += QStringLiteral(" / ") + AItem.Complemento;
         edtDescricao->setText(descricao);
+        MostrarInicio();
     }
     Q_EMIT OnChange();
+}
+
+// A code or a description wider than its box shows where it starts, as a person reads a code or a name: Qt
+// keeps the caret in view, and a text set whole would show its end. The code being typed keeps its caret.
+void TPesquisaFrame::MostrarInicio()
+{
+    if (!edtCodigo->hasFocus())
+        edtCodigo->setCursorPosition(0);
+    edtDescricao->setCursorPosition(0);
 }
 
 void TPesquisaFrame::LimparCampos()
@@ -206,8 +216,10 @@ bool TPesquisaFrame::eventFilter(QObject *AObjeto, QEvent *AEvento)
         }
     } else if (AEvento->type() == QEvent::FocusOut) {
         if (!FAtualizando && DeixouOCampo(*static_cast<QFocusEvent *>(AEvento)) &&
-            QApplication::focusWidget() != btnPesquisar)
+            QApplication::focusWidget() != btnPesquisar) {
             SairDoCodigo();
+            MostrarInicio();
+        }
     }
     return QWidget::eventFilter(AObjeto, AEvento);
 }

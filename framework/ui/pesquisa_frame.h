@@ -40,6 +40,7 @@ protected:
 private:
     void AbrirPesquisa(const QString &APesquisaInicial);
     void MostrarItem(const TItemPesquisa &AItem);
+    void MostrarInicio();
     void LimparCampos();
     void SairDoCodigo();
     void ExigirFonte() const;

@@ -272,6 +272,14 @@ bool TValidacao::Validar()
     return falhas.empty();
 }
 
+bool TValidacao::ControleAprovado(const QWidget *AControle) const
+{
+    return std::all_of(FRegras.cbegin(), FRegras.cend(), [AControle](const auto &ARegra) {
+        return ARegra->FControle != AControle || (ARegra->FCondicao && !ARegra->FCondicao()) ||
+               ARegra->FFuncao();
+    });
+}
+
 QWidget *TValidacao::PrimeiroControleRecusado() const
 {
     for (const QPointer<QWidget> &controle : FRecusados) {

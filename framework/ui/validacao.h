@@ -130,6 +130,8 @@ public:
     TValidacaoRegra &SelecaoObrigatoria(QComboBox *AControle, const QString &AMensagem);
 
     bool Validar();
+    // Whether every rule of AControle that applies now passes, without marking anything.
+    bool ControleAprovado(const QWidget *AControle) const;
     // The control of the last validation's first failure (in rule order) that can take the focus now:
     // visible and enabled; null when none can.
     QWidget *PrimeiroControleRecusado() const;

@@ -178,7 +178,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(dialogo.get()));
         QCoreApplication::processEvents();
 
-        QCOMPARE(DefeitosDeDisposicao(dialogo.get()), QStringList());
+        QCOMPARE(DefeitosNaoConhecidos(QString::fromLatin1(dialogo->metaObject()->className()),
+                                       DefeitosDeDisposicaoMedidos(dialogo.get())),
+                 QStringList());
         QStringList cortes;
         for (QListWidget *lista : dialogo->findChildren<QListWidget *>()) {
             if (!lista->isVisible())

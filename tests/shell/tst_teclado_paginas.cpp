@@ -89,6 +89,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTableWidget>
@@ -833,10 +834,15 @@ class TTesteTecladoPaginas final : public QObject
     {
         QCoreApplication::processEvents();
         FLugaresVistos.insert(AOnde);
+        // A pop-up of the page's own (a button's drop-down) is a window of its own, and belongs to the page.
+        const auto naPagina = [APagina](const QWidget *AControle) {
+            return AControle &&
+                   (APagina->isAncestorOf(AControle) || (AControle->isWindow() && AControle->parentWidget() &&
+                                                         APagina->isAncestorOf(AControle->parentWidget())));
+        };
         for (const TDefeitoDisposicao &defeito : DefeitosDeDisposicaoMedidos(AJanela)) {
-            const QString onde = !APagina || (defeito.Controle && APagina->isAncestorOf(defeito.Controle))
-                                     ? AOnde
-                                     : CJanelaPrincipalNaDisposicao;
+            const QString onde =
+                !APagina || naPagina(defeito.Controle) ? AOnde : CJanelaPrincipalNaDisposicao;
             if (DefeitoConhecido(onde, defeito.Defeito))
                 FConhecidosVistos.insert(onde + u'\t' + defeito.Defeito);
             else
@@ -852,6 +858,56 @@ class TTesteTecladoPaginas final : public QObject
             qWarning().noquote() << defeito;
         QVERIFY2(FDefeitosNovos.isEmpty(),
                  qPrintable(QString::number(FDefeitosNovos.size()) + u" defeito(s) de disposição acima"_s));
+    }
+
+    // Every drop-down of the footer's split buttons shown now (Novo, the document's actions), opened as a
+    // person opens it from the button's arrow, checked open, and closed again.
+    void ConferirMenusDoRodape(QWidget *APagina, const QString &AEstado,
+                               const std::function<void(const QString &)> &AConferir)
+    {
+        for (TBotao *botao : APagina->findChildren<TBotao *>()) {
+            QMenu *menu = botao->MenuSuspenso();
+            if (!menu || !botao->Dividido() || !botao->isVisible() || !botao->isEnabled())
+                continue;
+            QTest::mouseClick(botao, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(botao->width() - 4, botao->height() / 2));
+            QTRY_VERIFY2(menu->isVisible(), qPrintable(botao->objectName()));
+            AConferir(AEstado + u", menu de "_s + botao->objectName());
+            menu->hide();
+        }
+    }
+
+    // The first row of each situation the list shows (the cell under "Situação"), opened with Enter: the
+    // document read-only in that situation, with its drop-downs open, then Esc back to the list.
+    void ConferirCadaSituacao(QWidget *APagina, TfrmBaseCrud *ACrud,
+                              const std::function<void(const QString &)> &AConferir)
+    {
+        auto *lista = APagina->findChild<QTableWidget *>(u"grdResultados"_s);
+        if (!lista)
+            return;
+        int colunaSituacao = -1;
+        for (int coluna = 0; coluna < lista->columnCount(); ++coluna)
+            if (lista->horizontalHeaderItem(coluna) &&
+                lista->horizontalHeaderItem(coluna)->text() == u"Situação"_s)
+                colunaSituacao = coluna;
+        if (colunaSituacao < 0)
+            return;
+        QSet<QString> vistas;
+        for (int linha = 0; linha < lista->rowCount(); ++linha) {
+            const QTableWidgetItem *item = lista->item(linha, colunaSituacao);
+            if (!item || item->text().isEmpty() || vistas.contains(item->text()))
+                continue;
+            const QString situacao = item->text();
+            vistas.insert(situacao);
+            lista->setCurrentCell(linha, 0);
+            lista->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(lista, Qt::Key_Return);
+            QCOMPARE(ACrud->EstadoCrud(), ecVisualizando);
+            AConferir(u"situação "_s + situacao);
+            ConferirMenusDoRodape(APagina, u"situação "_s + situacao, AConferir);
+            TeclaNaPagina(APagina, Qt::Key_Escape);
+            QCOMPARE(ACrud->EstadoCrud(), ecNavegando);
+        }
     }
 
     // Runs AExecutar, which opens one modal dialog through the seam; the seam shows the dialog, hands it to
@@ -975,8 +1031,8 @@ private Q_SLOTS:
         FJanela->show();
         QApplication::setActiveWindow(FJanela.get());
         QVERIFY(QTest::qWaitForWindowActive(FJanela.get()));
-        // After the show: the offscreen screen (800 x 800) would otherwise bound the window.
-        FJanela->resize(1366, 768);
+        // As a window maximised on the design screen shows it: its frame beyond the screen's edge.
+        FJanela->setGeometry(0, 0, 1366, 768);
         QCoreApplication::processEvents();
         QCOMPARE(FJanela->size(), QSize(1366, 768));
     }
@@ -1050,6 +1106,10 @@ private Q_SLOTS:
             TeclaNaPagina(pagina, Qt::Key_F5);
             QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
             conferir(u"lista"_s);
+            ConferirMenusDoRodape(pagina, u"lista"_s, conferir);
+            ConferirCadaSituacao(pagina, crud, conferir);
+            if (QTest::currentTestFailed())
+                return;
             // The first record of the list opened with F4 (where the page edits its records), its stored
             // texts in the fields, then Esc back.
             const auto *grade = pagina->findChild<QTableWidget *>(u"grdResultados"_s);
@@ -1085,6 +1145,7 @@ private Q_SLOTS:
             QCOMPARE(crud->EstadoCrud(), ecIncluindo);
             QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
             conferir(u"novo"_s);
+            ConferirMenusDoRodape(pagina, u"novo"_s, conferir);
         } else {
             conferir(u"aberta"_s);
         }
@@ -1790,6 +1851,7 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
 
 QUELVORA_PRINCIPAL_DE_TESTE(tst_teclado_paginas)
 {
+    UsarTelaDeProjeto();
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteTecladoPaginas testes;

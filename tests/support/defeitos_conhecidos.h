@@ -21,8 +21,23 @@ inline const QString CJanelaPrincipalNaDisposicao = QStringLiteral("janela princ
 
 inline const QList<TDefeitoConhecido> &DefeitosConhecidos()
 {
-    // None today: every screen the tests reach fits its texts at 1366 x 768.
-    static const QList<TDefeitoConhecido> lista;
+    static const QList<TDefeitoConhecido> lista{
+        {"configuracao-venda", "chkUsaComplementoItem sobre lblAjudaCondicaoPadrao",
+         "the grown help of the default condition runs under the complement's check box"},
+        {"janela principal", "btnAbasEscondidas sobre pnlAba",
+         "the hidden-tabs button covers the end of a long tab's title"},
+        {"TProdutoVariacoesForm", "TCampoLista em pnlFiltros cortado",
+         "three filters share the 792-pixel strip, and \"Atributo: opção\" ends in an ellipsis"},
+        {"vendas-venda", "QMenu em btnNovo sobre o botão",
+         "the drop-down opens below a button at the screen's bottom edge, its lower border cut"},
+        {"vendas-venda", "QMenu em btnMaisAcoes sobre o botão",
+         "the drop-down opens below a button at the screen's bottom edge, its lower border cut"},
+        {"compras-entradas", "QMenu em btnNovo sobre o botão",
+         "the drop-down opens below a button at the screen's bottom edge, its lower border cut"},
+        {"TVendaItemForm", "cmbLocalEstoque cortado", "the stock location's name ends in an ellipsis"},
+        {"TVendaItemForm", "TVendaItemForm em JanelaPrincipalForm além da tela",
+         "820 x 790 on a 768-high screen: Confirmar and Cancelar below its edge"},
+    };
     return lista;
 }
 

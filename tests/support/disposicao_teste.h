@@ -2,9 +2,11 @@
 
 #include "framework/base/formatar.h"
 #include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/grade.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "tests/support/defeitos_conhecidos.h"
@@ -13,19 +15,25 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QList>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -64,6 +72,16 @@ inline QString NomeNaDisposicao(const QWidget *AControle)
     const QString classe = QString::fromLatin1(AControle->metaObject()->className());
     const QString painel = PainelNomeadoNaDisposicao(AControle);
     return painel.isEmpty() ? classe : classe + QStringLiteral(" em ") + painel;
+}
+
+// A line edit as a report names it: inside a lookup field, the lookup's name goes first
+// ("fraCliente.edtDescricao").
+inline QString NomeDoCampo(const QWidget *ACampo)
+{
+    for (const QWidget *pai = ACampo->parentWidget(); pai && !pai->isWindow(); pai = pai->parentWidget())
+        if (qobject_cast<const TPesquisaFrame *>(pai) && !pai->objectName().isEmpty())
+            return pai->objectName() + u'.' + NomeNaDisposicao(ACampo);
+    return NomeNaDisposicao(ACampo);
 }
 
 // A text on one line of a report.
@@ -212,20 +230,138 @@ inline bool NoPainelDeConteudo(const QWidget *AControle)
            pai->objectName().contains(QStringLiteral("Conteudo"));
 }
 
+// The screen the program is designed for: every window, dialog and pop-up menu fits it whole.
+inline constexpr int CLarguraTelaProjeto = 1366;
+inline constexpr int CAlturaTelaProjeto = 768;
+
+// Called before the application object is made: a test run offscreen gets one screen of the design size in
+// place of the platform's 800 x 800, so dialogs centre, and menus open, where they would on a person's screen
+// of that size.
+inline void UsarTelaDeProjeto()
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    static QTemporaryFile configuracao(QDir::tempPath() + QStringLiteral("/quelvora-tela-XXXXXX.json"));
+    if (!configuracao.open())
+        return;
+    configuracao.write(
+        QStringLiteral("{\"screens\": [{\"name\": \"projeto\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                       "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+            .arg(CLarguraTelaProjeto)
+            .arg(CAlturaTelaProjeto)
+            .toUtf8());
+    configuracao.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configuracao.fileName()));
+}
+
+// The design screen where AJanela's screen begins.
+inline QRect TelaDeProjeto(const QWidget *AJanela)
+{
+    const QPoint origem = AJanela->screen() ? AJanela->screen()->geometry().topLeft() : QPoint(0, 0);
+    return QRect(origem, QSize(CLarguraTelaProjeto, CAlturaTelaProjeto));
+}
+
+// AJanela, when it is a window, and every window shown over it (a dialog, a pop-up menu).
+inline QList<QWidget *> JanelasMostradas(QWidget *AJanela)
+{
+    QList<QWidget *> janelas;
+    if (AJanela->isWindow() && AJanela->isVisible())
+        janelas.append(AJanela);
+    for (QWidget *filho : AJanela->findChildren<QWidget *>())
+        if (filho->isWindow() && filho->isVisible())
+            janelas.append(filho);
+    return janelas;
+}
+
+// How far a line edit that does not have the focus has scrolled its text to the left, hiding its start: Qt
+// keeps the caret in view, so a text set whole (the caret after it) shows its end in a box narrower than it.
+// The line edit scrolls as it paints: events are processed before asking.
+inline int InicioEscondidoDoCampo(const QLineEdit *ACampo)
+{
+    if (ACampo->hasFocus() || ACampo->echoMode() != QLineEdit::Normal || ACampo->text().isEmpty())
+        return 0;
+    const QFontMetricsF medidas(ACampo->font());
+    const qreal largura = medidas.horizontalAdvance(ACampo->text());
+    const QRect area = ACampo->contentsRect().marginsRemoved(ACampo->textMargins());
+    // Qt's own margin of a line edit's text (2 pixels each side, QLineEditPrivate::horizontalMargin).
+    if (largura <= area.width() - 4)
+        return 0;
+    const qreal antes = medidas.horizontalAdvance(ACampo->text().left(ACampo->cursorPosition()));
+    const qreal mostrado =
+        ACampo->inputMethodQuery(Qt::ImCursorRectangle).toRectF().center().x() - area.left() - 2;
+    return int(std::floor(antes - mostrado));
+}
+
+// What of AControle shows, in its parent's coordinates: a one-line label or a check box only as wide as its
+// text (and box), so a generous box around a short caption is no fault; any other control whole.
+inline QRect AreaDesenhada(const QWidget *AControle)
+{
+    const QRect area = AControle->geometry();
+    const auto *rotulo = qobject_cast<const QLabel *>(AControle);
+    if (!(rotulo && !rotulo->wordWrap()) && !qobject_cast<const QCheckBox *>(AControle))
+        return area;
+    const QSize texto = AControle->sizeHint().boundedTo(area.size());
+    const Qt::Alignment alinhamento = rotulo ? rotulo->alignment() : Qt::Alignment(Qt::AlignLeft);
+    return QStyle::alignedRect(AControle->layoutDirection(), alinhamento | Qt::AlignVCenter,
+                               QSize(texto.width(), area.height()), area);
+}
+
+// What AControle hides of the controls beneath it: its drawn part, or its whole box when it fills it (a check
+// box of the kit paints its panel's colour over all of it).
+inline QRect AreaQueCobre(const QWidget *AControle)
+{
+    const bool preenche = AControle->autoFillBackground() || qobject_cast<const TCampoMarcacao *>(AControle);
+    return preenche ? AControle->geometry() : AreaDesenhada(AControle);
+}
+
+// The controls of APainel that may cover one another: shown, named by the program, not windows, not
+// validation marks (which stand beside or inside their field on purpose) and not lines and shapes (which
+// are measured against the letters they cross).
+inline QList<QWidget *> ControlesIrmaos(QWidget *APainel, const QWidget *AJanela)
+{
+    QList<QWidget *> controles;
+    for (QWidget *controle : APainel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!controle->isWindow() && controle->isVisibleTo(AJanela) && !controle->objectName().isEmpty() &&
+            !controle->objectName().startsWith(QLatin1String("qt_")) &&
+            !qobject_cast<TValidacaoIndicadorErro *>(controle) && !qobject_cast<TForma *>(controle) &&
+            !controle->testAttribute(Qt::WA_TransparentForMouseEvents))
+            controles.append(controle);
+    return controles;
+}
+
+// The validation that holds AMarca.
+inline const TValidacao *ValidacaoDaMarca(QWidget *AJanela, const TValidacaoIndicadorErro *AMarca)
+{
+    QList<TValidacao *> validacoes = AJanela->findChildren<TValidacao *>();
+    for (QWidget *acima = AJanela->parentWidget(); acima; acima = acima->parentWidget())
+        validacoes += acima->findChildren<TValidacao *>(Qt::FindDirectChildrenOnly);
+    for (const TValidacao *validacao : std::as_const(validacoes))
+        if (validacao->Indicadores().contains(const_cast<TValidacaoIndicadorErro *>(AMarca)))
+            return validacao;
+    return nullptr;
+}
+
 // What a person would see cut, hidden or drawn over in a shown window, with the measures behind each fault:
-// - a text that does not fit its control: a label narrower than its text or cutting its letters at the top or
-//   bottom (a wrapping one lower than its lines), a button whose caption ends in an ellipsis or breaks a
-//   word, or cuts its letters, a check box or radio button narrower than its caption or cutting its letters,
-//   a badge drawn shortened, a tab narrower than its title, a grid's header section narrower than its title,
-//   a list item wider than the room the list shows it in, and the cells of a grid column given a designed
-//   width that draw their text shortened;
+// - a text that does not fit its control: a label narrower than its text (a right-aligned one loses its
+//   start: "cortado à esquerda") or cutting its letters at the top or bottom (a wrapping one lower than its
+//   lines), a button whose caption ends in an ellipsis or breaks a word, or cuts its letters, a check box or
+//   radio button narrower than its caption or cutting its letters, a badge drawn shortened, a closed list
+//   showing its item shortened, a field that reads (not being typed in) scrolled to the end of a text wider
+//   than it, its start hidden, a tab narrower than its title, a grid's header section narrower than its
+//   title, a list item wider than the room the list shows it in, and the cells of a grid column given a
+//   designed width that draw their text shortened;
 // - a grid column 0 pixels wide under a title;
 // - a label or button, or a validation mark beside a field the person sees, cut by a panel around it or by
-//   the window; a line or shape drawn across a label's letters;
+//   the window; a line or shape drawn across a label's letters; a validation mark left on a field whose
+//   rules pass;
 // - in its content panels (every visible panel whose name holds "Conteudo": a page's sections, a dialog's
-//   main panel), a named control drawn past its panel's right or bottom edge, or two whose drawn parts meet
-//   (one placed by hand over a laid-out panel floats above it on purpose and meets only its like). A label
-//   or check box counts only as wide as its text, so a generous box around a short caption is no fault.
+//   main panel), a named control drawn past its panel's right or bottom edge;
+// - in every panel, two named controls where the one painted above covers what the other draws (one placed
+//   by hand over a laid-out panel floats above it on purpose and meets only its like). A label or check box
+//   draws only its text (and box), so a generous box around a short caption is no fault; a control covers
+//   its whole box where it fills it;
+// - the window, or a dialog or pop-up menu shown over it, reaching past the design screen (1366 x 768), and a
+//   button's drop-down pushed up over the button by the screen's edge.
 inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
 {
     QList<TDefeitoDisposicao> defeitos;
@@ -306,8 +442,12 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 rotulo->objectName().isEmpty() ? QString() : texto + QStringLiteral(": ");
             const QSize precisa = rotulo->sizeHint();
             if (!rotulo->wordWrap()) {
+                // Right-aligned, a text wider than its label loses its start.
                 if (rotulo->width() < precisa.width())
-                    anotar(rotulo, descricao + QStringLiteral(" cortado"),
+                    anotar(rotulo,
+                           descricao + (rotulo->alignment() & Qt::AlignRight
+                                            ? QStringLiteral(" cortado à esquerda")
+                                            : QStringLiteral(" cortado")),
                            comTexto + pixels(rotulo->width(), precisa.width()));
                 // Rich text is laid out by a document of its own: it needs its whole height.
                 const qreal fora = TextoSimples(rotulo)
@@ -327,6 +467,17 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                            comTexto + pixels(rotulo->height(), altura));
                 conferirCorte(rotulo, descricao + QStringLiteral(" fora da área visível"), rotulo->rect());
             }
+        } else if (auto *campo = qobject_cast<QLineEdit *>(controle)) {
+            if (const int escondido = InicioEscondidoDoCampo(campo); escondido > 1)
+                anotar(campo, NomeDoCampo(campo) + QStringLiteral(" cortado à esquerda"),
+                       u'"' + TextoNaDisposicao(campo->text()) + QStringLiteral("\" com ") +
+                           QString::number(escondido) + QStringLiteral(" pixels do início escondidos"));
+        } else if (auto *lista = qobject_cast<TCampoLista *>(controle)) {
+            const QString texto = lista->currentIndex() < 0 ? QString() : lista->currentText();
+            if (!lista->isEditable() && !texto.isEmpty() && lista->TextoMostrado() != texto)
+                anotar(lista, nome + QStringLiteral(" cortado"),
+                       QStringLiteral("\"") + TextoNaDisposicao(texto) + QStringLiteral("\" mostrado \"") +
+                           TextoNaDisposicao(lista->TextoMostrado()) + QStringLiteral("\""));
         } else if (auto *forma = qobject_cast<TForma *>(controle)) {
             formas.append(forma);
         } else if (auto *selo = qobject_cast<TSelo *>(controle)) {
@@ -431,6 +582,13 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                               QStringLiteral("marca de ") + NomeNaDisposicao(campo) +
                                   QStringLiteral(" fora da área visível"),
                               marca->rect());
+            // A mark says the field is refused: once what it holds reads, the mark is a lie.
+            if (const TValidacao *validacao = ValidacaoDaMarca(AJanela, marca);
+                campo && validacao && validacao->ControleAprovado(campo))
+                anotar(marca,
+                       QStringLiteral("marca de ") + NomeNaDisposicao(campo) +
+                           QStringLiteral(" num campo válido"),
+                       TextoNaDisposicao(marca->toolTip()));
         }
     }
 
@@ -455,48 +613,70 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                            QString::number(area.bottom(), 'f', 1));
         }
 
-    const auto temTexto = [](const QWidget *AControle) {
-        const auto *rotulo = qobject_cast<const QLabel *>(AControle);
-        return qobject_cast<const QCheckBox *>(AControle) || (rotulo && !rotulo->wordWrap());
-    };
-    const auto desenhado = [&](QWidget *AControle) {
-        QRect area = AControle->geometry();
-        if (temTexto(AControle))
-            area.setWidth(std::min(area.width(), AControle->sizeHint().width()));
-        return area;
-    };
     for (QWidget *conteudo : AJanela->findChildren<QWidget *>()) {
         if (!conteudo->objectName().contains(QStringLiteral("Conteudo")) || !conteudo->isVisibleTo(AJanela))
             continue;
-        QList<QWidget *> controles;
-        for (QWidget *controle : conteudo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (controle->isVisibleTo(AJanela) && !controle->objectName().isEmpty())
-                controles.append(controle);
-        for (QWidget *controle : std::as_const(controles)) {
-            if (desenhado(controle).bottom() >= conteudo->height())
+        for (QWidget *controle : ControlesIrmaos(conteudo, AJanela)) {
+            const QRect area = AreaDesenhada(controle);
+            if (area.bottom() >= conteudo->height())
                 anotar(controle, controle->objectName() + QStringLiteral(" abaixo do painel"),
-                       Formatar(QStringLiteral("até %d de %d pixels"), desenhado(controle).bottom(),
-                                conteudo->height()));
-            if (desenhado(controle).right() >= conteudo->width())
+                       Formatar(QStringLiteral("até %d de %d pixels"), area.bottom(), conteudo->height()));
+            if (area.right() >= conteudo->width())
                 anotar(controle, controle->objectName() + QStringLiteral(" além do painel"),
-                       Formatar(QStringLiteral("até %d de %d pixels"), desenhado(controle).right(),
-                                conteudo->width()));
+                       Formatar(QStringLiteral("até %d de %d pixels"), area.right(), conteudo->width()));
         }
+    }
+
+    // Siblings drawn over one another, in every panel.
+    QList<QWidget *> paineis{AJanela};
+    for (QWidget *painel : AJanela->findChildren<QWidget *>())
+        if (!painel->isWindow() && painel->isVisibleTo(AJanela))
+            paineis.append(painel);
+    for (QWidget *painel : std::as_const(paineis)) {
+        const QList<QWidget *> controles = ControlesIrmaos(painel, AJanela);
         // A control placed by hand over a laid-out panel floats above the layout on purpose (a list of
         // suggestions under a field): it is not measured against the laid-out ones.
-        const auto flutua = [conteudo](const QWidget *AControle) {
-            return conteudo->layout() && conteudo->layout()->indexOf(AControle) < 0;
+        const auto flutua = [painel](const QWidget *AControle) {
+            return painel->layout() && painel->layout()->indexOf(AControle) < 0;
         };
         for (qsizetype i = 0; i < controles.size(); ++i)
-            for (qsizetype j = i + 1; j < controles.size(); ++j)
-                if (flutua(controles.at(i)) == flutua(controles.at(j)) &&
-                    desenhado(controles.at(i)).intersects(desenhado(controles.at(j))))
-                    anotar(controles.at(i),
-                           controles.at(i)->objectName() + QStringLiteral(" sobre ") +
-                               controles.at(j)->objectName(),
-                           Formatar(QStringLiteral("de %d a %d e de %d a %d pixels"),
-                                    desenhado(controles.at(i)).left(), desenhado(controles.at(i)).right(),
-                                    desenhado(controles.at(j)).left(), desenhado(controles.at(j)).right()));
+            for (qsizetype j = i + 1; j < controles.size(); ++j) {
+                // The one painted above covers the other.
+                QWidget *um = controles.at(i);
+                QWidget *outro = controles.at(j);
+                if (PintadoAcima(outro, um))
+                    std::swap(um, outro);
+                const QRect areaUm = AreaQueCobre(um);
+                const QRect areaOutro = AreaDesenhada(outro);
+                if (flutua(um) != flutua(outro) || !areaUm.intersects(areaOutro))
+                    continue;
+                anotar(um, um->objectName() + QStringLiteral(" sobre ") + outro->objectName(),
+                       Formatar(QStringLiteral("de %d,%d a %d,%d e de %d,%d a %d,%d pixels"), areaUm.left(),
+                                areaUm.top(), areaUm.right(), areaUm.bottom(), areaOutro.left(),
+                                areaOutro.top(), areaOutro.right(), areaOutro.bottom()));
+            }
+    }
+
+    // Windows, dialogs and pop-up menus past the edge of the design screen. What a window shows counts: a
+    // main window maximised on that screen loses its frame to the screen's edge. Where the window is on
+    // another screen (a test's default offscreen one), the program placed it there, and only its size counts.
+    const QRect tela = TelaDeProjeto(AJanela);
+    const bool naTelaDeProjeto = AJanela->screen() && AJanela->screen()->geometry() == tela;
+    for (QWidget *janela : JanelasMostradas(AJanela)) {
+        const QRect area = janela->geometry();
+        if (naTelaDeProjeto ? !tela.contains(area)
+                            : area.width() > tela.width() || area.height() > tela.height())
+            anotar(janela, NomeNaDisposicao(janela) + QStringLiteral(" além da tela"),
+                   Formatar(QStringLiteral("de %d,%d a %d,%d numa tela de %d x %d"), area.left(), area.top(),
+                            area.right(), area.bottom(), tela.width(), tela.height()));
+        // A drop-down with no room below its button, pushed up by the screen's edge over the button.
+        const QWidget *botao = janela->parentWidget();
+        if (qobject_cast<QMenu *>(janela) && qobject_cast<const QAbstractButton *>(botao) &&
+            botao->isVisible() && area.intersects(QRect(botao->mapToGlobal(QPoint(0, 0)), botao->size())))
+            anotar(janela, NomeNaDisposicao(janela) + QStringLiteral(" sobre o botão"),
+                   Formatar(QStringLiteral("de %d a %d, o botão de %d a %d"), area.top(), area.bottom(),
+                            botao->mapToGlobal(QPoint(0, 0)).y(),
+                            botao->mapToGlobal(QPoint(0, botao->height() - 1)).y()));
     }
     return defeitos;
 }

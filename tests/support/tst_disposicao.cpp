@@ -11,10 +11,12 @@
 #include "tests/support/programa_testes.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTableWidget>
@@ -281,7 +283,7 @@ const QList<TCasoDisposicao> &Casos()
              outro->setObjectName(u"edtApelido"_s);
              outro->setGeometry(100, 30, 200, 30);
          },
-         {u"edtNome sobre edtApelido"_s}},
+         {u"edtApelido sobre edtNome"_s}},
         {"sugestões postas sobre um painel com leiaute",
          [](QWidget &AJanela) {
              auto *painel = new QWidget(&AJanela);
@@ -322,6 +324,124 @@ const QList<TCasoDisposicao> &Casos()
              validacao->Validar();
          },
          {}},
+        {"diálogo mais alto que a tela",
+         [](QWidget &AJanela) {
+             auto *dialogo = new QDialog(&AJanela);
+             dialogo->setObjectName(u"dlgItem"_s);
+             dialogo->setGeometry(100, 0, 400, CAlturaTelaProjeto + 22);
+             dialogo->show();
+         },
+         {u"dlgItem além da tela"_s}},
+        {"menu aberto além da borda de baixo da tela",
+         [](QWidget &AJanela) {
+             auto *menu = new QMenu(&AJanela);
+             menu->setObjectName(u"mnuNovo"_s);
+             menu->addAction(u"Nova venda"_s);
+             menu->addAction(u"Venda a partir de um orçamento"_s);
+         },
+         {u"mnuNovo além da tela"_s},
+         // A pop-up closes when its window is shown: it opens afterwards.
+         [](QWidget &AJanela) {
+             auto *menu = AJanela.findChild<QMenu *>(u"mnuNovo"_s);
+             menu->show();
+             menu->move(10, CAlturaTelaProjeto - menu->height() / 2);
+         }},
+        {"menu de um botão perto da borda de baixo, empurrado sobre o botão",
+         [](QWidget &AJanela) {
+             auto *botao = new TBotao(&AJanela);
+             botao->setObjectName(u"btnNovo"_s);
+             botao->setText(u"Novo"_s);
+             botao->setGeometry(10, 350, 160, 40);
+             auto *menu = new QMenu(botao);
+             menu->addAction(u"Nova venda"_s);
+             menu->addAction(u"Venda a partir de um orçamento"_s);
+         },
+         {u"QMenu em btnNovo sobre o botão"_s},
+         // The window at the bottom of the screen; below the button there is no room.
+         [](QWidget &AJanela) {
+             AJanela.move(AJanela.x(), CAlturaTelaProjeto - AJanela.frameGeometry().height());
+             auto *botao = AJanela.findChild<TBotao *>(u"btnNovo"_s);
+             auto *menu = botao->findChild<QMenu *>();
+             menu->popup(botao->mapToGlobal(botao->rect().bottomLeft() + QPoint(0, 1)));
+         }},
+        {"caixa de marcação sobre a lista ao lado, fora de um painel de conteúdo",
+         [](QWidget &AJanela) {
+             auto *painel = new QWidget(&AJanela);
+             painel->setObjectName(u"pnlFiltros"_s);
+             painel->setGeometry(10, 10, 380, 60);
+             auto *lista = new TCampoLista(painel);
+             lista->setObjectName(u"cmbSituacao"_s);
+             lista->addItems({u"Todos"_s, u"Rascunhos"_s});
+             lista->setCurrentIndex(0);
+             lista->setGeometry(180, 10, 190, 40);
+             // Its caption is short, but the box is painted over the list's start.
+             auto *marcacao = new TCampoMarcacao(u"Vigentes"_s, painel);
+             marcacao->setObjectName(u"chkSomenteVigentes"_s);
+             marcacao->setGeometry(10, 10, 200, 40);
+         },
+         {u"chkSomenteVigentes sobre cmbSituacao"_s}},
+        {"rótulo de caixa larga ao lado de um campo, com o texto curto",
+         [](QWidget &AJanela) {
+             auto *painel = new QWidget(&AJanela);
+             painel->setObjectName(u"pnlFiltros"_s);
+             painel->setGeometry(10, 10, 380, 60);
+             auto *rotulo = new QLabel(u"Nome"_s, painel);
+             rotulo->setObjectName(u"lblNome"_s);
+             rotulo->setGeometry(10, 10, 300, 40);
+             auto *campo = new QLineEdit(painel);
+             campo->setObjectName(u"edtNome"_s);
+             campo->setGeometry(150, 10, 200, 40);
+         },
+         {}},
+        {"total alinhado à direita mais largo que o rótulo",
+         [](QWidget &AJanela) {
+             auto *rotulo = new QLabel(u"Total da entrada (2 documentos): 71,00"_s, &AJanela);
+             rotulo->setObjectName(u"lblTotalEntrada"_s);
+             rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+             rotulo->setGeometry(10, 10, rotulo->sizeHint().width() * 2 / 3, 30);
+         },
+         {u"lblTotalEntrada cortado à esquerda"_s}},
+        {"campo que lê mostrando o fim de um texto longo",
+         [](QWidget &AJanela) {
+             // A lookup's description: it reads, the keyboard never goes there.
+             auto *campo = new QLineEdit(&AJanela);
+             campo->setObjectName(u"edtDescricao"_s);
+             campo->setGeometry(10, 10, 120, 34);
+             campo->setReadOnly(true);
+             campo->setFocusPolicy(Qt::ClickFocus);
+             campo->setText(u"Mercado Bom Preço / CNPJ 11.444.777/0001-61"_s);
+             // Where the text starts is shown: nothing of it hidden.
+             auto *inicio = new QLineEdit(&AJanela);
+             inicio->setObjectName(u"edtCliente"_s);
+             inicio->setGeometry(10, 60, 120, 34);
+             inicio->setText(u"Mercado Bom Preço / CNPJ 11.444.777/0001-61"_s);
+             inicio->setCursorPosition(0);
+         },
+         {u"edtDescricao cortado à esquerda"_s}},
+        {"lista fechada com o item em reticências",
+         [](QWidget &AJanela) {
+             auto *lista = new TCampoLista(&AJanela);
+             lista->setObjectName(u"cmbTipoDocumento"_s);
+             lista->addItems({u"NFE"_s, u"NFCE"_s, u"INTERNO"_s});
+             lista->setCurrentIndex(2);
+             lista->setGeometry(10, 10, 60, 34);
+         },
+         {u"cmbTipoDocumento cortado"_s}},
+        {"marca que ficou num campo que já vale",
+         [](QWidget &AJanela) {
+             auto *campo = new QLineEdit(&AJanela);
+             campo->setObjectName(u"edtDescontoValor"_s);
+             campo->setGeometry(10, 10, 200, 30);
+             auto *aceito = new bool(false);
+             auto *validacao = new TValidacao(&AJanela);
+             QObject::connect(validacao, &QObject::destroyed, [aceito] { delete aceito; });
+             validacao->Regra(campo, u"O desconto não pode passar do subtotal dos produtos."_s,
+                              [aceito] { return *aceito; });
+             validacao->Validar();
+             // What the rule reads changes without the field telling anyone.
+             *aceito = true;
+         },
+         {u"marca de edtDescontoValor num campo válido"_s}},
         {"disposição ajustada",
          [](QWidget &AJanela) {
              auto *layout = new QVBoxLayout(&AJanela);
@@ -404,6 +524,7 @@ private Q_SLOTS:
 
 QUELVORA_PRINCIPAL_DE_TESTE(tst_disposicao)
 {
+    UsarTelaDeProjeto();
     TAplicacao aplicacao(argc, argv);
     aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
     TTesteDisposicao testes;

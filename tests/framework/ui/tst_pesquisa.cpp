@@ -6,6 +6,7 @@
 #include "framework/ui/pesquisa_tipos.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/programa_testes.h"
 
 #include <QApplication>
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void CampoLimparEConfigurar();
     void CampoMostraReferenciaGuardada_data();
     void CampoMostraReferenciaGuardada();
+    void CampoMostraOInicioDoTexto_data();
+    void CampoMostraOInicioDoTexto();
 };
 
 void TTestePesquisa::ConfiguracaoRecusaArgumentos_data()
@@ -665,6 +668,48 @@ void TTestePesquisa::CampoMostraReferenciaGuardada()
     QCOMPARE(campo.CampoCodigo()->text(), descricao.isEmpty() ? QString() : QString::number(id));
     QCOMPARE(campo.CampoDescricao()->text(), descricao);
     QCOMPARE(mudancas.size(), 1);
+}
+
+void TTestePesquisa::CampoMostraOInicioDoTexto_data()
+{
+    QTest::addColumn<bool>("digitado");
+    QTest::newRow("item de um registro aberto") << false;
+    QTest::newRow("código digitado e deixado") << true;
+}
+
+// A code and a description wider than their boxes show where they start (the way a person reads a code or a
+// name), not their end, once the field is not being typed in.
+void TTestePesquisa::CampoMostraOInicioDoTexto()
+{
+    QFETCH(bool, digitado);
+    TDialogosRoteirizadosInstalados dialogos;
+    const TItemPesquisa item = Item(106, QStringLiteral("SKU-2027-0000106"),
+                                    QStringLiteral("Parafuso sextavado de aço inox com porca e arruela"),
+                                    QStringLiteral("Caixa com 100 unidades, fornecedor Atacadão Paulista"));
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Cadastro = {item};
+    TJanelaCampo janela;
+    janela.Campo->Configurar(fonte, Configuracao(false));
+    janela.Janela.resize(400, janela.Janela.height());
+    if (digitado) {
+        QTest::keyClicks(janela.Campo->CampoCodigo(), item.Codigo);
+        QTest::keyClick(janela.Campo->CampoCodigo(), Qt::Key_Tab);
+    } else {
+        janela.Seguinte->setFocus();
+        janela.Campo->DefinirItem(item);
+    }
+    QCOMPARE(janela.Campo->ItemSelecionado().Id, 106);
+    QVERIFY(janela.Seguinte->hasFocus());
+    // A line edit scrolls its text as it paints.
+    QCoreApplication::processEvents();
+    for (const QLineEdit *campo : {janela.Campo->CampoCodigo(), janela.Campo->CampoDescricao()}) {
+        QVERIFY2(campo->fontMetrics().horizontalAdvance(campo->text()) > campo->width(),
+                 qPrintable(campo->text()));
+        QVERIFY2(InicioEscondidoDoCampo(campo) <= 1,
+                 qPrintable(campo->objectName() + QStringLiteral(": ") +
+                            QString::number(InicioEscondidoDoCampo(campo))));
+    }
+    QCOMPARE(dialogos->Chamadas().size(), 0);
 }
 
 QUELVORA_TESTE_MAIN(tst_pesquisa, TTestePesquisa)
