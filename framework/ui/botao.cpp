@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -317,7 +318,7 @@ void TBotao::AbrirSuspenso()
     const QPointer<TBotao> guarda(this);
     emit CliqueSuspenso();
     if (guarda && FMenuSuspenso)
-        FMenuSuspenso->popup(mapToGlobal(rect().bottomLeft() + QPoint(0, 1)));
+        AbrirMenuJuntoDe(this, FMenuSuspenso);
 }
 
 void TBotao::FecharSuspenso()
@@ -326,4 +327,18 @@ void TBotao::FecharSuspenso()
         return;
     FSuspensoPressionado = false;
     update();
+}
+
+void AbrirMenuJuntoDe(QWidget *AControle, QMenu *AMenu)
+{
+    const QPoint abaixo = AControle->mapToGlobal(QPoint(0, AControle->height()));
+    QPoint posicao = abaixo;
+    if (const QScreen *tela = AControle->screen()) {
+        const QRect area = tela->availableGeometry();
+        const int altura = AMenu->sizeHint().height();
+        const int topoAcima = AControle->mapToGlobal(QPoint(0, 0)).y() - altura;
+        if (abaixo.y() + altura - 1 > area.bottom() && topoAcima >= area.top())
+            posicao.setY(topoAcima);
+    }
+    AMenu->popup(posicao);
 }

@@ -144,3 +144,9 @@ private:
     int FLarguraDesenho = -1;
     int FLarguraAcomodada = -1;
 };
+
+// Opens AMenu under AControle, its left edge at the control's, or above the control where the work area of
+// the control's screen has no room below it (a page's footer sits at the screen's bottom edge): left to Qt,
+// the screen's edge pushed the menu up over the control, or, where Qt measures against the whole screen,
+// a panel at the bottom hid its lower border.
+void AbrirMenuJuntoDe(QWidget *AControle, QMenu *AMenu);

@@ -66,8 +66,3 @@ QMenu *CriarMenuDocumento(QWidget *AParent, const QList<TEntradaMenuDocumento> &
     AplicarPadraoVisualMenu(menu);
     return menu;
 }
-
-void AbrirMenuAbaixoDe(QWidget *AControle, QMenu *AMenu)
-{
-    AMenu->popup(AControle->mapToGlobal(AControle->rect().bottomLeft() + QPoint(0, 1)));
-}

@@ -4,6 +4,7 @@
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/http/http.h"
+#include "framework/ui/botao.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/form_base_cadastro.h"
 #include "framework/ui/selo.h"
@@ -71,8 +72,6 @@ struct TEntradaMenuDocumento
 // A drop-down of AEntradas, owned by AParent, in the program's menu look: each entry an action named by its
 // Nome, with its hint shown as the pointer rests on it.
 QMenu *CriarMenuDocumento(QWidget *AParent, const QList<TEntradaMenuDocumento> &AEntradas);
-// Opens AMenu right below AControle, from its left edge.
-void AbrirMenuAbaixoDe(QWidget *AControle, QMenu *AMenu);
 
 // What an action that the situation alone does not decide shows for the document viewed: whether it is
 // shown and enabled, and its caption and hint (a purchase order's "Liberar" that becomes "Finalizar").
@@ -184,7 +183,7 @@ protected:
             botao->DefinirMenuSuspenso(menu);
             QObject::connect(botao, &TBotao::clicked, this, [this, indice, botao, menu] {
                 if (AcaoHabilitada(indice) && !this->Processando())
-                    AbrirMenuAbaixoDe(botao, menu);
+                    AbrirMenuJuntoDe(botao, menu);
             });
             return botao;
         }

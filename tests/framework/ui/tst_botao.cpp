@@ -1,4 +1,5 @@
 #include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/botao_desenho.h"
 #include "framework/ui/padrao_visual.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -655,6 +657,49 @@ private slots:
         QCOMPARE(botao->EstadoInteracao().Pressionado, false);
         QCOMPARE(suspensos.count(), suspenso ? 1 : 0);
         QCOMPARE(cliques.count(), suspenso ? 0 : 1);
+    }
+
+    void menuSuspensoAbreOndeCabe_data()
+    {
+        QTest::addColumn<bool>("noPe");
+        QTest::addColumn<bool>("acima");
+        QTest::newRow("com espaço abaixo") << false << false;
+        QTest::newRow("no pé da tela") << true << true;
+    }
+
+    // A split button's drop-down opens under the button; at the screen's bottom edge (a page's footer) it
+    // opens above it, whole, instead of being pushed by the edge over the button or losing its lower border.
+    void menuSuspensoAbreOndeCabe()
+    {
+        QFETCH(bool, noPe);
+        QFETCH(bool, acima);
+        QWidget janela;
+        janela.resize(300, 100);
+        auto *botao = new TBotao(&janela);
+        botao->setText(QStringLiteral("Novo"));
+        botao->setGeometry(10, 50, 160, 40);
+        botao->DefinirDividido(true);
+        auto *menu = new QMenu(botao);
+        for (const QString &entrada :
+             {QStringLiteral("Nova venda"), QStringLiteral("A partir de um orçamento"),
+              QStringLiteral("A partir de um pedido")})
+            menu->addAction(entrada);
+        botao->DefinirMenuSuspenso(menu);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        const QRect area = janela.screen()->availableGeometry();
+        janela.move(area.left(), noPe ? area.bottom() - janela.frameGeometry().height() + 1 : area.top());
+        QCoreApplication::processEvents();
+
+        QTest::mouseClick(botao, Qt::LeftButton, {}, QPoint(botao->width() - 4, 20));
+        QTRY_VERIFY(menu->isVisible());
+        const QRect noBotao(botao->mapToGlobal(QPoint(0, 0)), botao->size());
+        QVERIFY2(area.contains(menu->geometry()),
+                 qPrintable(
+                     Formatar(QStringLiteral("%d a %d"), menu->geometry().top(), menu->geometry().bottom())));
+        QVERIFY(!menu->geometry().intersects(noBotao));
+        QCOMPARE(menu->geometry().bottom() < noBotao.top(), acima);
+        menu->hide();
     }
 
     void naoDivididoNaoTemFaixa()
