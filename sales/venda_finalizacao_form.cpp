@@ -20,7 +20,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -393,13 +392,9 @@ void TVendaFinalizacaoForm::AoMostrar()
     const int alturaCartoes = leiauteCartoes->hasHeightForWidth()
                                   ? leiauteCartoes->totalHeightForWidth(width())
                                   : leiauteCartoes->totalSizeHint().height();
-    int limite = alturaCartoes;
-    if (const QScreen *tela = screen()) {
-        const int moldura = frameGeometry().height() - geometry().height();
-        limite = tela->availableGeometry().height() - moldura - pnlCabecalho()->height() -
-                 std::max(pnlAviso->heightForWidth(width()), pnlAviso->sizeHint().height()) -
-                 pnlRodape()->height();
-    }
+    const int limite = AlturaMaximaNaTela() - pnlCabecalho()->height() -
+                       std::max(pnlAviso->heightForWidth(width()), pnlAviso->sizeHint().height()) -
+                       pnlRodape()->height();
     sbxConferencia->setFixedHeight(std::max(std::min(alturaCartoes, limite), AlturaMinimaCartoes));
     AjustarAlturaAoConteudo();
     sbxConferencia->verticalScrollBar()->setValue(0);

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -600,7 +599,7 @@ void TVendaRastreioForm::AoMostrar()
     QWidget *interior = sbxConferencia->widget();
     interior->adjustSize();
     const int outros = height() - pnlConteudoPrincipal()->height();
-    const int disponivel = screen() ? screen()->availableGeometry().height() - outros : interior->height();
+    const int disponivel = AlturaMaximaNaTela() - outros;
     pnlConteudoPrincipal()->setFixedHeight(qMax(120, qMin(interior->sizeHint().height(), disponivel)));
     AjustarAlturaAoConteudo();
     if (ControlaSomenteLote(FItem))

@@ -15,10 +15,17 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// A dialog limited by its screen still shows this much of its content.
+constexpr int AlturaMinimaRolagem = 120;
 
 QPointer<QWidget> &FormularioPrincipalGuardado()
 {
@@ -212,8 +219,72 @@ TSelo *TfrmFormBaseAuxiliar::AplicarCabecalhoComIcone(const QString &AIcone, con
 
 void TfrmFormBaseAuxiliar::AjustarAlturaAoConteudo()
 {
-    if (const QLayout *Leiaute = layout())
-        setFixedSize(width(), AlturaDosPaineis(Leiaute));
+    const QLayout *Leiaute = layout();
+    if (!Leiaute)
+        return;
+    // The box as tall as what it holds, then as much shorter as the screen asks.
+    if (FsbxConteudo)
+        FsbxConteudo->setFixedHeight(AlturaDosPaineis(FsbxConteudo->widget()->layout()));
+    int Altura = AlturaDosPaineis(Leiaute);
+    const int Limite = AlturaMaximaNaTela();
+    if (Altura > Limite) {
+        if (!FsbxConteudo) {
+            RolarConteudo();
+            FsbxConteudo->setFixedHeight(AlturaDosPaineis(FsbxConteudo->widget()->layout()));
+        }
+        FsbxConteudo->setFixedHeight(
+            std::max(AlturaMinimaRolagem, FsbxConteudo->minimumHeight() - (Altura - Limite)));
+        Altura = AlturaDosPaineis(Leiaute);
+    }
+    setFixedSize(width(), Altura);
+}
+
+int TfrmFormBaseAuxiliar::AlturaMaximaNaTela() const
+{
+    const QScreen *Tela = screen();
+    if (!Tela)
+        return QWIDGETSIZE_MAX;
+    // Before the window has its frame, the style's title bar stands for it.
+    const int Moldura = std::max(frameGeometry().height() - geometry().height(),
+                                 style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    return Tela->availableGeometry().height() - Moldura;
+}
+
+// The panels between header and footer move, in order and as they are shown or hidden, into a box that
+// scrolls, in their place in the dialog's layout.
+void TfrmFormBaseAuxiliar::RolarConteudo()
+{
+    auto *Leiaute = qobject_cast<QBoxLayout *>(layout());
+    // A field moved to another parent loses the focus: it gets it back once in the box.
+    const QPointer<QWidget> Foco = focusWidget();
+    FsbxConteudo = new QScrollArea(this);
+    FsbxConteudo->setObjectName(QStringLiteral("sbxConteudo"));
+    FsbxConteudo->setFrameShape(QFrame::NoFrame);
+    FsbxConteudo->setWidgetResizable(true);
+    FsbxConteudo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *Interior = new QWidget(FsbxConteudo);
+    Interior->setObjectName(QStringLiteral("pnlRolagem"));
+    DefinirCorDeFundo(Interior, palette().color(QPalette::Window));
+    auto *LeiauteInterior = new QVBoxLayout(Interior);
+    LeiauteInterior->setContentsMargins(0, 0, 0, 0);
+    LeiauteInterior->setSpacing(0);
+    const int Inicio = Leiaute->indexOf(FpnlCabecalho) + 1;
+    while (Inicio < Leiaute->count() && Leiaute->itemAt(Inicio)->widget() != FpnlRodape) {
+        QLayoutItem *Item = Leiaute->takeAt(Inicio);
+        if (QWidget *Movido = Item->widget()) {
+            const bool Oculto = Movido->isHidden();
+            Movido->setParent(Interior);
+            LeiauteInterior->addWidget(Movido);
+            Movido->setHidden(Oculto);
+        }
+        delete Item;
+    }
+    FsbxConteudo->setWidget(Interior);
+    Leiaute->insertWidget(Inicio, FsbxConteudo);
+    // Made while the dialog may already show: a new child stays hidden until asked.
+    FsbxConteudo->show();
+    if (Foco && Interior->isAncestorOf(Foco))
+        Foco->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmFormBaseAuxiliar::Centralizar()

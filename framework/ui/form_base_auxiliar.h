@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLabel;
+class QScrollArea;
 class QShowEvent;
 class QVBoxLayout;
 class TBotao;
@@ -36,7 +37,11 @@ public:
     // Answers the badge, named "FSeloConferencia".
     TSelo *AplicarCabecalhoComIcone(const QString &AIcone, const QString &ASelo);
 
+    // The height of the visible panels, up to what the work area of the dialog's screen holds; beyond that
+    // the panels between header and footer scroll, at their own heights, in one box ("sbxConteudo").
     void AjustarAlturaAoConteudo();
+    // The client height the dialog may take on its screen: the work area less the window's frame.
+    int AlturaMaximaNaTela() const;
     void Centralizar();
     // The content panel laid out top to bottom inside the dialog's content margins, its height whatever its
     // rows ask for (called from CriarControles); AjustarConteudoAoLeiaute fits it once shown.
@@ -78,6 +83,7 @@ protected:
 
 private:
     void btnConfirmarClick();
+    void RolarConteudo();
 
     TPainelSuperficie *FpnlCabecalho = nullptr;
     QLabel *FlblTitulo = nullptr;
@@ -86,6 +92,7 @@ private:
     TPainelSuperficie *FpnlRodape = nullptr;
     TBotao *FbtnConfirmar = nullptr;
     TBotao *FbtnCancelar = nullptr;
+    QScrollArea *FsbxConteudo = nullptr;
     bool FVisualAzulDeAcao = false;
 };
 

@@ -29,8 +29,6 @@ inline const QList<TDefeitoConhecido> &DefeitosConhecidos()
         {"TProdutoVariacoesForm", "TCampoLista em pnlFiltros cortado",
          "three filters share the 792-pixel strip, and \"Atributo: opção\" ends in an ellipsis"},
         {"TVendaItemForm", "cmbLocalEstoque cortado", "the stock location's name ends in an ellipsis"},
-        {"TVendaItemForm", "TVendaItemForm em JanelaPrincipalForm além da tela",
-         "820 x 790 on a 768-high screen: Confirmar and Cancelar below its edge"},
     };
     return lista;
 }

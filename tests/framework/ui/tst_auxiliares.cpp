@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -447,6 +448,36 @@ private slots:
         Dialogo->AjustarAlturaAoConteudo();
         QCOMPARE(Dialogo->height(), 5 + 140 + 66 + 7);
         QCOMPARE(Dialogo->lblSubtitulo()->text(), QStringLiteral("Dados do item"));
+    }
+
+    // Content taller than the work area: the dialog stops at the screen's edge with its footer whole, and
+    // the content, at its own height, scrolls between header and footer.
+    void Auxiliar_LimitadoATela()
+    {
+        std::unique_ptr<TDialogoTeste> Dialogo(CriarFormulario<TDialogoTeste>());
+        const QRect Trabalho = Dialogo->screen()->availableGeometry();
+        Dialogo->pnlConteudoPrincipal()->setFixedHeight(Trabalho.height() + 200);
+        Dialogo->AplicarAzulDeAcao(QStringLiteral("Dados do item"));
+        Dialogo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Dialogo.get()));
+        QVERIFY2(Trabalho.contains(Dialogo->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 a %2")
+                                .arg(Dialogo->frameGeometry().top())
+                                .arg(Dialogo->frameGeometry().bottom())));
+        const QRect Confirmar(Dialogo->btnConfirmar()->mapTo(Dialogo.get(), QPoint(0, 0)),
+                              Dialogo->btnConfirmar()->size());
+        QVERIFY(Dialogo->rect().contains(Confirmar));
+        QCOMPARE(Dialogo->pnlConteudoPrincipal()->height(), Trabalho.height() + 200);
+        QScrollArea *Rolagem = nullptr;
+        for (QWidget *Acima = Dialogo->pnlConteudoPrincipal()->parentWidget(); Acima && !Rolagem;
+             Acima = Acima->parentWidget())
+            Rolagem = qobject_cast<QScrollArea *>(Acima);
+        QVERIFY(Rolagem);
+        QVERIFY(Rolagem->verticalScrollBar()->maximum() > 200);
+        // Fitted again with a shorter content (a hidden part), the scrolling goes and the height follows.
+        Dialogo->pnlConteudoPrincipal()->setFixedHeight(140);
+        Dialogo->AjustarAlturaAoConteudo();
+        QCOMPARE(Dialogo->height(), 72 + 140 + 66);
     }
 
     void Auxiliar_Centralizar_data()
