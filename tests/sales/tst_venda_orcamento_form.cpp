@@ -497,6 +497,30 @@ private Q_SLOTS:
         QCOMPARE(Escritas().size(), caso.Esperado.isEmpty() ? 1 : 0);
     }
 
+    // The discount's value refused above the subtotal, then a valid percentage typed: the value is rewritten
+    // from it, its mark goes at once, and the quote saves.
+    void descontoCorrigidoPeloPercentualTiraAMarca()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        TOrcamentoServidor rascunho;
+        Abrir({rascunho});
+        Servidor().Rotear("PUT", "/v1/vendas-orcamentos/3000000005",
+                          TRespostaRoteirizada::Json(200, rascunho.JSON()));
+        AbrirOrcamento();
+        Editar();
+        Digitar(FPagina->edtDescontoValor, Num(u"100,01"_s));
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(MarcasComMensagens(FPagina.get()),
+                 u"edtDescontoValor: O desconto não pode passar do subtotal dos produtos."_s);
+
+        Digitar(FPagina->edtDescontoPercentual, Num(u"10"_s));
+        QCOMPARE(FPagina->edtDescontoValor->text(), Num(u"10,00"_s));
+        QCOMPARE(MarcasComMensagens(FPagina.get()), QString());
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Escritas().size(), 1);
+    }
+
     // A new quote for a consumer without register: the body sent byte for byte, the validity as proposed;
     // then Excluir, with another quote still selected in the list, deletes the new one at its version.
     void novoOrcamentoGravadoEExcluido()
