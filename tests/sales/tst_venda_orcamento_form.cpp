@@ -194,6 +194,16 @@ class TTesteVendaOrcamentoForm final : public QObject
     TServidorHTTPFalso &Servidor() { return FSessao->Servidor(); }
     QList<TRequisicaoGravada> Novas() { return Servidor().Requisicoes().mid(FMarca); }
     void Marcar() { FMarca = Servidor().QuantidadeRequisicoes(); }
+    // The listed draft opened and put in edit; saving it answers it as stored.
+    void EditarRascunhoGravavel()
+    {
+        TOrcamentoServidor rascunho;
+        Abrir({rascunho});
+        Servidor().Rotear("PUT", "/v1/vendas-orcamentos/3000000005",
+                          TRespostaRoteirizada::Json(200, rascunho.JSON()));
+        AbrirOrcamento();
+        Editar();
+    }
     QTableWidget *Grade() const { return FPagina->findChild<QTableWidget *>(u"grdResultados"_s); }
     TBotao *Botao(const QString &ANome) const { return FPagina->findChild<TBotao *>(ANome); }
     void TeclaPagina(int ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
@@ -476,12 +486,7 @@ private Q_SLOTS:
     {
         QFETCH(TCasoGravacao, caso);
         TDialogosRoteirizadosInstalados dialogos;
-        TOrcamentoServidor rascunho;
-        Abrir({rascunho});
-        Servidor().Rotear("PUT", "/v1/vendas-orcamentos/3000000005",
-                          TRespostaRoteirizada::Json(200, rascunho.JSON()));
-        AbrirOrcamento();
-        Editar();
+        EditarRascunhoGravavel();
         if (caso.SemLinhas) {
             dialogos->ResponderSim();
             FPagina->btnItemExcluirClick();
@@ -502,12 +507,7 @@ private Q_SLOTS:
     void descontoCorrigidoPeloPercentualTiraAMarca()
     {
         TDialogosRoteirizadosInstalados dialogos;
-        TOrcamentoServidor rascunho;
-        Abrir({rascunho});
-        Servidor().Rotear("PUT", "/v1/vendas-orcamentos/3000000005",
-                          TRespostaRoteirizada::Json(200, rascunho.JSON()));
-        AbrirOrcamento();
-        Editar();
+        EditarRascunhoGravavel();
         Digitar(FPagina->edtDescontoValor, Num(u"100,01"_s));
         Marcar();
         TeclaPagina(Qt::Key_S, Qt::ControlModifier);
