@@ -39,13 +39,14 @@ bool TVendaItemForm::Executar(QWidget *AOwner, std::shared_ptr<TVendaProdutoFont
 void TVendaItemForm::CriarControles()
 {
     TVendaLinhaBonificavelForm::CriarControles();
-    // The complement shares its row with the location.
-    edtComplemento->setFixedWidth(504);
-    lblComplemento->setFixedWidth(504);
+    // The complement shares its row with the location, six columns each: a location reads "code - name",
+    // and in four columns "01 - Depósito principal" already ended in an ellipsis.
+    edtComplemento->setFixedWidth(364);
+    lblComplemento->setFixedWidth(364);
     lblLocalEstoque = Nomeado(new QLabel(u"Local de estoque"_s, pnlDetalhe), "lblLocalEstoque");
-    lblLocalEstoque->setGeometry(560, edtComplemento->y() - 24, 236, 20);
+    lblLocalEstoque->setGeometry(412, edtComplemento->y() - 24, 384, 20);
     cmbLocalEstoque = Nomeado(new TCampoLista(pnlDetalhe), "cmbLocalEstoque");
-    cmbLocalEstoque->setGeometry(560, edtComplemento->y(), 236, 36);
+    cmbLocalEstoque->setGeometry(412, edtComplemento->y(), 384, 36);
     setTabOrder(edtComplemento, cmbLocalEstoque);
     setTabOrder(cmbLocalEstoque, chkBonificacao);
 }

@@ -162,10 +162,11 @@ void TVendaOrcamentoForm::CriarControles()
         u"Número, cliente ou vendedor"_s,
         u"F5 para pesquisar. Só rascunhos podem ser excluídos; orçamentos ganhos ficam disponíveis para consulta."_s,
         0, true, {u"Todos"_s, u"Rascunhos"_s, u"Abertos"_s, u"Ganhos"_s});
-    filtros.edtPesquisa->setGeometry(24, 41, 309, 40);
+    // On the ruler: the search over four columns, the check box over the next four, the situation last.
+    filtros.edtPesquisa->setGeometry(24, 41, 250, 40);
     chkSomenteVigentes = Nomeado(new TCampoMarcacao(PainelFiltros()), "chkSomenteVigentes");
     chkSomenteVigentes->setText(u"Somente vigentes"_s);
-    chkSomenteVigentes->setGeometry(357, 41, 192, 40);
+    chkSomenteVigentes->setGeometry(299, 41, 250, 40);
     CriarSecaoDados();
     CriarSecaoItens();
     CriarSecaoConsumidor();

@@ -105,13 +105,14 @@ void TVendaPedidoCarteiraForm::CriarControles()
         u"quantidades estão na unidade base."_s,
         0, false);
     TPainelSuperficie *painel = PainelFiltros();
-    filtros.edtPesquisa->setGeometry(24, 41, 320, 40);
+    // On the ruler: the search over four columns, the check box over five, the button over the last three.
+    filtros.edtPesquisa->setGeometry(24, 41, 250, 40);
     chkSomentePendentes =
         Nomeado(new TCampoMarcacao(u"Só com saldo sem reserva"_s, painel), "chkSomentePendentes");
-    chkSomentePendentes->setGeometry(368, 41, 274, 40);
+    chkSomentePendentes->setGeometry(299, 41, 319, 40);
     btnDistribuirTudo = Nomeado(new TBotao(painel), "btnDistribuirTudo");
     btnDistribuirTudo->setText(u"Distribuir tudo"_s);
-    btnDistribuirTudo->setGeometry(666, 41, 158, 40);
+    btnDistribuirTudo->setGeometry(642, 41, 182, 40);
     connect(btnDistribuirTudo, &QPushButton::clicked, this,
             &TVendaPedidoCarteiraForm::btnDistribuirTudoClick);
     // The help is longer than the strip is wide: it wraps onto a second line, which the strip grows for.

@@ -22,6 +22,42 @@ namespace {
 
 constexpr int MargemAreaEdicao = 16;
 
+// The strip's help line wraps at whatever width the ruler gives it; a line that grows past the strip (a
+// narrower page, a wider font) makes the query card's top as much taller, so no line is cut.
+class TAcomodacaoAjudaFiltros final : public QObject
+{
+public:
+    // A child of the strip, which holds the label: the label's own children are measured by other watchers.
+    TAcomodacaoAjudaFiltros(QLabel *AAjuda, QWidget *AFiltros, QWidget *ATopo)
+        : QObject(AFiltros)
+        , FAjuda(AAjuda)
+        , FFiltros(AFiltros)
+        , FTopo(ATopo)
+    {
+        AAjuda->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override
+    {
+        if (AObjeto == FAjuda && (AEvento->type() == QEvent::Resize || AEvento->type() == QEvent::Move))
+            Acomodar();
+        return false;
+    }
+
+private:
+    void Acomodar()
+    {
+        const int excesso = FAjuda->geometry().bottom() + 1 - FFiltros->height();
+        if (excesso > 0 && FFiltros->height() > 0)
+            FTopo->setFixedHeight(FTopo->minimumHeight() + excesso);
+    }
+
+    QLabel *FAjuda;
+    QWidget *FFiltros;
+    QWidget *FTopo;
+};
+
 } // namespace
 
 TfrmBaseCadastro::TfrmBaseCadastro(QWidget *AOwner)
@@ -301,6 +337,8 @@ const TFiltrosCadastro &TfrmBaseCadastro::CriarFiltrosCadastro(const QString &AR
         CriarFiltroSituacao(painel, AItensSituacao);
     FFiltros.lblStatusConsulta = Nomeado(new QLabel(ATextoStatus, painel), "lblStatusConsulta");
     FFiltros.lblStatusConsulta->setGeometry(24, 86, 800, 20);
+    FFiltros.lblStatusConsulta->setWordWrap(true);
+    new TAcomodacaoAjudaFiltros(FFiltros.lblStatusConsulta, painel, pnlTopoConsulta);
     QPalette paleta = FFiltros.lblStatusConsulta->palette();
     paleta.setColor(QPalette::WindowText, CorTextoCinza());
     FFiltros.lblStatusConsulta->setPalette(paleta);

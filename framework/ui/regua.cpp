@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -74,6 +75,7 @@ TRegua::TRegua(QWidget *AContainer, const QList<QWidget *> &AIgnorar)
                                                     controle->width(), coluna);
             item.Controle = controle;
             item.Redimensiona = RedimensionaControle(controle, item.Colunas);
+            item.Largura = controle->width();
             connect(controle, &QObject::destroyed, this, &TRegua::ControleDestruido);
             FItens.append(item);
         }
@@ -111,7 +113,25 @@ void TRegua::Posicionar()
             else
                 item.Controle->move(posicao.left(), item.Controle->y());
         }
+    for (const TReguaItem &item : std::as_const(FItens))
+        if (!item.Redimensiona)
+            item.Controle->resize(std::min(item.Largura, EspacoAteOProximo(item)), item.Controle->height());
     FPosicionando = false;
+}
+
+int TRegua::EspacoAteOProximo(const TReguaItem &AItem) const
+{
+    const QRect area = AItem.Controle->geometry();
+    int espaco = std::numeric_limits<int>::max();
+    for (const TReguaItem &outro : FItens) {
+        const QRect lado = outro.Controle->geometry();
+        // A control the page hides takes no room.
+        if (outro.Controle == AItem.Controle || outro.Controle->isHidden() || outro.Coluna <= AItem.Coluna ||
+            lado.bottom() < area.top() || lado.top() > area.bottom())
+            continue;
+        espaco = std::min(espaco, lado.left() - area.left());
+    }
+    return std::max(espaco, 0);
 }
 
 bool TRegua::eventFilter(QObject *AObjeto, QEvent *AEvento)

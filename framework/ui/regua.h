@@ -12,6 +12,8 @@ struct TReguaItem
     int Coluna = 1;
     int Colunas = 1;
     bool Redimensiona = false;
+    // The design width of a control the ruler does not size.
+    int Largura = 0;
 };
 
 // The ruler's arithmetic with no widget. Gutter 24; halves round to even.
@@ -23,9 +25,11 @@ TReguaItem ColunasDaPosicaoRegua(int ALeft, int AWidth, double ALarguraColuna);
 QRect PosicaoDaColunaRegua(const TReguaItem &AItem, double ALarguraColuna);
 
 // A 12-column layout ruler over a container's children: each control placed by hand at the design width keeps
-// its columns as the container's width changes. An event filter on the container places them again when its
-// width changes; the ruler is the container's child, so container and filter go together. A control destroyed
-// earlier drops out of the list.
+// its columns as the container's width changes. A control the ruler does not size keeps its design width
+// while it has the room, and at a narrower width stops where the next control of its row starts instead of
+// reaching over it. An event filter on the container places them again when its width changes; the ruler is
+// the container's child, so container and filter go together. A control destroyed earlier drops out of the
+// list.
 class TRegua final : public QObject
 {
     Q_OBJECT
@@ -42,6 +46,8 @@ protected:
 
 private:
     void ControleDestruido(QObject *AControle);
+    // The width AItem may take before the nearest control to its right on its row.
+    int EspacoAteOProximo(const TReguaItem &AItem) const;
 
     QPointer<QWidget> FContainer;
     QList<TReguaItem> FItens;

@@ -3,9 +3,12 @@
 #include "framework/base/excecoes.h"
 #include "framework/base/texto.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -207,6 +210,7 @@ TValidacaoRegra &TValidacao::Regra(QWidget *AControle, const QString &AMensagem,
         throw EArgumentNilException(QStringLiteral("AFuncao"));
     FRegras.push_back(std::make_unique<TValidacaoRegra>(AControle, AMensagem, std::move(AFuncao)));
     connect(AControle, &QObject::destroyed, this, &TValidacao::ControleDestruido, Qt::UniqueConnection);
+    ObservarControle(AControle);
     return *FRegras.back();
 }
 
@@ -272,6 +276,48 @@ bool TValidacao::Validar()
     return falhas.empty();
 }
 
+void TValidacao::ObservarControle(QWidget *AControle)
+{
+    if (FObservados.contains(AControle))
+        return;
+    FObservados.append(AControle);
+    const auto rever = [this] { ReverMarcas(); };
+    // A composite control (a lookup field) changes through the editors it holds.
+    QList<QWidget *> editores{AControle};
+    editores += AControle->findChildren<QWidget *>();
+    for (QWidget *editor : std::as_const(editores)) {
+        if (auto *texto = qobject_cast<QLineEdit *>(editor))
+            connect(texto, &QLineEdit::textChanged, this, rever);
+        else if (auto *longo = qobject_cast<QPlainTextEdit *>(editor))
+            connect(longo, &QPlainTextEdit::textChanged, this, rever);
+        else if (auto *lista = qobject_cast<QComboBox *>(editor))
+            connect(lista, &QComboBox::currentIndexChanged, this, rever);
+        else if (auto *botao = qobject_cast<QAbstractButton *>(editor))
+            connect(botao, &QAbstractButton::toggled, this, rever);
+        else if (auto *data = qobject_cast<QDateTimeEdit *>(editor))
+            connect(data, &QDateTimeEdit::dateTimeChanged, this, rever);
+    }
+    if (auto *grade = qobject_cast<QAbstractItemView *>(AControle); grade && grade->model()) {
+        QAbstractItemModel *modelo = grade->model();
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, rever);
+        connect(modelo, &QAbstractItemModel::rowsRemoved, this, rever);
+        connect(modelo, &QAbstractItemModel::dataChanged, this, rever);
+        connect(modelo, &QAbstractItemModel::modelReset, this, rever);
+    }
+}
+
+void TValidacao::ReverMarcas()
+{
+    for (qsizetype i = FIndicadores.size() - 1; i >= 0; --i) {
+        TValidacaoIndicadorErro *indicador = FIndicadores.at(i);
+        QWidget *controle = indicador->Controle();
+        if (!controle || !ControleAprovado(controle))
+            continue;
+        FRecusados.removeAll(controle);
+        LiberarIndicador(indicador);
+    }
+}
+
 bool TValidacao::ControleAprovado(const QWidget *AControle) const
 {
     return std::all_of(FRegras.cbegin(), FRegras.cend(), [AControle](const auto &ARegra) {
@@ -324,6 +370,7 @@ void TValidacao::ControleDestruido(QObject *AControle)
     std::erase_if(FRegras, [AControle](const std::unique_ptr<TValidacaoRegra> &ARegra) {
         return ARegra->FControle == AControle;
     });
+    FObservados.removeAll(AControle);
 }
 
 void TValidacao::IndicadorDestruido(QObject *AIndicador)

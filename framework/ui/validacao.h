@@ -147,9 +147,15 @@ private:
     void ControleDestruido(QObject *AControle);
     void IndicadorDestruido(QObject *AIndicador);
     void LiberarIndicador(TValidacaoIndicadorErro *AIndicador);
+    // A control with rules is watched from its first rule on: whatever changes what it holds (the person, or
+    // the program rewriting it) looks at the marks again.
+    void ObservarControle(QWidget *AControle);
+    // The marks of controls whose rules now pass go; the others stay until the next Validar.
+    void ReverMarcas();
 
     QList<TValidacaoIndicadorErro *> FIndicadores;
     std::vector<std::unique_ptr<TValidacaoRegra>> FRegras;
     // The refused controls of the last validation, in order of first failure.
     QList<QPointer<QWidget>> FRecusados;
+    QList<const QObject *> FObservados;
 };

@@ -233,9 +233,11 @@ private Q_SLOTS:
         QVERIFY(FPagina->cmbMarcaFiltro->mapTo(faixa, QPoint(0, FPagina->cmbMarcaFiltro->height())).y() <=
                 faixa->height());
         QCOMPARE(FPagina->findChild<QWidget *>(u"btnPesquisar"_s)->y(), 125);
-        // Below them the status line is a whole line of its font, none of it cut by the strip.
+        // Below them the status line holds its text whole (it wraps at the strip's width), none of it cut by
+        // the strip.
         const QLabel *status = FPagina->Filtros().lblStatusConsulta;
-        QVERIFY(status->height() >= status->sizeHint().height());
+        QVERIFY(status->wordWrap());
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
         QCOMPARE(status->visibleRegion().boundingRect(), status->rect());
         FPagina->Filtros().cmbSituacao->setCurrentIndex(situacao);
         Tecla(Qt::Key_F5);

@@ -19,6 +19,7 @@
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
@@ -194,6 +195,16 @@ class TTesteVendaOrcamentoForm final : public QObject
     TServidorHTTPFalso &Servidor() { return FSessao->Servidor(); }
     QList<TRequisicaoGravada> Novas() { return Servidor().Requisicoes().mid(FMarca); }
     void Marcar() { FMarca = Servidor().QuantidadeRequisicoes(); }
+    // The listed draft opened and put in edit; saving it answers it as stored.
+    void EditarRascunhoGravavel()
+    {
+        TOrcamentoServidor rascunho;
+        Abrir({rascunho});
+        Servidor().Rotear("PUT", "/v1/vendas-orcamentos/3000000005",
+                          TRespostaRoteirizada::Json(200, rascunho.JSON()));
+        AbrirOrcamento();
+        Editar();
+    }
     QTableWidget *Grade() const { return FPagina->findChild<QTableWidget *>(u"grdResultados"_s); }
     TBotao *Botao(const QString &ANome) const { return FPagina->findChild<TBotao *>(ANome); }
     void TeclaPagina(int ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier)
@@ -268,6 +279,17 @@ class TTesteVendaOrcamentoForm final : public QObject
     }
 
 private Q_SLOTS:
+    void filtrosInteirosEmQualquerLargura_data() { LargurasDePagina_data(); }
+
+    // The filter strip at the width the page is given: nothing cut, nothing drawn over another; the help
+    // line below the filters wraps and the strip grows to hold it.
+    void filtrosInteirosEmQualquerLargura()
+    {
+        QFETCH(int, largura);
+        Abrir({});
+        QCOMPARE(DefeitosDosFiltros(FPagina.get(), largura), QString());
+    }
+
     void initTestCase()
     {
         // Three hours behind UTC, without summer time.
@@ -476,12 +498,7 @@ private Q_SLOTS:
     {
         QFETCH(TCasoGravacao, caso);
         TDialogosRoteirizadosInstalados dialogos;
-        TOrcamentoServidor rascunho;
-        Abrir({rascunho});
-        Servidor().Rotear("PUT", "/v1/vendas-orcamentos/3000000005",
-                          TRespostaRoteirizada::Json(200, rascunho.JSON()));
-        AbrirOrcamento();
-        Editar();
+        EditarRascunhoGravavel();
         if (caso.SemLinhas) {
             dialogos->ResponderSim();
             FPagina->btnItemExcluirClick();
@@ -495,6 +512,25 @@ private Q_SLOTS:
         const QString marcas = MarcasComMensagens(FPagina.get());
         QCOMPARE(marcas.section(u" / "_s, 0, 0), caso.Esperado);
         QCOMPARE(Escritas().size(), caso.Esperado.isEmpty() ? 1 : 0);
+    }
+
+    // The discount's value refused above the subtotal, then a valid percentage typed: the value is rewritten
+    // from it, its mark goes at once, and the quote saves.
+    void descontoCorrigidoPeloPercentualTiraAMarca()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        EditarRascunhoGravavel();
+        Digitar(FPagina->edtDescontoValor, Num(u"100,01"_s));
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(MarcasComMensagens(FPagina.get()),
+                 u"edtDescontoValor: O desconto não pode passar do subtotal dos produtos."_s);
+
+        Digitar(FPagina->edtDescontoPercentual, Num(u"10"_s));
+        QCOMPARE(FPagina->edtDescontoValor->text(), Num(u"10,00"_s));
+        QCOMPARE(MarcasComMensagens(FPagina.get()), QString());
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Escritas().size(), 1);
     }
 
     // A new quote for a consumer without register: the body sent byte for byte, the validity as proposed;

@@ -10,6 +10,7 @@
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
@@ -134,6 +135,17 @@ class TTesteVendaPedidoCarteiraForm final : public QObject
     }
 
 private Q_SLOTS:
+    void filtrosInteirosEmQualquerLargura_data() { LargurasDePagina_data(); }
+
+    // The filter strip at the width the page is given: nothing cut, nothing drawn over another; the help
+    // line below the filters wraps and the strip grows to hold it.
+    void filtrosInteirosEmQualquerLargura()
+    {
+        QFETCH(int, largura);
+        Abrir({});
+        QCOMPARE(DefeitosDosFiltros(FPagina.get(), largura), QString());
+    }
+
     void initTestCase()
     {
         // Three hours behind UTC, without summer time.

@@ -28,7 +28,6 @@ inline const QList<TDefeitoConhecido> &DefeitosConhecidos()
          "the hidden-tabs button covers the end of a long tab's title"},
         {"TProdutoVariacoesForm", "TCampoLista em pnlFiltros cortado",
          "three filters share the 792-pixel strip, and \"Atributo: opção\" ends in an ellipsis"},
-        {"TVendaItemForm", "cmbLocalEstoque cortado", "the stock location's name ends in an ellipsis"},
     };
     return lista;
 }

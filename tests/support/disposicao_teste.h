@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryFile>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -688,6 +689,34 @@ inline QStringList DefeitosDeDisposicao(QWidget *AJanela)
     for (const TDefeitoDisposicao &defeito : DefeitosDeDisposicaoMedidos(AJanela))
         linhas.append(defeito.Linha());
     return linhas;
+}
+
+// The faults DefeitosDeDisposicao finds in AJanela on APainel and the controls inside it, one line each.
+inline QStringList DefeitosDentroDe(QWidget *AJanela, const QWidget *APainel)
+{
+    QStringList linhas;
+    for (const TDefeitoDisposicao &defeito : DefeitosDeDisposicaoMedidos(AJanela))
+        if (defeito.Controle && (defeito.Controle == APainel || APainel->isAncestorOf(defeito.Controle)))
+            linhas.append(defeito.Linha());
+    return linhas;
+}
+
+// The widths a list page is tried at: as the tests show it, and as a 1366-wide screen leaves it beside a wide
+// side menu.
+inline void LargurasDePagina_data()
+{
+    QTest::addColumn<int>("largura");
+    QTest::newRow("página larga") << 1280;
+    QTest::newRow("página de uma tela de 1366 com o menu largo") << 1000;
+}
+
+// APagina shown ALargura wide: what DefeitosDeDisposicao finds in its filter strip, in one line.
+inline QString DefeitosDosFiltros(QWidget *APagina, int ALargura)
+{
+    APagina->resize(ALargura, 700);
+    QCoreApplication::processEvents();
+    return DefeitosDentroDe(APagina, APagina->findChild<QWidget *>(QStringLiteral("pnlFiltros")))
+        .join(QStringLiteral("; "));
 }
 
 // The lines of ADefeitos that the known list does not hold at AOnde.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -128,6 +129,7 @@ private slots:
     void AjusteSaiComAGrade();
     void RotinasSemAjusteFalham();
     void ReguaPosicionaESegueLargura();
+    void ReguaNaoDeixaCobrirOProximo();
     void AlturaListaMarcacao_();
     void SeloCabeOTextoInteiro();
     void Galeria();
@@ -506,6 +508,31 @@ void TTesteGrade::ReguaPosicionaESegueLargura()
     QCOMPARE(regua->Itens().size(), 2);
     painel.resize(1024, 400);
     QCOMPARE(marcacao->x(), 441);
+}
+
+// A control the ruler does not size (a check box, a label) keeps its design width while it has the room, and
+// at a narrower width stops where the next control of its row starts instead of reaching over it.
+void TTesteGrade::ReguaNaoDeixaCobrirOProximo()
+{
+    QWidget painel;
+    painel.resize(848, 100);
+    auto *campo = new QLineEdit(&painel);
+    campo->setGeometry(24, 41, 250, 40);
+    auto *marcacao = new QCheckBox(QStringLiteral("Somente vigentes"), &painel);
+    marcacao->setGeometry(299, 41, 250, 40);
+    auto *lista = new QComboBox(&painel);
+    lista->setGeometry(573, 41, 251, 40);
+    auto *abaixo = new QLineEdit(&painel);
+    abaixo->setGeometry(573, 86, 251, 30);
+    CriarRegua(&painel);
+    QCOMPARE(marcacao->width(), 250);
+
+    painel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&painel));
+    painel.resize(700, 100);
+    QCOMPARE(marcacao->geometry().right() + 1, lista->x());
+    painel.resize(1000, 100);
+    QCOMPARE(marcacao->width(), 250);
 }
 
 void TTesteGrade::AlturaListaMarcacao_()

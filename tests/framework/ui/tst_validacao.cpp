@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <functional>
@@ -90,6 +91,8 @@ private slots:
     void marcaNaFrenteDosIrmaos();
     void controleSemPaiNaoGanhaJanela();
     void corrigirCampoTiraSoASuaMarca();
+    void marcaSaiQuandoOCampoPassa_data();
+    void marcaSaiQuandoOCampoPassa();
     void controleDestruidoLevaMarcaERegras();
     void marcaDestruidaPorOutroSaiDaLista();
     void limparErrosELimparRegras();
@@ -433,6 +436,94 @@ void TestValidacao::corrigirCampoTiraSoASuaMarca()
     QVERIFY(!validacao.Validar());
     QCOMPARE(validacao.Indicadores().size(), 3);
     QCOMPARE(validacao.Indicadores().at(2)->Controle(), email);
+}
+
+namespace {
+
+// A refused control and what changes afterwards: its rule reads AControle's state, and AAlterar changes it
+// (by the person or by the program).
+struct TCasoMarcaQueSai
+{
+    const char *Nome;
+    std::function<QWidget *(QWidget *APai, TValidacao &AValidacao)> Montar;
+    std::function<void(QWidget *AControle)> Alterar;
+    bool MarcaFica = false;
+};
+
+// The discount's value, refused above a subtotal of 200, rewritten by the program when a percentage is typed.
+QWidget *DescontoValor(QWidget *APai, TValidacao &AValidacao)
+{
+    auto *percentual = new QLineEdit(APai);
+    percentual->setObjectName(QStringLiteral("edtDescontoPercentual"));
+    auto *valor = new QLineEdit(QStringLiteral("300"), APai);
+    AValidacao.Regra(valor, QStringLiteral("O desconto não pode passar do subtotal dos produtos."),
+                     [valor] { return valor->text().toInt() <= 200; });
+    QObject::connect(percentual, &QLineEdit::textEdited, valor,
+                     [valor](const QString &ATexto) { valor->setText(QString::number(ATexto.toInt() * 2)); });
+    return valor;
+}
+
+const QList<TCasoMarcaQueSai> &CasosMarcaQueSai()
+{
+    static const QList<TCasoMarcaQueSai> casos{
+        {"valor reescrito por um percentual válido", DescontoValor,
+         [](QWidget *AControle) {
+             QTest::keyClicks(
+                 AControle->parentWidget()->findChild<QLineEdit *>(QStringLiteral("edtDescontoPercentual")),
+                 QStringLiteral("10"));
+         }},
+        {"valor ainda acima do subtotal", DescontoValor,
+         [](QWidget *AControle) { static_cast<QLineEdit *>(AControle)->setText(QStringLiteral("250")); },
+         true},
+        {"grade que ganha a primeira linha",
+         [](QWidget *APai, TValidacao &AValidacao) -> QWidget * {
+             auto *grade = new QTableWidget(0, 2, APai);
+             AValidacao.Regra(grade, QStringLiteral("O orçamento precisa de pelo menos um item."),
+                              [grade] { return grade->rowCount() > 0; });
+             return grade;
+         },
+         [](QWidget *AControle) { static_cast<QTableWidget *>(AControle)->insertRow(0); }},
+        {"lista que ganha uma escolha",
+         [](QWidget *APai, TValidacao &AValidacao) -> QWidget * {
+             auto *lista = new TCampoLista(APai);
+             lista->addItems({QStringLiteral("Varejo"), QStringLiteral("Atacado")});
+             lista->setCurrentIndex(-1);
+             AValidacao.SelecaoObrigatoria(lista, QStringLiteral("Selecione a tabela."));
+             return lista;
+         },
+         [](QWidget *AControle) { static_cast<QComboBox *>(AControle)->setCurrentIndex(1); }},
+    };
+    return casos;
+}
+
+} // namespace
+
+void TestValidacao::marcaSaiQuandoOCampoPassa_data()
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < CasosMarcaQueSai().size(); ++i)
+        QTest::newRow(CasosMarcaQueSai().at(i).Nome) << i;
+}
+
+// A mark says the field is refused: once the field's rules pass, whoever changed it, the mark goes without
+// waiting for the next Salvar; a field still refused keeps it.
+void TestValidacao::marcaSaiQuandoOCampoPassa()
+{
+    QFETCH(int, caso);
+    const TCasoMarcaQueSai &Caso = CasosMarcaQueSai().at(caso);
+    QWidget pai;
+    TValidacao validacao(nullptr);
+    QWidget *controle = Caso.Montar(&pai, validacao);
+    pai.show();
+    QVERIFY(!validacao.Validar());
+    QCOMPARE(validacao.Indicadores().size(), 1);
+    const QPointer<TValidacaoIndicadorErro> marca = validacao.Indicadores().constFirst();
+    QCOMPARE(marca->Controle(), controle);
+
+    Caso.Alterar(controle);
+    QCOMPARE(!marca.isNull(), Caso.MarcaFica);
+    QCOMPARE(validacao.Indicadores().size(), Caso.MarcaFica ? 1 : 0);
+    QCOMPARE(ControlesMarcados(&pai).size(), Caso.MarcaFica ? 1 : 0);
 }
 
 void TestValidacao::controleDestruidoLevaMarcaERegras()
