@@ -778,6 +778,9 @@ private slots:
         GravarResultadoOperacao(cenario.Operacao, QStringLiteral("restaurando"),
                                 QStringLiteral("Restaurando."));
         cenario.Cenario.GuardarInstalacaoInicial();
+        // That user asked for the resume, elevated for them.
+        TAmbienteSalvo pedido({"PKEXEC_UID"});
+        qputenv("PKEXEC_UID", QByteArray::number(TCenarioInstalacao::COutroUsuario));
         TCenarioInstalacao::EntregarAOutroUsuario(
             todoArmazenamento ? cenario.Cenario.Raiz.Caminho(QStringLiteral("Quelvora"))
                               : cenario.Cenario.PastaRecuperacao());
