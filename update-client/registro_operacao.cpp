@@ -299,16 +299,14 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
     return id;
 }
 
-namespace {
-
-// A file of the operation's folder: only a regular file of its requester or of root, never through a link
-// (the elevated updater reads it too, in a folder the requester may change).
 QByteArray LerArquivoDaOperacao(const TAtualizacaoOperacao &AOperacao, const QString &ACaminho,
                                 qint64 ALimiteBytes)
 {
     const TDescritor arquivo = AbrirArquivoDoUsuario(ACaminho, AOperacao.Solicitante);
     return LerDescritorLimitado(arquivo.Valor(), ACaminho, ALimiteBytes);
 }
+
+namespace {
 
 // Whether the operation folder APasta is of whoever this process acts for: its own user, and for root also
 // the desktop user it was elevated for. Another user's folder under the same id (ids are no secret once
