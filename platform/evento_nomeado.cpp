@@ -149,6 +149,13 @@ std::unique_ptr<TEventoNomeado> TEventoNomeado::Criar(const QString &ANome)
     LevantarErroSistema(contexto, EAGAIN);
 }
 
+void TEventoNomeado::EntregarAoUsuario(uid_t AUsuario, gid_t AGrupo) const
+{
+    if (::fchown(FDescritor, AUsuario, AGrupo) != 0)
+        LevantarErroSistema(Formatar(QStringLiteral("Não foi possível entregar o evento \"%s\":"), FNome),
+                            errno);
+}
+
 std::unique_ptr<TEventoNomeado> TEventoNomeado::Abrir(const QString &ANome)
 {
     const QByteArray arquivo = QFile::encodeName(ArquivoDoNome(ANome));

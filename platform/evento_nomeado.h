@@ -62,6 +62,11 @@ public:
     // When both have happened, Definido wins. EOSError on failure.
     TResultadoEspera Aguardar(int AMilissegundos, pid_t AProcesso = 0) const;
 
+    // Gives the event's FIFO to AUsuario (its group AGrupo), so a process of that user can open and set it:
+    // the one this object holds, through its descriptor, never the name, which lies in a folder that user
+    // may change (a link put under it meanwhile is not followed). EOSError on failure.
+    void EntregarAoUsuario(uid_t AUsuario, gid_t AGrupo) const;
+
     // The file that stands for the name (creating the runtime folder when missing). EOSError when no runtime
     // folder can be had.
     static QString ArquivoDoNome(const QString &ANome);

@@ -717,10 +717,13 @@ void TfrmLoginForm::AbrirPastaClick()
     if (!FConexoes)
         return;
     try {
-        const QString Pasta = QFileInfo(FConexoes->Arquivo()).absolutePath();
         const QString Mensagem = QStringLiteral("Não foi possível abrir a pasta de configuração.");
-        if (!QDir().mkpath(Pasta))
+        QString Pasta;
+        try {
+            Pasta = FConexoes->CriarPasta();
+        } catch (const EConexoes &) {
             throw EInvalidOpException(Mensagem);
+        }
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(Pasta)))
             throw EInvalidOpException(Mensagem);
     } catch (const std::exception &) {

@@ -33,6 +33,21 @@ std::optional<QByteArray> LerArquivoConfiavelSeExistir(const QString &ACaminho, 
     }
 }
 
+bool ArquivoConfiavel(const QString &ACaminho)
+{
+    try {
+        AbrirArquivoDoUsuario(ACaminho, ::geteuid());
+        return true;
+    } catch (const EArquivoRecusado &e) {
+        RegistrarIgnoradoNaAtualizacao(e.Message());
+        return false;
+    } catch (const EOSError &e) {
+        if (e.ErrorCode() == ENOENT || e.ErrorCode() == ENOTDIR)
+            return false;
+        throw;
+    }
+}
+
 void RegistrarIgnoradoNaAtualizacao(const QString &AMensagem)
 {
     qCWarning(CategoriaAtualizacao).noquote() << u"Ignorado: "_s + AMensagem;

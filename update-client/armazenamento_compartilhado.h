@@ -16,6 +16,11 @@
 // file: std::nullopt too, and the log says it was ignored. Other failures raise EOSError.
 std::optional<QByteArray> LerArquivoConfiavelSeExistir(const QString &ACaminho, qint64 ALimiteBytes);
 
+// Whether ACaminho is a regular file of root or of this process's user, to be used as this user's own.
+// Missing: false. Another user's file, a link or anything but a regular file: false, and the log says it was
+// ignored.
+bool ArquivoConfiavel(const QString &ACaminho);
+
 // Says in the log (Qt's warnings, category "quelvora.atualizacao") that what AMensagem describes was ignored.
 void RegistrarIgnoradoNaAtualizacao(const QString &AMensagem);
 

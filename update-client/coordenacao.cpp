@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -91,9 +93,15 @@ bool LerResultadoOperacao(const TAtualizacaoOperacao &AOperacao, QString &AEstad
     AEstado.clear();
     AMensagem.clear();
     const QString caminho = CaminhoResultadoOperacao(AOperacao);
-    if (!QFileInfo::exists(caminho))
-        return false;
-    const TArquivoIni resultado = TArquivoIni::DeBytes(LerArquivoLimitado(caminho, CLimiteResultado));
+    QByteArray bytes;
+    try {
+        bytes = LerArquivoDaOperacao(AOperacao, caminho, CLimiteResultado);
+    } catch (const EOSError &e) {
+        if (e.ErrorCode() == ENOENT)
+            return false;
+        throw;
+    }
+    const TArquivoIni resultado = TArquivoIni::DeBytes(bytes);
     AEstado = resultado.LerTexto(u"RESULTADO"_s, u"ESTADO"_s);
     AMensagem = resultado.LerTexto(u"RESULTADO"_s, u"MENSAGEM"_s);
     return true;

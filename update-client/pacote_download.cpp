@@ -5,6 +5,7 @@
 #include "framework/base/texto.h"
 #include "framework/domain/plataforma.h"
 #include "platform/pastas_sistema.h"
+#include "update-client/armazenamento_compartilhado.h"
 #include "update-client/transferencia_atualizacao.h"
 
 #include <QDir>
@@ -15,6 +16,10 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,13 +30,51 @@ namespace {
     throw EAtualizacaoPacoteDownloadErro(AMensagem);
 }
 
-// The lock every download of the folder holds while it runs: its ".part" files ("pacote.<uuid>.part") are
-// the lock's temporary files, so whoever takes it removes those a killed client left. Every user of the
-// machine downloads into this folder, so the lock file is theirs too. EArquivoBloqueado while a download
-// runs.
-std::unique_ptr<TBloqueioArquivo> BloquearDownloads(const QString &APasta)
+// The lock every download of this user holds while it runs, in the user's own folder, so no other user can
+// hold it: its ".part" files ("pacote.<uuid>.part") are the lock's temporary files, so taking it removes
+// those of this user that a killed client left (another user's may be alive). EArquivoBloqueado while a
+// download runs.
+std::unique_ptr<TBloqueioArquivo> BloquearDownloads(const QString &APasta, const QString &AProduto,
+                                                    TAtualizacaoCanal ACanal)
 {
-    return std::make_unique<TBloqueioArquivo>(QDir(APasta).filePath(u"pacote"_s), 0, 0666, u".part"_s);
+    return std::make_unique<TBloqueioArquivo>(
+        TArquivoDeBloqueio{PastaPropriaAtualizacao(AProduto, TextoCanal(ACanal)) + u"/pacote.lock"_s},
+        QDir(APasta).filePath(u"pacote"_s), 0, QList<TFormaTemporario>{{u"pacote."_s, u".part"_s}});
+}
+
+// The package of the release this user may use as it is: under the release's name, or under that name with
+// a random part ("pacote-<size>-<sha12>.<32 hexadecimal digits>.exe") where another user's file took it.
+// Only this user's (or root's) files count: another user's under the release's name is ignored and logged,
+// never adopted; one of this user's that fails validation is removed.
+std::optional<TAtualizacaoPacoteValidado> PacoteJaBaixado(const QString &APasta, const QString &ANome,
+                                                          const TAtualizacaoManifesto &AManifesto,
+                                                          const TAtualizacaoPacoteIdentidade &AIdentidade)
+{
+    const QString base = ANome.chopped(4);
+    QStringList candidatos{ANome};
+    for (const QString &nome : QDir(APasta).entryList({base + u".*.exe"_s}, QDir::Files | QDir::Hidden)) {
+        const QString meio = nome.mid(base.size() + 1).chopped(4);
+        if (meio.size() == 32 && EhHexadecimalMinusculo(meio))
+            candidatos.append(nome);
+    }
+    for (const QString &nome : std::as_const(candidatos)) {
+        const QString caminho = QDir(APasta).filePath(nome);
+        struct stat dados
+        {
+        };
+        const bool outro = ::lstat(QFile::encodeName(caminho).constData(), &dados) == 0 &&
+                           dados.st_uid != ::geteuid() && dados.st_uid != 0;
+        if ((outro && nome != ANome) || !ArquivoConfiavel(caminho))
+            continue;
+        try {
+            return ValidarPacote(AManifesto, AIdentidade, caminho);
+        } catch (const EAtualizacaoPacoteInvalido &) {
+            if (!QFile::remove(caminho))
+                RecusarDownload(u"Não foi possível apagar o pacote inválido "_s +
+                                QDir::toNativeSeparators(caminho) + u'.');
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -186,7 +229,7 @@ TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfigur
                         QDir::toNativeSeparators(pasta) + u'.');
     std::unique_ptr<TBloqueioArquivo> bloqueio;
     try {
-        bloqueio = BloquearDownloads(pasta);
+        bloqueio = BloquearDownloads(pasta, AManifesto.Produto, AManifesto.Canal);
     } catch (const EArquivoBloqueado &) {
         RecusarDownload(
             u"Outro download de atualização está em andamento neste computador. Aguarde a conclusão e "
@@ -194,17 +237,10 @@ TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfigur
     } catch (const EOSError &e) {
         RecusarDownload(e.Message());
     }
-    const QString final = QDir(pasta).filePath(NomeArquivoPacote(AManifesto.Pacote));
-
-    if (QFileInfo::exists(final)) {
-        try {
-            return ValidarPacote(AManifesto, AIdentidade, final);
-        } catch (const EAtualizacaoPacoteInvalido &) {
-            if (!QFile::remove(final))
-                RecusarDownload(u"Não foi possível apagar o pacote inválido "_s +
-                                QDir::toNativeSeparators(final) + u'.');
-        }
-    }
+    const QString nome = NomeArquivoPacote(AManifesto.Pacote);
+    if (const std::optional<TAtualizacaoPacoteValidado> baixado =
+            PacoteJaBaixado(pasta, nome, AManifesto, AIdentidade))
+        return *baixado;
 
     const QString parcial =
         QDir(pasta).filePath(u"pacote."_s + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".part"_s);
@@ -219,9 +255,21 @@ TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfigur
     } catch (const EAtualizacaoPacoteInvalido &e) {
         RecusarDownload(e.Message());
     }
-    if (!QFile::rename(parcial, final))
+    // Never over a file: the release's name, or, where another user's file holds it, that name with a
+    // random part.
+    QString final = QDir(pasta).filePath(nome);
+    try {
+        try {
+            MoverSemSubstituir(parcial, final);
+        } catch (const EArquivoJaExiste &) {
+            final = QDir(pasta).filePath(nome.chopped(4) + u'.' + QUuid::createUuid().toString(QUuid::Id128) +
+                                         u".exe"_s);
+            MoverSemSubstituir(parcial, final);
+        }
+    } catch (const EOSError &) {
         RecusarDownload(u"Não foi possível guardar o instalador baixado em "_s +
                         QDir::toNativeSeparators(final) + u'.');
+    }
     validado.Caminho = final;
     return validado;
 }
@@ -233,7 +281,7 @@ void RemoverDownloadsAbandonados(const TAtualizacaoPacoteDownloadConfiguracao &A
     if (!QFileInfo(pasta).isDir())
         return;
     try {
-        BloquearDownloads(pasta);
+        BloquearDownloads(pasta, AProduto, ACanal);
     } catch (const EOSError &) {
         // A download is running and its part is alive; or this user may not write here, and the next one
         // who may cleans up.

@@ -5,10 +5,13 @@
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/caminho_nativo.h"
 #include "framework/base/descritor_arquivo.h"
+#include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/domain/plataforma.h"
 #include "framework/domain/uuid.h"
 #include "platform/pastas_sistema.h"
+#include "platform/processo.h"
+#include "update-client/armazenamento_compartilhado.h"
 #include "update-client/manifesto_aceitacao.h"
 #include "update-client/manifesto_registro_aceitacao.h"
 
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -295,15 +299,32 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
     return id;
 }
 
-namespace {
-
-// A file of the operation's folder: only a regular file of its requester or of root, never through a link
-// (the elevated updater reads it too, in a folder the requester may change).
 QByteArray LerArquivoDaOperacao(const TAtualizacaoOperacao &AOperacao, const QString &ACaminho,
                                 qint64 ALimiteBytes)
 {
     const TDescritor arquivo = AbrirArquivoDoUsuario(ACaminho, AOperacao.Solicitante);
     return LerDescritorLimitado(arquivo.Valor(), ACaminho, ALimiteBytes);
+}
+
+namespace {
+
+// Whether the operation folder APasta is of whoever this process acts for: its own user, and for root also
+// the desktop user it was elevated for. Another user's folder under the same id (ids are no secret once
+// written in a command line) is ignored and logged: it neither stands for the operation nor makes it
+// ambiguous.
+bool DeQuemPediu(const QString &APasta)
+{
+    struct stat dados
+    {
+    };
+    if (::lstat(Nativo(APasta).constData(), &dados) != 0)
+        return false;
+    const std::optional<uid_t> desktop = ::geteuid() == 0 ? UsuarioAreaDeTrabalho() : std::nullopt;
+    if (dados.st_uid == ::geteuid() || (desktop && dados.st_uid == *desktop))
+        return true;
+    RegistrarIgnoradoNaAtualizacao(
+        Formatar(u"A pasta da operação \"%s\" pertence a outro usuário."_s, APasta));
+    return false;
 }
 
 } // namespace
@@ -326,7 +347,7 @@ TAtualizacaoOperacao LerOperacaoRegistrada(const TAtualizacaoRegistroOperacaoCon
     int encontradas = 0;
     for (const TAtualizacaoCanal canal : CTodosCanais) {
         const QString pasta = PastaCanalOperacoes(AConfiguracao, canal) + u"/operacoes/"_s + operacao.Id;
-        if (QFileInfo(pasta + u'/' + CArquivoOperacao).isFile()) {
+        if (QFileInfo(pasta + u'/' + CArquivoOperacao).isFile() && DeQuemPediu(pasta)) {
             ++encontradas;
             operacao.Canal = canal;
             operacao.Diretorio = pasta;

@@ -80,6 +80,12 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
                       const TAtualizacaoManifesto &AManifesto, const QByteArray &AManifestoBytes,
                       const QString &AVersaoAtual, int ABuildAtual, const QString &ADiretorioInstalacao);
 
+// A file of the operation's folder (ACaminho): only a regular file of its requester or of root, never through
+// a link, never waiting on a FIFO, at most ALimiteBytes; the elevated updater reads it too, in a folder the
+// requester may change. EArquivoRecusado, or EOSError (ENOENT when missing).
+QByteArray LerArquivoDaOperacao(const TAtualizacaoOperacao &AOperacao, const QString &ACaminho,
+                                qint64 ALimiteBytes);
+
 // Finds the operation in whichever channel holds it and checks what it records, its manifest copy read but
 // not accepted (Manifesto stays empty): for a caller that decides itself which manifest it believes. Raises
 // EAtualizacaoOperacaoInvalida.

@@ -322,8 +322,9 @@ void UsarPastaEventosDoUsuario()
         qputenv("XDG_RUNTIME_DIR", QByteArray("/run/user/") + QByteArray::number(*usuario));
 }
 
-// The event the elevated executor creates must be one the desktop user's client can open and set.
-void EntregarEventoAoUsuario(const QString &ANome)
+// The event the elevated executor creates must be one the desktop user's client can open and set. It lies
+// in that user's runtime folder, so it is handed over through the descriptor root holds, never by its name.
+void EntregarEventoAoUsuario(const TEventoNomeado &AEvento)
 {
     const std::optional<uid_t> usuario = UsuarioAreaDeTrabalho();
     if (!usuario.has_value())
@@ -331,10 +332,13 @@ void EntregarEventoAoUsuario(const QString &ANome)
     passwd dados{};
     passwd *registro = nullptr;
     char memoria[4096];
-    if (::getpwuid_r(*usuario, &dados, memoria, sizeof memoria, &registro) == 0 && registro != nullptr &&
-        ::chown(QFile::encodeName(TEventoNomeado::ArquivoDoNome(ANome)).constData(), registro->pw_uid,
-                registro->pw_gid) != 0)
-        LevantarErroSistema(u"Não foi possível entregar o sinal de confirmação ao usuário:"_s, errno);
+    if (::getpwuid_r(*usuario, &dados, memoria, sizeof memoria, &registro) != 0 || registro == nullptr)
+        return;
+    try {
+        AEvento.EntregarAoUsuario(registro->pw_uid, registro->pw_gid);
+    } catch (const EOSError &e) {
+        LevantarErroSistema(u"Não foi possível entregar o sinal de confirmação ao usuário:"_s, e.ErrorCode());
+    }
 }
 
 QString &OrigemAtualizacoesDefinida()
@@ -599,7 +603,7 @@ void ExecutarRetomada(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao, 
             if (motivo.isEmpty()) {
                 const QString nome = MontarNomeEventoConfirmado(AConfiguracao.Produto, operacao.Id);
                 const auto confirmado = TEventoNomeado::Criar(nome);
-                EntregarEventoAoUsuario(nome);
+                EntregarEventoAoUsuario(*confirmado);
                 GravarResultadoOperacao(operacao, u"aguardando_confirmacao"_s,
                                         u"A versão instalada será aberta para concluir a retomada."_s);
                 ConfirmarVersaoNova(AConfiguracao, operacao, instalacao, *confirmado);

@@ -224,17 +224,24 @@ QList<TConexaoLocal> TConexoes::Ler() const
     }
 }
 
-std::unique_ptr<TBloqueioArquivo> TConexoes::AbrirBloqueio()
+QString TConexoes::CriarPasta() const
 {
     VerificarPastaNaoRedirecionada(FArquivo);
+    const QString pasta = QFileInfo(FArquivo).absolutePath();
     try {
         // Every operator of the machine saves in this folder, replacing the list by a rename: a folder made
         // here lets each of them create and replace files in it. Not with the sticky bit, which would keep
         // the list's last writer the only one who can replace it.
-        CriarPastaComPais(QFileInfo(FArquivo).absolutePath(), ModoPastaConexoes);
+        CriarPastaComPais(pasta, ModoPastaConexoes);
     } catch (const EOSError &) {
         throw EConexoes(MensagemPermissao());
     }
+    return pasta;
+}
+
+std::unique_ptr<TBloqueioArquivo> TConexoes::AbrirBloqueio()
+{
+    CriarPasta();
     try {
         // Every operator of the machine saves connections in this folder, under the same lock.
         return std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs, 0666);

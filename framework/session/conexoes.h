@@ -41,6 +41,9 @@ public:
     void Salvar(const TConexaoLocal &AConexao);
     // Drops the entries with that origin and environment; the file is rewritten even when none matched.
     void Remover(const QString &AURLCentral, const QString &AUUID);
+    // Makes the connections folder when it is missing, as every operator of the machine must be able to
+    // save in it whoever makes it first (whatever their umask), and answers it. Raises EConexoes.
+    QString CriarPasta() const;
 
 private:
     QString FArquivo;

@@ -385,6 +385,24 @@ private slots:
         QCOMPARE(Conteudo(arquivo), QByteArray("x"));
     }
 
+    // The event is handed to another user through the descriptor held: a link put under its name in that
+    // user's folder meanwhile leads nowhere, and the file it points to keeps its owner.
+    void entregaAoUsuarioPeloDescritor()
+    {
+        if (::geteuid() != 0)
+            QSKIP("só o superusuário pode entregar um arquivo a outro usuário");
+        const QString arquivo = TEventoNomeado::ArquivoDoNome(NomeEvento);
+        const auto evento = TEventoNomeado::Criar(NomeEvento);
+        const QString fifo = Caminho(QStringLiteral("fifo"));
+        const QString alvo = Caminho(QStringLiteral("do-root"));
+        Criar(alvo, "x");
+        QVERIFY(QFile::rename(arquivo, fifo) && QFile::link(alvo, arquivo));
+        evento->EntregarAoUsuario(65534, 65534);
+        QCOMPARE(QFileInfo(fifo).ownerId(), 65534u);
+        QCOMPARE(QFileInfo(alvo).ownerId(), 0u);
+        QVERIFY(QFile::remove(arquivo) && QFile::rename(fifo, arquivo));
+    }
+
     void ultimoDetentorNoProcesso()
     {
         const QString arquivo = TEventoNomeado::ArquivoDoNome(NomeEvento);

@@ -1063,8 +1063,14 @@ private slots:
         TAbridorPastas abridor;
         TLoginTeste &form = cenario.CriarDialogo();
         QVERIFY(!QFileInfo::exists(cenario.Ajustes.PastaConexoes));
-        form.miPasta->trigger();
+        {
+            // The machine-wide folder is made as saving a connection makes it, whatever this user's umask,
+            // so every other user's saved connections still go in.
+            const TMascaraTemporaria mascara(022);
+            form.miPasta->trigger();
+        }
         QVERIFY(QFileInfo(cenario.Ajustes.PastaConexoes).isDir());
+        QCOMPARE(Permissoes(cenario.Ajustes.PastaConexoes), 0777u);
         QCOMPARE(abridor.Abertas, QList<QUrl>{QUrl::fromLocalFile(cenario.Ajustes.PastaConexoes)});
         QVERIFY(form.lblStatus->text().isEmpty());
 

@@ -136,14 +136,14 @@ private slots:
         QCOMPARE(Status(*form), u"Atualização preparada. Fechando o aplicativo…"_s);
         QCOMPARE(FServidor->Servidor().UltimaRequisicao().Alvo,
                  TServidorAtualizacoesTeste::CaminhoInstalador());
-        // The package, beside the downloads' lock.
+        // The package alone: the downloads' lock lies in the user's own folder, not in the shared one.
         TAtualizacaoManifestoPacote pacote;
         pacote.TamanhoBytes = FInstalador.size();
         pacote.Sha256 =
             QString::fromLatin1(QCryptographicHash::hash(FInstalador, QCryptographicHash::Sha256).toHex());
         QStringList arquivos = QDir(pacotes).entryList(QDir::Files);
         arquivos.sort();
-        QCOMPARE(arquivos, (QStringList{NomeArquivoPacote(pacote), u"pacote.lock"_s}));
+        QCOMPARE(arquivos, QStringList{NomeArquivoPacote(pacote)});
     }
 
     void UsuarioRecusaOAtualizador()

@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tst_operacao_atualizacao {
@@ -363,6 +365,22 @@ private slots:
         Criar(PastaCanal(u"desenvolvimento"_s) + u"/operacoes/"_s + id + u"/operacao.ini"_s,
               Conteudo(PastaOperacoes() + u'/' + id + u"/operacao.ini"_s));
         QCOMPARE(Carregar(id), u"A operação aparece em mais de um canal de atualização."_s);
+    }
+
+    // Another user who learnt the id (it is in a command line) and put a folder of that id in another channel
+    // neither takes the operation's place nor makes it ambiguous: it is ignored and logged.
+    void OperacaoDeOutroUsuarioEmOutroCanalIgnorada()
+    {
+        if (::geteuid() != 0)
+            QSKIP("só o superusuário pode agir como outro usuário");
+        const QString id = CriarCom(Argumentos());
+        const QString plantada = PastaCanal(u"desenvolvimento"_s) + u"/operacoes/"_s + id;
+        Criar(plantada + u"/operacao.ini"_s, Conteudo(PastaOperacoes() + u'/' + id + u"/operacao.ini"_s));
+        QCOMPARE(::chown(QFile::encodeName(plantada).constData(), 65534, 65534), 0);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(u"Ignorado: A pasta da operação \""_s + plantada +
+                                                      u"\" pertence a outro usuário."_s));
+        QCOMPARE(Carregar(id), SemExcecao());
+        QCOMPARE(CarregarOperacao(FConfiguracao, id).Diretorio, PastaOperacoes() + u'/' + id);
     }
 
     void CarregamentoAceitaOManifestoDeNovo()

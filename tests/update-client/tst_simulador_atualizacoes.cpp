@@ -145,12 +145,8 @@ private slots:
 
         const QString pacotes =
             FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel/pacotes"_s);
-        // Every file but the downloads' lock, which stays as every lock file does.
-        const auto guardados = [&pacotes] {
-            QStringList nomes = QDir(pacotes).entryList(QDir::Files);
-            nomes.removeOne(u"pacote.lock"_s);
-            return nomes;
-        };
+        // The downloads' lock lies in the user's own folder: the shared one holds packages only.
+        const auto guardados = [&pacotes] { return QDir(pacotes).entryList(QDir::Files); };
         const QStringList arquivos = guardados();
         QCOMPARE(arquivos.size(), 1);
         const QByteArray instalador = Conteudo(QDir(pacotes).filePath(arquivos.first()));

@@ -9,12 +9,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,7 +55,28 @@ TRespostaRoteirizada Gotejando(const QByteArray &ACorpo)
     return resposta;
 }
 
+// What another user (or nobody's process) left where this user's package goes.
+struct TCasoPacotePlantado
+{
+    enum TTipo
+    {
+        Valido,
+        Invalido,
+        Fifo,
+        Link,
+        Bloqueio, // the downloads' lock file that all users shared, held
+    };
+    bool OutroUsuario = false;
+    TTipo Tipo = Valido;
+};
+
 } // namespace
+
+} // namespace tst_transferencias_atualizacao
+
+Q_DECLARE_METATYPE(tst_transferencias_atualizacao::TCasoPacotePlantado)
+
+namespace tst_transferencias_atualizacao {
 
 class TTesteTransferenciasAtualizacao : public QObject
 {
@@ -80,12 +107,10 @@ private:
         return FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/estavel/pacotes"_s);
     }
 
-    // The files of the package folder but the downloads' lock, which stays as every lock file does.
+    // The files of the package folder (the downloads' lock lies in each user's own folder).
     QStringList ArquivosDaPasta() const
     {
-        QStringList arquivos = QDir(PastaPacotes()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        arquivos.removeOne(u"pacote.lock"_s);
-        return arquivos;
+        return QDir(PastaPacotes()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
 
     // The manifest of AInstalador as read by the client (the package download starts from it).
@@ -243,6 +268,94 @@ private slots:
         QCOMPARE(FServidor->Servidor().QuantidadeRequisicoes(), pedidos + 1);
         QCOMPARE(Conteudo(validado.Caminho), instalador);
         QCOMPARE(ArquivosDaPasta(), QStringList{nome});
+    }
+
+    // The package folder is shared by every user: what another user put under the release's name (a valid
+    // package, one that fails validation, a FIFO) is ignored, logged and left as it is, a link is never
+    // followed, and a lock file another holds there stops nobody; this user downloads its own package, under
+    // the release's name with a random part when that name is taken.
+    void PacoteDeOutroUsuarioNaoEhAdotado_data()
+    {
+        QTest::addColumn<TCasoPacotePlantado>("caso");
+        QTest::newRow("valid package of another user")
+            << TCasoPacotePlantado{true, TCasoPacotePlantado::Valido};
+        QTest::newRow("invalid package of another user")
+            << TCasoPacotePlantado{true, TCasoPacotePlantado::Invalido};
+        QTest::newRow("FIFO of another user") << TCasoPacotePlantado{true, TCasoPacotePlantado::Fifo};
+        QTest::newRow("link to a valid package") << TCasoPacotePlantado{false, TCasoPacotePlantado::Link};
+        QTest::newRow("shared lock file held") << TCasoPacotePlantado{false, TCasoPacotePlantado::Bloqueio};
+    }
+
+    void PacoteDeOutroUsuarioNaoEhAdotado()
+    {
+        QFETCH(TCasoPacotePlantado, caso);
+        if (caso.OutroUsuario && ::geteuid() != 0)
+            QSKIP("só o superusuário pode agir como outro usuário");
+        const QByteArray instalador = TServidorAtualizacoesTeste::Instalador();
+        const TAtualizacaoManifesto manifesto = ManifestoAceito(instalador);
+        FServidor->Servidor().Rotear(
+            "GET", TServidorAtualizacoesTeste::CaminhoInstalador(),
+            TRespostaRoteirizada::Texto(200, instalador, "application/octet-stream"));
+        QVERIFY(QDir().mkpath(PastaPacotes()));
+        QCOMPARE(::chmod(QFile::encodeName(PastaPacotes()).constData(), 01777), 0);
+        const QString plantado = QDir(PastaPacotes()).filePath(NomeArquivoPacote(manifesto.Pacote));
+        std::optional<TBloqueioArquivo> bloqueio;
+        QString motivo;
+        switch (caso.Tipo) {
+        case TCasoPacotePlantado::Valido:
+            Criar(plantado, instalador);
+            break;
+        case TCasoPacotePlantado::Invalido:
+            Criar(plantado, instalador.chopped(1) + '!');
+            break;
+        case TCasoPacotePlantado::Fifo:
+            QCOMPARE(::mkfifo(QFile::encodeName(plantado).constData(), 0666), 0);
+            motivo = u"não é um arquivo comum"_s;
+            break;
+        case TCasoPacotePlantado::Link:
+            Criar(FRaiz->Caminho(u"valido"_s), instalador);
+            QVERIFY(QFile::link(FRaiz->Caminho(u"valido"_s), plantado));
+            motivo = u"é um link simbólico"_s;
+            break;
+        case TCasoPacotePlantado::Bloqueio:
+            bloqueio.emplace(QDir(PastaPacotes()).filePath(u"pacote"_s), 0, 0666, u".part"_s);
+            break;
+        }
+        if (caso.OutroUsuario) {
+            QCOMPARE(::lchown(QFile::encodeName(plantado).constData(), 65534, 65534), 0);
+            if (motivo.isEmpty())
+                motivo = u"pertence a outro usuário"_s;
+        }
+        if (!motivo.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(u"Ignorado: O arquivo \""_s + plantado +
+                                                          u"\" não é confiável: "_s + motivo +
+                                                          u". Peça ao administrador do computador que o "
+                                                          u"remova e tente novamente."_s));
+        // A FIFO is never read, here either.
+        const bool comConteudo =
+            caso.Tipo != TCasoPacotePlantado::Bloqueio && caso.Tipo != TCasoPacotePlantado::Fifo;
+        const QByteArray antes = comConteudo ? Conteudo(plantado) : QByteArray();
+        const int pedidos = FServidor->Servidor().QuantidadeRequisicoes();
+
+        const TAtualizacaoPacoteValidado validado =
+            BaixarPacote(ConfiguracaoDownload(), manifesto, Identidade());
+        QCOMPARE(FServidor->Servidor().QuantidadeRequisicoes(), pedidos + 1);
+        QCOMPARE(Conteudo(validado.Caminho), instalador);
+        QCOMPARE(QFileInfo(validado.Caminho).ownerId(), ::geteuid());
+        QVERIFY(!QFileInfo(validado.Caminho).isSymLink());
+        if (caso.Tipo != TCasoPacotePlantado::Bloqueio) {
+            QVERIFY(validado.Caminho != plantado);
+            QVERIFY(QFileInfo(validado.Caminho)
+                        .fileName()
+                        .startsWith(NomeArquivoPacote(manifesto.Pacote).chopped(4) + u'.'));
+            if (comConteudo)
+                QCOMPARE(Conteudo(plantado), antes);
+        }
+        // The next check uses this user's own package and downloads nothing.
+        if (!motivo.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Ignorado: "_s));
+        QCOMPARE(BaixarPacote(ConfiguracaoDownload(), manifesto, Identidade()).Caminho, validado.Caminho);
+        QCOMPARE(FServidor->Servidor().QuantidadeRequisicoes(), pedidos + 1);
     }
 
     void PacoteRecusado_data()

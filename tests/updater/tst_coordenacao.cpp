@@ -214,12 +214,16 @@ public:
             .Json();
     }
 
+    // What the file holds, whoever owns it (a scenario may have handed the storage to another user, whose
+    // files the client itself no longer reads).
     std::pair<QString, QString> Resultado() const
     {
-        QString estado;
-        QString mensagem;
-        LerResultadoOperacao(Operacao, estado, mensagem);
-        return {estado, mensagem};
+        QFile arquivo(CaminhoResultadoOperacao(Operacao));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return {};
+        const TArquivoIni resultado = TArquivoIni::DeBytes(arquivo.readAll());
+        return {resultado.LerTexto(QStringLiteral("RESULTADO"), QStringLiteral("ESTADO")),
+                resultado.LerTexto(QStringLiteral("RESULTADO"), QStringLiteral("MENSAGEM"))};
     }
     // What the executor keeps once it accepted the manifest: a resume acts on the operation only then.
     void ManterManifestoDoExecutor() const
@@ -412,6 +416,25 @@ private slots:
             QVERIFY(EhEstadoFinal(QLatin1String(final)));
         for (const char *outro : {"preparado", "instalando", "interrompido", "Concluido", ""})
             QVERIFY(!EhEstadoFinal(QLatin1String(outro)));
+    }
+
+    // The result file lies in the requester's folder: a link put in its place is not followed, by the client
+    // nor by root, whatever it points to.
+    void ResultadoPorLinkNaoEhLido()
+    {
+        TCenarioInstalacao cenario;
+        TAtualizacaoOperacao operacao;
+        operacao.Diretorio = cenario.Ambiente.Raiz();
+        operacao.Solicitante = ::geteuid();
+        const QString alvo = cenario.Ambiente.Pasta(QStringLiteral("outro.ini"));
+        EscreverArquivoAtomico(alvo, "[RESULTADO]\r\nESTADO=concluido\r\nMENSAGEM=Forjado.\r\n");
+        QVERIFY(QFile::link(alvo, CaminhoResultadoOperacao(operacao)));
+        QString estado;
+        QString mensagem;
+        QCOMPARE(MensagemDaFalha([&] { LerResultadoOperacao(operacao, estado, mensagem); }),
+                 TCenarioInstalacao::ArquivoRecusado(CaminhoResultadoOperacao(operacao),
+                                                     QStringLiteral("é um link simbólico")));
+        QVERIFY(estado.isEmpty());
     }
 
     // What an administrator is asked to run as root is the updater the machine installed, never a file the
@@ -778,6 +801,9 @@ private slots:
         GravarResultadoOperacao(cenario.Operacao, QStringLiteral("restaurando"),
                                 QStringLiteral("Restaurando."));
         cenario.Cenario.GuardarInstalacaoInicial();
+        // That user asked for the resume, elevated for them.
+        TAmbienteSalvo pedido({"PKEXEC_UID"});
+        qputenv("PKEXEC_UID", QByteArray::number(TCenarioInstalacao::COutroUsuario));
         TCenarioInstalacao::EntregarAOutroUsuario(
             todoArmazenamento ? cenario.Cenario.Raiz.Caminho(QStringLiteral("Quelvora"))
                               : cenario.Cenario.PastaRecuperacao());
