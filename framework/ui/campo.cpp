@@ -1,5 +1,6 @@
 #include "framework/ui/campo.h"
 
+#include "framework/base/texto.h"
 #include "framework/ui/campo_marcacao.h"
 #include "framework/ui/campo_moldura.h"
 #include "framework/ui/desenho.h"
@@ -18,7 +19,10 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -89,6 +93,24 @@ private:
 
     QListWidget *FLista = nullptr;
 };
+
+// Whether ATexto holds a run of more than a thousand characters with no place to break a line, as Qt's
+// layout finds them. Wrapping between words costs about the square of such a run; a thousand stays below a
+// millisecond, far longer than any line of a memo.
+bool TemTrechoSemQuebra(const QString &ATexto)
+{
+    constexpr qsizetype MaiorTrecho = 1000;
+    if (ATexto.size() <= MaiorTrecho)
+        return false;
+    QTextBoundaryFinder quebras(QTextBoundaryFinder::Line, ATexto);
+    qsizetype anterior = 0;
+    for (qsizetype posicao = quebras.toNextBoundary(); posicao >= 0; posicao = quebras.toNextBoundary()) {
+        if (posicao - anterior > MaiorTrecho)
+            return true;
+        anterior = posicao;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -410,34 +432,75 @@ TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
     // Tab moves to the next field, as in every other field; the text takes no tab character.
     setTabChangesFocus(true);
     AnexarMoldura(this);
+    // Connected directly: the document emits it before laying the change out, so the wrap mode is chosen
+    // before the first layout.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int APosicao, int, int AAdicionados) { DocumentoAlterado(APosicao, AAdicionados); });
 }
 
+void TCampoTextoLongo::DefinirTexto(const QString &ATexto)
+{
+    setPlainText(ATexto);
+    FTextoDefinido = ATexto;
+    FTextoIntacto = true;
+}
+
+QString TCampoTextoLongo::Texto() const
+{
+    return FTextoIntacto ? FTextoDefinido : toPlainText();
+}
+
+QString TCampoTextoLongo::TextoAparado() const
+{
+    return FTextoIntacto ? FTextoDefinido : Trim(toPlainText());
+}
+
+void TCampoTextoLongo::DocumentoAlterado(int APosicao, int AAdicionados)
+{
+    FTextoIntacto = false;
+    FTextoDefinido = QString();
+    // While lines break anywhere, the whole text decides, so that deleting the run brings words back;
+    // otherwise only the blocks the change touched can hold a new run.
+    const bool emQualquerPonto = wordWrapMode() == QTextOption::WrapAnywhere;
+    QTextBlock bloco = emQualquerPonto ? document()->begin() : document()->findBlock(APosicao);
+    const QTextBlock fim =
+        emQualquerPonto ? document()->end() : document()->findBlock(APosicao + AAdicionados).next();
+    bool semQuebra = false;
+    for (; bloco.isValid() && bloco != fim && !semQuebra; bloco = bloco.next())
+        semQuebra = TemTrechoSemQuebra(bloco.text());
+    setWordWrapMode(semQuebra ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// Sizes are taken from the document's character count, which costs nothing, where the text would be copied
+// on every keystroke.
 void TCampoTextoLongo::keyPressEvent(QKeyEvent *AEvento)
 {
-    const qsizetype antes = toPlainText().size();
+    const qsizetype antes = document()->characterCount();
     QPlainTextEdit::keyPressEvent(AEvento);
     LimitarEntrada(antes);
 }
 
 void TCampoTextoLongo::inputMethodEvent(QInputMethodEvent *AEvento)
 {
-    const qsizetype antes = toPlainText().size();
+    const qsizetype antes = document()->characterCount();
     QPlainTextEdit::inputMethodEvent(AEvento);
     LimitarEntrada(antes);
 }
 
 void TCampoTextoLongo::insertFromMimeData(const QMimeData *AOrigem)
 {
-    const qsizetype antes = toPlainText().size();
+    const qsizetype antes = document()->characterCount();
     QPlainTextEdit::insertFromMimeData(AOrigem);
     LimitarEntrada(antes);
 }
 
-void TCampoTextoLongo::LimitarEntrada(qsizetype ATamanhoAntes)
+void TCampoTextoLongo::LimitarEntrada(qsizetype ACaracteresAntes)
 {
     if (FLimiteDigitacao <= 0)
         return;
-    const qsizetype excesso = toPlainText().size() - std::max<qsizetype>(FLimiteDigitacao, ATamanhoAntes);
+    // The character count holds the final paragraph mark on both sides of the subtraction.
+    const qsizetype excesso =
+        document()->characterCount() - std::max<qsizetype>(FLimiteDigitacao + 1, ACaracteresAntes);
     if (excesso <= 0)
         return;
     QTextCursor cursor = textCursor();

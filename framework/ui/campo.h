@@ -112,6 +112,10 @@ protected:
 // Tab leaves the field instead of typing a tab character. Like TCampoTexto, its limit binds only what the
 // person types or pastes: a text the program sets is kept whole, and typing never makes it longer than both
 // the limit and the text it held before.
+//
+// Lines break between words; a text holding a run with nowhere to break it (a megabyte of letters without a
+// space, say) breaks anywhere instead, as Qt would look for a word's end to the end of the run again for each
+// line, which takes minutes on such a run.
 class TCampoTextoLongo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -123,6 +127,17 @@ public:
     void DefinirLimiteDigitacao(int AMaximo) { FLimiteDigitacao = AMaximo; }
     int LimiteDigitacao() const { return FLimiteDigitacao; }
 
+    // Shows ATexto, kept whole for Texto().
+    void DefinirTexto(const QString &ATexto);
+    // The text to save. While the field has not changed since DefinirTexto, the text given there, character
+    // for character: Qt's document hands a no-break space back as a plain one and a CR LF or a line separator
+    // as a line break, so a text read from the API would go back altered by merely being shown. Once the
+    // field changed (the person edited it, the program set or cleared it otherwise), what it holds.
+    QString Texto() const;
+    // Texto() with the blanks at both ends cut off once the field changed: what the person typed is trimmed,
+    // a text received goes back as it came.
+    QString TextoAparado() const;
+
 protected:
     void keyPressEvent(QKeyEvent *AEvento) override;
     void inputMethodEvent(QInputMethodEvent *AEvento) override;
@@ -130,9 +145,12 @@ protected:
 
 private:
     // Cuts, just before the cursor, what the person's entry added beyond the limit.
-    void LimitarEntrada(qsizetype ATamanhoAntes);
+    void LimitarEntrada(qsizetype ACaracteresAntes);
+    void DocumentoAlterado(int APosicao, int AAdicionados);
 
     int FLimiteDigitacao = 0;
+    QString FTextoDefinido;
+    bool FTextoIntacto = false;
 };
 
 class TCampoMarcacao : public QCheckBox

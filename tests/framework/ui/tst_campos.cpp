@@ -13,7 +13,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -119,11 +121,27 @@ struct TCasoLimite
     QString Esperado;
 };
 
+// A long text the program shows (DefinirTexto), what then happens to the field, and what it gives to save.
+struct TCasoTextoGuardado
+{
+    QString Definido;
+    std::function<void(TCampoTextoLongo *)> Depois;
+    QString Texto;
+    QString Aparado;
+};
+
+// A megabyte of UTF-8 with nowhere to break a line.
+QString TextoSemQuebra()
+{
+    return QString(524288, QChar(0xE9));
+}
+
 } // namespace
 
 } // namespace tst_campos
 
 Q_DECLARE_METATYPE(tst_campos::TCasoLimite)
+Q_DECLARE_METATYPE(tst_campos::TCasoTextoGuardado)
 
 namespace tst_campos {
 
@@ -487,6 +505,70 @@ private slots:
             campo.paste();
         }
         QCOMPARE(campo.toPlainText(), esperado);
+    }
+
+    // A text shown and left alone goes back character for character, though Qt's document would give a
+    // no-break space, a CR LF or a line separator back changed, and blanks at its ends stay; once the person
+    // or the program changes the field, what it holds goes, trimmed where asked.
+    void textoDefinidoVoltaInteiro_data()
+    {
+        QTest::addColumn<TCasoTextoGuardado>("caso");
+        const auto intacto = [](const QString &ATexto) {
+            return TCasoTextoGuardado{ATexto, {}, ATexto, ATexto};
+        };
+        QTest::newRow("espaço rígido") << intacto(u"a\u00A0b"_s);
+        QTest::newRow("CR LF") << intacto(u"linha 1\r\nlinha 2"_s);
+        QTest::newRow("separador de linha") << intacto(u"a\u2028b"_s);
+        QTest::newRow("brancos nas pontas") << intacto(u"  obs\n "_s);
+        QTest::newRow("um megabyte sem espaço") << intacto(TextoSemQuebra());
+        QTest::newRow("digitado: aparado") << TCasoTextoGuardado{u" a\u00A0b "_s,
+                                                                 [](TCampoTextoLongo *ACampo) {
+                                                                     ACampo->moveCursor(QTextCursor::End);
+                                                                     QTest::keyClicks(ACampo, u"c "_s);
+                                                                 },
+                                                                 u" a b c "_s, u"a b c"_s};
+        QTest::newRow("limpo pelo programa")
+            << TCasoTextoGuardado{u"a\u00A0b"_s, [](TCampoTextoLongo *ACampo) { ACampo->clear(); }, {}, {}};
+        QTest::newRow("trocado pelo programa") << TCasoTextoGuardado{
+            u"a\u00A0b"_s, [](TCampoTextoLongo *ACampo) { ACampo->setPlainText(u" c "_s); }, u" c "_s,
+            u"c"_s};
+    }
+    void textoDefinidoVoltaInteiro()
+    {
+        QFETCH(TCasoTextoGuardado, caso);
+        TCampoTextoLongo campo;
+        campo.DefinirTexto(caso.Definido);
+        if (caso.Depois)
+            caso.Depois(&campo);
+        QCOMPARE(campo.Texto(), caso.Texto);
+        QCOMPARE(campo.TextoAparado(), caso.Aparado);
+    }
+
+    // Lines break between words, anywhere once the text holds a run with no place to break it (a no-break
+    // space is none), whether shown by the program or pasted; deleting the run brings words back.
+    void quebraDeLinhaSegueOTexto()
+    {
+        TCampoTextoLongo campo;
+        campo.resize(300, 120);
+        const auto quebraEmQualquerPonto = [&campo] {
+            return campo.wordWrapMode() == QTextOption::WrapAnywhere;
+        };
+        campo.DefinirTexto(QString(40, QLatin1Char(' ')).replace(u' ', u"palavra "_s));
+        QVERIFY(!quebraEmQualquerPonto());
+        campo.DefinirTexto(TextoSemQuebra());
+        QVERIFY(quebraEmQualquerPonto());
+        campo.selectAll();
+        QTest::keyClick(&campo, Qt::Key_Delete);
+        QVERIFY(campo.toPlainText().isEmpty());
+        QVERIFY(!quebraEmQualquerPonto());
+        campo.setPlainText(u"antes\n"_s);
+        campo.moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(QString(1500, QLatin1Char(' ')).replace(u' ', u"ab\u00A0"_s));
+        campo.paste();
+        QVERIFY(quebraEmQualquerPonto());
+        campo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&campo));
+        QVERIFY(campo.document()->lastBlock().layout()->lineCount() > 1);
     }
 
     // Tab and Shift+Tab leave the date and time fields for the next and previous field, instead of walking
