@@ -6,7 +6,6 @@
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/domain/rastreabilidade_json.h"
 #include "framework/http/resposta_api.h"
-#include "framework/session/acesso_remoto_paginado.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,11 +31,6 @@ const QString CPendentesInvalidos = u"A API retornou itens pendentes inválidos.
 const QString CLocaisInvalidos = u"A API retornou locais de estoque inválidos."_s;
 const QString CProdutosInvalidos = u"A API retornou uma lista de produtos inválida."_s;
 const QString CProdutoInvalido = u"A API retornou um produto inválido."_s;
-
-QString CaminhoDaEntrada(qint64 AId)
-{
-    return CRota + u'/' + QString::number(AId);
-}
 
 // One reading of an answer: the response the list members refer to when an element is not an object.
 class TLeitor final
@@ -314,45 +308,59 @@ TCompraDocumento LerDocumento(const TLeitor &ALeitor, const TJSONValor &AObjeto)
     return documento;
 }
 
+TCompraEntrada LerEntrada(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
+{
+    const TLeitor leitor(AResposta, CEntradaInvalida);
+    TCompraEntrada entrada;
+    entrada.Id = Inteiro64(AObjeto, u"id_compra_entrada"_s);
+    entrada.UUID = Texto(AObjeto, u"uuid_compra_entrada"_s);
+    entrada.IdEmpresa = Inteiro(AObjeto, u"id_empresa"_s);
+    entrada.IdUnidade = Inteiro(AObjeto, u"id_unidade_operacional"_s);
+    entrada.IdFornecedor = Inteiro(AObjeto, u"id_fornecedor"_s);
+    entrada.NomeFornecedor = Texto(AObjeto, u"nome_fornecedor"_s);
+    entrada.CPFouCNPJFornecedor = Texto(AObjeto, u"cpf_cnpj_fornecedor"_s);
+    entrada.Numero = Inteiro64(AObjeto, u"numero_entrada"_s);
+    entrada.Situacao = Texto(AObjeto, u"situacao"_s);
+    entrada.RecebidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"recebido_em_utc"_s);
+    entrada.Observacao = Texto(AObjeto, u"observacao"_s);
+    entrada.MotivoEstorno = Texto(AObjeto, u"motivo_estorno"_s);
+    entrada.IdUsuarioCriacao = Inteiro(AObjeto, u"id_usuario_criacao"_s);
+    entrada.NomeUsuarioCriacao = Texto(AObjeto, u"nome_usuario_criacao"_s);
+    entrada.IdUsuarioFinalizacao = Inteiro(AObjeto, u"id_usuario_finalizacao"_s);
+    entrada.NomeUsuarioFinalizacao = Texto(AObjeto, u"nome_usuario_finalizacao"_s);
+    // The last count; absent members mean the goods were never counted.
+    entrada.IdUsuarioConferencia = Inteiro(AObjeto, u"id_usuario_conferencia"_s);
+    entrada.NomeUsuarioConferencia = Texto(AObjeto, u"nome_usuario_conferencia"_s);
+    entrada.ConferidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"conferido_em_utc"_s);
+    entrada.IdUsuarioEstorno = Inteiro(AObjeto, u"id_usuario_estorno"_s);
+    entrada.NomeUsuarioEstorno = Texto(AObjeto, u"nome_usuario_estorno"_s);
+    entrada.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
+    entrada.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"alterado_em_utc"_s);
+    entrada.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"finalizado_em_utc"_s);
+    entrada.EstornadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"estornado_em_utc"_s);
+    entrada.Versao = Inteiro64(AObjeto, u"versao"_s);
+    entrada.Itens = leitor.Lista<TCompraEntradaItem>(
+        AObjeto, u"itens"_s, [&leitor](const TJSONValor &AItem) { return LerItemEntrada(leitor, AItem); });
+    entrada.Documentos = leitor.Lista<TCompraDocumento>(
+        AObjeto, u"documentos"_s, [&leitor](const TJSONValor &ADoc) { return LerDocumento(leitor, ADoc); });
+    return entrada;
+}
+
+// The lists of the entry screens: "dados" required, null as none, and a page's "tem_proxima_pagina" read
+// leniently.
+TMensagensListaAPI MensagensListaEntrada(const QString &AMensagem)
+{
+    TMensagensListaAPI mensagens{AMensagem, QString(), AMensagem};
+    mensagens.NuloComoVazio = true;
+    mensagens.ProximaPaginaTolerante = true;
+    return mensagens;
+}
+
 } // namespace
 
 TCompraEntrada LerCompraEntradaDaResposta(const THTTPResposta &AResposta)
 {
-    const TLeitor leitor(AResposta, CEntradaInvalida);
-    const TJSONValor objeto = leitor.Corpo();
-    TCompraEntrada entrada;
-    entrada.Id = Inteiro64(objeto, u"id_compra_entrada"_s);
-    entrada.UUID = Texto(objeto, u"uuid_compra_entrada"_s);
-    entrada.IdEmpresa = Inteiro(objeto, u"id_empresa"_s);
-    entrada.IdUnidade = Inteiro(objeto, u"id_unidade_operacional"_s);
-    entrada.IdFornecedor = Inteiro(objeto, u"id_fornecedor"_s);
-    entrada.NomeFornecedor = Texto(objeto, u"nome_fornecedor"_s);
-    entrada.CPFouCNPJFornecedor = Texto(objeto, u"cpf_cnpj_fornecedor"_s);
-    entrada.Numero = Inteiro64(objeto, u"numero_entrada"_s);
-    entrada.Situacao = Texto(objeto, u"situacao"_s);
-    entrada.RecebidoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"recebido_em_utc"_s);
-    entrada.Observacao = Texto(objeto, u"observacao"_s);
-    entrada.MotivoEstorno = Texto(objeto, u"motivo_estorno"_s);
-    entrada.IdUsuarioCriacao = Inteiro(objeto, u"id_usuario_criacao"_s);
-    entrada.NomeUsuarioCriacao = Texto(objeto, u"nome_usuario_criacao"_s);
-    entrada.IdUsuarioFinalizacao = Inteiro(objeto, u"id_usuario_finalizacao"_s);
-    entrada.NomeUsuarioFinalizacao = Texto(objeto, u"nome_usuario_finalizacao"_s);
-    // The last count; absent members mean the goods were never counted.
-    entrada.IdUsuarioConferencia = Inteiro(objeto, u"id_usuario_conferencia"_s);
-    entrada.NomeUsuarioConferencia = Texto(objeto, u"nome_usuario_conferencia"_s);
-    entrada.ConferidoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"conferido_em_utc"_s);
-    entrada.IdUsuarioEstorno = Inteiro(objeto, u"id_usuario_estorno"_s);
-    entrada.NomeUsuarioEstorno = Texto(objeto, u"nome_usuario_estorno"_s);
-    entrada.CriadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"criado_em_utc"_s);
-    entrada.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"alterado_em_utc"_s);
-    entrada.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"finalizado_em_utc"_s);
-    entrada.EstornadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"estornado_em_utc"_s);
-    entrada.Versao = Inteiro64(objeto, u"versao"_s);
-    entrada.Itens = leitor.Lista<TCompraEntradaItem>(
-        objeto, u"itens"_s, [&leitor](const TJSONValor &AItem) { return LerItemEntrada(leitor, AItem); });
-    entrada.Documentos = leitor.Lista<TCompraDocumento>(
-        objeto, u"documentos"_s, [&leitor](const TJSONValor &ADoc) { return LerDocumento(leitor, ADoc); });
-    return entrada;
+    return LerObjetoDaResposta(AResposta, CEntradaInvalida, LerEntrada);
 }
 
 TCompraEntradaItemListagem LerCompraEntradaItemListagemJSON(const TJSONValor &AObjeto)
@@ -454,14 +462,6 @@ TCompraEntradaOpcaoProduto LerProduto(const TLeitor &ALeitor, const TJSONValor &
     produto.Apresentacoes =
         ALeitor.Lista<TCompraEntradaOpcaoApresentacao>(AObjeto, u"apresentacoes"_s, LerApresentacao);
     return produto;
-}
-
-// The list member "dados" of an answer, each row through ALer.
-template<class T, class FLeitor>
-QList<T> LerDados(const THTTPResposta &AResposta, const QString &AMensagem, FLeitor ALer)
-{
-    const TLeitor leitor(AResposta, AMensagem);
-    return leitor.Lista<T>(leitor.Corpo(), u"dados"_s, ALer);
 }
 
 TJSONValor IdOuNuloJSON(qint64 AId)
@@ -589,14 +589,7 @@ TJSONValor EscreverDocumentoJSON(const TCompraDocumentoGravacao &ADocumento)
     return objeto;
 }
 
-} // namespace
-
-TCompraEntradaAcessoRemoto::TCompraEntradaAcessoRemoto(THTTP *AHTTP,
-                                                       std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
-{}
-
-QString TCompraEntradaAcessoRemoto::DadosJSON(const TCompraEntradaGravacao &ADados)
+TJSONValor EscreverEntradaJSON(const TCompraEntradaGravacao &ADados)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_fornecedor"_s, TJSONValor::Inteiro(ADados.IdFornecedor));
@@ -614,7 +607,22 @@ QString TCompraEntradaAcessoRemoto::DadosJSON(const TCompraEntradaGravacao &ADad
     for (const TCompraDocumentoGravacao &documento : ADados.Documentos)
         documentos.AdicionarItem(EscreverDocumentoJSON(documento));
     objeto.AdicionarMembro(u"documentos"_s, documentos);
-    return QString::fromLatin1(EscreverJSON(objeto));
+    return objeto;
+}
+
+} // namespace
+
+TCompraEntradaAcessoRemoto::TCompraEntradaAcessoRemoto(THTTP *AHTTP,
+                                                       std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoDocumento(AHTTP, std::move(AContexto),
+                             {CRota, u"id_compra_entrada"_s, CEntradaInvalida,
+                              MensagensListaEntrada(CListaInvalida), LerEntrada, EscreverEntradaJSON,
+                              LerCompraEntradaItemListagemJSON})
+{}
+
+QString TCompraEntradaAcessoRemoto::DadosJSON(const TCompraEntradaGravacao &ADados)
+{
+    return TextoCorpoJSON(EscreverEntradaJSON(ADados));
 }
 
 QString TCompraEntradaAcessoRemoto::DadosConferenciaJSON(qint64 AVersao,
@@ -638,7 +646,7 @@ QString TCompraEntradaAcessoRemoto::DadosConferenciaJSON(qint64 AVersao,
         itens.AdicionarItem(linha);
     }
     objeto.AdicionarMembro(u"itens"_s, itens);
-    return QString::fromLatin1(EscreverJSON(objeto));
+    return TextoCorpoJSON(objeto);
 }
 
 TCompraEntradaPagina TCompraEntradaAcessoRemoto::Listar(int APagina, int ATamanhoPagina,
@@ -652,71 +660,29 @@ TCompraEntradaPagina TCompraEntradaAcessoRemoto::Listar(int APagina, int ATamanh
         filtros.Membro(u"situacao"_s, ASituacao);
     if (AIdFornecedor > 0)
         filtros.Membro(u"id_fornecedor"_s, QString::number(AIdFornecedor));
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRota, APagina, ATamanhoPagina, filtros), 200);
-    const TLeitor leitor(resposta, CListaInvalida);
-    const TJSONValor corpo = leitor.Corpo();
-    TCompraEntradaPagina pagina;
-    pagina.Entradas =
-        leitor.Lista<TCompraEntradaItemListagem>(corpo, u"dados"_s, LerCompraEntradaItemListagemJSON);
-    pagina.TemProximaPagina = Booleano(corpo, u"tem_proxima_pagina"_s);
-    return pagina;
-}
-
-TCompraEntrada TCompraEntradaAcessoRemoto::Obter(qint64 AId) const
-{
-    return LerCompraEntradaDaResposta(Requisitar(TVerboAPI::Get, CaminhoDaEntrada(AId), 200));
-}
-
-namespace {
-
-// What a write answered, its id and version read strictly.
-TCompraEntrada EntradaGravada(const THTTPResposta &AResposta)
-{
-    return LerGravadoDaResposta(AResposta, u"id_compra_entrada"_s, CEntradaInvalida,
-                                LerCompraEntradaDaResposta);
-}
-
-} // namespace
-
-TCompraEntrada TCompraEntradaAcessoRemoto::Criar(const TCompraEntradaGravacao &ADados) const
-{
-    return EntradaGravada(Requisitar(TVerboAPI::Post, CRota, 201, DadosJSON(ADados)));
-}
-
-TCompraEntrada TCompraEntradaAcessoRemoto::Atualizar(qint64 AId, const TCompraEntradaGravacao &ADados) const
-{
-    return EntradaGravada(Requisitar(TVerboAPI::Put, CaminhoDaEntrada(AId), 200, DadosJSON(ADados)));
-}
-
-void TCompraEntradaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDaEntrada(AId) + u"?versao="_s + QString::number(AVersao), 204);
+    return ListarPagina(APagina, ATamanhoPagina, filtros);
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) const
 {
-    return EntradaGravada(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/finalizar"_s, 200,
-                                     CorpoAcaoVersaoJSON(AVersao)));
+    return AcaoNaVersao(AId, u"finalizar"_s, AVersao);
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
-    return EntradaGravada(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/estornar"_s, 200,
-                                     CorpoAcaoVersaoJSON(AVersao, AMotivo)));
+    return AcaoNaVersao(AId, u"estornar"_s, AVersao, AMotivo);
 }
 
 TCompraEntrada TCompraEntradaAcessoRemoto::Conferir(qint64 AId, qint64 AVersao,
                                                     const QList<TCompraEntradaItemConferencia> &AItens) const
 {
-    return EntradaGravada(Requisitar(TVerboAPI::Post, CaminhoDaEntrada(AId) + u"/conferir"_s, 200,
-                                     DadosConferenciaJSON(AVersao, AItens)));
+    return Acao(AId, u"conferir"_s, DadosConferenciaJSON(AVersao, AItens));
 }
 
 QList<TCompraDivergenciaApurada> TCompraEntradaAcessoRemoto::ApurarDivergencias(qint64 AId) const
 {
     const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CaminhoDaEntrada(AId) + u"/divergencias"_s, 200);
+        Requisitar(TVerboAPI::Get, CaminhoDoRegistro(AId) + u"/divergencias"_s, 200);
     const TLeitor leitor(resposta, CDivergenciasInvalidas);
     const TJSONValor corpo = leitor.Corpo();
     // Nothing to record: the server may leave the list out.
@@ -728,16 +694,15 @@ QList<TCompraDivergenciaApurada> TCompraEntradaAcessoRemoto::ApurarDivergencias(
 QList<TCompraEntradaItemPendentePedido>
 TCompraEntradaAcessoRemoto::ListarItensPendentes(int AIdFornecedor) const
 {
-    return LerDados<TCompraEntradaItemPendentePedido>(
-        Requisitar(TVerboAPI::Get,
-                   CRota + u"/itens-pendentes?id_fornecedor="_s + QString::number(AIdFornecedor), 200),
-        CPendentesInvalidos, LerPendente);
+    return RequisitarLista<TCompraEntradaItemPendentePedido>(
+        Rota() + u"/itens-pendentes?id_fornecedor="_s + QString::number(AIdFornecedor),
+        MensagensListaEntrada(CPendentesInvalidos), LerPendente);
 }
 
 QList<TCompraEntradaOpcaoLocal> TCompraEntradaAcessoRemoto::ListarLocaisAtivos() const
 {
-    return LerDados<TCompraEntradaOpcaoLocal>(Requisitar(TVerboAPI::Get, CRota + u"/opcoes-locais"_s, 200),
-                                              CLocaisInvalidos, LerLocal);
+    return RequisitarLista<TCompraEntradaOpcaoLocal>(Rota() + u"/opcoes-locais"_s,
+                                                     MensagensListaEntrada(CLocaisInvalidos), LerLocal);
 }
 
 TCompraEntradaPaginaProdutos
@@ -747,16 +712,13 @@ TCompraEntradaAcessoRemoto::ListarProdutosCompraveis(int APagina, int ATamanhoPa
     TFiltrosLista filtros;
     if (!APesquisa.isEmpty())
         filtros.Membro(u"pesquisa"_s, APesquisa);
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get,
-                   CaminhoDaPagina(CRota + u"/opcoes-produtos"_s, APagina, ATamanhoPagina, filtros), 200);
-    const TLeitor leitor(resposta, CProdutosInvalidos);
-    const TJSONValor corpo = leitor.Corpo();
-    TCompraEntradaPaginaProdutos pagina;
-    pagina.Produtos = leitor.Lista<TCompraEntradaOpcaoProduto>(
-        corpo, u"dados"_s, [&leitor](const TJSONValor &AProduto) { return LerProduto(leitor, AProduto); });
-    pagina.TemProximaPagina = Booleano(corpo, u"tem_proxima_pagina"_s);
-    return pagina;
+    return RequisitarPagina<TCompraEntradaOpcaoProduto>(
+               CaminhoDaPagina(Rota() + u"/opcoes-produtos"_s, APagina, ATamanhoPagina, filtros),
+               MensagensListaEntrada(CProdutosInvalidos),
+               [](const THTTPResposta &AResposta, const TJSONValor &AProduto) {
+                   return LerProduto(TLeitor(AResposta, CProdutosInvalidos), AProduto);
+               })
+        .Como<TCompraEntradaPaginaProdutos>();
 }
 
 bool TCompraEntradaAcessoRemoto::ObterProdutoCompravel(int AIdProduto,
@@ -765,7 +727,7 @@ bool TCompraEntradaAcessoRemoto::ObterProdutoCompravel(int AIdProduto,
     AProduto = TCompraEntradaOpcaoProduto();
     return LerSeEncontrado([&] {
         const THTTPResposta resposta =
-            Requisitar(TVerboAPI::Get, CRota + u"/opcoes-produtos/"_s + QString::number(AIdProduto), 200);
+            Requisitar(TVerboAPI::Get, Rota() + u"/opcoes-produtos/"_s + QString::number(AIdProduto), 200);
         const TLeitor leitor(resposta, CProdutoInvalido);
         AProduto = LerProduto(leitor, leitor.Corpo());
     });

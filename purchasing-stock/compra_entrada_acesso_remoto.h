@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/session/acesso_remoto_base.h"
+#include "framework/session/acesso_remoto_documento.h"
 #include "purchasing-stock/compra_entrada_tipos.h"
 
 #include <QList>
@@ -8,11 +8,14 @@
 
 #include <memory>
 
-// The goods receipts of the session's company and unit ("/compras/entradas"): the pending entry's record
-// calls, its count, the divergences finishing it would record, finishing and reversing at the version the
-// user saw, and what the entry screens offer (the supplier's pending purchase order items, the stock
-// locations that receive goods, the products that may be bought). Pages, page sizes and texts go as given.
-class TCompraEntradaAcessoRemoto final : public TAcessoRemotoBase
+// The goods receipts of the session's company and unit ("/compras/entradas"), on the document kit: Obter,
+// Criar (201), Atualizar and Excluir at the version the user saw are the kit's; here are the list, the
+// count, the divergences finishing would record, finishing and reversing at that version, and what the entry
+// screens offer (the supplier's pending purchase order items, the stock locations that receive goods, the
+// products that may be bought). Pages, page sizes and texts go as given.
+class TCompraEntradaAcessoRemoto final
+    : public TAcessoRemotoDocumento<TCompraEntrada, TCompraEntradaGravacao, TCompraEntradaItemListagem,
+                                    TCompraEntradaPagina>
 {
 public:
     TCompraEntradaAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
@@ -20,10 +23,6 @@ public:
     // The search, the situation and the supplier (above 0), each only when given.
     TCompraEntradaPagina Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
                                 const QString &ASituacao, int AIdFornecedor) const;
-    TCompraEntrada Obter(qint64 AId) const;
-    TCompraEntrada Criar(const TCompraEntradaGravacao &ADados) const; // 201
-    TCompraEntrada Atualizar(qint64 AId, const TCompraEntradaGravacao &ADados) const;
-    void Excluir(qint64 AId, qint64 AVersao) const; // 204
     // {"versao":n}; a reversal adds "motivo" when AMotivo is not empty.
     TCompraEntrada Finalizar(qint64 AId, qint64 AVersao) const;
     TCompraEntrada Estornar(qint64 AId, qint64 AVersao, const QString &AMotivo) const;

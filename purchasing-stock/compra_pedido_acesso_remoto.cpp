@@ -3,7 +3,6 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/http/resposta_api.h"
-#include "framework/session/acesso_remoto_paginado.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,11 +28,6 @@ constexpr int CCasasValorPedido = 2;
 const QString CPedidoInvalido = u"A API retornou um pedido de compra inválido."_s;
 const QString CListaPedidosInvalida = u"A API retornou uma lista de pedidos inválida."_s;
 const QString CProdutosPedidoInvalidos = u"A API retornou uma lista de produtos inválida."_s;
-
-QString CaminhoDoPedido(qint64 AId)
-{
-    return CRotaPedido + u'/' + QString::number(AId);
-}
 
 // A required list member: missing, null or of another type is the JSON reader's own error; an element that
 // is not an object refuses the whole answer in the reader's words.
@@ -101,58 +95,71 @@ TCompraPedidoParcela LerParcelaPedido(const TJSONValor &AObjeto)
 
 } // namespace
 
+namespace {
+
+TCompraPedido LerPedidoCompra(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
+{
+    TCompraPedido pedido;
+    pedido.Id = LerInteiro64JSON(AObjeto, u"id_compra_pedido"_s);
+    pedido.UUID = LerTextoJSON(AObjeto, u"uuid_compra_pedido"_s);
+    pedido.IdEmpresa = LerInteiroJSON(AObjeto, u"id_empresa"_s);
+    pedido.IdUnidade = LerInteiroJSON(AObjeto, u"id_unidade_operacional"_s);
+    pedido.IdFornecedor = LerInteiroJSON(AObjeto, u"id_fornecedor"_s);
+    pedido.NomeFornecedor = LerTextoJSON(AObjeto, u"nome_fornecedor"_s);
+    pedido.CPFouCNPJFornecedor = LerTextoJSON(AObjeto, u"cpf_cnpj_fornecedor"_s);
+    pedido.Numero = LerInteiro64JSON(AObjeto, u"numero_pedido"_s);
+    pedido.Situacao = LerTextoJSON(AObjeto, u"situacao"_s);
+    pedido.Andamento = LerTextoJSON(AObjeto, u"andamento"_s);
+    pedido.PedidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"pedido_em_utc"_s);
+    pedido.PrevistoPara = LerDataApiJSON(AObjeto, u"previsto_para"_s);
+    pedido.CondicaoPagamento = LerTextoJSON(AObjeto, u"condicao_pagamento"_s);
+    pedido.Observacao = LerTextoJSON(AObjeto, u"observacao"_s);
+    LerNumeroDecimalJSON(AObjeto, u"valor_produtos"_s, CCasasValorPedido, pedido.ValorProdutos);
+    pedido.FormaDesconto = LerTextoJSON(AObjeto, u"forma_desconto"_s);
+    LerNumeroDecimalJSON(AObjeto, u"percentual_desconto"_s, CCasasPercentual, pedido.PercentualDesconto);
+    LerNumeroDecimalJSON(AObjeto, u"valor_desconto"_s, CCasasValorPedido, pedido.ValorDesconto);
+    LerNumeroDecimalJSON(AObjeto, u"valor_frete"_s, CCasasValorPedido, pedido.ValorFrete);
+    LerNumeroDecimalJSON(AObjeto, u"valor_seguro"_s, CCasasValorPedido, pedido.ValorSeguro);
+    LerNumeroDecimalJSON(AObjeto, u"valor_outras_despesas"_s, CCasasValorPedido, pedido.ValorOutrasDespesas);
+    LerNumeroDecimalJSON(AObjeto, u"valor_total"_s, CCasasValorPedido, pedido.ValorTotal);
+    pedido.IdUsuarioCriacao = LerInteiroJSON(AObjeto, u"id_usuario_criacao"_s);
+    pedido.NomeUsuarioCriacao = LerTextoJSON(AObjeto, u"nome_usuario_criacao"_s);
+    pedido.IdUsuarioLiberacao = LerIdUsuarioEtapa(AObjeto, u"id_usuario_liberacao"_s);
+    pedido.NomeUsuarioLiberacao = LerTextoJSON(AObjeto, u"nome_usuario_liberacao"_s);
+    pedido.IdUsuarioFinalizacao = LerIdUsuarioEtapa(AObjeto, u"id_usuario_finalizacao"_s);
+    pedido.NomeUsuarioFinalizacao = LerTextoJSON(AObjeto, u"nome_usuario_finalizacao"_s);
+    pedido.IdUsuarioEstorno = LerIdUsuarioEtapa(AObjeto, u"id_usuario_estorno"_s);
+    pedido.NomeUsuarioEstorno = LerTextoJSON(AObjeto, u"nome_usuario_estorno"_s);
+    pedido.MotivoFinalizacao = LerTextoJSON(AObjeto, u"motivo_finalizacao"_s);
+    pedido.MotivoEstorno = LerTextoJSON(AObjeto, u"motivo_estorno"_s);
+    pedido.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
+    pedido.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"alterado_em_utc"_s);
+    pedido.LiberadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"liberado_em_utc"_s);
+    pedido.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"finalizado_em_utc"_s);
+    pedido.EstornadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"estornado_em_utc"_s);
+    pedido.Versao = LerInteiro64JSON(AObjeto, u"versao"_s);
+    pedido.Itens =
+        LerListaExigida<TCompraPedidoItem>(AResposta, AObjeto, u"itens"_s, CPedidoInvalido, LerItem);
+    pedido.Parcelas = LerListaExigida<TCompraPedidoParcela>(AResposta, AObjeto, u"parcelas"_s,
+                                                            CPedidoInvalido, LerParcelaPedido);
+    return pedido;
+}
+
+// The products an order may take: "dados" and "tem_proxima_pagina" required, each presentation list too.
+TMensagensListaAPI MensagensProdutosPedido()
+{
+    return {CProdutosPedidoInvalidos, QString(), CProdutosPedidoInvalidos};
+}
+
+} // namespace
+
 TCompraPedido LerCompraPedidoDaResposta(const THTTPResposta &AResposta)
 {
-    const TJSONValor objeto = LerObjetoDaResposta(AResposta, CPedidoInvalido);
-    TCompraPedido pedido;
-    pedido.Id = LerInteiro64JSON(objeto, u"id_compra_pedido"_s);
-    pedido.UUID = LerTextoJSON(objeto, u"uuid_compra_pedido"_s);
-    pedido.IdEmpresa = LerInteiroJSON(objeto, u"id_empresa"_s);
-    pedido.IdUnidade = LerInteiroJSON(objeto, u"id_unidade_operacional"_s);
-    pedido.IdFornecedor = LerInteiroJSON(objeto, u"id_fornecedor"_s);
-    pedido.NomeFornecedor = LerTextoJSON(objeto, u"nome_fornecedor"_s);
-    pedido.CPFouCNPJFornecedor = LerTextoJSON(objeto, u"cpf_cnpj_fornecedor"_s);
-    pedido.Numero = LerInteiro64JSON(objeto, u"numero_pedido"_s);
-    pedido.Situacao = LerTextoJSON(objeto, u"situacao"_s);
-    pedido.Andamento = LerTextoJSON(objeto, u"andamento"_s);
-    pedido.PedidoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"pedido_em_utc"_s);
-    pedido.PrevistoPara = LerDataApiJSON(objeto, u"previsto_para"_s);
-    pedido.CondicaoPagamento = LerTextoJSON(objeto, u"condicao_pagamento"_s);
-    pedido.Observacao = LerTextoJSON(objeto, u"observacao"_s);
-    LerNumeroDecimalJSON(objeto, u"valor_produtos"_s, CCasasValorPedido, pedido.ValorProdutos);
-    pedido.FormaDesconto = LerTextoJSON(objeto, u"forma_desconto"_s);
-    LerNumeroDecimalJSON(objeto, u"percentual_desconto"_s, CCasasPercentual, pedido.PercentualDesconto);
-    LerNumeroDecimalJSON(objeto, u"valor_desconto"_s, CCasasValorPedido, pedido.ValorDesconto);
-    LerNumeroDecimalJSON(objeto, u"valor_frete"_s, CCasasValorPedido, pedido.ValorFrete);
-    LerNumeroDecimalJSON(objeto, u"valor_seguro"_s, CCasasValorPedido, pedido.ValorSeguro);
-    LerNumeroDecimalJSON(objeto, u"valor_outras_despesas"_s, CCasasValorPedido, pedido.ValorOutrasDespesas);
-    LerNumeroDecimalJSON(objeto, u"valor_total"_s, CCasasValorPedido, pedido.ValorTotal);
-    pedido.IdUsuarioCriacao = LerInteiroJSON(objeto, u"id_usuario_criacao"_s);
-    pedido.NomeUsuarioCriacao = LerTextoJSON(objeto, u"nome_usuario_criacao"_s);
-    pedido.IdUsuarioLiberacao = LerIdUsuarioEtapa(objeto, u"id_usuario_liberacao"_s);
-    pedido.NomeUsuarioLiberacao = LerTextoJSON(objeto, u"nome_usuario_liberacao"_s);
-    pedido.IdUsuarioFinalizacao = LerIdUsuarioEtapa(objeto, u"id_usuario_finalizacao"_s);
-    pedido.NomeUsuarioFinalizacao = LerTextoJSON(objeto, u"nome_usuario_finalizacao"_s);
-    pedido.IdUsuarioEstorno = LerIdUsuarioEtapa(objeto, u"id_usuario_estorno"_s);
-    pedido.NomeUsuarioEstorno = LerTextoJSON(objeto, u"nome_usuario_estorno"_s);
-    pedido.MotivoFinalizacao = LerTextoJSON(objeto, u"motivo_finalizacao"_s);
-    pedido.MotivoEstorno = LerTextoJSON(objeto, u"motivo_estorno"_s);
-    pedido.CriadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"criado_em_utc"_s);
-    pedido.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"alterado_em_utc"_s);
-    pedido.LiberadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"liberado_em_utc"_s);
-    pedido.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"finalizado_em_utc"_s);
-    pedido.EstornadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"estornado_em_utc"_s);
-    pedido.Versao = LerInteiro64JSON(objeto, u"versao"_s);
-    pedido.Itens =
-        LerListaExigida<TCompraPedidoItem>(AResposta, objeto, u"itens"_s, CPedidoInvalido, LerItem);
-    pedido.Parcelas = LerListaExigida<TCompraPedidoParcela>(AResposta, objeto, u"parcelas"_s, CPedidoInvalido,
-                                                            LerParcelaPedido);
-    return pedido;
+    return LerObjetoDaResposta(AResposta, CPedidoInvalido, LerPedidoCompra);
 }
 
 TCompraPedidoPaginaProdutos LerCompraPedidoPaginaProdutosDaResposta(const THTTPResposta &AResposta)
 {
-    const TJSONValor corpo = LerObjetoDaResposta(AResposta, CProdutosPedidoInvalidos);
     const auto lerApresentacao = [](const TJSONValor &AObjeto) {
         TCompraPedidoOpcaoApresentacao apresentacao;
         apresentacao.Id = LerInteiroJSON(AObjeto, u"id_produto_apresentacao"_s);
@@ -163,7 +170,7 @@ TCompraPedidoPaginaProdutos LerCompraPedidoPaginaProdutosDaResposta(const THTTPR
                              apresentacao.FatorConversao);
         return apresentacao;
     };
-    const auto lerProduto = [&AResposta, &lerApresentacao](const TJSONValor &AObjeto) {
+    const auto lerProduto = [&lerApresentacao](const THTTPResposta &AResposta, const TJSONValor &AObjeto) {
         TCompraPedidoOpcaoProduto produto;
         produto.Id = LerInteiroJSON(AObjeto, u"id_produto"_s);
         produto.CodigoInterno = LerTextoJSON(AObjeto, u"codigo_interno"_s);
@@ -172,11 +179,8 @@ TCompraPedidoPaginaProdutos LerCompraPedidoPaginaProdutosDaResposta(const THTTPR
             AResposta, AObjeto, u"apresentacoes"_s, CProdutosPedidoInvalidos, lerApresentacao);
         return produto;
     };
-    TCompraPedidoPaginaProdutos pagina;
-    pagina.Produtos = LerListaExigida<TCompraPedidoOpcaoProduto>(AResposta, corpo, u"dados"_s,
-                                                                 CProdutosPedidoInvalidos, lerProduto);
-    pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
-    return pagina;
+    return LerPaginaDaResposta<TCompraPedidoOpcaoProduto>(AResposta, MensagensProdutosPedido(), lerProduto)
+        .Como<TCompraPedidoPaginaProdutos>();
 }
 
 namespace {
@@ -204,12 +208,9 @@ TJSONValor EscreverParcelaPedidoJSON(const TCompraPedidoGravacaoParcela &AParcel
 
 } // namespace
 
-TCompraPedidoAcessoRemoto::TCompraPedidoAcessoRemoto(THTTP *AHTTP,
-                                                     std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
-{}
+namespace {
 
-QString TCompraPedidoAcessoRemoto::DadosJSON(const TCompraPedidoGravacao &ADados)
+TJSONValor EscreverPedidoCompraJSON(const TCompraPedidoGravacao &ADados)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_fornecedor"_s, TJSONValor::Inteiro(ADados.IdFornecedor));
@@ -236,7 +237,26 @@ QString TCompraPedidoAcessoRemoto::DadosJSON(const TCompraPedidoGravacao &ADados
     for (const TCompraPedidoGravacaoParcela &parcela : ADados.Parcelas)
         parcelas.AdicionarItem(EscreverParcelaPedidoJSON(parcela));
     objeto.AdicionarMembro(u"parcelas"_s, parcelas);
-    return QString::fromLatin1(EscreverJSON(objeto));
+    return objeto;
+}
+
+} // namespace
+
+TCompraPedidoAcessoRemoto::TCompraPedidoAcessoRemoto(THTTP *AHTTP,
+                                                     std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoDocumento(AHTTP, std::move(AContexto),
+                             {CRotaPedido,
+                              u"id_compra_pedido"_s,
+                              CPedidoInvalido,
+                              {CListaPedidosInvalida, QString(), CListaPedidosInvalida},
+                              LerPedidoCompra,
+                              EscreverPedidoCompraJSON,
+                              LerCompraPedidoItemListagemJSON})
+{}
+
+QString TCompraPedidoAcessoRemoto::DadosJSON(const TCompraPedidoGravacao &ADados)
+{
+    return TextoCorpoJSON(EscreverPedidoCompraJSON(ADados));
 }
 
 TCompraPedidoPagina TCompraPedidoAcessoRemoto::Listar(int APagina, int ATamanhoPagina,
@@ -248,68 +268,27 @@ TCompraPedidoPagina TCompraPedidoAcessoRemoto::Listar(int APagina, int ATamanhoP
         filtros.Membro(u"pesquisa"_s, APesquisa);
     if (!ASituacao.isEmpty())
         filtros.Membro(u"situacao"_s, ASituacao);
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaPedido, APagina, ATamanhoPagina, filtros), 200);
-    const TJSONValor corpo = LerObjetoDaResposta(resposta, CListaPedidosInvalida);
-    TCompraPedidoPagina pagina;
-    pagina.Pedidos = LerListaExigida<TCompraPedidoItemListagem>(
-        resposta, corpo, u"dados"_s, CListaPedidosInvalida, LerCompraPedidoItemListagemJSON);
-    pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
-    return pagina;
-}
-
-TCompraPedido TCompraPedidoAcessoRemoto::Obter(qint64 AId) const
-{
-    return LerCompraPedidoDaResposta(Requisitar(TVerboAPI::Get, CaminhoDoPedido(AId), 200));
-}
-
-namespace {
-
-// What a write answered, its id and version read strictly.
-TCompraPedido PedidoCompraGravado(const THTTPResposta &AResposta)
-{
-    return LerGravadoDaResposta(AResposta, u"id_compra_pedido"_s, CPedidoInvalido, LerCompraPedidoDaResposta);
-}
-
-} // namespace
-
-TCompraPedido TCompraPedidoAcessoRemoto::Criar(const TCompraPedidoGravacao &ADados) const
-{
-    return PedidoCompraGravado(Requisitar(TVerboAPI::Post, CRotaPedido, 201, DadosJSON(ADados)));
-}
-
-TCompraPedido TCompraPedidoAcessoRemoto::Atualizar(qint64 AId, const TCompraPedidoGravacao &ADados) const
-{
-    return PedidoCompraGravado(Requisitar(TVerboAPI::Put, CaminhoDoPedido(AId), 200, DadosJSON(ADados)));
-}
-
-void TCompraPedidoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDoPedido(AId) + u"?versao="_s + QString::number(AVersao), 204);
+    return ListarPagina(APagina, ATamanhoPagina, filtros);
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Duplicar(qint64 AId) const
 {
-    return PedidoCompraGravado(
-        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/duplicar"_s, 201, u"{}"_s));
+    return Acao(AId, u"duplicar"_s, u"{}"_s, 201);
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Liberar(qint64 AId, qint64 AVersao) const
 {
-    return PedidoCompraGravado(
-        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200, CorpoAcaoVersaoJSON(AVersao)));
+    return AcaoNaVersao(AId, u"liberar"_s, AVersao);
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
-    return PedidoCompraGravado(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200,
-                                          CorpoAcaoVersaoJSON(AVersao, AMotivo)));
+    return AcaoNaVersao(AId, u"finalizar"_s, AVersao, AMotivo);
 }
 
 TCompraPedido TCompraPedidoAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, const QString &AMotivo) const
 {
-    return PedidoCompraGravado(Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200,
-                                          CorpoAcaoVersaoJSON(AVersao, AMotivo)));
+    return AcaoNaVersao(AId, u"estornar"_s, AVersao, AMotivo);
 }
 
 TCompraPedidoPaginaProdutos
@@ -319,9 +298,9 @@ TCompraPedidoAcessoRemoto::ListarProdutosCompraveis(int APagina, int ATamanhoPag
     TFiltrosLista filtros;
     if (!APesquisa.isEmpty())
         filtros.Membro(u"pesquisa"_s, APesquisa);
-    return LerCompraPedidoPaginaProdutosDaResposta(Requisitar(
-        TVerboAPI::Get,
-        CaminhoDaPagina(CRotaPedido + u"/opcoes-produtos"_s, APagina, ATamanhoPagina, filtros), 200));
+    return LerCompraPedidoPaginaProdutosDaResposta(
+        Requisitar(TVerboAPI::Get,
+                   CaminhoDaPagina(Rota() + u"/opcoes-produtos"_s, APagina, ATamanhoPagina, filtros), 200));
 }
 
 bool TCompraPedidoAcessoRemoto::ObterProdutoCompravel(int AIdProduto,
@@ -331,7 +310,7 @@ bool TCompraPedidoAcessoRemoto::ObterProdutoCompravel(int AIdProduto,
     if (AIdProduto <= 0)
         return false;
     const TCompraPedidoPaginaProdutos pagina = LerCompraPedidoPaginaProdutosDaResposta(Requisitar(
-        TVerboAPI::Get, CRotaPedido + u"/opcoes-produtos?id_produto="_s + QString::number(AIdProduto), 200));
+        TVerboAPI::Get, Rota() + u"/opcoes-produtos?id_produto="_s + QString::number(AIdProduto), 200));
     // None or several: the server did not name one product, so none is taken.
     if (pagina.Produtos.size() != 1)
         return false;

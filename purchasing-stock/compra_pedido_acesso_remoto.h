@@ -1,17 +1,20 @@
 #pragma once
 
-#include "framework/session/acesso_remoto_base.h"
+#include "framework/session/acesso_remoto_documento.h"
 #include "purchasing-stock/compra_pedido_tipos.h"
 
 #include <QString>
 
 #include <memory>
 
-// The purchase orders of the session's company and unit ("/compras/pedidos"): the draft's record calls, the
-// life cycle (release, finish, reverse) at the version the user saw, duplication into a new draft, and the
-// products that may be bought. Pages, page sizes and texts go as given: the server answers for them, and the
-// page trims what the user typed.
-class TCompraPedidoAcessoRemoto final : public TAcessoRemotoBase
+// The purchase orders of the session's company and unit ("/compras/pedidos"), on the document kit: Obter,
+// Criar (201), Atualizar and Excluir at the version the user saw are the kit's; here are the list, the life
+// cycle (release, finish, reverse) at that version, duplication into a new draft, and the products that may
+// be bought. Pages, page sizes and texts go as given: the server answers for them, and the page trims what
+// the user typed.
+class TCompraPedidoAcessoRemoto final
+    : public TAcessoRemotoDocumento<TCompraPedido, TCompraPedidoGravacao, TCompraPedidoItemListagem,
+                                    TCompraPedidoPagina>
 {
 public:
     TCompraPedidoAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
@@ -19,11 +22,6 @@ public:
     // The search, then the situation, each only when not empty.
     TCompraPedidoPagina Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
                                const QString &ASituacao) const;
-    TCompraPedido Obter(qint64 AId) const;
-    TCompraPedido Criar(const TCompraPedidoGravacao &ADados) const; // 201
-    TCompraPedido Atualizar(qint64 AId, const TCompraPedidoGravacao &ADados) const;
-    // DELETE "/compras/pedidos/id?versao=n" (204); the answer's body is not read.
-    void Excluir(qint64 AId, qint64 AVersao) const;
     // POST ".../id/duplicar" with "{}" (201), answering the new draft.
     TCompraPedido Duplicar(qint64 AId) const;
     // The actions send {"versao":n}, with "motivo" after it only when AMotivo is not empty; a release has no

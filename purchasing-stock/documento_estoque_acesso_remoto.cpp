@@ -5,7 +5,6 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/domain/rastreabilidade_json.h"
-#include "framework/session/acesso_remoto_paginado.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -168,18 +167,20 @@ TJSONValor EscreverItemJSON(const TDocumentoEstoqueItem &AItem,
     return objeto;
 }
 
-TDefinicaoAcessoRemotoCadastro<TDocumentoEstoque, TDocumentoEstoqueEdicao>
-DefinicaoRegistro(const TDefinicaoDocumentoEstoqueAcesso &ADefinicao)
+TDocumentoEstoqueAcessoRemoto::TDefinicao
+DefinicaoClienteEstoque(const TDefinicaoDocumentoEstoqueAcesso &ADefinicao)
 {
     return {ADefinicao.Rota,
-            QString(),
+            ADefinicao.MembroId,
             ADefinicao.DocumentoInvalido,
             {ADefinicao.ListaInvalida, ADefinicao.LinhasAusentes, ADefinicao.ListaInvalida},
             [ADefinicao](const TJSONValor &AObjeto) { return LerDocumentoEstoqueJSON(AObjeto, ADefinicao); },
             [ADefinicao](const TDocumentoEstoqueEdicao &ADados) {
                 return EscreverDocumentoEstoqueJSON(ADados, ADefinicao);
             },
-            ADefinicao.MembroId};
+            [ADefinicao](const TJSONValor &AObjeto) {
+                return LerDocumentoEstoqueListagemJSON(AObjeto, ADefinicao);
+            }};
 }
 
 } // namespace
@@ -257,7 +258,7 @@ TJSONValor EscreverDocumentoEstoqueJSON(const TDocumentoEstoqueEdicao &ADados,
 TDocumentoEstoqueAcessoRemoto::TDocumentoEstoqueAcessoRemoto(
     THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto,
     const TDefinicaoDocumentoEstoqueAcesso &ADefinicao)
-    : TAcessoRemotoRegistro(AHTTP, std::move(AContexto), DefinicaoRegistro(ADefinicao))
+    : TAcessoRemotoDocumento(AHTTP, std::move(AContexto), DefinicaoClienteEstoque(ADefinicao))
     , FAcesso(ADefinicao)
 {}
 
@@ -265,41 +266,27 @@ TDocumentoEstoquePagina TDocumentoEstoqueAcessoRemoto::Listar(int APagina, int A
                                                               const QString &APesquisa,
                                                               const QString &ASituacao) const
 {
-    const QString caminho =
-        CaminhoDaPagina(FAcesso.Rota, APagina, ATamanhoPagina,
+    return ListarPagina(APagina, ATamanhoPagina,
                         TFiltrosLista().Pesquisa(APesquisa).Membro(u"situacao"_s, ASituacao));
-    const TPaginaAPI<TDocumentoEstoqueItemListagem> pagina =
-        LerPaginaDaResposta<TDocumentoEstoqueItemListagem>(
-            Requisitar(TVerboAPI::Get, caminho, 200), Definicao().Lista,
-            [this](const TJSONValor &AObjeto) { return LerDocumentoEstoqueListagemJSON(AObjeto, FAcesso); });
-    return TDocumentoEstoquePagina{pagina.Dados, pagina.TemProximaPagina};
-}
-
-void TDocumentoEstoqueAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDoRegistro(AId) + u"?versao="_s + QString::number(AVersao), 204);
 }
 
 TDocumentoEstoque TDocumentoEstoqueAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) const
 {
-    return LerRegistro(TVerboAPI::Post, CaminhoDoRegistro(AId) + u"/finalizar"_s, 200,
-                       CorpoAcaoVersaoJSON(AVersao));
+    return AcaoNaVersao(AId, u"finalizar"_s, AVersao);
 }
 
 QList<TDocumentoEstoqueOpcaoLocal> TDocumentoEstoqueAcessoRemoto::ListarLocaisAtivos() const
 {
-    return LerListaEnvelopeDaResposta<TDocumentoEstoqueOpcaoLocal>(
-        Requisitar(TVerboAPI::Get, FAcesso.Rota + u"/opcoes-locais"_s, 200), MensagensLocais(),
-        LerOpcaoLocalJSON);
+    return RequisitarLista<TDocumentoEstoqueOpcaoLocal>(Rota() + u"/opcoes-locais"_s, MensagensLocais(),
+                                                        LerOpcaoLocalJSON);
 }
 
 QList<TDocumentoEstoqueOpcaoProduto>
 TDocumentoEstoqueAcessoRemoto::ListarProdutosAtivos(const QString &APesquisa) const
 {
-    return LerListaEnvelopeDaResposta<TDocumentoEstoqueOpcaoProduto>(
-        Requisitar(TVerboAPI::Get, FAcesso.Rota + u"/opcoes-produtos?pesquisa="_s + CodificarURL(APesquisa),
-                   200),
-        MensagensProdutos(), LerDocumentoEstoqueOpcaoProdutoJSON);
+    return RequisitarLista<TDocumentoEstoqueOpcaoProduto>(
+        Rota() + u"/opcoes-produtos?pesquisa="_s + CodificarURL(APesquisa), MensagensProdutos(),
+        LerDocumentoEstoqueOpcaoProdutoJSON);
 }
 
 TAjusteEstoqueAcessoRemoto::TAjusteEstoqueAcessoRemoto(THTTP *AHTTP,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/session/acesso_remoto_cadastro.h"
+#include "framework/session/acesso_remoto_documento.h"
 #include "purchasing-stock/documento_estoque_definicao.h"
 #include "purchasing-stock/documento_estoque_tipos.h"
 
@@ -10,10 +10,12 @@
 #include <memory>
 
 // The stock documents of the session's company and unit, one family per definition ("/ajustes-estoque" or
-// "/estoques-iniciais"). Obter, Criar (201), Atualizar and DadosJSON are the kit's record calls; a document
-// is deleted and finished at the version the user saw, so a stale copy is refused by the server. The list's
-// page and size go as given: the server answers for them.
-class TDocumentoEstoqueAcessoRemoto : public TAcessoRemotoRegistro<TDocumentoEstoque, TDocumentoEstoqueEdicao>
+// "/estoques-iniciais"), on the document kit: Obter, Criar (201), Atualizar, DadosJSON and Excluir at the
+// version the user saw are the kit's; a document is finished at that version too, so a stale copy is
+// refused by the server. The list's page and size go as given: the server answers for them.
+class TDocumentoEstoqueAcessoRemoto
+    : public TAcessoRemotoDocumento<TDocumentoEstoque, TDocumentoEstoqueEdicao, TDocumentoEstoqueItemListagem,
+                                    TDocumentoEstoquePagina>
 {
 public:
     TDocumentoEstoqueAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto,
@@ -22,8 +24,6 @@ public:
     // ASituacao: "P", "F" or empty for every document.
     TDocumentoEstoquePagina Listar(int APagina, int ATamanhoPagina, const QString &APesquisa,
                                    const QString &ASituacao) const;
-    // DELETE "route/id?versao=n" (204).
-    void Excluir(qint64 AId, qint64 AVersao) const;
     // POST "route/id/finalizar" with {"versao":n}, the version always sent.
     TDocumentoEstoque Finalizar(qint64 AId, qint64 AVersao) const;
     // The unit's active stock locations and the active products matching APesquisa, each answered whole.

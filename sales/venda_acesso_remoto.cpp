@@ -2,7 +2,6 @@
 
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
-#include "framework/session/acesso_remoto_paginado.h"
 #include "sales/venda_json.h"
 #include "sales/venda_orcamento_acesso_remoto.h"
 
@@ -216,25 +215,6 @@ QString CorpoComId(const QString &ANome, qint64 AId)
     return TextoCorpoJSON(corpo);
 }
 
-QString CaminhoDaVenda(qint64 AId)
-{
-    return CRota + u'/' + QString::number(AId);
-}
-
-// One call answered by a sale.
-TVenda LerVendaDaResposta(const THTTPResposta &AResposta)
-{
-    return LerVendaJSON(AResposta, LerObjetoDaResposta(AResposta, CVendaInvalida));
-}
-
-// What a write answered: the sale as stored, its id and version read strictly.
-TVenda LerVendaGravadaDaResposta(const THTTPResposta &AResposta)
-{
-    const TJSONValor objeto = LerObjetoDaResposta(AResposta, CVendaInvalida);
-    ExigirIdEVersaoGravados(AResposta, objeto, u"id_venda"_s, CVendaInvalida);
-    return LerVendaJSON(AResposta, objeto);
-}
-
 } // namespace
 
 TVenda LerVendaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
@@ -295,15 +275,19 @@ TVenda LerVendaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
     return venda;
 }
 
+namespace {
+
+TMensagensListaAPI MensagensListaVendas()
+{
+    return MensagensListaVenda(CListaVendasInvalida, u"A API não retornou a lista de vendas."_s);
+}
+
+} // namespace
+
 TVendaPagina LerVendaPaginaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
 {
-    const TMensagensListaAPI mensagens{CListaVendasInvalida, u"A API não retornou a lista de vendas."_s,
-                                       CListaVendasInvalida};
-    TVendaPagina pagina;
-    pagina.Vendas = LerItensDaResposta<TVendaItemListagem>(
-        AResposta, LerListaDaResposta(AResposta, AObjeto, u"dados"_s, mensagens), mensagens, LerItemListagem);
-    pagina.TemProximaPagina = LerBooleanoSeTipadoJSON(AObjeto, u"tem_proxima_pagina"_s);
-    return pagina;
+    return LerPaginaDoCorpo<TVendaItemListagem>(AResposta, AObjeto, MensagensListaVendas(), LerItemListagem)
+        .Como<TVendaPagina>();
 }
 
 TVendaPreparacaoFinalizacao LerVendaPreparacaoFinalizacaoJSON(const THTTPResposta &AResposta,
@@ -366,51 +350,28 @@ TJSONValor EscreverVendaFinalizacaoJSON(const TVendaFinalizacao &ADados)
 }
 
 TVendaAcessoRemoto::TVendaAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
+    : TAcessoRemotoDocumento(AHTTP, std::move(AContexto),
+                             {CRota, u"id_venda"_s, CVendaInvalida, MensagensListaVendas(), LerVendaJSON,
+                              EscreverVendaJSON, LerItemListagem})
 {}
 
 TVendaPagina TVendaAcessoRemoto::Listar(const QString &APesquisa, const QString &ASituacao, int APagina,
                                         int ATamanhoPagina) const
 {
-    const QString caminho = CaminhoDaPagina(
-        CRota, APagina, ATamanhoPagina, TFiltrosLista().Membro(u"situacao"_s, ASituacao).Pesquisa(APesquisa));
-    const THTTPResposta resposta = Requisitar(TVerboAPI::Get, caminho, 200);
-    return LerVendaPaginaJSON(resposta, LerObjetoDaResposta(resposta, CListaVendasInvalida));
-}
-
-TVenda TVendaAcessoRemoto::Obter(qint64 AId) const
-{
-    return LerVendaDaResposta(Requisitar(TVerboAPI::Get, CaminhoDaVenda(AId), 200));
-}
-
-TVenda TVendaAcessoRemoto::Criar(const TVendaGravacao &ADados) const
-{
-    return LerVendaGravadaDaResposta(
-        Requisitar(TVerboAPI::Post, CRota, 201, TextoCorpoJSON(EscreverVendaJSON(ADados))));
-}
-
-TVenda TVendaAcessoRemoto::Atualizar(qint64 AId, const TVendaGravacao &ADados) const
-{
-    return LerVendaGravadaDaResposta(
-        Requisitar(TVerboAPI::Put, CaminhoDaVenda(AId), 200, TextoCorpoJSON(EscreverVendaJSON(ADados))));
-}
-
-void TVendaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDaVenda(AId) + u"?versao="_s + QString::number(AVersao), 204);
+    return ListarPagina(APagina, ATamanhoPagina,
+                        TFiltrosLista().Membro(u"situacao"_s, ASituacao).Pesquisa(APesquisa));
 }
 
 TVendaPreparacaoFinalizacao TVendaAcessoRemoto::PrepararFinalizacao(qint64 AId) const
 {
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CaminhoDaVenda(AId) + u"/preparar-finalizacao"_s, 200);
-    return LerVendaPreparacaoFinalizacaoJSON(resposta, LerObjetoDaResposta(resposta, CPreparacaoInvalida));
+    return LerObjetoDaResposta(
+        Requisitar(TVerboAPI::Get, CaminhoDoRegistro(AId) + u"/preparar-finalizacao"_s, 200),
+        CPreparacaoInvalida, LerVendaPreparacaoFinalizacaoJSON);
 }
 
 TVenda TVendaAcessoRemoto::Finalizar(qint64 AId, const TVendaFinalizacao &ADados) const
 {
-    return LerVendaGravadaDaResposta(Requisitar(TVerboAPI::Post, CaminhoDaVenda(AId) + u"/finalizar"_s, 200,
-                                                TextoCorpoJSON(EscreverVendaFinalizacaoJSON(ADados))));
+    return Acao(AId, u"finalizar"_s, TextoCorpoJSON(EscreverVendaFinalizacaoJSON(ADados)));
 }
 
 TVendaOrcamentoPagina TVendaAcessoRemoto::ListarOrcamentos(const QString &APesquisa, int APagina,
@@ -420,22 +381,22 @@ TVendaOrcamentoPagina TVendaAcessoRemoto::ListarOrcamentos(const QString &APesqu
     filtros.Pesquisa(APesquisa);
     if (AIdPessoa >= 0)
         filtros.Membro(u"id_pessoa"_s, QString::number(AIdPessoa));
-    const QString caminho =
-        CaminhoDaPagina(CRota + u"/opcoes-orcamentos"_s, APagina, ATamanhoPagina, filtros);
-    const THTTPResposta resposta = Requisitar(TVerboAPI::Get, caminho, 200);
-    return LerVendaOrcamentoPaginaDaResposta(resposta);
+    return RequisitarPagina<TVendaOrcamentoItemListagem>(
+               CaminhoDaPagina(Rota() + u"/opcoes-orcamentos"_s, APagina, ATamanhoPagina, filtros),
+               MensagensListaOrcamentos(), LerVendaOrcamentoItemListagemJSON)
+        .Como<TVendaOrcamentoPagina>();
 }
 
 TVenda TVendaAcessoRemoto::GerarDeOrcamento(qint64 AIdOrcamento) const
 {
-    return LerVendaGravadaDaResposta(Requisitar(TVerboAPI::Post, CRota + u"/gerar-de-orcamento"_s, 201,
-                                                CorpoComId(u"id_venda_orcamento"_s, AIdOrcamento)));
+    return LerRegistro(TVerboAPI::Post, Rota() + u"/gerar-de-orcamento"_s, 201,
+                       CorpoComId(u"id_venda_orcamento"_s, AIdOrcamento));
 }
 
 TVenda TVendaAcessoRemoto::GerarDePedido(qint64 AIdVendaPedido) const
 {
-    return LerVendaGravadaDaResposta(Requisitar(TVerboAPI::Post, CRota + u"/gerar-de-pedido"_s, 201,
-                                                CorpoComId(u"id_venda_pedido"_s, AIdVendaPedido)));
+    return LerRegistro(TVerboAPI::Post, Rota() + u"/gerar-de-pedido"_s, 201,
+                       CorpoComId(u"id_venda_pedido"_s, AIdVendaPedido));
 }
 
 TVenda TVendaAcessoRemoto::TrazerOrcamento(qint64 AIdVenda, qint64 AIdOrcamento, qint64 AVersao) const
@@ -443,13 +404,11 @@ TVenda TVendaAcessoRemoto::TrazerOrcamento(qint64 AIdVenda, qint64 AIdOrcamento,
     TJSONValor corpo = TJSONValor::Objeto();
     corpo.AdicionarMembro(u"id_venda_orcamento"_s, TJSONValor::Inteiro(AIdOrcamento));
     corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    return LerVendaGravadaDaResposta(Requisitar(
-        TVerboAPI::Post, CaminhoDaVenda(AIdVenda) + u"/trazer-orcamento"_s, 200, TextoCorpoJSON(corpo)));
+    return Acao(AIdVenda, u"trazer-orcamento"_s, TextoCorpoJSON(corpo));
 }
 
 TVenda TVendaAcessoRemoto::DesvincularOrcamento(qint64 AIdVenda, qint64 AIdOrcamento) const
 {
-    return LerVendaGravadaDaResposta(
-        Requisitar(TVerboAPI::Delete,
-                   CaminhoDaVenda(AIdVenda) + u"/orcamentos/"_s + QString::number(AIdOrcamento), 200));
+    return LerRegistro(TVerboAPI::Delete,
+                       CaminhoDoRegistro(AIdVenda) + u"/orcamentos/"_s + QString::number(AIdOrcamento), 200);
 }

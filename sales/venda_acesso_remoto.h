@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/session/acesso_remoto_base.h"
+#include "framework/session/acesso_remoto_documento.h"
 #include "sales/venda_documento_tipos.h"
 #include "sales/venda_orcamento_tipos.h"
 
@@ -8,10 +8,12 @@
 
 #include <memory>
 
-// The sales of the session's company and unit ("/vendas"): the list, the pending sale's record calls, the
-// finishing and the quotes and orders a sale is made from. Each call accepts exactly one status; any other
-// is the response's own error. Page numbers and sizes go as given: the server answers for them.
-class TVendaAcessoRemoto final : public TAcessoRemotoBase
+// The sales of the session's company and unit ("/vendas"), on the document kit: Obter, Criar (201),
+// Atualizar and Excluir at the version the user saw (a version of 0 sent as such) are the kit's; here are the
+// list, the finishing and the quotes and orders a sale is made from. Each call accepts exactly one status;
+// any other is the response's own error. Page numbers and sizes go as given: the server answers for them.
+class TVendaAcessoRemoto final
+    : public TAcessoRemotoDocumento<TVenda, TVendaGravacao, TVendaItemListagem, TVendaPagina>
 {
 public:
     TVendaAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
@@ -19,12 +21,6 @@ public:
     // ASituacao: "P", "F", "E" or empty for every sale.
     TVendaPagina Listar(const QString &APesquisa, const QString &ASituacao, int APagina,
                         int ATamanhoPagina) const;
-    TVenda Obter(qint64 AId) const;
-    // 201.
-    TVenda Criar(const TVendaGravacao &ADados) const;
-    TVenda Atualizar(qint64 AId, const TVendaGravacao &ADados) const;
-    // DELETE "/vendas/id?versao=n" (204), a version of 0 sent as such.
-    void Excluir(qint64 AId, qint64 AVersao) const;
 
     TVendaPreparacaoFinalizacao PrepararFinalizacao(qint64 AId) const;
     // The server may refuse with "VENDA_MERCADORIA_RESERVADA_AVISO": the caller asks the user and sends the

@@ -3,7 +3,6 @@
 #include "framework/base/texto.h"
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
-#include "framework/session/acesso_remoto_paginado.h"
 #include "sales/venda_json.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,11 +17,6 @@ const QString CListaEstornosInvalida = u"A API retornou uma lista de estornos in
 const QString CMotivosEstornoInvalidos = u"A API retornou uma lista de motivos inválido."_s;
 const QString CVendasEstornoInvalidas = u"A API retornou uma lista de vendas inválido."_s;
 const QString CVendaEstornoInvalida = u"A API retornou uma venda inválido."_s;
-
-QString CaminhoDoEstorno(qint64 AId)
-{
-    return CRotaEstorno + u'/' + QString::number(AId);
-}
 
 } // namespace
 
@@ -92,25 +86,38 @@ TVendaEstornoItemListagem LerVendaEstornoItemListagemJSON(const TJSONValor &AObj
 
 TVendaEstorno LerVendaEstornoDaResposta(const THTTPResposta &AResposta)
 {
-    return LerEstorno(LerObjetoDaResposta(AResposta, CEstornoInvalido));
+    return LerObjetoDaResposta(AResposta, CEstornoInvalido, LerEstorno);
 }
 
-TVendaEstornoAcessoRemoto::TVendaEstornoAcessoRemoto(THTTP *AHTTP,
-                                                     std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
-{}
+namespace {
 
-QString TVendaEstornoAcessoRemoto::DadosJSON(const TVendaEstornoGravacao &ADados)
+// Blanks alone are no text: the server keeps none rather than spaces.
+TJSONValor EscreverEstornoJSON(const TVendaEstornoGravacao &ADados)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_venda"_s, TJSONValor::Inteiro(ADados.IdVenda));
     objeto.AdicionarMembro(u"id_motivo_estorno_venda"_s, TJSONValor::Inteiro(ADados.IdMotivo));
-    // Blanks alone are no text: the server keeps none rather than spaces.
     objeto.AdicionarMembro(u"texto_complementar"_s, Trim(ADados.TextoComplementar).isEmpty()
                                                         ? TJSONValor::Nulo()
                                                         : TJSONValor::Texto(ADados.TextoComplementar));
     objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
-    return TextoCorpoJSON(objeto);
+    return objeto;
+}
+
+} // namespace
+
+TVendaEstornoAcessoRemoto::TVendaEstornoAcessoRemoto(THTTP *AHTTP,
+                                                     std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoDocumento(
+          AHTTP, std::move(AContexto),
+          {CRotaEstorno, u"id_venda_estorno"_s, CEstornoInvalido,
+           MensagensListaVenda(CListaEstornosInvalida, u"A API não retornou a lista de estornos."_s),
+           LerEstorno, EscreverEstornoJSON, LerVendaEstornoItemListagemJSON})
+{}
+
+QString TVendaEstornoAcessoRemoto::DadosJSON(const TVendaEstornoGravacao &ADados)
+{
+    return TextoCorpoJSON(EscreverEstornoJSON(ADados));
 }
 
 TVendaEstornoPagina TVendaEstornoAcessoRemoto::Listar(const TVendaEstornoFiltro &AFiltro, int APagina,
@@ -124,60 +131,19 @@ TVendaEstornoPagina TVendaEstornoAcessoRemoto::Listar(const TVendaEstornoFiltro 
         filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
     if (AFiltro.DataFinal.isValid())
         filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
-    const TMensagensListaAPI mensagens{CListaEstornosInvalida, u"A API não retornou a lista de estornos."_s,
-                                       CListaEstornosInvalida};
-    TVendaEstornoPagina pagina;
-    pagina.Estornos = LerPaginaVendaJSON<TVendaEstornoItemListagem>(
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaEstorno, APagina, ATamanhoPagina, filtros), 200),
-        mensagens, pagina.TemProximaPagina, LerVendaEstornoItemListagemJSON);
-    return pagina;
-}
-
-TVendaEstorno TVendaEstornoAcessoRemoto::Obter(qint64 AId) const
-{
-    return LerVendaEstornoDaResposta(Requisitar(TVerboAPI::Get, CaminhoDoEstorno(AId), 200));
-}
-
-namespace {
-
-// What a write answered, its id and version read strictly.
-TVendaEstorno EstornoGravado(const THTTPResposta &AResposta)
-{
-    return LerGravadoDaResposta(AResposta, u"id_venda_estorno"_s, CEstornoInvalido,
-                                LerVendaEstornoDaResposta);
-}
-
-} // namespace
-
-TVendaEstorno TVendaEstornoAcessoRemoto::Criar(const TVendaEstornoGravacao &ADados) const
-{
-    return EstornoGravado(Requisitar(TVerboAPI::Post, CRotaEstorno, 201, DadosJSON(ADados)));
-}
-
-TVendaEstorno TVendaEstornoAcessoRemoto::Atualizar(qint64 AId, const TVendaEstornoGravacao &ADados) const
-{
-    return EstornoGravado(Requisitar(TVerboAPI::Put, CaminhoDoEstorno(AId), 200, DadosJSON(ADados)));
-}
-
-void TVendaEstornoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDoEstorno(AId) + u"?versao="_s + QString::number(AVersao), 204);
+    return ListarPagina(APagina, ATamanhoPagina, filtros);
 }
 
 TVendaEstorno TVendaEstornoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) const
 {
-    TJSONValor corpo = TJSONValor::Objeto();
-    corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    return EstornoGravado(
-        Requisitar(TVerboAPI::Post, CaminhoDoEstorno(AId) + u"/finalizar"_s, 200, TextoCorpoJSON(corpo)));
+    return AcaoNaVersao(AId, u"finalizar"_s, AVersao);
 }
 
 QList<TVendaEstornoOpcaoMotivo> TVendaEstornoAcessoRemoto::ListarMotivos() const
 {
-    const TMensagensListaAPI mensagens{CMotivosEstornoInvalidos, u"A API não retornou a lista de motivos."_s,
-                                       CMotivosEstornoInvalidos};
-    return LerListaEnvelopeDaResposta<TVendaEstornoOpcaoMotivo>(
-        Requisitar(TVerboAPI::Get, CRotaEstorno + u"/opcoes-motivos"_s, 200), mensagens,
+    return RequisitarLista<TVendaEstornoOpcaoMotivo>(
+        Rota() + u"/opcoes-motivos"_s,
+        MensagensListaVenda(CMotivosEstornoInvalidos, u"A API não retornou a lista de motivos."_s),
         [](const TJSONValor &AObjeto) {
             return TVendaEstornoOpcaoMotivo{LerInteiroSeTipadoJSON(AObjeto, u"id_motivo_estorno_venda"_s),
                                             LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_estorno"_s)};
@@ -187,21 +153,17 @@ QList<TVendaEstornoOpcaoMotivo> TVendaEstornoAcessoRemoto::ListarMotivos() const
 TVendaEstornoPaginaVendas TVendaEstornoAcessoRemoto::ListarVendas(const QString &APesquisa, int APagina,
                                                                   int ATamanhoPagina) const
 {
-    const TMensagensListaAPI mensagens{CVendasEstornoInvalidas, u"A API não retornou a lista de vendas."_s,
-                                       CVendasEstornoInvalidas};
-    TVendaEstornoPaginaVendas pagina;
-    pagina.Vendas = LerPaginaVendaJSON<TVendaEstornoVenda>(
-        Requisitar(TVerboAPI::Get,
-                   CaminhoDaPagina(CRotaEstorno + u"/opcoes-vendas"_s, APagina, ATamanhoPagina,
-                                   TFiltrosLista().Pesquisa(APesquisa)),
-                   200),
-        mensagens, pagina.TemProximaPagina, LerVendaEstornoVendaJSON);
-    return pagina;
+    return RequisitarPagina<TVendaEstornoVenda>(
+               CaminhoDaPagina(Rota() + u"/opcoes-vendas"_s, APagina, ATamanhoPagina,
+                               TFiltrosLista().Pesquisa(APesquisa)),
+               MensagensListaVenda(CVendasEstornoInvalidas, u"A API não retornou a lista de vendas."_s),
+               LerVendaEstornoVendaJSON)
+        .Como<TVendaEstornoPaginaVendas>();
 }
 
 TVendaEstornoVenda TVendaEstornoAcessoRemoto::ObterVenda(qint64 AIdVenda) const
 {
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CRotaEstorno + u"/opcoes-vendas/"_s + QString::number(AIdVenda), 200);
-    return LerVendaEstornoVendaJSON(LerObjetoDaResposta(resposta, CVendaEstornoInvalida));
+    return LerObjetoDaResposta(
+        Requisitar(TVerboAPI::Get, Rota() + u"/opcoes-vendas/"_s + QString::number(AIdVenda), 200),
+        CVendaEstornoInvalida, LerVendaEstornoVendaJSON);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/session/acesso_remoto_base.h"
+#include "framework/session/acesso_remoto_documento.h"
 #include "sales/venda_estorno_tipos.h"
 
 #include <QList>
@@ -8,22 +8,19 @@
 
 #include <memory>
 
-// The sale reversals of the session's company and unit ("/vendas-estornos"): the pending reversal's record
-// calls at the version the user saw, its finishing, the active reasons and the sales the server offers for
-// reversal, each with the reason it may not be reversed. Pages and page sizes go as given: the server answers
-// for them.
-class TVendaEstornoAcessoRemoto final : public TAcessoRemotoBase
+// The sale reversals of the session's company and unit ("/vendas-estornos"), on the document kit: Obter,
+// Criar (201), Atualizar and Excluir at the version the user saw (only a pending reversal is deleted) are the
+// kit's; here are the list, the finishing, the active reasons and the sales the server offers for reversal,
+// each with the reason it may not be reversed. Pages and page sizes go as given: the server answers for them.
+class TVendaEstornoAcessoRemoto final
+    : public TAcessoRemotoDocumento<TVendaEstorno, TVendaEstornoGravacao, TVendaEstornoItemListagem,
+                                    TVendaEstornoPagina>
 {
 public:
     TVendaEstornoAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
 
     // Situation and search always, then the reason and each date only when set, in that order.
     TVendaEstornoPagina Listar(const TVendaEstornoFiltro &AFiltro, int APagina, int ATamanhoPagina) const;
-    TVendaEstorno Obter(qint64 AId) const;
-    TVendaEstorno Criar(const TVendaEstornoGravacao &ADados) const; // 201
-    TVendaEstorno Atualizar(qint64 AId, const TVendaEstornoGravacao &ADados) const;
-    // DELETE "/vendas-estornos/id?versao=n" (204); only a pending reversal is deleted.
-    void Excluir(qint64 AId, qint64 AVersao) const;
     TVendaEstorno Finalizar(qint64 AId, qint64 AVersao) const;
     QList<TVendaEstornoOpcaoMotivo> ListarMotivos() const;
     TVendaEstornoPaginaVendas ListarVendas(const QString &APesquisa, int APagina, int ATamanhoPagina) const;

@@ -3,6 +3,7 @@
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/http/resposta_api.h"
 #include "framework/json/json.h"
+#include "framework/session/acesso_remoto_base.h"
 #include "sales/regras_venda.h"
 
 #include <QString>
@@ -14,12 +15,6 @@ inline void AdicionarIdSePositivoJSON(TJSONValor &AObjeto, const QString &ANome,
 {
     if (AId > 0)
         AObjeto.AdicionarMembro(ANome, TJSONValor::Inteiro(AId));
-}
-
-// A body as the request sends it: the writer escapes everything beyond ASCII, so Latin-1 is exact.
-inline QString TextoCorpoJSON(const TJSONValor &ACorpo)
-{
-    return QString::fromLatin1(EscreverJSON(ACorpo));
 }
 
 // The members every product line of a quote, an order and a sale carries under the same names, read once for
@@ -58,6 +53,15 @@ void LerValoresDaLinhaVendaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
     ALinha.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
 }
 
+// A list of the sales clients: a body that is not an object and a row that is not one are AInvalida, "dados"
+// missing, null or not a list AAusente, and a page's "tem_proxima_pagina" is read leniently (anything but a
+// boolean is no next page).
+inline TMensagensListaAPI MensagensListaVenda(const QString &AInvalida, const QString &AAusente)
+{
+    TMensagensListaAPI mensagens{AInvalida, AAusente, AInvalida};
+    mensagens.ProximaPaginaTolerante = true;
+    return mensagens;
+}
 // A list envelope of the sales clients: "tem_proxima_pagina" first (false when it is not a boolean), then
 // "dados", which must be a list of objects. ACorpo, when given, receives the body for the members a list adds
 // beside the rows.

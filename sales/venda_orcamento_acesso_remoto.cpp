@@ -2,7 +2,6 @@
 
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
-#include "framework/session/acesso_remoto_paginado.h"
 #include "sales/venda_json.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,11 +14,6 @@ const QString CRotaOrcamento = u"/vendas-orcamentos"_s;
 
 const QString COrcamentoInvalido = u"A API retornou um orçamento inválido."_s;
 const QString CListaOrcamentosInvalida = u"A API retornou uma lista de orçamentos inválido."_s;
-
-QString CaminhoDoOrcamento(qint64 AId)
-{
-    return CRotaOrcamento + u'/' + QString::number(AId);
-}
 
 TVendaOrcamentoItem LerItemOrcamento(const TJSONValor &AObjeto)
 {
@@ -163,16 +157,16 @@ TVendaOrcamentoItemListagem LerVendaOrcamentoItemListagemJSON(const TJSONValor &
     return linha;
 }
 
+TMensagensListaAPI MensagensListaOrcamentos()
+{
+    return MensagensListaVenda(CListaOrcamentosInvalida, u"A API não retornou a lista de orçamentos."_s);
+}
+
 TVendaOrcamentoPagina LerVendaOrcamentoPaginaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
 {
-    const TMensagensListaAPI mensagens{
-        CListaOrcamentosInvalida, u"A API não retornou a lista de orçamentos."_s, CListaOrcamentosInvalida};
-    TVendaOrcamentoPagina pagina;
-    pagina.Orcamentos = LerItensDaResposta<TVendaOrcamentoItemListagem>(
-        AResposta, LerListaDaResposta(AResposta, AObjeto, u"dados"_s, mensagens), mensagens,
-        LerVendaOrcamentoItemListagemJSON);
-    pagina.TemProximaPagina = LerBooleanoSeTipadoJSON(AObjeto, u"tem_proxima_pagina"_s);
-    return pagina;
+    return LerPaginaDoCorpo<TVendaOrcamentoItemListagem>(AResposta, AObjeto, MensagensListaOrcamentos(),
+                                                         LerVendaOrcamentoItemListagemJSON)
+        .Como<TVendaOrcamentoPagina>();
 }
 
 TVendaOrcamentoPagina LerVendaOrcamentoPaginaDaResposta(const THTTPResposta &AResposta)
@@ -182,7 +176,10 @@ TVendaOrcamentoPagina LerVendaOrcamentoPaginaDaResposta(const THTTPResposta &ARe
 
 TVendaOrcamentoAcessoRemoto::TVendaOrcamentoAcessoRemoto(
     THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
+    : TAcessoRemotoDocumento(AHTTP, std::move(AContexto),
+                             {CRotaOrcamento, u"id_venda_orcamento"_s, COrcamentoInvalido,
+                              MensagensListaOrcamentos(), LerVendaOrcamentoJSON, EscreverVendaOrcamentoJSON,
+                              LerVendaOrcamentoItemListagemJSON})
 {}
 
 TVendaOrcamentoPagina TVendaOrcamentoAcessoRemoto::Listar(const TVendaOrcamentoFiltro &AFiltro, int APagina,
@@ -196,51 +193,10 @@ TVendaOrcamentoPagina TVendaOrcamentoAcessoRemoto::Listar(const TVendaOrcamentoF
         filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
     if (AFiltro.DataFinal.isValid())
         filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
-    return LerVendaOrcamentoPaginaDaResposta(
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaOrcamento, APagina, ATamanhoPagina, filtros), 200));
-}
-
-TVendaOrcamento TVendaOrcamentoAcessoRemoto::Obter(qint64 AId) const
-{
-    return LerOrcamento(TVerboAPI::Get, CaminhoDoOrcamento(AId), 200);
-}
-
-// The session is checked before the body is written: without one, a decimal the body refuses is not the
-// error the user sees.
-TVendaOrcamento TVendaOrcamentoAcessoRemoto::Criar(const TVendaOrcamentoGravacao &ADados) const
-{
-    ExigirContexto();
-    return LerOrcamento(TVerboAPI::Post, CRotaOrcamento, 201,
-                        TextoCorpoJSON(EscreverVendaOrcamentoJSON(ADados)));
-}
-
-TVendaOrcamento TVendaOrcamentoAcessoRemoto::Atualizar(qint64 AId,
-                                                       const TVendaOrcamentoGravacao &ADados) const
-{
-    ExigirContexto();
-    return LerOrcamento(TVerboAPI::Put, CaminhoDoOrcamento(AId), 200,
-                        TextoCorpoJSON(EscreverVendaOrcamentoJSON(ADados)));
+    return ListarPagina(APagina, ATamanhoPagina, filtros);
 }
 
 TVendaOrcamento TVendaOrcamentoAcessoRemoto::Emitir(qint64 AId, qint64 AVersao) const
 {
-    TJSONValor corpo = TJSONValor::Objeto();
-    corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    return LerOrcamento(TVerboAPI::Post, CaminhoDoOrcamento(AId) + u"/emitir"_s, 200, TextoCorpoJSON(corpo));
-}
-
-void TVendaOrcamentoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDoOrcamento(AId) + u"?versao="_s + QString::number(AVersao), 204);
-}
-
-TVendaOrcamento TVendaOrcamentoAcessoRemoto::LerOrcamento(TVerboAPI AVerbo, const QString &ACaminho,
-                                                          int AStatus, const QString &AJSON) const
-{
-    const THTTPResposta resposta = Requisitar(AVerbo, ACaminho, AStatus, AJSON);
-    const TJSONValor objeto = LerObjetoDaResposta(resposta, COrcamentoInvalido);
-    // What a write answered has its id and version read strictly.
-    if (AVerbo != TVerboAPI::Get)
-        ExigirIdEVersaoGravados(resposta, objeto, u"id_venda_orcamento"_s, COrcamentoInvalido);
-    return LerVendaOrcamentoJSON(resposta, objeto);
+    return AcaoNaVersao(AId, u"emitir"_s, AVersao);
 }

@@ -2,7 +2,6 @@
 
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
-#include "framework/session/acesso_remoto_paginado.h"
 #include "sales/venda_json.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,11 +20,6 @@ const QString CMotivosInvalidos = u"A API retornou uma lista de motivos inválid
 const QString CDistribuicaoInvalida = u"A API retornou o resultado da distribuição inválido."_s;
 
 const QString CCorpoVazio = u"{}"_s;
-
-QString CaminhoDoPedido(qint64 AId)
-{
-    return CRotaPedido + u'/' + QString::number(AId);
-}
 
 TVendaPedidoItem LerItemPedido(const TJSONValor &AObjeto)
 {
@@ -95,17 +89,6 @@ TVendaPedidoItemListagem LerVendaPedidoItemListagemJSON(const TJSONValor &AObjet
 }
 
 namespace {
-
-QList<TVendaOpcaoCabecalho> LerMotivos(const THTTPResposta &AResposta, const QString &AMembroId)
-{
-    const TMensagensListaAPI mensagens{CMotivosInvalidos, u"A API não retornou a lista de motivos."_s,
-                                       CMotivosInvalidos};
-    return LerListaEnvelopeDaResposta<TVendaOpcaoCabecalho>(
-        AResposta, mensagens, [&AMembroId](const TJSONValor &AObjeto) {
-            return TVendaOpcaoCabecalho{LerInteiroSeTipadoJSON(AObjeto, AMembroId),
-                                        LerTextoSeTipadoJSON(AObjeto, u"descricao"_s)};
-        });
-}
 
 TJSONValor EscreverItemJSON(const TVendaPedidoGravacaoItem &AItem)
 {
@@ -197,12 +180,9 @@ TVendaPedidoNaCarteira LerVendaPedidoNaCarteiraJSON(const THTTPResposta &ARespos
     return pedido;
 }
 
-TVendaPedidoAcessoRemoto::TVendaPedidoAcessoRemoto(THTTP *AHTTP,
-                                                   std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
-{}
+namespace {
 
-QString TVendaPedidoAcessoRemoto::DadosJSON(const TVendaPedidoGravacao &ADados)
+TJSONValor EscreverPedidoVendaJSON(const TVendaPedidoGravacao &ADados)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     AdicionarIdSePositivoJSON(objeto, u"id_canal_venda"_s, ADados.IdCanalVenda);
@@ -223,7 +203,37 @@ QString TVendaPedidoAcessoRemoto::DadosJSON(const TVendaPedidoGravacao &ADados)
     for (const TVendaPedidoGravacaoItem &item : ADados.Itens)
         itens.AdicionarItem(EscreverItemJSON(item));
     objeto.AdicionarMembro(u"itens"_s, itens);
-    return TextoCorpoJSON(objeto);
+    return objeto;
+}
+
+// A reason list: its id member and its description.
+TMensagensListaAPI MensagensMotivos()
+{
+    return MensagensListaVenda(CMotivosInvalidos, u"A API não retornou a lista de motivos."_s);
+}
+
+auto LeitorMotivo(const QString &AMembroId)
+{
+    return [AMembroId](const TJSONValor &AObjeto) {
+        return TVendaOpcaoCabecalho{LerInteiroSeTipadoJSON(AObjeto, AMembroId),
+                                    LerTextoSeTipadoJSON(AObjeto, u"descricao"_s)};
+    };
+}
+
+} // namespace
+
+TVendaPedidoAcessoRemoto::TVendaPedidoAcessoRemoto(THTTP *AHTTP,
+                                                   std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoDocumento(
+          AHTTP, std::move(AContexto),
+          {CRotaPedido, u"id_venda_pedido"_s, CPedidoInvalido,
+           MensagensListaVenda(CListaInvalida, u"A API não retornou a lista de pedidos."_s),
+           LerVendaPedidoJSON, EscreverPedidoVendaJSON, LerVendaPedidoItemListagemJSON})
+{}
+
+QString TVendaPedidoAcessoRemoto::DadosJSON(const TVendaPedidoGravacao &ADados)
+{
+    return TextoCorpoJSON(EscreverPedidoVendaJSON(ADados));
 }
 
 TVendaPedidoPagina TVendaPedidoAcessoRemoto::Listar(const TVendaPedidoFiltro &AFiltro, int APagina,
@@ -241,48 +251,7 @@ TVendaPedidoPagina TVendaPedidoAcessoRemoto::Listar(const TVendaPedidoFiltro &AF
         filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
     if (AFiltro.DataFinal.isValid())
         filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
-    const TMensagensListaAPI mensagens{CListaInvalida, u"A API não retornou a lista de pedidos."_s,
-                                       CListaInvalida};
-    TVendaPedidoPagina pagina;
-    pagina.Pedidos = LerPaginaVendaJSON<TVendaPedidoItemListagem>(
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaPedido, APagina, ATamanhoPagina, filtros), 200),
-        mensagens, pagina.TemProximaPagina, LerVendaPedidoItemListagemJSON);
-    return pagina;
-}
-
-TVendaPedido TVendaPedidoAcessoRemoto::Obter(qint64 AId) const
-{
-    const THTTPResposta resposta = Requisitar(TVerboAPI::Get, CaminhoDoPedido(AId), 200);
-    return LerVendaPedidoJSON(resposta, LerObjetoDaResposta(resposta, CPedidoInvalido));
-}
-
-namespace {
-
-// What a write answered, its id and version read strictly.
-TVendaPedido PedidoVendaGravado(const THTTPResposta &AResposta)
-{
-    const TJSONValor objeto = LerObjetoDaResposta(AResposta, CPedidoInvalido);
-    ExigirIdEVersaoGravados(AResposta, objeto, u"id_venda_pedido"_s, CPedidoInvalido);
-    return LerVendaPedidoJSON(AResposta, objeto);
-}
-
-} // namespace
-
-TVendaPedido TVendaPedidoAcessoRemoto::Criar(const TVendaPedidoGravacao &ADados) const
-{
-    const THTTPResposta resposta = Requisitar(TVerboAPI::Post, CRotaPedido, 201, DadosJSON(ADados));
-    return PedidoVendaGravado(resposta);
-}
-
-TVendaPedido TVendaPedidoAcessoRemoto::Atualizar(qint64 AId, const TVendaPedidoGravacao &ADados) const
-{
-    const THTTPResposta resposta = Requisitar(TVerboAPI::Put, CaminhoDoPedido(AId), 200, DadosJSON(ADados));
-    return PedidoVendaGravado(resposta);
-}
-
-void TVendaPedidoAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDoPedido(AId) + u"?versao="_s + QString::number(AVersao), 204);
+    return ListarPagina(APagina, ATamanhoPagina, filtros);
 }
 
 TVendaPedido TVendaPedidoAcessoRemoto::Liberar(qint64 AId, qint64 AVersao, const QString &AFaltaEstoque) const
@@ -290,9 +259,7 @@ TVendaPedido TVendaPedidoAcessoRemoto::Liberar(qint64 AId, qint64 AVersao, const
     TJSONValor corpo = CorpoComVersao(AVersao);
     if (!AFaltaEstoque.isEmpty())
         corpo.AdicionarMembro(u"falta_estoque"_s, TJSONValor::Texto(AFaltaEstoque));
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/liberar"_s, 200, TextoCorpoJSON(corpo));
-    return PedidoVendaGravado(resposta);
+    return Acao(AId, u"liberar"_s, TextoCorpoJSON(corpo));
 }
 
 TVendaPedido
@@ -311,32 +278,26 @@ TVendaPedidoAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao,
         encerramentos.AdicionarItem(objeto);
     }
     corpo.AdicionarMembro(u"encerramentos"_s, encerramentos);
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/finalizar"_s, 200, TextoCorpoJSON(corpo));
-    return PedidoVendaGravado(resposta);
+    return Acao(AId, u"finalizar"_s, TextoCorpoJSON(corpo));
 }
 
 TVendaPedido TVendaPedidoAcessoRemoto::Estornar(qint64 AId, qint64 AVersao, int AIdMotivo) const
 {
     TJSONValor corpo = CorpoComVersao(AVersao);
     corpo.AdicionarMembro(u"id_motivo_encerramento_pedido_venda"_s, TJSONValor::Inteiro(AIdMotivo));
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/estornar"_s, 200, TextoCorpoJSON(corpo));
-    return PedidoVendaGravado(resposta);
+    return Acao(AId, u"estornar"_s, TextoCorpoJSON(corpo));
 }
 
 TVendaPedido TVendaPedidoAcessoRemoto::Distribuir(qint64 AId) const
 {
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Post, CaminhoDoPedido(AId) + u"/distribuir"_s, 200, CCorpoVazio);
-    return PedidoVendaGravado(resposta);
+    return Acao(AId, u"distribuir"_s, CCorpoVazio);
 }
 
 int TVendaPedidoAcessoRemoto::DistribuirTudo() const
 {
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Post, CRotaPedido + u"/distribuir"_s, 200, CCorpoVazio);
-    return LerInteiroSeTipadoJSON(LerObjetoDaResposta(resposta, CDistribuicaoInvalida), u"itens_atendidos"_s);
+    return LerInteiroSeTipadoJSON(
+        RequisitarObjeto(TVerboAPI::Post, Rota() + u"/distribuir"_s, 200, CDistribuicaoInvalida, CCorpoVazio),
+        u"itens_atendidos"_s);
 }
 
 TVendaPedidoPaginaCarteira TVendaPedidoAcessoRemoto::Carteira(const TVendaPedidoFiltroCarteira &AFiltro,
@@ -346,25 +307,23 @@ TVendaPedidoPaginaCarteira TVendaPedidoAcessoRemoto::Carteira(const TVendaPedido
     filtros.Pesquisa(AFiltro.Pesquisa);
     if (AFiltro.SomentePendentes)
         filtros.Membro(u"somente_pendentes"_s, u"true"_s);
-    const TMensagensListaAPI mensagens{CCarteiraInvalida, u"A API não retornou a carteira de pedidos."_s,
-                                       CCarteiraInvalida};
-    const THTTPResposta resposta = Requisitar(
-        TVerboAPI::Get, CaminhoDaPagina(CRotaPedido + u"/carteira"_s, APagina, ATamanhoPagina, filtros), 200);
-    TVendaPedidoPaginaCarteira pagina;
-    pagina.Pedidos = LerPaginaVendaJSON<TVendaPedidoNaCarteira>(
-        resposta, mensagens, pagina.TemProximaPagina,
-        [&resposta](const TJSONValor &AObjeto) { return LerVendaPedidoNaCarteiraJSON(resposta, AObjeto); });
-    return pagina;
+    return RequisitarPagina<TVendaPedidoNaCarteira>(
+               CaminhoDaPagina(Rota() + u"/carteira"_s, APagina, ATamanhoPagina, filtros),
+               MensagensListaVenda(CCarteiraInvalida, u"A API não retornou a carteira de pedidos."_s),
+               LerVendaPedidoNaCarteiraJSON)
+        .Como<TVendaPedidoPaginaCarteira>();
 }
 
 QList<TVendaOpcaoCabecalho> TVendaPedidoAcessoRemoto::ListarMotivosEncerramento() const
 {
-    return LerMotivos(Requisitar(TVerboAPI::Get, CRotaPedido + u"/opcoes-motivos-encerramento"_s, 200),
-                      u"id_motivo_encerramento_pedido_venda"_s);
+    return RequisitarLista<TVendaOpcaoCabecalho>(Rota() + u"/opcoes-motivos-encerramento"_s,
+                                                 MensagensMotivos(),
+                                                 LeitorMotivo(u"id_motivo_encerramento_pedido_venda"_s));
 }
 
 QList<TVendaOpcaoCabecalho> TVendaPedidoAcessoRemoto::ListarMotivosBonificacao() const
 {
-    return LerMotivos(Requisitar(TVerboAPI::Get, CRotaPedido + u"/opcoes-motivos-bonificacao"_s, 200),
-                      u"id_motivo_bonificacao_venda"_s);
+    return RequisitarLista<TVendaOpcaoCabecalho>(Rota() + u"/opcoes-motivos-bonificacao"_s,
+                                                 MensagensMotivos(),
+                                                 LeitorMotivo(u"id_motivo_bonificacao_venda"_s));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/session/acesso_remoto_base.h"
+#include "framework/session/acesso_remoto_documento.h"
 #include "sales/venda_pedido_tipos.h"
 #include "sales/venda_tipos.h"
 
@@ -9,23 +9,21 @@
 
 #include <memory>
 
-// The sales orders of the session's company and unit ("/vendas-pedidos"): the draft's record calls, the life
-// cycle (release, finish, reverse) at the version the user saw, the open-order book, the distribution of
-// free stock to waiting orders and the closing and bonus reasons. The server's questions (the release's
+// The sales orders of the session's company and unit ("/vendas-pedidos"), on the document kit: Obter, Criar
+// (201), Atualizar and Excluir at the version the user saw (only a draft is deleted) are the kit's; here are
+// the list, the life cycle (release, finish, reverse) at that version, the open-order book, the distribution
+// of free stock to waiting orders and the closing and bonus reasons. The server's questions (the release's
 // stock question) come back as its errors, for the caller to answer; nothing is retried here. Pages and page
 // sizes go as given: the server answers for them.
-class TVendaPedidoAcessoRemoto final : public TAcessoRemotoBase
+class TVendaPedidoAcessoRemoto final
+    : public TAcessoRemotoDocumento<TVendaPedido, TVendaPedidoGravacao, TVendaPedidoItemListagem,
+                                    TVendaPedidoPagina>
 {
 public:
     TVendaPedidoAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
 
     // Situation and search always, then each other filter only when set, in the filter's order.
     TVendaPedidoPagina Listar(const TVendaPedidoFiltro &AFiltro, int APagina, int ATamanhoPagina) const;
-    TVendaPedido Obter(qint64 AId) const;
-    TVendaPedido Criar(const TVendaPedidoGravacao &ADados) const; // 201
-    TVendaPedido Atualizar(qint64 AId, const TVendaPedidoGravacao &ADados) const;
-    // DELETE "/vendas-pedidos/id?versao=n" (204); only a draft is deleted.
-    void Excluir(qint64 AId, qint64 AVersao) const;
     // AFaltaEstoque empty asks; CFaltaEstoqueLiberarAssim answers the server's stock question.
     TVendaPedido Liberar(qint64 AId, qint64 AVersao, const QString &AFaltaEstoque) const;
     // Every unserved line with its closing reason; a fully served order sends an empty list.

@@ -3,7 +3,6 @@
 #include "framework/base/texto.h"
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
-#include "framework/session/acesso_remoto_paginado.h"
 #include "sales/venda_json.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,11 +17,6 @@ const QString CRetiradaInvalida = u"A API retornou uma retirada inválido."_s;
 const QString CListaRetiradasInvalida = u"A API retornou uma lista de retiradas inválido."_s;
 const QString CVendasRetiradaInvalidas = u"A API retornou uma lista de vendas inválido."_s;
 const QString CVendaRetiradaInvalida = u"A API retornou uma venda inválido."_s;
-
-QString CaminhoDaRetirada(qint64 AId)
-{
-    return CRotaRetirada + u'/' + QString::number(AId);
-}
 
 // The members a line of the pick-up and a line of the sale share, under the same names.
 template<class TLinha>
@@ -83,28 +77,36 @@ TVendaRetiradaVenda LerVendaRetiradaVendaJSON(const THTTPResposta &AResposta, co
     return venda;
 }
 
+namespace {
+
+TVendaRetirada LerRetirada(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
+{
+    TVendaRetirada retirada;
+    retirada.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_retirada"_s);
+    retirada.UUID = LerTextoSeTipadoJSON(AObjeto, u"uuid_venda_retirada"_s);
+    retirada.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_retirada"_s);
+    retirada.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
+    if (ConsultarMembroJSON(AObjeto, u"venda"_s, TTipoJSON::Objeto) == TMembroOpcionalJSON::Valor)
+        retirada.Venda = LerVendaRetiradaVendaJSON(AResposta, *AObjeto.Membro(u"venda"_s), CRetiradaInvalida);
+    retirada.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
+    retirada.Itens = LerListaToleranteDaResposta<TVendaRetiradaItem>(AResposta, AObjeto, u"itens"_s,
+                                                                     CRetiradaInvalida, LerItemRetirada);
+    retirada.IdUsuarioCriacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_criacao"_s);
+    retirada.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
+    retirada.IdUsuarioFinalizacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_finalizacao"_s);
+    retirada.NomeUsuarioFinalizacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_finalizacao"_s);
+    retirada.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
+    retirada.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"alterado_em_utc"_s);
+    retirada.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"finalizado_em_utc"_s);
+    retirada.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
+    return retirada;
+}
+
+} // namespace
+
 TVendaRetirada LerVendaRetiradaDaResposta(const THTTPResposta &AResposta)
 {
-    const TJSONValor objeto = LerObjetoDaResposta(AResposta, CRetiradaInvalida);
-    TVendaRetirada retirada;
-    retirada.Id = LerInteiro64SeTipadoJSON(objeto, u"id_venda_retirada"_s);
-    retirada.UUID = LerTextoSeTipadoJSON(objeto, u"uuid_venda_retirada"_s);
-    retirada.Numero = LerInteiro64SeTipadoJSON(objeto, u"numero_retirada"_s);
-    retirada.Situacao = LerTextoSeTipadoJSON(objeto, u"situacao"_s);
-    if (ConsultarMembroJSON(objeto, u"venda"_s, TTipoJSON::Objeto) == TMembroOpcionalJSON::Valor)
-        retirada.Venda = LerVendaRetiradaVendaJSON(AResposta, *objeto.Membro(u"venda"_s), CRetiradaInvalida);
-    retirada.Observacao = LerTextoSeTipadoJSON(objeto, u"observacao"_s);
-    retirada.Itens = LerListaToleranteDaResposta<TVendaRetiradaItem>(AResposta, objeto, u"itens"_s,
-                                                                     CRetiradaInvalida, LerItemRetirada);
-    retirada.IdUsuarioCriacao = LerInteiroSeTipadoJSON(objeto, u"id_usuario_criacao"_s);
-    retirada.NomeUsuarioCriacao = LerTextoSeTipadoJSON(objeto, u"nome_usuario_criacao"_s);
-    retirada.IdUsuarioFinalizacao = LerInteiroSeTipadoJSON(objeto, u"id_usuario_finalizacao"_s);
-    retirada.NomeUsuarioFinalizacao = LerTextoSeTipadoJSON(objeto, u"nome_usuario_finalizacao"_s);
-    retirada.CriadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"criado_em_utc"_s);
-    retirada.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"alterado_em_utc"_s);
-    retirada.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(objeto, u"finalizado_em_utc"_s);
-    retirada.Versao = LerInteiro64SeTipadoJSON(objeto, u"versao"_s);
-    return retirada;
+    return LerObjetoDaResposta(AResposta, CRetiradaInvalida, LerRetirada);
 }
 
 TVendaRetiradaItemListagem LerVendaRetiradaItemListagemJSON(const TJSONValor &AObjeto)
@@ -124,16 +126,13 @@ TVendaRetiradaItemListagem LerVendaRetiradaItemListagemJSON(const TJSONValor &AO
     return linha;
 }
 
-TVendaRetiradaAcessoRemoto::TVendaRetiradaAcessoRemoto(THTTP *AHTTP,
-                                                       std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TAcessoRemotoBase(AHTTP, std::move(AContexto))
-{}
+namespace {
 
-QString TVendaRetiradaAcessoRemoto::DadosJSON(const TVendaRetiradaGravacao &ADados)
+// Blank is no note at all, but a note typed goes as typed, its spaces kept.
+TJSONValor EscreverRetiradaJSON(const TVendaRetiradaGravacao &ADados)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_venda"_s, TJSONValor::Inteiro(ADados.IdVenda));
-    // Blank is no note at all, but a note typed goes as typed, its spaces kept.
     objeto.AdicionarMembro(u"observacao"_s, Trim(ADados.Observacao).isEmpty()
                                                 ? TJSONValor::Nulo()
                                                 : TJSONValor::Texto(ADados.Observacao));
@@ -150,7 +149,23 @@ QString TVendaRetiradaAcessoRemoto::DadosJSON(const TVendaRetiradaGravacao &ADad
         itens.AdicionarItem(linha);
     }
     objeto.AdicionarMembro(u"itens"_s, itens);
-    return TextoCorpoJSON(objeto);
+    return objeto;
+}
+
+} // namespace
+
+TVendaRetiradaAcessoRemoto::TVendaRetiradaAcessoRemoto(THTTP *AHTTP,
+                                                       std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    : TAcessoRemotoDocumento(
+          AHTTP, std::move(AContexto),
+          {CRotaRetirada, u"id_venda_retirada"_s, CRetiradaInvalida,
+           MensagensListaVenda(CListaRetiradasInvalida, u"A API não retornou a lista de retiradas."_s),
+           LerRetirada, EscreverRetiradaJSON, LerVendaRetiradaItemListagemJSON})
+{}
+
+QString TVendaRetiradaAcessoRemoto::DadosJSON(const TVendaRetiradaGravacao &ADados)
+{
+    return TextoCorpoJSON(EscreverRetiradaJSON(ADados));
 }
 
 TVendaRetiradaPagina TVendaRetiradaAcessoRemoto::Listar(const TVendaRetiradaFiltro &AFiltro, int APagina,
@@ -162,79 +177,33 @@ TVendaRetiradaPagina TVendaRetiradaAcessoRemoto::Listar(const TVendaRetiradaFilt
         filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
     if (AFiltro.DataFinal.isValid())
         filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
-    const TMensagensListaAPI mensagens{CListaRetiradasInvalida, u"A API não retornou a lista de retiradas."_s,
-                                       CListaRetiradasInvalida};
-    TVendaRetiradaPagina pagina;
-    pagina.Retiradas = LerPaginaVendaJSON<TVendaRetiradaItemListagem>(
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaRetirada, APagina, ATamanhoPagina, filtros), 200),
-        mensagens, pagina.TemProximaPagina, LerVendaRetiradaItemListagemJSON);
-    return pagina;
-}
-
-TVendaRetirada TVendaRetiradaAcessoRemoto::Obter(qint64 AId) const
-{
-    return LerVendaRetiradaDaResposta(Requisitar(TVerboAPI::Get, CaminhoDaRetirada(AId), 200));
-}
-
-namespace {
-
-// What a write answered, its id and version read strictly.
-TVendaRetirada RetiradaGravada(const THTTPResposta &AResposta)
-{
-    return LerGravadoDaResposta(AResposta, u"id_venda_retirada"_s, CRetiradaInvalida,
-                                LerVendaRetiradaDaResposta);
-}
-
-} // namespace
-
-TVendaRetirada TVendaRetiradaAcessoRemoto::Criar(const TVendaRetiradaGravacao &ADados) const
-{
-    return RetiradaGravada(Requisitar(TVerboAPI::Post, CRotaRetirada, 201, DadosJSON(ADados)));
-}
-
-TVendaRetirada TVendaRetiradaAcessoRemoto::Atualizar(qint64 AId, const TVendaRetiradaGravacao &ADados) const
-{
-    return RetiradaGravada(Requisitar(TVerboAPI::Put, CaminhoDaRetirada(AId), 200, DadosJSON(ADados)));
-}
-
-void TVendaRetiradaAcessoRemoto::Excluir(qint64 AId, qint64 AVersao) const
-{
-    Requisitar(TVerboAPI::Delete, CaminhoDaRetirada(AId) + u"?versao="_s + QString::number(AVersao), 204);
+    return ListarPagina(APagina, ATamanhoPagina, filtros);
 }
 
 TVendaRetirada TVendaRetiradaAcessoRemoto::Finalizar(qint64 AId, qint64 AVersao) const
 {
-    TJSONValor corpo = TJSONValor::Objeto();
-    corpo.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(AVersao));
-    return RetiradaGravada(
-        Requisitar(TVerboAPI::Post, CaminhoDaRetirada(AId) + u"/finalizar"_s, 200, TextoCorpoJSON(corpo)));
+    return AcaoNaVersao(AId, u"finalizar"_s, AVersao);
 }
 
 TVendaRetiradaPaginaVendas TVendaRetiradaAcessoRemoto::ListarVendas(const QString &APesquisa, int APagina,
                                                                     int ATamanhoPagina) const
 {
-    TFiltrosLista filtros;
-    filtros.Pesquisa(APesquisa);
-    const TMensagensListaAPI mensagens{CVendasRetiradaInvalidas, u"A API não retornou a lista de vendas."_s,
-                                       CVendasRetiradaInvalidas};
-    const THTTPResposta resposta = Requisitar(
-        TVerboAPI::Get, CaminhoDaPagina(CRotaVendasRetirada, APagina, ATamanhoPagina, filtros), 200);
-    TVendaRetiradaPaginaVendas pagina;
-    TJSONValor corpo;
-    pagina.Vendas = LerPaginaVendaJSON<TVendaRetiradaVenda>(
-        resposta, mensagens, pagina.TemProximaPagina,
-        [&resposta](const TJSONValor &AObjeto) {
-            return LerVendaRetiradaVendaJSON(resposta, AObjeto, CVendasRetiradaInvalidas);
-        },
-        &corpo);
-    pagina.EmpresaUsaEtapaRetirada = LerBooleanoSeTipadoJSON(corpo, u"empresa_usa_etapa_retirada"_s);
+    const TPaginaAPI<TVendaRetiradaVenda> lida = RequisitarPagina<TVendaRetiradaVenda>(
+        CaminhoDaPagina(CRotaVendasRetirada, APagina, ATamanhoPagina, TFiltrosLista().Pesquisa(APesquisa)),
+        MensagensListaVenda(CVendasRetiradaInvalidas, u"A API não retornou a lista de vendas."_s),
+        [](const THTTPResposta &AResposta, const TJSONValor &AObjeto) {
+            return LerVendaRetiradaVendaJSON(AResposta, AObjeto, CVendasRetiradaInvalidas);
+        });
+    TVendaRetiradaPaginaVendas pagina = lida.Como<TVendaRetiradaPaginaVendas>();
+    pagina.EmpresaUsaEtapaRetirada = LerBooleanoSeTipadoJSON(lida.Corpo, u"empresa_usa_etapa_retirada"_s);
     return pagina;
 }
 
 TVendaRetiradaVenda TVendaRetiradaAcessoRemoto::ObterVenda(qint64 AIdVenda) const
 {
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CRotaVendasRetirada + u'/' + QString::number(AIdVenda), 200);
-    return LerVendaRetiradaVendaJSON(resposta, LerObjetoDaResposta(resposta, CVendaRetiradaInvalida),
-                                     CVendaRetiradaInvalida);
+    return LerObjetoDaResposta(
+        Requisitar(TVerboAPI::Get, CRotaVendasRetirada + u'/' + QString::number(AIdVenda), 200),
+        CVendaRetiradaInvalida, [](const THTTPResposta &AResposta, const TJSONValor &AObjeto) {
+            return LerVendaRetiradaVendaJSON(AResposta, AObjeto, CVendaRetiradaInvalida);
+        });
 }

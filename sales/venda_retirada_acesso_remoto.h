@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/session/acesso_remoto_base.h"
+#include "framework/session/acesso_remoto_documento.h"
 #include "sales/venda_retirada_tipos.h"
 
 #include <QString>
@@ -8,19 +8,18 @@
 #include <memory>
 
 // The pick-ups of the session's company and unit ("/vendas-retiradas") and the finished sales still holding
-// goods to deliver, which the server offers under the same route. A pending pick-up is written, deleted and
-// finished at the version the user saw; what may be taken is the server's to check.
-class TVendaRetiradaAcessoRemoto final : public TAcessoRemotoBase
+// goods to deliver, which the server offers under the same route, on the document kit: Obter, Criar (201),
+// Atualizar and Excluir (204) at the version the user saw are the kit's. A pending pick-up is finished at
+// that version too; what may be taken is the server's to check.
+class TVendaRetiradaAcessoRemoto final
+    : public TAcessoRemotoDocumento<TVendaRetirada, TVendaRetiradaGravacao, TVendaRetiradaItemListagem,
+                                    TVendaRetiradaPagina>
 {
 public:
     TVendaRetiradaAcessoRemoto(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto);
 
     // Situation and search always, then each date only when set. Pages go as given.
     TVendaRetiradaPagina Listar(const TVendaRetiradaFiltro &AFiltro, int APagina, int ATamanhoPagina) const;
-    TVendaRetirada Obter(qint64 AId) const;
-    TVendaRetirada Criar(const TVendaRetiradaGravacao &ADados) const; // 201
-    TVendaRetirada Atualizar(qint64 AId, const TVendaRetiradaGravacao &ADados) const;
-    void Excluir(qint64 AId, qint64 AVersao) const; // 204
     TVendaRetirada Finalizar(qint64 AId, qint64 AVersao) const;
     TVendaRetiradaPaginaVendas ListarVendas(const QString &APesquisa, int APagina, int ATamanhoPagina) const;
     TVendaRetiradaVenda ObterVenda(qint64 AIdVenda) const;

@@ -66,8 +66,12 @@ void ExigirIdEVersaoGravados(const THTTPResposta &AResposta, const TJSONValor &A
 const TJSONValor &LerListaDaResposta(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
                                      const QString &ANome, const TMensagensListaAPI &AMensagens)
 {
+    static const TJSONValor vazia = TJSONValor::Lista();
     const TJSONValor *membro = ACorpo.Membro(ANome);
-    if (!membro || membro->EhNulo() || (AMensagens.OutroTipoComoAusente && !membro->EhLista()))
+    if (membro && membro->EhNulo() && AMensagens.NuloComoVazio)
+        return vazia;
+    if (!AMensagens.Ausente.isEmpty() &&
+        (!membro || membro->EhNulo() || (AMensagens.OutroTipoComoAusente && !membro->EhLista())))
         LevantarRespostaInvalida(AResposta, AMensagens.Ausente);
     return LerListaJSON(ACorpo, ANome);
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <type_traits>
+
 // The one way every client of the ERP API reads an answer: first the status it expects (anything else
 // becomes the error the response carries), then the body as a JSON object, where a body that is not the
 // expected JSON is the API's fault and says so in the caller's own words.
@@ -28,6 +30,25 @@ TJSONValor LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AM
 // would make a malformed answer "document 0, version 0", and the next write would go without the version.
 void ExigirIdEVersaoGravados(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
                              const QString &AMembroId, const QString &AMensagemInvalida);
+
+// An element of an answer through ALer: with the answer and the element when ALer takes both (a reader that
+// refuses a nested element with the answer's status), else with the element alone.
+template<class FLeitor>
+decltype(auto) LerElementoDaResposta(FLeitor &ALer, const THTTPResposta &AResposta, const TJSONValor &AObjeto)
+{
+    if constexpr (std::is_invocable_v<FLeitor &, const THTTPResposta &, const TJSONValor &>)
+        return ALer(AResposta, AObjeto);
+    else
+        return ALer(AObjeto);
+}
+
+// The body as LerObjetoDaResposta reads it, through ALer (either form above).
+template<class FLeitor>
+auto LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AMensagemInvalida, FLeitor ALer)
+{
+    const TJSONValor objeto = LerObjetoDaResposta(AResposta, AMensagemInvalida);
+    return LerElementoDaResposta(ALer, AResposta, objeto);
+}
 
 // A write's answer read by ALer (a reader of the whole answer), once its id and version passed
 // ExigirIdEVersaoGravados.
@@ -55,22 +76,32 @@ bool LerSeEncontrado(FLeitura &&ALer)
     return true;
 }
 
-// The messages of one list answer, in the API's own words for that list.
+// The messages of one list answer, in the API's own words for that list, and how strictly its list member
+// and the paged envelope's flag are read: each list says which of its members are required and which are
+// read leniently.
 struct TMensagensListaAPI
 {
-    QString Invalida;     // the body is not a JSON object
-    QString Ausente;      // the list member is missing or null (or of another type, see below)
+    QString Invalida; // the body is not a JSON object
+    // The list member is missing or null (or of another type, see below). Empty: the member is required as
+    // the JSON reader requires it, missing, null or of another type raising the reader's own error.
+    QString Ausente;
     QString ItemInvalido; // an element of the list is not an object
     // Most lists treat a member of another type as a missing list; where false, that member raises the JSON
     // reader's own type error instead.
     bool OutroTipoComoAusente = true;
+    // JSON null is an empty list rather than a missing one.
+    bool NuloComoVazio = false;
+    // The paged envelope's "tem_proxima_pagina" read leniently (anything but a boolean is "no next page");
+    // else it is a required boolean.
+    bool ProximaPaginaTolerante = false;
 };
 
 // The list member ANome of an answer's body, as AMensagens say.
 const TJSONValor &LerListaDaResposta(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
                                      const QString &ANome, const TMensagensListaAPI &AMensagens);
 
-// Every element of AList, in order, through ALer (an object each, else AMensagens.ItemInvalido).
+// Every element of AList, in order, through ALer (an object each, else AMensagens.ItemInvalido); ALer takes
+// the element, or the answer and the element (LerElementoDaResposta).
 template<class T, class FLeitor>
 QList<T> LerItensDaResposta(const THTTPResposta &AResposta, const TJSONValor &ALista,
                             const TMensagensListaAPI &AMensagens, FLeitor ALer)
@@ -80,7 +111,7 @@ QList<T> LerItensDaResposta(const THTTPResposta &AResposta, const TJSONValor &AL
     for (const TJSONValor &elemento : ALista.Itens()) {
         if (!elemento.EhObjeto())
             LevantarRespostaInvalida(AResposta, AMensagens.ItemInvalido);
-        itens.append(ALer(elemento));
+        itens.append(LerElementoDaResposta(ALer, AResposta, elemento));
     }
     return itens;
 }
@@ -91,12 +122,11 @@ template<class T, class FLeitor>
 QList<T> LerListaOuNuloDaResposta(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
                                   const QString &ANome, const QString &AItemInvalido, FLeitor ALer)
 {
-    const TJSONValor *membro = ACorpo.Membro(ANome);
-    if (membro && membro->EhNulo())
-        return {};
     TMensagensListaAPI mensagens;
     mensagens.ItemInvalido = AItemInvalido;
-    return LerItensDaResposta<T>(AResposta, LerListaJSON(ACorpo, ANome), mensagens, ALer);
+    mensagens.NuloComoVazio = true;
+    return LerItensDaResposta<T>(AResposta, LerListaDaResposta(AResposta, ACorpo, ANome, mensagens),
+                                 mensagens, ALer);
 }
 
 // An optional list member read leniently: missing, null or of another type is an empty list; every element
@@ -112,7 +142,7 @@ QList<T> LerListaToleranteDaResposta(const THTTPResposta &AResposta, const TJSON
     return LerItensDaResposta<T>(AResposta, *ACorpo.Membro(ANome), mensagens, ALer);
 }
 
-// The list envelope every list answer shares: an object whose "dados" is the list.
+// The list envelope every list answer shares: an object whose "dados" is the list, as AMensagens say.
 template<class T, class FLeitor>
 QList<T> LerListaEnvelopeDaResposta(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens,
                                     FLeitor ALer)
@@ -131,19 +161,37 @@ struct TPaginaAPI
     QList<T> Dados;
     bool TemProximaPagina = false;
     TJSONValor Corpo;
+
+    // A list's own page type, built from the rows and the flag in this order.
+    template<class TPagina>
+    TPagina Como() const
+    {
+        return TPagina{Dados, TemProximaPagina};
+    }
 };
 
-// The paged envelope: "dados" as above and the required boolean "tem_proxima_pagina".
+// The paged envelope of an answer's body already read: "dados" as above and "tem_proxima_pagina", each as
+// strictly as AMensagens say. Every paged list of every client is read here.
+template<class T, class FLeitor>
+TPaginaAPI<T> LerPaginaDoCorpo(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
+                               const TMensagensListaAPI &AMensagens, FLeitor ALer)
+{
+    TPaginaAPI<T> pagina;
+    pagina.Dados = LerItensDaResposta<T>(
+        AResposta, LerListaDaResposta(AResposta, ACorpo, QStringLiteral("dados"), AMensagens), AMensagens,
+        ALer);
+    pagina.TemProximaPagina = AMensagens.ProximaPaginaTolerante
+                                  ? LerBooleanoSeTipadoJSON(ACorpo, QStringLiteral("tem_proxima_pagina"))
+                                  : LerBooleanoJSON(ACorpo, QStringLiteral("tem_proxima_pagina"));
+    pagina.Corpo = ACorpo;
+    return pagina;
+}
+
+// The paged envelope of an answer: its body (else AMensagens.Invalida), then as LerPaginaDoCorpo.
 template<class T, class FLeitor>
 TPaginaAPI<T> LerPaginaDaResposta(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens,
                                   FLeitor ALer)
 {
-    const TJSONValor corpo = LerObjetoDaResposta(AResposta, AMensagens.Invalida);
-    TPaginaAPI<T> pagina;
-    pagina.Dados = LerItensDaResposta<T>(
-        AResposta, LerListaDaResposta(AResposta, corpo, QStringLiteral("dados"), AMensagens), AMensagens,
-        ALer);
-    pagina.TemProximaPagina = LerBooleanoJSON(corpo, QStringLiteral("tem_proxima_pagina"));
-    pagina.Corpo = corpo;
-    return pagina;
+    return LerPaginaDoCorpo<T>(AResposta, LerObjetoDaResposta(AResposta, AMensagens.Invalida), AMensagens,
+                               ALer);
 }

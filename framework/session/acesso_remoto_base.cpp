@@ -3,13 +3,18 @@
 #include "framework/base/excecoes.h"
 #include "framework/http/resposta_api.h"
 
+QString TextoCorpoJSON(const TJSONValor &ACorpo)
+{
+    return QString::fromLatin1(EscreverJSON(ACorpo));
+}
+
 QString CorpoAcaoVersaoJSON(qint64 AVersao, const QString &AMotivo)
 {
     TJSONValor corpo = TJSONValor::Objeto();
     corpo.AdicionarMembro(QStringLiteral("versao"), TJSONValor::Inteiro(AVersao));
     if (!AMotivo.isEmpty())
         corpo.AdicionarMembro(QStringLiteral("motivo"), TJSONValor::Texto(AMotivo));
-    return QString::fromLatin1(EscreverJSON(corpo));
+    return TextoCorpoJSON(corpo);
 }
 
 void ExigirSessaoComContexto(const std::shared_ptr<ISessaoContextoAutenticado> &AContexto)

@@ -41,6 +41,9 @@ THTTPResposta RequisitarComEmpresaUnidade(THTTP &AHTTP, TVerboAPI AVerbo, const 
 // only when AMotivo is not empty (sent as given).
 QString CorpoAcaoVersaoJSON(qint64 AVersao, const QString &AMotivo = QString());
 
+// A request body as it goes: the JSON writer escapes everything beyond ASCII, so Latin-1 is exact.
+QString TextoCorpoJSON(const TJSONValor &ACorpo);
+
 // Refuses a remote call unless the session is authenticated and has a company and unit.
 void ExigirSessaoComContexto(const std::shared_ptr<ISessaoContextoAutenticado> &AContexto);
 
@@ -66,15 +69,29 @@ protected:
     TJSONValor RequisitarObjeto(TVerboAPI AVerbo, const QString &ACaminho, int AStatusEsperado,
                                 const QString &AMensagemInvalida, const QString &AJSON = QString()) const;
 
-    // A paged list with the paged lists' guards: ExigirContexto, then ExigirPaginacao, then GET ACaminho
-    // (expected 200) read by LerPaginaDaResposta.
+    // A paged list: GET ACaminho (expected 200) read by the one envelope reader, LerPaginaDaResposta, as
+    // strictly as AMensagens say. The page and size in ACaminho go as given: the server answers for them.
+    template<class T, class FLeitor>
+    TPaginaAPI<T> RequisitarPagina(const QString &ACaminho, const TMensagensListaAPI &AMensagens,
+                                   FLeitor ALer) const
+    {
+        return LerPaginaDaResposta<T>(Requisitar(TVerboAPI::Get, ACaminho, 200), AMensagens, ALer);
+    }
+    // The same with the paged lists' guards: ExigirContexto, then ExigirPaginacao, before anything is sent.
     template<class T, class FLeitor>
     TPaginaAPI<T> RequisitarPagina(const QString &ACaminho, int APagina, int ATamanhoPagina,
                                    const TMensagensListaAPI &AMensagens, FLeitor ALer) const
     {
         ExigirContexto();
         ExigirPaginacao(APagina, ATamanhoPagina);
-        return LerPaginaDaResposta<T>(Requisitar(TVerboAPI::Get, ACaminho, 200), AMensagens, ALer);
+        return RequisitarPagina<T>(ACaminho, AMensagens, ALer);
+    }
+    // A list answered whole: GET ACaminho (expected 200) read by LerListaEnvelopeDaResposta.
+    template<class T, class FLeitor>
+    QList<T> RequisitarLista(const QString &ACaminho, const TMensagensListaAPI &AMensagens,
+                             FLeitor ALer) const
+    {
+        return LerListaEnvelopeDaResposta<T>(Requisitar(TVerboAPI::Get, ACaminho, 200), AMensagens, ALer);
     }
 
     void ExigirContexto() const;

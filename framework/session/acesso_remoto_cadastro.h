@@ -11,6 +11,31 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
+
+// A record's reader as a definition holds it: made from a function of the JSON object, or of the answer and
+// the object (a reader that refuses a nested element with the answer's status), and always called with both.
+template<class T>
+class TLeitorRegistroAPI
+{
+public:
+    TLeitorRegistroAPI() = default;
+    template<class FLeitor>
+    requires(!std::is_same_v<std::remove_cvref_t<FLeitor>, TLeitorRegistroAPI>)
+        TLeitorRegistroAPI(FLeitor ALer)
+        : FLer([ALer = std::move(ALer)](const THTTPResposta &AResposta, const TJSONValor &AObjeto) {
+            return T(LerElementoDaResposta(ALer, AResposta, AObjeto));
+        })
+    {}
+
+    T operator()(const THTTPResposta &AResposta, const TJSONValor &AObjeto) const
+    {
+        return FLer(AResposta, AObjeto);
+    }
+
+private:
+    std::function<T(const THTTPResposta &, const TJSONValor &)> FLer;
+};
 
 // What tells one company-scoped register's client from another: its route, the name of its "active only"
 // filter, its record's reader and writer and the messages of its invalid answers.
@@ -20,8 +45,8 @@ struct TDefinicaoAcessoRemotoCadastro
     QString Rota;                                            // "/tabelas-preco"
     QString FiltroAtivos = QStringLiteral("somente_ativos"); // the query member of the "active only" filter
     QString DadosInvalidos;                                  // a record answer that is not a JSON object
-    TMensagensListaAPI Lista;                                // the list answer's messages
-    std::function<T(const TJSONValor &)> Ler;
+    TMensagensListaAPI Lista; // the list answer's messages and how strictly its envelope is read
+    TLeitorRegistroAPI<T> Ler;
     std::function<TJSONValor(const TGravacao &)> Escrever;
     // Set for documents: what a write answers must carry this id and "versao" as whole numbers
     // (ExigirIdEVersaoGravados), else DadosInvalidos.
@@ -36,20 +61,21 @@ class TAcessoRemotoRegistro : public TAcessoRemotoBase
 {
 public:
     T Obter(qint64 AId) const { return LerRegistro(TVerboAPI::Get, CaminhoDoRegistro(AId), 200); }
+    // The session is checked before the body is written: without one, a value the writer refuses is not the
+    // error the user sees.
     T Criar(const TGravacao &ADados) const
     {
+        ExigirContexto();
         return LerRegistro(TVerboAPI::Post, FDefinicao.Rota, 201, DadosJSON(ADados));
     }
     T Atualizar(qint64 AId, const TGravacao &ADados) const
     {
+        ExigirContexto();
         return LerRegistro(TVerboAPI::Put, CaminhoDoRegistro(AId), 200, DadosJSON(ADados));
     }
     void Excluir(qint64 AId) const { Requisitar(TVerboAPI::Delete, CaminhoDoRegistro(AId), 204); }
     // The body Criar and Atualizar send; the writer's output is pure ASCII.
-    QString DadosJSON(const TGravacao &ADados) const
-    {
-        return QString::fromLatin1(EscreverJSON(FDefinicao.Escrever(ADados)));
-    }
+    QString DadosJSON(const TGravacao &ADados) const { return TextoCorpoJSON(FDefinicao.Escrever(ADados)); }
 
 protected:
     TAcessoRemotoRegistro(THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto,
@@ -74,7 +100,7 @@ protected:
         const TJSONValor objeto = LerObjetoDaResposta(resposta, FDefinicao.DadosInvalidos);
         if (AVerbo != TVerboAPI::Get && !FDefinicao.MembroIdGravado.isEmpty())
             ExigirIdEVersaoGravados(resposta, objeto, FDefinicao.MembroIdGravado, FDefinicao.DadosInvalidos);
-        return FDefinicao.Ler(objeto);
+        return FDefinicao.Ler(resposta, objeto);
     }
 
 private:
