@@ -86,12 +86,10 @@ QString TextoInstante(const QDateTime &AInstante)
 
 TCompraEntradaForm::TCompraEntradaForm(QWidget *AOwner, THTTP *AHTTP,
                                        std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumento(AOwner)
+    : TfrmDocumentoCompra(AOwner, AHTTP, AContexto, u"/compras/entradas/opcoes-fornecedores"_s)
     , FAPI(AHTTP, AContexto)
     , FAPINFe(AHTTP, AContexto)
     , FConfiguracaoAPI(AHTTP, AContexto)
-    , FFornecedorFonte(std::make_shared<TPessoaFontePesquisa>(
-          AHTTP, AContexto, u"/compras/entradas/opcoes-fornecedores"_s, true))
 {
     // Read once: a unit that changes its mode is seen by the pages opened after. Settings that cannot be
     // read leave the page as a unit that does not count until an entry is opened and they read.
@@ -143,7 +141,7 @@ TDescritorPagina TCompraEntradaForm::Descritor()
 
 void TCompraEntradaForm::CriarControles()
 {
-    TfrmDocumento::CriarControles();
+    TfrmDocumentoCompra::CriarControles();
     CriarFiltrosCadastro(u"Número, fornecedor ou documento"_s,
                          u"A entrada pendente pode ser alterada; a finalizada já lançou estoque e custo."_s,
                          0, true, {u"Todas"_s, u"Pendentes"_s, u"Finalizadas"_s, u"Estornadas"_s});
@@ -153,7 +151,7 @@ void TCompraEntradaForm::CriarControles()
     CriarSecaoPagamento();
     CriarSecaoTotais();
     CriarSecaoAuditoria();
-    CriarSecaoObservacao();
+    CriarSecaoObservacao(LimiteObservacaoEntrada, u"Sem observação"_s, u"Com observação"_s);
     CriarAcoes();
     DefinirCampoInicial(fraFornecedor->CampoCodigo());
 }
@@ -163,13 +161,9 @@ void TCompraEntradaForm::CriarSecaoDados()
     FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados da entrada"_s, 76);
     TPainelSuperficie *c = FSecaoDados.Conteudo;
     // On the ruler: the supplier over nine columns, the receipt date over three.
-    lblFornecedor = RotuloEm(c, "lblFornecedor", u"Fornecedor"_s, 24, 8, 594);
-    fraFornecedor = NomeadoEm(new TPesquisaFrame(c), "fraFornecedor", 24, 32, 594);
+    CriarFornecedor(c, 24);
     lblRecebidoEm = RotuloEm(c, "lblRecebidoEm", u"Recebido em"_s, 642, 8, 182);
     dtpRecebidoEm = NomeadoEm(new TCampoData(c), "dtpRecebidoEm", 642, 32, 182);
-    fraFornecedor->Configurar(
-        FFornecedorFonte,
-        CriarConfiguracaoPesquisaPessoa(u"Pesquisar fornecedores"_s, u"Fornecedor"_s, 1100, 620, 50));
     connect(fraFornecedor, &TPesquisaFrame::OnChange, this, [this] { fraFornecedorChange(); });
 }
 
@@ -403,19 +397,6 @@ void TCompraEntradaForm::CriarSecaoTotais()
     lblTotalEntrada->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(13).name()));
 }
 
-void TCompraEntradaForm::CriarSecaoAuditoria()
-{
-    FSecaoAuditoria = CriarSecaoEdicao(u"SecaoAuditoria"_s, u"Auditoria"_s, 112);
-    memAuditoria = CriarMemoAuditoria(FSecaoAuditoria);
-}
-
-void TCompraEntradaForm::CriarSecaoObservacao()
-{
-    FSecaoObservacao = CriarSecaoEdicao(u"SecaoObservacao"_s, u"Observação"_s, 120);
-    memObservacao = CriarMemoObservacao(FSecaoObservacao, LimiteObservacaoEntrada);
-    connect(memObservacao, &QPlainTextEdit::textChanged, this, [this] { memObservacaoChange(); });
-}
-
 void TCompraEntradaForm::CriarAcoes()
 {
     FMenuNovo = DeclararMenuNovo(
@@ -458,19 +439,14 @@ TEstadoAcaoDocumento TCompraEntradaForm::EstadoBotao(int ABotao) const
 
 void TCompraEntradaForm::AoCriar()
 {
-    TfrmDocumento::AoCriar();
-    CriarRegua(PainelFiltros());
-    CriarRegua(FSecaoDados.Conteudo);
+    TfrmDocumentoCompra::AoCriar();
+    MontarSecoesCompra(FSecaoPagamento->Secao().Conteudo, FSecaoPagamento->Grade(), FSecaoTotais.Conteudo);
     CriarReguaIgnorando(FSecaoDocumento.Conteudo, {grdSecaoDocumento});
-    CriarReguaIgnorando(FSecaoPagamento->Secao().Conteudo, {FSecaoPagamento->Grade()});
-    CriarRegua(FSecaoTotais.Conteudo);
-    FSecaoObservacaoRecolhivel = TornarSecaoRecolhivel(FSecaoObservacao, FResumoObservacao, nullptr, true);
-    AtualizarResumoObservacao();
 }
 
 void TCompraEntradaForm::AoFicarPronto()
 {
-    TfrmDocumento::AoFicarPronto();
+    TfrmDocumentoCompra::AoFicarPronto();
     FGradeDocumentos->AplicarVisual();
     FSecaoItens->Montar(false);
     FGradeLinhas->AplicarVisual();
@@ -481,7 +457,7 @@ void TCompraEntradaForm::AoFicarPronto()
 
 void TCompraEntradaForm::ConfigurarValidacao()
 {
-    TfrmDocumento::ConfigurarValidacao();
+    TfrmDocumentoCompra::ConfigurarValidacao();
     Validacao()->Regra(fraFornecedor, CMensagemFornecedorEntrada,
                        [this] { return fraFornecedor->ItemSelecionado().Id > 0; });
     const auto controle = [this](TCampoEntrada ACampo) -> QWidget * {
@@ -525,36 +501,23 @@ void TCompraEntradaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
                                edtSeguro, edtOutrasDespesas})
         campo->setReadOnly(ASomenteLeitura);
     memObservacao->setReadOnly(ASomenteLeitura);
-    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+    TfrmDocumentoCompra::AplicarSomenteLeitura(ASomenteLeitura);
     AtualizarBotoesDocumento();
 }
 
 void TCompraEntradaForm::PrepararNovo()
 {
     CarregarLocais();
-    TfrmDocumento::PrepararNovo();
+    TfrmDocumentoCompra::PrepararNovo();
     FocarCampoInicial();
 }
 
 void TCompraEntradaForm::PrepararEdicao()
 {
-    const std::optional<TCompraEntrada> &atual = RegistroAtual();
-    if (!atual || !MesmoTextoASCII(atual->Situacao, CSituacaoCompraEntradaPendente))
-        throw EInvalidOperation(TextosDocumento().SomenteConsulta);
+    ExigirSituacaoEditavel(CSituacaoCompraEntradaPendente);
     CarregarLocais();
     CarregarItensPendentes();
-    TfrmDocumento::PrepararEdicao();
-}
-
-void TCompraEntradaForm::RecusarEdicao()
-{
-    MostrarAviso(this, TextosDocumento().SomenteConsulta);
-}
-
-QString TCompraEntradaForm::TextoSelecao(int ALinha) const
-{
-    const TCompraEntradaItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: nº %d · %s"_s, linha.Numero, linha.NomeFornecedor);
+    TfrmDocumentoCompra::PrepararEdicao();
 }
 
 QList<TCompraEntradaItemListagem> TCompraEntradaForm::ListarRegistros(bool &ATemProximaPagina)
@@ -614,7 +577,7 @@ void TCompraEntradaForm::LerModoEntrada(bool AAvisar)
 
 void TCompraEntradaForm::AposCarregarRegistro(const TCompraEntrada &AEntrada)
 {
-    TfrmDocumento::AposCarregarRegistro(AEntrada);
+    TfrmDocumentoCompra::AposCarregarRegistro(AEntrada);
     if (!FModoEntradaLido) {
         LerModoEntrada(true);
         AtualizarAcoes();
@@ -624,16 +587,7 @@ void TCompraEntradaForm::AposCarregarRegistro(const TCompraEntrada &AEntrada)
 void TCompraEntradaForm::MostrarRegistro(const TCompraEntrada &AEntrada)
 {
     const QScopedValueRollback<bool> mostrando(FMostrandoEntrada, true);
-    if (AEntrada.IdFornecedor > 0) {
-        TItemPesquisa fornecedor;
-        fornecedor.Id = AEntrada.IdFornecedor;
-        fornecedor.Codigo = QString::number(AEntrada.IdFornecedor);
-        fornecedor.Descricao = AEntrada.NomeFornecedor;
-        fornecedor.Complemento = AEntrada.CPFouCNPJFornecedor;
-        fraFornecedor->DefinirItem(fornecedor);
-    } else {
-        fraFornecedor->Limpar();
-    }
+    MostrarFornecedor(AEntrada.IdFornecedor, AEntrada.NomeFornecedor, AEntrada.CPFouCNPJFornecedor);
     FIdFornecedor = AEntrada.IdFornecedor;
     FItensPendentes.clear();
     const QDateTime recebido = AEntrada.RecebidoEmUtc.isValid() ? HoraLocalDeInstante(AEntrada.RecebidoEmUtc)
@@ -672,11 +626,6 @@ void TCompraEntradaForm::LimparEditores()
 QString TCompraEntradaForm::DescricaoRegistro(const TCompraEntrada &AEntrada) const
 {
     return Formatar(u"Entrada de compra nº %d"_s, AEntrada.Numero);
-}
-
-QString TCompraEntradaForm::DescricaoLinha(const TCompraEntradaItemListagem &ALinha) const
-{
-    return Formatar(u"nº %d · %s"_s, ALinha.Numero, ALinha.NomeFornecedor);
 }
 
 void TCompraEntradaForm::CarregarLocais()
@@ -821,14 +770,6 @@ void TCompraEntradaForm::AtualizarBotoesDocumento()
         FGradeParcelas->AtualizarBotoes();
 }
 
-void TCompraEntradaForm::AtualizarResumoObservacao()
-{
-    if (!FSecaoObservacaoRecolhivel)
-        return;
-    FSecaoObservacaoRecolhivel->AtualizarResumo(
-        Trim(memObservacao->toPlainText()).isEmpty() ? u"Sem observação"_s : u"Com observação"_s);
-}
-
 void TCompraEntradaForm::AtualizarAuditoria(const TCompraEntrada &AEntrada)
 {
     QStringList linhas;
@@ -865,11 +806,6 @@ void TCompraEntradaForm::fraFornecedorChange()
         AtualizarTotais();
     }
     CarregarItensPendentes();
-}
-
-void TCompraEntradaForm::memObservacaoChange()
-{
-    AtualizarResumoObservacao();
 }
 
 void TCompraEntradaForm::btnAdicionarDocumentoClick()

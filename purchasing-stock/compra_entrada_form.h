@@ -2,9 +2,9 @@
 
 #include "catalog/configuracao_compra_acesso_remoto.h"
 #include "catalog/configuracao_compra_tipos.h"
-#include "framework/ui/form_base_documento.h"
 #include "framework/ui/lista_filhos.h"
 #include "framework/ui/pesquisa_tipos.h"
+#include "purchasing-stock/compra_documento_form.h"
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
 #include "purchasing-stock/compra_entrada_edicao.h"
 #include "purchasing-stock/compra_nfe_acesso_remoto.h"
@@ -32,7 +32,7 @@ class TSecaoRecolhivel;
 // the footer a pending entry is counted (when the unit counts) and finished through the divergences it would
 // record, and a finished one reversed with a reason; "Novo" also creates an entry from a supplier's NF-e
 // XML. The server decides every situation and the page shows what it answers.
-class TCompraEntradaForm final : public TfrmDocumento<TCompraEntrada, TCompraEntradaItemListagem>
+class TCompraEntradaForm final : public TfrmDocumentoCompra<TCompraEntrada, TCompraEntradaItemListagem>
 {
     Q_OBJECT
 
@@ -55,9 +55,6 @@ public:
     const QList<TCompraEntradaItemPendentePedido> &ItensPendentes() const { return FItensPendentes; }
 
     // The form definition, by name.
-    TSecaoEdicao FSecaoDados;
-    QLabel *lblFornecedor = nullptr;
-    TPesquisaFrame *fraFornecedor = nullptr;
     QLabel *lblRecebidoEm = nullptr;
     TCampoData *dtpRecebidoEm = nullptr;
 
@@ -99,12 +96,6 @@ public:
     QLabel *lblTotalDocumento = nullptr;
     QLabel *lblTotalEntrada = nullptr;
 
-    TSecaoEdicao FSecaoAuditoria;
-    TCampoTextoLongo *memAuditoria = nullptr;
-
-    TSecaoEdicao FSecaoObservacao;
-    TCampoTextoLongo *memObservacao = nullptr;
-
     TBotao *btnConferir = nullptr;
     TBotao *btnFinalizar = nullptr;
     TBotao *btnEstornar = nullptr;
@@ -116,7 +107,6 @@ public Q_SLOTS:
     void btnConferirClick();
     void FItemImportarXMLClick();
     void fraFornecedorChange();
-    void memObservacaoChange();
     void btnAdicionarDocumentoClick();
     void btnRemoverDocumentoClick();
     void cmbTipoDocumentoChange();
@@ -134,8 +124,6 @@ protected:
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void PrepararNovo() override;
     void PrepararEdicao() override;
-    void RecusarEdicao() override;
-    QString TextoSelecao(int ALinha) const override;
 
     QList<TCompraEntradaItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
     TCompraEntrada ObterRegistro(qint64 AId) override;
@@ -145,17 +133,13 @@ protected:
     void AposCarregarRegistro(const TCompraEntrada &AEntrada) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TCompraEntrada &AEntrada) const override;
-    QString DescricaoLinha(const TCompraEntradaItemListagem &ALinha) const override;
 
 private:
-    bool Editando() const { return EstadoCrud() == ecIncluindo || EstadoCrud() == ecEditando; }
     void CriarSecaoDados();
     void CriarSecaoDocumentos();
     void CriarSecaoItens();
     void CriarSecaoPagamento();
     void CriarSecaoTotais();
-    void CriarSecaoAuditoria();
-    void CriarSecaoObservacao();
     void CriarAcoes();
 
     void CarregarLocais();
@@ -171,7 +155,6 @@ private:
     TDadosVerificacaoDocumentoEntrada DadosDocumentoNaTela() const;
     void AtualizarTotais();
     void AtualizarBotoesDocumento();
-    void AtualizarResumoObservacao();
     void AtualizarAuditoria(const TCompraEntrada &AEntrada);
     TEstadoAcaoDocumento EstadoBotao(int ABotao) const;
     // Reads the unit's purchase settings unless already read; a failure leaves them empty (no counting) and,
@@ -182,7 +165,6 @@ private:
     TCompraEntradaAcessoRemoto FAPI;
     TCompraNFeAcessoRemoto FAPINFe;
     TConfiguracaoCompraAcessoRemoto FConfiguracaoAPI;
-    std::shared_ptr<IFontePesquisa> FFornecedorFonte;
     TConfiguracaoCompra FModoEntrada;
     bool FModoEntradaLido = false;
     bool FFalhaModoAvisada = false;
@@ -205,6 +187,4 @@ private:
     std::unique_ptr<TGradeFilhos<TCompraEntradaDocumento>> FGradeDocumentos;
     std::unique_ptr<TGradeFilhos<TCompraEntradaLinha>> FGradeLinhas;
     std::unique_ptr<TGradeFilhos<TCompraDocumentoGravacaoParcela>> FGradeParcelas;
-    std::unique_ptr<TSecaoRecolhivel> FSecaoObservacaoRecolhivel;
-    QLabel *FResumoObservacao = nullptr;
 };

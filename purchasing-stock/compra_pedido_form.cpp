@@ -104,10 +104,8 @@ QString TextoQuantidadePedido(const TNumeroDecimal &AQuantidade, const TCompraPe
 
 TCompraPedidoForm::TCompraPedidoForm(QWidget *AOwner, THTTP *AHTTP,
                                      std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumento(AOwner)
+    : TfrmDocumentoCompra(AOwner, AHTTP, AContexto, u"/compras/pedidos/opcoes-fornecedores"_s)
     , FAPI(AHTTP, AContexto)
-    , FFornecedorFonte(std::make_shared<TPessoaFontePesquisa>(
-          AHTTP, AContexto, u"/compras/pedidos/opcoes-fornecedores"_s, true))
 {
     setWindowTitle(u"Pedidos de Compra"_s);
     FTamanhoPagina = 50;
@@ -173,7 +171,7 @@ const QList<TCompraPedidoParcela> &TCompraPedidoForm::Parcelas() const
 
 void TCompraPedidoForm::CriarControles()
 {
-    TfrmDocumento::CriarControles();
+    TfrmDocumentoCompra::CriarControles();
     CriarFiltrosCadastro(
         u"Número, fornecedor ou observação"_s,
         u"Pressione F5 para pesquisar. Rascunhos podem ser alterados; liberados são imutáveis."_s, 0, true,
@@ -183,7 +181,7 @@ void TCompraPedidoForm::CriarControles()
     CriarSecaoPagamento();
     CriarSecaoTotais();
     CriarSecaoAuditoria();
-    CriarSecaoObservacao();
+    CriarSecaoObservacao(LimiteObservacao, u"Não informada"_s, u"Informada"_s);
     CriarAcoes();
     DefinirCampoInicial(fraFornecedor->CampoCodigo());
 }
@@ -196,14 +194,10 @@ void TCompraPedidoForm::CriarSecaoDados()
     // check over two columns and its date over three.
     lblData = RotuloEm(c, "lblData", u"Data"_s, 24, 8, 182);
     dtpData = NomeadoEm(new TCampoData(c), "dtpData", 24, 32, 182);
-    lblFornecedor = RotuloEm(c, "lblFornecedor", u"Fornecedor"_s, 230, 8, 594);
-    fraFornecedor = NomeadoEm(new TPesquisaFrame(c), "fraFornecedor", 230, 32, 594);
+    CriarFornecedor(c, 230);
     lblPrevistoPara = RotuloEm(c, "lblPrevistoPara", u"Previsão de entrega"_s, 24, 76, 319);
     chkPrevistoPara = NomeadoEm(new TCampoMarcacao(u"Informar"_s, c), "chkPrevistoPara", 24, 100, 113);
     dtpPrevistoPara = NomeadoEm(new TCampoData(c), "dtpPrevistoPara", 161, 100, 182);
-    fraFornecedor->Configurar(
-        FFornecedorFonte,
-        CriarConfiguracaoPesquisaPessoa(u"Pesquisar fornecedores"_s, u"Fornecedor"_s, 1100, 620, 50));
     connect(chkPrevistoPara, &QCheckBox::toggled, this, [this] { chkPrevistoParaClick(); });
 }
 
@@ -355,19 +349,6 @@ void TCompraPedidoForm::CriarSecaoTotais()
         connect(campo, &QLineEdit::textChanged, this, [this] { edtValorChange(); });
 }
 
-void TCompraPedidoForm::CriarSecaoAuditoria()
-{
-    FSecaoAuditoria = CriarSecaoEdicao(u"SecaoAuditoria"_s, u"Auditoria"_s, 112);
-    memAuditoria = CriarMemoAuditoria(FSecaoAuditoria);
-}
-
-void TCompraPedidoForm::CriarSecaoObservacao()
-{
-    FSecaoObservacao = CriarSecaoEdicao(u"SecaoObservacao"_s, u"Observação"_s, 120);
-    memObservacao = CriarMemoObservacao(FSecaoObservacao, LimiteObservacao);
-    connect(memObservacao, &QPlainTextEdit::textChanged, this, [this] { memObservacaoChange(); });
-}
-
 void TCompraPedidoForm::CriarAcoes()
 {
     const auto estado = [this](TBotaoCiclo ABotao) { return [this, ABotao] { return EstadoBotao(ABotao); }; };
@@ -406,18 +387,13 @@ TEstadoAcaoDocumento TCompraPedidoForm::EstadoBotao(int ABotao) const
 
 void TCompraPedidoForm::AoCriar()
 {
-    TfrmDocumento::AoCriar();
-    CriarRegua(PainelFiltros());
-    CriarRegua(FSecaoDados.Conteudo);
-    CriarReguaIgnorando(FSecaoPagamento->Secao().Conteudo, {FSecaoPagamento->Grade()});
-    CriarRegua(FSecaoTotais.Conteudo);
-    FSecaoObservacaoRecolhivel = TornarSecaoRecolhivel(FSecaoObservacao, FResumoObservacao, nullptr, true);
-    AtualizarResumoObservacao();
+    TfrmDocumentoCompra::AoCriar();
+    MontarSecoesCompra(FSecaoPagamento->Secao().Conteudo, FSecaoPagamento->Grade(), FSecaoTotais.Conteudo);
 }
 
 void TCompraPedidoForm::AoFicarPronto()
 {
-    TfrmDocumento::AoFicarPronto();
+    TfrmDocumentoCompra::AoFicarPronto();
     FSecaoItens->Montar(false);
     FItens->AplicarVisual();
     FItens->Atualizar();
@@ -429,7 +405,7 @@ void TCompraPedidoForm::AoFicarPronto()
 
 void TCompraPedidoForm::ConfigurarValidacao()
 {
-    TfrmDocumento::ConfigurarValidacao();
+    TfrmDocumentoCompra::ConfigurarValidacao();
     const auto controle = [this](TCampoPedido ACampo) -> QWidget * {
         switch (ACampo) {
         case cpFornecedor:
@@ -478,12 +454,12 @@ void TCompraPedidoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
     AtualizarCamposPrevisao();
     FItens->AtualizarBotoes();
     FParcelas->AtualizarBotoes();
-    TfrmDocumento::AplicarSomenteLeitura(ASomenteLeitura);
+    TfrmDocumentoCompra::AplicarSomenteLeitura(ASomenteLeitura);
 }
 
 void TCompraPedidoForm::PrepararNovo()
 {
-    TfrmDocumento::PrepararNovo();
+    TfrmDocumentoCompra::PrepararNovo();
     const QDateTime agora = AgoraDocumento().toLocalTime();
     dtpData->setDate(agora.date());
     FHoraPedido = agora.time();
@@ -493,26 +469,13 @@ void TCompraPedidoForm::PrepararNovo()
 
 void TCompraPedidoForm::PrepararEdicao()
 {
-    const std::optional<TCompraPedido> &atual = RegistroAtual();
-    if (!atual || !MesmoTextoASCII(atual->Situacao, CSituacaoCompraPedidoRascunho))
-        throw EInvalidOperation(TextosDocumento().SomenteConsulta);
-    TfrmDocumento::PrepararEdicao();
-}
-
-void TCompraPedidoForm::RecusarEdicao()
-{
-    MostrarAviso(this, TextosDocumento().SomenteConsulta);
-}
-
-QString TCompraPedidoForm::TextoSelecao(int ALinha) const
-{
-    const TCompraPedidoItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: nº %d · %s"_s, linha.Numero, linha.NomeFornecedor);
+    ExigirSituacaoEditavel(CSituacaoCompraPedidoRascunho);
+    TfrmDocumentoCompra::PrepararEdicao();
 }
 
 void TCompraPedidoForm::AposMostrarRegistro(const TCompraPedido &APedido)
 {
-    TfrmDocumento::AposMostrarRegistro(APedido);
+    TfrmDocumentoCompra::AposMostrarRegistro(APedido);
     if (APedido.Id <= 0)
         return;
     const TSeloPedido selo = SeloPedido(APedido.Situacao, APedido.Andamento);
@@ -564,16 +527,7 @@ void TCompraPedidoForm::MostrarRegistro(const TCompraPedido &APedido)
 {
     FItens->Lista().Carregar(APedido.Itens);
     FParcelas->Lista().Carregar(APedido.Parcelas);
-    if (APedido.IdFornecedor > 0) {
-        TItemPesquisa fornecedor;
-        fornecedor.Id = APedido.IdFornecedor;
-        fornecedor.Codigo = QString::number(APedido.IdFornecedor);
-        fornecedor.Descricao = APedido.NomeFornecedor;
-        fornecedor.Complemento = APedido.CPFouCNPJFornecedor;
-        fraFornecedor->DefinirItem(fornecedor);
-    } else {
-        fraFornecedor->Limpar();
-    }
+    MostrarFornecedor(APedido.IdFornecedor, APedido.NomeFornecedor, APedido.CPFouCNPJFornecedor);
     const QDateTime data = APedido.PedidoEmUtc.isValid() ? HoraLocalDeInstante(APedido.PedidoEmUtc)
                                                          : AgoraDocumento().toLocalTime();
     dtpData->setDate(data.date());
@@ -634,11 +588,6 @@ QString TCompraPedidoForm::DescricaoRegistro(const TCompraPedido &APedido) const
     return Formatar(u"Pedido de compra nº %d"_s, APedido.Numero);
 }
 
-QString TCompraPedidoForm::DescricaoLinha(const TCompraPedidoItemListagem &ALinha) const
-{
-    return Formatar(u"nº %d · %s"_s, ALinha.Numero, ALinha.NomeFornecedor);
-}
-
 TDescontoPedido TCompraPedidoForm::EditoresDesconto() const
 {
     return {edtPercentualDesconto->text(), edtValorDesconto->text()};
@@ -687,14 +636,6 @@ void TCompraPedidoForm::AtualizarResumoItens()
     FSecaoItens->AtualizarResumo(FItens->Resumo());
 }
 
-void TCompraPedidoForm::AtualizarResumoObservacao()
-{
-    if (!FSecaoObservacaoRecolhivel)
-        return;
-    FSecaoObservacaoRecolhivel->AtualizarResumo(
-        Trim(memObservacao->toPlainText()).isEmpty() ? u"Não informada"_s : u"Informada"_s);
-}
-
 void TCompraPedidoForm::AtualizarAuditoria(const TCompraPedido &APedido)
 {
     memAuditoria->setPlainText(LinhasAuditoriaPedido(APedido).join(u"\n"_s));
@@ -730,11 +671,6 @@ void TCompraPedidoForm::edtValorChange()
 {
     if (!FAtualizandoDesconto)
         AtualizarTotais();
-}
-
-void TCompraPedidoForm::memObservacaoChange()
-{
-    AtualizarResumoObservacao();
 }
 
 void TCompraPedidoForm::btnGerarParcelasClick()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/ui/form_base_documento.h"
 #include "framework/ui/lista_filhos.h"
 #include "framework/ui/pesquisa_tipos.h"
+#include "purchasing-stock/compra_documento_form.h"
 #include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "purchasing-stock/compra_pedido_tipos.h"
 #include "shell/janela_principal_criacao_paginas.h"
@@ -29,7 +29,7 @@ struct TEncargosPedido;
 // the charges and the total, the history and the observation. Only a draft is changed or deleted. From the
 // footer a draft is released, an open order finished or reversed, and any order duplicated into a new
 // draft opened for editing; the server decides every situation and the page shows what it answers.
-class TCompraPedidoForm final : public TfrmDocumento<TCompraPedido, TCompraPedidoItemListagem>
+class TCompraPedidoForm final : public TfrmDocumentoCompra<TCompraPedido, TCompraPedidoItemListagem>
 {
     Q_OBJECT
 
@@ -46,11 +46,8 @@ public:
     const QString &FormaDesconto() const { return FFormaDesconto; }
 
     // The form definition, by name.
-    TSecaoEdicao FSecaoDados;
     QLabel *lblData = nullptr;
     TCampoData *dtpData = nullptr;
-    QLabel *lblFornecedor = nullptr;
-    TPesquisaFrame *fraFornecedor = nullptr;
     QLabel *lblPrevistoPara = nullptr;
     TCampoMarcacao *chkPrevistoPara = nullptr;
     TCampoData *dtpPrevistoPara = nullptr;
@@ -79,12 +76,6 @@ public:
     TCampoTexto *edtOutrasDespesas = nullptr;
     QLabel *lblTotalPedido = nullptr;
 
-    TSecaoEdicao FSecaoAuditoria;
-    TCampoTextoLongo *memAuditoria = nullptr;
-
-    TSecaoEdicao FSecaoObservacao;
-    TCampoTextoLongo *memObservacao = nullptr;
-
     TBotao *btnAcaoDocumento = nullptr;
     TBotao *btnEstornar = nullptr;
     TBotao *btnDuplicar = nullptr;
@@ -96,7 +87,6 @@ public Q_SLOTS:
     void edtValorDescontoChange();
     // Freight, insurance and other charges.
     void edtValorChange();
-    void memObservacaoChange();
     void btnAdicionarItensClick();
     void btnAlterarItensClick();
     void btnRemoverItensClick();
@@ -116,8 +106,6 @@ protected:
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void PrepararNovo() override;
     void PrepararEdicao() override;
-    void RecusarEdicao() override;
-    QString TextoSelecao(int ALinha) const override;
     void AposMostrarRegistro(const TCompraPedido &APedido) override;
 
     QList<TCompraPedidoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
@@ -127,16 +115,12 @@ protected:
     void MostrarRegistro(const TCompraPedido &APedido) override;
     void LimparEditores() override;
     QString DescricaoRegistro(const TCompraPedido &APedido) const override;
-    QString DescricaoLinha(const TCompraPedidoItemListagem &ALinha) const override;
 
 private:
-    bool Editando() const { return EstadoCrud() == ecIncluindo || EstadoCrud() == ecEditando; }
     void CriarSecaoDados();
     void CriarSecaoItens();
     void CriarSecaoPagamento();
     void CriarSecaoTotais();
-    void CriarSecaoAuditoria();
-    void CriarSecaoObservacao();
     void CriarAcoes();
 
     // The order's products, discount editors and charges as typed.
@@ -145,7 +129,6 @@ private:
     // The discount kept in step, then the products, the total and the sections' summaries.
     void AtualizarTotais();
     void AtualizarResumoItens();
-    void AtualizarResumoObservacao();
     void AtualizarAuditoria(const TCompraPedido &APedido);
     void AtualizarCamposPrevisao();
     // Writes the discount editors without their change counting as the person's typing.
@@ -156,11 +139,8 @@ private:
     void Finalizar(const TCompraPedido &APedido);
 
     TCompraPedidoAcessoRemoto FAPI;
-    std::shared_ptr<IFontePesquisa> FFornecedorFonte;
     std::unique_ptr<TGradeFilhos<TCompraPedidoItem>> FItens;
     std::unique_ptr<TGradeFilhos<TCompraPedidoParcela>> FParcelas;
-    std::unique_ptr<TSecaoRecolhivel> FSecaoObservacaoRecolhivel;
-    QLabel *FResumoObservacao = nullptr;
     // The order's time of day, kept while the date field shows only its day.
     QTime FHoraPedido;
     QString FFormaDesconto = CFormaDescontoCompraValor;

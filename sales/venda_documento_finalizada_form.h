@@ -201,18 +201,11 @@ protected:
     void MostrarHistoricoDocumento(const TRegistro &ARegistro, const QString &ANaoGravado,
                                    const QString &ACriacao, const QString &AFinalizacao)
     {
-        if (ARegistro.Id <= 0) {
-            memAuditoria->setPlainText(ANaoGravado);
-            return;
-        }
-        QStringList linhas;
-        linhas.append(
-            Formatar(ACriacao, ARegistro.NomeUsuarioCriacao, FormatarDataHoraLocal(ARegistro.CriadoEmUtc)));
-        if (ARegistro.FinalizadoEmUtc.isValid())
-            linhas.append(Formatar(AFinalizacao, ARegistro.NomeUsuarioFinalizacao,
-                                   FormatarDataHoraLocal(ARegistro.FinalizadoEmUtc)));
-        linhas.append(Formatar(QStringLiteral("Versão %d."), ARegistro.Versao));
-        memAuditoria->setPlainText(linhas.join(QStringLiteral("\n")));
+        memAuditoria->setPlainText(
+            TextoHistoricoVenda(ARegistro, ANaoGravado, ACriacao, [&](QStringList &ALinhas) {
+                AnexarEventoHistorico(ALinhas, AFinalizacao, ARegistro.NomeUsuarioFinalizacao,
+                                      ARegistro.FinalizadoEmUtc);
+            }));
     }
 
 private:

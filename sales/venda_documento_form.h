@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
@@ -14,10 +15,12 @@
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "sales/regras_venda.h"
 #include "sales/venda_cabecalho.h"
+#include "sales/venda_exibicao.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,6 +47,11 @@ public:
     // The lines being edited or shown.
     const QList<TItem> &Itens() const { return FItens->Lista().Itens(); }
     TCabecalhoVenda *Cabecalho() const { return FCabecalho.get(); }
+
+    // The lines section's buttons.
+    void btnItemIncluirClick() { FItens->Adicionar(); }
+    void btnItemAlterarClick() { FItens->Alterar(); }
+    void btnItemExcluirClick() { FItens->Remover(); }
 
     QLabel *lblCliente = nullptr;
     TPesquisaFrame *fraCliente = nullptr;
@@ -356,6 +364,30 @@ protected:
         leiaute->addWidget(memAuditoria);
     }
 
+    // The history under the note (TextoHistoricoVenda): ANaoGravado for a document not yet stored; else the
+    // creation (ACriacao), the page's lines that AMeio adds, and the version.
+    void MostrarHistoricoVenda(const TRegistro &ARegistro, const QString &ANaoGravado,
+                               const QString &ACriacao, const std::function<void(QStringList &)> &AMeio)
+    {
+        memAuditoria->setPlainText(TextoHistoricoVenda(ARegistro, ANaoGravado, ACriacao, AMeio));
+    }
+    // The history's line of a discount past the limit, when the document has one.
+    static void AnexarDescontoAcimaDoLimite(QStringList &ALinhas, const TRegistro &ARegistro)
+    {
+        if (ARegistro.DescontoAcimaDoLimite)
+            ALinhas.append(Formatar(QStringLiteral("Desconto acima do limite autorizado por %s."),
+                                    ARegistro.NomeUsuarioAutorizacaoDesconto));
+    }
+    // The history's line of each bonus line: its sequence, reason and who authorised it.
+    static void AnexarBonificacoes(QStringList &ALinhas, const TRegistro &ARegistro)
+    {
+        for (const TItem &item : ARegistro.Itens)
+            if (item.Bonificacao)
+                ALinhas.append(Formatar(QStringLiteral("Item %d bonificado (%s), autorizado por %s."),
+                                        item.Sequencia, item.DescricaoMotivoBonificacao,
+                                        item.NomeUsuarioAutorizacaoBonificacao));
+    }
+
     // What the card holds of the header, into a document to be written (any type with the members of
     // TVendaGravacao's header): channel, client, seller, table, condition, the trimmed note and the version
     // read (0 for a new document).
@@ -394,11 +426,7 @@ protected:
             ACampo->Limpar();
             return;
         }
-        TItemPesquisa item;
-        item.Id = AId;
-        item.Codigo = QString::number(AId);
-        item.Descricao = ANome;
-        ACampo->DefinirItem(item);
+        ACampo->DefinirItem(ItemPesquisaPessoa(AId, ANome));
     }
 
     THTTP *FHTTP = nullptr;

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "framework/base/formatar.h"
 #include "framework/base/formato_regional.h"
 #include "framework/domain/exibicao_numero.h"
+#include "framework/domain/instante_utc.h"
 #include "sales/regras_venda.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // How the sales screens write money and unit prices in the regional format, so a value reads the same on
 // the sale's page and in its dialogs.
@@ -31,4 +36,29 @@ QString TextoQuantidadeLinhaVenda(const TNumeroDecimal &AQuantidade, const TLinh
 inline QString NomeClienteVenda(const QString &ANome)
 {
     return ANome.isEmpty() ? QStringLiteral("Consumidor não identificado") : ANome;
+}
+
+// A history line for something done by AUsuario at AInstante ("Emitido por %s em %s."), when it was done.
+inline void AnexarEventoHistorico(QStringList &ALinhas, const QString &AFormato, const QString &AUsuario,
+                                  const QDateTime &AInstante)
+{
+    if (AInstante.isValid())
+        ALinhas.append(Formatar(AFormato, AUsuario, FormatarDataHoraLocal(AInstante)));
+}
+
+// The history of a sales document (any record with Id, NomeUsuarioCriacao, CriadoEmUtc and Versao), a line
+// each: ANaoGravado alone for one not yet stored; else who created it and when (ACriacao, "Criado por %s em
+// %s."), the lines AMeio adds, and the version.
+template<class TRegistro>
+QString TextoHistoricoVenda(const TRegistro &ARegistro, const QString &ANaoGravado, const QString &ACriacao,
+                            const std::function<void(QStringList &)> &AMeio)
+{
+    if (ARegistro.Id <= 0)
+        return ANaoGravado;
+    QStringList linhas;
+    linhas.append(
+        Formatar(ACriacao, ARegistro.NomeUsuarioCriacao, FormatarDataHoraLocal(ARegistro.CriadoEmUtc)));
+    AMeio(linhas);
+    linhas.append(Formatar(QStringLiteral("Versão %d."), ARegistro.Versao));
+    return linhas.join(QStringLiteral("\n"));
 }

@@ -661,35 +661,23 @@ void TVendaForm::MostrarParcelas()
 void TVendaForm::MostrarHistorico()
 {
     const TVenda &v = FVendaAtual;
-    if (v.Id <= 0) {
-        memAuditoria->setPlainText(u"Venda ainda não gravada."_s);
-        return;
-    }
-    QStringList linhas;
-    linhas.append(
-        Formatar(u"Criada por %s em %s."_s, v.NomeUsuarioCriacao, FormatarDataHoraLocal(v.CriadoEmUtc)));
-    if (!v.IdentificacaoTerminal.isEmpty())
-        linhas.append(Formatar(u"Digitada em %s."_s, v.IdentificacaoTerminal));
-    if (v.FinalizadoEmUtc.isValid())
-        linhas.append(Formatar(u"Finalizada por %s em %s."_s, v.NomeUsuarioFinalizacao,
-                               FormatarDataHoraLocal(v.FinalizadoEmUtc)));
-    if (v.ParcelasAjustadas)
-        linhas.append(Formatar(u"Parcelas ajustadas por %s."_s, v.NomeUsuarioAjusteParcelas));
-    if (v.DescontoAcimaDoLimite)
-        linhas.append(
-            Formatar(u"Desconto acima do limite autorizado por %s."_s, v.NomeUsuarioAutorizacaoDesconto));
-    for (const TVendaOrigemOrcamento &orcamento : v.Orcamentos)
-        linhas.append(Formatar(u"Gerada a partir do orçamento nº %d."_s, orcamento.NumeroOrcamento));
-    if (v.IdVendaPedido > 0)
-        linhas.append(Formatar(u"Gerada a partir do pedido nº %d."_s, v.NumeroPedido));
-    for (const TVendaItem &item : v.Itens)
-        if (item.Bonificacao)
-            linhas.append(Formatar(u"Item %d bonificado (%s), autorizado por %s."_s, item.Sequencia,
-                                   item.DescricaoMotivoBonificacao, item.NomeUsuarioAutorizacaoBonificacao));
-    if (v.NumeroEstorno > 0)
-        linhas.append(Formatar(u"Estornada pelo estorno nº %d."_s, v.NumeroEstorno));
-    linhas.append(Formatar(u"Versão %d."_s, v.Versao));
-    memAuditoria->setPlainText(linhas.join(u"\n"_s));
+    MostrarHistoricoVenda(
+        v, u"Venda ainda não gravada."_s, u"Criada por %s em %s."_s, [&v](QStringList &ALinhas) {
+            if (!v.IdentificacaoTerminal.isEmpty())
+                ALinhas.append(Formatar(u"Digitada em %s."_s, v.IdentificacaoTerminal));
+            AnexarEventoHistorico(ALinhas, u"Finalizada por %s em %s."_s, v.NomeUsuarioFinalizacao,
+                                  v.FinalizadoEmUtc);
+            if (v.ParcelasAjustadas)
+                ALinhas.append(Formatar(u"Parcelas ajustadas por %s."_s, v.NomeUsuarioAjusteParcelas));
+            AnexarDescontoAcimaDoLimite(ALinhas, v);
+            for (const TVendaOrigemOrcamento &orcamento : v.Orcamentos)
+                ALinhas.append(Formatar(u"Gerada a partir do orçamento nº %d."_s, orcamento.NumeroOrcamento));
+            if (v.IdVendaPedido > 0)
+                ALinhas.append(Formatar(u"Gerada a partir do pedido nº %d."_s, v.NumeroPedido));
+            AnexarBonificacoes(ALinhas, v);
+            if (v.NumeroEstorno > 0)
+                ALinhas.append(Formatar(u"Estornada pelo estorno nº %d."_s, v.NumeroEstorno));
+        });
 }
 
 void TVendaForm::AtualizarColunaRetirado()
@@ -798,19 +786,4 @@ void TVendaForm::edtConsumidorDocumentoExit()
         MostrarAviso(this, E.Message());
         edtConsumidorDocumento->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void TVendaForm::btnItemIncluirClick()
-{
-    FItens->Adicionar();
-}
-
-void TVendaForm::btnItemAlterarClick()
-{
-    FItens->Alterar();
-}
-
-void TVendaForm::btnItemExcluirClick()
-{
-    FItens->Remover();
 }

@@ -81,9 +81,6 @@ public:
     QMenu *FMenuMaisAcoes = nullptr;
 
 public Q_SLOTS:
-    void btnItemIncluirClick();
-    void btnItemAlterarClick();
-    void btnItemExcluirClick();
     void edtConsumidorDocumentoExit();
     void btnFinalizarClick() { FinalizarVenda(); }
     void FItemMenuOrcamentoClick();

@@ -443,26 +443,16 @@ QString TVendaOrcamentoForm::DescricaoLinha(const TVendaOrcamentoItemListagem &A
 void TVendaOrcamentoForm::MostrarHistorico()
 {
     const TVendaOrcamento &o = FOrcamentoAtual;
-    if (o.Id <= 0) {
-        memAuditoria->setPlainText(u"Orçamento ainda não gravado."_s);
-        return;
-    }
-    QStringList linhas;
-    linhas.append(
-        Formatar(u"Criado por %s em %s."_s, o.NomeUsuarioCriacao, FormatarDataHoraLocal(o.CriadoEmUtc)));
-    if (o.EmitidoEmUtc.isValid())
-        linhas.append(Formatar(u"Emitido por %s em %s."_s, o.NomeUsuarioEmissao,
-                               FormatarDataHoraLocal(o.EmitidoEmUtc)));
-    if (o.GanhoEmUtc.isValid())
-        linhas.append(Formatar(u"Ganho em %s."_s, FormatarDataHoraLocal(o.GanhoEmUtc)));
-    for (const TVendaOrcamentoVendaGerada &venda : o.Vendas)
-        linhas.append(Formatar(u"Gerou a venda nº %d, %s."_s, venda.NumeroVenda,
-                               TextoSituacaoVenda(venda.SituacaoVenda)));
-    if (o.DescontoAcimaDoLimite)
-        linhas.append(
-            Formatar(u"Desconto acima do limite autorizado por %s."_s, o.NomeUsuarioAutorizacaoDesconto));
-    linhas.append(Formatar(u"Versão %d."_s, o.Versao));
-    memAuditoria->setPlainText(linhas.join(u"\n"_s));
+    MostrarHistoricoVenda(
+        o, u"Orçamento ainda não gravado."_s, u"Criado por %s em %s."_s, [&o](QStringList &ALinhas) {
+            AnexarEventoHistorico(ALinhas, u"Emitido por %s em %s."_s, o.NomeUsuarioEmissao, o.EmitidoEmUtc);
+            if (o.GanhoEmUtc.isValid())
+                ALinhas.append(Formatar(u"Ganho em %s."_s, FormatarDataHoraLocal(o.GanhoEmUtc)));
+            for (const TVendaOrcamentoVendaGerada &venda : o.Vendas)
+                ALinhas.append(Formatar(u"Gerou a venda nº %d, %s."_s, venda.NumeroVenda,
+                                        TextoSituacaoVenda(venda.SituacaoVenda)));
+            AnexarDescontoAcimaDoLimite(ALinhas, o);
+        });
 }
 
 void TVendaOrcamentoForm::AtualizarSecaoConsumidor()
@@ -510,19 +500,4 @@ void TVendaOrcamentoForm::EmitirOrcamento()
         QString());
     if (emitido > 0)
         MostrarInformacao(this, Formatar(u"Orçamento nº %d emitido."_s, emitido));
-}
-
-void TVendaOrcamentoForm::btnItemIncluirClick()
-{
-    FItens->Adicionar();
-}
-
-void TVendaOrcamentoForm::btnItemAlterarClick()
-{
-    FItens->Alterar();
-}
-
-void TVendaOrcamentoForm::btnItemExcluirClick()
-{
-    FItens->Remover();
 }

@@ -62,9 +62,6 @@ public:
 
 public Q_SLOTS:
     void btnEmitirClick() { EmitirOrcamento(); }
-    void btnItemIncluirClick();
-    void btnItemAlterarClick();
-    void btnItemExcluirClick();
 
 protected:
     void CriarControles() override;

@@ -463,35 +463,23 @@ QString TVendaPedidoForm::DescricaoLinha(const TVendaPedidoItemListagem &ALinha)
 void TVendaPedidoForm::MostrarHistorico()
 {
     const TVendaPedido &p = FPedidoAtual;
-    if (p.Id <= 0) {
-        memAuditoria->setPlainText(u"Pedido ainda não gravado."_s);
-        return;
-    }
-    QStringList linhas;
-    linhas.append(
-        Formatar(u"Criado por %s em %s."_s, p.NomeUsuarioCriacao, FormatarDataHoraLocal(p.CriadoEmUtc)));
-    if (p.LiberadoEmUtc.isValid())
-        linhas.append(Formatar(u"Liberado por %s em %s."_s, p.NomeUsuarioLiberacao,
-                               FormatarDataHoraLocal(p.LiberadoEmUtc)));
-    if (p.FinalizadoEmUtc.isValid())
-        linhas.append(Formatar(u"Finalizado em %s."_s, FormatarDataHoraLocal(p.FinalizadoEmUtc)));
-    if (p.EstornadoEmUtc.isValid())
-        linhas.append(Formatar(u"Estornado em %s (%s)."_s, FormatarDataHoraLocal(p.EstornadoEmUtc),
-                               p.DescricaoMotivoEstorno));
-    for (const TVendaPedidoItem &item : p.Itens)
-        if (item.QuantidadeEncerradaBase.EhPositivo())
-            linhas.append(Formatar(u"Item %d encerrado com saldo de %s (%s)."_s, item.Sequencia,
-                                   QuantidadeNaApresentacao(item.QuantidadeEncerradaBase, item),
-                                   item.DescricaoMotivoEncerramento));
-    if (p.DescontoAcimaDoLimite)
-        linhas.append(
-            Formatar(u"Desconto acima do limite autorizado por %s."_s, p.NomeUsuarioAutorizacaoDesconto));
-    for (const TVendaPedidoItem &item : p.Itens)
-        if (item.Bonificacao)
-            linhas.append(Formatar(u"Item %d bonificado (%s), autorizado por %s."_s, item.Sequencia,
-                                   item.DescricaoMotivoBonificacao, item.NomeUsuarioAutorizacaoBonificacao));
-    linhas.append(Formatar(u"Versão %d."_s, p.Versao));
-    memAuditoria->setPlainText(linhas.join(u"\n"_s));
+    MostrarHistoricoVenda(
+        p, u"Pedido ainda não gravado."_s, u"Criado por %s em %s."_s, [&p](QStringList &ALinhas) {
+            AnexarEventoHistorico(ALinhas, u"Liberado por %s em %s."_s, p.NomeUsuarioLiberacao,
+                                  p.LiberadoEmUtc);
+            if (p.FinalizadoEmUtc.isValid())
+                ALinhas.append(Formatar(u"Finalizado em %s."_s, FormatarDataHoraLocal(p.FinalizadoEmUtc)));
+            if (p.EstornadoEmUtc.isValid())
+                ALinhas.append(Formatar(u"Estornado em %s (%s)."_s, FormatarDataHoraLocal(p.EstornadoEmUtc),
+                                        p.DescricaoMotivoEstorno));
+            for (const TVendaPedidoItem &item : p.Itens)
+                if (item.QuantidadeEncerradaBase.EhPositivo())
+                    ALinhas.append(Formatar(u"Item %d encerrado com saldo de %s (%s)."_s, item.Sequencia,
+                                            QuantidadeNaApresentacao(item.QuantidadeEncerradaBase, item),
+                                            item.DescricaoMotivoEncerramento));
+            AnexarDescontoAcimaDoLimite(ALinhas, p);
+            AnexarBonificacoes(ALinhas, p);
+        });
 }
 
 void TVendaPedidoForm::ClienteAlterado()
@@ -600,19 +588,4 @@ void TVendaPedidoForm::EstornarPedido()
             return FAPI.Estornar(APedido.Id, APedido.Versao, motivo);
         },
         QString());
-}
-
-void TVendaPedidoForm::btnItemIncluirClick()
-{
-    FItens->Adicionar();
-}
-
-void TVendaPedidoForm::btnItemAlterarClick()
-{
-    FItens->Alterar();
-}
-
-void TVendaPedidoForm::btnItemExcluirClick()
-{
-    FItens->Remover();
 }

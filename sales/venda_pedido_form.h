@@ -52,9 +52,6 @@ public Q_SLOTS:
     void btnLiberarClick() { LiberarPedido(); }
     void btnFinalizarClick() { FinalizarPedido(); }
     void btnEstornarClick() { EstornarPedido(); }
-    void btnItemIncluirClick();
-    void btnItemAlterarClick();
-    void btnItemExcluirClick();
 
 protected:
     void CriarControles() override;
