@@ -4,22 +4,25 @@
 // medians and the ratio (program ÷ reference, above 1 = slower). The pairs: the process start to the login
 // window painted against a minimal Qt program painting one dialog; the resident memory after the login with
 // two register pages open and searched against that minimal program; a menu click to the register page
-// painted against a plain tab; F5 on the brands list to its rows painted at 200, 2,000 and 20,000 rows, one
-// scroll step and a search narrowing 20,000 rows, each against a plain program (libcurl's GET of the same
-// route, QJsonDocument, a plain QTableWidget with the same texts, columns and row height); the variations
-// matrix against a plain table of the same cells; an initial stock of 2,000 lines opened from the list to
-// its lines painted against the plain program reading the same document and filling a plain QTableWidget with
-// the same texts; Confirmar in the line dialog of a new initial stock to the new line painted against a plain
-// grid appending one row; a sale of 500 generated lines opened from the list against the plain program
-// reading it, one quantity changed through the sale's line dialog on that sale against the same on a sale of
-// 50 lines, and that sale moved to another price table (500 product requests) against the plain program
-// making the same requests. Some steps that build screens also stand alone, as Google Benchmark timings after
-// the table. Build a Release tree for numbers that mean anything:
+// painted against a plain tab; the brands list at 200, 2,000 and 20,000 rows, each as a person meets it on a
+// visit (the page opened from the menu and its first F5, and that F5 alone on a page just opened, against a
+// plain tab and a grid never filled) and refilled (F5 again on the open page), one scroll step and a search
+// narrowing 20,000 rows, each against a plain program (libcurl's GET of the same route, QJsonDocument, a
+// plain QTableWidget with the same texts, columns and row height); the variations matrix against a plain
+// table of the same cells; an initial stock of 2,000 lines and sales of 500 and 2,000 generated lines, each
+// opened from the list of a page just opened and again from the open page, against the plain program reading
+// the same document into a new grid and into its kept one; Confirmar in the line dialog of a new initial
+// stock to the new line painted against a plain grid appending one row; one quantity changed through the
+// sale's line dialog on the 500-line sale against the same on a sale of 50 lines, and that sale moved to
+// another price table (500 product requests) against the plain program making the same requests. Before the
+// table, the resident memory and the heap over 80 open/close cycles of the sale, quote and order pages. Some
+// steps that build screens also stand alone, as Google Benchmark timings after the table. Build a Release
+// tree for numbers that mean anything:
 //
 //     bench_telas [--pares=N] [--casos=TEXT] [Google Benchmark's options]
 //
 // 8 pairs by default, the first thrown away; --casos= runs only the rows whose case contains TEXT ("venda":
-// the sale's rows).
+// the sale's rows, "ciclos": the memory cycles).
 //
 // The process timings run bench_cliente_filho ("login <origem>", "sessao <origem>"), which links what the
 // client program links and nothing of the benchmark or the simulator, and the minimal program
@@ -90,6 +93,7 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -219,25 +223,41 @@ TJanelaPrincipalForm *JanelaMostrada()
 
 const QString GChaveMarcas = QStringLiteral("marcas-produto");
 
+// A click on the menu entry of AChave to the page painted in its tab: milliseconds.
+double AbrirDoMenuAtePintada(const QString &AChave)
+{
+    TJanelaPrincipalForm *janela = JanelaMostrada();
+    QElapsedTimer relogio;
+    relogio.start();
+    janela->AbrirPaginaDoMenu(AChave);
+    QWidget *pagina = janela->Workspace()->ConteudoPagina(AChave);
+    if (!pagina)
+        throw EMedidaFalhou("the page " + AChave.toStdString() + " did not open");
+    {
+        TEsperaPintura pintura(pagina);
+        pintura.Esperar();
+    }
+    return MilissegundosDesde(relogio);
+}
+
+// The page of menu key AChave closed, if open, with the tab's button freed as the event loop would free it.
+void FecharPaginaDaJanela(const QString &AChave)
+{
+    TJanelaPrincipalForm *janela = JanelaMostrada();
+    if (janela->Workspace()->ConteudoPagina(AChave)) {
+        janela->Workspace()->FecharPagina(AChave);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 // A click on the brands' menu entry to the page painted in its tab: the page's construction, its empty grid
 // and the tab strip (a page opens without searching; its first rows are the F5 rows below). The page is
 // closed after each click.
 double CliqueMenuAtePaginaPintada()
 {
-    TJanelaPrincipalForm *janela = JanelaMostrada();
-    QElapsedTimer relogio;
-    relogio.start();
-    janela->AbrirPaginaDoMenu(GChaveMarcas);
-    QWidget *pagina = janela->Workspace()->ConteudoPagina(GChaveMarcas);
-    if (!pagina)
-        throw EMedidaFalhou("the page did not open");
-    {
-        TEsperaPintura pintura(pagina);
-        pintura.Esperar();
-    }
-    const double tempo = MilissegundosDesde(relogio);
-    janela->Workspace()->FecharPagina(GChaveMarcas);
-    QCoreApplication::processEvents();
+    const double tempo = AbrirDoMenuAtePintada(GChaveMarcas);
+    FecharPaginaDaJanela(GChaveMarcas);
     return tempo;
 }
 
@@ -257,24 +277,36 @@ public:
 
     double Abrir()
     {
-        QElapsedTimer relogio;
-        relogio.start();
-        auto *pagina = new QWidget;
-        auto *leiaute = new QVBoxLayout(pagina);
-        auto *grade = new QTableWidget(0, 3);
+        auto grade = std::make_unique<QTableWidget>(0, 3);
         grade->setHorizontalHeaderLabels(
             {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Ativo")});
+        QElapsedTimer relogio;
+        relogio.start();
+        AdicionarPagina(std::move(grade));
+        const double tempo = MilissegundosDesde(relogio);
+        RemoverPagina();
+        return tempo;
+    }
+
+    // A page of AGrade and a button added as the current tab, painted.
+    QTableWidget *AdicionarPagina(std::unique_ptr<QTableWidget> AGrade)
+    {
+        auto *pagina = new QWidget;
+        auto *leiaute = new QVBoxLayout(pagina);
+        QTableWidget *grade = AGrade.release();
         leiaute->addWidget(grade);
         leiaute->addWidget(new QPushButton(QStringLiteral("Novo")));
-        {
-            TEsperaPintura pintura(pagina);
-            FAbas.setCurrentIndex(FAbas.addTab(pagina, QStringLiteral("Marcas")));
-            pintura.Esperar();
-        }
-        const double tempo = MilissegundosDesde(relogio);
+        TEsperaPintura pintura(pagina);
+        FAbas.setCurrentIndex(FAbas.addTab(pagina, QStringLiteral("Marcas")));
+        pintura.Esperar();
+        return grade;
+    }
+
+    void RemoverPagina()
+    {
+        QWidget *pagina = FAbas.widget(1);
         FAbas.removeTab(1);
         delete pagina;
-        return tempo;
     }
 
 private:
@@ -427,8 +459,7 @@ void PreencherMarcas(QTableWidget &AGrade, const QByteArray &ACorpo)
 
 // The plain program doing the list's work: libcurl's GET of the very route and headers the page sent (one
 // connection kept, as the client keeps its own), QJsonDocument, and a plain QTableWidget with the page's
-// texts
-// ("Sim"/"Não" for the active flag), column titles and widths, row height and size, shown on its own.
+// texts ("Sim"/"Não" for the active flag), column titles and widths, row height and size, shown on its own.
 class TReferenciaLista final
 {
 public:
@@ -437,23 +468,16 @@ public:
     explicit TReferenciaLista(const QTableView *AModelo, TPreenchimento APreencher = PreencherMarcas)
         : FCurl(curl_easy_init())
         , FPreencher(std::move(APreencher))
+        , FAlturaLinha(AModelo->verticalHeader()->defaultSectionSize())
+        , FCabecalhoVertical(AModelo->verticalHeader()->isVisible())
+        , FTamanho(AModelo->size())
     {
         const QAbstractItemModel *modelo = AModelo->model();
-        FGrade.setColumnCount(modelo->columnCount());
-        QStringList titulos;
-        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna)
-            titulos.append(modelo->headerData(coluna, Qt::Horizontal).toString());
-        FGrade.setHorizontalHeaderLabels(titulos);
-        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna)
-            FGrade.setColumnWidth(coluna, AModelo->columnWidth(coluna));
-        FGrade.verticalHeader()->setDefaultSectionSize(AModelo->verticalHeader()->defaultSectionSize());
-        FGrade.verticalHeader()->setVisible(AModelo->verticalHeader()->isVisible());
-        FGrade.setSelectionBehavior(QAbstractItemView::SelectRows);
-        FGrade.setEditTriggers(QAbstractItemView::NoEditTriggers);
-        FGrade.resize(AModelo->size());
-        TEsperaPintura inicial(FGrade.viewport());
-        FGrade.show();
-        inicial.Esperar();
+        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+            FTitulos.append(modelo->headerData(coluna, Qt::Horizontal).toString());
+            FLarguras.append(AModelo->columnWidth(coluna));
+        }
+        NovaGrade();
     }
     ~TReferenciaLista() { curl_easy_cleanup(FCurl); }
     TReferenciaLista(const TReferenciaLista &) = delete;
@@ -461,22 +485,49 @@ public:
 
     void DefinirCabecalhos(std::vector<std::string> ACabecalhos) { FCabecalhos = std::move(ACabecalhos); }
 
-    // The GET of AEndereco to its rows painted: milliseconds.
-    double Listar(const std::string &AEndereco)
+    // A grid never filled in place of the last one, shown and painted empty (the connection is kept): the
+    // plain counterpart of a page opened anew.
+    void NovaGrade()
     {
+        FGrade = CriarGrade();
+        FGrade->resize(FTamanho);
+        TEsperaPintura inicial(FGrade->viewport());
+        FGrade->show();
+        inicial.Esperar();
+    }
+
+    // A grid configured as the page's, neither shown nor filled.
+    std::unique_ptr<QTableWidget> CriarGrade() const
+    {
+        auto grade = std::make_unique<QTableWidget>();
+        grade->setColumnCount(int(FTitulos.size()));
+        grade->setHorizontalHeaderLabels(FTitulos);
+        for (int coluna = 0; coluna < FLarguras.size(); ++coluna)
+            grade->setColumnWidth(coluna, FLarguras.at(coluna));
+        grade->verticalHeader()->setDefaultSectionSize(FAlturaLinha);
+        grade->verticalHeader()->setVisible(FCabecalhoVertical);
+        grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        return grade;
+    }
+
+    // The GET of AEndereco to its rows painted in AGrade (the kept grid by default): milliseconds.
+    double Listar(const std::string &AEndereco, QTableWidget *AGrade = nullptr)
+    {
+        QTableWidget &grade = AGrade ? *AGrade : *FGrade;
         QElapsedTimer relogio;
         relogio.start();
         {
-            TEsperaPintura pintura(FGrade.viewport());
-            FPreencher(FGrade, Obter(AEndereco));
-            FGrade.setCurrentCell(0, 0);
+            TEsperaPintura pintura(grade.viewport());
+            FPreencher(grade, Obter(AEndereco));
+            grade.setCurrentCell(0, 0);
             if (!pintura.Esperar())
                 throw EMedidaFalhou("the plain grid was not painted");
         }
         return MilissegundosDesde(relogio);
     }
 
-    QTableWidget &Grade() { return FGrade; }
+    QTableWidget &Grade() { return *FGrade; }
 
 private:
     QByteArray Obter(const std::string &AEndereco) { return ObterComCurl(FCurl, FCabecalhos, AEndereco); }
@@ -484,8 +535,60 @@ private:
     CURL *FCurl;
     TPreenchimento FPreencher;
     std::vector<std::string> FCabecalhos;
-    QTableWidget FGrade;
+    QStringList FTitulos;
+    QList<int> FLarguras;
+    int FAlturaLinha;
+    bool FCabecalhoVertical;
+    QSize FTamanho;
+    std::unique_ptr<QTableWidget> FGrade;
 };
+
+void FecharPaginaMarcas()
+{
+    FecharPaginaDaJanela(GChaveMarcas);
+}
+
+// A click on the brands' menu entry to the page painted, then F5 to its rows painted, on a page opened anew
+// (closed after): what a person meets on each visit to the list.
+double MenuEPrimeiroF5(int ALinhas)
+{
+    FecharPaginaMarcas();
+    const double tempo = AbrirDoMenuAtePintada(GChaveMarcas) + F5AteLinhasPintadas(ALinhas);
+    FecharPaginaMarcas();
+    return tempo;
+}
+
+// F5 alone on a page just opened from the menu (the opening untimed; the page closed after).
+double PrimeiroF5(int ALinhas)
+{
+    FecharPaginaMarcas();
+    const TPaginaMarcas pagina = PaginaMarcasAberta();
+    {
+        TEsperaPintura pintura(pagina.Pagina);
+        pintura.Esperar();
+    }
+    const double tempo = F5AteLinhasPintadas(ALinhas);
+    FecharPaginaMarcas();
+    return tempo;
+}
+
+// The reference for the two rows above: the plain tab with a page holding a grid configured as the page's
+// (the list's plain program gives its configuration) added and painted, then the GET of the same route into
+// that grid to its rows painted; the page is removed after. AComAba false: only the GET is timed.
+double AbaEListaSimples(TReferenciaAba &AAba, TReferenciaLista &ALista, const std::string &AEndereco,
+                        int ALinhas, bool AComAba)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    QTableWidget *grade = AAba.AdicionarPagina(ALista.CriarGrade());
+    const double abertura = MilissegundosDesde(relogio);
+    const double lista = ALista.Listar(AEndereco, grade);
+    const int linhas = grade->rowCount();
+    AAba.RemoverPagina();
+    if (linhas != ALinhas)
+        throw EMedidaFalhou("the plain grid shows another number of rows");
+    return AComAba ? abertura + lista : lista;
+}
 
 const QString GChaveEstoqueInicial = QStringLiteral("estoques-iniciais");
 
@@ -541,6 +644,31 @@ double DocumentoAteLinhasPintadas(int ALinhas)
     const double tempo = AbrirAteLinhasPintadas(pagina, pagina->FSecaoItens->Grade(), ALinhas);
     pagina->btnVoltarClick();
     QCoreApplication::processEvents();
+    return tempo;
+}
+
+// The initial stock list searched for the generated documents, AId then its first row.
+void PesquisarEstoqueGerado(TDocumentoEstoqueForm *APagina, std::int64_t AId)
+{
+    if (QLineEdit *pesquisa = APagina->findChild<QLineEdit *>(QStringLiteral("edtPesquisa")))
+        pesquisa->setText(QStringLiteral("gerada"));
+    APagina->btnPesquisarClick();
+    QCoreApplication::processEvents();
+    if (APagina->Registros().isEmpty() || APagina->Registros().first().Id != AId)
+        throw EMedidaFalhou("the generated document is not the list's first row");
+}
+
+// The generated initial stock opened from the list of a page opened anew from the menu (the opening and the
+// search untimed); the page is closed after.
+double EstoqueNumaPaginaNova(std::int64_t AId, int ALinhas)
+{
+    FecharPaginaDaJanela(GChaveEstoqueInicial);
+    TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
+    PesquisarEstoqueGerado(pagina, AId);
+    const double tempo = AbrirAteLinhasPintadas(pagina, pagina->FSecaoItens->Grade(), ALinhas);
+    pagina->btnVoltarClick();
+    QCoreApplication::processEvents();
+    FecharPaginaDaJanela(GChaveEstoqueInicial);
     return tempo;
 }
 
@@ -1086,7 +1214,39 @@ private:
 
 // The sale group's pairs: a sale of ALinhas generated lines (and one of a tenth of them, for the line
 // change) made on the simulator, the page's list searched for it.
-void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimulador, int ALinhas)
+// The generated sale opened from the list of a sale page opened anew from the menu (the opening and the
+// search untimed): the first document a person opens on each visit. The page is closed after.
+double VendaNumaPaginaNova(TDialogosVenda &ADialogos, const QString &AConsumidor, std::int64_t AId,
+                           int ALinhas)
+{
+    const TComDialogos dialogos(ADialogos.Dialogos);
+    FecharPaginaDaJanela(GChaveVenda);
+    TVendaForm *pagina = PaginaVendaNaLista(ADialogos);
+    PesquisarVendaGerada(pagina, AConsumidor, AId);
+    const double tempo = AbrirAteLinhasPintadas(pagina, pagina->FSecaoItens->Grade(), ALinhas);
+    VoltarVendaParaLista(pagina, ADialogos);
+    FecharPaginaDaJanela(GChaveVenda);
+    return tempo;
+}
+
+// The plain program's side of a document's two rows: a grid never filled (made untimed) when AGradeNova, then
+// the GET of the document to its lines painted.
+double DocumentoSimples(TReferenciaLista &AReferencia, const std::string &AEndereco, int ALinhas,
+                        bool AGradeNova)
+{
+    if (AGradeNova)
+        AReferencia.NovaGrade();
+    const double tempo = AReferencia.Listar(AEndereco);
+    if (AReferencia.Grade().rowCount() != ALinhas)
+        throw EMedidaFalhou("the plain grid shows another number of lines");
+    return tempo;
+}
+
+// The sale group's pairs: a sale of ALinhas generated lines made on the simulator, opened on a page opened
+// anew and again on the open page; with AEdicao, one of a tenth of them for the line change, and the table
+// change.
+void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimulador, int ALinhas,
+                           bool AEdicao)
 {
     const QString consumidor = QStringLiteral("Bancada de %1 linhas").arg(ALinhas);
     const QString consumidorMenor = QStringLiteral("Bancada de %1 linhas").arg(ALinhas / 10);
@@ -1103,25 +1263,35 @@ void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimu
     };
     auto documento = std::make_shared<std::unique_ptr<TReferenciaLista>>();
     auto endereco = std::make_shared<std::string>();
+    const auto Preparar = [&ASimulador, GerarVenda, dialogos, id, documento, endereco, consumidor, ALinhas] {
+        GerarVenda();
+        TVendaForm *pagina = PaginaVendaNaLista(*dialogos);
+        PesquisarVendaGerada(pagina, consumidor, *id);
+        VendaAteLinhasPintadas(*dialogos, ALinhas);
+        if (!*documento) {
+            *documento =
+                std::make_unique<TReferenciaLista>(pagina->FSecaoItens->Grade(), PreencherLinhasVenda);
+            (*documento)->DefinirCabecalhos(CabecalhosDaSessao());
+        }
+        *endereco = ASimulador.Origem() + "/v1/vendas/" + std::to_string(*id);
+    };
     const QString linhas = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(ALinhas);
-    APares.push_back({QStringLiteral("venda de %1 linhas aberta da lista / programa simples").arg(linhas),
-                      "ms", [dialogos, ALinhas] { return VendaAteLinhasPintadas(*dialogos, ALinhas); },
-                      [documento, endereco, ALinhas] {
-                          const double tempo = (*documento)->Listar(*endereco);
-                          if ((*documento)->Grade().rowCount() != ALinhas)
-                              throw EMedidaFalhou("the plain grid shows another number of lines");
-                          return tempo;
-                      },
-                      [&ASimulador, GerarVenda, dialogos, id, documento, endereco, consumidor, ALinhas] {
-                          GerarVenda();
-                          TVendaForm *pagina = PaginaVendaNaLista(*dialogos);
-                          PesquisarVendaGerada(pagina, consumidor, *id);
-                          VendaAteLinhasPintadas(*dialogos, ALinhas);
-                          *documento = std::make_unique<TReferenciaLista>(pagina->FSecaoItens->Grade(),
-                                                                          PreencherLinhasVenda);
-                          (*documento)->DefinirCabecalhos(CabecalhosDaSessao());
-                          *endereco = ASimulador.Origem() + "/v1/vendas/" + std::to_string(*id);
-                      }});
+    APares.push_back(
+        {QStringLiteral("venda de %1 linhas aberta da lista numa página nova / grade simples nova")
+             .arg(linhas),
+         "ms",
+         [dialogos, id, consumidor, ALinhas] {
+             return VendaNumaPaginaNova(*dialogos, consumidor, *id, ALinhas);
+         },
+         [documento, endereco, ALinhas] { return DocumentoSimples(**documento, *endereco, ALinhas, true); },
+         Preparar});
+    APares.push_back(
+        {QStringLiteral("venda de %1 linhas aberta de novo da lista / programa simples").arg(linhas), "ms",
+         [dialogos, ALinhas] { return VendaAteLinhasPintadas(*dialogos, ALinhas); },
+         [documento, endereco, ALinhas] { return DocumentoSimples(**documento, *endereco, ALinhas, false); },
+         Preparar});
+    if (!AEdicao)
+        return;
 
     // One quantity through the line dialog, the large sale against one of a tenth of its lines, each in a
     // page of its own.
@@ -1475,6 +1645,56 @@ void AcrescentarParesEntrada(std::vector<TParMedido> &APares, TSimuladorAPI &ASi
          }});
 }
 
+// The page of menu key AChave opened from the menu, painted and closed ACiclos times.
+void CiclosAbrirFechar(const QString &AChave, int ACiclos)
+{
+    for (int ciclo = 0; ciclo < ACiclos; ++ciclo) {
+        AbrirDoMenuAtePintada(AChave);
+        FecharPaginaDaJanela(AChave);
+    }
+}
+
+// Bytes the allocator has handed out and not taken back (large blocks included), in kB: a cycle's leftovers
+// show here even where the resident memory reuses pages freed before.
+qint64 HeapEmUso()
+{
+    const struct mallinfo2 informacao = mallinfo2();
+    return static_cast<qint64>((informacao.uordblks + informacao.hblkhd) / 1024);
+}
+
+// Resident memory and the heap in use over 80 open/close cycles of the sale, quote and order pages, each
+// after ten cycles that warm what every page shares: what a cycle leaves behind, which should be nothing.
+// Printed before the table, while the process holds little else (one run; --casos=ciclos runs it alone).
+bool ImprimirCiclosMemoria(const QString &AFiltro)
+{
+    const QString caso = QStringLiteral("memória em 80 ciclos de abrir e fechar");
+    if (!caso.contains(AFiltro))
+        return true;
+    std::printf("%-36s %11s %11s %11s %11s %11s\n", qPrintable(caso), "RSS antes", "RSS depois", "RSS/ciclo",
+                "heap antes", "heap/ciclo");
+    try {
+        for (const QString &chave :
+             {GChaveVenda, QStringLiteral("vendas-orcamentos"), QStringLiteral("vendas-pedidos")}) {
+            CiclosAbrirFechar(chave, 10);
+            const qint64 antes = MemoriaResidente();
+            const qint64 heapAntes = HeapEmUso();
+            CiclosAbrirFechar(chave, 80);
+            const qint64 depois = MemoriaResidente();
+            const qint64 heapDepois = HeapEmUso();
+            std::printf("%-36s %11lld %11lld %11.2f %11lld %11.2f\n", qPrintable(chave),
+                        static_cast<long long>(antes), static_cast<long long>(depois),
+                        static_cast<double>(depois - antes) / 80, static_cast<long long>(heapAntes),
+                        static_cast<double>(heapDepois - heapAntes) / 80);
+            std::fflush(stdout);
+        }
+    } catch (const std::exception &falha) {
+        std::printf("%-36s falhou: %s\n", qPrintable(caso), falha.what());
+        return false;
+    }
+    std::printf("\n");
+    return true;
+}
+
 // AReferencia holds the plain list program once the page has shown its columns.
 std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
                                       std::unique_ptr<TReferenciaLista> &AReferencia)
@@ -1508,21 +1728,37 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
         const std::lock_guard<std::mutex> bloqueio(GUltimoPedido.Bloqueio);
         return ASimulador.Origem() + GUltimoPedido.Alvo;
     };
+    // At each size, what a person meets on each visit (the page opened from the menu and its first F5, then
+    // that F5 alone on a page just opened) and the refill of the open page. Each page opened anew finds
+    // nothing of the pages before it but what the program keeps for every page.
     for (int linhas : {200, 2000, 20000}) {
         auto endereco = std::make_shared<std::string>();
-        pares.push_back({QStringLiteral("F5 até as linhas pintadas, %1 linhas / programa simples")
-                             .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas)),
-                         Milissegundos, [linhas] { return F5AteLinhasPintadas(linhas); },
-                         [&AReferencia, endereco, linhas] {
-                             const double tempo = AReferencia->Listar(*endereco);
-                             if (AReferencia->Grade().rowCount() != linhas)
-                                 throw EMedidaFalhou("the plain grid shows another number of rows");
-                             return tempo;
-                         },
-                         [AjustarLinhas, EnderecoPedido, endereco, linhas] {
-                             AjustarLinhas(linhas);
-                             *endereco = EnderecoPedido();
-                         }});
+        const auto Preparar = [AjustarLinhas, EnderecoPedido, endereco, linhas] {
+            AjustarLinhas(linhas);
+            *endereco = EnderecoPedido();
+        };
+        const QString quantidade = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas);
+        for (const bool comAba : {true, false})
+            pares.push_back(
+                {(comAba ? QStringLiteral("página do menu e primeiro F5, %1 linhas / aba e grade simples")
+                         : QStringLiteral("primeiro F5 numa página nova, %1 linhas / grade simples nova"))
+                     .arg(quantidade),
+                 Milissegundos,
+                 [linhas, comAba] { return comAba ? MenuEPrimeiroF5(linhas) : PrimeiroF5(linhas); },
+                 [&AReferencia, aba, endereco, linhas, comAba] {
+                     return AbaEListaSimples(*aba, *AReferencia, *endereco, linhas, comAba);
+                 },
+                 Preparar});
+        pares.push_back(
+            {QStringLiteral("F5 de novo na página aberta, %1 linhas / programa simples").arg(quantidade),
+             Milissegundos, [linhas] { return F5AteLinhasPintadas(linhas); },
+             [&AReferencia, endereco, linhas] {
+                 const double tempo = AReferencia->Listar(*endereco);
+                 if (AReferencia->Grade().rowCount() != linhas)
+                     throw EMedidaFalhou("the plain grid shows another number of rows");
+                 return tempo;
+             },
+             Preparar});
     }
 
     // At 20,000 rows: one wheel step, and a search narrowing the list, each from the whole list shown.
@@ -1585,31 +1821,36 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
     // program reads the same document.
     auto documento = std::make_shared<std::unique_ptr<TReferenciaLista>>();
     auto enderecoDocumento = std::make_shared<std::string>();
+    auto idEstoque = std::make_shared<std::int64_t>(0);
+    const auto PrepararEstoque = [&ASimulador, documento, enderecoDocumento, idEstoque] {
+        if (*idEstoque == 0)
+            *idEstoque = ASimulador.ComEstado(
+                [](TEstadoSimulador &AEstado) { return GerarEstoqueInicialSimulado(AEstado, 2000); });
+        TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
+        PesquisarEstoqueGerado(pagina, *idEstoque);
+        DocumentoAteLinhasPintadas(2000);
+        if (!*documento) {
+            *documento =
+                std::make_unique<TReferenciaLista>(pagina->FSecaoItens->Grade(), PreencherLinhasDocumento);
+            (*documento)->DefinirCabecalhos(CabecalhosDaSessao());
+        }
+        *enderecoDocumento = ASimulador.Origem() + "/v1/estoques-iniciais/" + std::to_string(*idEstoque);
+    };
     pares.push_back(
-        {QStringLiteral("estoque inicial de 2.000 linhas aberto da lista / programa simples"), Milissegundos,
-         [] { return DocumentoAteLinhasPintadas(2000); },
+        {QStringLiteral(
+             "estoque inicial de 2.000 linhas aberto da lista numa página nova / grade simples nova"),
+         Milissegundos, [idEstoque] { return EstoqueNumaPaginaNova(*idEstoque, 2000); },
          [documento, enderecoDocumento] {
-             const double tempo = (*documento)->Listar(*enderecoDocumento);
-             if ((*documento)->Grade().rowCount() != 2000)
-                 throw EMedidaFalhou("the plain grid shows another number of lines");
-             return tempo;
+             return DocumentoSimples(**documento, *enderecoDocumento, 2000, true);
          },
-         [&ASimulador, documento, enderecoDocumento] {
-             const std::int64_t id = ASimulador.ComEstado(
-                 [](TEstadoSimulador &AEstado) { return GerarEstoqueInicialSimulado(AEstado, 2000); });
-             TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
-             if (QLineEdit *pesquisa = pagina->findChild<QLineEdit *>(QStringLiteral("edtPesquisa")))
-                 pesquisa->setText(QStringLiteral("gerada"));
-             pagina->btnPesquisarClick();
-             QCoreApplication::processEvents();
-             if (pagina->Registros().isEmpty() || pagina->Registros().first().Id != id)
-                 throw EMedidaFalhou("the generated document is not the list's first row");
-             DocumentoAteLinhasPintadas(2000);
-             *documento =
-                 std::make_unique<TReferenciaLista>(pagina->FSecaoItens->Grade(), PreencherLinhasDocumento);
-             (*documento)->DefinirCabecalhos(CabecalhosDaSessao());
-             *enderecoDocumento = ASimulador.Origem() + "/v1/estoques-iniciais/" + std::to_string(id);
-         }});
+         PrepararEstoque});
+    pares.push_back(
+        {QStringLiteral("estoque inicial de 2.000 linhas aberto de novo da lista / programa simples"),
+         Milissegundos, [] { return DocumentoAteLinhasPintadas(2000); },
+         [documento, enderecoDocumento] {
+             return DocumentoSimples(**documento, *enderecoDocumento, 2000, false);
+         },
+         PrepararEstoque});
 
     // One line of a new initial stock through its dialog: Confirmar to the row and summary painted.
     auto idProduto = std::make_shared<int>(0);
@@ -1642,7 +1883,8 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
     pares.push_back({QStringLiteral("matriz de 2.000 variações pintada / tabela simples"), Milissegundos,
                      [atributos] { return VariacoesMatrizCincoAtributos(*atributos); },
                      [] { return TabelaSimplesMesmasCelulas(); }});
-    AcrescentarParesVenda(pares, ASimulador, 500);
+    AcrescentarParesVenda(pares, ASimulador, 500, true);
+    AcrescentarParesVenda(pares, ASimulador, 2000, false);
     AcrescentarParesEntrada(pares, ASimulador);
     return pares;
 }
@@ -1739,7 +1981,9 @@ int main(int argc, char **argv)
     bool tabelaCompleta = true;
     {
         std::unique_ptr<TReferenciaLista> referencia;
-        tabelaCompleta = ImprimirTabela(ParesDaTabela(simulador, referencia), vezes, filtro);
+        tabelaCompleta = ImprimirCiclosMemoria(filtro);
+        tabelaCompleta =
+            ImprimirTabela(ParesDaTabela(simulador, referencia), vezes, filtro) && tabelaCompleta;
     }
     simulador.ComEstado(
         [](TEstadoSimulador &AEstado) { DefinirLinhasCadastroSimples(AEstado, GRotaLinhasCadastro, 200); });

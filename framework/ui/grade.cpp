@@ -6,8 +6,10 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
@@ -429,13 +431,30 @@ static int LarguraTexto(const QFont &AFonte, const QString &ATexto)
 
 void TGradeAjuste::MarcarConteudoAlterado()
 {
+    EsquecerTextosPreenchidos();
     FConteudoAlterado = true;
     FPrimeiraLinhaAlterada = -1;
     FUltimaLinhaAlterada = -1;
 }
 
+void TGradeAjuste::EsquecerTextosPreenchidos() const
+{
+    FTextosPreenchidos = QList<QString>();
+    FLinhasPreenchidas = -1;
+    FColunasPreenchidas = 0;
+}
+
+void TGradeAjuste::TextosPreenchidos(int ALinhas, int AColunas, QList<QString> ATextos)
+{
+    MarcarConteudoAlterado();
+    FTextosPreenchidos = std::move(ATextos);
+    FLinhasPreenchidas = ALinhas;
+    FColunasPreenchidas = AColunas;
+}
+
 void TGradeAjuste::MarcarLinhasAlteradas(int APrimeira, int AUltima)
 {
+    EsquecerTextosPreenchidos();
     if (FConteudoAlterado)
         return;
     if (APrimeira < 0 || AUltima < APrimeira) {
@@ -451,19 +470,63 @@ void TGradeAjuste::MarcarLinhasAlteradas(int APrimeira, int AUltima)
     }
 }
 
+// What is known of one font at one resolution: its metrics object and the widths measured in it, kept for
+// every grid that draws in that font for as long as the program runs (a page opened anew measures only
+// what no page measured before).
+struct TGradeMedidasFonte
+{
+    explicit TGradeMedidasFonte(const QFont &AFonte)
+        : Metricas(AFonte)
+    {}
+    QFontMetricsF Metricas;
+    QHash<QString, int> Larguras;
+};
+
+namespace {
+
+// Pages of ever new texts would otherwise keep every width measured: past this many in one font, the font
+// starts afresh.
+constexpr qsizetype CMaximoLargurasFonte = 1 << 17;
+
+using TMedidasPorFonte = QHash<QString, std::shared_ptr<TGradeMedidasFonte>>;
+
+// The fonts' measures live with the application object: its end lets them go (a font engine outliving the
+// application would be freed after the font system that made it).
+TMedidasPorFonte *&MedidasPorFonte()
+{
+    static TMedidasPorFonte *medidas = nullptr;
+    if (!medidas) {
+        medidas = new TMedidasPorFonte;
+        qAddPostRoutine([] {
+            delete medidas;
+            medidas = nullptr;
+        });
+    }
+    return medidas;
+}
+
+} // namespace
+
 // AVisual null: the grid's own font.
 int TGradeAjuste::LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto) const
 {
-    TLargurasFonte &fonte = FLarguras[AVariante];
-    const auto achada = fonte.Larguras.constFind(ATexto);
-    if (achada != fonte.Larguras.cend())
+    std::shared_ptr<TGradeMedidasFonte> &fonte = FLarguras[AVariante];
+    if (!fonte) {
+        const QFont daVariante = AVisual ? FonteCelula(*AVisual) : FGrade->font();
+        const QString chave = daVariante.key() + QLatin1Char('@') + QString::number(FGrade->logicalDpiX());
+        std::shared_ptr<TGradeMedidasFonte> &comum = (*MedidasPorFonte())[chave];
+        if (!comum)
+            comum = std::make_shared<TGradeMedidasFonte>(daVariante);
+        fonte = comum;
+    }
+    const auto achada = fonte->Larguras.constFind(ATexto);
+    if (achada != fonte->Larguras.cend())
         return *achada;
     ++FLargurasMedidas;
-    // One font and metrics object a variant, not one for every text.
-    if (!fonte.Metricas)
-        fonte.Metricas.emplace(AVisual ? FonteCelula(*AVisual) : FGrade->font());
-    const int largura = int(std::ceil(fonte.Metricas->horizontalAdvance(ATexto)));
-    fonte.Larguras.insert(ATexto, largura);
+    if (fonte->Larguras.size() >= CMaximoLargurasFonte)
+        fonte->Larguras.clear();
+    const int largura = int(std::ceil(fonte->Metricas.horizontalAdvance(ATexto)));
+    fonte->Larguras.insert(ATexto, largura);
     return largura;
 }
 
@@ -582,28 +645,38 @@ void TGradeAjuste::LerConteudo() const
     const int linhas = FGrade->rowCount();
     const int colunas = FGrade->columnCount();
     ValidarLarguras();
-    // Pages of changing texts would otherwise keep every width ever measured.
-    qsizetype guardadas = 0;
-    for (const TLargurasFonte &fonte : std::as_const(FLarguras))
-        guardadas += fonte.Larguras.size();
-    if (guardadas > std::max<qint64>(65536, 2 * qint64(linhas) * colunas))
-        FLarguras.clear();
     FMaiorTexto.fill(0, colunas);
     FComprimentos.fill(0, qint64(linhas) * colunas);
     FLargurasCelulas.fill(0, qint64(linhas) * colunas);
-    FAssinaturaAtual = AssinaturaConteudoGrade(linhas, colunas, [this, colunas](int AColuna, int ALinha) {
-        const QTableWidgetItem *item = FGrade->item(ALinha, AColuna);
-        if (!item)
-            return 0;
-        ++FTextosLidos;
-        const QString texto = item->text();
+    // The fill's own texts when the grid is as the fill left it: the same texts the items hold, without
+    // asking every item for its text again.
+    const bool doPreenchimento = FLinhasPreenchidas == linhas && FColunasPreenchidas <= colunas &&
+                                 FTextosPreenchidos.size() == qint64(linhas) * FColunasPreenchidas;
+    const int preenchidas = FColunasPreenchidas;
+    const auto Celula = [this, colunas](int AColuna, int ALinha, const QString &ATexto) {
         const qint64 celula = qint64(ALinha) * colunas + AColuna;
-        const int largura = LarguraTextoDados(AColuna, ALinha, texto);
-        FComprimentos[celula] = int(texto.size());
+        const int largura = LarguraTextoDados(AColuna, ALinha, ATexto);
+        FComprimentos[celula] = int(ATexto.size());
         FLargurasCelulas[celula] = largura;
         FMaiorTexto[AColuna] = std::max(FMaiorTexto.at(AColuna), largura);
-        return int(texto.size());
-    });
+        return int(ATexto.size());
+    };
+    if (doPreenchimento)
+        FAssinaturaAtual =
+            AssinaturaConteudoGrade(linhas, colunas, [this, &Celula, preenchidas](int AColuna, int ALinha) {
+                if (AColuna >= preenchidas)
+                    return 0;
+                return Celula(AColuna, ALinha, FTextosPreenchidos.at(qint64(ALinha) * preenchidas + AColuna));
+            });
+    else
+        FAssinaturaAtual = AssinaturaConteudoGrade(linhas, colunas, [this, &Celula](int AColuna, int ALinha) {
+            const QTableWidgetItem *item = FGrade->item(ALinha, AColuna);
+            if (!item)
+                return 0;
+            ++FTextosLidos;
+            return Celula(AColuna, ALinha, item->text());
+        });
+    EsquecerTextosPreenchidos();
     FConteudoAlterado = false;
     FPrimeiraLinhaAlterada = -1;
     FUltimaLinhaAlterada = -1;
@@ -786,15 +859,26 @@ void PreencherGradeTextos(QTableWidget *AGrade, int ALinhas, int AColunas,
     AGrade->setRowCount(std::max(1, ALinhas));
     QAbstractItemModel *modelo = AGrade->model();
     const int colunas = std::min(AColunas, AGrade->columnCount());
+    TGradeAjuste *ajuste = AjusteDaGrade(AGrade);
+    QList<QString> textos;
+    if (ajuste)
+        textos.reserve(qsizetype(ALinhas) * colunas);
     {
         // Each cell written would tell the view, which looks its rectangle up, and the fitting on its own.
         const QSignalBlocker bloqueio(modelo);
         for (int linha = 0; linha < ALinhas; ++linha)
-            for (int coluna = 0; coluna < colunas; ++coluna)
-                AGrade->setItem(linha, coluna, new QTableWidgetItem(ATexto(linha, coluna)));
+            for (int coluna = 0; coluna < colunas; ++coluna) {
+                QString texto = ATexto(linha, coluna);
+                if (ajuste)
+                    textos.append(texto);
+                AGrade->setItem(linha, coluna, new QTableWidgetItem(std::move(texto)));
+            }
     }
     if (ALinhas > 0 && colunas > 0)
         emit modelo->dataChanged(modelo->index(0, 0), modelo->index(ALinhas - 1, colunas - 1));
+    // The fitting takes the texts as written (a sorted grid reorders its rows below, and they are dropped).
+    if (ajuste && ALinhas > 0)
+        ajuste->TextosPreenchidos(ALinhas, colunas, std::move(textos));
     AGrade->setUpdatesEnabled(atualizando);
     if (ordenada)
         AGrade->setSortingEnabled(true);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 class QTableWidget;
 class QPainter;
@@ -17,6 +16,7 @@ class QRect;
 class QFont;
 class TCampoListaMarcacao;
 class TPainelSuperficie;
+struct TGradeMedidasFonte;
 
 // The look of one cell of the action-blue grid, as the page's callback may change it.
 struct TGradeCelulaVisual
@@ -76,8 +76,10 @@ private:
 // and its filters go with the grid.
 // The grid's model tells when its content changes (cells written, rows or columns added, removed or moved,
 // cleared, sorted); only then are the cells read again, once, for the signature and each column's widest
-// text. A text's width is measured once per font and kept until the grid's font or resolution changes, so a
-// paint or a resize of unchanged content reads no cell.
+// text, from the texts the fill handed over when the grid was filled whole (PreencherGradeTextos) rather than
+// back through the items. A text's width is measured once per font and resolution and kept for every grid
+// drawing in that font, so a page opened anew measures only texts no page measured before, and a paint or a
+// resize of unchanged content reads no cell.
 class TGradeAjuste final : public QObject
 {
     Q_OBJECT
@@ -91,6 +93,9 @@ public:
     void Ajustar();
     void DistribuirMatriz(int ALarguraRotulo);
     void AplicarAzulDeAcao(const TGradeConfigurarCelula &AConfigurar);
+    // The fill's texts, row by row (AColunas a row; the columns after them empty), for the reading after a
+    // fill of the whole grid; any later change of the model drops them.
+    void TextosPreenchidos(int ALinhas, int AColunas, QList<QString> ATextos);
 
     QTableWidget *Grade() const { return FGrade; }
     bool AzulDeAcao() const { return FAzulDeAcao; }
@@ -101,8 +106,9 @@ public:
     qint64 Assinatura() const { return FAssinatura; }
     // How many fittings ran: lets a caller see that a repaint of unchanged content did not fit again.
     int QuantidadeAjustes() const { return FQuantidadeAjustes; }
-    // How many cell texts the fitting read and how many text widths it measured (not found among those
-    // already measured): lets a caller see that a paint or a scroll of unchanged content reads nothing.
+    // How many cell texts the fitting read back from the cells (a fill's own texts are not read) and how many
+    // text widths it measured (not found among those any grid measured in the font): lets a caller see that a
+    // paint or a scroll of unchanged content reads nothing.
     qint64 QuantidadeTextosLidos() const { return FTextosLidos; }
     qint64 QuantidadeLargurasMedidas() const { return FLargurasMedidas; }
 
@@ -128,6 +134,7 @@ private:
     int LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const;
     int LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto) const;
     void MarcarConteudoAlterado();
+    void EsquecerTextosPreenchidos() const;
     void MarcarLinhasAlteradas(int APrimeira, int AUltima);
     bool ValidarLarguras() const;
     void LerConteudo() const;
@@ -161,15 +168,15 @@ private:
     mutable QList<int> FMaiorTexto;
     mutable QList<int> FComprimentos;
     mutable QList<int> FLargurasCelulas;
-    // Measured widths by font variant, then text; FChaveFonte is the font and resolution they were taken in.
-    struct TLargurasFonte
-    {
-        std::optional<QFontMetricsF> Metricas;
-        QHash<QString, int> Larguras;
-    };
-    mutable QHash<int, TLargurasFonte> FLarguras;
+    // The widths measured in each font variant (shared with every grid drawing in that font); FChaveFonte is
+    // the grid's font and resolution they were looked up for.
+    mutable QHash<int, std::shared_ptr<TGradeMedidasFonte>> FLarguras;
     mutable QString FChaveFonte;
     bool FFonteAlterada = false;
+    // What the last fill of the whole grid wrote, until it is read or the model changes again.
+    mutable QList<QString> FTextosPreenchidos;
+    mutable int FLinhasPreenchidas = -1;
+    mutable int FColunasPreenchidas = 0;
     mutable qint64 FTextosLidos = 0;
     mutable qint64 FLargurasMedidas = 0;
     // The viewport is the grid's child made before this object, so it may be gone when this one goes.

@@ -125,6 +125,7 @@ private slots:
     void AjusteSegueAlteracaoDoConteudo_data();
     void AjusteSegueAlteracaoDoConteudo();
     void RolagemNaoReleAsCelulas();
+    void PaginaNovaNaoRemedeNemRele();
     void DicaMostraTextoTruncado();
     void AjusteSaiComAGrade();
     void RotinasSemAjusteFalham();
@@ -411,6 +412,47 @@ void TTesteGrade::RolagemNaoReleAsCelulas()
     QCOMPARE(grade->columnWidth(1), larguraAntes);
     QCOMPARE(grade->columnWidth(1), LarguraEsperada(grade.get(), ajuste, 1));
     QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(grade.get()));
+}
+
+// A page opened anew: the fill's texts are taken as written, none read back from the cells, and a width an
+// earlier grid in the same font measured is not measured again; the widths are the rule's all the same.
+void TTesteGrade::PaginaNovaNaoRemedeNemRele()
+{
+    constexpr int CLinhas = 300;
+    const auto Texto = [](int ALinha, int AColuna) {
+        return QStringLiteral("Página nova, registro %1").arg((ALinha * (AColuna + 3)) % 97);
+    };
+    const auto Preenchida = [&Texto] {
+        auto grade = CriarGrade({90, 90});
+        grade->show();
+        if (!QTest::qWaitForWindowExposed(grade.get()))
+            qWarning("the grid was not exposed");
+        ConfigurarAjusteGrade(grade.get(), -1, {}, {});
+        PreencherGradeTextos(grade.get(), CLinhas, 2, Texto);
+        grade->viewport()->repaint();
+        return grade;
+    };
+    auto primeira = Preenchida();
+    TGradeAjuste *ajuste = AjusteDaGrade(primeira.get());
+    QCOMPARE(ajuste->QuantidadeTextosLidos(), 0);
+    QVERIFY(ajuste->QuantidadeLargurasMedidas() > 0);
+    QCOMPARE(primeira->columnWidth(0), LarguraEsperada(primeira.get(), ajuste, 0));
+    QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(primeira.get()));
+    primeira.reset();
+
+    auto segunda = Preenchida();
+    ajuste = AjusteDaGrade(segunda.get());
+    QCOMPARE(ajuste->QuantidadeLargurasMedidas(), 0);
+    QCOMPARE(ajuste->QuantidadeTextosLidos(), 0);
+    for (int coluna = 0; coluna < 2; ++coluna)
+        QCOMPARE(segunda->columnWidth(coluna), LarguraEsperada(segunda.get(), ajuste, coluna));
+    QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(segunda.get()));
+
+    // A cell written after the fill is read from the cells again, with the texts the fill handed over gone.
+    segunda->item(5, 1)->setText(QStringLiteral("Um texto escrito depois do preenchimento, mais largo"));
+    segunda->viewport()->repaint();
+    QCOMPARE(segunda->columnWidth(1), LarguraEsperada(segunda.get(), ajuste, 1));
+    QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(segunda.get()));
 }
 
 void TTesteGrade::DicaMostraTextoTruncado()
