@@ -21,7 +21,7 @@
 #include <utility>
 
 // What the purchase document pages (purchase order, goods receipt) build alike on the document kit: the
-// supplier lookup over the page's route and a stored supplier shown in it, the history ("Auditoria") and the
+// supplier lookup over the page's route, the history ("Auditoria") and the
 // collapsible observation sections, the rulers of the sections every purchase page has, the list row's
 // selection words ("nº 12 · supplier"), and the refusal to edit a document its situation keeps as it is.
 // TRegistro and TLinha carry, besides what the kit asks, the supplier's name (NomeFornecedor, on the row).
@@ -62,17 +62,6 @@ protected:
             FFornecedorFonte, CriarConfiguracaoPesquisaPessoa(QStringLiteral("Pesquisar fornecedores"),
                                                               QStringLiteral("Fornecedor"), 1100, 620, 50));
     }
-    // The stored document's supplier in its lookup: its id as the code, its CPF or CNPJ beside the name; none
-    // clears it.
-    void MostrarFornecedor(int AId, const QString &ANome, const QString &ACPFouCNPJ)
-    {
-        if (AId <= 0) {
-            fraFornecedor->Limpar();
-            return;
-        }
-        fraFornecedor->DefinirItem(ItemPesquisaPessoa(AId, ANome, ACPFouCNPJ));
-    }
-
     // "Auditoria": its whole body the read-only history.
     void CriarSecaoAuditoria()
     {

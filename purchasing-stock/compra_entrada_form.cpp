@@ -587,7 +587,8 @@ void TCompraEntradaForm::AposCarregarRegistro(const TCompraEntrada &AEntrada)
 void TCompraEntradaForm::MostrarRegistro(const TCompraEntrada &AEntrada)
 {
     const QScopedValueRollback<bool> mostrando(FMostrandoEntrada, true);
-    MostrarFornecedor(AEntrada.IdFornecedor, AEntrada.NomeFornecedor, AEntrada.CPFouCNPJFornecedor);
+    fraFornecedor->DefinirGuardado(AEntrada.IdFornecedor, AEntrada.NomeFornecedor,
+                                   AEntrada.CPFouCNPJFornecedor);
     FIdFornecedor = AEntrada.IdFornecedor;
     FItensPendentes.clear();
     const QDateTime recebido = AEntrada.RecebidoEmUtc.isValid() ? HoraLocalDeInstante(AEntrada.RecebidoEmUtc)

@@ -527,7 +527,7 @@ void TCompraPedidoForm::MostrarRegistro(const TCompraPedido &APedido)
 {
     FItens->Lista().Carregar(APedido.Itens);
     FParcelas->Lista().Carregar(APedido.Parcelas);
-    MostrarFornecedor(APedido.IdFornecedor, APedido.NomeFornecedor, APedido.CPFouCNPJFornecedor);
+    fraFornecedor->DefinirGuardado(APedido.IdFornecedor, APedido.NomeFornecedor, APedido.CPFouCNPJFornecedor);
     const QDateTime data = APedido.PedidoEmUtc.isValid() ? HoraLocalDeInstante(APedido.PedidoEmUtc)
                                                          : AgoraDocumento().toLocalTime();
     dtpData->setDate(data.date());

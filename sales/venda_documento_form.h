@@ -33,7 +33,7 @@
 // client, seller, price table and condition, the lines section (its grid of TItem edited in the page's line
 // dialog, its buttons and help line, the line list's words and cell look), the shared header controller
 // over the page's combos and totals, the totals card (with or without the header discount), the note beside
-// the read-only history, and a person of the document in its lookup.
+// the read-only history and the frame of that history, and the lines section's buttons.
 template<class TRegistro, class TLinha, class TItem>
 class TfrmDocumentoVenda : public TfrmDocumento<TRegistro, TLinha>
 {
@@ -417,16 +417,6 @@ protected:
             linha.IdMotivoBonificacaoVenda = AItem.IdMotivoBonificacaoVenda;
         }
         return linha;
-    }
-
-    // A person of the stored document (client, seller) in its lookup: its id as the code; none clears it.
-    static void MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome)
-    {
-        if (AId <= 0) {
-            ACampo->Limpar();
-            return;
-        }
-        ACampo->DefinirItem(ItemPesquisaPessoa(AId, ANome));
     }
 
     THTTP *FHTTP = nullptr;

@@ -588,8 +588,8 @@ void TVendaForm::MostrarRegistro(const TVenda &AVenda)
     FVendaAtual = AVenda;
     FItens->Lista().Carregar(AVenda.Itens);
     edtCriadoEm->setText(FormatarDataHoraLocal(AVenda.CriadoEmUtc));
-    MostrarPessoa(fraCliente, AVenda.IdPessoa, AVenda.NomePessoa);
-    MostrarPessoa(fraVendedor, AVenda.IdVendedor, AVenda.NomeVendedor);
+    fraCliente->DefinirGuardado(AVenda.IdPessoa, AVenda.NomePessoa);
+    fraVendedor->DefinirGuardado(AVenda.IdVendedor, AVenda.NomeVendedor);
     FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AVenda));
     memObservacao->setPlainText(AVenda.Observacao);
     MostrarConsumidor(AVenda.Consumidor);

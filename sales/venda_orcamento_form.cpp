@@ -398,8 +398,8 @@ void TVendaOrcamentoForm::MostrarRegistro(const TVendaOrcamento &AOrcamento)
     // A quote without a validity date must not show the one of the quote seen before, nor save it.
     dtpValidade->setDate(AOrcamento.DataValidade.isValid() ? AOrcamento.DataValidade : Hoje());
     FValidadeMostradaSemData = AOrcamento.DataValidade.isValid() ? QDate() : dtpValidade->date();
-    MostrarPessoa(fraCliente, AOrcamento.IdPessoa, AOrcamento.NomePessoa);
-    MostrarPessoa(fraVendedor, AOrcamento.IdVendedor, AOrcamento.NomeVendedor);
+    fraCliente->DefinirGuardado(AOrcamento.IdPessoa, AOrcamento.NomePessoa);
+    fraVendedor->DefinirGuardado(AOrcamento.IdVendedor, AOrcamento.NomeVendedor);
     FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AOrcamento));
     memObservacao->setPlainText(AOrcamento.Observacao);
     edtConsumidorNome->setText(AOrcamento.Consumidor.Nome);

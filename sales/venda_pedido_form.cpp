@@ -423,8 +423,8 @@ void TVendaPedidoForm::MostrarRegistro(const TVendaPedido &APedido)
                                                                       : AgoraDocumento().date());
     edtNumeroPedidoCliente->setText(APedido.NumeroPedidoCliente);
     cmbFrete->setCurrentIndex(std::max<qsizetype>(0, CFretes.indexOf(APedido.FretePorConta)));
-    MostrarPessoa(fraCliente, APedido.IdPessoa, APedido.NomePessoa);
-    MostrarPessoa(fraVendedor, APedido.IdVendedor, APedido.NomeVendedor);
+    fraCliente->DefinirGuardado(APedido.IdPessoa, APedido.NomePessoa);
+    fraVendedor->DefinirGuardado(APedido.IdVendedor, APedido.NomeVendedor);
     FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(APedido));
     memObservacao->setPlainText(APedido.Observacao);
     FItens->Atualizar(0);
