@@ -109,6 +109,36 @@ protected:
 
     bool Editando() const { return this->EstadoCrud() == ecIncluindo || this->EstadoCrud() == ecEditando; }
 
+    // The document the card shows (an empty one while none is).
+    virtual const TRegistro &DocumentoMostrado() const = 0;
+    // Whether the shown document's header stays as another document left it (a sale made from an order).
+    virtual bool CabecalhoFixo() const { return false; }
+
+    // A new document: the header controller's defaults read under the busy state, its editors opened, the
+    // focus on the first field.
+    void PrepararNovo() override
+    {
+        TfrmDocumento<TRegistro, TLinha>::PrepararNovo();
+        {
+            const typename TfrmDocumento<TRegistro, TLinha>::TProcessamento processamento(*this);
+            FCabecalho->PrepararNovo();
+        }
+        FCabecalho->AplicarSomenteLeitura(this->SomenteLeitura(), false);
+        this->FocarCampoInicial();
+    }
+    // The stored document edited: the header controller over its stored header (repriced unless the header
+    // is fixed), its editors opened, the focus on the first field.
+    void PrepararEdicao() override
+    {
+        TfrmDocumento<TRegistro, TLinha>::PrepararEdicao();
+        {
+            const typename TfrmDocumento<TRegistro, TLinha>::TProcessamento processamento(*this);
+            FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(DocumentoMostrado()), !CabecalhoFixo());
+        }
+        FCabecalho->AplicarSomenteLeitura(this->SomenteLeitura(), CabecalhoFixo());
+        this->FocarCampoInicial();
+    }
+
     // Whether a line is past its product's discount limit without a line dialog having judged it so:
     // repriced into another table (the table changed, or the context imposed one as a stored document
     // entered edit). A line still as stored (its prices and limit unchanged) was judged when written.

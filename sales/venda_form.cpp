@@ -500,28 +500,6 @@ void TVendaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
     TfrmDocumentoVenda::AplicarSomenteLeitura(ASomenteLeitura);
 }
 
-void TVendaForm::PrepararNovo()
-{
-    TfrmDocumentoVenda::PrepararNovo();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararNovo();
-    }
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
-    FocarCampoInicial();
-}
-
-void TVendaForm::PrepararEdicao()
-{
-    TfrmDocumentoVenda::PrepararEdicao();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(FVendaAtual), !GeradaDePedido());
-    }
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), GeradaDePedido());
-    FocarCampoInicial();
-}
-
 QString TVendaForm::TextoSelecao(int ALinha) const
 {
     const TVendaItemListagem &linha = Registros().at(ALinha);

@@ -309,25 +309,8 @@ void TVendaOrcamentoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
 void TVendaOrcamentoForm::PrepararNovo()
 {
     TfrmDocumentoVenda::PrepararNovo();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararNovo();
-    }
     const int dias = FCabecalho->Contexto().DiasValidadeOrcamento;
     dtpValidade->setDate(dias > 0 ? Hoje().addDays(dias) : Hoje());
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
-    FocarCampoInicial();
-}
-
-void TVendaOrcamentoForm::PrepararEdicao()
-{
-    TfrmDocumentoVenda::PrepararEdicao();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(FOrcamentoAtual), true);
-    }
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
-    FocarCampoInicial();
 }
 
 QString TVendaOrcamentoForm::TextoSelecao(int ALinha) const

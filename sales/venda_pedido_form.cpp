@@ -344,28 +344,6 @@ void TVendaPedidoForm::AtualizarDataPedida()
     dtpDataPedidaCliente->setEnabled(!SomenteLeitura() && chkDataPedidaCliente->isChecked());
 }
 
-void TVendaPedidoForm::PrepararNovo()
-{
-    TfrmDocumentoVenda::PrepararNovo();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararNovo();
-    }
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
-    FocarCampoInicial();
-}
-
-void TVendaPedidoForm::PrepararEdicao()
-{
-    TfrmDocumentoVenda::PrepararEdicao();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(FPedidoAtual), true);
-    }
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
-    FocarCampoInicial();
-}
-
 QString TVendaPedidoForm::TextoSelecao(int ALinha) const
 {
     const TVendaPedidoItemListagem &linha = Registros().at(ALinha);
