@@ -260,32 +260,18 @@ void TCompraEntradaForm::CriarSecaoItens()
           {}},
         L::TextoDe(u"CFOP"_s, 90, &TCompraEntradaLinha::CFOP)};
 
-    const TSecaoEdicao secao =
-        CriarSecaoEdicao(u"SecaoItens"_s, u"Itens recebidos e faturados"_s, AlturaSecaoItensEntrada);
-    FSecaoItens = new TSecaoLinhas(
-        secao, u"Itens"_s, GradeDasColunas(colunas), 0,
-        {u"Adicionar linha"_s, u"Alterar linha selecionada"_s, u"Remover linha selecionada"_s}, this);
-    btnTrazerItensPedidos = NomeadoEm(new TBotao(secao.Conteudo), "btnTrazerItensPedidos", 24, 8, 113);
+    TPainelSuperficie *c = CriarSecaoItensCompra(
+        u"Itens recebidos e faturados"_s, AlturaSecaoItensEntrada, colunas, u"linha"_s, u"selecionada"_s,
+        u"Cada linha vale ao mesmo tempo como o que chegou e como o que a nota cobrou."_s);
+    btnTrazerItensPedidos = NomeadoEm(new TBotao(c), "btnTrazerItensPedidos", 24, 8, 113);
     btnTrazerItensPedidos->setText(u"Pedidos"_s);
     btnTrazerItensPedidos->setToolTip(
         u"Traz os itens ainda pendentes dos pedidos abertos deste fornecedor"_s);
     connect(btnTrazerItensPedidos, &TBotao::clicked, this, [this] { btnTrazerItensPedidosClick(); });
     FSecaoItens->Grade()->setGeometry(24, 52, 800, AlturaSecaoItensEntrada - 92);
-    lblSecaoItensAjuda =
-        CriarTextoAjuda(secao.Conteudo, "lblSecaoItensAjuda",
-                        u"Cada linha vale ao mesmo tempo como o que chegou e como o que a nota cobrou."_s);
-    lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItensEntrada - 34, 800, 24);
 
-    TDefinicaoGradeFilhos<TCompraEntradaLinha> definicao;
-    definicao.Colunas = colunas;
-    definicao.ColunaPrincipal = 0;
-    definicao.Textos.ResumoNenhum = u"0 linha(s)"_s;
-    definicao.Textos.ResumoUm = u"1 linha(s)"_s;
-    definicao.Textos.ResumoVarios = u"%d linha(s)"_s;
-    definicao.Textos.SemSelecao = u"Selecione uma linha da entrada."_s;
-    definicao.Textos.PerguntaRemocao = u"Excluir a linha selecionada?"_s;
-    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
-    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
+    TDefinicaoGradeFilhos<TCompraEntradaLinha> definicao = DefinicaoLinhasCompra(
+        colunas, 0, u"linha(s)"_s, u"Selecione uma linha da entrada."_s, u"Excluir a linha selecionada?"_s);
     definicao.NovoItem = [this] {
         CarregarLocais();
         return TCompraEntradaLinha();
@@ -293,11 +279,9 @@ void TCompraEntradaForm::CriarSecaoItens()
     definicao.Editar = [this](TCompraEntradaLinha &ALinha, bool ANovo) {
         return TfrmCompraEntradaItem::Execute(this, &FAPI, FLocais, FItensPendentes, ALinha, ANovo);
     };
-    definicao.AoSelecionar = [this](int) { FSecaoItens->AtualizarResumo(FGradeLinhas->Resumo()); };
     definicao.AoAlterar = [this] { AtualizarTotais(); };
-    FGradeLinhas = std::make_unique<TGradeFilhos<TCompraEntradaLinha>>(
-        FSecaoItens, TEstadosFilho<TCompraEntradaLinha>::SemEstadoProprio(), std::move(definicao));
-    FGradeLinhas->Lista().DefinirFonte([this] { return &FLinhas; });
+    LigarItens(std::move(definicao));
+    FGradeItens->Lista().DefinirFonte([this] { return &FLinhas; });
 }
 
 void TCompraEntradaForm::CriarSecaoPagamento()
@@ -315,35 +299,17 @@ void TCompraEntradaForm::CriarSecaoPagamento()
                                return TextoMoeda(AParcela.ValorParcela);
                            })};
 
-    const TSecaoEdicao secao =
-        CriarSecaoEdicao(u"SecaoPagamento"_s, u"Pagamento"_s, AlturaSecaoPagamentoEntrada);
-    FSecaoPagamento = new TSecaoLinhas(
-        secao, u"Pagamento"_s, GradeDasColunas(colunas), 1,
-        {u"Adicionar parcela"_s, u"Alterar parcela selecionada"_s, u"Remover parcela selecionada"_s}, this);
-    TPainelSuperficie *c = secao.Conteudo;
+    TPainelSuperficie *c = CriarSecaoPagamentoCompra(AlturaSecaoPagamentoEntrada, colunas);
     // On the ruler: the terms over four columns and the button over three; the box below over all twelve.
-    lblPrazos = RotuloEm(c, "lblPrazos", u"Prazos em dias"_s, 24, 8, 251);
-    edtPrazos = NomeadoEm(new TCampoTexto(c), "edtPrazos", 24, 32, 251);
-    edtPrazos->setPlaceholderText(u"30/60/90"_s);
-    btnGerarParcelas = NomeadoEm(new TBotao(c), "btnGerarParcelas", 298, 32, 182);
-    btnGerarParcelas->setText(u"Gerar parcelas"_s);
+    CriarPrazos(c, 24, 251, 298, 182);
     chkSemPagamento = NomeadoEm(new TCampoMarcacao(u"Sem pagamento (bonificação, amostra ou remessa)"_s, c),
                                 "chkSemPagamento", 24, 76, 800);
-    connect(btnGerarParcelas, &TBotao::clicked, this, [this] { btnGerarParcelasClick(); });
     connect(chkSemPagamento, &QCheckBox::toggled, this, [this] { chkSemPagamentoClick(); });
     FSecaoPagamento->Grade()->setGeometry(24, 120, 800, AlturaSecaoPagamentoEntrada - 128);
 
-    TDefinicaoGradeFilhos<TCompraDocumentoGravacaoParcela> definicao;
-    definicao.Colunas = colunas;
-    definicao.ColunaPrincipal = 1;
-    definicao.Textos.ResumoNenhum = u"0 parcela(s)"_s;
-    definicao.Textos.ResumoUm = u"1 parcela(s)"_s;
-    definicao.Textos.ResumoVarios = u"%d parcela(s)"_s;
-    definicao.Textos.SemSelecao = u"Selecione uma parcela do documento."_s;
     // An instalment is removed without a question: it is typed again in a moment.
-    definicao.Textos.PerguntaRemocao.clear();
-    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
-    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
+    TDefinicaoGradeFilhos<TCompraDocumentoGravacaoParcela> definicao = DefinicaoLinhasCompra(
+        colunas, 1, u"parcela(s)"_s, u"Selecione uma parcela do documento."_s, QString());
     definicao.PodeAdicionar = [this] { return !chkSemPagamento->isChecked(); };
     definicao.PodeAlterarItem = [this](const TCompraDocumentoGravacaoParcela &) {
         return !chkSemPagamento->isChecked();
@@ -359,34 +325,20 @@ void TCompraEntradaForm::CriarSecaoPagamento()
     definicao.Editar = [this](TCompraDocumentoGravacaoParcela &AParcela, bool ANovo) {
         return TfrmCompraEntradaParcela::Execute(this, AParcela, ANovo);
     };
-    definicao.AoSelecionar = [this](int) { FSecaoPagamento->AtualizarResumo(FGradeParcelas->Resumo()); };
     definicao.AoAlterar = [this] { AtualizarTotais(); };
-    FGradeParcelas = std::make_unique<TGradeFilhos<TCompraDocumentoGravacaoParcela>>(
-        FSecaoPagamento, TEstadosFilho<TCompraDocumentoGravacaoParcela>::SemEstadoProprio(),
-        std::move(definicao));
+    LigarParcelas(std::move(definicao));
     FGradeParcelas->Lista().DefinirFonte([this] { return &FParcelas; });
 }
 
 void TCompraEntradaForm::CriarSecaoTotais()
 {
-    FSecaoTotais = CriarSecaoEdicao(u"SecaoTotais"_s, u"Totais"_s, 120);
-    TPainelSuperficie *c = FSecaoTotais.Conteudo;
+    TPainelSuperficie *c = CriarSecaoTotaisCompra(120);
     // On the ruler: the four charges over three columns each; then products, the document's total and the
     // entry's over four.
-    lblDesconto = RotuloEm(c, "lblDesconto", u"Desconto"_s, 24, 8, 182);
-    edtDesconto = NomeadoEm(new TCampoTexto(c), "edtDesconto", 24, 32, 182);
-    lblFrete = RotuloEm(c, "lblFrete", u"Frete"_s, 230, 8, 182);
-    edtFrete = NomeadoEm(new TCampoTexto(c), "edtFrete", 230, 32, 182);
-    lblSeguro = RotuloEm(c, "lblSeguro", u"Seguro"_s, 436, 8, 182);
-    edtSeguro = NomeadoEm(new TCampoTexto(c), "edtSeguro", 436, 32, 182);
-    lblOutrasDespesas = RotuloEm(c, "lblOutrasDespesas", u"Outras despesas"_s, 642, 8, 182);
-    edtOutrasDespesas = NomeadoEm(new TCampoTexto(c), "edtOutrasDespesas", 642, 32, 182);
-    for (TCampoTexto *campo : {edtDesconto, edtFrete, edtSeguro, edtOutrasDespesas}) {
-        campo->setAlignment(Qt::AlignRight);
-        connect(campo, &QLineEdit::textChanged, this, [this] { edtValorChange(); });
-    }
-    lblTotaisProdutos = Nomeado(new QLabel(u"Produtos: 0,00"_s, c), "lblTotaisProdutos");
-    lblTotaisProdutos->setGeometry(24, 76, 251, 36);
+    edtDesconto = CriarCampoValor(c, lblDesconto, "lblDesconto", "edtDesconto", u"Desconto"_s, {24, 8});
+    connect(edtDesconto, &QLineEdit::textChanged, this, [this] { edtValorChange(); });
+    CriarEncargos(c, {230, 8}, {436, 8}, {642, 8});
+    CriarTotalProdutos(c, 24, 76);
     lblTotalDocumento = Nomeado(new QLabel(u"Total do documento: 0,00"_s, c), "lblTotalDocumento");
     lblTotalDocumento->setGeometry(298, 76, 251, 36);
     lblTotalDocumento->setFont(FonteSemibold(12));
@@ -402,22 +354,12 @@ void TCompraEntradaForm::CriarAcoes()
     FMenuNovo = DeclararMenuNovo(
         {{"FItemImportarXML", u"Importar XML"_s, u"Cria a entrada a partir do XML da nota do fornecedor"_s,
           [this] { FItemImportarXMLClick(); }, CDireitoImportarXML}});
-    const auto estado = [this](TBotaoPaginaEntrada ABotao) {
-        return [this, ABotao] { return EstadoBotao(ABotao); };
-    };
-    TAcaoDocumento finalizar{
-        "btnFinalizar", u"Finalizar"_s, QString(), {}, {}, QString(), [this] { btnFinalizarClick(); }};
-    finalizar.Estado = estado(bcEntradaFinalizar);
-    btnFinalizar = DeclararAcao(finalizar);
-    TAcaoDocumento conferir{
-        "btnConferir", u"Conferir"_s, QString(), {}, {}, QString(), [this] { btnConferirClick(); }};
-    conferir.Estado = estado(bcEntradaConferir);
-    btnConferir = DeclararAcao(conferir);
-    TAcaoDocumento estornar{
-        "btnEstornar", u"Estornar"_s, QString(), {}, {}, QString(), [this] { btnEstornarClick(); }};
-    estornar.Estado = estado(bcEntradaEstornar);
-    estornar.Perigo = true;
-    btnEstornar = DeclararAcao(estornar);
+    btnFinalizar = DeclararAcaoCompra("btnFinalizar", u"Finalizar"_s, bcEntradaFinalizar,
+                                      [this] { btnFinalizarClick(); });
+    btnConferir =
+        DeclararAcaoCompra("btnConferir", u"Conferir"_s, bcEntradaConferir, [this] { btnConferirClick(); });
+    btnEstornar = DeclararAcaoCompra(
+        "btnEstornar", u"Estornar"_s, bcEntradaEstornar, [this] { btnEstornarClick(); }, true);
 }
 
 TEstadoAcaoDocumento TCompraEntradaForm::EstadoBotao(int ABotao) const
@@ -431,16 +373,15 @@ TEstadoAcaoDocumento TCompraEntradaForm::EstadoBotao(int ABotao) const
     direitos.Conferir = DireitoConcedidoPagina(CDireitoConferir);
     const TBotoesCicloEntrada botoes = BotoesCicloEntrada(
         mostrado->Situacao, true, FModoEntrada.ExigeConferencia(), mostrado->IdUsuarioConferencia, direitos);
-    const TBotaoCicloEntrada &botao = ABotao == bcEntradaFinalizar  ? botoes.Finalizar
-                                      : ABotao == bcEntradaConferir ? botoes.Conferir
-                                                                    : botoes.Estornar;
-    return {botao.Visivel, botao.Habilitado, botao.Legenda, botao.Dica};
+    return EstadoCiclo(ABotao == bcEntradaFinalizar  ? botoes.Finalizar
+                       : ABotao == bcEntradaConferir ? botoes.Conferir
+                                                     : botoes.Estornar);
 }
 
 void TCompraEntradaForm::AoCriar()
 {
     TfrmDocumentoCompra::AoCriar();
-    MontarSecoesCompra(FSecaoPagamento->Secao().Conteudo, FSecaoPagamento->Grade(), FSecaoTotais.Conteudo);
+    MontarSecoesCompra();
     CriarReguaIgnorando(FSecaoDocumento.Conteudo, {grdSecaoDocumento});
 }
 
@@ -448,10 +389,7 @@ void TCompraEntradaForm::AoFicarPronto()
 {
     TfrmDocumentoCompra::AoFicarPronto();
     FGradeDocumentos->AplicarVisual();
-    FSecaoItens->Montar(false);
-    FGradeLinhas->AplicarVisual();
-    FSecaoPagamento->Montar(true);
-    FGradeParcelas->AplicarVisual();
+    MontarSecoesLinhas();
     LimparEditores();
 }
 
@@ -587,7 +525,8 @@ void TCompraEntradaForm::AposCarregarRegistro(const TCompraEntrada &AEntrada)
 void TCompraEntradaForm::MostrarRegistro(const TCompraEntrada &AEntrada)
 {
     const QScopedValueRollback<bool> mostrando(FMostrandoEntrada, true);
-    MostrarFornecedor(AEntrada.IdFornecedor, AEntrada.NomeFornecedor, AEntrada.CPFouCNPJFornecedor);
+    fraFornecedor->DefinirGuardado(AEntrada.IdFornecedor, AEntrada.NomeFornecedor,
+                                   AEntrada.CPFouCNPJFornecedor);
     FIdFornecedor = AEntrada.IdFornecedor;
     FItensPendentes.clear();
     const QDateTime recebido = AEntrada.RecebidoEmUtc.isValid() ? HoraLocalDeInstante(AEntrada.RecebidoEmUtc)
@@ -606,7 +545,7 @@ void TCompraEntradaForm::MostrarRegistro(const TCompraEntrada &AEntrada)
 
 void TCompraEntradaForm::LimparEditores()
 {
-    if (!FGradeLinhas)
+    if (!FGradeItens)
         return;
     const QScopedValueRollback<bool> mostrando(FMostrandoEntrada, true);
     fraFornecedor->Limpar();
@@ -670,7 +609,7 @@ void TCompraEntradaForm::MostrarDocumento(int AIndice)
         FLinhas = documento.Linhas;
         FParcelas = documento.Parcelas;
         cmbTipoDocumentoChange();
-        FGradeLinhas->Atualizar(0);
+        FGradeItens->Atualizar(0);
         FGradeParcelas->Atualizar(0);
         FGradeDocumentos->Atualizar(FIndiceDocumento);
     }
@@ -730,7 +669,7 @@ TDadosVerificacaoDocumentoEntrada TCompraEntradaForm::DadosDocumentoNaTela() con
 
 void TCompraEntradaForm::AtualizarTotais()
 {
-    if (!FGradeLinhas || !FGradeParcelas || !FGradeDocumentos)
+    if (!FGradeItens || !FGradeParcelas || !FGradeDocumentos)
         return;
     const TFormatSettings &formato = FormatSettings();
     lblTotaisProdutos->setText(u"Produtos: "_s + TextoMoeda(ValorProdutosLinhas(FLinhas)));
@@ -750,8 +689,7 @@ void TCompraEntradaForm::AtualizarTotais()
     } else {
         lblTotalEntrada->clear();
     }
-    FSecaoItens->AtualizarResumo(FGradeLinhas->Resumo());
-    FSecaoPagamento->AtualizarResumo(FGradeParcelas->Resumo());
+    AtualizarResumosLinhas();
 }
 
 void TCompraEntradaForm::AtualizarBotoesDocumento()
@@ -764,8 +702,8 @@ void TCompraEntradaForm::AtualizarBotoesDocumento()
     btnRemoverDocumento->setToolTip(FDocumentos.size() >= 2
                                         ? u"Remove o documento selecionado e as linhas dele."_s
                                         : u"A entrada precisa de pelo menos um documento."_s);
-    if (FGradeLinhas)
-        FGradeLinhas->AtualizarBotoes();
+    if (FGradeItens)
+        FGradeItens->AtualizarBotoes();
     if (FGradeParcelas)
         FGradeParcelas->AtualizarBotoes();
 }
@@ -802,7 +740,7 @@ void TCompraEntradaForm::fraFornecedorChange()
         for (TCompraEntradaDocumento &documento : FDocumentos)
             DescartarPedidosEntrada(documento.Linhas);
         FLinhas = FDocumentos.value(FIndiceDocumento).Linhas;
-        FGradeLinhas->Atualizar(FGradeLinhas->IndiceSelecionado());
+        FGradeItens->Atualizar(FGradeItens->IndiceSelecionado());
         AtualizarTotais();
     }
     CarregarItensPendentes();
@@ -854,7 +792,7 @@ void TCompraEntradaForm::btnTrazerItensPedidosClick()
     const int primeiro = static_cast<int>(FLinhas.size());
     for (const TCompraEntradaItemPendentePedido &item : std::as_const(FItensPendentes))
         FLinhas.append(LinhaDoItemPendente(item, FLocais));
-    FGradeLinhas->Atualizar(primeiro);
+    FGradeItens->Atualizar(primeiro);
     AtualizarTotais();
 }
 
@@ -886,8 +824,8 @@ void TCompraEntradaForm::edtValorChange()
 
 void TCompraEntradaForm::btnFinalizarClick()
 {
-    const TCompraEntrada *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoBotao(bcEntradaFinalizar).Habilitada || Processando())
+    const TCompraEntrada *mostrado = DocumentoParaAcao(bcEntradaFinalizar);
+    if (!mostrado)
         return;
     QList<TCompraDivergenciaApurada> apuradas;
     {
@@ -908,25 +846,16 @@ void TCompraEntradaForm::btnFinalizarClick()
 
 void TCompraEntradaForm::btnEstornarClick()
 {
-    const TCompraEntrada *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoBotao(bcEntradaEstornar).Habilitada || Processando())
-        return;
-    QString motivo;
-    if (!PedirTexto(this, u"Estornar a entrada"_s, u"Informe o motivo do estorno:"_s, motivo))
-        return;
-    motivo = ExigirMotivo(motivo, u"O estorno da entrada exige um motivo."_s);
-    ExecutarAcaoDocumento(
-        btnEstornar, QString(),
-        [this, motivo](const TCompraEntrada &AEntrada) {
-            return FAPI.Estornar(AEntrada.Id, AEntrada.Versao, motivo);
-        },
-        QString());
+    EstornarComMotivo(bcEntradaEstornar, u"Estornar a entrada"_s, u"O estorno da entrada exige um motivo."_s,
+                      [this](const TCompraEntrada &AEntrada, const QString &AMotivo) {
+                          return FAPI.Estornar(AEntrada.Id, AEntrada.Versao, AMotivo);
+                      });
 }
 
 void TCompraEntradaForm::btnConferirClick()
 {
-    const TCompraEntrada *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoBotao(bcEntradaConferir).Habilitada || Processando())
+    const TCompraEntrada *mostrado = DocumentoParaAcao(bcEntradaConferir);
+    if (!mostrado)
         return;
     QList<TCompraEntradaItemConferencia> contagem;
     if (!TfrmCompraConferencia::Execute(this, mostrado->Numero, ItensParaConferir(*mostrado),

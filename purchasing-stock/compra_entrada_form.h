@@ -32,7 +32,9 @@ class TSecaoRecolhivel;
 // the footer a pending entry is counted (when the unit counts) and finished through the divergences it would
 // record, and a finished one reversed with a reason; "Novo" also creates an entry from a supplier's NF-e
 // XML. The server decides every situation and the page shows what it answers.
-class TCompraEntradaForm final : public TfrmDocumentoCompra<TCompraEntrada, TCompraEntradaItemListagem>
+class TCompraEntradaForm final
+    : public TfrmDocumentoCompra<TCompraEntrada, TCompraEntradaItemListagem, TCompraEntradaLinha,
+                                 TCompraDocumentoGravacaoParcela>
 {
     Q_OBJECT
 
@@ -73,32 +75,17 @@ public:
     QLabel *lblChaveAcesso = nullptr;
     TCampoTexto *edtChaveAcesso = nullptr;
 
-    TSecaoLinhas *FSecaoItens = nullptr;
     TBotao *btnTrazerItensPedidos = nullptr;
-    QLabel *lblSecaoItensAjuda = nullptr;
 
-    TSecaoLinhas *FSecaoPagamento = nullptr;
-    QLabel *lblPrazos = nullptr;
-    TCampoTexto *edtPrazos = nullptr;
-    TBotao *btnGerarParcelas = nullptr;
     TCampoMarcacao *chkSemPagamento = nullptr;
 
-    TSecaoEdicao FSecaoTotais;
     QLabel *lblDesconto = nullptr;
     TCampoTexto *edtDesconto = nullptr;
-    QLabel *lblFrete = nullptr;
-    TCampoTexto *edtFrete = nullptr;
-    QLabel *lblSeguro = nullptr;
-    TCampoTexto *edtSeguro = nullptr;
-    QLabel *lblOutrasDespesas = nullptr;
-    TCampoTexto *edtOutrasDespesas = nullptr;
-    QLabel *lblTotaisProdutos = nullptr;
     QLabel *lblTotalDocumento = nullptr;
     QLabel *lblTotalEntrada = nullptr;
 
     TBotao *btnConferir = nullptr;
     TBotao *btnFinalizar = nullptr;
-    TBotao *btnEstornar = nullptr;
     QMenu *FMenuNovo = nullptr;
 
 public Q_SLOTS:
@@ -111,10 +98,10 @@ public Q_SLOTS:
     void btnRemoverDocumentoClick();
     void cmbTipoDocumentoChange();
     void btnTrazerItensPedidosClick();
-    void btnGerarParcelasClick();
+    void btnGerarParcelasClick() override;
     void chkSemPagamentoClick();
     // Discount, freight, insurance and other charges.
-    void edtValorChange();
+    void edtValorChange() override;
 
 protected:
     void CriarControles() override;
@@ -156,7 +143,7 @@ private:
     void AtualizarTotais();
     void AtualizarBotoesDocumento();
     void AtualizarAuditoria(const TCompraEntrada &AEntrada);
-    TEstadoAcaoDocumento EstadoBotao(int ABotao) const;
+    TEstadoAcaoDocumento EstadoBotao(int ABotao) const override;
     // Reads the unit's purchase settings unless already read; a failure leaves them empty (no counting) and,
     // with AAvisar, is told once.
     void LerModoEntrada(bool AAvisar);
@@ -185,6 +172,4 @@ private:
     QTime FHoraEmissao;
 
     std::unique_ptr<TGradeFilhos<TCompraEntradaDocumento>> FGradeDocumentos;
-    std::unique_ptr<TGradeFilhos<TCompraEntradaLinha>> FGradeLinhas;
-    std::unique_ptr<TGradeFilhos<TCompraDocumentoGravacaoParcela>> FGradeParcelas;
 };

@@ -161,12 +161,12 @@ TDescritorPagina TCompraPedidoForm::Descritor()
 
 const QList<TCompraPedidoItem> &TCompraPedidoForm::Itens() const
 {
-    return FItens->Lista().Itens();
+    return FGradeItens->Lista().Itens();
 }
 
 const QList<TCompraPedidoParcela> &TCompraPedidoForm::Parcelas() const
 {
-    return FParcelas->Lista().Itens();
+    return FGradeParcelas->Lista().Itens();
 }
 
 void TCompraPedidoForm::CriarControles()
@@ -229,31 +229,17 @@ void TCompraPedidoForm::CriarSecaoItens()
           [](const TCompraPedidoItem &AItem) { return TextoData(AItem.PrevistoPara); },
           {}}};
 
-    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoItens"_s, u"Itens negociados"_s, AlturaSecaoItens);
-    FSecaoItens = new TSecaoLinhas(
-        secao, u"Itens"_s, GradeDasColunas(colunas), 0,
-        {u"Adicionar item"_s, u"Alterar item selecionado"_s, u"Remover item selecionado"_s}, this);
+    CriarSecaoItensCompra(u"Itens negociados"_s, AlturaSecaoItens, colunas, u"item"_s, u"selecionado"_s,
+                          QString());
     FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItens - 48);
-    lblSecaoItensAjuda = CriarTextoAjuda(secao.Conteudo, "lblSecaoItensAjuda", QString());
-    lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItens - 34, 800, 24);
-
-    TDefinicaoGradeFilhos<TCompraPedidoItem> definicao;
-    definicao.Colunas = colunas;
-    definicao.ColunaPrincipal = 0;
-    definicao.Textos.ResumoNenhum = u"0 item(ns)"_s;
-    definicao.Textos.ResumoUm = u"1 item(ns)"_s;
-    definicao.Textos.ResumoVarios = u"%d item(ns)"_s;
-    definicao.Textos.SemSelecao = u"Selecione um item do pedido."_s;
-    definicao.Textos.PerguntaRemocao = u"Remover o item selecionado?"_s;
-    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
-    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
+    TDefinicaoGradeFilhos<TCompraPedidoItem> definicao = DefinicaoLinhasCompra(
+        colunas, 0, u"item(ns)"_s, u"Selecione um item do pedido."_s, u"Remover o item selecionado?"_s);
     definicao.Editar = [this](TCompraPedidoItem &AItem, bool ANovo) {
         return TCompraPedidoItemForm::Execute(this, &FAPI, AItem, ANovo);
     };
     definicao.AoSelecionar = [this](int) { AtualizarResumoItens(); };
     definicao.AoAlterar = [this] { AtualizarTotais(); };
-    FItens = std::make_unique<TGradeFilhos<TCompraPedidoItem>>(
-        FSecaoItens, TEstadosFilho<TCompraPedidoItem>::SemEstadoProprio(), std::move(definicao));
+    LigarItens(std::move(definicao));
 }
 
 void TCompraPedidoForm::CriarSecaoPagamento()
@@ -263,9 +249,13 @@ void TCompraPedidoForm::CriarSecaoPagamento()
         P{{u"Parcela"_s, 90, TTipoColunaCadastro::Texto},
           [this](const TCompraPedidoParcela &AParcela) {
               // The position in the grid: the server numbers the instalments again when they are saved.
+              // Found by address: AParcela may be a copy, and pointers into different arrays can only be
+              // compared for equality.
               const QList<TCompraPedidoParcela> &parcelas = Parcelas();
-              const qsizetype posicao = &AParcela - parcelas.constData();
-              return posicao >= 0 && posicao < parcelas.size() ? QString::number(posicao + 1) : QString();
+              for (qsizetype i = 0; i < parcelas.size(); ++i)
+                  if (&parcelas.at(i) == &AParcela)
+                      return QString::number(i + 1);
+              return QString();
           },
           {}},
         P{{u"Vencimento"_s, 200, TTipoColunaCadastro::Texto},
@@ -275,68 +265,40 @@ void TCompraPedidoForm::CriarSecaoPagamento()
             return TextoValorCompra(AParcela.ValorPrevisto);
         })};
 
-    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoPagamento"_s, u"Pagamento"_s, AlturaSecaoPagamento);
-    FSecaoPagamento = new TSecaoLinhas(
-        secao, u"Pagamento"_s, GradeDasColunas(colunas), 1,
-        {u"Adicionar parcela"_s, u"Alterar parcela selecionada"_s, u"Remover parcela selecionada"_s}, this);
-    TPainelSuperficie *c = secao.Conteudo;
+    TPainelSuperficie *c = CriarSecaoPagamentoCompra(AlturaSecaoPagamento, colunas);
     // On the ruler: the agreed condition over five columns, the terms over four and the button over two.
     lblCondicaoPagamento = RotuloEm(c, "lblCondicaoPagamento", u"Condição combinada"_s, 24, 8, 319);
     edtCondicaoPagamento = NomeadoEm(new TCampoTexto(c), "edtCondicaoPagamento", 24, 32, 319);
     edtCondicaoPagamento->DefinirLimiteDigitacao(LimiteCondicao);
-    lblPrazos = RotuloEm(c, "lblPrazos", u"Prazos em dias"_s, 367, 8, 251);
-    edtPrazos = NomeadoEm(new TCampoTexto(c), "edtPrazos", 367, 32, 251);
-    edtPrazos->setPlaceholderText(u"30/60/90"_s);
-    btnGerarParcelas = NomeadoEm(new TBotao(c), "btnGerarParcelas", 642, 32, 113);
-    btnGerarParcelas->setText(u"Gerar parcelas"_s);
-    connect(btnGerarParcelas, &TBotao::clicked, this, [this] { btnGerarParcelasClick(); });
+    CriarPrazos(c, 367, 251, 642, 113);
     FSecaoPagamento->Grade()->setGeometry(24, 76, 800, AlturaSecaoPagamento - 84);
 
-    TDefinicaoGradeFilhos<TCompraPedidoParcela> definicao;
-    definicao.Colunas = colunas;
-    definicao.ColunaPrincipal = 1;
-    definicao.Textos.ResumoNenhum = u"0 parcela(s)"_s;
-    definicao.Textos.ResumoUm = u"1 parcela(s)"_s;
-    definicao.Textos.ResumoVarios = u"%d parcela(s)"_s;
-    definicao.Textos.SemSelecao = u"Selecione uma parcela prevista."_s;
-    definicao.Textos.PerguntaRemocao = u"Remover a parcela selecionada?"_s;
-    definicao.Recusa = TRecusaListaFilhos::OperacaoInvalida;
-    definicao.Editavel = [this] { return Editando() && !SomenteLeitura(); };
+    TDefinicaoGradeFilhos<TCompraPedidoParcela> definicao =
+        DefinicaoLinhasCompra(colunas, 1, u"parcela(s)"_s, u"Selecione uma parcela prevista."_s,
+                              u"Remover a parcela selecionada?"_s);
     definicao.Editar = [this](TCompraPedidoParcela &AParcela, bool ANovo) {
         return TCompraPedidoParcelaForm::Execute(this, AParcela, ANovo);
     };
-    definicao.AoSelecionar = [this](int) { FSecaoPagamento->AtualizarResumo(FParcelas->Resumo()); };
     // A removed instalment moves the ones after it up: their positions are written again.
     definicao.AoAlterar = [this] {
-        FParcelas->AtualizarMantendoSelecao();
+        FGradeParcelas->AtualizarMantendoSelecao();
         AtualizarTotais();
     };
-    FParcelas = std::make_unique<TGradeFilhos<TCompraPedidoParcela>>(
-        FSecaoPagamento, TEstadosFilho<TCompraPedidoParcela>::SemEstadoProprio(), std::move(definicao));
+    LigarParcelas(std::move(definicao));
 }
 
 void TCompraPedidoForm::CriarSecaoTotais()
 {
-    FSecaoTotais = CriarSecaoEdicao(u"SecaoTotais"_s, u"Totais"_s, 144);
-    TPainelSuperficie *c = FSecaoTotais.Conteudo;
+    TPainelSuperficie *c = CriarSecaoTotaisCompra(144);
     // On the ruler: discount, value, freight and insurance over three columns each; then the other charges,
     // the products over four columns and the total over the last four.
-    lblPercentualDesconto = RotuloEm(c, "lblPercentualDesconto", u"Desconto (%)"_s, 24, 8, 182);
-    edtPercentualDesconto = NomeadoEm(new TCampoTexto(c), "edtPercentualDesconto", 24, 32, 182);
+    edtPercentualDesconto = CriarCampoValor(c, lblPercentualDesconto, "lblPercentualDesconto",
+                                            "edtPercentualDesconto", u"Desconto (%)"_s, {24, 8});
     edtPercentualDesconto->setPlaceholderText(u"%"_s);
-    lblValorDesconto = RotuloEm(c, "lblValorDesconto", u"Desconto (R$)"_s, 230, 8, 182);
-    edtValorDesconto = NomeadoEm(new TCampoTexto(c), "edtValorDesconto", 230, 32, 182);
-    lblFrete = RotuloEm(c, "lblFrete", u"Frete"_s, 436, 8, 182);
-    edtFrete = NomeadoEm(new TCampoTexto(c), "edtFrete", 436, 32, 182);
-    lblSeguro = RotuloEm(c, "lblSeguro", u"Seguro"_s, 642, 8, 182);
-    edtSeguro = NomeadoEm(new TCampoTexto(c), "edtSeguro", 642, 32, 182);
-    lblOutrasDespesas = RotuloEm(c, "lblOutrasDespesas", u"Outras despesas"_s, 24, 76, 182);
-    edtOutrasDespesas = NomeadoEm(new TCampoTexto(c), "edtOutrasDespesas", 24, 100, 182);
-    for (TCampoTexto *campo :
-         {edtPercentualDesconto, edtValorDesconto, edtFrete, edtSeguro, edtOutrasDespesas})
-        campo->setAlignment(Qt::AlignRight);
-    lblTotaisProdutos = Nomeado(new QLabel(u"Produtos: 0,00"_s, c), "lblTotaisProdutos");
-    lblTotaisProdutos->setGeometry(230, 100, 251, 36);
+    edtValorDesconto = CriarCampoValor(c, lblValorDesconto, "lblValorDesconto", "edtValorDesconto",
+                                       u"Desconto (R$)"_s, {230, 8});
+    CriarEncargos(c, {436, 8}, {642, 8}, {24, 76});
+    CriarTotalProdutos(c, 230, 100);
     lblTotalPedido = Nomeado(new QLabel(u"TOTAL: 0,00"_s, c), "lblTotalPedido");
     lblTotalPedido->setGeometry(573, 100, 251, 36);
     lblTotalPedido->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -345,26 +307,16 @@ void TCompraPedidoForm::CriarSecaoTotais()
 
     connect(edtPercentualDesconto, &QLineEdit::textChanged, this, [this] { edtPercentualDescontoChange(); });
     connect(edtValorDesconto, &QLineEdit::textChanged, this, [this] { edtValorDescontoChange(); });
-    for (TCampoTexto *campo : {edtFrete, edtSeguro, edtOutrasDespesas})
-        connect(campo, &QLineEdit::textChanged, this, [this] { edtValorChange(); });
 }
 
 void TCompraPedidoForm::CriarAcoes()
 {
-    const auto estado = [this](TBotaoCiclo ABotao) { return [this, ABotao] { return EstadoBotao(ABotao); }; };
-    TAcaoDocumento acao{
-        "btnAcaoDocumento", u"Liberar"_s, QString(), {}, {}, QString(), [this] { btnAcaoDocumentoClick(); }};
-    acao.Estado = estado(bcAcao);
-    btnAcaoDocumento = DeclararAcao(acao);
-    TAcaoDocumento estornar{
-        "btnEstornar", u"Estornar"_s, QString(), {}, {}, QString(), [this] { btnEstornarClick(); }};
-    estornar.Estado = estado(bcEstornar);
-    estornar.Perigo = true;
-    btnEstornar = DeclararAcao(estornar);
-    TAcaoDocumento duplicar{
-        "btnDuplicar", u"Duplicar"_s, QString(), {}, {}, QString(), [this] { btnDuplicarClick(); }};
-    duplicar.Estado = estado(bcDuplicar);
-    btnDuplicar = DeclararAcao(duplicar);
+    btnAcaoDocumento =
+        DeclararAcaoCompra("btnAcaoDocumento", u"Liberar"_s, bcAcao, [this] { btnAcaoDocumentoClick(); });
+    btnEstornar = DeclararAcaoCompra(
+        "btnEstornar", u"Estornar"_s, bcEstornar, [this] { btnEstornarClick(); }, true);
+    btnDuplicar =
+        DeclararAcaoCompra("btnDuplicar", u"Duplicar"_s, bcDuplicar, [this] { btnDuplicarClick(); });
 }
 
 TEstadoAcaoDocumento TCompraPedidoForm::EstadoBotao(int ABotao) const
@@ -379,27 +331,21 @@ TEstadoAcaoDocumento TCompraPedidoForm::EstadoBotao(int ABotao) const
     direitos.Criar = PodeIncluir();
     const TBotoesCicloPedido botoes =
         BotoesCicloPedido(mostrado->Id, mostrado->Situacao, mostrado->Andamento, true, direitos);
-    const TBotaoCicloPedido &botao = ABotao == bcAcao       ? botoes.Acao
-                                     : ABotao == bcEstornar ? botoes.Estornar
-                                                            : botoes.Duplicar;
-    return {botao.Visivel, botao.Habilitado, botao.Legenda, botao.Dica};
+    return EstadoCiclo(ABotao == bcAcao       ? botoes.Acao
+                       : ABotao == bcEstornar ? botoes.Estornar
+                                              : botoes.Duplicar);
 }
 
 void TCompraPedidoForm::AoCriar()
 {
     TfrmDocumentoCompra::AoCriar();
-    MontarSecoesCompra(FSecaoPagamento->Secao().Conteudo, FSecaoPagamento->Grade(), FSecaoTotais.Conteudo);
+    MontarSecoesCompra();
 }
 
 void TCompraPedidoForm::AoFicarPronto()
 {
     TfrmDocumentoCompra::AoFicarPronto();
-    FSecaoItens->Montar(false);
-    FItens->AplicarVisual();
-    FItens->Atualizar();
-    FSecaoPagamento->Montar(true);
-    FParcelas->AplicarVisual();
-    FParcelas->Atualizar();
+    MontarSecoesLinhas();
     AtualizarTotais();
 }
 
@@ -452,8 +398,8 @@ void TCompraPedidoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
          {edtPercentualDesconto, edtValorDesconto, edtFrete, edtSeguro, edtOutrasDespesas})
         campo->setReadOnly(ASomenteLeitura);
     AtualizarCamposPrevisao();
-    FItens->AtualizarBotoes();
-    FParcelas->AtualizarBotoes();
+    FGradeItens->AtualizarBotoes();
+    FGradeParcelas->AtualizarBotoes();
     TfrmDocumentoCompra::AplicarSomenteLeitura(ASomenteLeitura);
 }
 
@@ -525,9 +471,9 @@ TCompraPedidoGravacao TCompraPedidoForm::DadosGravacao(bool AInclusao) const
 
 void TCompraPedidoForm::MostrarRegistro(const TCompraPedido &APedido)
 {
-    FItens->Lista().Carregar(APedido.Itens);
-    FParcelas->Lista().Carregar(APedido.Parcelas);
-    MostrarFornecedor(APedido.IdFornecedor, APedido.NomeFornecedor, APedido.CPFouCNPJFornecedor);
+    FGradeItens->Lista().Carregar(APedido.Itens);
+    FGradeParcelas->Lista().Carregar(APedido.Parcelas);
+    fraFornecedor->DefinirGuardado(APedido.IdFornecedor, APedido.NomeFornecedor, APedido.CPFouCNPJFornecedor);
     const QDateTime data = APedido.PedidoEmUtc.isValid() ? HoraLocalDeInstante(APedido.PedidoEmUtc)
                                                          : AgoraDocumento().toLocalTime();
     dtpData->setDate(data.date());
@@ -547,8 +493,8 @@ void TCompraPedidoForm::MostrarRegistro(const TCompraPedido &APedido)
         edtSeguro->setText(APedido.ValorSeguro.ParaTextoFormatado(2, formato));
         edtOutrasDespesas->setText(APedido.ValorOutrasDespesas.ParaTextoFormatado(2, formato));
     }
-    FItens->Atualizar(0);
-    FParcelas->Atualizar(0);
+    FGradeItens->Atualizar(0);
+    FGradeParcelas->Atualizar(0);
     AtualizarTotais();
     AtualizarResumoObservacao();
     AtualizarAuditoria(APedido);
@@ -557,8 +503,8 @@ void TCompraPedidoForm::MostrarRegistro(const TCompraPedido &APedido)
 
 void TCompraPedidoForm::LimparEditores()
 {
-    FItens->Lista().Limpar();
-    FParcelas->Lista().Limpar();
+    FGradeItens->Lista().Limpar();
+    FGradeParcelas->Lista().Limpar();
     fraFornecedor->Limpar();
     const QDateTime agora = AgoraDocumento().toLocalTime();
     dtpData->setDate(agora.date());
@@ -575,8 +521,8 @@ void TCompraPedidoForm::LimparEditores()
              {edtPercentualDesconto, edtValorDesconto, edtFrete, edtSeguro, edtOutrasDespesas})
             campo->setText(u"0"_s);
     }
-    FItens->Atualizar();
-    FParcelas->Atualizar();
+    FGradeItens->Atualizar();
+    FGradeParcelas->Atualizar();
     AtualizarTotais();
     AtualizarResumoObservacao();
     AtualizarAuditoria(TCompraPedido());
@@ -609,7 +555,7 @@ void TCompraPedidoForm::EscreverDesconto(const QString &APercentual, const QStri
 
 void TCompraPedidoForm::AtualizarTotais()
 {
-    if (!FItens || !FParcelas)
+    if (!FGradeItens || !FGradeParcelas)
         return;
     const TFormatSettings &formato = FormatSettings();
     const TNumeroDecimal produtos = ValorProdutosPedido(Itens());
@@ -621,19 +567,18 @@ void TCompraPedidoForm::AtualizarTotais()
     lblTotaisProdutos->setText(u"Produtos: "_s + TextoValorCompra(produtos));
     lblTotalPedido->setText(u"TOTAL: "_s +
                             TextoValorCompra(CalcularTotalPedido(produtos, Encargos(), formato)));
-    FSecaoPagamento->AtualizarResumo(FParcelas->Resumo());
-    FSecaoItens->AtualizarResumo(FItens->Resumo());
+    AtualizarResumosLinhas();
     AtualizarResumoItens();
 }
 
 void TCompraPedidoForm::AtualizarResumoItens()
 {
-    const int quantidade = FItens->Lista().QuantidadeLinhas();
+    const int quantidade = FGradeItens->Lista().QuantidadeLinhas();
     lblSecaoItensAjuda->setText(
         quantidade == 0
             ? u"Nenhum item. Todo pedido precisa de ao menos um."_s
             : Formatar(u"%d item(ns). A coluna Recebido é preenchida pelas entradas."_s, quantidade));
-    FSecaoItens->AtualizarResumo(FItens->Resumo());
+    FSecaoItens->AtualizarResumo(FGradeItens->Resumo());
 }
 
 void TCompraPedidoForm::AtualizarAuditoria(const TCompraPedido &APedido)
@@ -679,45 +624,45 @@ void TCompraPedidoForm::btnGerarParcelasClick()
         return;
     const TNumeroDecimal total =
         CalcularTotalPedido(ValorProdutosPedido(Itens()), Encargos(), FormatSettings());
-    FParcelas->Lista().Carregar(GerarParcelasPedido(edtPrazos->text(), total, dtpData->date()));
-    FParcelas->Atualizar(0);
+    FGradeParcelas->Lista().Carregar(GerarParcelasPedido(edtPrazos->text(), total, dtpData->date()));
+    FGradeParcelas->Atualizar(0);
     AtualizarTotais();
 }
 
 void TCompraPedidoForm::btnAdicionarItensClick()
 {
-    FItens->Adicionar();
+    FGradeItens->Adicionar();
 }
 
 void TCompraPedidoForm::btnAlterarItensClick()
 {
-    FItens->Alterar();
+    FGradeItens->Alterar();
 }
 
 void TCompraPedidoForm::btnRemoverItensClick()
 {
-    FItens->Remover();
+    FGradeItens->Remover();
 }
 
 void TCompraPedidoForm::btnAdicionarPagamentoClick()
 {
-    FParcelas->Adicionar();
+    FGradeParcelas->Adicionar();
 }
 
 void TCompraPedidoForm::btnAlterarPagamentoClick()
 {
-    FParcelas->Alterar();
+    FGradeParcelas->Alterar();
 }
 
 void TCompraPedidoForm::btnRemoverPagamentoClick()
 {
-    FParcelas->Remover();
+    FGradeParcelas->Remover();
 }
 
 void TCompraPedidoForm::btnAcaoDocumentoClick()
 {
-    const TCompraPedido *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoBotao(bcAcao).Habilitada || Processando())
+    const TCompraPedido *mostrado = DocumentoParaAcao(bcAcao);
+    if (!mostrado)
         return;
     if (mostrado->Situacao == CSituacaoCompraPedidoRascunho) {
         ExecutarAcaoDocumento(
@@ -759,25 +704,16 @@ void TCompraPedidoForm::Finalizar(const TCompraPedido &APedido)
 
 void TCompraPedidoForm::btnEstornarClick()
 {
-    const TCompraPedido *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoBotao(bcEstornar).Habilitada || Processando())
-        return;
-    QString motivo;
-    if (!PedirTexto(this, u"Estornar pedido"_s, u"Informe o motivo do estorno:"_s, motivo))
-        return;
-    motivo = ExigirMotivo(motivo, CMensagemMotivoEstorno);
-    ExecutarAcaoDocumento(
-        btnEstornar, QString(),
-        [this, motivo](const TCompraPedido &APedido) {
-            return FAPI.Estornar(APedido.Id, APedido.Versao, motivo);
-        },
-        QString());
+    EstornarComMotivo(bcEstornar, u"Estornar pedido"_s, CMensagemMotivoEstorno,
+                      [this](const TCompraPedido &APedido, const QString &AMotivo) {
+                          return FAPI.Estornar(APedido.Id, APedido.Versao, AMotivo);
+                      });
 }
 
 void TCompraPedidoForm::btnDuplicarClick()
 {
-    const TCompraPedido *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoBotao(bcDuplicar).Habilitada || Processando())
+    const TCompraPedido *mostrado = DocumentoParaAcao(bcDuplicar);
+    if (!mostrado)
         return;
     const qint64 id = mostrado->Id;
     if (!Confirmar(this, Formatar(u"Criar um novo rascunho com os mesmos itens do pedido nº %d?"_s,

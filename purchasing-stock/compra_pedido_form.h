@@ -29,7 +29,8 @@ struct TEncargosPedido;
 // the charges and the total, the history and the observation. Only a draft is changed or deleted. From the
 // footer a draft is released, an open order finished or reversed, and any order duplicated into a new
 // draft opened for editing; the server decides every situation and the page shows what it answers.
-class TCompraPedidoForm final : public TfrmDocumentoCompra<TCompraPedido, TCompraPedidoItemListagem>
+class TCompraPedidoForm final : public TfrmDocumentoCompra<TCompraPedido, TCompraPedidoItemListagem,
+                                                           TCompraPedidoItem, TCompraPedidoParcela>
 {
     Q_OBJECT
 
@@ -52,41 +53,25 @@ public:
     TCampoMarcacao *chkPrevistoPara = nullptr;
     TCampoData *dtpPrevistoPara = nullptr;
 
-    TSecaoLinhas *FSecaoItens = nullptr;
-    QLabel *lblSecaoItensAjuda = nullptr;
-
-    TSecaoLinhas *FSecaoPagamento = nullptr;
     QLabel *lblCondicaoPagamento = nullptr;
     TCampoTexto *edtCondicaoPagamento = nullptr;
-    QLabel *lblPrazos = nullptr;
-    TCampoTexto *edtPrazos = nullptr;
-    TBotao *btnGerarParcelas = nullptr;
 
-    TSecaoEdicao FSecaoTotais;
-    QLabel *lblTotaisProdutos = nullptr;
     QLabel *lblPercentualDesconto = nullptr;
     TCampoTexto *edtPercentualDesconto = nullptr;
     QLabel *lblValorDesconto = nullptr;
     TCampoTexto *edtValorDesconto = nullptr;
-    QLabel *lblFrete = nullptr;
-    TCampoTexto *edtFrete = nullptr;
-    QLabel *lblSeguro = nullptr;
-    TCampoTexto *edtSeguro = nullptr;
-    QLabel *lblOutrasDespesas = nullptr;
-    TCampoTexto *edtOutrasDespesas = nullptr;
     QLabel *lblTotalPedido = nullptr;
 
     TBotao *btnAcaoDocumento = nullptr;
-    TBotao *btnEstornar = nullptr;
     TBotao *btnDuplicar = nullptr;
 
 public Q_SLOTS:
-    void btnGerarParcelasClick();
+    void btnGerarParcelasClick() override;
     void chkPrevistoParaClick();
     void edtPercentualDescontoChange();
     void edtValorDescontoChange();
     // Freight, insurance and other charges.
-    void edtValorChange();
+    void edtValorChange() override;
     void btnAdicionarItensClick();
     void btnAlterarItensClick();
     void btnRemoverItensClick();
@@ -134,13 +119,11 @@ private:
     // Writes the discount editors without their change counting as the person's typing.
     void EscreverDesconto(const QString &APercentual, const QString &AValor);
     // The life-cycle state of the footer's buttons, for the order shown.
-    TEstadoAcaoDocumento EstadoBotao(int ABotao) const;
+    TEstadoAcaoDocumento EstadoBotao(int ABotao) const override;
     TCompraPedidoGravacao DadosGravacao(bool AInclusao) const;
     void Finalizar(const TCompraPedido &APedido);
 
     TCompraPedidoAcessoRemoto FAPI;
-    std::unique_ptr<TGradeFilhos<TCompraPedidoItem>> FItens;
-    std::unique_ptr<TGradeFilhos<TCompraPedidoParcela>> FParcelas;
     // The order's time of day, kept while the date field shows only its day.
     QTime FHoraPedido;
     QString FFormaDesconto = CFormaDescontoCompraValor;

@@ -33,7 +33,7 @@
 // client, seller, price table and condition, the lines section (its grid of TItem edited in the page's line
 // dialog, its buttons and help line, the line list's words and cell look), the shared header controller
 // over the page's combos and totals, the totals card (with or without the header discount), the note beside
-// the read-only history, and a person of the document in its lookup.
+// the read-only history and the frame of that history, and the lines section's buttons.
 template<class TRegistro, class TLinha, class TItem>
 class TfrmDocumentoVenda : public TfrmDocumento<TRegistro, TLinha>
 {
@@ -108,6 +108,36 @@ protected:
     }
 
     bool Editando() const { return this->EstadoCrud() == ecIncluindo || this->EstadoCrud() == ecEditando; }
+
+    // The document the card shows (an empty one while none is).
+    virtual const TRegistro &DocumentoMostrado() const = 0;
+    // Whether the shown document's header stays as another document left it (a sale made from an order).
+    virtual bool CabecalhoFixo() const { return false; }
+
+    // A new document: the header controller's defaults read under the busy state, its editors opened, the
+    // focus on the first field.
+    void PrepararNovo() override
+    {
+        TfrmDocumento<TRegistro, TLinha>::PrepararNovo();
+        {
+            const typename TfrmDocumento<TRegistro, TLinha>::TProcessamento processamento(*this);
+            FCabecalho->PrepararNovo();
+        }
+        FCabecalho->AplicarSomenteLeitura(this->SomenteLeitura(), false);
+        this->FocarCampoInicial();
+    }
+    // The stored document edited: the header controller over its stored header (repriced unless the header
+    // is fixed), its editors opened, the focus on the first field.
+    void PrepararEdicao() override
+    {
+        TfrmDocumento<TRegistro, TLinha>::PrepararEdicao();
+        {
+            const typename TfrmDocumento<TRegistro, TLinha>::TProcessamento processamento(*this);
+            FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(DocumentoMostrado()), !CabecalhoFixo());
+        }
+        FCabecalho->AplicarSomenteLeitura(this->SomenteLeitura(), CabecalhoFixo());
+        this->FocarCampoInicial();
+    }
 
     // Whether a line is past its product's discount limit without a line dialog having judged it so:
     // repriced into another table (the table changed, or the context imposed one as a stored document
@@ -417,16 +447,6 @@ protected:
             linha.IdMotivoBonificacaoVenda = AItem.IdMotivoBonificacaoVenda;
         }
         return linha;
-    }
-
-    // A person of the stored document (client, seller) in its lookup: its id as the code; none clears it.
-    static void MostrarPessoa(TPesquisaFrame *ACampo, int AId, const QString &ANome)
-    {
-        if (AId <= 0) {
-            ACampo->Limpar();
-            return;
-        }
-        ACampo->DefinirItem(ItemPesquisaPessoa(AId, ANome));
     }
 
     THTTP *FHTTP = nullptr;

@@ -500,28 +500,6 @@ void TVendaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
     TfrmDocumentoVenda::AplicarSomenteLeitura(ASomenteLeitura);
 }
 
-void TVendaForm::PrepararNovo()
-{
-    TfrmDocumentoVenda::PrepararNovo();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararNovo();
-    }
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
-    FocarCampoInicial();
-}
-
-void TVendaForm::PrepararEdicao()
-{
-    TfrmDocumentoVenda::PrepararEdicao();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(FVendaAtual), !GeradaDePedido());
-    }
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), GeradaDePedido());
-    FocarCampoInicial();
-}
-
 QString TVendaForm::TextoSelecao(int ALinha) const
 {
     const TVendaItemListagem &linha = Registros().at(ALinha);
@@ -588,8 +566,8 @@ void TVendaForm::MostrarRegistro(const TVenda &AVenda)
     FVendaAtual = AVenda;
     FItens->Lista().Carregar(AVenda.Itens);
     edtCriadoEm->setText(FormatarDataHoraLocal(AVenda.CriadoEmUtc));
-    MostrarPessoa(fraCliente, AVenda.IdPessoa, AVenda.NomePessoa);
-    MostrarPessoa(fraVendedor, AVenda.IdVendedor, AVenda.NomeVendedor);
+    fraCliente->DefinirGuardado(AVenda.IdPessoa, AVenda.NomePessoa);
+    fraVendedor->DefinirGuardado(AVenda.IdVendedor, AVenda.NomeVendedor);
     FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AVenda));
     memObservacao->setPlainText(AVenda.Observacao);
     MostrarConsumidor(AVenda.Consumidor);

@@ -94,8 +94,6 @@ protected:
     void AoFicarPronto() override;
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
-    void PrepararNovo() override;
-    void PrepararEdicao() override;
     QString TextoSelecao(int ALinha) const override;
     void AposMostrarRegistro(const TVenda &AVenda) override;
 
@@ -107,6 +105,8 @@ protected:
     void LimparEditores() override;
     QString DescricaoRegistro(const TVenda &AVenda) const override;
     QString DescricaoLinha(const TVendaItemListagem &ALinha) const override;
+    const TVenda &DocumentoMostrado() const override { return FVendaAtual; }
+    bool CabecalhoFixo() const override { return GeradaDePedido(); }
 
 private:
     // Whether the sale shown was made from an order: its header stays as the order left it.

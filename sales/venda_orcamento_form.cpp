@@ -309,25 +309,8 @@ void TVendaOrcamentoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
 void TVendaOrcamentoForm::PrepararNovo()
 {
     TfrmDocumentoVenda::PrepararNovo();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararNovo();
-    }
     const int dias = FCabecalho->Contexto().DiasValidadeOrcamento;
     dtpValidade->setDate(dias > 0 ? Hoje().addDays(dias) : Hoje());
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
-    FocarCampoInicial();
-}
-
-void TVendaOrcamentoForm::PrepararEdicao()
-{
-    TfrmDocumentoVenda::PrepararEdicao();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(FOrcamentoAtual), true);
-    }
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
-    FocarCampoInicial();
 }
 
 QString TVendaOrcamentoForm::TextoSelecao(int ALinha) const
@@ -398,8 +381,8 @@ void TVendaOrcamentoForm::MostrarRegistro(const TVendaOrcamento &AOrcamento)
     // A quote without a validity date must not show the one of the quote seen before, nor save it.
     dtpValidade->setDate(AOrcamento.DataValidade.isValid() ? AOrcamento.DataValidade : Hoje());
     FValidadeMostradaSemData = AOrcamento.DataValidade.isValid() ? QDate() : dtpValidade->date();
-    MostrarPessoa(fraCliente, AOrcamento.IdPessoa, AOrcamento.NomePessoa);
-    MostrarPessoa(fraVendedor, AOrcamento.IdVendedor, AOrcamento.NomeVendedor);
+    fraCliente->DefinirGuardado(AOrcamento.IdPessoa, AOrcamento.NomePessoa);
+    fraVendedor->DefinirGuardado(AOrcamento.IdVendedor, AOrcamento.NomeVendedor);
     FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AOrcamento));
     memObservacao->setPlainText(AOrcamento.Observacao);
     edtConsumidorNome->setText(AOrcamento.Consumidor.Nome);

@@ -70,7 +70,6 @@ protected:
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void PrepararNovo() override;
-    void PrepararEdicao() override;
     QString TextoSelecao(int ALinha) const override;
     void AposMostrarRegistro(const TVendaOrcamento &AOrcamento) override;
 
@@ -82,6 +81,7 @@ protected:
     void LimparEditores() override;
     QString DescricaoRegistro(const TVendaOrcamento &AOrcamento) const override;
     QString DescricaoLinha(const TVendaOrcamentoItemListagem &ALinha) const override;
+    const TVendaOrcamento &DocumentoMostrado() const override { return FOrcamentoAtual; }
 
 private:
     void CriarSecaoDados();

@@ -344,28 +344,6 @@ void TVendaPedidoForm::AtualizarDataPedida()
     dtpDataPedidaCliente->setEnabled(!SomenteLeitura() && chkDataPedidaCliente->isChecked());
 }
 
-void TVendaPedidoForm::PrepararNovo()
-{
-    TfrmDocumentoVenda::PrepararNovo();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararNovo();
-    }
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
-    FocarCampoInicial();
-}
-
-void TVendaPedidoForm::PrepararEdicao()
-{
-    TfrmDocumentoVenda::PrepararEdicao();
-    {
-        const TProcessamento processamento(*this);
-        FCabecalho->PrepararEdicao(CabecalhoGuardadoVenda(FPedidoAtual), true);
-    }
-    FCabecalho->AplicarSomenteLeitura(SomenteLeitura(), false);
-    FocarCampoInicial();
-}
-
 QString TVendaPedidoForm::TextoSelecao(int ALinha) const
 {
     const TVendaPedidoItemListagem &linha = Registros().at(ALinha);
@@ -423,8 +401,8 @@ void TVendaPedidoForm::MostrarRegistro(const TVendaPedido &APedido)
                                                                       : AgoraDocumento().date());
     edtNumeroPedidoCliente->setText(APedido.NumeroPedidoCliente);
     cmbFrete->setCurrentIndex(std::max<qsizetype>(0, CFretes.indexOf(APedido.FretePorConta)));
-    MostrarPessoa(fraCliente, APedido.IdPessoa, APedido.NomePessoa);
-    MostrarPessoa(fraVendedor, APedido.IdVendedor, APedido.NomeVendedor);
+    fraCliente->DefinirGuardado(APedido.IdPessoa, APedido.NomePessoa);
+    fraVendedor->DefinirGuardado(APedido.IdVendedor, APedido.NomeVendedor);
     FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(APedido));
     memObservacao->setPlainText(APedido.Observacao);
     FItens->Atualizar(0);

@@ -59,8 +59,6 @@ protected:
     void AoFicarPronto() override;
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
-    void PrepararNovo() override;
-    void PrepararEdicao() override;
     QString TextoSelecao(int ALinha) const override;
     void AposMostrarRegistro(const TVendaPedido &APedido) override;
 
@@ -72,6 +70,7 @@ protected:
     void LimparEditores() override;
     QString DescricaoRegistro(const TVendaPedido &APedido) const override;
     QString DescricaoLinha(const TVendaPedidoItemListagem &ALinha) const override;
+    const TVendaPedido &DocumentoMostrado() const override { return FPedidoAtual; }
 
 private:
     void CriarSecaoDados();

@@ -93,6 +93,14 @@ void TPesquisaFrame::DefinirItem(const TItemPesquisa &AItem)
     MostrarItem(AItem);
 }
 
+void TPesquisaFrame::DefinirGuardado(qint64 AId, const QString &ADescricao, const QString &AComplemento)
+{
+    if (AId > 0)
+        DefinirItem(TItemPesquisa::PorId(AId, ADescricao, AComplemento));
+    else
+        Limpar();
+}
+
 bool TPesquisaFrame::DefinirPorId(qint64 AId)
 {
     ExigirFonte();

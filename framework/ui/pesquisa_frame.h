@@ -24,6 +24,9 @@ public:
     // Shows the stored reference AId as the source reads it; an id the source does not find (or 0 and less,
     // not asked) empties the field and answers false. A failure of the source passes on.
     bool DefinirPorId(qint64 AId);
+    // Shows the reference AId as a stored record names it, without asking the source
+    // (TItemPesquisa::PorId); 0 and less empties the field.
+    void DefinirGuardado(qint64 AId, const QString &ADescricao, const QString &AComplemento = QString());
     void Limpar();
     const TItemPesquisa &ItemSelecionado() const { return FItemSelecionado; }
 

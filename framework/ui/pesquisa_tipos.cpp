@@ -18,6 +18,16 @@ TCampoPesquisa TCampoPesquisa::Criar(const QString &ANome, const QString &AValor
     return TCampoPesquisa{ANome, AValor, APapelVisual};
 }
 
+TItemPesquisa TItemPesquisa::PorId(qint64 AId, const QString &ADescricao, const QString &AComplemento)
+{
+    TItemPesquisa item;
+    item.Id = AId;
+    item.Codigo = QString::number(AId);
+    item.Descricao = ADescricao;
+    item.Complemento = AComplemento;
+    return item;
+}
+
 void TItemPesquisa::AdicionarCampo(const QString &ANome, const QString &AValor,
                                    TPapelVisualPesquisa APapelVisual)
 {

@@ -43,6 +43,11 @@ struct TItemPesquisa
     QString Complemento;
     QList<TCampoPesquisa> Campos;
 
+    // A record a stored document names, as a lookup shows it without reading it again: its id, the id as the
+    // code, ADescricao and AComplemento (a person's CPF or CNPJ, a city's state).
+    static TItemPesquisa PorId(qint64 AId, const QString &ADescricao,
+                               const QString &AComplemento = QString());
+
     // Field names are compared ignoring ASCII letter case, so sources and column lists need not agree on it.
     void AdicionarCampo(const QString &ANome, const QString &AValor,
                         TPapelVisualPesquisa APapelVisual = pvpPadrao);

@@ -420,15 +420,7 @@ QList<TUsuario> TUsuarioForm::ListarRegistros(bool &ATemProximaPagina)
 
 void TUsuarioForm::MostrarRegistro(const TUsuario &AUsuario)
 {
-    if (AUsuario.IdPessoa > 0) {
-        TItemPesquisa pessoa;
-        pessoa.Id = AUsuario.IdPessoa;
-        pessoa.Codigo = QString::number(AUsuario.IdPessoa);
-        pessoa.Descricao = AUsuario.NomePessoa;
-        fraColaborador->DefinirItem(pessoa);
-    } else {
-        fraColaborador->Limpar();
-    }
+    fraColaborador->DefinirGuardado(AUsuario.IdPessoa, AUsuario.NomePessoa);
     edtLogin->setText(AUsuario.Login);
     edtNomeExibicao->setText(AUsuario.NomeExibicao);
     edtEmail->setText(AUsuario.Email);

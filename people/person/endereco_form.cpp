@@ -35,16 +35,6 @@ TCampoTexto *Campo(QWidget *APai, const char *ANome, int AX, int AY, int ALargur
     return campo;
 }
 
-TItemPesquisa ItemCidade(int AId, const QString &ANome, const QString &AUF)
-{
-    TItemPesquisa item;
-    item.Id = AId;
-    item.Codigo = QString::number(AId);
-    item.Descricao = ANome;
-    item.Complemento = AUF;
-    return item;
-}
-
 // The button stays disabled while the lookup runs and comes back however it ends.
 class TBotaoDesabilitado final
 {
@@ -176,7 +166,7 @@ void TEnderecoForm::MostrarEndereco(const TPessoaEndereco &AEndereco, bool ANovo
                                                        QStringLiteral("UF"), true, 800, 560));
     // Configuring cleared the field; a stored city is shown as the row holds it, without asking the server.
     if (AEndereco.IdCidade > 0)
-        fraCidade->DefinirItem(ItemCidade(AEndereco.IdCidade, AEndereco.Cidade, AEndereco.UF));
+        fraCidade->DefinirItem(TItemPesquisa::PorId(AEndereco.IdCidade, AEndereco.Cidade, AEndereco.UF));
 }
 
 TPessoaEndereco TEnderecoForm::EnderecoDigitado(const TPessoaEndereco &AOriginal, bool ANovo) const
@@ -259,7 +249,8 @@ void TEnderecoForm::btnBuscarCEPClick()
     preencher(edtBairro, resposta.NomeBairro);
     if (resposta.IdCidade > 0) {
         if (substituir || idCidadeSelecionada <= 0)
-            fraCidade->DefinirItem(ItemCidade(resposta.IdCidade, resposta.NomeCidade, resposta.SiglaEstado));
+            fraCidade->DefinirItem(
+                TItemPesquisa::PorId(resposta.IdCidade, resposta.NomeCidade, resposta.SiglaEstado));
     } else {
         MostrarInformacao(this, MensagemCidadeInativaCEP(resposta));
     }

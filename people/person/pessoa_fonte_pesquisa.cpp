@@ -23,16 +23,6 @@ TItemPesquisa ItemDaPessoa(const TPessoaItemListagem &APessoa)
 
 } // namespace
 
-TItemPesquisa ItemPesquisaPessoa(qint64 AId, const QString &ANome, const QString &ADocumento)
-{
-    TItemPesquisa item;
-    item.Id = AId;
-    item.Codigo = QString::number(AId);
-    item.Descricao = ANome;
-    item.Complemento = ADocumento;
-    return item;
-}
-
 TPessoaFontePesquisaAcessoRemoto::TPessoaFontePesquisaAcessoRemoto(
     THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto, const QString &ARotaBase)
     : TAcessoRemotoBase(AHTTP, std::move(AContexto))

@@ -42,10 +42,6 @@ private:
     bool FSomenteAtivas = false;
 };
 
-// A person a stored record names, as a lookup shows it without reading it again: the id as the code, ANome,
-// and ADocumento (CPF or CNPJ, as the record wrote it) beside the name.
-TItemPesquisa ItemPesquisaPessoa(qint64 AId, const QString &ANome, const QString &ADocumento = QString());
-
 // The common layout of the person search dialogs: ID, the name column captioned ARotuloDescricao, document,
 // city and state.
 TConfiguracaoPesquisa CriarConfiguracaoPesquisaPessoa(const QString &ATitulo, const QString &ARotuloDescricao,
