@@ -62,18 +62,3 @@ inline TMensagensListaAPI MensagensListaVenda(const QString &AInvalida, const QS
     mensagens.ProximaPaginaTolerante = true;
     return mensagens;
 }
-// A list envelope of the sales clients: "tem_proxima_pagina" first (false when it is not a boolean), then
-// "dados", which must be a list of objects. ACorpo, when given, receives the body for the members a list adds
-// beside the rows.
-template<class T, class FLeitor>
-QList<T> LerPaginaVendaJSON(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens,
-                            bool &ATemProxima, FLeitor ALer, TJSONValor *ACorpo = nullptr)
-{
-    using namespace Qt::StringLiterals;
-    const TJSONValor corpo = LerObjetoDaResposta(AResposta, AMensagens.Invalida);
-    ATemProxima = LerBooleanoSeTipadoJSON(corpo, u"tem_proxima_pagina"_s);
-    if (ACorpo)
-        *ACorpo = corpo;
-    return LerItensDaResposta<T>(AResposta, LerListaDaResposta(AResposta, corpo, u"dados"_s, AMensagens),
-                                 AMensagens, ALer);
-}
