@@ -324,10 +324,7 @@ TJSONValor EscreverVendaJSON(const TVendaGravacao &ADados)
     // A new sale has no version yet.
     AdicionarIdSePositivoJSON(objeto, u"versao"_s, ADados.Versao);
     objeto.AdicionarMembro(u"consumidor"_s, EscreverConsumidor(ADados.Consumidor));
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TVendaGravacaoItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItem(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADados.Itens, EscreverItem));
     return objeto;
 }
 
@@ -338,14 +335,8 @@ TJSONValor EscreverVendaFinalizacaoJSON(const TVendaFinalizacao &ADados)
     // Only the answer to the server's warning: a first attempt never says false.
     if (ADados.ConfirmaMercadoriaReservada)
         objeto.AdicionarMembro(u"confirma_mercadoria_reservada"_s, TJSONValor::Booleano(true));
-    TJSONValor parcelas = TJSONValor::Lista();
-    for (const TVendaParcela &parcela : ADados.Parcelas)
-        parcelas.AdicionarItem(EscreverParcela(parcela));
-    objeto.AdicionarMembro(u"parcelas"_s, parcelas);
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TVendaSaidaItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverSaidaItem(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
+    objeto.AdicionarMembro(u"parcelas"_s, EscreverListaJSON(ADados.Parcelas, EscreverParcela));
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADados.Itens, EscreverSaidaItem));
     return objeto;
 }
 

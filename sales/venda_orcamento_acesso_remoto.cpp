@@ -85,10 +85,7 @@ TJSONValor EscreverVendaOrcamentoJSON(const TVendaOrcamentoGravacao &ADados)
         dados.AdicionarMembro(u"email"_s, TJSONValor::Texto(consumidor.Email));
         objeto.AdicionarMembro(u"consumidor"_s, dados);
     }
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TVendaOrcamentoGravacaoItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItemOrcamentoJSON(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADados.Itens, EscreverItemOrcamentoJSON));
     return objeto;
 }
 

@@ -199,10 +199,7 @@ TJSONValor EscreverPedidoVendaJSON(const TVendaPedidoGravacao &ADados)
         objeto.AdicionarMembro(u"frete_por_conta"_s, TJSONValor::Texto(ADados.FretePorConta));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(ADados.Observacao));
     objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TVendaPedidoGravacaoItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItemJSON(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADados.Itens, EscreverItemJSON));
     return objeto;
 }
 
