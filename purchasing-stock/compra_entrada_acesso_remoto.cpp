@@ -525,14 +525,8 @@ TJSONValor EscreverItemDocumentoJSON(const TCompraDocumentoGravacaoItem &AItem)
     objeto.AdicionarMembro(u"origem_mercadoria"_s, TJSONValor::Texto(AItem.OrigemMercadoria));
     objeto.AdicionarMembro(u"bonificacao"_s, TJSONValor::Booleano(AItem.Bonificacao));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
-    TJSONValor tributos = TJSONValor::Lista();
-    for (const TCompraDocumentoGravacaoTributo &tributo : AItem.Tributos)
-        tributos.AdicionarItem(EscreverTributoJSON(tributo));
-    objeto.AdicionarMembro(u"tributos"_s, tributos);
-    TJSONValor lotes = TJSONValor::Lista();
-    for (const TCompraDocumentoGravacaoLote &lote : AItem.Lotes)
-        lotes.AdicionarItem(EscreverLoteDocumentoJSON(lote));
-    objeto.AdicionarMembro(u"lotes"_s, lotes);
+    objeto.AdicionarMembro(u"tributos"_s, EscreverListaJSON(AItem.Tributos, EscreverTributoJSON));
+    objeto.AdicionarMembro(u"lotes"_s, EscreverListaJSON(AItem.Lotes, EscreverLoteDocumentoJSON));
     // A line not matched to any received line yet carries no member at all.
     if (!AItem.Vinculos.isEmpty()) {
         TJSONValor vinculos = TJSONValor::Lista();
@@ -578,14 +572,8 @@ TJSONValor EscreverDocumentoJSON(const TCompraDocumentoGravacao &ADocumento)
                                CCasasValor);
     objeto.AdicionarMembro(u"sem_pagamento"_s, TJSONValor::Booleano(ADocumento.SemPagamento));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(ADocumento.Observacao));
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TCompraDocumentoGravacaoItem &item : ADocumento.Itens)
-        itens.AdicionarItem(EscreverItemDocumentoJSON(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
-    TJSONValor parcelas = TJSONValor::Lista();
-    for (const TCompraDocumentoGravacaoParcela &parcela : ADocumento.Parcelas)
-        parcelas.AdicionarItem(EscreverParcelaJSON(parcela));
-    objeto.AdicionarMembro(u"parcelas"_s, parcelas);
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADocumento.Itens, EscreverItemDocumentoJSON));
+    objeto.AdicionarMembro(u"parcelas"_s, EscreverListaJSON(ADocumento.Parcelas, EscreverParcelaJSON));
     return objeto;
 }
 
@@ -599,14 +587,8 @@ TJSONValor EscreverEntradaJSON(const TCompraEntradaGravacao &ADados)
     // A new entry has no version yet.
     if (ADados.Versao > 0)
         objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TCompraEntradaGravacaoItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItemEntradaJSON(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
-    TJSONValor documentos = TJSONValor::Lista();
-    for (const TCompraDocumentoGravacao &documento : ADados.Documentos)
-        documentos.AdicionarItem(EscreverDocumentoJSON(documento));
-    objeto.AdicionarMembro(u"documentos"_s, documentos);
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADados.Itens, EscreverItemEntradaJSON));
+    objeto.AdicionarMembro(u"documentos"_s, EscreverListaJSON(ADados.Documentos, EscreverDocumentoJSON));
     return objeto;
 }
 

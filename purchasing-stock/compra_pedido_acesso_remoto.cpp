@@ -229,14 +229,8 @@ TJSONValor EscreverPedidoCompraJSON(const TCompraPedidoGravacao &ADados)
     // A new order has no version yet.
     if (ADados.Versao > 0)
         objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TCompraPedidoGravacaoItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItemPedidoJSON(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
-    TJSONValor parcelas = TJSONValor::Lista();
-    for (const TCompraPedidoGravacaoParcela &parcela : ADados.Parcelas)
-        parcelas.AdicionarItem(EscreverParcelaPedidoJSON(parcela));
-    objeto.AdicionarMembro(u"parcelas"_s, parcelas);
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADados.Itens, EscreverItemPedidoJSON));
+    objeto.AdicionarMembro(u"parcelas"_s, EscreverListaJSON(ADados.Parcelas, EscreverParcelaPedidoJSON));
     return objeto;
 }
 

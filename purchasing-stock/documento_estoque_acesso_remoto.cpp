@@ -248,10 +248,10 @@ TJSONValor EscreverDocumentoEstoqueJSON(const TDocumentoEstoqueEdicao &ADados,
     // A new document has no version yet.
     if (ADados.Versao > 0)
         objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TDocumentoEstoqueItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItemJSON(item, ADefinicao));
-    objeto.AdicionarMembro(u"itens"_s, itens);
+    objeto.AdicionarMembro(u"itens"_s,
+                           EscreverListaJSON(ADados.Itens, [&ADefinicao](const TDocumentoEstoqueItem &AItem) {
+                               return EscreverItemJSON(AItem, ADefinicao);
+                           }));
     return objeto;
 }
 

@@ -226,34 +226,18 @@ TVenda LerVendaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
     venda.IdUnidade = LerInteiroSeTipadoJSON(AObjeto, u"id_unidade_operacional"_s);
     venda.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_venda"_s);
     venda.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
-    venda.IdCanalVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_canal_venda"_s);
-    venda.DescricaoCanalVenda = LerTextoSeTipadoJSON(AObjeto, u"descricao_canal_venda"_s);
+    LerCabecalhoDocumentoVendaJSON(AObjeto, venda);
     venda.IdExterno = LerTextoSeTipadoJSON(AObjeto, u"id_externo"_s);
     venda.IdVendaPedido = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido"_s);
     venda.NumeroPedido = LerInteiro64SeTipadoJSON(AObjeto, u"numero_pedido"_s);
     venda.IdentificacaoTerminal = LerTextoSeTipadoJSON(AObjeto, u"identificacao_terminal"_s);
-    venda.IdPessoa = LerInteiroSeTipadoJSON(AObjeto, u"id_pessoa"_s);
-    venda.NomePessoa = LerTextoSeTipadoJSON(AObjeto, u"nome_pessoa"_s);
     venda.PessoaPossuiPapelCliente = LerBooleanoSeTipadoJSON(AObjeto, u"pessoa_possui_papel_cliente"_s);
-    venda.IdVendedor = LerInteiroSeTipadoJSON(AObjeto, u"id_vendedor"_s);
-    venda.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
-    venda.IdTabelaPreco = LerInteiroSeTipadoJSON(AObjeto, u"id_tabela_preco"_s);
-    venda.DescricaoTabelaPreco = LerTextoSeTipadoJSON(AObjeto, u"descricao_tabela_preco"_s);
-    venda.IdCondicaoPagamento = LerInteiroSeTipadoJSON(AObjeto, u"id_condicao_pagamento"_s);
-    venda.DescricaoCondicaoPagamento = LerTextoSeTipadoJSON(AObjeto, u"descricao_condicao_pagamento"_s);
     venda.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
     LerNumeroDecimalJSON(AObjeto, u"subtotal_produtos"_s, CasasValorVenda, venda.SubtotalProdutos);
     venda.DescontoForma = LerTextoSeTipadoJSON(AObjeto, u"desconto_forma"_s);
     LerNumeroDecimalJSON(AObjeto, u"desconto_percentual"_s, CasasPrecoVenda, venda.DescontoPercentual);
     LerNumeroDecimalJSON(AObjeto, u"desconto_valor"_s, CasasValorVenda, venda.DescontoValor);
     LerNumeroDecimalJSON(AObjeto, u"total_venda"_s, CasasValorVenda, venda.TotalVenda);
-    venda.DescontoAcimaDoLimite = LerBooleanoSeTipadoJSON(AObjeto, u"desconto_acima_do_limite"_s);
-    venda.IdUsuarioAutorizacaoDesconto =
-        LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_desconto"_s);
-    venda.NomeUsuarioAutorizacaoDesconto =
-        LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_desconto"_s);
-    venda.IdUsuarioCriacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_criacao"_s);
-    venda.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
     venda.IdUsuarioFinalizacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_finalizacao"_s);
     venda.NomeUsuarioFinalizacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_finalizacao"_s);
     venda.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"finalizado_em_utc"_s);
@@ -324,10 +308,7 @@ TJSONValor EscreverVendaJSON(const TVendaGravacao &ADados)
     // A new sale has no version yet.
     AdicionarIdSePositivoJSON(objeto, u"versao"_s, ADados.Versao);
     objeto.AdicionarMembro(u"consumidor"_s, EscreverConsumidor(ADados.Consumidor));
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TVendaGravacaoItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItem(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADados.Itens, EscreverItem));
     return objeto;
 }
 
@@ -338,14 +319,8 @@ TJSONValor EscreverVendaFinalizacaoJSON(const TVendaFinalizacao &ADados)
     // Only the answer to the server's warning: a first attempt never says false.
     if (ADados.ConfirmaMercadoriaReservada)
         objeto.AdicionarMembro(u"confirma_mercadoria_reservada"_s, TJSONValor::Booleano(true));
-    TJSONValor parcelas = TJSONValor::Lista();
-    for (const TVendaParcela &parcela : ADados.Parcelas)
-        parcelas.AdicionarItem(EscreverParcela(parcela));
-    objeto.AdicionarMembro(u"parcelas"_s, parcelas);
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TVendaSaidaItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverSaidaItem(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
+    objeto.AdicionarMembro(u"parcelas"_s, EscreverListaJSON(ADados.Parcelas, EscreverParcela));
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADados.Itens, EscreverSaidaItem));
     return objeto;
 }
 

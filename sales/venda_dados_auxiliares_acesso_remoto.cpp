@@ -5,6 +5,7 @@
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/session/acesso_remoto_paginado.h"
 #include "sales/regras_venda.h"
+#include "sales/venda_json.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -105,15 +106,14 @@ TVendaOpcoesEPadroes LerVendaOpcoesEPadroesJSON(const THTTPResposta &AResposta, 
 
 TVendaPaginaProdutos LerVendaPaginaProdutosJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
 {
-    TMensagensListaAPI mensagens{CProdutosInvalidos, u"A API não retornou a lista de produtos."_s,
-                                 CProdutosInvalidos};
+    const TPaginaAPI<TVendaOpcaoProduto> lida = LerPaginaDoCorpo<TVendaOpcaoProduto>(
+        AResposta, AObjeto,
+        MensagensListaVenda(CProdutosInvalidos, u"A API não retornou a lista de produtos."_s), LerProduto);
     TVendaPaginaProdutos pagina;
     pagina.IdTabelaPreco = LerInteiroSeTipadoJSON(AObjeto, u"id_tabela_preco"_s);
     pagina.DescricaoTabelaPreco = LerTextoSeTipadoJSON(AObjeto, u"descricao_tabela_preco"_s);
-    pagina.Produtos = LerItensDaResposta<TVendaOpcaoProduto>(
-        AResposta, LerListaDaResposta(AResposta, AObjeto, u"dados"_s, mensagens), mensagens,
-        [&AResposta](const TJSONValor &AElemento) { return LerProduto(AResposta, AElemento); });
-    pagina.TemProximaPagina = LerBooleanoSeTipadoJSON(AObjeto, u"tem_proxima_pagina"_s);
+    pagina.Produtos = lida.Dados;
+    pagina.TemProximaPagina = lida.TemProximaPagina;
     return pagina;
 }
 

@@ -53,6 +53,32 @@ void LerValoresDaLinhaVendaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
     ALinha.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
 }
 
+// The members the headers of a quote, an order and a sale carry under the same names, read once for the three
+// (leniently, as the rest of their headers): the channel, client, seller, price table and payment condition,
+// the discount above the limit with the user who authorised it, and the user who created the document.
+template<class TDocumento>
+void LerCabecalhoDocumentoVendaJSON(const TJSONValor &AObjeto, TDocumento &ADocumento)
+{
+    using namespace Qt::StringLiterals;
+    ADocumento.IdCanalVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_canal_venda"_s);
+    ADocumento.DescricaoCanalVenda = LerTextoSeTipadoJSON(AObjeto, u"descricao_canal_venda"_s);
+    ADocumento.IdPessoa = LerInteiroSeTipadoJSON(AObjeto, u"id_pessoa"_s);
+    ADocumento.NomePessoa = LerTextoSeTipadoJSON(AObjeto, u"nome_pessoa"_s);
+    ADocumento.IdVendedor = LerInteiroSeTipadoJSON(AObjeto, u"id_vendedor"_s);
+    ADocumento.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
+    ADocumento.IdTabelaPreco = LerInteiroSeTipadoJSON(AObjeto, u"id_tabela_preco"_s);
+    ADocumento.DescricaoTabelaPreco = LerTextoSeTipadoJSON(AObjeto, u"descricao_tabela_preco"_s);
+    ADocumento.IdCondicaoPagamento = LerInteiroSeTipadoJSON(AObjeto, u"id_condicao_pagamento"_s);
+    ADocumento.DescricaoCondicaoPagamento = LerTextoSeTipadoJSON(AObjeto, u"descricao_condicao_pagamento"_s);
+    ADocumento.DescontoAcimaDoLimite = LerBooleanoSeTipadoJSON(AObjeto, u"desconto_acima_do_limite"_s);
+    ADocumento.IdUsuarioAutorizacaoDesconto =
+        LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_desconto"_s);
+    ADocumento.NomeUsuarioAutorizacaoDesconto =
+        LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_desconto"_s);
+    ADocumento.IdUsuarioCriacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_criacao"_s);
+    ADocumento.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
+}
+
 // A list of the sales clients: a body that is not an object and a row that is not one are AInvalida, "dados"
 // missing, null or not a list AAusente, and a page's "tem_proxima_pagina" is read leniently (anything but a
 // boolean is no next page).
@@ -61,19 +87,4 @@ inline TMensagensListaAPI MensagensListaVenda(const QString &AInvalida, const QS
     TMensagensListaAPI mensagens{AInvalida, AAusente, AInvalida};
     mensagens.ProximaPaginaTolerante = true;
     return mensagens;
-}
-// A list envelope of the sales clients: "tem_proxima_pagina" first (false when it is not a boolean), then
-// "dados", which must be a list of objects. ACorpo, when given, receives the body for the members a list adds
-// beside the rows.
-template<class T, class FLeitor>
-QList<T> LerPaginaVendaJSON(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens,
-                            bool &ATemProxima, FLeitor ALer, TJSONValor *ACorpo = nullptr)
-{
-    using namespace Qt::StringLiterals;
-    const TJSONValor corpo = LerObjetoDaResposta(AResposta, AMensagens.Invalida);
-    ATemProxima = LerBooleanoSeTipadoJSON(corpo, u"tem_proxima_pagina"_s);
-    if (ACorpo)
-        *ACorpo = corpo;
-    return LerItensDaResposta<T>(AResposta, LerListaDaResposta(AResposta, corpo, u"dados"_s, AMensagens),
-                                 AMensagens, ALer);
 }

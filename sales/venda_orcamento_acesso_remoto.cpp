@@ -85,10 +85,7 @@ TJSONValor EscreverVendaOrcamentoJSON(const TVendaOrcamentoGravacao &ADados)
         dados.AdicionarMembro(u"email"_s, TJSONValor::Texto(consumidor.Email));
         objeto.AdicionarMembro(u"consumidor"_s, dados);
     }
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TVendaOrcamentoGravacaoItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItemOrcamentoJSON(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADados.Itens, EscreverItemOrcamentoJSON));
     return objeto;
 }
 
@@ -99,16 +96,7 @@ TVendaOrcamento LerVendaOrcamentoJSON(const THTTPResposta &AResposta, const TJSO
     orcamento.UUID = LerTextoSeTipadoJSON(AObjeto, u"uuid_venda_orcamento"_s);
     orcamento.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_orcamento"_s);
     orcamento.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
-    orcamento.IdCanalVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_canal_venda"_s);
-    orcamento.DescricaoCanalVenda = LerTextoSeTipadoJSON(AObjeto, u"descricao_canal_venda"_s);
-    orcamento.IdPessoa = LerInteiroSeTipadoJSON(AObjeto, u"id_pessoa"_s);
-    orcamento.NomePessoa = LerTextoSeTipadoJSON(AObjeto, u"nome_pessoa"_s);
-    orcamento.IdVendedor = LerInteiroSeTipadoJSON(AObjeto, u"id_vendedor"_s);
-    orcamento.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
-    orcamento.IdTabelaPreco = LerInteiroSeTipadoJSON(AObjeto, u"id_tabela_preco"_s);
-    orcamento.DescricaoTabelaPreco = LerTextoSeTipadoJSON(AObjeto, u"descricao_tabela_preco"_s);
-    orcamento.IdCondicaoPagamento = LerInteiroSeTipadoJSON(AObjeto, u"id_condicao_pagamento"_s);
-    orcamento.DescricaoCondicaoPagamento = LerTextoSeTipadoJSON(AObjeto, u"descricao_condicao_pagamento"_s);
+    LerCabecalhoDocumentoVendaJSON(AObjeto, orcamento);
     orcamento.DataValidade = LerDataApiJSON(AObjeto, u"data_validade"_s);
     orcamento.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
     LerNumeroDecimalJSON(AObjeto, u"subtotal_produtos"_s, CasasValorVenda, orcamento.SubtotalProdutos);
@@ -116,13 +104,6 @@ TVendaOrcamento LerVendaOrcamentoJSON(const THTTPResposta &AResposta, const TJSO
     LerNumeroDecimalJSON(AObjeto, u"desconto_percentual"_s, CasasPrecoVenda, orcamento.DescontoPercentual);
     LerNumeroDecimalJSON(AObjeto, u"desconto_valor"_s, CasasValorVenda, orcamento.DescontoValor);
     LerNumeroDecimalJSON(AObjeto, u"total_orcamento"_s, CasasValorVenda, orcamento.TotalOrcamento);
-    orcamento.DescontoAcimaDoLimite = LerBooleanoSeTipadoJSON(AObjeto, u"desconto_acima_do_limite"_s);
-    orcamento.IdUsuarioAutorizacaoDesconto =
-        LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_desconto"_s);
-    orcamento.NomeUsuarioAutorizacaoDesconto =
-        LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_desconto"_s);
-    orcamento.IdUsuarioCriacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_criacao"_s);
-    orcamento.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
     orcamento.IdUsuarioEmissao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_emissao"_s);
     orcamento.NomeUsuarioEmissao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_emissao"_s);
     orcamento.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);

@@ -125,28 +125,12 @@ TVendaPedido LerVendaPedidoJSON(const THTTPResposta &AResposta, const TJSONValor
     pedido.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_pedido"_s);
     pedido.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
     pedido.Andamento = LerTextoSeTipadoJSON(AObjeto, u"andamento"_s);
-    pedido.IdCanalVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_canal_venda"_s);
-    pedido.DescricaoCanalVenda = LerTextoSeTipadoJSON(AObjeto, u"descricao_canal_venda"_s);
-    pedido.IdPessoa = LerInteiroSeTipadoJSON(AObjeto, u"id_pessoa"_s);
-    pedido.NomePessoa = LerTextoSeTipadoJSON(AObjeto, u"nome_pessoa"_s);
-    pedido.IdVendedor = LerInteiroSeTipadoJSON(AObjeto, u"id_vendedor"_s);
-    pedido.NomeVendedor = LerTextoSeTipadoJSON(AObjeto, u"nome_vendedor"_s);
-    pedido.IdTabelaPreco = LerInteiroSeTipadoJSON(AObjeto, u"id_tabela_preco"_s);
-    pedido.DescricaoTabelaPreco = LerTextoSeTipadoJSON(AObjeto, u"descricao_tabela_preco"_s);
-    pedido.IdCondicaoPagamento = LerInteiroSeTipadoJSON(AObjeto, u"id_condicao_pagamento"_s);
-    pedido.DescricaoCondicaoPagamento = LerTextoSeTipadoJSON(AObjeto, u"descricao_condicao_pagamento"_s);
+    LerCabecalhoDocumentoVendaJSON(AObjeto, pedido);
     pedido.DataPedidaCliente = LerDataApiJSON(AObjeto, u"data_pedida_cliente"_s);
     pedido.NumeroPedidoCliente = LerTextoSeTipadoJSON(AObjeto, u"numero_pedido_cliente"_s);
     pedido.FretePorConta = LerTextoSeTipadoJSON(AObjeto, u"frete_por_conta"_s);
     pedido.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
     LerNumeroDecimalJSON(AObjeto, u"total_pedido"_s, CasasValorVenda, pedido.TotalPedido);
-    pedido.DescontoAcimaDoLimite = LerBooleanoSeTipadoJSON(AObjeto, u"desconto_acima_do_limite"_s);
-    pedido.IdUsuarioAutorizacaoDesconto =
-        LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_desconto"_s);
-    pedido.NomeUsuarioAutorizacaoDesconto =
-        LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_desconto"_s);
-    pedido.IdUsuarioCriacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_criacao"_s);
-    pedido.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
     pedido.IdUsuarioLiberacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_liberacao"_s);
     pedido.NomeUsuarioLiberacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_liberacao"_s);
     pedido.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
@@ -199,10 +183,7 @@ TJSONValor EscreverPedidoVendaJSON(const TVendaPedidoGravacao &ADados)
         objeto.AdicionarMembro(u"frete_por_conta"_s, TJSONValor::Texto(ADados.FretePorConta));
     objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(ADados.Observacao));
     objeto.AdicionarMembro(u"versao"_s, TJSONValor::Inteiro(ADados.Versao));
-    TJSONValor itens = TJSONValor::Lista();
-    for (const TVendaPedidoGravacaoItem &item : ADados.Itens)
-        itens.AdicionarItem(EscreverItemJSON(item));
-    objeto.AdicionarMembro(u"itens"_s, itens);
+    objeto.AdicionarMembro(u"itens"_s, EscreverListaJSON(ADados.Itens, EscreverItemJSON));
     return objeto;
 }
 

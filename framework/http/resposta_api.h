@@ -50,17 +50,6 @@ auto LerObjetoDaResposta(const THTTPResposta &AResposta, const QString &AMensage
     return LerElementoDaResposta(ALer, AResposta, objeto);
 }
 
-// A write's answer read by ALer (a reader of the whole answer), once its id and version passed
-// ExigirIdEVersaoGravados.
-template<class FLeitor>
-auto LerGravadoDaResposta(const THTTPResposta &AResposta, const QString &AMembroId,
-                          const QString &AMensagemInvalida, FLeitor ALer)
-{
-    ExigirIdEVersaoGravados(AResposta, LerObjetoDaResposta(AResposta, AMensagemInvalida), AMembroId,
-                            AMensagemInvalida);
-    return ALer(AResposta);
-}
-
 // A lookup by id: runs ALer and answers true; an EHTTPErro with the HTTP status 404 answers false (the record
 // does not exist); every other failure, other statuses included, propagates.
 template<class FLeitura>

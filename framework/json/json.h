@@ -246,6 +246,16 @@ bool TentarLerJSON(const QByteArray &ABytes, TJSONValor &AValor, TFalhaLeituraJS
 // result is pure ASCII.
 QByteArray EscreverJSON(const TJSONValor &AValor);
 
+// A JSON list of AItens in their order, each written by AEscrever.
+template<class TItens, class FEscritor>
+TJSONValor EscreverListaJSON(const TItens &AItens, FEscritor AEscrever)
+{
+    TJSONValor lista = TJSONValor::Lista();
+    for (const auto &item : AItens)
+        lista.AdicionarItem(AEscrever(item));
+    return lista;
+}
+
 // Required members of an object, as every business reader reads them. A missing member or one of another
 // JSON type raises EJSONParseException naming the member; a JSON null read as text gives empty text.
 // An integer must be a whole number (no fraction, no exponent) in the field's range.
