@@ -30,13 +30,8 @@ public:
     static TDescritorPagina Descritor();
 
     // The form definition, by name.
-    TSecaoEdicao FSecaoDados;
-    QLabel *lblCriadoEm = nullptr;
-    TCampoTexto *edtCriadoEm = nullptr;
     TCampoMarcacao *chkDataPedidaCliente = nullptr;
     TCampoData *dtpDataPedidaCliente = nullptr;
-    QLabel *lblCanal = nullptr;
-    TCampoLista *cmbCanal = nullptr;
     QLabel *lblNumeroPedidoCliente = nullptr;
     TCampoTexto *edtNumeroPedidoCliente = nullptr;
     QLabel *lblFrete = nullptr;
@@ -66,11 +61,10 @@ protected:
     TVendaPedido ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TVendaPedido GravarRegistro(bool AInclusao) override;
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
-    void MostrarRegistro(const TVendaPedido &APedido) override;
-    void LimparEditores() override;
+    void MostrarCamposDaPagina(const TVendaPedido &APedido) override;
+    void MostrarHistorico() override;
     QString DescricaoRegistro(const TVendaPedido &APedido) const override;
     QString DescricaoLinha(const TVendaPedidoItemListagem &ALinha) const override;
-    const TVendaPedido &DocumentoMostrado() const override { return FPedidoAtual; }
 
 private:
     void CriarSecaoDados();
@@ -86,9 +80,7 @@ private:
     const QList<TVendaOpcaoCabecalho> &MotivosEncerramento();
     void CarregarMotivosBonificacao();
 
-    void MostrarHistorico();
     void AtualizarDataPedida();
-    void ClienteAlterado();
     TVendaPedidoGravacao DadosGravacao(bool AInclusao) const;
 
     TVendaPedidoAcessoRemoto FAPI;
@@ -96,5 +88,4 @@ private:
     std::shared_ptr<IFontePesquisa> FVendedorFonte;
     QList<TVendaOpcaoCabecalho> FMotivos;
     QList<TVendaOpcaoCabecalho> FMotivosEncerramento;
-    TVendaPedido FPedidoAtual;
 };
