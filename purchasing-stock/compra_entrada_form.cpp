@@ -562,11 +562,6 @@ void TCompraEntradaForm::LimparEditores()
     AtualizarAuditoria(TCompraEntrada());
 }
 
-QString TCompraEntradaForm::DescricaoRegistro(const TCompraEntrada &AEntrada) const
-{
-    return Formatar(u"Entrada de compra nº %d"_s, AEntrada.Numero);
-}
-
 void TCompraEntradaForm::CarregarLocais()
 {
     if (FLocaisCarregados)

@@ -529,11 +529,6 @@ void TCompraPedidoForm::LimparEditores()
     AtualizarCamposPrevisao();
 }
 
-QString TCompraPedidoForm::DescricaoRegistro(const TCompraPedido &APedido) const
-{
-    return Formatar(u"Pedido de compra nº %d"_s, APedido.Numero);
-}
-
 TDescontoPedido TCompraPedidoForm::EditoresDesconto() const
 {
     return {edtPercentualDesconto->text(), edtValorDesconto->text()};

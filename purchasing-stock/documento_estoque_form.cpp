@@ -308,11 +308,6 @@ void TDocumentoEstoqueForm::LimparEditores()
     FItens->Atualizar();
 }
 
-QString TDocumentoEstoqueForm::DescricaoRegistro(const TDocumentoEstoque &ADocumento) const
-{
-    return Formatar(FDefinicao.Pagina.Identificacao, ADocumento.Numero);
-}
-
 QString TDocumentoEstoqueForm::DescricaoLinha(const TDocumentoEstoqueItemListagem &ALinha) const
 {
     return Formatar(u"nº %d · %s"_s, ALinha.Numero, ALinha.DescricaoLocalEstoque);

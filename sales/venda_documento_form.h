@@ -58,10 +58,14 @@ template<class TRegistro, class TLinha, class TItem>
 class TfrmDocumentoVenda : public TfrmDocumento<TRegistro, TLinha>
 {
 public:
-    TfrmDocumentoVenda(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    // ARota: the documents' route ("/vendas", "/vendas-orcamentos", "/vendas-pedidos"), under which the
+    // client and seller options and the header's context are read.
+    TfrmDocumentoVenda(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto,
+                       QString ARota)
         : TfrmDocumento<TRegistro, TLinha>(AOwner)
         , FHTTP(AHTTP)
         , FContextoSessao(std::move(AContexto))
+        , FRota(std::move(ARota))
     {}
 
     // The lines being edited or shown.
@@ -130,11 +134,11 @@ protected:
             RotuloEm(FSecaoDados.Conteudo, "lblCanal", QStringLiteral("Canal de venda"), AX, 8, ALargura);
         cmbCanal = NomeadoEm(new TCampoLista(FSecaoDados.Conteudo), "cmbCanal", AX, 32, ALargura);
     }
-    // The data section's lower rows on its ruler (six columns each): the client and seller lookups over
-    // ACliente and AVendedor, then the price table and the condition. A change of the client shows or hides
-    // the consumer section and, while the document is edited, goes to the header controller.
-    void CriarPessoasEPrecos(std::shared_ptr<IFontePesquisa> ACliente,
-                             std::shared_ptr<IFontePesquisa> AVendedor)
+    // The data section's lower rows on its ruler (six columns each): the client and seller lookups over the
+    // route's "opcoes-clientes" and "opcoes-vendedores", then the price table and the condition. A change of
+    // the client shows or hides the consumer section and, while the document is edited, goes to the header
+    // controller.
+    void CriarPessoasEPrecos()
     {
         TPainelSuperficie *c = FSecaoDados.Conteudo;
         lblCliente = RotuloEm(c, "lblCliente", QStringLiteral("Cliente"), 24, 76, 388);
@@ -145,12 +149,15 @@ protected:
         cmbTabelaPreco = NomeadoEm(new TCampoLista(c), "cmbTabelaPreco", 24, 168, 388);
         lblCondicao = RotuloEm(c, "lblCondicao", QStringLiteral("Condição de pagamento"), 436, 144, 388);
         cmbCondicao = NomeadoEm(new TCampoLista(c), "cmbCondicao", 436, 168, 388);
-        fraCliente->Configurar(std::move(ACliente),
+        fraCliente->Configurar(std::make_shared<TPessoaFontePesquisa>(
+                                   FHTTP, FContextoSessao, FRota + QStringLiteral("/opcoes-clientes"), true),
                                CriarConfiguracaoPesquisaPessoa(QStringLiteral("Pesquisar clientes"),
                                                                QStringLiteral("Cliente"), 1100, 600, 50));
-        fraVendedor->Configurar(std::move(AVendedor),
-                                CriarConfiguracaoPesquisaPessoa(QStringLiteral("Pesquisar vendedores"),
-                                                                QStringLiteral("Vendedor"), 1100, 600, 50));
+        fraVendedor->Configurar(
+            std::make_shared<TPessoaFontePesquisa>(FHTTP, FContextoSessao,
+                                                   FRota + QStringLiteral("/opcoes-vendedores"), true),
+            CriarConfiguracaoPesquisaPessoa(QStringLiteral("Pesquisar vendedores"),
+                                            QStringLiteral("Vendedor"), 1100, 600, 50));
         QObject::connect(fraCliente, &TPesquisaFrame::OnChange, this, [this] { ClienteAlterado(); });
     }
 
@@ -279,6 +286,12 @@ protected:
 
     // The document the card shows (an empty one while none is).
     const TRegistro &DocumentoMostrado() const { return FDocumentoAtual; }
+    // A row of the list: the document's identification and number, and its client ("Venda nº 41 · José").
+    QString DescricaoLinha(const TLinha &ALinha) const override
+    {
+        return Formatar(this->TextosDocumento().Identificacao, ALinha.Numero) + QStringLiteral(" · ") +
+               ALinha.NomeCliente;
+    }
     // Whether the shown document's header stays as another document left it (a sale made from an order).
     virtual bool CabecalhoFixo() const { return false; }
 
@@ -420,11 +433,10 @@ protected:
         FSecaoItens->AtualizarResumo(FItens->Resumo());
     }
 
-    // The header controller over ARota's context ("/vendas", "/vendas-orcamentos", "/vendas-pedidos"), the
-    // page's external number where it has one in AEditores, the channel, price table, condition and totals
-    // of this base, and the page's lines. AAposCarregarContexto runs after each context read (optional).
-    void CriarCabecalhoVenda(TEditoresCabecalhoVenda AEditores, const QString &ARota,
-                             const TTextosCabecalhoVenda &ATextos,
+    // The header controller over the route's context, the page's external number where it has one in
+    // AEditores, the channel, price table, condition and totals of this base, and the page's lines.
+    // AAposCarregarContexto runs after each context read (optional).
+    void CriarCabecalhoVenda(TEditoresCabecalhoVenda AEditores, const TTextosCabecalhoVenda &ATextos,
                              std::function<void()> AAposCarregarContexto = {})
     {
         AEditores.Canal = cmbCanal;
@@ -447,7 +459,7 @@ protected:
             FItens->AtualizarMantendoSelecao();
         };
         ligacoes.AposCarregarContexto = std::move(AAposCarregarContexto);
-        FCabecalho = std::make_unique<TCabecalhoVenda>(FHTTP, FContextoSessao, ARota, AEditores, ATextos,
+        FCabecalho = std::make_unique<TCabecalhoVenda>(FHTTP, FContextoSessao, FRota, AEditores, ATextos,
                                                        std::move(ligacoes));
     }
 
@@ -620,6 +632,7 @@ protected:
 
     THTTP *FHTTP = nullptr;
     std::shared_ptr<ISessaoContextoAutenticado> FContextoSessao;
+    QString FRota;
     std::unique_ptr<TCabecalhoVenda> FCabecalho;
     std::unique_ptr<TGradeFilhos<TItem>> FItens;
     // The document shown (an empty one while none is).

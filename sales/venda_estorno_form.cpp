@@ -189,12 +189,6 @@ void TVendaEstornoForm::PrepararEdicao()
     FocarCampoInicial();
 }
 
-QString TVendaEstornoForm::TextoSelecao(int ALinha) const
-{
-    const TVendaEstornoItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: Estorno nº %d · %s"_s, linha.Numero, linha.NomeCliente);
-}
-
 QList<TVendaEstornoItemListagem> TVendaEstornoForm::ListarRegistros(bool &ATemProximaPagina)
 {
     CarregarMotivos();
@@ -240,11 +234,6 @@ void TVendaEstornoForm::LimparCamposDaPagina()
     cmbMotivo->clear();
     edtTextoComplementar->clear();
     MostrarVenda(TVendaEstornoVenda());
-}
-
-QString TVendaEstornoForm::DescricaoRegistro(const TVendaEstorno &AEstorno) const
-{
-    return Formatar(u"Estorno de venda nº %d"_s, AEstorno.Numero);
 }
 
 QString TVendaEstornoForm::DescricaoLinha(const TVendaEstornoItemListagem &ALinha) const

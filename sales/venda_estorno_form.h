@@ -45,7 +45,6 @@ protected:
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void PrepararNovo() override;
     void PrepararEdicao() override;
-    QString TextoSelecao(int ALinha) const override;
 
     QList<TVendaEstornoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
     TVendaEstorno ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
@@ -54,7 +53,6 @@ protected:
     void MostrarCamposDaPagina(const TVendaEstorno &AEstorno) override;
     void LimparCamposDaPagina() override;
     void MostrarVendaEscolhida(const TVendaEstornoVenda &AVenda) override { MostrarVenda(AVenda); }
-    QString DescricaoRegistro(const TVendaEstorno &AEstorno) const override;
     QString DescricaoLinha(const TVendaEstornoItemListagem &ALinha) const override;
 
 private:

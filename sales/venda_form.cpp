@@ -13,7 +13,6 @@
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
 #include "framework/ui/validacao.h"
-#include "people/person/pessoa_fonte_pesquisa.h"
 #include "sales/venda_exibicao.h"
 #include "sales/venda_finalizacao_form.h"
 #include "sales/venda_item_form.h"
@@ -84,12 +83,8 @@ QString TextoRetirado(const TVendaItem &AItem)
 } // namespace
 
 TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto)
+    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto, u"/vendas"_s)
     , FAPI(AHTTP, AContexto)
-    , FClienteFonte(
-          std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto, u"/vendas/opcoes-clientes"_s, true))
-    , FVendedorFonte(
-          std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto, u"/vendas/opcoes-vendedores"_s, true))
     , FPedidoAPI(AHTTP, AContexto)
     , FOrcamentoFonte(std::make_shared<TVendaOrcamentoFontePesquisa>(&FAPI))
     , FOrigemFonte(std::make_shared<TVendaOrigemFontePesquisa>())
@@ -104,6 +99,7 @@ TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoCon
     textos.NaoEmEdicao = u"A venda não está em edição."_s;
     textos.Excluido = u"Venda excluída com sucesso."_s;
     textos.NenhumSelecionado = u"Nenhuma venda selecionada"_s;
+    textos.Selecionado = u"Selecionada: "_s;
     DefinirTextos(textos);
     DefinirTextosDocumento(
         {u"Venda nº %d"_s,
@@ -174,7 +170,7 @@ void TVendaForm::CriarSecaoDados()
     edtIdExterno->DefinirLimiteDigitacao(LimiteIdExterno);
     lblIdExterno->hide();
     edtIdExterno->hide();
-    CriarPessoasEPrecos(FClienteFonte, FVendedorFonte);
+    CriarPessoasEPrecos();
 }
 
 void TVendaForm::CriarSecaoItens()
@@ -262,7 +258,7 @@ void TVendaForm::CriarCabecalho()
     TEditoresCabecalhoVenda editores;
     editores.RotuloIdExterno = lblIdExterno;
     editores.IdExterno = edtIdExterno;
-    CriarCabecalhoVenda(editores, u"/vendas"_s, TTextosCabecalhoVenda::Venda());
+    CriarCabecalhoVenda(editores, TTextosCabecalhoVenda::Venda());
 }
 
 void TVendaForm::CriarAcoes()
@@ -447,12 +443,6 @@ void TVendaForm::ConfigurarValidacao()
     RegrasDescontoNoTotal(u"O desconto da venda não pode ser negativo."_s);
 }
 
-QString TVendaForm::TextoSelecao(int ALinha) const
-{
-    const TVendaItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionada: Venda nº %d · %s"_s, linha.Numero, linha.NomeCliente);
-}
-
 void TVendaForm::AposMostrarRegistro(const TVenda &AVenda)
 {
     TfrmDocumentoVenda::AposMostrarRegistro(AVenda);
@@ -512,16 +502,6 @@ void TVendaForm::MostrarCamposDaPagina(const TVenda &AVenda)
     MostrarConsumidor(AVenda.Consumidor);
     AtualizarColunaRetirado();
     MostrarParcelas();
-}
-
-QString TVendaForm::DescricaoRegistro(const TVenda &AVenda) const
-{
-    return Formatar(u"Venda nº %d"_s, AVenda.Numero);
-}
-
-QString TVendaForm::DescricaoLinha(const TVendaItemListagem &ALinha) const
-{
-    return Formatar(u"Venda nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
 }
 
 void TVendaForm::MostrarConsumidor(const TVendaConsumidor &AConsumidor)

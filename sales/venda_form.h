@@ -83,7 +83,6 @@ protected:
     void CriarControles() override;
     void AoFicarPronto() override;
     void ConfigurarValidacao() override;
-    QString TextoSelecao(int ALinha) const override;
     void AposMostrarRegistro(const TVenda &AVenda) override;
 
     QList<TVendaItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
@@ -92,8 +91,6 @@ protected:
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
     void MostrarCamposDaPagina(const TVenda &AVenda) override;
     void MostrarHistorico() override;
-    QString DescricaoRegistro(const TVenda &AVenda) const override;
-    QString DescricaoLinha(const TVendaItemListagem &ALinha) const override;
     // A sale made from an order keeps the order's header.
     bool CabecalhoFixo() const override { return FDocumentoAtual.IdVendaPedido > 0; }
 
@@ -130,8 +127,6 @@ private:
     TVendaGravacao DadosGravacao(bool AInclusao) const;
 
     TVendaAcessoRemoto FAPI;
-    std::shared_ptr<IFontePesquisa> FClienteFonte;
-    std::shared_ptr<IFontePesquisa> FVendedorFonte;
     TVendaPedidoAcessoRemoto FPedidoAPI;
     std::shared_ptr<TVendaOrcamentoFontePesquisa> FOrcamentoFonte;
     std::shared_ptr<TVendaOrigemFontePesquisa> FOrigemFonte;

@@ -13,7 +13,6 @@
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
 #include "framework/ui/validacao.h"
-#include "people/person/pessoa_fonte_pesquisa.h"
 #include "sales/venda_exibicao.h"
 #include "sales/venda_orcamento_item_form.h"
 
@@ -86,12 +85,8 @@ QString TextoSituacaoVenda(const QString &ASituacao)
 
 TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
                                          std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto)
+    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto, u"/vendas-orcamentos"_s)
     , FAPI(AHTTP, AContexto)
-    , FClienteFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
-                                                           u"/vendas-orcamentos/opcoes-clientes"_s, true))
-    , FVendedorFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
-                                                            u"/vendas-orcamentos/opcoes-vendedores"_s, true))
 {
     setWindowTitle(u"Orçamentos de Venda"_s);
     FTamanhoPagina = 50;
@@ -190,7 +185,7 @@ void TVendaOrcamentoForm::CriarSecaoDados()
     lblValidade = RotuloEm(c, "lblValidade", u"Válido até"_s, 230, 8, 182);
     dtpValidade = NomeadoEm(new TCampoData(c), "dtpValidade", 230, 32, 182);
     CriarCanalVenda(436, 388);
-    CriarPessoasEPrecos(FClienteFonte, FVendedorFonte);
+    CriarPessoasEPrecos();
 }
 
 void TVendaOrcamentoForm::CriarSecaoItens()
@@ -227,8 +222,7 @@ void TVendaOrcamentoForm::CriarSecaoConsumidor()
 
 void TVendaOrcamentoForm::CriarCabecalho()
 {
-    CriarCabecalhoVenda(TEditoresCabecalhoVenda(), u"/vendas-orcamentos"_s,
-                        TTextosCabecalhoVenda::Orcamento());
+    CriarCabecalhoVenda(TEditoresCabecalhoVenda(), TTextosCabecalhoVenda::Orcamento());
 }
 
 void TVendaOrcamentoForm::AoFicarPronto()
@@ -259,12 +253,6 @@ void TVendaOrcamentoForm::PrepararNovo()
     TfrmDocumentoVenda::PrepararNovo();
     const int dias = FCabecalho->Contexto().DiasValidadeOrcamento;
     dtpValidade->setDate(dias > 0 ? Hoje().addDays(dias) : Hoje());
-}
-
-QString TVendaOrcamentoForm::TextoSelecao(int ALinha) const
-{
-    const TVendaOrcamentoItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: Orçamento nº %d · %s"_s, linha.Numero, linha.NomeCliente);
 }
 
 void TVendaOrcamentoForm::AposMostrarRegistro(const TVendaOrcamento &AOrcamento)
@@ -336,16 +324,6 @@ void TVendaOrcamentoForm::LimparCamposDaPagina()
     MostrarCamposDaPagina(TVendaOrcamento());
     // No stored quote: nothing for a save to leave without its date.
     FValidadeMostradaSemData = QDate();
-}
-
-QString TVendaOrcamentoForm::DescricaoRegistro(const TVendaOrcamento &AOrcamento) const
-{
-    return Formatar(u"Orçamento nº %d"_s, AOrcamento.Numero);
-}
-
-QString TVendaOrcamentoForm::DescricaoLinha(const TVendaOrcamentoItemListagem &ALinha) const
-{
-    return Formatar(u"Orçamento nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
 }
 
 void TVendaOrcamentoForm::MostrarHistorico()

@@ -60,7 +60,6 @@ protected:
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void PrepararNovo() override;
-    QString TextoSelecao(int ALinha) const override;
     void AposMostrarRegistro(const TVendaOrcamento &AOrcamento) override;
 
     QList<TVendaOrcamentoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
@@ -70,8 +69,6 @@ protected:
     void MostrarCamposDaPagina(const TVendaOrcamento &AOrcamento) override;
     void LimparCamposDaPagina() override;
     void MostrarHistorico() override;
-    QString DescricaoRegistro(const TVendaOrcamento &AOrcamento) const override;
-    QString DescricaoLinha(const TVendaOrcamentoItemListagem &ALinha) const override;
 
 private:
     void CriarSecaoDados();
@@ -83,8 +80,6 @@ private:
     TVendaOrcamentoGravacao DadosGravacao(bool AInclusao) const;
 
     TVendaOrcamentoAcessoRemoto FAPI;
-    std::shared_ptr<IFontePesquisa> FClienteFonte;
-    std::shared_ptr<IFontePesquisa> FVendedorFonte;
     // The day the validity field shows for a stored quote without a validity date (today when it was shown);
     // null for a quote with one. While the field still shows it, the save sends no date.
     QDate FValidadeMostradaSemData;

@@ -246,12 +246,6 @@ void TVendaPedidoCarteiraForm::AtualizarAcoes()
             : semDireito);
 }
 
-QString TVendaPedidoCarteiraForm::TextoSelecao(int ALinha) const
-{
-    const TVendaPedidoNaCarteira &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: Pedido nº %d · %s"_s, linha.Numero, linha.NomeCliente);
-}
-
 QString TVendaPedidoCarteiraForm::IdentificacaoDoRegistro() const
 {
     const std::optional<TVendaPedidoNaCarteira> &atual = RegistroAtual();

@@ -12,7 +12,6 @@
 #include "framework/ui/regua.h"
 #include "framework/ui/secao_linhas.h"
 #include "framework/ui/validacao.h"
-#include "people/person/pessoa_fonte_pesquisa.h"
 #include "sales/regras_venda.h"
 #include "sales/venda_exibicao.h"
 #include "sales/venda_pedido_encerramento_form.h"
@@ -114,12 +113,8 @@ QString LinhasPendentes(const TVendaPedido &APedido)
 
 TVendaPedidoForm::TVendaPedidoForm(QWidget *AOwner, THTTP *AHTTP,
                                    std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto)
+    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto, u"/vendas-pedidos"_s)
     , FAPI(AHTTP, AContexto)
-    , FClienteFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
-                                                           u"/vendas-pedidos/opcoes-clientes"_s, true))
-    , FVendedorFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
-                                                            u"/vendas-pedidos/opcoes-vendedores"_s, true))
 {
     setWindowTitle(u"Pedidos de Venda"_s);
     FTamanhoPagina = 50;
@@ -190,7 +185,7 @@ void TVendaPedidoForm::CriarControles()
     pnlTotal->setObjectName(u"pnlTotalPedidoDestaque"_s);
     lblTotalCaption->setObjectName(u"lblTotalTitulo"_s);
     CriarSecaoObservacao(LimiteObservacaoPedido);
-    CriarCabecalhoVenda(TEditoresCabecalhoVenda(), u"/vendas-pedidos"_s, TTextosCabecalhoVenda::Pedido(),
+    CriarCabecalhoVenda(TEditoresCabecalhoVenda(), TTextosCabecalhoVenda::Pedido(),
                         [this] { CarregarMotivosBonificacao(); });
     CriarAcoes();
     DefinirCampoInicial(fraCliente->CampoCodigo());
@@ -206,7 +201,7 @@ void TVendaPedidoForm::CriarSecaoDados()
     edtNumeroPedidoCliente = NomeadoEm(new TCampoTexto(c), "edtNumeroPedidoCliente", 230, 32, 182);
     edtNumeroPedidoCliente->DefinirLimiteDigitacao(LimiteNumeroPedidoCliente);
     CriarCanalVenda(436, 388);
-    CriarPessoasEPrecos(FClienteFonte, FVendedorFonte);
+    CriarPessoasEPrecos();
     chkDataPedidaCliente =
         Nomeado(new TCampoMarcacao(u"Data pedida pelo cliente"_s, c), "chkDataPedidaCliente");
     chkDataPedidaCliente->setGeometry(24, 206, 388, 26);
@@ -328,12 +323,6 @@ void TVendaPedidoForm::AtualizarDataPedida()
     dtpDataPedidaCliente->setEnabled(!SomenteLeitura() && chkDataPedidaCliente->isChecked());
 }
 
-QString TVendaPedidoForm::TextoSelecao(int ALinha) const
-{
-    const TVendaPedidoItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: Pedido nº %d · %s"_s, linha.Numero, linha.NomeCliente);
-}
-
 void TVendaPedidoForm::AposMostrarRegistro(const TVendaPedido &APedido)
 {
     TfrmDocumentoVenda::AposMostrarRegistro(APedido);
@@ -381,16 +370,6 @@ void TVendaPedidoForm::MostrarCamposDaPagina(const TVendaPedido &APedido)
                                                                       : AgoraDocumento().date());
     edtNumeroPedidoCliente->setText(APedido.NumeroPedidoCliente);
     cmbFrete->setCurrentIndex(std::max<qsizetype>(0, CFretes.indexOf(APedido.FretePorConta)));
-}
-
-QString TVendaPedidoForm::DescricaoRegistro(const TVendaPedido &APedido) const
-{
-    return Formatar(u"Pedido nº %d"_s, APedido.Numero);
-}
-
-QString TVendaPedidoForm::DescricaoLinha(const TVendaPedidoItemListagem &ALinha) const
-{
-    return Formatar(u"Pedido nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
 }
 
 void TVendaPedidoForm::MostrarHistorico()

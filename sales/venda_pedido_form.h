@@ -54,7 +54,6 @@ protected:
     void AoFicarPronto() override;
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
-    QString TextoSelecao(int ALinha) const override;
     void AposMostrarRegistro(const TVendaPedido &APedido) override;
 
     QList<TVendaPedidoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
@@ -63,8 +62,6 @@ protected:
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
     void MostrarCamposDaPagina(const TVendaPedido &APedido) override;
     void MostrarHistorico() override;
-    QString DescricaoRegistro(const TVendaPedido &APedido) const override;
-    QString DescricaoLinha(const TVendaPedidoItemListagem &ALinha) const override;
 
 private:
     void CriarSecaoDados();
@@ -84,8 +81,6 @@ private:
     TVendaPedidoGravacao DadosGravacao(bool AInclusao) const;
 
     TVendaPedidoAcessoRemoto FAPI;
-    std::shared_ptr<IFontePesquisa> FClienteFonte;
-    std::shared_ptr<IFontePesquisa> FVendedorFonte;
     QList<TVendaOpcaoCabecalho> FMotivos;
     QList<TVendaOpcaoCabecalho> FMotivosEncerramento;
 };

@@ -83,6 +83,7 @@ TVendaRetiradaForm::TVendaRetiradaForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NaoEmEdicao = u"A retirada não está em edição."_s;
     textos.Excluido = u"Retirada pendente excluída com sucesso."_s;
     textos.NenhumSelecionado = u"Nenhuma retirada selecionada"_s;
+    textos.Selecionado = u"Selecionada: "_s;
     textos.Carregados = u"%d retirada(s) carregada(s) da unidade atual."_s;
     textos.NenhumEncontrado = u"Nenhuma retirada encontrada."_s;
     textos.NomeRegistros = u"retiradas"_s;
@@ -267,12 +268,6 @@ void TVendaRetiradaForm::PrepararNovo()
     FocarCampoInicial();
 }
 
-QString TVendaRetiradaForm::TextoSelecao(int ALinha) const
-{
-    const TVendaRetiradaItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionada: Retirada nº %d · %s"_s, linha.Numero, linha.NomeCliente);
-}
-
 QList<TVendaRetiradaItemListagem> TVendaRetiradaForm::ListarRegistros(bool &ATemProximaPagina)
 {
     static const QStringList situacoes{QString(), CSituacaoRetiradaPendente, CSituacaoRetiradaFinalizada};
@@ -333,11 +328,6 @@ void TVendaRetiradaForm::MostrarCamposDaPagina(const TVendaRetirada &ARetirada)
         fraVenda->Limpar();
     edtObservacao->setText(ARetirada.Observacao);
     MostrarVenda(ARetirada.Venda, false);
-}
-
-QString TVendaRetiradaForm::DescricaoRegistro(const TVendaRetirada &ARetirada) const
-{
-    return Formatar(u"Retirada de venda nº %d"_s, ARetirada.Numero);
 }
 
 QString TVendaRetiradaForm::DescricaoLinha(const TVendaRetiradaItemListagem &ALinha) const

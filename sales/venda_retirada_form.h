@@ -55,7 +55,6 @@ protected:
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void PrepararNovo() override;
-    QString TextoSelecao(int ALinha) const override;
 
     QList<TVendaRetiradaItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
     TVendaRetirada ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
@@ -63,7 +62,6 @@ protected:
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
     void MostrarCamposDaPagina(const TVendaRetirada &ARetirada) override;
     void MostrarVendaEscolhida(const TVendaRetiradaVenda &AVenda) override { MostrarVenda(AVenda, true); }
-    QString DescricaoRegistro(const TVendaRetirada &ARetirada) const override;
     QString DescricaoLinha(const TVendaRetiradaItemListagem &ALinha) const override;
 
 private:

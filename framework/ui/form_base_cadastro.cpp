@@ -221,7 +221,7 @@ void TfrmBaseCadastro::SelecionarLinha(int ALinha)
 
 QString TfrmBaseCadastro::TextoSelecao(int ALinha) const
 {
-    return QStringLiteral("Selecionado: ") + DescricaoDaLinha(ALinha);
+    return FTextos.Selecionado + DescricaoDaLinha(ALinha);
 }
 
 QString TfrmBaseCadastro::IdentificacaoDoRegistro() const
