@@ -85,6 +85,8 @@ private slots:
     void idaEVolta();
     void recusas_data();
     void recusas();
+    void textosLongos_data();
+    void textosLongos();
     void membrosRepetidosPermitidos_data();
     void membrosRepetidosPermitidos();
     void escreverValorMontado();
@@ -262,6 +264,65 @@ void TTesteJSON::recusas()
     TJSONValor valor = TJSONValor::Texto(QStringLiteral("intocado"));
     QVERIFY(!TentarLerJSON(entrada, valor, opcoes));
     QCOMPARE(valor.ValorTexto(), QStringLiteral("intocado"));
+}
+
+// What a text holds, at every place of a long text: the reader looks at a text's bytes many at a time, so an
+// escape, a multi-byte character or a refused byte is met at each place within and across those runs.
+struct TCasoTextoLongo
+{
+    const char *Nome;
+    QByteArray Escrito; // as it stands in the JSON text
+    QString Lido;       // what it reads as; empty when the text is refused
+    int Deslocamento; // when refused for a byte: where that byte lies within Escrito (-1: for invalid UTF-8)
+};
+
+void TTesteJSON::textosLongos_data()
+{
+    QTest::addColumn<QByteArray>("escrito");
+    QTest::addColumn<QString>("lido");
+    QTest::addColumn<int>("deslocamento");
+
+    const TCasoTextoLongo casos[] = {
+        {"escape de aspas", "\\\"", QStringLiteral("\""), 0},
+        {"escape de barra", "\\\\", QStringLiteral("\\"), 0},
+        {"escape unicode", "\\u00e9", QStringLiteral("\u00E9"), 0},
+        {"par substituto escapado", "\\ud83d\\ude00", QStringLiteral("\U0001F600"), 0},
+        {"dois bytes", "\xC3\xA7", QStringLiteral("\u00E7"), 0},
+        {"quatro bytes", "\xF0\x9F\x98\x80", QStringLiteral("\U0001F600"), 0},
+        {"DEL cru", "\x7F", QStringLiteral("\u007F"), 0},
+        {"controle cru", "\x01", {}, 0},
+        {"escape desconhecido", "\\x", {}, 1},
+        {"substituto baixo sozinho", "\\udc00", {}, 5},
+        {"continuação solta", "\x80", {}, -1},
+        {"sequência cortada", "\xE2\x82", {}, -1},
+    };
+    for (const TCasoTextoLongo &caso : casos)
+        QTest::newRow(caso.Nome) << caso.Escrito << caso.Lido << caso.Deslocamento;
+}
+
+void TTesteJSON::textosLongos()
+{
+    QFETCH(QByteArray, escrito);
+    QFETCH(QString, lido);
+    QFETCH(int, deslocamento);
+
+    constexpr int Tamanho = 40;
+    for (int antes = 0; antes <= Tamanho; ++antes) {
+        const QByteArray json =
+            '"' + QByteArray(antes, 'a') + escrito + QByteArray(Tamanho - antes, 'b') + '"';
+        const QString esperado = QString(antes, u'a') + lido + QString(Tamanho - antes, u'b');
+        TJSONValor valor;
+        try {
+            valor = LerJSON(json);
+        } catch (const EJSONParseException &e) {
+            QVERIFY2(lido.isEmpty(), qPrintable(e.Message()));
+            // Counted from 1, after the opening quote and the text before.
+            QCOMPARE(e.Message(), deslocamento < 0 ? Utf8Invalido : Posicao(antes + deslocamento + 2));
+            continue;
+        }
+        QVERIFY2(!lido.isEmpty(), json.toHex().constData());
+        QCOMPARE(valor.ValorTexto(), esperado);
+    }
 }
 
 // Both sides of the size where lookups stop scanning and use an index.
