@@ -566,10 +566,7 @@ void TVendaForm::MostrarRegistro(const TVenda &AVenda)
     FVendaAtual = AVenda;
     FItens->Lista().Carregar(AVenda.Itens);
     edtCriadoEm->setText(FormatarDataHoraLocal(AVenda.CriadoEmUtc));
-    fraCliente->DefinirGuardado(AVenda.IdPessoa, AVenda.NomePessoa);
-    fraVendedor->DefinirGuardado(AVenda.IdVendedor, AVenda.NomeVendedor);
-    FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AVenda));
-    memObservacao->setPlainText(AVenda.Observacao);
+    MostrarCabecalhoGuardado(AVenda);
     MostrarConsumidor(AVenda.Consumidor);
     AtualizarColunaRetirado();
     FItens->Atualizar(0);

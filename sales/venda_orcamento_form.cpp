@@ -381,10 +381,7 @@ void TVendaOrcamentoForm::MostrarRegistro(const TVendaOrcamento &AOrcamento)
     // A quote without a validity date must not show the one of the quote seen before, nor save it.
     dtpValidade->setDate(AOrcamento.DataValidade.isValid() ? AOrcamento.DataValidade : Hoje());
     FValidadeMostradaSemData = AOrcamento.DataValidade.isValid() ? QDate() : dtpValidade->date();
-    fraCliente->DefinirGuardado(AOrcamento.IdPessoa, AOrcamento.NomePessoa);
-    fraVendedor->DefinirGuardado(AOrcamento.IdVendedor, AOrcamento.NomeVendedor);
-    FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AOrcamento));
-    memObservacao->setPlainText(AOrcamento.Observacao);
+    MostrarCabecalhoGuardado(AOrcamento);
     edtConsumidorNome->setText(AOrcamento.Consumidor.Nome);
     edtConsumidorTelefone->setText(AOrcamento.Consumidor.Telefone);
     edtConsumidorEmail->setText(AOrcamento.Consumidor.Email);

@@ -401,10 +401,7 @@ void TVendaPedidoForm::MostrarRegistro(const TVendaPedido &APedido)
                                                                       : AgoraDocumento().date());
     edtNumeroPedidoCliente->setText(APedido.NumeroPedidoCliente);
     cmbFrete->setCurrentIndex(std::max<qsizetype>(0, CFretes.indexOf(APedido.FretePorConta)));
-    fraCliente->DefinirGuardado(APedido.IdPessoa, APedido.NomePessoa);
-    fraVendedor->DefinirGuardado(APedido.IdVendedor, APedido.NomeVendedor);
-    FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(APedido));
-    memObservacao->setPlainText(APedido.Observacao);
+    MostrarCabecalhoGuardado(APedido);
     FItens->Atualizar(0);
     MostrarHistorico();
 }
