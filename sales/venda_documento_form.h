@@ -251,10 +251,7 @@ protected:
         FDocumentoAtual = ARegistro;
         FItens->Lista().Carregar(ARegistro.Itens);
         edtCriadoEm->setText(FormatarDataHoraLocal(ARegistro.CriadoEmUtc));
-        fraCliente->DefinirGuardado(ARegistro.IdPessoa, ARegistro.NomePessoa);
-        fraVendedor->DefinirGuardado(ARegistro.IdVendedor, ARegistro.NomeVendedor);
-        FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(ARegistro));
-        memObservacao->setPlainText(ARegistro.Observacao);
+        MostrarCabecalhoGuardado(ARegistro);
         MostrarCamposDaPagina(ARegistro);
         FItens->Atualizar(0);
         MostrarHistorico();
@@ -599,9 +596,20 @@ protected:
                                         item.NomeUsuarioAutorizacaoBonificacao));
     }
 
+    // The stored header the three pages show alike: client and seller as stored, the header controller over
+    // the stored header, and the note kept as it came, so that a save that leaves it alone sends it back
+    // unchanged.
+    void MostrarCabecalhoGuardado(const TRegistro &ARegistro)
+    {
+        fraCliente->DefinirGuardado(ARegistro.IdPessoa, ARegistro.NomePessoa);
+        fraVendedor->DefinirGuardado(ARegistro.IdVendedor, ARegistro.NomeVendedor);
+        FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(ARegistro));
+        memObservacao->DefinirTexto(ARegistro.Observacao);
+    }
+
     // What the card holds of the header, into a document to be written (any type with the members of
-    // TVendaGravacao's header): channel, client, seller, table, condition, the trimmed note and the version
-    // read (0 for a new document).
+    // TVendaGravacao's header): channel, client, seller, table, condition, the note (trimmed once the person
+    // edited it, else as it came) and the version read (0 for a new document).
     template<class TGravacao>
     void PreencherGravacao(TGravacao &ADados, bool AInclusao) const
     {
@@ -610,7 +618,7 @@ protected:
         ADados.IdVendedor = static_cast<int>(fraVendedor->ItemSelecionado().Id);
         ADados.IdTabelaPreco = FCabecalho->IdTabelaPrecoSelecionada();
         ADados.IdCondicaoPagamento = FCabecalho->IdCondicaoSelecionada();
-        ADados.Observacao = Trim(memObservacao->toPlainText());
+        ADados.Observacao = memObservacao->TextoAparado();
         ADados.Versao = AInclusao ? 0 : this->VersaoLida();
     }
     // One line as written: what every sales document writes of it, and the bonus where the document has one.

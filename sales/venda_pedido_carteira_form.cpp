@@ -303,7 +303,7 @@ void TVendaPedidoCarteiraForm::MostrarRegistro(const TVendaPedidoNaCarteira &APe
     edtDataPedida->setText(TextoDataCarteira(APedido.DataPedidaCliente));
     edtLiberadoEm->setText(FormatarDataHoraLocal(APedido.LiberadoEmUtc));
     edtDiasEmAberto->setText(APedido.Id > 0 ? QString::number(APedido.DiasEmAberto) : QString());
-    memObservacao->setPlainText(APedido.Observacao);
+    memObservacao->DefinirTexto(APedido.Observacao);
     FItens->Lista().Carregar(APedido.Itens);
     FItens->Atualizar(0);
     lblAjudaItens->setText(Formatar(u"%d item(ns)."_s, APedido.Itens.size()));

@@ -14,6 +14,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
@@ -53,6 +54,7 @@ struct TVendaServidor
     QByteArray Orcamentos = "[]";
     QByteArray IdExterno; // empty: the member is absent
     QByteArray PrecoVendido = "50.0000";
+    QByteArray Observacao = "obs"; // as the JSON string holds it
 
     QByteArray JSON() const
     {
@@ -63,8 +65,8 @@ struct TVendaServidor
                "\"id_pessoa\":" + QByteArray::number(Pessoa) + ",\"nome_pessoa\":\"" +
                (Pessoa > 0 ? "José" : "") +
                "\",\"id_vendedor\":8,\"nome_vendedor\":\"Ana\",\"id_tabela_preco\":" + Tabela +
-               ",\"id_condicao_pagamento\":" + Condicao +
-               ",\"observacao\":\"obs\",\"subtotal_produtos\":\"100.00\"," + Desconto +
+               ",\"id_condicao_pagamento\":" + Condicao + ",\"observacao\":\"" + Observacao +
+               "\",\"subtotal_produtos\":\"100.00\"," + Desconto +
                ",\"total_venda\":\"100.00\",\"nome_usuario_criacao\":\"Maria\","
                "\"criado_em_utc\":\"2026-03-01T13:00:00Z\",\"numero_estorno\":" +
                (QByteArray(Situacao) == "E" ? "9" : "0") + ",\"versao\":" + QByteArray::number(Versao) +
@@ -606,6 +608,27 @@ private Q_SLOTS:
                        "\"id_produto_apresentacao\":100,\"id_local_estoque\":9,\"complemento\":\"\","
                        "\"observacao\":\"\",\"quantidade_apresentacao\":\"2.000000\","
                        "\"preco_vendido\":\"50.0000\"}]}"));
+    }
+
+    // A note the person does not touch goes back as the server holds it, byte for byte; one the person edits
+    // is trimmed.
+    void observacaoGuardadaNaGravacao_data() { LinhasObservacao(true); }
+    void observacaoGuardadaNaGravacao()
+    {
+        QFETCH(TCasoObservacao, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        TVendaServidor pendente;
+        pendente.Observacao = caso.Guardada;
+        Abrir({pendente});
+        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
+        AbrirVenda();
+        Editar();
+        const QList<QByteArray> corpos =
+            GravarComObservacao(FPagina.get(), FPagina->memObservacao, caso, Servidor());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(corpos.size(), 1);
+        QVERIFY2(corpos.at(0).contains("," + MembroObservacao(caso) + ",\"desconto_forma\":"),
+                 corpos.at(0).constData());
     }
 
     // A stored sale's external number, on a channel that no longer asks for one: shown while viewing and
