@@ -2,6 +2,7 @@
 #include "framework/session/sessao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
@@ -26,6 +27,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -629,6 +631,35 @@ private Q_SLOTS:
         QCOMPARE(corpos.size(), 1);
         QVERIFY2(corpos.at(0).contains("," + MembroObservacao(caso) + ",\"desconto_forma\":"),
                  corpos.at(0).constData());
+    }
+
+    // A megabyte of one letter without a space: shown in the read-only view while the sale is looked at and
+    // in the field while it is edited, painted, and sent back whole by a save that did not touch it.
+    void observacaoDeUmMegabyte()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        const QString longa(524288, u'é');
+        TVendaServidor pendente;
+        pendente.Observacao = longa.toUtf8();
+        Abrir({pendente});
+        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
+        AbrirVenda();
+        QCOMPARE(FPagina->memObservacao->Texto(), longa);
+        const QList<TModoLeituraValor *> valores = FPagina->ModoLeitura()->Valores();
+        const auto valor = std::find_if(valores.cbegin(), valores.cend(), [this](TModoLeituraValor *AValor) {
+            return AValor->Controle() == FPagina->memObservacao;
+        });
+        QVERIFY(valor != valores.cend());
+        QCOMPARE((*valor)->Texto(), longa);
+        QVERIFY(!(*valor)->grab().isNull());
+        Editar();
+        QVERIFY(!FPagina->memObservacao->grab().isNull());
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        const QByteArray enviada = QByteArray("\\u00E9").repeated(longa.size());
+        QVERIFY(escritas.at(0).Corpo.contains(",\"observacao\":\"" + enviada + "\","));
     }
 
     // A stored sale's external number, on a channel that no longer asks for one: shown while viewing and
