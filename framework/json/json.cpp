@@ -99,7 +99,16 @@ bool NomeIgual(const char *AUtf8, qsizetype ATamanho, QStringView ANome)
     return ATamanho == ANome.size();
 }
 
-// The reader's text is valid UTF-8 (checked before parsing). QString::fromUtf8 would drop a leading U+FEFF,
+// Where the last search among a read object's members found one (the object by its first pair), on this
+// thread: documents may be read on several.
+struct TUltimaBuscaMembro
+{
+    const void *Pares = nullptr;
+    quint32 Proximo = 0;
+};
+thread_local TUltimaBuscaMembro GUltimaBusca;
+
+// The reader's texts are valid UTF-8 (it refuses any other). QString::fromUtf8 would drop a leading U+FEFF,
 // which inside a JSON string is a character like any other; only a text that starts with one needs the
 // slower decoder.
 QString TextoDeUtf8(const char *ATexto, qsizetype ATamanho)
@@ -425,10 +434,18 @@ const TJSONValor *TJSONValor::Membro(QStringView ANome) const
             return NomeIgual(documento.Texto(nome), nome.FB, ANome) ? &pares[2 * slot - 1] : nullptr;
         }
     }
-    for (quint32 i = 0; i < FB; ++i) {
+    // Readers look members up mostly in the order they were written, so the search starts after the member
+    // the last search in this object found, and goes round. Where it starts changes nothing but the cost,
+    // except among repeated names, where the first must be found: those objects are searched from the start.
+    quint32 inicio = 0;
+    if (!(FMarcas & MarcaNomesRepetidos) && GUltimaBusca.Pares == pares && GUltimaBusca.Proximo < FB)
+        inicio = GUltimaBusca.Proximo;
+    for (quint32 k = 0, i = inicio; k < FB; ++k, i = i + 1 == FB ? 0 : i + 1) {
         const TJSONValor &nome = pares[2 * i];
-        if (NomeIgual(documento.Texto(nome), nome.FB, ANome))
+        if (NomeIgual(documento.Texto(nome), nome.FB, ANome)) {
+            GUltimaBusca = {pares, i + 1};
             return &pares[2 * i + 1];
+        }
     }
     return nullptr;
 }
