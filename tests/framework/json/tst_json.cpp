@@ -96,6 +96,7 @@ private slots:
     void buscaDeNomesLidos_data();
     void buscaDeNomesLidos();
     void buscaEmQualquerOrdem();
+    void memoriaDeDocumentoReaproveitada();
     void numeroBrutoInvalido_data();
     void numeroBrutoInvalido();
     void tentarInteiro_data();
@@ -512,6 +513,29 @@ void TTesteJSON::buscaEmQualquerOrdem()
     QCOMPARE(valor(repetidos, u"x"), QStringLiteral("20"));
     QCOMPARE(valor(repetidos, u"z"), QStringLiteral("23"));
     QCOMPARE(valor(repetidos, u"x"), QStringLiteral("20"));
+}
+
+// A large document's memory serves the next large one once it is freed, never while a value still holds it.
+void TTesteJSON::memoriaDeDocumentoReaproveitada()
+{
+    QByteArray lista = "[";
+    for (int i = 0; i < 20000; ++i)
+        lista += (i > 0 ? ",\"texto " : "\"texto ") + QByteArray::number(i) + '"';
+    lista += ']';
+    const QString ultimo = QStringLiteral("texto 19999");
+
+    TJSONValor primeira = LerJSON(lista);
+    const TJSONValor *lugar = primeira.Itens().begin();
+    const TJSONValor segunda = LerJSON(lista);
+    QVERIFY(segunda.Itens().begin() != lugar);
+    QCOMPARE(primeira.Itens().last().ValorTexto(), ultimo);
+
+    primeira = TJSONValor();
+    const TJSONValor terceira = LerJSON(lista);
+    QCOMPARE(terceira.Itens().begin(), lugar);
+    QCOMPARE(terceira.Itens().last().ValorTexto(), ultimo);
+    QCOMPARE(segunda.Itens().last().ValorTexto(), ultimo);
+    QCOMPARE(EscreverJSON(terceira), lista);
 }
 
 void TTesteJSON::numeroBrutoInvalido_data()
