@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(AInicio, ATamanho) ((void)(AInicio), (void)(ATamanho))
+#define ASAN_UNPOISON_MEMORY_REGION(AInicio, ATamanho) ((void)(AInicio), (void)(ATamanho))
 #endif
 
 namespace {
@@ -99,7 +106,16 @@ bool NomeIgual(const char *AUtf8, qsizetype ATamanho, QStringView ANome)
     return ATamanho == ANome.size();
 }
 
-// The reader's text is valid UTF-8 (checked before parsing). QString::fromUtf8 would drop a leading U+FEFF,
+// Where the last search among a read object's members found one (the object by its first pair), on this
+// thread: documents may be read on several.
+struct TUltimaBuscaMembro
+{
+    const void *Pares = nullptr;
+    quint32 Proximo = 0;
+};
+thread_local TUltimaBuscaMembro GUltimaBusca;
+
+// The reader's texts are valid UTF-8 (it refuses any other). QString::fromUtf8 would drop a leading U+FEFF,
 // which inside a JSON string is a character like any other; only a text that starts with one needs the
 // slower decoder.
 QString TextoDeUtf8(const char *ATexto, qsizetype ATamanho)
@@ -133,16 +149,101 @@ struct TJSONValor::TDados
     {}
 };
 
+namespace {
+
+// The memory of the documents freed, kept for the next ones. The allocator gives a block this large a mapping
+// of its own and returns it to the system when it is freed, so a large answer read again and again (a list's
+// F5, a document opened anew) had every page of its document faulted in and zeroed by the kernel again at
+// each reading: about 1,500 pages for a 20,000-row list, a tenth of its F5. Blocks from 256 KiB up are kept,
+// at most four and 64 MiB in all (the oldest go first), and one is taken for a document that needs at least a
+// quarter of it. Documents are freed on any thread.
+class TReservaBlocos final
+{
+public:
+    static TReservaBlocos &Instancia()
+    {
+        // Never destroyed: a document may be freed while the program ends.
+        static TReservaBlocos *reserva = new TReservaBlocos;
+        return *reserva;
+    }
+
+    char *Obter(std::size_t ATamanho, std::size_t &ACapacidade)
+    {
+        ACapacidade = ATamanho;
+        if (ATamanho >= Minimo) {
+            const std::lock_guard<std::mutex> bloqueio(FBloqueio);
+            auto escolhido = FBlocos.end();
+            for (auto bloco = FBlocos.begin(); bloco != FBlocos.end(); ++bloco) {
+                if (bloco->Capacidade >= ATamanho && bloco->Capacidade / 4 <= ATamanho &&
+                    (escolhido == FBlocos.end() || bloco->Capacidade < escolhido->Capacidade))
+                    escolhido = bloco;
+            }
+            if (escolhido != FBlocos.end()) {
+                char *dados = escolhido->Dados;
+                ACapacidade = escolhido->Capacidade;
+                ASAN_UNPOISON_MEMORY_REGION(dados, ACapacidade);
+                FTotal -= ACapacidade;
+                FBlocos.erase(escolhido);
+                return dados;
+            }
+        }
+        return static_cast<char *>(::operator new(ATamanho));
+    }
+
+    void Devolver(char *ABloco, std::size_t ACapacidade)
+    {
+        if (ACapacidade < Minimo || ACapacidade > Maximo) {
+            ::operator delete(ABloco);
+            return;
+        }
+        std::vector<char *> liberar;
+        {
+            const std::lock_guard<std::mutex> bloqueio(FBloqueio);
+            // A value read after its document was freed is still caught where the sanitizer watches.
+            ASAN_POISON_MEMORY_REGION(ABloco, ACapacidade);
+            FBlocos.push_back({ABloco, ACapacidade});
+            FTotal += ACapacidade;
+            while (FBlocos.size() > MaximoBlocos || FTotal > Maximo) {
+                ASAN_UNPOISON_MEMORY_REGION(FBlocos.front().Dados, FBlocos.front().Capacidade);
+                liberar.push_back(FBlocos.front().Dados);
+                FTotal -= FBlocos.front().Capacidade;
+                FBlocos.erase(FBlocos.begin());
+            }
+        }
+        for (char *bloco : liberar)
+            ::operator delete(bloco);
+    }
+
+private:
+    static constexpr std::size_t Minimo = 256 * 1024;
+    static constexpr std::size_t Maximo = 64 * 1024 * 1024;
+    static constexpr std::size_t MaximoBlocos = 4;
+
+    struct TBloco
+    {
+        char *Dados;
+        std::size_t Capacidade;
+    };
+    std::mutex FBloqueio;
+    std::vector<TBloco> FBlocos; // the oldest first
+    std::size_t FTotal = 0;
+};
+
+} // namespace
+
 // Everything one read answer holds: its values side by side (a container's children in one run, an object's
 // as name and value pairs), their texts as UTF-8 in one buffer, and the name index of each large object.
 struct TJSONValor::TDocumento
 {
     std::atomic<qint64> Referencias{0};
+    // One block, taken once before reading: the values, then the texts.
+    char *Bloco = nullptr;
+    std::size_t Capacidade = 0;
     // Raw storage: every place is constructed when the reader writes it, and the values there own nothing
     // (they are EForma::No), so they are neither zeroed first nor destroyed one by one.
     TJSONValor *Nos = nullptr;
-    // Texts as UTF-8, in one buffer allocated once before reading, so views into it stay valid.
-    std::unique_ptr<char[]> Textos;
+    // Texts as UTF-8; the block never moves, so views into it stay valid.
+    char *Textos = nullptr;
     // By the object's first child index: an open-addressing table of each name's first member position
     // (plus one; 0 is a free slot), its size a power of two. Four bytes a slot, so an object of many short
     // names costs little more than its members: a node-based map took about as much again as the document.
@@ -151,9 +252,13 @@ struct TJSONValor::TDocumento
     TDocumento() = default;
     TDocumento(const TDocumento &) = delete;
     TDocumento &operator=(const TDocumento &) = delete;
-    ~TDocumento() { ::operator delete(Nos); }
+    ~TDocumento()
+    {
+        if (Bloco)
+            TReservaBlocos::Instancia().Devolver(Bloco, Capacidade);
+    }
 
-    const char *Texto(const TJSONValor &AValor) const { return Textos.get() + AValor.FA; }
+    const char *Texto(const TJSONValor &AValor) const { return Textos + AValor.FA; }
 
     std::string_view Nome(const TJSONValor *APares, quint32 AMembro) const
     {
@@ -425,10 +530,18 @@ const TJSONValor *TJSONValor::Membro(QStringView ANome) const
             return NomeIgual(documento.Texto(nome), nome.FB, ANome) ? &pares[2 * slot - 1] : nullptr;
         }
     }
-    for (quint32 i = 0; i < FB; ++i) {
+    // Readers look members up mostly in the order they were written, so the search starts after the member
+    // the last search in this object found, and goes round. Where it starts changes nothing but the cost,
+    // except among repeated names, where the first must be found: those objects are searched from the start.
+    quint32 inicio = 0;
+    if (!(FMarcas & MarcaNomesRepetidos) && GUltimaBusca.Pares == pares && GUltimaBusca.Proximo < FB)
+        inicio = GUltimaBusca.Proximo;
+    for (quint32 k = 0, i = inicio; k < FB; ++k, i = i + 1 == FB ? 0 : i + 1) {
         const TJSONValor &nome = pares[2 * i];
-        if (NomeIgual(documento.Texto(nome), nome.FB, ANome))
+        if (NomeIgual(documento.Texto(nome), nome.FB, ANome)) {
+            GUltimaBusca = {pares, i + 1};
             return &pares[2 * i + 1];
+        }
     }
     return nullptr;
 }
@@ -782,12 +895,14 @@ public:
         , FForma(std::move(AForma))
         , FDocumento(new TDocumento)
     {
-        FDocumento->Nos =
-            static_cast<TJSONValor *>(::operator new(sizeof(TJSONValor) * std::size_t(FForma.Valores)));
         // A text read takes at most the bytes it was written with, so the input's size bounds them all;
         // pages never written are never given to the process.
-        FDocumento->Textos.reset(new char[std::size_t(AFim - AInicio) + 1]);
-        FTextos = FDocumento->Textos.get();
+        const std::size_t nos = sizeof(TJSONValor) * std::size_t(FForma.Valores);
+        FDocumento->Bloco =
+            TReservaBlocos::Instancia().Obter(nos + std::size_t(AFim - AInicio) + 1, FDocumento->Capacidade);
+        FDocumento->Nos = reinterpret_cast<TJSONValor *>(FDocumento->Bloco);
+        FDocumento->Textos = FDocumento->Bloco + nos;
+        FTextos = FDocumento->Textos;
         FPrimeiraPosicao = AInicio - ABase + 1;
         FLivre = 1;
     }
@@ -1270,9 +1385,8 @@ private:
                 FOpcoes.NomesRepetidos == TNomesRepetidosJSON::RecusarEmTodoNivel ||
                 (FOpcoes.NomesRepetidos == TNomesRepetidosJSON::RecusarNoTopo && FPilha.size() == 1);
             if (recusar) {
-                FErro =
-                    Formatar(QStringLiteral("O JSON possui o membro repetido \"%s\"."),
-                             TextoDeUtf8(FDocumento->Textos.get() + nivel.InicioChave, nivel.TamanhoChave));
+                FErro = Formatar(QStringLiteral("O JSON possui o membro repetido \"%s\"."),
+                                 TextoDeUtf8(FDocumento->Textos + nivel.InicioChave, nivel.TamanhoChave));
                 return nullptr;
             }
         }
@@ -1286,7 +1400,7 @@ private:
         const TJSONValor *pares = FDocumento->Nos + AObjeto.FA;
         const auto nome = [this, pares](quint32 AMembro) {
             const TJSONValor &no = pares[2 * AMembro];
-            return std::string_view(FDocumento->Textos.get() + no.FA, no.FB);
+            return std::string_view(FDocumento->Textos + no.FA, no.FB);
         };
         const std::string_view novo = nome(APosicao);
         if (APosicao < LimiteBuscaLinearLido) {
