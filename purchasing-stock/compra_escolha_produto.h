@@ -41,7 +41,8 @@ public:
     bool Produto(TProduto &AProduto) const
     {
         AProduto = {};
-        return FFonte && FFonte->ObterProdutoDaLinha(FProduto->ItemSelecionado().Id, ProdutoDaLinha, AProduto);
+        return FFonte &&
+               FFonte->ObterProdutoDaLinha(FProduto->ItemSelecionado().Id, ProdutoDaLinha, AProduto);
     }
 
     // False and an empty record when the combo selects none of the chosen product's presentations.
