@@ -109,6 +109,7 @@ protected:
                                        DicasBotoesLinhas(ALinha, ASelecionada), this);
         lblSecaoItensAjuda = this->CriarTextoAjuda(secao.Conteudo, "lblSecaoItensAjuda", AAjuda);
         lblSecaoItensAjuda->setGeometry(24, AAltura - 34, 800, 24);
+        this->EstenderSecaoALarguraDaPagina(secao);
         return secao.Conteudo;
     }
     // "Pagamento", AAltura high: the instalments' grid of AColunas and its buttons. Answers the section's

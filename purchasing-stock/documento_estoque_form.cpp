@@ -161,6 +161,7 @@ void TDocumentoEstoqueForm::CriarControles()
     FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensEstoque - 48);
     lblSecaoItensAjuda = CriarTextoAjuda(secaoItens.Conteudo, "lblSecaoItensAjuda", QString());
     lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItensEstoque - 34, 800, 24);
+    EstenderSecaoALarguraDaPagina(secaoItens);
 
     TDefinicaoGradeFilhos<TDocumentoEstoqueItem> definicao;
     definicao.Colunas = colunas;

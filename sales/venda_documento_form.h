@@ -405,6 +405,7 @@ protected:
         AAjuda = this->CriarTextoAjuda(secao.Conteudo, ANomeAjuda, QString());
         AAjuda->setGeometry(24, AAltura - 34, 800, 24);
         FAjudaItens = AAjuda;
+        this->EstenderSecaoALarguraDaPagina(secao);
         TDefinicaoGradeFilhos<TItem> definicao = DefinicaoItens(AColunas, ATotal, ASemSelecao);
         definicao.Editavel = [this] { return Editando() && !this->SomenteLeitura(); };
         definicao.Editar = std::move(AEditar);

@@ -114,7 +114,7 @@ TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoCon
            [](const TVendaItemListagem &ALinha) { return QString::number(ALinha.Numero); },
            {}},
          ColunaSituacao(u"Situação"_s, 120), C::TextoDe(u"Cliente"_s, 300, &TVendaItemListagem::NomeCliente),
-         C::TextoDe(u"Vendedor"_s, 220, &TVendaItemListagem::NomeVendedor),
+         C::TextoDe(u"Vendedor"_s, 220, &TVendaItemListagem::NomeVendedor).QueCede(),
          C::TextoDe(u"Canal"_s, 180, &TVendaItemListagem::DescricaoCanalVenda),
          C::ADireita(
              u"Itens"_s, 70,

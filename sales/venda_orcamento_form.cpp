@@ -123,7 +123,7 @@ TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
            [](const TVendaOrcamentoItemListagem &ALinha) { return TextoDataOrcamento(ALinha.DataValidade); },
            {}},
          C::TextoDe(u"Cliente"_s, 280, &TVendaOrcamentoItemListagem::NomeCliente),
-         C::TextoDe(u"Vendedor"_s, 200, &TVendaOrcamentoItemListagem::NomeVendedor),
+         C::TextoDe(u"Vendedor"_s, 200, &TVendaOrcamentoItemListagem::NomeVendedor).QueCede(),
          C::ADireita(u"Itens"_s, 70,
                      [](const TVendaOrcamentoItemListagem &ALinha) {
                          return QString::number(ALinha.QuantidadeItens);

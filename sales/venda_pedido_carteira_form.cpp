@@ -70,7 +70,7 @@ TVendaPedidoCarteiraForm::TVendaPedidoCarteiraForm(QWidget *AOwner, THTTP *AHTTP
            [](const TVendaPedidoNaCarteira &ALinha) { return QString::number(ALinha.Numero); },
            {}},
          C::TextoDe(u"Cliente"_s, 280, &TVendaPedidoNaCarteira::NomeCliente),
-         C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoNaCarteira::NomeVendedor),
+         C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoNaCarteira::NomeVendedor).QueCede(),
          C::TextoDe(u"Pedido do cliente"_s, 150, &TVendaPedidoNaCarteira::NumeroPedidoCliente),
          C{{u"Data pedida"_s, 120, TTipoColunaCadastro::Texto},
            [](const TVendaPedidoNaCarteira &ALinha) { return TextoDataCarteira(ALinha.DataPedidaCliente); },
@@ -190,6 +190,7 @@ void TVendaPedidoCarteiraForm::CriarSecaoItens()
     FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensCarteira - 48);
     lblAjudaItens = CriarTextoAjuda(secao.Conteudo, "lblAjudaItens", QString());
     lblAjudaItens->setGeometry(24, AlturaSecaoItensCarteira - 34, 800, 24);
+    EstenderSecaoALarguraDaPagina(secao);
     TDefinicaoGradeFilhos<TVendaPedidoItemCarteira> definicao;
     definicao.Colunas = colunas;
     definicao.ColunaPrincipal = 2;

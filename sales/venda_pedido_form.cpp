@@ -143,7 +143,7 @@ TVendaPedidoForm::TVendaPedidoForm(QWidget *AOwner, THTTP *AHTTP,
                       {}},
                     C::SeloPorCodigo(u"Situação"_s, 250, CodigoListaPedido, selos),
                     C::TextoDe(u"Cliente"_s, 280, &TVendaPedidoItemListagem::NomeCliente),
-                    C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoItemListagem::NomeVendedor),
+                    C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoItemListagem::NomeVendedor).QueCede(),
                     C::TextoDe(u"Pedido do cliente"_s, 150, &TVendaPedidoItemListagem::NumeroPedidoCliente),
                     C::ADireita(u"Itens"_s, 70,
                                 [](const TVendaPedidoItemListagem &ALinha) {

@@ -202,6 +202,7 @@ void TVendaRetiradaForm::CriarSecaoItens()
     FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensRetirada - 66);
     lblAjudaItens = CriarTextoAjuda(secao.Conteudo, "lblAjudaItens", QString());
     lblAjudaItens->setGeometry(24, AlturaSecaoItensRetirada - 52, 800, 44);
+    EstenderSecaoALarguraDaPagina(secao);
     TDefinicaoGradeFilhos<TLinhaRetiradaTela> definicao;
     definicao.Colunas = colunas;
     definicao.ColunaPrincipal = 1;
