@@ -23,17 +23,16 @@ bool TCondicaoPagamentoAntecipacaoForm::Execute(QWidget *AOwner,
                                                 TCondicaoPagamentoDescontoAntecipacao &AAntecipacao,
                                                 bool ANova)
 {
-    std::unique_ptr<TCondicaoPagamentoAntecipacaoForm> dialogo(
-        CriarFormulario<TCondicaoPagamentoAntecipacaoForm>(AOwner));
-    dialogo->setWindowTitle(ANova ? QStringLiteral("Novo desconto por antecipação")
-                                  : QStringLiteral("Desconto por antecipação"));
-    dialogo->lblSubtitulo()->setText(
-        QStringLiteral("Quem paga antes do vencimento recebe este desconto no caixa."));
-    dialogo->MostrarAntecipacao(AAntecipacao);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AAntecipacao = dialogo->AntecipacaoDigitada(AAntecipacao);
-    return true;
+    return ExecutarFormulario<TCondicaoPagamentoAntecipacaoForm>(
+        AOwner,
+        [&](auto &ADialogo) {
+            ADialogo.setWindowTitle(ANova ? QStringLiteral("Novo desconto por antecipação")
+                                          : QStringLiteral("Desconto por antecipação"));
+            ADialogo.lblSubtitulo()->setText(
+                QStringLiteral("Quem paga antes do vencimento recebe este desconto no caixa."));
+            ADialogo.MostrarAntecipacao(AAntecipacao);
+        },
+        [&](auto &ADialogo) { AAntecipacao = ADialogo.AntecipacaoDigitada(AAntecipacao); });
 }
 
 void TCondicaoPagamentoAntecipacaoForm::CriarControles()

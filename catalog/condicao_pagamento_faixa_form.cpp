@@ -20,15 +20,14 @@ TCondicaoPagamentoFaixaForm::TCondicaoPagamentoFaixaForm(QWidget *AOwner)
 
 bool TCondicaoPagamentoFaixaForm::Execute(QWidget *AOwner, int &ADiaLimite, const QList<int> &ADiasUsados)
 {
-    std::unique_ptr<TCondicaoPagamentoFaixaForm> dialogo(
-        CriarFormulario<TCondicaoPagamentoFaixaForm>(AOwner));
-    dialogo->lblSubtitulo()->setText(
-        QStringLiteral("Vendas feitas até este dia do mês usam as parcelas desta faixa."));
-    dialogo->MostrarDia(ADiaLimite, ADiasUsados);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    ADiaLimite = dialogo->DiaDigitado();
-    return true;
+    return ExecutarFormulario<TCondicaoPagamentoFaixaForm>(
+        AOwner,
+        [&](auto &ADialogo) {
+            ADialogo.lblSubtitulo()->setText(
+                QStringLiteral("Vendas feitas até este dia do mês usam as parcelas desta faixa."));
+            ADialogo.MostrarDia(ADiaLimite, ADiasUsados);
+        },
+        [&](auto &ADialogo) { ADiaLimite = ADialogo.DiaDigitado(); });
 }
 
 void TCondicaoPagamentoFaixaForm::CriarControles()

@@ -23,16 +23,16 @@ TCondicaoPagamentoParcelaForm::TCondicaoPagamentoParcelaForm(QWidget *AOwner)
 bool TCondicaoPagamentoParcelaForm::Execute(QWidget *AOwner, TCondicaoPagamentoParcela &AParcela, bool ANova,
                                             const TNumeroDecimal &APercentualRestante)
 {
-    std::unique_ptr<TCondicaoPagamentoParcelaForm> dialogo(
-        CriarFormulario<TCondicaoPagamentoParcelaForm>(AOwner));
-    dialogo->setWindowTitle(ANova ? QStringLiteral("Nova parcela") : QStringLiteral("Parcela da condição"));
-    dialogo->lblSubtitulo()->setText(
-        QStringLiteral("Quantos dias depois da venda ela vence e quanto do total ela leva."));
-    dialogo->MostrarParcela(AParcela, APercentualRestante);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AParcela = dialogo->ParcelaDigitada(AParcela);
-    return true;
+    return ExecutarFormulario<TCondicaoPagamentoParcelaForm>(
+        AOwner,
+        [&](auto &ADialogo) {
+            ADialogo.setWindowTitle(ANova ? QStringLiteral("Nova parcela")
+                                          : QStringLiteral("Parcela da condição"));
+            ADialogo.lblSubtitulo()->setText(
+                QStringLiteral("Quantos dias depois da venda ela vence e quanto do total ela leva."));
+            ADialogo.MostrarParcela(AParcela, APercentualRestante);
+        },
+        [&](auto &ADialogo) { AParcela = ADialogo.ParcelaDigitada(AParcela); });
 }
 
 void TCondicaoPagamentoParcelaForm::CriarControles()

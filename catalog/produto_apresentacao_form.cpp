@@ -25,12 +25,10 @@ TProdutoApresentacaoForm::TProdutoApresentacaoForm(QWidget *AOwner)
 bool TProdutoApresentacaoForm::Execute(QWidget *AOwner, TProdutoApresentacao &AApresentacao, bool ANova,
                                        const QList<TUnidadeMedida> &AUnidades, const QString &ADescricaoBase)
 {
-    std::unique_ptr<TProdutoApresentacaoForm> dialogo(CriarFormulario<TProdutoApresentacaoForm>(AOwner));
-    dialogo->MostrarApresentacao(AApresentacao, AUnidades, ADescricaoBase);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AApresentacao = dialogo->ApresentacaoDigitada(AApresentacao, ANova);
-    return true;
+    return ExecutarFormulario<TProdutoApresentacaoForm>(
+        AOwner,
+        [&](auto &ADialogo) { ADialogo.MostrarApresentacao(AApresentacao, AUnidades, ADescricaoBase); },
+        [&](auto &ADialogo) { AApresentacao = ADialogo.ApresentacaoDigitada(AApresentacao, ANova); });
 }
 
 void TProdutoApresentacaoForm::CriarControles()

@@ -21,14 +21,14 @@ TProdutoAtributoOpcaoForm::TProdutoAtributoOpcaoForm(QWidget *AOwner)
 
 bool TProdutoAtributoOpcaoForm::Execute(QWidget *AOwner, TProdutoAtributoOpcao &AOpcao, bool ANova)
 {
-    std::unique_ptr<TProdutoAtributoOpcaoForm> dialogo(CriarFormulario<TProdutoAtributoOpcaoForm>(AOwner));
-    dialogo->setWindowTitle(ANova ? QStringLiteral("Nova opção do atributo")
-                                  : QStringLiteral("Opção do atributo"));
-    dialogo->MostrarOpcao(AOpcao);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AOpcao = dialogo->OpcaoDigitada(AOpcao, ANova);
-    return true;
+    return ExecutarFormulario<TProdutoAtributoOpcaoForm>(
+        AOwner,
+        [&](auto &ADialogo) {
+            ADialogo.setWindowTitle(ANova ? QStringLiteral("Nova opção do atributo")
+                                          : QStringLiteral("Opção do atributo"));
+            ADialogo.MostrarOpcao(AOpcao);
+        },
+        [&](auto &ADialogo) { AOpcao = ADialogo.OpcaoDigitada(AOpcao, ANova); });
 }
 
 void TProdutoAtributoOpcaoForm::CriarControles()

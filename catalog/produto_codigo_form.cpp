@@ -29,12 +29,9 @@ TProdutoCodigoForm::TProdutoCodigoForm(QWidget *AOwner)
 bool TProdutoCodigoForm::Execute(QWidget *AOwner, TProdutoCodigo &ACodigo, bool ANovo,
                                  const QString &ADescricaoApresentacao)
 {
-    std::unique_ptr<TProdutoCodigoForm> dialogo(CriarFormulario<TProdutoCodigoForm>(AOwner));
-    dialogo->MostrarCodigo(ACodigo, ADescricaoApresentacao);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    ACodigo = dialogo->CodigoDigitado(ACodigo, ANovo);
-    return true;
+    return ExecutarFormulario<TProdutoCodigoForm>(
+        AOwner, [&](auto &ADialogo) { ADialogo.MostrarCodigo(ACodigo, ADescricaoApresentacao); },
+        [&](auto &ADialogo) { ACodigo = ADialogo.CodigoDigitado(ACodigo, ANovo); });
 }
 
 void TProdutoCodigoForm::CriarControles()

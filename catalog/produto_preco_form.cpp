@@ -44,12 +44,12 @@ bool TProdutoPrecoForm::Execute(QWidget *AOwner, TProdutoPreco &APreco, bool ANo
                                 const QList<TTabelaPreco> &ATabelas, const TNumeroDecimal &ACustoApresentacao,
                                 const QString &ADescricaoApresentacao)
 {
-    std::unique_ptr<TProdutoPrecoForm> dialogo(CriarFormulario<TProdutoPrecoForm>(AOwner));
-    dialogo->MostrarPreco(APreco, ANovo, ATabelas, ACustoApresentacao, ADescricaoApresentacao);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    APreco = dialogo->PrecoDigitado(APreco, ANovo);
-    return true;
+    return ExecutarFormulario<TProdutoPrecoForm>(
+        AOwner,
+        [&](auto &ADialogo) {
+            ADialogo.MostrarPreco(APreco, ANovo, ATabelas, ACustoApresentacao, ADescricaoApresentacao);
+        },
+        [&](auto &ADialogo) { APreco = ADialogo.PrecoDigitado(APreco, ANovo); });
 }
 
 void TProdutoPrecoForm::CriarControles()

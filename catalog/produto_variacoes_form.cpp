@@ -89,12 +89,10 @@ bool TProdutoVariacoesForm::Execute(QWidget *AOwner, const QString &ADescricaoMo
                                     const QList<TProdutoAtributo> &AAtributosDisponiveis,
                                     TProdutoModeloGravacao &AModelo)
 {
-    std::unique_ptr<TProdutoVariacoesForm> dialogo(CriarFormulario<TProdutoVariacoesForm>(AOwner));
-    dialogo->MostrarModelo(ADescricaoModelo, AAtributosDisponiveis, AModelo);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AModelo = dialogo->ModeloConfirmado();
-    return true;
+    return ExecutarFormulario<TProdutoVariacoesForm>(
+        AOwner,
+        [&](auto &ADialogo) { ADialogo.MostrarModelo(ADescricaoModelo, AAtributosDisponiveis, AModelo); },
+        [&](auto &ADialogo) { AModelo = ADialogo.ModeloConfirmado(); });
 }
 
 void TProdutoVariacoesForm::CriarControles()

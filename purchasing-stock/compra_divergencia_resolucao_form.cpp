@@ -44,13 +44,9 @@ bool TfrmCompraDivergenciaResolucao::Execute(QWidget *AOwner, const TCompraDiver
                                              TCompraDivergenciaGravacaoAcerto &ADados)
 {
     ADados = TCompraDivergenciaGravacaoAcerto();
-    std::unique_ptr<TfrmCompraDivergenciaResolucao> dialogo(
-        CriarFormulario<TfrmCompraDivergenciaResolucao>(AOwner));
-    dialogo->Mostrar(ADivergencia, AEntradas);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    ADados = dialogo->Dados();
-    return true;
+    return ExecutarFormulario<TfrmCompraDivergenciaResolucao>(
+        AOwner, [&](auto &ADialogo) { ADialogo.Mostrar(ADivergencia, AEntradas); },
+        [&](auto &ADialogo) { ADados = ADialogo.Dados(); });
 }
 
 void TfrmCompraDivergenciaResolucao::CriarControles()

@@ -98,19 +98,19 @@ protected:
     }
     // The lines section "SecaoItens" titled ATitulo, AAltura high: the grid of AColunas, the buttons that
     // add, change and remove ALinha ("item", "linha"; ASelecionada agrees with it: "selecionado"), and at its
-    // foot the help line showing AAjuda. Answers the section's content; the page places the grid.
+    // foot the help line showing AAjuda. Answers the section's content; the grid fills
+    // the body above the help unless the page places it elsewhere.
     TPainelSuperficie *CriarSecaoItensCompra(const QString &ATitulo, int AAltura,
                                              const QList<TColunaCadastro<TItem>> &AColunas,
                                              const QString &ALinha, const QString &ASelecionada,
                                              const QString &AAjuda)
     {
-        const TSecaoEdicao secao = this->CriarSecaoEdicao(QStringLiteral("SecaoItens"), ATitulo, AAltura);
-        FSecaoItens = new TSecaoLinhas(secao, QStringLiteral("Itens"), GradeDasColunas(AColunas), 0,
-                                       DicasBotoesLinhas(ALinha, ASelecionada), this);
-        lblSecaoItensAjuda = this->CriarTextoAjuda(secao.Conteudo, "lblSecaoItensAjuda", AAjuda);
-        lblSecaoItensAjuda->setGeometry(24, AAltura - 34, 800, 24);
-        this->EstenderSecaoALarguraDaPagina(secao);
-        return secao.Conteudo;
+        const auto secao = this->CriarSecaoItensDocumento(ATitulo, AAltura, GradeDasColunas(AColunas), 0,
+                                                          DicasBotoesLinhas(ALinha, ASelecionada),
+                                                          "lblSecaoItensAjuda", AAjuda);
+        FSecaoItens = secao.Linhas;
+        lblSecaoItensAjuda = secao.Ajuda;
+        return secao.Secao.Conteudo;
     }
     // "Pagamento", AAltura high: the instalments' grid of AColunas and its buttons. Answers the section's
     // content; the page places its fields and the grid.

@@ -6,12 +6,14 @@
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/domain/rastreabilidade_json.h"
 #include "framework/http/resposta_api.h"
+#include "purchasing-stock/linha_produto_json.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-// The answers are read leniently, member by member: a text from any scalar, an integer or a flag only from
-// its own JSON type (anything else is 0 or false), instants and decimals strictly, and every list member
-// required, null being an empty list. A divergence row is the exception: each of its members must be there.
+// The answers are read leniently, member by member (TMembrosLenientesJSON): a text from any scalar, an
+// integer or a flag only from its own JSON type (anything else is 0 or false), instants and decimals
+// strictly, and every list member required, null being an empty list. A divergence row is the exception: each
+// of its members must be there.
 
 namespace {
 
@@ -63,12 +65,12 @@ private:
 
 QString Texto(const TJSONValor &AObjeto, const QString &ANome)
 {
-    return LerTextoLenienteJSON(AObjeto, ANome);
+    return TMembrosLenientesJSON::Texto(AObjeto, ANome);
 }
 
 int Inteiro(const TJSONValor &AObjeto, const QString &ANome)
 {
-    return LerInteiroSeTipadoJSON(AObjeto, ANome);
+    return TMembrosLenientesJSON::Inteiro(AObjeto, ANome);
 }
 
 qint64 Inteiro64(const TJSONValor &AObjeto, const QString &ANome)
@@ -78,7 +80,7 @@ qint64 Inteiro64(const TJSONValor &AObjeto, const QString &ANome)
 
 bool Booleano(const TJSONValor &AObjeto, const QString &ANome)
 {
-    return LerBooleanoSeTipadoJSON(AObjeto, ANome);
+    return TMembrosLenientesJSON::Booleano(AObjeto, ANome);
 }
 
 TNumeroDecimal Decimal(const TJSONValor &AObjeto, const QString &ANome, int ACasas)
@@ -103,29 +105,6 @@ QDate DataLoteNota(const TJSONValor &AObjeto, const QString &ANome)
     if (!data.isValid())
         throw EInvalidOpException(Formatar(u"A API retornou uma data inválida em %s."_s, ANome));
     return data;
-}
-
-// The product and presentation a line names: received lines, document lines and pending order items carry
-// them under the same members.
-template<class TLinha>
-void LerProdutoDaLinha(const TJSONValor &AObjeto, TLinha &ALinha)
-{
-    ALinha.IdProduto = Inteiro(AObjeto, u"id_produto"_s);
-    ALinha.CodigoInterno = Texto(AObjeto, u"codigo_interno"_s);
-    ALinha.DescricaoProduto = Texto(AObjeto, u"descricao_produto"_s);
-    ALinha.IdProdutoApresentacao = Inteiro(AObjeto, u"id_produto_apresentacao"_s);
-    ALinha.DescricaoApresentacao = Texto(AObjeto, u"descricao_apresentacao"_s);
-    ALinha.SiglaUnidadeMedida = Texto(AObjeto, u"sigla_unidade_medida"_s);
-    ALinha.CasasDecimaisQuantidade = Inteiro(AObjeto, u"casas_decimais_quantidade"_s);
-}
-
-TRastreabilidadeConfiguracaoProduto LerRastreabilidade(const TJSONValor &AObjeto)
-{
-    TRastreabilidadeConfiguracaoProduto rastreabilidade;
-    rastreabilidade.ControlaLote = Booleano(AObjeto, u"controla_lote"_s);
-    rastreabilidade.ControlaValidade = Booleano(AObjeto, u"controla_validade"_s);
-    rastreabilidade.ControlaNumeroSerie = Booleano(AObjeto, u"controla_numero_serie"_s);
-    return rastreabilidade;
 }
 
 TRastreabilidadeLote LerLote(const TJSONValor &AObjeto)
@@ -160,11 +139,10 @@ TCompraEntradaItem LerItemEntrada(const TLeitor &ALeitor, const TJSONValor &AObj
     item.IdLocalEstoque = Inteiro(AObjeto, u"id_local_estoque"_s);
     item.CodigoLocalEstoque = Texto(AObjeto, u"codigo_local_estoque"_s);
     item.DescricaoLocalEstoque = Texto(AObjeto, u"descricao_local_estoque"_s);
-    LerProdutoDaLinha(AObjeto, item);
+    LerProdutoDaLinhaJSON<TMembrosLenientesJSON>(AObjeto, item);
     item.ControlaEstoque = Booleano(AObjeto, u"controla_estoque"_s);
-    item.Rastreabilidade = LerRastreabilidade(AObjeto);
-    item.FatorConversao = Decimal(AObjeto, u"fator_conversao"_s, CCasasQuantidade);
-    item.QuantidadeApresentacao = Decimal(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidade);
+    item.Rastreabilidade = LerRastreabilidadeDaLinhaJSON<TMembrosLenientesJSON>(AObjeto);
+    LerQuantidadeDaLinhaJSON(AObjeto, item);
     item.QuantidadeBase = Decimal(AObjeto, u"quantidade_base"_s, CCasasQuantidade);
     item.QuantidadeBaseVinculada = Decimal(AObjeto, u"quantidade_base_vinculada"_s, CCasasQuantidade);
     item.ValorCustoVinculado = Decimal(AObjeto, u"valor_custo_vinculado"_s, CCasasValor);
@@ -223,7 +201,7 @@ TCompraDocumentoItem LerItemDocumento(const TLeitor &ALeitor, const TJSONValor &
 {
     TCompraDocumentoItem item;
     item.Sequencia = Inteiro(AObjeto, u"sequencia"_s);
-    LerProdutoDaLinha(AObjeto, item);
+    LerProdutoDaLinhaJSON<TMembrosLenientesJSON>(AObjeto, item);
     item.CodigoFornecedor = Texto(AObjeto, u"codigo_fornecedor"_s);
     item.DescricaoFornecedor = Texto(AObjeto, u"descricao_fornecedor"_s);
     item.GTIN = Texto(AObjeto, u"gtin"_s);
@@ -418,9 +396,9 @@ TCompraEntradaItemPendentePedido LerPendente(const TJSONValor &AObjeto)
     item.NumeroPedido = Inteiro64(AObjeto, u"numero_pedido"_s);
     item.PedidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"pedido_em_utc"_s);
     item.Sequencia = Inteiro(AObjeto, u"sequencia"_s);
-    LerProdutoDaLinha(AObjeto, item);
+    LerProdutoDaLinhaJSON<TMembrosLenientesJSON>(AObjeto, item);
     item.ControlaEstoque = Booleano(AObjeto, u"controla_estoque"_s);
-    item.Rastreabilidade = LerRastreabilidade(AObjeto);
+    item.Rastreabilidade = LerRastreabilidadeDaLinhaJSON<TMembrosLenientesJSON>(AObjeto);
     item.FatorConversao = Decimal(AObjeto, u"fator_conversao"_s, CCasasQuantidade);
     item.PrecoUnitario = Decimal(AObjeto, u"preco_unitario"_s, CCasasPreco);
     item.QuantidadePedidaBase = Decimal(AObjeto, u"quantidade_pedida_base"_s, CCasasQuantidade);
@@ -440,17 +418,6 @@ TCompraEntradaOpcaoLocal LerLocal(const TJSONValor &AObjeto)
     return local;
 }
 
-TCompraEntradaOpcaoApresentacao LerApresentacao(const TJSONValor &AObjeto)
-{
-    TCompraEntradaOpcaoApresentacao apresentacao;
-    apresentacao.Id = Inteiro(AObjeto, u"id_produto_apresentacao"_s);
-    apresentacao.Descricao = Texto(AObjeto, u"descricao_apresentacao"_s);
-    apresentacao.SiglaUnidadeMedida = Texto(AObjeto, u"sigla_unidade_medida"_s);
-    apresentacao.CasasDecimaisQuantidade = Inteiro(AObjeto, u"casas_decimais_quantidade"_s);
-    apresentacao.FatorConversao = Decimal(AObjeto, u"fator_conversao"_s, CCasasQuantidade);
-    return apresentacao;
-}
-
 TCompraEntradaOpcaoProduto LerProduto(const TLeitor &ALeitor, const TJSONValor &AObjeto)
 {
     TCompraEntradaOpcaoProduto produto;
@@ -458,9 +425,10 @@ TCompraEntradaOpcaoProduto LerProduto(const TLeitor &ALeitor, const TJSONValor &
     produto.CodigoInterno = Texto(AObjeto, u"codigo_interno"_s);
     produto.Descricao = Texto(AObjeto, u"descricao_produto"_s);
     produto.ControlaEstoque = Booleano(AObjeto, u"controla_estoque"_s);
-    produto.Rastreabilidade = LerRastreabilidade(AObjeto);
-    produto.Apresentacoes =
-        ALeitor.Lista<TCompraEntradaOpcaoApresentacao>(AObjeto, u"apresentacoes"_s, LerApresentacao);
+    produto.Rastreabilidade = LerRastreabilidadeDaLinhaJSON<TMembrosLenientesJSON>(AObjeto);
+    produto.Apresentacoes = ALeitor.Lista<TCompraEntradaOpcaoApresentacao>(
+        AObjeto, u"apresentacoes"_s,
+        LerOpcaoApresentacaoJSON<TMembrosLenientesJSON, TCompraEntradaOpcaoApresentacao>);
     return produto;
 }
 

@@ -114,12 +114,9 @@ bool TfrmCompraConferencia::Execute(QWidget *AOwner, qint64 ANumeroEntrada,
     AContagem.clear();
     if (AItens.isEmpty())
         throw EInvalidOperation(u"A entrada não possui linhas para conferir."_s);
-    std::unique_ptr<TfrmCompraConferencia> dialogo(CriarFormulario<TfrmCompraConferencia>(AOwner));
-    dialogo->MostrarItens(ANumeroEntrada, AItens, ACega);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AContagem = dialogo->Contagem();
-    return true;
+    return ExecutarFormulario<TfrmCompraConferencia>(
+        AOwner, [&](auto &ADialogo) { ADialogo.MostrarItens(ANumeroEntrada, AItens, ACega); },
+        [&](auto &ADialogo) { AContagem = ADialogo.Contagem(); });
 }
 
 void TfrmCompraConferencia::CriarControles()
@@ -439,14 +436,12 @@ bool TfrmCompraConferenciaRastreio::Execute(QWidget *AOwner, const TCompraEntrad
                                             QList<TRastreabilidadeLote> &ALotes,
                                             QList<TRastreabilidadeSerie> &ASeries)
 {
-    std::unique_ptr<TfrmCompraConferenciaRastreio> dialogo(
-        CriarFormulario<TfrmCompraConferenciaRastreio>(AOwner));
-    dialogo->MostrarItem(AItem, AQuantidadeBase, ALotes, ASeries);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    ALotes = dialogo->LotesLidos();
-    ASeries = dialogo->SeriesLidas();
-    return true;
+    return ExecutarFormulario<TfrmCompraConferenciaRastreio>(
+        AOwner, [&](auto &ADialogo) { ADialogo.MostrarItem(AItem, AQuantidadeBase, ALotes, ASeries); },
+        [&](auto &ADialogo) {
+            ALotes = ADialogo.LotesLidos();
+            ASeries = ADialogo.SeriesLidas();
+        });
 }
 
 void TfrmCompraConferenciaRastreio::CriarControles()

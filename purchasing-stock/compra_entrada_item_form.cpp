@@ -82,13 +82,13 @@ bool TfrmCompraEntradaItem::Execute(QWidget *AOwner, const TCompraEntradaAcessoR
 {
     if (!AAPI)
         throw EArgumentNilException(u"AAPI"_s);
-    std::unique_ptr<TfrmCompraEntradaItem> dialogo(CriarFormulario<TfrmCompraEntradaItem>(AOwner));
-    dialogo->Configurar(AAPI, ALocais, AItensPendentes);
-    dialogo->MostrarLinha(ALinha, ANovo);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    ALinha = dialogo->LinhaDigitada();
-    return true;
+    return ExecutarFormulario<TfrmCompraEntradaItem>(
+        AOwner,
+        [&](auto &ADialogo) {
+            ADialogo.Configurar(AAPI, ALocais, AItensPendentes);
+            ADialogo.MostrarLinha(ALinha, ANovo);
+        },
+        [&](auto &ADialogo) { ALinha = ADialogo.LinhaDigitada(); });
 }
 
 void TfrmCompraEntradaItem::CriarControles()
@@ -225,14 +225,7 @@ void TfrmCompraEntradaItem::MostrarLinha(const TCompraEntradaLinha &ALinha, bool
         lblSubtitulo()->setText(u"Revise a quantidade recebida, o local e os valores da nota."_s);
         // The line's own product and presentation, so an edit opens without asking the server; picking the
         // product again after a search brings all its presentations.
-        daLinha.Id = ALinha.IdProduto;
-        daLinha.CodigoInterno = ALinha.CodigoInterno;
-        daLinha.Descricao = ALinha.DescricaoProduto;
-        daLinha.ControlaEstoque = ALinha.ControlaEstoque;
-        daLinha.Rastreabilidade = ALinha.Rastreabilidade;
-        daLinha.Apresentacoes.append({ALinha.IdProdutoApresentacao, ALinha.DescricaoApresentacao,
-                                      ALinha.SiglaUnidadeMedida, ALinha.CasasDecimaisQuantidade,
-                                      ALinha.FatorConversao});
+        daLinha = ProdutoDaLinhaCompra<TCompraEntradaOpcaoProduto>(ALinha);
         FEscolha.Fonte()->AdicionarProduto(daLinha);
         fraProduto->DefinirItem(ItemPesquisaDoProdutoCompra(daLinha));
         PreencherComboApresentacoes(cmbApresentacao, daLinha.Apresentacoes, ALinha.IdProdutoApresentacao);

@@ -22,22 +22,24 @@ TfrmCompraEntradaParcela::TfrmCompraEntradaParcela(QWidget *AOwner)
 
 bool TfrmCompraEntradaParcela::Execute(QWidget *AOwner, TCompraDocumentoGravacaoParcela &AParcela, bool ANovo)
 {
-    std::unique_ptr<TfrmCompraEntradaParcela> dialogo(CriarFormulario<TfrmCompraEntradaParcela>(AOwner));
-    if (ANovo) {
-        dialogo->setWindowTitle(u"Nova parcela"_s);
-        dialogo->lblSubtitulo()->setText(u"Informe o vencimento e o valor devido ao fornecedor."_s);
-        dialogo->MostrarVencimentoEValor(QDate(), TNumeroDecimal::Zero());
-        dialogo->edtValor->clear();
-    } else {
-        dialogo->setWindowTitle(u"Parcela do documento"_s);
-        dialogo->lblSubtitulo()->setText(u"Revise o vencimento e o valor da parcela."_s);
-        dialogo->edtNumero->setText(AParcela.NumeroParcela);
-        dialogo->MostrarVencimentoEValor(AParcela.Vencimento, AParcela.ValorParcela);
-    }
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AParcela.NumeroParcela = dialogo->NumeroDigitado();
-    AParcela.Vencimento = dialogo->VencimentoDigitado();
-    AParcela.ValorParcela = dialogo->ValorDigitado().value_or(TNumeroDecimal::Zero());
-    return true;
+    return ExecutarFormulario<TfrmCompraEntradaParcela>(
+        AOwner,
+        [&](auto &ADialogo) {
+            if (ANovo) {
+                ADialogo.setWindowTitle(u"Nova parcela"_s);
+                ADialogo.lblSubtitulo()->setText(u"Informe o vencimento e o valor devido ao fornecedor."_s);
+                ADialogo.MostrarVencimentoEValor(QDate(), TNumeroDecimal::Zero());
+                ADialogo.edtValor->clear();
+            } else {
+                ADialogo.setWindowTitle(u"Parcela do documento"_s);
+                ADialogo.lblSubtitulo()->setText(u"Revise o vencimento e o valor da parcela."_s);
+                ADialogo.edtNumero->setText(AParcela.NumeroParcela);
+                ADialogo.MostrarVencimentoEValor(AParcela.Vencimento, AParcela.ValorParcela);
+            }
+        },
+        [&](auto &ADialogo) {
+            AParcela.NumeroParcela = ADialogo.NumeroDigitado();
+            AParcela.Vencimento = ADialogo.VencimentoDigitado();
+            AParcela.ValorParcela = ADialogo.ValorDigitado().value_or(TNumeroDecimal::Zero());
+        });
 }

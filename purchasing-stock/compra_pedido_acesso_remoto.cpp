@@ -65,7 +65,8 @@ TCompraPedidoItem LerItem(const TJSONValor &AObjeto)
 {
     TCompraPedidoItem item;
     item.Sequencia = LerInteiroJSON(AObjeto, u"sequencia"_s);
-    LerProdutoDaLinhaJSON(AObjeto, item);
+    LerProdutoDaLinhaJSON<TMembrosExigidosJSON>(AObjeto, item);
+    LerQuantidadeDaLinhaJSON(AObjeto, item);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidadePedido, item.QuantidadeBase);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_base_recebida"_s, CCasasQuantidadePedido,
                          item.QuantidadeBaseRecebida);
@@ -152,16 +153,8 @@ TCompraPedido LerCompraPedidoDaResposta(const THTTPResposta &AResposta)
 
 TCompraPedidoPaginaProdutos LerCompraPedidoPaginaProdutosDaResposta(const THTTPResposta &AResposta)
 {
-    const auto lerApresentacao = [](const TJSONValor &AObjeto) {
-        TCompraPedidoOpcaoApresentacao apresentacao;
-        apresentacao.Id = LerInteiroJSON(AObjeto, u"id_produto_apresentacao"_s);
-        apresentacao.Descricao = LerTextoJSON(AObjeto, u"descricao_apresentacao"_s);
-        apresentacao.SiglaUnidadeMedida = LerTextoJSON(AObjeto, u"sigla_unidade_medida"_s);
-        apresentacao.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
-        LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidadePedido,
-                             apresentacao.FatorConversao);
-        return apresentacao;
-    };
+    const auto lerApresentacao =
+        LerOpcaoApresentacaoJSON<TMembrosExigidosJSON, TCompraPedidoOpcaoApresentacao>;
     const auto lerProduto = [&lerApresentacao](const THTTPResposta &AResposta, const TJSONValor &AObjeto) {
         TCompraPedidoOpcaoProduto produto;
         produto.Id = LerInteiroJSON(AObjeto, u"id_produto"_s);

@@ -231,7 +231,6 @@ void TCompraPedidoForm::CriarSecaoItens()
 
     CriarSecaoItensCompra(u"Itens negociados"_s, AlturaSecaoItens, colunas, u"item"_s, u"selecionado"_s,
                           QString());
-    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItens - 48);
     TDefinicaoGradeFilhos<TCompraPedidoItem> definicao = DefinicaoLinhasCompra(
         colunas, 0, u"item(ns)"_s, u"Selecione um item do pedido."_s, u"Remover o item selecionado?"_s);
     definicao.Editar = [this](TCompraPedidoItem &AItem, bool ANovo) {

@@ -36,14 +36,14 @@ bool TCompraPedidoItemForm::Execute(QWidget *AOwner, const TCompraPedidoAcessoRe
 {
     if (!AAPI)
         throw EArgumentNilException(u"AAPI"_s);
-    std::unique_ptr<TCompraPedidoItemForm> dialogo(CriarFormulario<TCompraPedidoItemForm>(AOwner));
-    dialogo->ConfigurarProdutos(AAPI);
-    dialogo->setWindowTitle(ANovo ? u"Novo item do pedido"_s : u"Item do pedido"_s);
-    dialogo->CarregarItem(AItem);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AItem = dialogo->LerItem();
-    return true;
+    return ExecutarFormulario<TCompraPedidoItemForm>(
+        AOwner,
+        [&](auto &ADialogo) {
+            ADialogo.ConfigurarProdutos(AAPI);
+            ADialogo.setWindowTitle(ANovo ? u"Novo item do pedido"_s : u"Item do pedido"_s);
+            ADialogo.CarregarItem(AItem);
+        },
+        [&](auto &ADialogo) { AItem = ADialogo.LerItem(); });
 }
 
 void TCompraPedidoItemForm::CriarControles()
@@ -137,13 +137,7 @@ void TCompraPedidoItemForm::CarregarItem(const TCompraPedidoItem &AItem)
     if (AItem.IdProduto > 0) {
         if (!FEscolha.Fonte())
             throw EInvalidOperation(u"O item não foi configurado com a fonte de produtos."_s);
-        daLinha.Id = AItem.IdProduto;
-        daLinha.CodigoInterno = AItem.CodigoInterno;
-        daLinha.Descricao = AItem.DescricaoProduto;
-        if (AItem.IdProdutoApresentacao > 0)
-            daLinha.Apresentacoes.append({AItem.IdProdutoApresentacao, AItem.DescricaoApresentacao,
-                                          AItem.SiglaUnidadeMedida, AItem.CasasDecimaisQuantidade,
-                                          AItem.FatorConversao});
+        daLinha = ProdutoDaLinhaCompra<TCompraPedidoOpcaoProduto>(AItem);
         TCompraPedidoOpcaoProduto oferecido;
         if (!FEscolha.Fonte()->ObterProduto(AItem.IdProduto, oferecido) ||
             oferecido.Apresentacoes.isEmpty()) {

@@ -15,12 +15,14 @@ TCompraPedidoParcelaForm::TCompraPedidoParcelaForm(QWidget *AOwner)
 
 bool TCompraPedidoParcelaForm::Execute(QWidget *AOwner, TCompraPedidoParcela &AParcela, bool ANovo)
 {
-    std::unique_ptr<TCompraPedidoParcelaForm> dialogo(CriarFormulario<TCompraPedidoParcelaForm>(AOwner));
-    dialogo->setWindowTitle(ANovo ? u"Nova parcela prevista"_s : u"Parcela prevista"_s);
-    dialogo->MostrarVencimentoEValor(AParcela.VencimentoPrevisto, AParcela.ValorPrevisto);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AParcela.VencimentoPrevisto = dialogo->VencimentoDigitado();
-    AParcela.ValorPrevisto = dialogo->ValorDigitado().value_or(TNumeroDecimal::Zero());
-    return true;
+    return ExecutarFormulario<TCompraPedidoParcelaForm>(
+        AOwner,
+        [&](auto &ADialogo) {
+            ADialogo.setWindowTitle(ANovo ? u"Nova parcela prevista"_s : u"Parcela prevista"_s);
+            ADialogo.MostrarVencimentoEValor(AParcela.VencimentoPrevisto, AParcela.ValorPrevisto);
+        },
+        [&](auto &ADialogo) {
+            AParcela.VencimentoPrevisto = ADialogo.VencimentoDigitado();
+            AParcela.ValorPrevisto = ADialogo.ValorDigitado().value_or(TNumeroDecimal::Zero());
+        });
 }

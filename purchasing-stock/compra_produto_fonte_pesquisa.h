@@ -10,16 +10,25 @@
 #include <algorithm>
 #include <utility>
 
-// A product that may be bought as the search shows it: the id as its code, the internal code beside the
-// description and the number of presentations ("quantidade_apresentacoes").
+// A product a purchasing or stock line may take as a lookup shows it: the id as its code (what a person
+// types), the internal code beside the description.
 template<class TProduto>
-TItemPesquisa ItemPesquisaDoProdutoCompra(const TProduto &AProduto)
+TItemPesquisa ItemPesquisaDoProduto(const TProduto &AProduto)
 {
     TItemPesquisa item;
     item.Id = AProduto.Id;
     item.Codigo = QString::number(AProduto.Id);
     item.Descricao = AProduto.Descricao;
     item.Complemento = AProduto.CodigoInterno;
+    return item;
+}
+
+// A product that may be bought as the search shows it: as above, with the number of presentations
+// ("quantidade_apresentacoes").
+template<class TProduto>
+TItemPesquisa ItemPesquisaDoProdutoCompra(const TProduto &AProduto)
+{
+    TItemPesquisa item = ItemPesquisaDoProduto(AProduto);
     item.AdicionarCampo(QStringLiteral("quantidade_apresentacoes"),
                         QString::number(AProduto.Apresentacoes.size()), pvpPadrao);
     return item;
@@ -33,6 +42,28 @@ const auto *ApresentacaoDoProdutoCompra(const TProduto &AProduto, qint64 AId)
         std::find_if(AProduto.Apresentacoes.cbegin(), AProduto.Apresentacoes.cend(),
                      [AId](const auto &AApresentacao) { return AApresentacao.Id == AId; });
     return encontrada != AProduto.Apresentacoes.cend() ? &*encontrada : nullptr;
+}
+
+// The product a stored line names, as its line dialog's product options hold it: the line's own product with
+// the line's one presentation (none when the line names no presentation), and what the options of TProduto
+// carry beyond them (stock control, traceability) as the line holds it. A dialog opens a line with it without
+// asking the server, and keeps it when the server no longer offers the product.
+template<class TProduto, class TLinha>
+TProduto ProdutoDaLinhaCompra(const TLinha &ALinha)
+{
+    TProduto produto;
+    produto.Id = ALinha.IdProduto;
+    produto.CodigoInterno = ALinha.CodigoInterno;
+    produto.Descricao = ALinha.DescricaoProduto;
+    if constexpr (requires { produto.ControlaEstoque; })
+        produto.ControlaEstoque = ALinha.ControlaEstoque;
+    if constexpr (requires { produto.Rastreabilidade; })
+        produto.Rastreabilidade = ALinha.Rastreabilidade;
+    if (ALinha.IdProdutoApresentacao > 0)
+        produto.Apresentacoes.append({ALinha.IdProdutoApresentacao, ALinha.DescricaoApresentacao,
+                                      ALinha.SiglaUnidadeMedida, ALinha.CasasDecimaisQuantidade,
+                                      ALinha.FatorConversao});
+    return produto;
 }
 
 // The products that may be bought, for the product lookup of a purchasing document's line dialog, over the

@@ -74,27 +74,19 @@ TRastreabilidadeSerie LerSerieJSON(const TJSONValor &AObjeto)
     return serie;
 }
 
-TRastreabilidadeConfiguracaoProduto LerRastreabilidadeJSON(const TJSONValor &AObjeto)
-{
-    TRastreabilidadeConfiguracaoProduto rastreabilidade;
-    rastreabilidade.ControlaLote = LerBooleanoJSON(AObjeto, u"controla_lote"_s);
-    rastreabilidade.ControlaValidade = LerBooleanoJSON(AObjeto, u"controla_validade"_s);
-    rastreabilidade.ControlaNumeroSerie = LerBooleanoJSON(AObjeto, u"controla_numero_serie"_s);
-    return rastreabilidade;
-}
-
 TDocumentoEstoqueItem LerItemJSON(const TJSONValor &AObjeto,
                                   const TDefinicaoDocumentoEstoqueAcesso &ADefinicao)
 {
     TDocumentoEstoqueItem item;
     LerInteiroOpcionalJSON(AObjeto, u"sequencia"_s, item.Sequencia);
-    LerProdutoDaLinhaJSON(AObjeto, item);
+    LerProdutoDaLinhaJSON<TMembrosExigidosJSON>(AObjeto, item);
+    LerQuantidadeDaLinhaJSON(AObjeto, item);
     if (ADefinicao.CustoObrigatorio)
         item.CustoApresentacao = TNumeroDecimalOpcional::DeValor(
             LerNumeroDecimalJSON(AObjeto, u"custo_apresentacao"_s, CCasasCusto));
     else
         LerNumeroDecimalOpcionalJSON(AObjeto, u"custo_apresentacao"_s, CCasasCusto, item.CustoApresentacao);
-    item.Rastreabilidade = LerRastreabilidadeJSON(AObjeto);
+    item.Rastreabilidade = LerRastreabilidadeDaLinhaJSON<TMembrosExigidosJSON>(AObjeto);
     for (const TJSONValor &lote : LerListaJSON(AObjeto, u"lotes"_s).Itens())
         item.Lotes.append(LerLoteJSON(lote));
     for (const TJSONValor &serie : LerListaJSON(AObjeto, u"series"_s).Itens())
@@ -111,17 +103,6 @@ TDocumentoEstoqueOpcaoLocal LerOpcaoLocalJSON(const TJSONValor &AObjeto)
     return local;
 }
 
-TDocumentoEstoqueOpcaoApresentacao LerOpcaoApresentacaoJSON(const TJSONValor &AObjeto)
-{
-    TDocumentoEstoqueOpcaoApresentacao apresentacao;
-    apresentacao.Id = LerInteiroJSON(AObjeto, u"id_produto_apresentacao"_s);
-    apresentacao.Descricao = LerTextoJSON(AObjeto, u"descricao_apresentacao"_s);
-    apresentacao.SiglaUnidadeMedida = LerTextoJSON(AObjeto, u"sigla_unidade_medida"_s);
-    apresentacao.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
-    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidadeEstoque, apresentacao.FatorConversao);
-    return apresentacao;
-}
-
 } // namespace
 
 TDocumentoEstoqueOpcaoProduto LerDocumentoEstoqueOpcaoProdutoJSON(const TJSONValor &AObjeto)
@@ -130,12 +111,13 @@ TDocumentoEstoqueOpcaoProduto LerDocumentoEstoqueOpcaoProdutoJSON(const TJSONVal
     produto.Id = LerInteiroJSON(AObjeto, u"id_produto"_s);
     produto.CodigoInterno = LerTextoJSON(AObjeto, u"codigo_interno"_s);
     produto.Descricao = LerTextoJSON(AObjeto, u"descricao_produto"_s);
-    produto.Rastreabilidade = LerRastreabilidadeJSON(AObjeto);
+    produto.Rastreabilidade = LerRastreabilidadeDaLinhaJSON<TMembrosExigidosJSON>(AObjeto);
     const TJSONValor *apresentacoes = AObjeto.Membro(u"apresentacoes");
     if (!apresentacoes || !apresentacoes->EhLista())
         throw EInvalidOpException(u"A API não retornou as apresentações do produto."_s);
     for (const TJSONValor &apresentacao : apresentacoes->Itens())
-        produto.Apresentacoes.append(LerOpcaoApresentacaoJSON(apresentacao));
+        produto.Apresentacoes.append(
+            LerOpcaoApresentacaoJSON<TMembrosExigidosJSON, TDocumentoEstoqueOpcaoApresentacao>(apresentacao));
     return produto;
 }
 

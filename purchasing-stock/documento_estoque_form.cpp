@@ -154,14 +154,12 @@ void TDocumentoEstoqueForm::CriarControles()
         colunas.append(I::ADireita(u"Custo"_s, 150, TextoCusto));
     const QList<TColunaGradeCadastro> grade = GradeDasColunas(colunas);
 
-    const TSecaoEdicao secaoItens = CriarSecaoEdicao(u"SecaoItens"_s, p.TituloItens, AlturaSecaoItensEstoque);
-    FSecaoItens = new TSecaoLinhas(
-        secaoItens, u"Itens"_s, grade, 1,
-        {u"Adicionar produto"_s, u"Alterar produto selecionado"_s, u"Remover produto selecionado"_s}, this);
-    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensEstoque - 48);
-    lblSecaoItensAjuda = CriarTextoAjuda(secaoItens.Conteudo, "lblSecaoItensAjuda", QString());
-    lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItensEstoque - 34, 800, 24);
-    EstenderSecaoALarguraDaPagina(secaoItens);
+    const TSecaoItensDocumento secaoItens = CriarSecaoItensDocumento(
+        p.TituloItens, AlturaSecaoItensEstoque, grade, 1,
+        {u"Adicionar produto"_s, u"Alterar produto selecionado"_s, u"Remover produto selecionado"_s},
+        "lblSecaoItensAjuda");
+    FSecaoItens = secaoItens.Linhas;
+    lblSecaoItensAjuda = secaoItens.Ajuda;
 
     TDefinicaoGradeFilhos<TDocumentoEstoqueItem> definicao;
     definicao.Colunas = colunas;

@@ -15,6 +15,7 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/validacao.h"
+#include "purchasing-stock/compra_produto_fonte_pesquisa.h"
 #include "purchasing-stock/documento_estoque_produto_fonte_pesquisa.h"
 
 #include <QLabel>
@@ -56,13 +57,13 @@ bool TDocumentoEstoqueItemForm::ExecutarDialogo(std::unique_ptr<TDocumentoEstoqu
                                                 const TDocumentoEstoqueAcessoRemoto *AAPI,
                                                 TDocumentoEstoqueItem &AItem, bool ANovo)
 {
-    TDocumentoEstoqueItemForm *dialogo = ADialogo.get();
-    dialogo->ConfigurarProdutos(AAPI);
-    dialogo->MostrarItem(AItem, ANovo);
-    if (ExecutarModal(dialogo) != QDialog::Accepted)
-        return false;
-    AItem = dialogo->ItemDigitado();
-    return true;
+    return ExecutarFormulario(
+        std::move(ADialogo),
+        [&](TDocumentoEstoqueItemForm &AForm) {
+            AForm.ConfigurarProdutos(AAPI);
+            AForm.MostrarItem(AItem, ANovo);
+        },
+        [&](const TDocumentoEstoqueItemForm &AForm) { AItem = AForm.ItemDigitado(); });
 }
 
 void TDocumentoEstoqueItemForm::CriarControles()
@@ -147,22 +148,9 @@ void TDocumentoEstoqueItemForm::MostrarItem(const TDocumentoEstoqueItem &AItem, 
     // The line's own product and presentation, so an edit opens without asking the server. It stays out of
     // the source's cache: the source answers a cached id at once, so a product typed again would keep
     // offering this one presentation; uncached, picking it again in any way brings all its presentations.
-    TDocumentoEstoqueOpcaoProduto &produto = FProdutoDaLinha;
-    produto = {};
-    produto.Id = AItem.IdProduto;
-    produto.CodigoInterno = AItem.CodigoInterno;
-    produto.Descricao = AItem.DescricaoProduto;
-    produto.Rastreabilidade = AItem.Rastreabilidade;
-    produto.Apresentacoes.append({AItem.IdProdutoApresentacao, AItem.DescricaoApresentacao,
-                                  AItem.SiglaUnidadeMedida, AItem.CasasDecimaisQuantidade,
-                                  AItem.FatorConversao});
-    TItemPesquisa item;
-    item.Id = AItem.IdProduto;
-    item.Codigo = QString::number(AItem.IdProduto);
-    item.Descricao = AItem.DescricaoProduto;
-    item.Complemento = AItem.CodigoInterno;
-    fraProduto->DefinirItem(item);
-    PreencherComboApresentacoes(cmbApresentacao, produto.Apresentacoes, AItem.IdProdutoApresentacao);
+    FProdutoDaLinha = ProdutoDaLinhaCompra<TDocumentoEstoqueOpcaoProduto>(AItem);
+    fraProduto->DefinirItem(ItemPesquisaDoProduto(FProdutoDaLinha));
+    PreencherComboApresentacoes(cmbApresentacao, FProdutoDaLinha.Apresentacoes, AItem.IdProdutoApresentacao);
 
     edtQuantidade->setText(AItem.QuantidadeApresentacao.ParaTextoFormatado(FormatSettings()));
     edtCusto->setText(AItem.CustoApresentacao.TemValor()

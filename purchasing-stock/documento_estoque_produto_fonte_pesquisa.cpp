@@ -2,21 +2,11 @@
 
 #include "framework/base/excecoes.h"
 #include "framework/base/texto.h"
+#include "purchasing-stock/compra_produto_fonte_pesquisa.h"
 
 #include <algorithm>
 
 namespace {
-
-// The code a user types is the product id; the internal code goes beside the description.
-TItemPesquisa ItemDoProduto(const TDocumentoEstoqueOpcaoProduto &AProduto)
-{
-    TItemPesquisa item;
-    item.Id = AProduto.Id;
-    item.Codigo = QString::number(AProduto.Id);
-    item.Descricao = AProduto.Descricao;
-    item.Complemento = AProduto.CodigoInterno;
-    return item;
-}
 
 // The one lookup of the cache, for reading it and for replacing a record; null when the id is not cached.
 template<class TLista>
@@ -67,7 +57,7 @@ bool TDocumentoEstoqueProdutoFontePesquisa::ObterPorCodigo(const QString &ACodig
         if (!ObterProduto(id, produto))
             return false;
     }
-    AItem = ItemDoProduto(produto);
+    AItem = ItemPesquisaDoProduto(produto);
     return true;
 }
 
@@ -85,7 +75,7 @@ TPaginaPesquisa TDocumentoEstoqueProdutoFontePesquisa::Pesquisar(int APagina, in
     const QList<TDocumentoEstoqueOpcaoProduto> produtos = ConsultarProdutos(Trim(APesquisa));
     pagina.Itens.reserve(produtos.size());
     for (const TDocumentoEstoqueOpcaoProduto &produto : produtos)
-        pagina.Itens.append(ItemDoProduto(produto));
+        pagina.Itens.append(ItemPesquisaDoProduto(produto));
     return pagina;
 }
 

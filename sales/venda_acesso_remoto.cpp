@@ -44,13 +44,7 @@ TVendaItem LerItem(const TJSONValor &AObjeto)
     LerValoresDaLinhaVendaJSON(AObjeto, item);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_retirada_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadeRetiradaBase);
-    item.Bonificacao = LerBooleanoSeTipadoJSON(AObjeto, u"bonificacao"_s);
-    item.IdMotivoBonificacaoVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_motivo_bonificacao_venda"_s);
-    item.DescricaoMotivoBonificacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_bonificacao_venda"_s);
-    item.IdUsuarioAutorizacaoBonificacao =
-        LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_bonificacao"_s);
-    item.NomeUsuarioAutorizacaoBonificacao =
-        LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_bonificacao"_s);
+    LerBonificacaoDaLinhaVendaJSON(AObjeto, item);
     item.IdVendaPedidoItem = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido_item"_s);
     return item;
 }
@@ -157,18 +151,9 @@ TJSONValor EscreverItem(const TVendaGravacaoItem &AItem)
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
     AdicionarIdSePositivoJSON(objeto, u"id_local_estoque"_s, AItem.IdLocalEstoque);
-    objeto.AdicionarMembro(u"complemento"_s, TJSONValor::Texto(AItem.Complemento));
-    objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
-    AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
-                               CasasQuantidadeLinhaVenda);
-    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CasasPrecoVenda);
+    AdicionarValoresDaLinhaVendaJSON(objeto, AItem);
     AdicionarIdSePositivoJSON(objeto, u"id_venda_pedido_item"_s, AItem.IdVendaPedidoItem);
-    // The reason goes as held, 0 included: the server refuses a bonus without one.
-    if (AItem.Bonificacao) {
-        objeto.AdicionarMembro(u"bonificacao"_s, TJSONValor::Booleano(true));
-        objeto.AdicionarMembro(u"id_motivo_bonificacao_venda"_s,
-                               TJSONValor::Inteiro(AItem.IdMotivoBonificacaoVenda));
-    }
+    AdicionarBonificacaoDaLinhaVendaJSON(objeto, AItem);
     return objeto;
 }
 

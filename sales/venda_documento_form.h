@@ -395,17 +395,14 @@ protected:
                                const QString &ASemSelecao, const char *ANomeAjuda, QLabel *&AAjuda,
                                std::function<bool(TItem &, bool)> AEditar)
     {
-        const TSecaoEdicao secao = this->CriarSecaoEdicao(QStringLiteral("SecaoItens"), ATitulo, AAltura);
-        FSecaoItens =
-            new TSecaoLinhas(secao, QStringLiteral("Itens"), GradeDasColunas(AColunas), 2,
-                             {QStringLiteral("Adicionar item"), QStringLiteral("Alterar item selecionado"),
-                              QStringLiteral("Remover item selecionado")},
-                             this);
-        FSecaoItens->Grade()->setGeometry(24, 8, 800, AAltura - 48);
-        AAjuda = this->CriarTextoAjuda(secao.Conteudo, ANomeAjuda, QString());
-        AAjuda->setGeometry(24, AAltura - 34, 800, 24);
+        const auto secao = this->CriarSecaoItensDocumento(ATitulo, AAltura, GradeDasColunas(AColunas), 2,
+                                                          {QStringLiteral("Adicionar item"),
+                                                           QStringLiteral("Alterar item selecionado"),
+                                                           QStringLiteral("Remover item selecionado")},
+                                                          ANomeAjuda);
+        FSecaoItens = secao.Linhas;
+        AAjuda = secao.Ajuda;
         FAjudaItens = AAjuda;
-        this->EstenderSecaoALarguraDaPagina(secao);
         TDefinicaoGradeFilhos<TItem> definicao = DefinicaoItens(AColunas, ATotal, ASemSelecao);
         definicao.Editavel = [this] { return Editando() && !this->SomenteLeitura(); };
         definicao.Editar = std::move(AEditar);

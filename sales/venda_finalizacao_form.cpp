@@ -106,13 +106,12 @@ bool TVendaFinalizacaoForm::Executar(QWidget *AOwner, const TVendaPreparacaoFina
 {
     AParcelas.clear();
     AItens.clear();
-    std::unique_ptr<TVendaFinalizacaoForm> dialogo(CriarFormulario<TVendaFinalizacaoForm>(AOwner));
-    dialogo->MostrarPreparacao(APreparacao);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AParcelas = dialogo->FParcelas;
-    AItens = dialogo->FSaidas;
-    return true;
+    return ExecutarFormulario<TVendaFinalizacaoForm>(
+        AOwner, [&](auto &ADialogo) { ADialogo.MostrarPreparacao(APreparacao); },
+        [&](auto &ADialogo) {
+            AParcelas = ADialogo.FParcelas;
+            AItens = ADialogo.FSaidas;
+        });
 }
 
 void TVendaFinalizacaoForm::CriarControles()

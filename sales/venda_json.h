@@ -53,6 +53,48 @@ void LerValoresDaLinhaVendaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
     ALinha.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
 }
 
+// "bonificacao" to "nome_usuario_autorizacao_bonificacao": a line given as a bonus, its reason and who
+// authorised it (an order's and a sale's lines).
+template<class TLinha>
+void LerBonificacaoDaLinhaVendaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
+{
+    using namespace Qt::StringLiterals;
+    ALinha.Bonificacao = LerBooleanoSeTipadoJSON(AObjeto, u"bonificacao"_s);
+    ALinha.IdMotivoBonificacaoVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_motivo_bonificacao_venda"_s);
+    ALinha.DescricaoMotivoBonificacao =
+        LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_bonificacao_venda"_s);
+    ALinha.IdUsuarioAutorizacaoBonificacao =
+        LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_bonificacao"_s);
+    ALinha.NomeUsuarioAutorizacaoBonificacao =
+        LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_bonificacao"_s);
+}
+
+// What a line of a quote, an order and a sale writes alike, after the presentation (and the sale's stock
+// location): "complemento", "observacao", "quantidade_apresentacao" (6) and "preco_vendido" (4).
+template<class TGravacaoItem>
+void AdicionarValoresDaLinhaVendaJSON(TJSONValor &AObjeto, const TGravacaoItem &AItem)
+{
+    using namespace Qt::StringLiterals;
+    AObjeto.AdicionarMembro(u"complemento"_s, TJSONValor::Texto(AItem.Complemento));
+    AObjeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
+    AdicionarNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
+                               CasasQuantidadeLinhaVenda);
+    AdicionarNumeroDecimalJSON(AObjeto, u"preco_vendido"_s, AItem.PrecoVendido, CasasPrecoVenda);
+}
+
+// A bonus line of an order or a sale: "bonificacao" true and its reason as held, 0 included (the server
+// refuses a bonus without one). A line sold at its price carries no bonus members at all, not false and 0.
+template<class TGravacaoItem>
+void AdicionarBonificacaoDaLinhaVendaJSON(TJSONValor &AObjeto, const TGravacaoItem &AItem)
+{
+    using namespace Qt::StringLiterals;
+    if (!AItem.Bonificacao)
+        return;
+    AObjeto.AdicionarMembro(u"bonificacao"_s, TJSONValor::Booleano(true));
+    AObjeto.AdicionarMembro(u"id_motivo_bonificacao_venda"_s,
+                            TJSONValor::Inteiro(AItem.IdMotivoBonificacaoVenda));
+}
+
 // The members the headers of a quote, an order and a sale carry under the same names, read once for the three
 // (leniently, as the rest of their headers): the situation, the channel, client, seller, price table and
 // payment condition, the discount above the limit with the user who authorised it, the user who created the

@@ -89,14 +89,13 @@ protected:
                                 std::shared_ptr<TVendaProdutoFontePesquisa> AProdutoFonte,
                                 const TVendaOpcoesEPadroes &AContexto, TMostrar AMostrar, TGravar AGravar)
     {
-        if (!ADialogo)
-            throw EArgumentNilException(QStringLiteral("ADialogo"));
-        ADialogo->Configurar(std::move(AProdutoFonte), AContexto);
-        AMostrar(*ADialogo);
-        if (ExecutarModal(ADialogo.get()) != QDialog::Accepted)
-            return false;
-        AGravar(*ADialogo);
-        return true;
+        return ExecutarFormulario(
+            std::move(ADialogo),
+            [&](TForm &AForm) {
+                AForm.Configurar(std::move(AProdutoFonte), AContexto);
+                AMostrar(AForm);
+            },
+            AGravar);
     }
 
     void CriarControles() override;

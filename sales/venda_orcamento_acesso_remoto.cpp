@@ -50,11 +50,7 @@ TJSONValor EscreverItemOrcamentoJSON(const TVendaOrcamentoGravacaoItem &AItem)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
-    objeto.AdicionarMembro(u"complemento"_s, TJSONValor::Texto(AItem.Complemento));
-    objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
-    AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
-                               CasasQuantidadeLinhaVenda);
-    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CasasPrecoVenda);
+    AdicionarValoresDaLinhaVendaJSON(objeto, AItem);
     return objeto;
 }
 

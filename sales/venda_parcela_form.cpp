@@ -17,12 +17,9 @@ TVendaParcelaForm::TVendaParcelaForm(QWidget *AOwner)
 
 bool TVendaParcelaForm::Executar(QWidget *AOwner, TVendaParcela &AParcela, bool APodeAlterarValor)
 {
-    std::unique_ptr<TVendaParcelaForm> dialogo(CriarFormulario<TVendaParcelaForm>(AOwner));
-    dialogo->MostrarParcela(AParcela, APodeAlterarValor);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    dialogo->GravarParcela(AParcela);
-    return true;
+    return ExecutarFormulario<TVendaParcelaForm>(
+        AOwner, [&](auto &ADialogo) { ADialogo.MostrarParcela(AParcela, APodeAlterarValor); },
+        [&](auto &ADialogo) { ADialogo.GravarParcela(AParcela); });
 }
 
 void TVendaParcelaForm::MostrarParcela(const TVendaParcela &AParcela, bool APodeAlterarValor)

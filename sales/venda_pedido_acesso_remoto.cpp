@@ -29,13 +29,7 @@ TVendaPedidoItem LerItemPedido(const TJSONValor &AObjeto)
     LerValoresDaLinhaVendaJSON(AObjeto, item);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_reservada_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadeReservadaBase);
-    item.Bonificacao = LerBooleanoSeTipadoJSON(AObjeto, u"bonificacao"_s);
-    item.IdMotivoBonificacaoVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_motivo_bonificacao_venda"_s);
-    item.DescricaoMotivoBonificacao = LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_bonificacao_venda"_s);
-    item.IdUsuarioAutorizacaoBonificacao =
-        LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_autorizacao_bonificacao"_s);
-    item.NomeUsuarioAutorizacaoBonificacao =
-        LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_bonificacao"_s);
+    LerBonificacaoDaLinhaVendaJSON(AObjeto, item);
     LerNumeroDecimalJSON(AObjeto, u"saldo_base"_s, CasasQuantidadeLinhaVenda, item.SaldoBase);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_encerrada_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadeEncerradaBase);
@@ -94,17 +88,8 @@ TJSONValor EscreverItemJSON(const TVendaPedidoGravacaoItem &AItem)
 {
     TJSONValor objeto = TJSONValor::Objeto();
     objeto.AdicionarMembro(u"id_produto_apresentacao"_s, TJSONValor::Inteiro(AItem.IdProdutoApresentacao));
-    objeto.AdicionarMembro(u"complemento"_s, TJSONValor::Texto(AItem.Complemento));
-    objeto.AdicionarMembro(u"observacao"_s, TJSONValor::Texto(AItem.Observacao));
-    AdicionarNumeroDecimalJSON(objeto, u"quantidade_apresentacao"_s, AItem.QuantidadeApresentacao,
-                               CasasQuantidadeLinhaVenda);
-    AdicionarNumeroDecimalJSON(objeto, u"preco_vendido"_s, AItem.PrecoVendido, CasasPrecoVenda);
-    // A line sold at its price carries no bonus members at all, not false and 0.
-    if (AItem.Bonificacao) {
-        objeto.AdicionarMembro(u"bonificacao"_s, TJSONValor::Booleano(true));
-        objeto.AdicionarMembro(u"id_motivo_bonificacao_venda"_s,
-                               TJSONValor::Inteiro(AItem.IdMotivoBonificacaoVenda));
-    }
+    AdicionarValoresDaLinhaVendaJSON(objeto, AItem);
+    AdicionarBonificacaoDaLinhaVendaJSON(objeto, AItem);
     return objeto;
 }
 

@@ -183,14 +183,11 @@ void TVendaPedidoCarteiraForm::CriarSecaoItens()
             return AItem.DisponivelBase.EhNegativo() ? u"Sem mercadoria"_s
                                                      : TextoQuantidadeCarteira(AItem.DisponivelBase, AItem);
         })};
-    const TSecaoEdicao secao =
-        CriarSecaoEdicao(u"SecaoItens"_s, u"Itens do pedido"_s, AlturaSecaoItensCarteira);
-    FSecaoItens = new TSecaoLinhas(secao, u"Itens"_s, GradeDasColunas(colunas), 2, {}, this);
+    const TSecaoItensDocumento secao = CriarSecaoItensDocumento(
+        u"Itens do pedido"_s, AlturaSecaoItensCarteira, GradeDasColunas(colunas), 2, {}, "lblAjudaItens");
+    FSecaoItens = secao.Linhas;
     FSecaoItens->Grade()->setObjectName(u"grdItens"_s);
-    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensCarteira - 48);
-    lblAjudaItens = CriarTextoAjuda(secao.Conteudo, "lblAjudaItens", QString());
-    lblAjudaItens->setGeometry(24, AlturaSecaoItensCarteira - 34, 800, 24);
-    EstenderSecaoALarguraDaPagina(secao);
+    lblAjudaItens = secao.Ajuda;
     TDefinicaoGradeFilhos<TVendaPedidoItemCarteira> definicao;
     definicao.Colunas = colunas;
     definicao.ColunaPrincipal = 2;

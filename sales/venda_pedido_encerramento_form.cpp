@@ -55,13 +55,9 @@ bool TVendaPedidoEncerramentoForm::ExecutarFinalizacao(QWidget *AOwner, const TV
                                                        QList<TVendaPedidoEncerramentoItem> &AEncerramentos)
 {
     AEncerramentos.clear();
-    std::unique_ptr<TVendaPedidoEncerramentoForm> dialogo(
-        CriarFormulario<TVendaPedidoEncerramentoForm>(AOwner));
-    dialogo->MostrarFinalizacao(APedido, AMotivos);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AEncerramentos = dialogo->Encerramentos();
-    return true;
+    return ExecutarFormulario<TVendaPedidoEncerramentoForm>(
+        AOwner, [&](auto &ADialogo) { ADialogo.MostrarFinalizacao(APedido, AMotivos); },
+        [&](auto &ADialogo) { AEncerramentos = ADialogo.Encerramentos(); });
 }
 
 bool TVendaPedidoEncerramentoForm::ExecutarEstorno(QWidget *AOwner, const TVendaPedido &APedido,
@@ -69,13 +65,9 @@ bool TVendaPedidoEncerramentoForm::ExecutarEstorno(QWidget *AOwner, const TVenda
                                                    int &AIdMotivo)
 {
     AIdMotivo = 0;
-    std::unique_ptr<TVendaPedidoEncerramentoForm> dialogo(
-        CriarFormulario<TVendaPedidoEncerramentoForm>(AOwner));
-    dialogo->MostrarEstorno(APedido, AMotivos);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AIdMotivo = dialogo->IdMotivoSelecionado();
-    return true;
+    return ExecutarFormulario<TVendaPedidoEncerramentoForm>(
+        AOwner, [&](auto &ADialogo) { ADialogo.MostrarEstorno(APedido, AMotivos); },
+        [&](auto &ADialogo) { AIdMotivo = ADialogo.IdMotivoSelecionado(); });
 }
 
 void TVendaPedidoEncerramentoForm::CriarControles()

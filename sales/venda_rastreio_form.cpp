@@ -152,12 +152,9 @@ TVendaRastreioForm::~TVendaRastreioForm() = default;
 bool TVendaRastreioForm::Executar(QWidget *AOwner, const TVendaRastreabilidadeItem &AItem,
                                   TVendaSaidaItem &ASaida)
 {
-    std::unique_ptr<TVendaRastreioForm> dialogo(CriarFormulario<TVendaRastreioForm>(AOwner));
-    dialogo->MostrarItem(AItem, ASaida);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    ASaida = dialogo->SaidaInformada();
-    return true;
+    return ExecutarFormulario<TVendaRastreioForm>(
+        AOwner, [&](auto &ADialogo) { ADialogo.MostrarItem(AItem, ASaida); },
+        [&](auto &ADialogo) { ASaida = ADialogo.SaidaInformada(); });
 }
 
 void TVendaRastreioForm::CriarControles()

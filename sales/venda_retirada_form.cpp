@@ -194,15 +194,13 @@ void TVendaRetiradaForm::CriarSecaoItens()
                         return TextoQuantidadeLinhaVenda(ASepararDaLinha(ALinha.Item), ALinha.Item);
                     }),
         I::TextoEditavel(u"Levando"_s, 120, &TLinhaRetiradaTela::Levando).Alinhada(Qt::AlignRight)};
-    const TSecaoEdicao secao = CriarSecaoEdicao(u"SecaoItens"_s, u"Mercadoria que o cliente está levando"_s,
-                                                AlturaSecaoItensRetirada);
-    FSecaoItens = new TSecaoLinhas(secao, u"Itens"_s, GradeDasColunas(colunas), 1, {}, this);
-    FSecaoItens->Grade()->setObjectName(u"grdItens"_s);
     // The help may take two lines: the grid leaves it the room.
-    FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensRetirada - 66);
-    lblAjudaItens = CriarTextoAjuda(secao.Conteudo, "lblAjudaItens", QString());
-    lblAjudaItens->setGeometry(24, AlturaSecaoItensRetirada - 52, 800, 44);
-    EstenderSecaoALarguraDaPagina(secao);
+    const TSecaoItensDocumento secao =
+        CriarSecaoItensDocumento(u"Mercadoria que o cliente está levando"_s, AlturaSecaoItensRetirada,
+                                 GradeDasColunas(colunas), 1, {}, "lblAjudaItens", QString(), 44);
+    FSecaoItens = secao.Linhas;
+    FSecaoItens->Grade()->setObjectName(u"grdItens"_s);
+    lblAjudaItens = secao.Ajuda;
     TDefinicaoGradeFilhos<TLinhaRetiradaTela> definicao;
     definicao.Colunas = colunas;
     definicao.ColunaPrincipal = 1;

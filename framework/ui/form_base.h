@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/base/excecoes.h"
+#include "framework/ui/dialogos.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -109,6 +112,29 @@ TForm *CriarFormulario(TArgs &&...AArgs)
     std::unique_ptr<TForm> form(new TForm(std::forward<TArgs>(AArgs)...));
     form->Inicializar();
     return form.release();
+}
+
+// A modal form's whole run, as every dialog that edits a value runs: AMostrar(form) shows what it edits, the
+// dialog seam runs it (ExecutarModal) and, only when it was accepted, ALer(form) reads the result back. True
+// when accepted; the form is deleted on return either way. A null AFormulario raises EArgumentNilException.
+template<class TForm, class FMostrar, class FLer>
+bool ExecutarFormulario(std::unique_ptr<TForm> AFormulario, FMostrar &&AMostrar, FLer &&ALer)
+{
+    if (!AFormulario)
+        throw EArgumentNilException(QStringLiteral("AFormulario"));
+    AMostrar(*AFormulario);
+    if (ExecutarModal(AFormulario.get()) != QDialog::Accepted)
+        return false;
+    ALer(*AFormulario);
+    return true;
+}
+
+// The same over a TForm built for AOwner (CriarFormulario).
+template<class TForm, class FMostrar, class FLer>
+bool ExecutarFormulario(QWidget *AOwner, FMostrar &&AMostrar, FLer &&ALer)
+{
+    return ExecutarFormulario(std::unique_ptr<TForm>(CriarFormulario<TForm>(AOwner)),
+                              std::forward<FMostrar>(AMostrar), std::forward<FLer>(ALer));
 }
 
 // The keyboard every form gets on show: Tab leaves a grid instead of walking its cells; with

@@ -10,6 +10,7 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/regua.h"
+#include "framework/ui/secao_linhas.h"
 #include "framework/ui/secao_recolhivel.h"
 
 #include <QEvent>
@@ -367,6 +368,26 @@ QLabel *TfrmBaseCadastro::CriarTextoAjuda(QWidget *APai, const char *ANome, cons
     paleta.setColor(QPalette::WindowText, CorTextoCinza());
     rotulo->setPalette(paleta);
     return rotulo;
+}
+
+TfrmBaseCadastro::TSecaoItensDocumento TfrmBaseCadastro::CriarSecaoItensDocumento(
+    const QString &ATitulo, int AAltura, const QList<TColunaGradeCadastro> &AColunas, int AColunaPrincipal,
+    const QStringList &ADicas, const char *ANomeAjuda, const QString &AAjuda, int AAlturaAjuda)
+{
+    // The grid ends 6 above the help, which ends 10 above the section's foot.
+    constexpr int margemRodape = 10;
+    constexpr int espaco = 6;
+    TSecaoItensDocumento itens;
+    itens.Secao = CriarSecaoEdicao(QStringLiteral("SecaoItens"), ATitulo, AAltura);
+    itens.Linhas =
+        new TSecaoLinhas(itens.Secao, QStringLiteral("Itens"), AColunas, AColunaPrincipal, ADicas, this);
+    const int topoAjuda = AAltura - margemRodape - AAlturaAjuda;
+    if (QTableWidget *grade = itens.Linhas->Grade())
+        grade->setGeometry(24, 8, 800, topoAjuda - espaco - 8);
+    itens.Ajuda = CriarTextoAjuda(itens.Secao.Conteudo, ANomeAjuda, AAjuda);
+    itens.Ajuda->setGeometry(24, topoAjuda, 800, AAlturaAjuda);
+    EstenderSecaoALarguraDaPagina(itens.Secao);
+    return itens;
 }
 
 namespace {

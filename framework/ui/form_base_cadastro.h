@@ -22,6 +22,7 @@ class TCampoTexto;
 class TCampoTextoLongo;
 class TForma;
 class TPainelSuperficie;
+class TSecaoLinhas;
 
 // The words in which a register speaks of its records.
 struct TTextosCadastro
@@ -110,6 +111,22 @@ protected:
     int IndiceSituacaoConsulta() const;
     // A grey help text named AName under the editors, wrapped to its width.
     QLabel *CriarTextoAjuda(QWidget *APai, const char *ANome, const QString &ATexto);
+    // A document's lines at the page's whole width (EstenderSecaoALarguraDaPagina): the section "SecaoItens"
+    // titled ATitulo, AAltura high, holding the lines section "Itens" over AColunas (AColunaPrincipal takes
+    // the spare width; the buttons hinted ADicas, none when empty), its grid filling the body above the grey
+    // help text ANomeAjuda showing AAjuda, AAlturaAjuda high at the foot (24 a line). Called from
+    // CriarControles; the page binds the lines and may place the grid itself.
+    struct TSecaoItensDocumento
+    {
+        TSecaoEdicao Secao;
+        TSecaoLinhas *Linhas = nullptr;
+        QLabel *Ajuda = nullptr;
+    };
+    TSecaoItensDocumento CriarSecaoItensDocumento(const QString &ATitulo, int AAltura,
+                                                  const QList<TColunaGradeCadastro> &AColunas,
+                                                  int AColunaPrincipal, const QStringList &ADicas,
+                                                  const char *ANomeAjuda, const QString &AAjuda = QString(),
+                                                  int AAlturaAjuda = 24);
     // A document's history: the section's whole body one read-only memo "memAuditoria", never focused.
     TCampoTextoLongo *CriarMemoAuditoria(const TSecaoEdicao &ASecao);
     // A document's observation: the section's whole body one memo "memObservacao" of at most ALimite

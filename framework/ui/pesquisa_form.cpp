@@ -66,15 +66,15 @@ bool TPesquisaForm::Execute(QWidget *AOwner, std::shared_ptr<IFontePesquisa> AFo
         throw EArgumentNilException(QStringLiteral("AFonte"));
     if (AConfiguracao.Colunas.isEmpty())
         throw EArgumentException(QStringLiteral("A configuração do lookup não possui colunas."));
-    std::unique_ptr<TPesquisaForm> dialogo = std::make_unique<TPesquisaForm>(AOwner);
-    dialogo->Preparar(std::move(AFonte), AConfiguracao);
-    // Logical pixels: Qt scales them per screen, so nothing is scaled here.
-    dialogo->resize(AConfiguracao.LarguraJanela, AConfiguracao.AlturaJanela);
-    dialogo->edtPesquisa->setText(APesquisaInicial);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    ASelecionado = dialogo->FSelecionado;
-    return true;
+    return ExecutarFormulario(
+        std::make_unique<TPesquisaForm>(AOwner),
+        [&](TPesquisaForm &ADialogo) {
+            ADialogo.Preparar(std::move(AFonte), AConfiguracao);
+            // Logical pixels: Qt scales them per screen, so nothing is scaled here.
+            ADialogo.resize(AConfiguracao.LarguraJanela, AConfiguracao.AlturaJanela);
+            ADialogo.edtPesquisa->setText(APesquisaInicial);
+        },
+        [&](const TPesquisaForm &ADialogo) { ASelecionado = ADialogo.FSelecionado; });
 }
 
 TPesquisaForm::TPesquisaForm(QWidget *AOwner)

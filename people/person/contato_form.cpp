@@ -22,12 +22,9 @@ TContatoForm::TContatoForm(QWidget *AOwner)
 bool TContatoForm::Execute(QWidget *AOwner, TPessoaContato &AContato, bool ANovo,
                            const QList<TComboSelecaoPorIdItem> &ATiposContato)
 {
-    std::unique_ptr<TContatoForm> dialogo(CriarFormulario<TContatoForm>(AOwner));
-    dialogo->MostrarContato(AContato, ANovo, ATiposContato);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AContato = dialogo->ContatoDigitado(AContato, ANovo);
-    return true;
+    return ExecutarFormulario<TContatoForm>(
+        AOwner, [&](auto &ADialogo) { ADialogo.MostrarContato(AContato, ANovo, ATiposContato); },
+        [&](auto &ADialogo) { AContato = ADialogo.ContatoDigitado(AContato, ANovo); });
 }
 
 void TContatoForm::CriarControles()

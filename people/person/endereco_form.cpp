@@ -65,13 +65,13 @@ bool TEnderecoForm::Execute(QWidget *AOwner, TPessoaEndereco &AEndereco, bool AN
                             std::shared_ptr<IFontePesquisa> ACidadeFonte,
                             std::shared_ptr<ICEPConsulta> ACEPConsulta)
 {
-    std::unique_ptr<TEnderecoForm> dialogo(CriarFormulario<TEnderecoForm>(AOwner));
-    dialogo->MostrarEndereco(AEndereco, ANovo, ATiposEndereco, std::move(ACidadeFonte),
-                             std::move(ACEPConsulta));
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    AEndereco = dialogo->EnderecoDigitado(AEndereco, ANovo);
-    return true;
+    return ExecutarFormulario<TEnderecoForm>(
+        AOwner,
+        [&](auto &ADialogo) {
+            ADialogo.MostrarEndereco(AEndereco, ANovo, ATiposEndereco, std::move(ACidadeFonte),
+                                     std::move(ACEPConsulta));
+        },
+        [&](auto &ADialogo) { AEndereco = ADialogo.EnderecoDigitado(AEndereco, ANovo); });
 }
 
 void TEnderecoForm::CriarControles()

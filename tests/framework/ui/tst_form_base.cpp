@@ -2,6 +2,7 @@
 #include "framework/ui/form_base.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/validacao.h"
+#include "tests/support/dialogos_roteirizados.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -178,6 +180,9 @@ private slots:
     void recusaLevaOFocoAoCampo();
     void rotulosQuebradosCrescem_data();
     void rotulosQuebradosCrescem();
+    void execucaoModalLeSoOAceito_data();
+    void execucaoModalLeSoOAceito();
+    void execucaoModalSemFormularioRecusa();
 };
 
 void TestFormBase::enterComoTab_data()
@@ -408,6 +413,70 @@ void TestFormBase::rotulosQuebradosCrescem()
     const int estreito = rotulo->height();
     rotulo->resize(300, rotulo->height());
     QCOMPARE(rotulo->height(), estreito);
+}
+
+namespace {
+
+// A modal run's outcome and what it read back.
+struct TCasoExecucaoModal
+{
+    const char *Nome;
+    int Resultado;
+    bool Aceito;
+    QString Lido; // empty when nothing was read
+};
+
+// The person types "Bia" over the "Ana" shown, then closes the form with the row's result.
+const TCasoExecucaoModal CCasosExecucaoModal[] = {
+    {"aceito", QDialog::Accepted, true, QStringLiteral("Bia")},
+    {"cancelado", QDialog::Rejected, false, QString()},
+    {"outro código", 7, false, QString()},
+};
+
+} // namespace
+
+void TestFormBase::execucaoModalLeSoOAceito_data()
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < int(std::size(CCasosExecucaoModal)); ++i)
+        QTest::newRow(CCasosExecucaoModal[i].Nome) << i;
+}
+
+void TestFormBase::execucaoModalLeSoOAceito()
+{
+    QFETCH(int, caso);
+    const TCasoExecucaoModal &esperado = CCasosExecucaoModal[caso];
+    TDialogosRoteirizadosInstalados dialogos;
+    QPointer<QDialog> aberto;
+    QString mostrado;
+    dialogos->ResponderModal([&](QDialog *ADialogo) {
+        aberto = ADialogo;
+        auto *form = static_cast<TFormRegistro *>(ADialogo);
+        mostrado = form->edtNome->text();
+        form->edtNome->setText(QStringLiteral("Bia"));
+        return esperado.Resultado;
+    });
+    QString lido;
+    const bool aceito = ExecutarFormulario<TFormRegistro>(
+        nullptr, [](TFormRegistro &AForm) { AForm.edtNome->setText(QStringLiteral("Ana")); },
+        [&lido](TFormRegistro &AForm) { lido = AForm.edtNome->text(); });
+    QCOMPARE(aceito, esperado.Aceito);
+    QCOMPARE(mostrado, QStringLiteral("Ana"));
+    QCOMPARE(lido, esperado.Lido);
+    QVERIFY(aberto.isNull());
+    QCOMPARE(dialogos->RespostasPendentes(), 0);
+}
+
+void TestFormBase::execucaoModalSemFormularioRecusa()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    bool mostrou = false;
+    QVERIFY_THROWS_EXCEPTION(EArgumentNilException,
+                             ExecutarFormulario(
+                                 std::unique_ptr<TFormRegistro>(),
+                                 [&mostrou](TFormRegistro &) { mostrou = true; }, [](TFormRegistro &) {}));
+    QVERIFY(!mostrou);
+    QVERIFY(dialogos->Chamadas().isEmpty());
 }
 
 } // namespace tst_form_base
