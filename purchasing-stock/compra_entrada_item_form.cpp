@@ -143,12 +143,7 @@ void TfrmCompraEntradaItem::CriarControles()
     pnlRastreabilidade = new TEditorRastreabilidade(tabRastreio);
     leiauteRastreio->addWidget(pnlRastreabilidade);
     leiauteRastreio->addStretch();
-    pnlLotes = pnlRastreabilidade->pnlLotes;
-    grdLotes = pnlRastreabilidade->grdLotes;
-    btnAdicionarLote = pnlRastreabilidade->btnAdicionarLote;
-    btnExcluirLote = pnlRastreabilidade->btnExcluirLote;
-    pnlSeries = pnlRastreabilidade->pnlSeries;
-    memSeries = pnlRastreabilidade->memSeries;
+    TControlesRastreabilidade::operator=(pnlRastreabilidade->Controles());
 
     connect(fraProduto, &TPesquisaFrame::OnChange, this, &TfrmCompraEntradaItem::fraProdutoChange);
     // Only a person's choice fills the quantity and the price; the line shown selects its item quietly.
@@ -165,7 +160,7 @@ void TfrmCompraEntradaItem::AoCriar()
     QFont titulo = FonteSemibold(12);
     lblTributos->setFont(titulo);
     DefinirCorDoTexto(lblTributos, CorPaleta(4));
-    for (QLabel *ajuda : {lblAjudaTributos, pnlRastreabilidade->lblAjudaSeries}) {
+    for (QLabel *ajuda : {lblAjudaTributos, lblAjudaSeries}) {
         DefinirTamanhoFonte(ajuda, 11);
         DefinirCorDoTexto(ajuda, CorTextoCinza());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ui/editor_rastreabilidade.h"
 #include "framework/ui/form_base_auxiliar.h"
 #include "purchasing-stock/compra_entrada_edicao.h"
 #include "purchasing-stock/compra_entrada_tipos.h"
@@ -9,15 +10,10 @@
 
 class QLabel;
 class QTabWidget;
-class TBotao;
 class TCampoLista;
 class TCampoTexto;
-class TCampoTextoLongo;
 class TCompraEntradaAcessoRemoto;
 class TCompraEntradaProdutoFontePesquisa;
-class TEditorRastreabilidade;
-class TGradeCelulasEditaveis;
-class TPainelSuperficie;
 class TPesquisaFrame;
 
 // The modal dialog that adds or edits one line of a goods receipt's document: the product and presentation,
@@ -26,7 +22,7 @@ class TPesquisaFrame;
 // product (tab "Lotes e séries"). It is also where an invoice line the server did not match gets its
 // catalogue product. What it does not edit (the supplier's code and description, fiscal codes, tax records,
 // invoice lots, the line's charges, remarks) passes through from the line handed in.
-class TfrmCompraEntradaItem final : public TfrmFormBaseAuxiliar
+class TfrmCompraEntradaItem final : public TfrmFormBaseAuxiliar, public TControlesRastreabilidade
 {
     Q_OBJECT
 
@@ -82,12 +78,6 @@ public:
     TCampoTexto *edtICMSST = nullptr;
     QLabel *lblAjudaTributos = nullptr;
     TEditorRastreabilidade *pnlRastreabilidade = nullptr;
-    TPainelSuperficie *pnlLotes = nullptr;
-    TGradeCelulasEditaveis *grdLotes = nullptr;
-    TBotao *btnAdicionarLote = nullptr;
-    TBotao *btnExcluirLote = nullptr;
-    TPainelSuperficie *pnlSeries = nullptr;
-    TCampoTextoLongo *memSeries = nullptr;
 
 protected:
     void CriarControles() override;

@@ -88,13 +88,7 @@ void TDocumentoEstoqueItemForm::CriarControles()
     edtCusto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     pnlRastreabilidade = TEditorRastreabilidade::CriarApos(conteudo);
-    pnlLotes = pnlRastreabilidade->pnlLotes;
-    grdLotes = pnlRastreabilidade->grdLotes;
-    btnAdicionarLote = pnlRastreabilidade->btnAdicionarLote;
-    btnExcluirLote = pnlRastreabilidade->btnExcluirLote;
-    pnlSeries = pnlRastreabilidade->pnlSeries;
-    memSeries = pnlRastreabilidade->memSeries;
-    lblAjudaSeries = pnlRastreabilidade->lblAjudaSeries;
+    TControlesRastreabilidade::operator=(pnlRastreabilidade->Controles());
 
     connect(fraProduto, &TPesquisaFrame::OnChange, this, &TDocumentoEstoqueItemForm::fraProdutoChange);
 }

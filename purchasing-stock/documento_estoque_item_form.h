@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/domain/regras_quantidade.h"
+#include "framework/ui/editor_rastreabilidade.h"
 #include "framework/ui/form_base_auxiliar.h"
 #include "purchasing-stock/documento_estoque_acesso_remoto.h"
 #include "purchasing-stock/documento_estoque_definicao.h"
@@ -10,20 +11,15 @@
 #include <optional>
 
 class QLabel;
-class QPlainTextEdit;
-class QTableWidget;
-class TBotao;
 class TCampoLista;
 class TCampoTexto;
 class TDocumentoEstoqueProdutoFontePesquisa;
-class TEditorRastreabilidade;
-class TPainelSuperficie;
 class TPesquisaFrame;
 
 // The modal dialog that adds or edits one line of a stock document: product, presentation, quantity, cost,
 // and the lots and serial numbers of a traced product. One class for both families, given the family's line
 // definition.
-class TDocumentoEstoqueItemForm : public TfrmFormBaseAuxiliar
+class TDocumentoEstoqueItemForm : public TfrmFormBaseAuxiliar, public TControlesRastreabilidade
 {
     Q_OBJECT
 
@@ -55,13 +51,6 @@ public:
     QLabel *lblCusto = nullptr;
     TCampoTexto *edtCusto = nullptr;
     TEditorRastreabilidade *pnlRastreabilidade = nullptr;
-    TPainelSuperficie *pnlLotes = nullptr;
-    QTableWidget *grdLotes = nullptr;
-    TBotao *btnAdicionarLote = nullptr;
-    TBotao *btnExcluirLote = nullptr;
-    TPainelSuperficie *pnlSeries = nullptr;
-    QPlainTextEdit *memSeries = nullptr;
-    QLabel *lblAjudaSeries = nullptr;
 
 protected:
     void CriarControles() override;

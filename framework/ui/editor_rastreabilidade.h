@@ -40,13 +40,26 @@ private:
     void IrParaCelulaVizinha(bool AProximo);
 };
 
+// The editor's controls a line dialog names as its own (its rules mark them, its tests reach them through the
+// dialog): the dialog derives from this and takes them from the editor in one assignment.
+struct TControlesRastreabilidade
+{
+    TPainelSuperficie *pnlLotes = nullptr;
+    TGradeCelulasEditaveis *grdLotes = nullptr;
+    TBotao *btnAdicionarLote = nullptr;
+    TBotao *btnExcluirLote = nullptr;
+    TPainelSuperficie *pnlSeries = nullptr;
+    TCampoTextoLongo *memSeries = nullptr;
+    QLabel *lblAjudaSeries = nullptr;
+};
+
 // The lots and serial numbers of one traced document line, as every traced line edits them: the lot grid
 // ("Lote", "Fabricação", "Validade", "Quantidade-base") with its Adicionar and Excluir buttons, and the
 // serial memo, one "SÉRIE" or "SÉRIE;LOTE" a line, with its help. Each part shows only when the product
 // controls it, the editor only when either shows, and its height is always its padding plus what shows, so
 // a dialog fits its height to it. What the cells and lines read as, and whether they close with the line,
 // is the rules unit's (rastreabilidade_regras.h).
-class TEditorRastreabilidade final : public TPainelSuperficie
+class TEditorRastreabilidade final : public TPainelSuperficie, public TControlesRastreabilidade
 {
     Q_OBJECT
 
@@ -90,15 +103,11 @@ public:
     QList<TRastreabilidadeLote> LerLotes(const TFormatSettings &AFormato) const;
     QList<TRastreabilidadeSerie> LerSeries() const;
 
-    TPainelSuperficie *pnlLotes = nullptr;
+    // What a line dialog names as its own, handed over whole.
+    const TControlesRastreabilidade &Controles() const { return *this; }
+
     QLabel *lblLotes = nullptr;
-    TGradeCelulasEditaveis *grdLotes = nullptr;
-    TBotao *btnAdicionarLote = nullptr;
-    TBotao *btnExcluirLote = nullptr;
-    TPainelSuperficie *pnlSeries = nullptr;
     QLabel *lblSeries = nullptr;
-    TCampoTextoLongo *memSeries = nullptr;
-    QLabel *lblAjudaSeries = nullptr;
 
     static constexpr int AlturaLotes = 159;
     static constexpr int AlturaSeries = 152;
