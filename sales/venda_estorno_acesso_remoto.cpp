@@ -127,10 +127,7 @@ TVendaEstornoPagina TVendaEstornoAcessoRemoto::Listar(const TVendaEstornoFiltro 
     filtros.Membro(u"situacao"_s, AFiltro.Situacao).Pesquisa(AFiltro.Pesquisa);
     if (AFiltro.IdMotivo > 0)
         filtros.Membro(u"id_motivo_estorno_venda"_s, QString::number(AFiltro.IdMotivo));
-    if (AFiltro.DataInicial.isValid())
-        filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
-    if (AFiltro.DataFinal.isValid())
-        filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
+    filtros.Periodo(AFiltro.DataInicial, AFiltro.DataFinal);
     return ListarPagina(APagina, ATamanhoPagina, filtros);
 }
 

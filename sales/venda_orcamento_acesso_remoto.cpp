@@ -163,10 +163,7 @@ TVendaOrcamentoPagina TVendaOrcamentoAcessoRemoto::Listar(const TVendaOrcamentoF
     filtros.Membro(u"situacao"_s, AFiltro.Situacao).Pesquisa(AFiltro.Pesquisa);
     if (AFiltro.SomenteVigentes)
         filtros.Membro(u"somente_vigentes"_s, u"true"_s);
-    if (AFiltro.DataInicial.isValid())
-        filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
-    if (AFiltro.DataFinal.isValid())
-        filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
+    filtros.Periodo(AFiltro.DataInicial, AFiltro.DataFinal);
     return ListarPagina(APagina, ATamanhoPagina, filtros);
 }
 

@@ -210,10 +210,7 @@ TVendaPedidoPagina TVendaPedidoAcessoRemoto::Listar(const TVendaPedidoFiltro &AF
         filtros.Membro(u"id_pessoa"_s, QString::number(AFiltro.IdPessoa));
     if (AFiltro.IdVendedor > 0)
         filtros.Membro(u"id_vendedor"_s, QString::number(AFiltro.IdVendedor));
-    if (AFiltro.DataInicial.isValid())
-        filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
-    if (AFiltro.DataFinal.isValid())
-        filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
+    filtros.Periodo(AFiltro.DataInicial, AFiltro.DataFinal);
     return ListarPagina(APagina, ATamanhoPagina, filtros);
 }
 

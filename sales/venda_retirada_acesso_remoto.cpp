@@ -173,10 +173,7 @@ TVendaRetiradaPagina TVendaRetiradaAcessoRemoto::Listar(const TVendaRetiradaFilt
 {
     TFiltrosLista filtros;
     filtros.Membro(u"situacao"_s, AFiltro.Situacao).Pesquisa(AFiltro.Pesquisa);
-    if (AFiltro.DataInicial.isValid())
-        filtros.Membro(u"data_inicial"_s, TextoDataApi(AFiltro.DataInicial));
-    if (AFiltro.DataFinal.isValid())
-        filtros.Membro(u"data_final"_s, TextoDataApi(AFiltro.DataFinal));
+    filtros.Periodo(AFiltro.DataInicial, AFiltro.DataFinal);
     return ListarPagina(APagina, ATamanhoPagina, filtros);
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
+#include "framework/domain/instante_utc.h"
 
 QString TextoSituacaoLista(TSituacaoLista ASituacao)
 {
@@ -29,6 +30,15 @@ TFiltrosLista &TFiltrosLista::Situacao(TSituacaoLista ASituacao)
 TFiltrosLista &TFiltrosLista::Membro(const QString &ANome, const QString &AValor)
 {
     FMembros.append({ANome, AValor});
+    return *this;
+}
+
+TFiltrosLista &TFiltrosLista::Periodo(const QDate &AInicial, const QDate &AFinal)
+{
+    if (AInicial.isValid())
+        Membro(QStringLiteral("data_inicial"), TextoDataApi(AInicial));
+    if (AFinal.isValid())
+        Membro(QStringLiteral("data_final"), TextoDataApi(AFinal));
     return *this;
 }
 

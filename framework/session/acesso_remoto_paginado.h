@@ -3,6 +3,7 @@
 #include "framework/http/resposta_api.h"
 #include "framework/session/acesso_remoto_cadastro.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -36,6 +37,8 @@ public:
     // "situacao".
     TFiltrosLista &Situacao(TSituacaoLista ASituacao);
     TFiltrosLista &Membro(const QString &ANome, const QString &AValor);
+    // "data_inicial" and "data_final", each only when given: a blank date leaves that end of the period open.
+    TFiltrosLista &Periodo(const QDate &AInicial, const QDate &AFinal);
 
     // "&nome=valor" for each member, in order.
     QString Consulta() const;
