@@ -25,6 +25,9 @@
 
 namespace {
 
+// The action-blue look's header: one line of titles.
+constexpr int AlturaCabecalhoAzul = 40;
+
 using TPintarCelula = std::function<void(QPainter &, const QStyleOptionViewItem &, const QModelIndex &)>;
 using TPintarCabecalho = std::function<void(QPainter &, const QRect &, int)>;
 
@@ -118,9 +121,32 @@ QFont FonteSemiboldDaGrade(const QTableWidget *AGrade)
     return fonte;
 }
 
-// The plain flat look; ADireita right-aligns the text.
+// Draws ALinhas (one or two) as a block centred on ARect's height, each ending in an ellipsis where wider
+// than ARect.
+void DesenharLinhasTexto(QPainter &APintor, const QRect &ARect, const QStringList &ALinhas,
+                         Qt::Alignment AAlinhamento)
+{
+    const QFontMetrics medidas(APintor.font());
+    const int largura = std::max(0, ARect.width());
+    if (ALinhas.size() < 2) {
+        APintor.drawText(ARect, int(Qt::TextSingleLine | Qt::AlignVCenter | AAlinhamento),
+                         medidas.elidedText(ALinhas.value(0), Qt::ElideRight, largura));
+        return;
+    }
+    const int altura = medidas.lineSpacing();
+    int topo = ARect.top() + (ARect.height() - int(ALinhas.size()) * altura) / 2;
+    for (const QString &linha : ALinhas) {
+        APintor.drawText(QRect(ARect.left(), topo, ARect.width(), altura),
+                         int(Qt::TextSingleLine | Qt::AlignVCenter | AAlinhamento),
+                         medidas.elidedText(linha, Qt::ElideRight, largura));
+        topo += altura;
+    }
+}
+
+// The plain flat look; ADireita right-aligns the text; AQuebrar breaks a title wider than its cell over two
+// lines.
 void DesenharCelulaPlana(QPainter &APintor, const QRect &ARect, const QString &ATexto, const QFont &AFonte,
-                         bool AFixa, bool ASelecionada, bool AMoldura, bool ADireita)
+                         bool AFixa, bool ASelecionada, bool AMoldura, bool ADireita, bool AQuebrar = false)
 {
     APintor.setFont(AFonte);
     APintor.fillRect(ARect, AFixa          ? QColor(0xEE, 0xF1, 0xF1)
@@ -133,9 +159,9 @@ void DesenharCelulaPlana(QPainter &APintor, const QRect &ARect, const QString &A
     }
     const QRect texto = ARect.adjusted(6, 0, -6, 0);
     APintor.setPen(CorTextoPadrao());
-    const QString cortado = QFontMetrics(AFonte).elidedText(ATexto, Qt::ElideRight, texto.width());
-    APintor.drawText(
-        texto, Qt::TextSingleLine | Qt::AlignVCenter | (ADireita ? Qt::AlignRight : Qt::AlignLeft), cortado);
+    DesenharLinhasTexto(APintor, texto,
+                        AQuebrar ? LinhasTituloGrade(AFonte, ATexto, texto.width()) : QStringList{ATexto},
+                        ADireita ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 struct TEstadoCelula
@@ -161,6 +187,39 @@ int MulDivArredondado(int ANumero, int ANumerador, int ADenominador)
         return -1;
     const qint64 produto = qint64(ANumero) * ANumerador;
     return int((produto + ADenominador / 2) / ADenominador);
+}
+
+int LarguraTituloEmDuasLinhas(const QFont &AFonte, const QString &ATitulo)
+{
+    const QFontMetricsF medidas(AFonte);
+    const QStringList palavras = ATitulo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qreal melhor = medidas.horizontalAdvance(ATitulo);
+    for (qsizetype corte = 1; corte < palavras.size(); ++corte)
+        melhor = std::min(melhor, std::max(medidas.horizontalAdvance(palavras.mid(0, corte).join(u' ')),
+                                           medidas.horizontalAdvance(palavras.mid(corte).join(u' '))));
+    return int(std::ceil(melhor));
+}
+
+QStringList LinhasTituloGrade(const QFont &AFonte, const QString &ATitulo, int ALargura)
+{
+    const QFontMetricsF medidas(AFonte);
+    if (std::ceil(medidas.horizontalAdvance(ATitulo)) <= ALargura)
+        return {ATitulo};
+    const QStringList palavras = ATitulo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList melhor{ATitulo};
+    qreal larguraMelhor = medidas.horizontalAdvance(ATitulo);
+    for (qsizetype corte = palavras.size() - 1; corte >= 1; --corte) {
+        const QString primeira = palavras.mid(0, corte).join(u' ');
+        const QString segunda = palavras.mid(corte).join(u' ');
+        const qreal maior = std::max(medidas.horizontalAdvance(primeira), medidas.horizontalAdvance(segunda));
+        if (std::ceil(maior) <= ALargura)
+            return {primeira, segunda};
+        if (maior < larguraMelhor) {
+            larguraMelhor = maior;
+            melhor = {primeira, segunda};
+        }
+    }
+    return melhor;
 }
 
 bool ModoConteudoGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AEditavel)
@@ -259,6 +318,37 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
     if (total < disponivel && principalValida)
         larguras[AColunaPrincipal] += disponivel - total;
     return larguras;
+}
+
+QList<int> CalcularLargurasGradeComTitulos(const QList<TGradeMedidaColuna> &AMedidas, bool AModoConteudo,
+                                           int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal,
+                                           bool &ADuasLinhas)
+{
+    ADuasLinhas = false;
+    const auto total = [ALarguraLinha](const QList<int> &ALarguras) {
+        int soma = 0;
+        for (const int largura : ALarguras)
+            if (largura >= 0)
+                soma += largura + ALarguraLinha;
+        return soma;
+    };
+    QList<int> larguras =
+        CalcularLargurasGrade(AMedidas, AModoConteudo, ALarguraCliente, ALarguraLinha, AColunaPrincipal);
+    if (total(larguras) <= ALarguraCliente)
+        return larguras;
+    // Too wide with every title on one line: a title wider than what its column shows may break over two.
+    QList<TGradeMedidaColuna> quebradas = AMedidas;
+    for (TGradeMedidaColuna &medida : quebradas)
+        if (medida.CabecalhoQuebrado > 0)
+            medida.Cabecalho = std::min(medida.Cabecalho, medida.CabecalhoQuebrado);
+    QList<int> comQuebra =
+        CalcularLargurasGrade(quebradas, AModoConteudo, ALarguraCliente, ALarguraLinha, AColunaPrincipal);
+    if (total(comQuebra) >= total(larguras))
+        return larguras;
+    for (qsizetype j = 0; j < comQuebra.size(); ++j)
+        if (comQuebra.at(j) >= 0 && comQuebra.at(j) < AMedidas.at(j).Cabecalho)
+            ADuasLinhas = true;
+    return comQuebra;
 }
 
 QList<int> CalcularLargurasMatriz(int AColunas, int ALarguraRotulo, int ACabecalhoRotulo, int ALarguraCliente,
@@ -400,7 +490,8 @@ void TGradeAjuste::AplicarAzulDeAcao(const TGradeConfigurarCelula &AConfigurar)
     FGrade->setFrameShape(QFrame::NoFrame);
     FGrade->setShowGrid(false);
     FGrade->verticalHeader()->setDefaultSectionSize(44);
-    FGrade->horizontalHeader()->setFixedHeight(40);
+    FGrade->horizontalHeader()->setFixedHeight(AlturaCabecalhoAzul);
+    FCabecalhoDuasLinhas = false;
     Ajustar();
     FGrade->viewport()->update();
     FGrade->horizontalHeader()->viewport()->update();
@@ -594,9 +685,7 @@ int TGradeAjuste::LarguraTextoCelula(int AColuna, int ALinha) const
         ValidarLarguras();
         return LarguraTextoDados(AColuna, ALinha, texto);
     }
-    if (!FAzulDeAcao)
-        return LarguraTexto(FonteSemiboldDaGrade(FGrade), texto);
-    return LarguraTexto(FonteCelula(VisualCelula(AColuna, ALinha)), texto);
+    return LarguraTexto(FonteCabecalho(AColuna), texto);
 }
 
 static qint64 PotenciaAssinatura(qint64 AExpoente)
@@ -722,6 +811,35 @@ int TGradeAjuste::LarguraCabecalho(int AColuna) const
     return LarguraTextoCelula(AColuna, -1) + 2 * Preenchimento() + 2;
 }
 
+int TGradeAjuste::LarguraCabecalhoQuebrado(int AColuna) const
+{
+    return LarguraTituloEmDuasLinhas(FonteCabecalho(AColuna), TextoCelula(AColuna, -1)) +
+           2 * Preenchimento() + 2;
+}
+
+QFont TGradeAjuste::FonteCabecalho(int AColuna) const
+{
+    return FAzulDeAcao ? FonteCelula(VisualCelula(AColuna, -1)) : FonteSemiboldDaGrade(FGrade);
+}
+
+void TGradeAjuste::DefinirCabecalhoDuasLinhas(bool ADuasLinhas)
+{
+    if (ADuasLinhas == FCabecalhoDuasLinhas)
+        return;
+    FCabecalhoDuasLinhas = ADuasLinhas;
+    QHeaderView *cabecalho = FGrade->horizontalHeader();
+    const int umaLinha = FAzulDeAcao ? AlturaCabecalhoAzul : cabecalho->sizeHint().height();
+    if (ADuasLinhas)
+        cabecalho->setFixedHeight(umaLinha + QFontMetrics(FonteCabecalho(0)).lineSpacing());
+    else if (FAzulDeAcao)
+        cabecalho->setFixedHeight(AlturaCabecalhoAzul);
+    else {
+        cabecalho->setMinimumHeight(0);
+        cabecalho->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    cabecalho->viewport()->update();
+}
+
 int TGradeAjuste::LarguraConteudo(int AColuna) const
 {
     LerConteudo();
@@ -731,7 +849,10 @@ int TGradeAjuste::LarguraConteudo(int AColuna) const
 
 bool TGradeAjuste::CelulaTruncada(int AColuna, int ALinha) const
 {
-    return FGrade->columnWidth(AColuna) - 2 * Preenchimento() < LarguraTextoCelula(AColuna, ALinha);
+    const int texto = ALinha < 0 && FCabecalhoDuasLinhas
+                          ? LarguraTituloEmDuasLinhas(FonteCabecalho(AColuna), TextoCelula(AColuna, ALinha))
+                          : LarguraTextoCelula(AColuna, ALinha);
+    return FGrade->columnWidth(AColuna) - 2 * Preenchimento() < texto;
 }
 
 void TGradeAjuste::AtualizarPreferidas()
@@ -779,11 +900,15 @@ void TGradeAjuste::Ajustar()
             if (medida.Preferida > 0) {
                 medida.Cabecalho = LarguraCabecalho(j);
                 medida.Conteudo = LarguraConteudo(j);
+                if (!FGrade->horizontalHeader()->isHidden())
+                    medida.CabecalhoQuebrado = LarguraCabecalhoQuebrado(j);
             }
             medidas.append(medida);
         }
-        larguras = CalcularLargurasGrade(medidas, ModoConteudoGrade(medidas, Editavel()), cliente,
-                                         LarguraLinhaGrade(), FColunaPrincipal);
+        bool duasLinhas = false;
+        larguras = CalcularLargurasGradeComTitulos(medidas, ModoConteudoGrade(medidas, Editavel()), cliente,
+                                                   LarguraLinhaGrade(), FColunaPrincipal, duasLinhas);
+        DefinirCabecalhoDuasLinhas(duasLinhas);
     }
     for (int j = 0; j < larguras.size(); ++j) {
         if (larguras.at(j) < 0)
@@ -804,8 +929,8 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
         const bool linhaInteira = FGrade->selectionBehavior() == QAbstractItemView::SelectRows;
         const bool selecionada = !fixa && ASelecionada && !(AFocada && !linhaInteira);
         DesenharCelulaPlana(APintor, ARect, texto, fixa ? FonteSemiboldDaGrade(FGrade) : FGrade->font(), fixa,
-                            selecionada, !fixa && AFocada && !selecionada,
-                            FColunasADireita.contains(AColuna));
+                            selecionada, !fixa && AFocada && !selecionada, FColunasADireita.contains(AColuna),
+                            fixa && FCabecalhoDuasLinhas);
         return;
     }
     const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
@@ -816,7 +941,6 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
     APintor.setFont(fonte);
     APintor.fillRect(QRect(ARect.left(), ARect.bottom(), ARect.width(), 1), CorPaleta(6));
     QRect retanguloTexto = ARect.adjusted(10, 0, -10, 0);
-    const QFontMetrics medidas(fonte);
     if (visual.Selo && !texto.isEmpty()) {
         const int centro = ARect.top() + ARect.height() / 2;
         const int direita =
@@ -831,8 +955,10 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
     else if (FColunasADireita.contains(AColuna))
         alinhamento = Qt::AlignRight;
     APintor.setPen(visual.CorTexto);
-    APintor.drawText(retanguloTexto, int(Qt::TextSingleLine | Qt::AlignVCenter | alinhamento),
-                     medidas.elidedText(texto, Qt::ElideRight, std::max(0, retanguloTexto.width())));
+    DesenharLinhasTexto(APintor, retanguloTexto,
+                        fixa && FCabecalhoDuasLinhas ? LinhasTituloGrade(fonte, texto, retanguloTexto.width())
+                                                     : QStringList{texto},
+                        alinhamento);
     if (selecionada && AColuna == 0)
         APintor.fillRect(QRect(ARect.left(), ARect.top(), 3, ARect.height()), CorPaleta(11));
 }

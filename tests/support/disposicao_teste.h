@@ -5,6 +5,7 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/grade.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/selo.h"
@@ -368,9 +369,10 @@ inline const TValidacao *ValidacaoDaMarca(QWidget *AJanela, const TValidacaoIndi
 //   lines), a button whose caption ends in an ellipsis or breaks a word, or cuts its letters, a check box or
 //   radio button narrower than its caption or cutting its letters, a badge drawn shortened, a closed list
 //   showing its item shortened, a field that reads (not being typed in) scrolled to the end of a text wider
-//   than it, its start hidden, a tab narrower than its title, a grid's header section narrower than its
-//   title, a list item wider than the room the list shows it in, and the cells of a grid column given a
-//   designed width that draw their text shortened (but the main column's, shortened with a tooltip);
+//   than it, its start hidden, the value a record's field shows while only viewed ending in an ellipsis, a
+//   tab narrower than its title, a grid's header section narrower than its title, a list item wider than the
+//   room the list shows it in, and the cells of a grid column given a designed width that draw their text
+//   shortened (but the main column's, shortened with a tooltip);
 // - a grid column 0 pixels wide under a title, or reaching past the grid's right edge as the grid opens
 //   (cut there, or hidden behind a sideways scroll);
 // - a grid that shows fewer whole rows than the layout gives it (DefinirLinhasVisiveisGrade), in the part of
@@ -496,6 +498,12 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 anotar(campo, NomeDoCampo(campo) + QStringLiteral(" cortado à esquerda"),
                        u'"' + TextoNaDisposicao(campo->text()) + QStringLiteral("\" com ") +
                            QString::number(escondido) + QStringLiteral(" pixels do início escondidos"));
+        } else if (auto *leitura = qobject_cast<TModoLeituraValor *>(controle)) {
+            if (leitura->Controle() && leitura->TextoMostrado() != leitura->Texto())
+                anotar(leitura, NomeDoCampo(leitura->Controle()) + QStringLiteral(" cortado ao ler"),
+                       QStringLiteral("\"") + TextoNaDisposicao(leitura->Texto()) +
+                           QStringLiteral("\" mostrado \"") + TextoNaDisposicao(leitura->TextoMostrado()) +
+                           QStringLiteral("\""));
         } else if (auto *lista = qobject_cast<TCampoLista *>(controle)) {
             const QString texto = lista->currentIndex() < 0 ? QString() : lista->currentText();
             if (!lista->isEditable() && !texto.isEmpty() && lista->TextoMostrado() != texto)

@@ -4,6 +4,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/grade.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
@@ -452,6 +453,21 @@ const QList<TCasoDisposicao> &Casos()
              inicio->setCursorPosition(0);
          },
          {u"edtDescricao cortado à esquerda"_s}},
+        // A record only viewed shows its fields' values over them; a code as long as it may be, cut.
+        {"valor de um campo só lido em reticências",
+         [](QWidget &AJanela) {
+             auto *campo = new QLineEdit(u"MERCADORIA-AVARIADA2"_s, &AJanela);
+             campo->setObjectName(u"edtCodigo"_s);
+             campo->setGeometry(10, 10, 120, 34);
+             auto *leitura = new TModoLeituraValor(campo);
+             leitura->show();
+             // The same value with its room: whole.
+             auto *largo = new QLineEdit(u"MERCADORIA-AVARIADA2"_s, &AJanela);
+             largo->setObjectName(u"edtDescricao"_s);
+             largo->setGeometry(10, 60, 380, 34);
+             (new TModoLeituraValor(largo))->show();
+         },
+         {u"edtCodigo cortado ao ler"_s}},
         {"lista fechada com o item em reticências",
          [](QWidget &AJanela) {
              auto *lista = new TCampoLista(&AJanela);

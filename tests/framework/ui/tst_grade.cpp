@@ -117,6 +117,9 @@ private slots:
     void Ajuste_data();
     void Ajuste();
     void ArredondamentoDoCorte();
+    void TitulosEmDuasLinhas_data();
+    void TitulosEmDuasLinhas();
+    void CabecalhoQuebraOsTitulosQueNaoCabem();
     void Matriz();
     void Assinatura();
     void Regua_data();
@@ -241,6 +244,90 @@ void TTesteGrade::ArredondamentoDoCorte()
     QCOMPARE(CalcularLargurasGrade(medidas, false, 250, 0, -1), (QList<int>{83, 83, 84}));
     QCOMPARE(MulDivArredondado(1, 1, 2), 1);
     QCOMPARE(MulDivArredondado(2000000000, 3, 4), 1500000000);
+}
+
+namespace {
+
+// A grid's measures with its titles breakable: preferred, one-line title, two-line title and content widths.
+struct TCasoTitulos
+{
+    QList<int> Preferidas;
+    QList<int> Cabecalhos;
+    QList<int> Quebrados;
+    QList<int> Conteudos;
+    int Cliente = 0;
+    int Principal = -1;
+    QList<int> Esperadas;
+    bool DuasLinhas = false;
+};
+
+} // namespace
+
+void TTesteGrade::TitulosEmDuasLinhas_data()
+{
+    QTest::addColumn<TCasoTitulos>("caso");
+    QTest::newRow("os titulos cabem numa linha")
+        << TCasoTitulos{{100, 100}, {90, 90}, {50, 50}, {0, 0}, 300, -1, {100, 100}, false};
+    // Titles wider than their columns' design and texts, 360 pixels on one line in 250: broken, they fit.
+    QTest::newRow("os titulos longos quebram e cabem")
+        << TCasoTitulos{{60, 60, 60}, {120, 120, 120}, {70, 70, 70}, {0, 0, 0}, 250, -1, {70, 70, 70}, true};
+    // The main column gives up its room before any title breaks.
+    QTest::newRow("a principal cede antes de os titulos quebrarem")
+        << TCasoTitulos{{100, 100}, {150, 60}, {80, 60}, {90, 200}, 250, 1, {150, 100}, false};
+    // Still too wide with the main column at its title: the titles break, no column narrower than its
+    // texts, and the main column takes what is left.
+    QTest::newRow("com a principal no titulo, os titulos quebram") << TCasoTitulos{
+        {100, 100, 100}, {150, 150, 60}, {80, 80, 60}, {90, 90, 200}, 300, 2, {90, 90, 120}, true};
+    // Broken titles would not narrow the grid: they stay on one line, and the grid scrolls.
+    QTest::newRow("quebrar nao estreita: uma linha")
+        << TCasoTitulos{{100, 100}, {80, 80}, {80, 80}, {90, 90}, 150, -1, {90, 90}, false};
+}
+
+void TTesteGrade::TitulosEmDuasLinhas()
+{
+    QFETCH(TCasoTitulos, caso);
+    QList<TGradeMedidaColuna> medidas = Medidas(caso.Preferidas, caso.Cabecalhos, caso.Conteudos);
+    for (qsizetype j = 0; j < medidas.size(); ++j)
+        medidas[j].CabecalhoQuebrado = caso.Quebrados.at(j);
+    bool duasLinhas = !caso.DuasLinhas;
+    QCOMPARE(CalcularLargurasGradeComTitulos(medidas, ModoConteudoGrade(medidas, false), caso.Cliente, 0,
+                                             caso.Principal, duasLinhas),
+             caso.Esperadas);
+    QCOMPARE(duasLinhas, caso.DuasLinhas);
+}
+
+// A grid too narrow for its titles on one line breaks them between words and takes two lines' height for its
+// header: every column in view, every title whole; given the room again, the titles go back to one line.
+void TTesteGrade::CabecalhoQuebraOsTitulosQueNaoCabem()
+{
+    auto grade = CriarGrade({60, 60, 60, 60});
+    grade->setHorizontalHeaderLabels({QStringLiteral("Preço praticado"), QStringLiteral("Local de estoque"),
+                                      QStringLiteral("Preço tabela"), QStringLiteral("Estoque livre")});
+    AdicionarLinha(grade.get(), {QStringLiteral("10,00"), QStringLiteral("Loja"), QStringLiteral("9,00"),
+                                 QStringLiteral("3 UN")});
+    ConfigurarAjusteGrade(grade.get(), -1, {0, 2, 3}, {});
+    AplicarAzulDeAcaoGrade(grade.get(), {});
+    TGradeAjuste *ajuste = AjusteDaGrade(grade.get());
+    int umaLinha = 0;
+    for (int coluna = 0; coluna < 4; ++coluna)
+        umaLinha += ajuste->LarguraCabecalho(coluna);
+    grade->resize(umaLinha - 40, 300);
+    grade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
+    QTRY_VERIFY(ajuste->CabecalhoEmDuasLinhas());
+    QVERIFY(grade->horizontalHeader()->height() > 40);
+    int fim = 0;
+    for (int coluna = 0; coluna < 4; ++coluna) {
+        QVERIFY2(!ajuste->CelulaTruncada(coluna, -1), qPrintable(QString::number(coluna)));
+        fim += grade->columnWidth(coluna);
+    }
+    QVERIFY(fim <= grade->viewport()->width());
+
+    grade->resize(umaLinha + 40, 300);
+    QTRY_VERIFY(!ajuste->CabecalhoEmDuasLinhas());
+    QCOMPARE(grade->horizontalHeader()->height(), 40);
+    for (int coluna = 0; coluna < 4; ++coluna)
+        QVERIFY(!ajuste->CelulaTruncada(coluna, -1));
 }
 
 void TTesteGrade::Matriz()
