@@ -4,8 +4,6 @@
 #include <QJsonDocument>
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,8 +20,6 @@
 // pair thrown away. Peak memory is measured in a child process forked per reader: the growth of its peak
 // resident set (VmHWM) over its resident set just before reading, so the answer's own bytes (already held)
 // are not in it; "÷ answer" divides that growth by the answer's size. Run it from a Release tree.
-// "parser alone" is nlohmann's SAX parser (the one our reader stands on) feeding a handler that keeps
-// nothing: the floor of our reader's time, so a ratio above 1 shows how much of it is the parser's own.
 
 namespace {
 
@@ -59,25 +55,6 @@ QByteArray ZerosDe16MiB()
     bytes[bytes.size() - 1] = ']';
     return bytes;
 }
-
-// Every event accepted and dropped.
-struct TManipuladorVazio
-{
-    using json = nlohmann::json;
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(json::number_integer_t) { return true; }
-    bool number_unsigned(json::number_unsigned_t) { return true; }
-    bool number_float(json::number_float_t, const json::string_t &) { return true; }
-    bool string(json::string_t &) { return true; }
-    bool binary(json::binary_t &) { return true; }
-    bool start_object(std::size_t) { return true; }
-    bool key(json::string_t &) { return true; }
-    bool end_object() { return true; }
-    bool start_array(std::size_t) { return true; }
-    bool end_array() { return true; }
-    bool parse_error(std::size_t, const std::string &, const json::exception &) { return false; }
-};
 
 double MilissegundosDe(const std::function<void()> &ATrabalho)
 {
@@ -150,39 +127,25 @@ void Medir(const char *ANome, const QByteArray &AResposta)
             std::abort();
         }
     };
-    const auto parser = [&AResposta] {
-        TManipuladorVazio manipulador;
-        if (!nlohmann::json::sax_parse(AResposta.constData(), AResposta.constData() + AResposta.size(),
-                                       &manipulador)) {
-            std::fprintf(stderr, "O parser recusou a resposta.\n");
-            std::abort();
-        }
-    };
     const qint64 picoNosso = PicoEmFilho(nosso);
     const qint64 picoQt = PicoEmFilho(qt);
 
     std::vector<double> tempoNosso;
     std::vector<double> tempoQt;
-    std::vector<double> tempoParser;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         const double n = MilissegundosDe(nosso);
         const double q = MilissegundosDe(qt);
-        const double p = MilissegundosDe(parser);
         if (rodada == 0)
             continue;
         tempoNosso.push_back(n);
         tempoQt.push_back(q);
-        tempoParser.push_back(p);
     }
     const double tamanho = double(AResposta.size());
     const double mNosso = Mediana(tempoNosso);
     const double mQt = Mediana(tempoQt);
-    const double mParser = Mediana(tempoParser);
-    std::printf("| %s | %.2f MiB | %.1f ms | %.1f ms | %.2f | %.1f ms (%.2f) | %.1f MiB (%.2f×) | %.1f MiB "
-                "(%.2f×) |\n",
-                ANome, tamanho / 1048576.0, mNosso, mQt, mNosso / mQt, mParser, mParser / mQt,
-                double(picoNosso) / 1048576.0, double(picoNosso) / tamanho, double(picoQt) / 1048576.0,
-                double(picoQt) / tamanho);
+    std::printf("| %s | %.2f MiB | %.1f ms | %.1f ms | %.2f | %.1f MiB (%.2f×) | %.1f MiB (%.2f×) |\n", ANome,
+                tamanho / 1048576.0, mNosso, mQt, mNosso / mQt, double(picoNosso) / 1048576.0,
+                double(picoNosso) / tamanho, double(picoQt) / 1048576.0, double(picoQt) / tamanho);
 }
 
 } // namespace
@@ -193,9 +156,8 @@ int main(int AArgc, char **AArgv)
     const QByteArray so = AArgc > 1 ? QByteArray(AArgv[1]) : QByteArray();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf(
-        "| answer | size | ours (median) | QJsonDocument (median) | time ratio | parser alone (÷ "
-        "QJsonDocument) "
-        "| ours peak (÷ answer) | QJsonDocument peak (÷ answer) |\n|---|---|---|---|---|---|---|---|\n");
+        "| answer | size | ours (median) | QJsonDocument (median) | time ratio | ours peak (÷ answer) | "
+        "QJsonDocument peak (÷ answer) |\n|---|---|---|---|---|---|---|\n");
     if (so.isEmpty() || so == "lista")
         Medir("20,000-row register list", ListaDeCadastros(20000));
     if (so.isEmpty() || so == "zeros")

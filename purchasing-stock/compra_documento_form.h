@@ -323,11 +323,6 @@ protected:
     }
     void RecusarEdicao() override { MostrarAviso(this, this->TextosDocumento().SomenteConsulta); }
 
-    QString TextoSelecao(int ALinha) const override
-    {
-        const TLinha &linha = this->Registros().at(ALinha);
-        return Formatar(QStringLiteral("Selecionado: nº %d · %s"), linha.Numero, linha.NomeFornecedor);
-    }
     QString DescricaoLinha(const TLinha &ALinha) const override
     {
         return Formatar(QStringLiteral("nº %d · %s"), ALinha.Numero, ALinha.NomeFornecedor);

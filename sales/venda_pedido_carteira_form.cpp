@@ -249,12 +249,6 @@ void TVendaPedidoCarteiraForm::AtualizarAcoes()
             : semDireito);
 }
 
-QString TVendaPedidoCarteiraForm::TextoSelecao(int ALinha) const
-{
-    const TVendaPedidoNaCarteira &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: Pedido nº %d · %s"_s, linha.Numero, linha.NomeCliente);
-}
-
 QString TVendaPedidoCarteiraForm::IdentificacaoDoRegistro() const
 {
     const std::optional<TVendaPedidoNaCarteira> &atual = RegistroAtual();
@@ -312,7 +306,7 @@ void TVendaPedidoCarteiraForm::MostrarRegistro(const TVendaPedidoNaCarteira &APe
     edtDataPedida->setText(TextoDataCarteira(APedido.DataPedidaCliente));
     edtLiberadoEm->setText(FormatarDataHoraLocal(APedido.LiberadoEmUtc));
     edtDiasEmAberto->setText(APedido.Id > 0 ? QString::number(APedido.DiasEmAberto) : QString());
-    memObservacao->setPlainText(APedido.Observacao);
+    memObservacao->DefinirTexto(APedido.Observacao);
     FItens->Lista().Carregar(APedido.Itens);
     FItens->Atualizar(0);
     lblAjudaItens->setText(Formatar(u"%d item(ns)."_s, APedido.Itens.size()));

@@ -6,18 +6,27 @@
 #include <QHash>
 #include <QStringDecoder>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(AInicio, ATamanho) ((void)(AInicio), (void)(ATamanho))
+#define ASAN_UNPOISON_MEMORY_REGION(AInicio, ATamanho) ((void)(AInicio), (void)(ATamanho))
+#endif
 
 namespace {
 
@@ -97,7 +106,16 @@ bool NomeIgual(const char *AUtf8, qsizetype ATamanho, QStringView ANome)
     return ATamanho == ANome.size();
 }
 
-// The reader's text is valid UTF-8 (checked before parsing). QString::fromUtf8 would drop a leading U+FEFF,
+// Where the last search among a read object's members found one (the object by its first pair), on this
+// thread: documents may be read on several.
+struct TUltimaBuscaMembro
+{
+    const void *Pares = nullptr;
+    quint32 Proximo = 0;
+};
+thread_local TUltimaBuscaMembro GUltimaBusca;
+
+// The reader's texts are valid UTF-8 (it refuses any other). QString::fromUtf8 would drop a leading U+FEFF,
 // which inside a JSON string is a character like any other; only a text that starts with one needs the
 // slower decoder.
 QString TextoDeUtf8(const char *ATexto, qsizetype ATamanho)
@@ -131,15 +149,101 @@ struct TJSONValor::TDados
     {}
 };
 
+namespace {
+
+// The memory of the documents freed, kept for the next ones. The allocator gives a block this large a mapping
+// of its own and returns it to the system when it is freed, so a large answer read again and again (a list's
+// F5, a document opened anew) had every page of its document faulted in and zeroed by the kernel again at
+// each reading: about 1,500 pages for a 20,000-row list, a tenth of its F5. Blocks from 256 KiB up are kept,
+// at most four and 64 MiB in all (the oldest go first), and one is taken for a document that needs at least a
+// quarter of it. Documents are freed on any thread.
+class TReservaBlocos final
+{
+public:
+    static TReservaBlocos &Instancia()
+    {
+        // Never destroyed: a document may be freed while the program ends.
+        static TReservaBlocos *reserva = new TReservaBlocos;
+        return *reserva;
+    }
+
+    char *Obter(std::size_t ATamanho, std::size_t &ACapacidade)
+    {
+        ACapacidade = ATamanho;
+        if (ATamanho >= Minimo) {
+            const std::lock_guard<std::mutex> bloqueio(FBloqueio);
+            auto escolhido = FBlocos.end();
+            for (auto bloco = FBlocos.begin(); bloco != FBlocos.end(); ++bloco) {
+                if (bloco->Capacidade >= ATamanho && bloco->Capacidade / 4 <= ATamanho &&
+                    (escolhido == FBlocos.end() || bloco->Capacidade < escolhido->Capacidade))
+                    escolhido = bloco;
+            }
+            if (escolhido != FBlocos.end()) {
+                char *dados = escolhido->Dados;
+                ACapacidade = escolhido->Capacidade;
+                ASAN_UNPOISON_MEMORY_REGION(dados, ACapacidade);
+                FTotal -= ACapacidade;
+                FBlocos.erase(escolhido);
+                return dados;
+            }
+        }
+        return static_cast<char *>(::operator new(ATamanho));
+    }
+
+    void Devolver(char *ABloco, std::size_t ACapacidade)
+    {
+        if (ACapacidade < Minimo || ACapacidade > Maximo) {
+            ::operator delete(ABloco);
+            return;
+        }
+        std::vector<char *> liberar;
+        {
+            const std::lock_guard<std::mutex> bloqueio(FBloqueio);
+            // A value read after its document was freed is still caught where the sanitizer watches.
+            ASAN_POISON_MEMORY_REGION(ABloco, ACapacidade);
+            FBlocos.push_back({ABloco, ACapacidade});
+            FTotal += ACapacidade;
+            while (FBlocos.size() > MaximoBlocos || FTotal > Maximo) {
+                ASAN_UNPOISON_MEMORY_REGION(FBlocos.front().Dados, FBlocos.front().Capacidade);
+                liberar.push_back(FBlocos.front().Dados);
+                FTotal -= FBlocos.front().Capacidade;
+                FBlocos.erase(FBlocos.begin());
+            }
+        }
+        for (char *bloco : liberar)
+            ::operator delete(bloco);
+    }
+
+private:
+    static constexpr std::size_t Minimo = 256 * 1024;
+    static constexpr std::size_t Maximo = 64 * 1024 * 1024;
+    static constexpr std::size_t MaximoBlocos = 4;
+
+    struct TBloco
+    {
+        char *Dados;
+        std::size_t Capacidade;
+    };
+    std::mutex FBloqueio;
+    std::vector<TBloco> FBlocos; // the oldest first
+    std::size_t FTotal = 0;
+};
+
+} // namespace
+
 // Everything one read answer holds: its values side by side (a container's children in one run, an object's
 // as name and value pairs), their texts as UTF-8 in one buffer, and the name index of each large object.
 struct TJSONValor::TDocumento
 {
     std::atomic<qint64> Referencias{0};
+    // One block, taken once before reading: the values, then the texts.
+    char *Bloco = nullptr;
+    std::size_t Capacidade = 0;
     // Raw storage: every place is constructed when the reader writes it, and the values there own nothing
     // (they are EForma::No), so they are neither zeroed first nor destroyed one by one.
     TJSONValor *Nos = nullptr;
-    std::string Textos; // reserved once before reading, so views into it stay valid
+    // Texts as UTF-8; the block never moves, so views into it stay valid.
+    char *Textos = nullptr;
     // By the object's first child index: an open-addressing table of each name's first member position
     // (plus one; 0 is a free slot), its size a power of two. Four bytes a slot, so an object of many short
     // names costs little more than its members: a node-based map took about as much again as the document.
@@ -148,9 +252,13 @@ struct TJSONValor::TDocumento
     TDocumento() = default;
     TDocumento(const TDocumento &) = delete;
     TDocumento &operator=(const TDocumento &) = delete;
-    ~TDocumento() { ::operator delete(Nos); }
+    ~TDocumento()
+    {
+        if (Bloco)
+            TReservaBlocos::Instancia().Devolver(Bloco, Capacidade);
+    }
 
-    const char *Texto(const TJSONValor &AValor) const { return Textos.data() + AValor.FA; }
+    const char *Texto(const TJSONValor &AValor) const { return Textos + AValor.FA; }
 
     std::string_view Nome(const TJSONValor *APares, quint32 AMembro) const
     {
@@ -422,10 +530,18 @@ const TJSONValor *TJSONValor::Membro(QStringView ANome) const
             return NomeIgual(documento.Texto(nome), nome.FB, ANome) ? &pares[2 * slot - 1] : nullptr;
         }
     }
-    for (quint32 i = 0; i < FB; ++i) {
+    // Readers look members up mostly in the order they were written, so the search starts after the member
+    // the last search in this object found, and goes round. Where it starts changes nothing but the cost,
+    // except among repeated names, where the first must be found: those objects are searched from the start.
+    quint32 inicio = 0;
+    if (!(FMarcas & MarcaNomesRepetidos) && GUltimaBusca.Pares == pares && GUltimaBusca.Proximo < FB)
+        inicio = GUltimaBusca.Proximo;
+    for (quint32 k = 0, i = inicio; k < FB; ++k, i = i + 1 == FB ? 0 : i + 1) {
         const TJSONValor &nome = pares[2 * i];
-        if (NomeIgual(documento.Texto(nome), nome.FB, ANome))
+        if (NomeIgual(documento.Texto(nome), nome.FB, ANome)) {
+            GUltimaBusca = {pares, i + 1};
             return &pares[2 * i + 1];
+        }
     }
     return nullptr;
 }
@@ -524,6 +640,12 @@ TJSONMembro TMembrosJSON::at(qsizetype AIndice) const
 
 // -----------------------------------------------------------------------------------------------------------
 // Reading
+//
+// The reader is a lexer and parser of its own, in two passes over the bytes. The first finds each
+// container's count of children, so the document is sized once and every value is written once, in place;
+// the second reads the grammar and writes the values. A position in a message counts bytes from 1 (the end
+// of the input is one past its last byte) and names the last byte read: the end of a token that may not stand
+// there, or the byte where a token went wrong.
 
 namespace {
 
@@ -542,11 +664,11 @@ QString MensagemUtf8Invalido()
     return QStringLiteral("O JSON não está em UTF-8 válido.");
 }
 
-// Length of the well-formed UTF-8 sequence at AInicio (RFC 3629: no overlong forms, no encoded surrogates,
+// Length of the well-formed UTF-8 sequence at ABytes (RFC 3629: no overlong forms, no encoded surrogates,
 // nothing above U+10FFFF), or 0 when the bytes there are not one.
-qsizetype ComprimentoSequenciaUtf8(const uchar *ABytes, qsizetype AInicio, qsizetype ATamanho)
+qsizetype ComprimentoSequenciaUtf8(const uchar *ABytes, const uchar *AFim)
 {
-    const uchar b0 = ABytes[AInicio];
+    const uchar b0 = ABytes[0];
     qsizetype comprimento = 0;
     uchar minimo = 0x80;
     uchar maximo = 0xBF; // allowed range of the second byte
@@ -567,112 +689,118 @@ qsizetype ComprimentoSequenciaUtf8(const uchar *ABytes, qsizetype AInicio, qsize
     } else {
         return 0;
     }
-    if (ATamanho - AInicio < comprimento)
+    if (AFim - ABytes < comprimento)
         return 0;
-    const uchar b1 = ABytes[AInicio + 1];
+    const uchar b1 = ABytes[1];
     if (b1 < minimo || b1 > maximo)
         return 0;
     for (qsizetype i = 2; i < comprimento; ++i) {
-        const uchar b = ABytes[AInicio + i];
-        if (b < 0x80 || b > 0xBF)
+        if (ABytes[i] < 0x80 || ABytes[i] > 0xBF)
             return 0;
     }
     return comprimento;
 }
 
-} // namespace
-
-// Named outside the anonymous namespace, as is the shape below: the document builder holds both as members,
-// and it is a named class because the value type befriends it.
-// A number token whose text the parser would not hand over as written: its ordinal among all number tokens
-// and its text.
-struct TNumeroRestaurado
+// Why a refused text is refused, when the reason lies in its bytes rather than its grammar: invalid UTF-8
+// or a NUL byte anywhere, the first one met, answering false with its message. Asked only once the text was
+// refused, so that a text is refused for this wherever the bytes lie, also past a grammar error.
+bool BytesValidos(const QByteArray &ABytes, qsizetype AInicio, QString &AErro, TFalhaLeituraJSON &AFalha)
 {
-    qint64 Ordinal = 0;
-    QString Texto;
-};
+    const auto *bytes = reinterpret_cast<const uchar *>(ABytes.constData());
+    const uchar *fim = bytes + ABytes.size();
+    for (const uchar *p = bytes + AInicio; p < fim;) {
+        if (*p == 0) {
+            AErro = MensagemPosicaoInvalida(p - bytes + 1);
+            return false;
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const qsizetype comprimento = ComprimentoSequenciaUtf8(p, fim);
+        if (comprimento == 0) {
+            AErro = MensagemUtf8Invalido();
+            AFalha = TFalhaLeituraJSON::Utf8Invalido;
+            return false;
+        }
+        p += comprimento;
+    }
+    return true;
+}
 
-namespace {
-
-// Whether AToken (the bytes of one token) is a JSON number that a double may not hold: the parser refuses
-// those, while numbers are kept here as text. Its decimal magnitude decides; a borderline case costs nothing,
-// since the text kept is the same either way.
-bool EhNumeroForaDoDouble(const uchar *AToken, qsizetype ATamanho)
+// The first quote or backslash at or after AInicio, or AFim. Sixteen bytes at a time where the processor
+// has the instructions (every x86-64 has): most of an answer's bytes lie inside its texts.
+const uchar *ProximaAspaOuBarra(const uchar *AInicio, const uchar *AFim)
 {
-    qsizetype i = 0;
-    if (i < ATamanho && AToken[i] == '-')
-        ++i;
-    if (i >= ATamanho || AToken[i] < '0' || AToken[i] > '9' ||
-        (AToken[i] == '0' && i + 1 < ATamanho && AToken[i + 1] >= '0' && AToken[i + 1] <= '9'))
-        return false;
-    // Decimal exponent of the leading significant digit; a number made of zeros has none.
-    bool significativo = false;
-    qint64 magnitude = 0;
-    const qsizetype inicioInteiro = i;
-    while (i < ATamanho && AToken[i] >= '0' && AToken[i] <= '9')
-        ++i;
-    for (qsizetype d = inicioInteiro; d < i && !significativo; ++d) {
-        if (AToken[d] != '0') {
-            significativo = true;
-            magnitude = i - d - 1;
-        }
+#if defined(__SSE2__)
+    const __m128i aspas = _mm_set1_epi8('"');
+    const __m128i barra = _mm_set1_epi8('\\');
+    while (AFim - AInicio >= 16) {
+        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i *>(AInicio));
+        const int achados =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bloco, aspas), _mm_cmpeq_epi8(bloco, barra)));
+        if (achados != 0)
+            return AInicio + __builtin_ctz(unsigned(achados));
+        AInicio += 16;
     }
-    if (i < ATamanho && AToken[i] == '.') {
-        ++i;
-        const qsizetype inicioFracao = i;
-        while (i < ATamanho && AToken[i] >= '0' && AToken[i] <= '9') {
-            if (!significativo && AToken[i] != '0') {
-                significativo = true;
-                magnitude = -(i - inicioFracao + 1);
-            }
-            ++i;
-        }
-        if (i == inicioFracao)
-            return false;
+#endif
+    while (AInicio < AFim && *AInicio != '"' && *AInicio != '\\')
+        ++AInicio;
+    return AInicio;
+}
+
+// The first byte at or after AInicio that a text cannot copy as it stands (a quote, a backslash, a control
+// character, or the start of a multi-byte sequence, to be checked), or AFim.
+const uchar *ProximoEspecialDeTexto(const uchar *AInicio, const uchar *AFim)
+{
+#if defined(__SSE2__)
+    const __m128i aspas = _mm_set1_epi8('"');
+    const __m128i barra = _mm_set1_epi8('\\');
+    const __m128i espaco = _mm_set1_epi8(0x20);
+    while (AFim - AInicio >= 16) {
+        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i *>(AInicio));
+        // Signed bytes: 0x20 > b holds for the controls and for every byte from 0x80 on.
+        const __m128i especiais =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bloco, aspas), _mm_cmpeq_epi8(bloco, barra)),
+                         _mm_cmpgt_epi8(espaco, bloco));
+        const int achados = _mm_movemask_epi8(especiais);
+        if (achados != 0)
+            return AInicio + __builtin_ctz(unsigned(achados));
+        AInicio += 16;
     }
-    qint64 expoente = 0;
-    if (i < ATamanho && (AToken[i] == 'e' || AToken[i] == 'E')) {
-        ++i;
-        bool negativo = false;
-        if (i < ATamanho && (AToken[i] == '+' || AToken[i] == '-'))
-            negativo = AToken[i++] == '-';
-        const qsizetype inicioExpoente = i;
-        while (i < ATamanho && AToken[i] >= '0' && AToken[i] <= '9') {
-            expoente = std::min<qint64>(expoente * 10 + (AToken[i] - '0'), qint64(1) << 40);
-            ++i;
-        }
-        if (i == inicioExpoente)
-            return false;
-        if (negativo)
-            expoente = -expoente;
+#endif
+    while (AInicio < AFim) {
+        const uchar c = *AInicio;
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+            break;
+        ++AInicio;
     }
-    return i == ATamanho && significativo && magnitude + expoente >= 308;
+    return AInicio;
+}
+
+bool EhDigitoByte(uchar AByte)
+{
+    return AByte >= '0' && AByte <= '9';
 }
 
 } // namespace
 
-// One pass over the input before the parser sees it, for what the parser would get wrong or word badly:
-// invalid UTF-8 is refused with its own message; a NUL byte is refused because the parser takes it for the
-// end of the input (so "{}\0garbage" would pass); the parser reports the integer "-0" as a plain 0 and
-// refuses a number beyond a double's range, so such tokens are noted by ordinal (among all number tokens)
-// with their text, and the second kind is overwritten in AEntrada by a "0" padded with blanks (same length,
-// so positions in messages stay true). Outside strings of a valid document every '-' or digit starts a
-// number token, so the ordinals match the parser's callbacks; on an invalid document they may not, but then
-// the parse fails and nothing built from them is kept.
-// What the pass before parsing learns of the shape, so the document is sized once: each container's count of
-// direct children (members, in an object) by its order of opening, the values in all, and an upper bound of
-// the bytes its texts take (strings as written, and the numbers that are kept as text).
+// What the first pass learns of the shape: each container's count of direct children (members, in an
+// object) in the order the containers open, and the values in all. Named outside the anonymous namespace: the
+// document builder, a named class because the value type befriends it, holds one.
 struct TFormaJSON
 {
     std::vector<quint32> Filhos;
     qint64 Valores = 1; // the root
-    qint64 BytesTextos = 0;
 };
 
 namespace {
 
-bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumeroRestaurado> &ARestaurados,
-                    TFormaJSON &AForma, int AProfundidadeMaxima, QString &AErro, TFalhaLeituraJSON &AFalha)
+// The first pass: a container holds its commas plus one children, or none. Texts are skipped whole. Counting
+// stops at a container the parser will refuse (one too deep, or a bracket closing what never opened), since
+// the parser stops there too. On a text the parser refuses the counts need only hold for what it reads
+// before refusing, and they do: both passes see the same texts and brackets up to there.
+void ContarForma(const uchar *AInicio, const uchar *AFim, int AProfundidadeMaxima, TFormaJSON &AForma)
 {
     // An open container: its place in AForma.Filhos, its commas, whether anything stands in it, and its kind.
     struct TAberto
@@ -683,132 +811,99 @@ bool VerificarBytes(QByteArray &AEntrada, qsizetype AInicio, std::vector<TNumero
         bool Objeto;
     };
     std::vector<TAberto> abertos;
-    // Past a container the reader refuses (too deep, or closing what never opened) nothing more is read, so
-    // counting stops there.
-    bool contando = true;
-    qsizetype inicioTexto = 0;
     const auto fechar = [&AForma](const TAberto &AAberto) {
         const quint32 filhos = AAberto.Vazio ? 0 : AAberto.Virgulas + 1;
         AForma.Filhos[AAberto.Posicao] = filhos;
         AForma.Valores += AAberto.Objeto ? 2 * qint64(filhos) : qint64(filhos);
     };
-    const QByteArray &ABytes = AEntrada;
-    const auto *bytes = reinterpret_cast<const uchar *>(ABytes.constData());
-    const qsizetype tamanho = ABytes.size();
-    bool dentroTexto = false;
-    qint64 ordinalNumero = 0;
-    qsizetype i = AInicio;
-    while (i < tamanho) {
-        const uchar c = bytes[i];
-        if (c >= 0x80) {
-            const qsizetype comprimento = ComprimentoSequenciaUtf8(bytes, i, tamanho);
-            if (comprimento == 0) {
-                AErro = MensagemUtf8Invalido();
-                AFalha = TFalhaLeituraJSON::Utf8Invalido;
-                return false;
-            }
-            i += comprimento;
-            continue;
-        }
-        if (c == 0) {
-            AErro = MensagemPosicaoInvalida(i + 1);
-            return false;
-        }
-        if (dentroTexto) {
-            if (c == '"') {
-                dentroTexto = false;
-                AForma.BytesTextos += i - inicioTexto;
-            } else if (c == '\\' && i + 1 < tamanho && bytes[i + 1] != 0 && bytes[i + 1] < 0x80)
-                ++i; // the escaped character; a NUL or a multi-byte one is still checked on the next turn
-            ++i;
-            continue;
-        }
-        if (contando && !abertos.empty() && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-            if (c == ',')
+    const auto ocupar = [&abertos] {
+        if (!abertos.empty())
+            abertos.back().Vazio = false;
+    };
+    const uchar *p = AInicio;
+    while (p < AFim) {
+        const uchar c = *p++;
+        switch (c) {
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+            break;
+        case ',':
+            if (!abertos.empty())
                 ++abertos.back().Virgulas;
-            else if (c != ']' && c != '}')
-                abertos.back().Vazio = false;
-        }
-        if (contando && (c == '[' || c == '{')) {
+            break;
+        case '"':
+            ocupar();
+            for (;;) {
+                p = ProximaAspaOuBarra(p, AFim);
+                if (p == AFim)
+                    break;
+                if (*p++ == '"')
+                    break;
+                if (p < AFim)
+                    ++p; // the escaped byte
+            }
+            break;
+        case '[':
+        case '{':
+            ocupar();
             if (qint64(abertos.size()) >= AProfundidadeMaxima) {
-                contando = false;
-            } else {
-                abertos.push_back(TAberto{AForma.Filhos.size(), 0, true, c == '{'});
-                AForma.Filhos.push_back(0);
+                p = AFim;
+                break;
             }
-        } else if (contando && (c == ']' || c == '}')) {
+            abertos.push_back(TAberto{AForma.Filhos.size(), 0, true, c == '{'});
+            AForma.Filhos.push_back(0);
+            break;
+        case ']':
+        case '}':
             if (abertos.empty()) {
-                contando = false;
-            } else {
-                fechar(abertos.back());
-                abertos.pop_back();
+                p = AFim;
+                break;
             }
+            fechar(abertos.back());
+            abertos.pop_back();
+            break;
+        default:
+            ocupar();
+            break;
         }
-        if (c == '"') {
-            dentroTexto = true;
-            inicioTexto = i;
-            ++i;
-            continue;
-        }
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            const qsizetype inicioNumero = i;
-            while (i < tamanho && (bytes[i] == '-' || bytes[i] == '+' || bytes[i] == '.' || bytes[i] == 'e' ||
-                                   bytes[i] == 'E' || (bytes[i] >= '0' && bytes[i] <= '9')))
-                ++i;
-            // Whole numbers are kept as numbers; the rest (and any that might not fit 64 bits) as text.
-            const qsizetype tamanhoNumero = i - inicioNumero;
-            if (tamanhoNumero >= 19 || (tamanhoNumero == 2 && c == '-') ||
-                std::any_of(bytes + inicioNumero, bytes + i,
-                            [](uchar b) { return b == '.' || b == 'e' || b == 'E'; }))
-                AForma.BytesTextos += tamanhoNumero;
-            if (i - inicioNumero == 2 && c == '-' && bytes[inicioNumero + 1] == '0') {
-                ARestaurados.push_back({ordinalNumero, QStringLiteral("-0")});
-            } else if (EhNumeroForaDoDouble(bytes + inicioNumero, i - inicioNumero)) {
-                ARestaurados.push_back({ordinalNumero, QString::fromLatin1(ABytes.constData() + inicioNumero,
-                                                                           i - inicioNumero)});
-                const qsizetype tamanhoToken = i - inicioNumero;
-                AEntrada.replace(inicioNumero, tamanhoToken, "0" + QByteArray(tamanhoToken - 1, ' '));
-                bytes = reinterpret_cast<const uchar *>(ABytes.constData()); // the copy may have moved
-            }
-            ++ordinalNumero;
-            continue;
-        }
-        ++i;
     }
-    if (dentroTexto)
-        AForma.BytesTextos += tamanho - inicioTexto;
-    // A document cut short (or refused further on) still hands its first values to the reader before it
-    // fails.
+    // A text cut short still hands its first values to the parser before it is refused.
     for (const TAberto &aberto : abertos)
         fechar(aberto);
-    return true;
 }
 
 } // namespace
 
-// Builds one document from the parser's events. Each container, when it opens, takes the run of places its
-// children will fill (their count is known from the pass before parsing), so every value is written once, in
-// place, and the document never grows. A member is checked for a repeated name when its value arrives, before
-// a container value is read.
+// Reads one text into one document. Each container, when it opens, takes the run of places its children
+// will fill (their count is known from the first pass), so every value is written once, in place, and the
+// document never grows. A member's name is checked against the object's earlier names when its value begins,
+// before a container value is read; a scalar value is read whole first.
 class TConstrutorDocumentoJSON final
 {
 public:
-    using json = nlohmann::json;
     using TDocumento = TJSONValor::TDocumento;
 
-    // ADeslocamento: bytes before the parser's input (a skipped byte-order mark), so positions count from the
-    // start of the caller's bytes.
-    TConstrutorDocumentoJSON(const TOpcoesLeituraJSON &AOpcoes, qsizetype ADeslocamento,
-                             std::vector<TNumeroRestaurado> ARestaurados, TFormaJSON AForma)
+    // ABase: the caller's first byte, from which positions count (a skipped byte-order mark included).
+    TConstrutorDocumentoJSON(const TOpcoesLeituraJSON &AOpcoes, const char *ABase, const char *AInicio,
+                             const char *AFim, TFormaJSON AForma)
         : FOpcoes(AOpcoes)
-        , FDeslocamento(ADeslocamento)
-        , FRestaurados(std::move(ARestaurados))
+        , FBase(reinterpret_cast<const uchar *>(ABase))
+        , FP(reinterpret_cast<const uchar *>(AInicio))
+        , FFim(reinterpret_cast<const uchar *>(AFim))
         , FForma(std::move(AForma))
         , FDocumento(new TDocumento)
     {
-        FDocumento->Nos =
-            static_cast<TJSONValor *>(::operator new(sizeof(TJSONValor) * std::size_t(FForma.Valores)));
-        FDocumento->Textos.reserve(std::size_t(FForma.BytesTextos));
+        // A text read takes at most the bytes it was written with, so the input's size bounds them all;
+        // pages never written are never given to the process.
+        const std::size_t nos = sizeof(TJSONValor) * std::size_t(FForma.Valores);
+        FDocumento->Bloco =
+            TReservaBlocos::Instancia().Obter(nos + std::size_t(AFim - AInicio) + 1, FDocumento->Capacidade);
+        FDocumento->Nos = reinterpret_cast<TJSONValor *>(FDocumento->Bloco);
+        FDocumento->Textos = FDocumento->Bloco + nos;
+        FTextos = FDocumento->Textos;
+        FPrimeiraPosicao = AInicio - ABase + 1;
         FLivre = 1;
     }
 
@@ -824,68 +919,85 @@ public:
 
     const QString &Erro() const { return FErro; }
 
-    bool null() { return Adicionar(quint8(TTipoJSON::Nulo), 0, 0, 0) != nullptr; }
-    bool boolean(bool AValor)
+    // Reads exactly one value and nothing after it but white space.
+    bool Ler()
     {
-        return Adicionar(quint8(TTipoJSON::Booleano), 0, 0, AValor ? MarcaVerdadeiro : 0) != nullptr;
-    }
-
-    bool number_integer(json::number_integer_t AValor)
-    {
-        const QString *restaurado = TextoRestaurado();
-        if (restaurado && AValor == 0)
-            return AdicionarNumeroTexto(*restaurado);
-        const quint64 bits = quint64(AValor);
-        return Adicionar(quint8(TTipoJSON::Numero), quint32(bits), quint32(bits >> 32), 0) != nullptr;
-    }
-
-    bool number_unsigned(json::number_unsigned_t AValor)
-    {
-        const QString *restaurado = TextoRestaurado();
-        if (restaurado && AValor == 0)
-            return AdicionarNumeroTexto(*restaurado);
-        const quint64 bits = AValor;
-        return Adicionar(quint8(TTipoJSON::Numero), quint32(bits), quint32(bits >> 32), MarcaSemSinal) !=
-               nullptr;
-    }
-
-    // Also receives whole numbers beyond 64 bits; ATexto is the token as written either way.
-    bool number_float(json::number_float_t, const json::string_t &ATexto)
-    {
-        TextoRestaurado();
-        return AdicionarNumeroTexto(std::string_view(ATexto));
-    }
-
-    bool string(json::string_t &AValor)
-    {
-        quint32 inicio = 0;
-        return Guardar(AValor, inicio) &&
-               Adicionar(quint8(TTipoJSON::Texto), inicio, quint32(AValor.size()), 0) != nullptr;
-    }
-
-    bool binary(json::binary_t &) { return false; } // never sent for JSON text
-
-    bool start_object(std::size_t) { return Abrir(TTipoJSON::Objeto); }
-    bool start_array(std::size_t) { return Abrir(TTipoJSON::Lista); }
-
-    bool key(json::string_t &ANome)
-    {
-        TNivel &nivel = FPilha.back();
-        nivel.TamanhoChave = quint32(ANome.size());
-        return Guardar(ANome, nivel.InicioChave);
-    }
-
-    bool end_object() { return Fechar(); }
-    bool end_array() { return Fechar(); }
-
-    bool parse_error(std::size_t APosicao, const std::string &, const json::exception &)
-    {
-        // The parser counts from 1 at the byte where it stopped (one past the end for truncated input).
-        FErro = MensagemPosicaoInvalida(qint64(APosicao) + FDeslocamento);
-        return false;
+        EToken token = Proximo();
+        for (;;) {
+            // A value begins with this token.
+            switch (token) {
+            case EToken::AbreObjeto:
+            case EToken::AbreLista: {
+                const bool objeto = token == EToken::AbreObjeto;
+                if (!Abrir(objeto ? TTipoJSON::Objeto : TTipoJSON::Lista))
+                    return false;
+                token = Proximo();
+                if (token == (objeto ? EToken::FechaObjeto : EToken::FechaLista)) {
+                    Fechar();
+                    break;
+                }
+                if (objeto && !LerNome(token))
+                    return false;
+                continue;
+            }
+            case EToken::Texto:
+                if (!Adicionar(quint8(TTipoJSON::Texto), FInicioTexto, FTamanhoTexto, 0))
+                    return false;
+                break;
+            case EToken::Numero:
+                if (!Adicionar(quint8(TTipoJSON::Numero), FNumeroA, FNumeroB, FMarcasNumero))
+                    return false;
+                break;
+            case EToken::Verdadeiro:
+            case EToken::Falso:
+                if (!Adicionar(quint8(TTipoJSON::Booleano), 0, 0,
+                               token == EToken::Verdadeiro ? MarcaVerdadeiro : 0))
+                    return false;
+                break;
+            case EToken::Nulo:
+                if (!Adicionar(quint8(TTipoJSON::Nulo), 0, 0, 0))
+                    return false;
+                break;
+            default:
+                return Recusar();
+            }
+            // After a value: close what ends here, then find where the next value begins.
+            for (;;) {
+                if (FPilha.empty())
+                    return Proximo() == EToken::Fim || Recusar();
+                const bool objeto = FPilha.back().Objeto;
+                token = Proximo();
+                if (token == EToken::Virgula) {
+                    token = Proximo();
+                    if (objeto && !LerNome(token))
+                        return false;
+                    break;
+                }
+                if (token != (objeto ? EToken::FechaObjeto : EToken::FechaLista))
+                    return Recusar();
+                Fechar();
+            }
+        }
     }
 
 private:
+    enum class EToken : quint8
+    {
+        Fim,
+        AbreLista,
+        FechaLista,
+        AbreObjeto,
+        FechaObjeto,
+        DoisPontos,
+        Virgula,
+        Texto,
+        Numero,
+        Verdadeiro,
+        Falso,
+        Nulo,
+        Invalido // FPosicao names the byte where it went wrong
+    };
+
     struct TNivel
     {
         quint32 No = 0;      // the container's place
@@ -898,47 +1010,296 @@ private:
 
     TJSONValor &No(quint32 APosicao) { return FDocumento->Nos[APosicao]; }
 
-    // Counts one number token and answers its text when it is one of the tokens noted before parsing.
-    const QString *TextoRestaurado()
+    bool Recusar()
     {
-        const qint64 ordinal = FOrdinalNumero++;
-        while (FProximoRestaurado < FRestaurados.size() && FRestaurados[FProximoRestaurado].Ordinal < ordinal)
-            ++FProximoRestaurado;
-        if (FProximoRestaurado < FRestaurados.size() && FRestaurados[FProximoRestaurado].Ordinal == ordinal)
-            return &FRestaurados[FProximoRestaurado].Texto;
-        return nullptr;
+        FErro = MensagemPosicaoInvalida(FPosicao);
+        return false;
     }
 
-    // Appends text to the document's texts, within the room reserved before parsing: the views of the name
-    // indexes point into it.
-    bool Guardar(std::string_view ATexto, quint32 &AInicio)
+    // Where a token went wrong: at AByte, or at the end of the input.
+    bool Falhar(const uchar *AByte)
     {
-        std::string &textos = FDocumento->Textos;
-        if (ATexto.size() > textos.capacity() - textos.size())
-            return Inesperado();
-        AInicio = quint32(textos.size());
-        textos.append(ATexto);
+        FPosicao = AByte - FBase + 1;
+        return false;
+    }
+
+    // A member's name (in AToken), its colon, and the first token of its value, left in AToken.
+    bool LerNome(EToken &AToken)
+    {
+        if (AToken != EToken::Texto)
+            return Recusar();
+        TNivel &nivel = FPilha.back();
+        nivel.InicioChave = FInicioTexto;
+        nivel.TamanhoChave = FTamanhoTexto;
+        if (Proximo() != EToken::DoisPontos)
+            return Recusar();
+        AToken = Proximo();
         return true;
     }
 
-    bool AdicionarNumeroTexto(const QString &ATexto)
+    EToken Proximo()
     {
-        const QByteArray texto = ATexto.toLatin1();
-        return AdicionarNumeroTexto(std::string_view(texto.constData(), std::size_t(texto.size())));
+        const uchar *p = FP;
+        while (p < FFim && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+        if (p == FFim) {
+            FP = p;
+            FPosicao = FFim - FBase + 1;
+            return EToken::Fim;
+        }
+        FP = p + 1;
+        FPosicao = FP - FBase;
+        switch (*p) {
+        case '[':
+            return EToken::AbreLista;
+        case ']':
+            return EToken::FechaLista;
+        case '{':
+            return EToken::AbreObjeto;
+        case '}':
+            return EToken::FechaObjeto;
+        case ':':
+            return EToken::DoisPontos;
+        case ',':
+            return EToken::Virgula;
+        case '"':
+            return LerTexto() ? EToken::Texto : EToken::Invalido;
+        case 't':
+            return Literal("true", EToken::Verdadeiro);
+        case 'f':
+            return Literal("false", EToken::Falso);
+        case 'n':
+            return Literal("null", EToken::Nulo);
+        case '-':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            return LerNumero(p) ? EToken::Numero : EToken::Invalido;
+        default:
+            return EToken::Invalido;
+        }
     }
 
-    bool AdicionarNumeroTexto(std::string_view ATexto)
+    // The rest of a literal whose first letter was read.
+    EToken Literal(std::string_view ATexto, EToken AToken)
     {
-        quint32 inicio = 0;
-        return Guardar(ATexto, inicio) && Adicionar(quint8(TTipoJSON::Numero), inicio, quint32(ATexto.size()),
-                                                    MarcaNumeroTexto) != nullptr;
+        const uchar *p = FP;
+        for (std::size_t i = 1; i < ATexto.size(); ++i, ++p) {
+            if (p == FFim || *p != uchar(ATexto[i])) {
+                Falhar(p);
+                return EToken::Invalido;
+            }
+        }
+        FP = p;
+        FPosicao = p - FBase;
+        return AToken;
     }
 
-    // The pass before parsing sized every container for what the parser can deliver; running out of room
-    // would mean the two disagree.
+    void EscreverUtf8(quint32 ACodigo)
+    {
+        char *d = FTextos + FUsado;
+        if (ACodigo < 0x80) {
+            d[0] = char(ACodigo);
+            FUsado += 1;
+        } else if (ACodigo < 0x800) {
+            d[0] = char(0xC0 | (ACodigo >> 6));
+            d[1] = char(0x80 | (ACodigo & 0x3F));
+            FUsado += 2;
+        } else if (ACodigo < 0x10000) {
+            d[0] = char(0xE0 | (ACodigo >> 12));
+            d[1] = char(0x80 | ((ACodigo >> 6) & 0x3F));
+            d[2] = char(0x80 | (ACodigo & 0x3F));
+            FUsado += 3;
+        } else {
+            d[0] = char(0xF0 | (ACodigo >> 18));
+            d[1] = char(0x80 | ((ACodigo >> 12) & 0x3F));
+            d[2] = char(0x80 | ((ACodigo >> 6) & 0x3F));
+            d[3] = char(0x80 | (ACodigo & 0x3F));
+            FUsado += 4;
+        }
+    }
+
+    void Copiar(const uchar *AInicio, const uchar *AFim)
+    {
+        std::memcpy(FTextos + FUsado, AInicio, std::size_t(AFim - AInicio));
+        FUsado += quint32(AFim - AInicio);
+    }
+
+    // The four hexadecimal digits after the 'u' at AByte, which is left at the last of them.
+    bool LerHexa(const uchar *&AByte, quint32 &ACodigo)
+    {
+        ACodigo = 0;
+        for (int i = 0; i < 4; ++i) {
+            ++AByte;
+            if (AByte == FFim)
+                return Falhar(AByte);
+            const uchar c = *AByte;
+            quint32 digito = 0;
+            if (c >= '0' && c <= '9')
+                digito = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digito = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digito = c - 'A' + 10;
+            else
+                return Falhar(AByte);
+            ACodigo = (ACodigo << 4) | digito;
+        }
+        return true;
+    }
+
+    // A text whose opening quote was read, decoded as UTF-8 into the document's texts. A surrogate escape
+    // must be a high one followed by a low one.
+    bool LerTexto()
+    {
+        const quint32 inicio = FUsado;
+        const uchar *p = FP;
+        for (;;) {
+            const uchar *especial = ProximoEspecialDeTexto(p, FFim);
+            Copiar(p, especial);
+            p = especial;
+            if (p == FFim)
+                return Falhar(p);
+            const uchar c = *p;
+            if (c == '"')
+                break;
+            if (c >= 0x80) {
+                const qsizetype comprimento = ComprimentoSequenciaUtf8(p, FFim);
+                if (comprimento == 0)
+                    return Falhar(p);
+                Copiar(p, p + comprimento);
+                p += comprimento;
+                continue;
+            }
+            if (c < 0x20)
+                return Falhar(p);
+            ++p; // the backslash
+            if (p == FFim)
+                return Falhar(p);
+            char simples = 0;
+            switch (*p) {
+            case '"':
+            case '\\':
+            case '/':
+                simples = char(*p);
+                break;
+            case 'b':
+                simples = '\b';
+                break;
+            case 'f':
+                simples = '\f';
+                break;
+            case 'n':
+                simples = '\n';
+                break;
+            case 'r':
+                simples = '\r';
+                break;
+            case 't':
+                simples = '\t';
+                break;
+            case 'u': {
+                quint32 codigo = 0;
+                if (!LerHexa(p, codigo))
+                    return false;
+                if (codigo >= 0xD800 && codigo <= 0xDBFF) {
+                    ++p;
+                    if (p == FFim || *p != '\\')
+                        return Falhar(p);
+                    ++p;
+                    if (p == FFim || *p != 'u')
+                        return Falhar(p);
+                    quint32 baixo = 0;
+                    if (!LerHexa(p, baixo))
+                        return false;
+                    if (baixo < 0xDC00 || baixo > 0xDFFF)
+                        return Falhar(p);
+                    codigo = 0x10000 + ((codigo - 0xD800) << 10) + (baixo - 0xDC00);
+                } else if (codigo >= 0xDC00 && codigo <= 0xDFFF) {
+                    return Falhar(p);
+                }
+                EscreverUtf8(codigo);
+                ++p;
+                continue;
+            }
+            default:
+                return Falhar(p);
+            }
+            FTextos[FUsado++] = simples;
+            ++p;
+        }
+        FP = p + 1;
+        FPosicao = FP - FBase;
+        FInicioTexto = inicio;
+        FTamanhoTexto = FUsado - inicio;
+        return true;
+    }
+
+    // A number starting at AInicio (RFC 8259). A whole number that fits 64 bits is kept as a number; any
+    // other, "-0" included, as the text it was written with, so nothing passes through a double.
+    bool LerNumero(const uchar *AInicio)
+    {
+        const uchar *p = AInicio;
+        const bool negativo = *p == '-';
+        if (negativo && (++p == FFim || !EhDigitoByte(*p)))
+            return Falhar(p);
+        quint64 valor = 0;
+        bool cabe = true;
+        if (*p == '0') {
+            ++p;
+        } else {
+            while (p < FFim && EhDigitoByte(*p)) {
+                cabe = cabe && !__builtin_mul_overflow(valor, 10u, &valor) &&
+                       !__builtin_add_overflow(valor, quint64(*p - '0'), &valor);
+                ++p;
+            }
+        }
+        bool inteiro = true;
+        if (p < FFim && *p == '.') {
+            inteiro = false;
+            if (++p == FFim || !EhDigitoByte(*p))
+                return Falhar(p);
+            while (p < FFim && EhDigitoByte(*p))
+                ++p;
+        }
+        if (p < FFim && (*p == 'e' || *p == 'E')) {
+            inteiro = false;
+            ++p;
+            if (p < FFim && (*p == '+' || *p == '-'))
+                ++p;
+            if (p == FFim || !EhDigitoByte(*p))
+                return Falhar(p);
+            while (p < FFim && EhDigitoByte(*p))
+                ++p;
+        }
+        FP = p;
+        FPosicao = p - FBase;
+        const quint64 limiteNegativo = quint64(1) << 63;
+        if (inteiro && cabe && (!negativo || (valor != 0 && valor <= limiteNegativo))) {
+            const quint64 bits = negativo ? 0 - valor : valor;
+            FNumeroA = quint32(bits);
+            FNumeroB = quint32(bits >> 32);
+            FMarcasNumero = negativo ? 0 : MarcaSemSinal;
+            return true;
+        }
+        FNumeroA = FUsado;
+        FNumeroB = quint32(p - AInicio);
+        FMarcasNumero = MarcaNumeroTexto;
+        Copiar(AInicio, p);
+        return true;
+    }
+
+    // When the first pass counted less than the parser finds, which it never should.
     bool Inesperado()
     {
-        FErro = MensagemPosicaoInvalida(FDeslocamento + 1);
+        FErro = MensagemPosicaoInvalida(FPrimeiraPosicao);
         return false;
     }
 
@@ -969,16 +1330,14 @@ private:
         return true;
     }
 
-    bool Fechar()
+    void Fechar()
     {
         const TNivel &nivel = FPilha.back();
         TJSONValor &container = No(nivel.No);
         const quint32 lugares = nivel.Proximo - container.FA;
         container.FB = nivel.Objeto ? lugares / 2 : lugares;
         FPilha.pop_back();
-        return true;
     }
-
     static void Escrever(TJSONValor &ANo, TDocumento *ADocumento, quint8 ATipo, quint32 AA, quint32 AB,
                          quint8 AMarcas)
     {
@@ -1026,9 +1385,8 @@ private:
                 FOpcoes.NomesRepetidos == TNomesRepetidosJSON::RecusarEmTodoNivel ||
                 (FOpcoes.NomesRepetidos == TNomesRepetidosJSON::RecusarNoTopo && FPilha.size() == 1);
             if (recusar) {
-                FErro =
-                    Formatar(QStringLiteral("O JSON possui o membro repetido \"%s\"."),
-                             TextoDeUtf8(FDocumento->Textos.data() + nivel.InicioChave, nivel.TamanhoChave));
+                FErro = Formatar(QStringLiteral("O JSON possui o membro repetido \"%s\"."),
+                                 TextoDeUtf8(FDocumento->Textos + nivel.InicioChave, nivel.TamanhoChave));
                 return nullptr;
             }
         }
@@ -1042,7 +1400,7 @@ private:
         const TJSONValor *pares = FDocumento->Nos + AObjeto.FA;
         const auto nome = [this, pares](quint32 AMembro) {
             const TJSONValor &no = pares[2 * AMembro];
-            return std::string_view(FDocumento->Textos.data() + no.FA, no.FB);
+            return std::string_view(FDocumento->Textos + no.FA, no.FB);
         };
         const std::string_view novo = nome(APosicao);
         if (APosicao < LimiteBuscaLinearLido) {
@@ -1074,15 +1432,24 @@ private:
     }
 
     const TOpcoesLeituraJSON &FOpcoes;
-    qsizetype FDeslocamento = 0;
-    std::vector<TNumeroRestaurado> FRestaurados;
-    std::size_t FProximoRestaurado = 0;
-    qint64 FOrdinalNumero = 0;
+    const uchar *FBase;
+    const uchar *FP; // the next byte to read
+    const uchar *FFim;
+    qint64 FPosicao = 0; // of the last byte read, counted from 1
+    qint64 FPrimeiraPosicao = 1;
     TFormaJSON FForma;
     std::size_t FOrdinalContainer = 0;
     qint64 FLivre = 0;
     TDocumento *FDocumento;
+    char *FTextos = nullptr;
+    quint32 FUsado = 0; // bytes of FTextos written
     std::vector<TNivel> FPilha;
+    // The last text token's place in FTextos; the last number token as it goes into its value.
+    quint32 FInicioTexto = 0;
+    quint32 FTamanhoTexto = 0;
+    quint32 FNumeroA = 0;
+    quint32 FNumeroB = 0;
+    quint8 FMarcasNumero = 0;
     QString FErro;
 };
 
@@ -1105,7 +1472,6 @@ bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor
         AFalha = TFalhaLeituraJSON::TamanhoExcedido;
         return false;
     }
-    // The parser would skip a byte-order mark silently; whether one is allowed is ours to decide.
     qsizetype inicio = 0;
     if (ABytes.startsWith("\xEF\xBB\xBF")) {
         if (!AOpcoes.AceitarBOM) {
@@ -1114,23 +1480,15 @@ bool Ler(const QByteArray &ABytes, const TOpcoesLeituraJSON &AOpcoes, TJSONValor
         }
         inicio = 3;
     }
-    QByteArray entrada = ABytes; // shared until a number has to be overwritten
-    std::vector<TNumeroRestaurado> restaurados;
+    const char *base = ABytes.constData();
+    const char *fim = base + ABytes.size();
     TFormaJSON forma;
-    if (!VerificarBytes(entrada, inicio, restaurados, forma, AOpcoes.ProfundidadeMaxima, AErro, AFalha))
-        return false;
-    // A second mark right after the accepted one would also be skipped by the parser.
-    if (inicio > 0 && ABytes.size() > inicio && uchar(ABytes.at(inicio)) == 0xEF) {
-        AErro = MensagemPosicaoInvalida(inicio + 1);
-        return false;
-    }
-
-    TConstrutorDocumentoJSON construtor(AOpcoes, inicio, std::move(restaurados), std::move(forma));
-    const char *primeiro = entrada.constData() + inicio;
-    const char *ultimo = entrada.constData() + entrada.size();
-    if (!nlohmann::json::sax_parse(primeiro, ultimo, &construtor, nlohmann::json::input_format_t::json,
-                                   true)) {
-        AErro = construtor.Erro().isEmpty() ? MensagemPosicaoInvalida(inicio + 1) : construtor.Erro();
+    ContarForma(reinterpret_cast<const uchar *>(base + inicio), reinterpret_cast<const uchar *>(fim),
+                AOpcoes.ProfundidadeMaxima, forma);
+    TConstrutorDocumentoJSON construtor(AOpcoes, base, base + inicio, fim, std::move(forma));
+    if (!construtor.Ler()) {
+        if (BytesValidos(ABytes, inicio, AErro, AFalha))
+            AErro = construtor.Erro();
         return false;
     }
     AValor = construtor.Raiz();

@@ -4,6 +4,7 @@
 #include "framework/ui/padrao_visual.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -91,6 +92,72 @@ QImage FaceSuperamostrada(const TBotao &ABotao, const TBotaoCores &ACores, bool 
     return imagem.scaled(ATamanho, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// Everything a supersampled face is drawn from: buttons alike in all of it have the same face, so a page of
+// buttons of a few looks supersamples a few faces once, not every button at every paint.
+struct TChaveFace
+{
+    QSize Tamanho;
+    int Deslocamento = 0;
+    qreal Densidade = 1;
+    bool Foco = false;
+    bool Plano = false;
+    int Raio = 0; // 0 for square corners
+    // A split button's strip: where it stands and its chevron's colour.
+    bool Dividido = false;
+    int LarguraDivisao = 0;
+    QSize Botao;
+    QRgba64 Texto;
+    QRgba64 Externa;
+    QRgba64 Borda;
+    QRgba64 Fundo;
+
+    bool operator==(const TChaveFace &) const = default;
+};
+
+size_t qHash(const TChaveFace &AChave, size_t ASemente = 0)
+{
+    return qHashMulti(ASemente, AChave.Tamanho.width(), AChave.Tamanho.height(), AChave.Deslocamento,
+                      AChave.Densidade, AChave.Foco, AChave.Plano, AChave.Raio, AChave.Dividido,
+                      AChave.LarguraDivisao, AChave.Botao.width(), AChave.Botao.height(),
+                      quint64(AChave.Texto), quint64(AChave.Externa), quint64(AChave.Borda),
+                      quint64(AChave.Fundo));
+}
+
+qint64 GFacesDesenhadas = 0;
+
+QImage FaceEmCache(const TBotao &ABotao, const TBotaoCores &ACores, bool AFocoAtivo, qreal ADensidade,
+                   const QSize &ATamanho, int ADeslocamento)
+{
+    // A page shows a few dozen looks at most; past this many the faces are drawn again as needed.
+    constexpr qsizetype MaximoFaces = 128;
+    static QHash<TChaveFace, QImage> faces;
+    TChaveFace chave;
+    chave.Tamanho = ATamanho;
+    chave.Densidade = ADensidade;
+    chave.Foco = AFocoAtivo;
+    chave.Plano = ABotao.Plano();
+    chave.Raio = ABotao.Arredondado() ? ABotao.Raio() : 0;
+    chave.Externa = ACores.Externa.rgba64();
+    chave.Borda = ACores.Borda.rgba64();
+    chave.Fundo = ACores.Fundo.rgba64();
+    if (ABotao.Dividido()) {
+        chave.Dividido = true;
+        chave.Deslocamento = ADeslocamento;
+        chave.LarguraDivisao = ABotao.LarguraDivisao();
+        chave.Botao = ABotao.size();
+        chave.Texto = ACores.Texto.rgba64();
+    }
+    const auto achada = faces.constFind(chave);
+    if (achada != faces.cend())
+        return *achada;
+    ++GFacesDesenhadas;
+    if (faces.size() >= MaximoFaces)
+        faces.clear();
+    const QImage face = FaceSuperamostrada(ABotao, ACores, AFocoAtivo, ADensidade, ATamanho, ADeslocamento);
+    faces.insert(chave, face);
+    return face;
+}
+
 // Between its left corners and its right end (the corners, or the split strip) every column of the face is
 // the same cut through straight edges, so only a narrow face is supersampled and its middle column is
 // repeated across the width: the same pixels as the whole face supersampled, for a small part of the work
@@ -113,11 +180,10 @@ void DesenharFundo(const TBotao &ABotao, QPainter &APintor, const TBotaoCores &A
 
     QImage face;
     if (tamanho.width() <= largura) {
-        face = FaceSuperamostrada(ABotao, ACores, AFocoAtivo, densidade, tamanho, 0);
+        face = FaceEmCache(ABotao, ACores, AFocoAtivo, densidade, tamanho, 0);
     } else {
-        const QImage estreita =
-            FaceSuperamostrada(ABotao, ACores, AFocoAtivo, densidade, QSize(largura, tamanho.height()),
-                               tamanho.width() - largura);
+        const QImage estreita = FaceEmCache(ABotao, ACores, AFocoAtivo, densidade,
+                                            QSize(largura, tamanho.height()), tamanho.width() - largura);
         face = QImage(tamanho, estreita.format());
         const int meio = tamanho.width() - canto - direita;
         for (int y = 0; y < tamanho.height(); ++y) {
@@ -366,6 +432,11 @@ TBotaoCores CoresBotao(const TBotao &ABotao, const TBotaoEstadoInteracao &AEstad
     else
         cores.Borda = cores.Fundo;
     return cores;
+}
+
+qint64 QuantidadeFacesBotaoDesenhadas()
+{
+    return GFacesDesenhadas;
 }
 
 void DesenharBotao(const TBotao &ABotao, QPainter &APintor, const TBotaoEstadoInteracao &AEstado)

@@ -44,5 +44,8 @@ int AlturaLegendaBotao(const TBotao &ABotao, const QFontMetrics &AMetricas, int 
 
 TBotaoCores CoresBotao(const TBotao &ABotao, const TBotaoEstadoInteracao &AEstado);
 
-// The whole button: supersampled face and frame, split strip, icon and caption.
+// The whole button: supersampled face and frame, split strip, icon and caption. A face is supersampled once
+// for all buttons of one look (size, colours, corners, ring, split strip) and kept for the next paint.
 void DesenharBotao(const TBotao &ABotao, QPainter &APintor, const TBotaoEstadoInteracao &AEstado);
+// How many faces were supersampled so far, for the tests to see one look drawn once.
+qint64 QuantidadeFacesBotaoDesenhadas();

@@ -34,7 +34,7 @@ void ConfigurarAjusteColunasCadastro(QTableWidget *AGrade, const QList<TColunaGr
 }
 
 void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,
-                                 TGradeCelulaVisual &AVisual, const QString &ATexto)
+                                 TGradeCelulaVisual &AVisual, const std::function<QString()> &ATexto)
 {
     const auto selo = [&AVisual](int APaletaTexto, int APaletaSelo) {
         AVisual.Selo = true;
@@ -55,8 +55,9 @@ void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinh
             // An unknown code is muted.
             const TSeloCodigo apagado;
             const TSeloCodigo *tom = &apagado;
+            const QString texto = ATexto ? ATexto() : QString();
             for (const TSeloCodigo &entrada : AColuna.Selos)
-                if (entrada.Texto == ATexto)
+                if (entrada.Texto == texto)
                     tom = &entrada;
             selo(tom->PaletaTexto, tom->PaletaSelo);
         }

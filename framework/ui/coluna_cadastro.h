@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QTableWidget;
 struct TGradeCelulaVisual;
 
@@ -78,10 +80,13 @@ void ConfigurarAjusteColunasCadastro(QTableWidget *AGrade, const QList<TColunaGr
                                      int AColunaPrincipal);
 
 // How a cell of a column of AColuna's kind looks: the code colour, or the badge in its set or muted tones
-// (on valid rows only); a code badge takes the tone of the code whose text the cell shows (ATexto), muted for
-// an unknown one. Shared by the result grid and the child grids of an edit card.
+// (on valid rows only); a code badge takes the tone of the code whose text the cell shows (ATexto gives it),
+// muted for an unknown one. Only a code badge asks for its text: the look is asked for every cell whenever
+// the columns are fitted and the rows painted, and making a text again each time (a number formatted, an
+// item's text read back) would cost as much as filling the grid. Shared by the result grid and the child
+// grids of an edit card.
 void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,
-                                 TGradeCelulaVisual &AVisual, const QString &ATexto = QString());
+                                 TGradeCelulaVisual &AVisual, const std::function<QString()> &ATexto = {});
 
 // The text a code badge shows for ACodigo: its entry's (the code's ASCII case ignored, as servers differ in
 // it), else the code itself.

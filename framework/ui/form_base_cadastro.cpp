@@ -189,9 +189,12 @@ void TfrmBaseCadastro::ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVis
     if (AColuna < 0 || AColuna >= FColunas.size())
         return;
     const bool valida = LinhaValida(ALinha);
-    const QTableWidgetItem *item = valida ? grdResultados->item(ALinha, AColuna) : nullptr;
     AplicarVisualColunaCadastro(FColunas.at(AColuna), valida, valida && MarcacaoDaCelula(AColuna, ALinha),
-                                AVisual, item ? item->text() : QString());
+                                AVisual, [this, valida, AColuna, ALinha] {
+                                    const QTableWidgetItem *item =
+                                        valida ? grdResultados->item(ALinha, AColuna) : nullptr;
+                                    return item ? item->text() : QString();
+                                });
 }
 
 void TfrmBaseCadastro::FocarCampoInicial()
@@ -227,7 +230,7 @@ void TfrmBaseCadastro::SelecionarLinha(int ALinha)
 
 QString TfrmBaseCadastro::TextoSelecao(int ALinha) const
 {
-    return QStringLiteral("Selecionado: ") + DescricaoDaLinha(ALinha);
+    return FTextos.Selecionado + DescricaoDaLinha(ALinha);
 }
 
 QString TfrmBaseCadastro::IdentificacaoDoRegistro() const

@@ -46,6 +46,8 @@ struct TTextosCadastro
     QString NenhumEncontrado;
     // The query summary while no row is selected.
     QString NenhumSelecionado = QStringLiteral("Nenhum registro selecionado");
+    // The query summary's start before the selected row's description ("Selecionada: " for a feminine noun).
+    QString Selecionado = QStringLiteral("Selecionado: ");
     // The records in the count over the list ("%d pedidos nesta página"); empty: the page's title in lower
     // case, which fits a title that is only the noun ("Vendas") and no other ("Carteira de Pedidos").
     QString NomeRegistros;

@@ -121,16 +121,24 @@ QFont FonteSemiboldDaGrade(const QTableWidget *AGrade)
     return fonte;
 }
 
-// Draws ALinhas (one or two) as a block centred on ARect's height, each ending in an ellipsis where wider
-// than ARect.
+// A text as drawn in ALargura pixels: cut with an ellipsis when it does not fit. ALarguraTexto, the text's
+// width in the font when known (-1: not), spares laying the text out once more to learn that it fits.
+QString TextoCortado(const QFontMetrics &AMetricas, const QString &ATexto, int ALarguraTexto, int ALargura)
+{
+    if (ALarguraTexto >= 0 && ALarguraTexto <= ALargura)
+        return ATexto;
+    return AMetricas.elidedText(ATexto, Qt::ElideRight, std::max(0, ALargura));
+}
+
+// Draws ALinhas (one or two) as a block centred on ARect's height, each cut as TextoCortado cuts it (one line
+// of ALarguraTexto pixels, as it takes it).
 void DesenharLinhasTexto(QPainter &APintor, const QRect &ARect, const QStringList &ALinhas,
-                         Qt::Alignment AAlinhamento)
+                         Qt::Alignment AAlinhamento, int ALarguraTexto = -1)
 {
     const QFontMetrics medidas(APintor.font());
-    const int largura = std::max(0, ARect.width());
     if (ALinhas.size() < 2) {
         APintor.drawText(ARect, int(Qt::TextSingleLine | Qt::AlignVCenter | AAlinhamento),
-                         medidas.elidedText(ALinhas.value(0), Qt::ElideRight, largura));
+                         TextoCortado(medidas, ALinhas.value(0), ALarguraTexto, ARect.width()));
         return;
     }
     const int altura = medidas.lineSpacing();
@@ -138,15 +146,16 @@ void DesenharLinhasTexto(QPainter &APintor, const QRect &ARect, const QStringLis
     for (const QString &linha : ALinhas) {
         APintor.drawText(QRect(ARect.left(), topo, ARect.width(), altura),
                          int(Qt::TextSingleLine | Qt::AlignVCenter | AAlinhamento),
-                         medidas.elidedText(linha, Qt::ElideRight, largura));
+                         TextoCortado(medidas, linha, -1, ARect.width()));
         topo += altura;
     }
 }
 
-// The plain flat look; ADireita right-aligns the text; AQuebrar breaks a title wider than its cell over two
-// lines.
+// The plain flat look; ADireita right-aligns the text; ALarguraTexto as TextoCortado takes it; AQuebrar
+// breaks a title wider than its cell over two lines.
 void DesenharCelulaPlana(QPainter &APintor, const QRect &ARect, const QString &ATexto, const QFont &AFonte,
-                         bool AFixa, bool ASelecionada, bool AMoldura, bool ADireita, bool AQuebrar = false)
+                         bool AFixa, bool ASelecionada, bool AMoldura, bool ADireita, int ALarguraTexto,
+                         bool AQuebrar = false)
 {
     APintor.setFont(AFonte);
     APintor.fillRect(ARect, AFixa          ? QColor(0xEE, 0xF1, 0xF1)
@@ -161,7 +170,7 @@ void DesenharCelulaPlana(QPainter &APintor, const QRect &ARect, const QString &A
     APintor.setPen(CorTextoPadrao());
     DesenharLinhasTexto(APintor, texto,
                         AQuebrar ? LinhasTituloGrade(AFonte, ATexto, texto.width()) : QStringList{ATexto},
-                        ADireita ? Qt::AlignRight : Qt::AlignLeft);
+                        ADireita ? Qt::AlignRight : Qt::AlignLeft, ALarguraTexto);
 }
 
 struct TEstadoCelula
@@ -400,11 +409,11 @@ TGradeDesenho::TGradeDesenho(QTableWidget *AGrade)
             const bool selecionada = estado.Selecionada && !(focada && !linhaInteira);
             const bool moldura = focada && !selecionada;
             DesenharCelulaPlana(APintor, AOpcao.rect, AIndice.data().toString(), grade->font(), false,
-                                selecionada, moldura, false);
+                                selecionada, moldura, false, -1);
         }));
     CabecalhoProprio(AGrade)->Pintar = [grade](QPainter &APintor, const QRect &ARect, int AColuna) {
         DesenharCelulaPlana(APintor, ARect, TextoCabecalho(grade, AColuna), FonteSemiboldDaGrade(grade), true,
-                            false, false, false);
+                            false, false, false, -1);
     };
 }
 
@@ -670,11 +679,17 @@ int TGradeAjuste::LarguraTextoDados(int AColuna, int ALinha, const QString &ATex
     if (!FAzulDeAcao)
         return LarguraMedida(0, nullptr, ATexto);
     const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
-    const int variante = 1 + 2 * std::max(visual.TamanhoFonte, 0) + (visual.Semibold ? 1 : 0);
-    int largura = LarguraMedida(variante, &visual, ATexto);
+    int largura = LarguraNoVisual(visual, ATexto);
     if (visual.Selo)
         largura += 2 * 7;
     return largura;
+}
+
+// A text's width in the action-blue look's font for AVisual (its size and weight), measured once.
+int TGradeAjuste::LarguraNoVisual(const TGradeCelulaVisual &AVisual, const QString &ATexto) const
+{
+    const int variante = 1 + 2 * std::max(AVisual.TamanhoFonte, 0) + (AVisual.Semibold ? 1 : 0);
+    return LarguraMedida(variante, &AVisual, ATexto);
 }
 
 int TGradeAjuste::LarguraTextoCelula(int AColuna, int ALinha) const
@@ -925,11 +940,15 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
 {
     const bool fixa = ALinha < 0;
     const QString texto = TextoCelula(AColuna, ALinha);
+    // A data cell's text was measured in its font for the fitting: that width tells whether it fits.
+    if (!fixa)
+        ValidarLarguras();
     if (!FAzulDeAcao) {
         const bool linhaInteira = FGrade->selectionBehavior() == QAbstractItemView::SelectRows;
         const bool selecionada = !fixa && ASelecionada && !(AFocada && !linhaInteira);
         DesenharCelulaPlana(APintor, ARect, texto, fixa ? FonteSemiboldDaGrade(FGrade) : FGrade->font(), fixa,
                             selecionada, !fixa && AFocada && !selecionada, FColunasADireita.contains(AColuna),
+                            fixa || texto.isEmpty() ? -1 : LarguraMedida(0, nullptr, texto),
                             fixa && FCabecalhoDuasLinhas);
         return;
     }
@@ -941,10 +960,13 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
     APintor.setFont(fonte);
     APintor.fillRect(QRect(ARect.left(), ARect.bottom(), ARect.width(), 1), CorPaleta(6));
     QRect retanguloTexto = ARect.adjusted(10, 0, -10, 0);
+    const int larguraTexto = texto.isEmpty() ? 0
+                             : fixa          ? LarguraTexto(fonte, texto)
+                                             : LarguraNoVisual(visual, texto);
     if (visual.Selo && !texto.isEmpty()) {
         const int centro = ARect.top() + ARect.height() / 2;
         const int direita =
-            std::min(retanguloTexto.left() + LarguraTexto(fonte, texto) + 2 * 7, retanguloTexto.right() + 1);
+            std::min(retanguloTexto.left() + larguraTexto + 2 * 7, retanguloTexto.right() + 1);
         const QRect selo(QPoint(retanguloTexto.left(), centro - 13), QPoint(direita - 1, centro + 12));
         PreencherRetanguloArredondado(APintor, selo, 5, fundo, visual.CorSelo, true);
         retanguloTexto = selo.adjusted(7, 0, -7, 0);
@@ -958,7 +980,7 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
     DesenharLinhasTexto(APintor, retanguloTexto,
                         fixa && FCabecalhoDuasLinhas ? LinhasTituloGrade(fonte, texto, retanguloTexto.width())
                                                      : QStringList{texto},
-                        alinhamento);
+                        alinhamento, larguraTexto);
     if (selecionada && AColuna == 0)
         APintor.fillRect(QRect(ARect.left(), ARect.top(), 3, ARect.height()), CorPaleta(11));
 }

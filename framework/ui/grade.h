@@ -168,6 +168,7 @@ private:
     QString TextoCelula(int AColuna, int ALinha) const;
     int LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const;
     int LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto) const;
+    int LarguraNoVisual(const TGradeCelulaVisual &AVisual, const QString &ATexto) const;
     void MarcarConteudoAlterado();
     void EsquecerTextosPreenchidos() const;
     void MarcarLinhasAlteradas(int APrimeira, int AUltima);

@@ -464,9 +464,10 @@ public:
                                   return;
                               const T *item = ItemMostrado(ALinha);
                               const TColunaCadastro<T> &coluna = FDefinicao.Colunas.at(AColuna);
-                              AplicarVisualColunaCadastro(coluna.Grade, item != nullptr,
-                                                          item && coluna.Marcacao && coluna.Marcacao(*item),
-                                                          AVisual, item ? coluna.Texto(*item) : QString());
+                              AplicarVisualColunaCadastro(
+                                  coluna.Grade, item != nullptr,
+                                  item && coluna.Marcacao && coluna.Marcacao(*item), AVisual,
+                                  [&coluna, item] { return item ? coluna.Texto(*item) : QString(); });
                               if (item && FDefinicao.VisualCelula)
                                   FDefinicao.VisualCelula(AColuna, *item, AVisual);
                           });

@@ -85,6 +85,8 @@ private slots:
     void idaEVolta();
     void recusas_data();
     void recusas();
+    void textosLongos_data();
+    void textosLongos();
     void membrosRepetidosPermitidos_data();
     void membrosRepetidosPermitidos();
     void escreverValorMontado();
@@ -93,6 +95,8 @@ private slots:
     void valorLidoAlteradoPeloEscritor();
     void buscaDeNomesLidos_data();
     void buscaDeNomesLidos();
+    void buscaEmQualquerOrdem();
+    void memoriaDeDocumentoReaproveitada();
     void numeroBrutoInvalido_data();
     void numeroBrutoInvalido();
     void tentarInteiro_data();
@@ -264,6 +268,65 @@ void TTesteJSON::recusas()
     QCOMPARE(valor.ValorTexto(), QStringLiteral("intocado"));
 }
 
+// What a text holds, at every place of a long text: the reader looks at a text's bytes many at a time, so an
+// escape, a multi-byte character or a refused byte is met at each place within and across those runs.
+struct TCasoTextoLongo
+{
+    const char *Nome;
+    QByteArray Escrito; // as it stands in the JSON text
+    QString Lido;       // what it reads as; empty when the text is refused
+    int Deslocamento; // when refused for a byte: where that byte lies within Escrito (-1: for invalid UTF-8)
+};
+
+void TTesteJSON::textosLongos_data()
+{
+    QTest::addColumn<QByteArray>("escrito");
+    QTest::addColumn<QString>("lido");
+    QTest::addColumn<int>("deslocamento");
+
+    const TCasoTextoLongo casos[] = {
+        {"escape de aspas", "\\\"", QStringLiteral("\""), 0},
+        {"escape de barra", "\\\\", QStringLiteral("\\"), 0},
+        {"escape unicode", "\\u00e9", QStringLiteral("\u00E9"), 0},
+        {"par substituto escapado", "\\ud83d\\ude00", QStringLiteral("\U0001F600"), 0},
+        {"dois bytes", "\xC3\xA7", QStringLiteral("\u00E7"), 0},
+        {"quatro bytes", "\xF0\x9F\x98\x80", QStringLiteral("\U0001F600"), 0},
+        {"DEL cru", "\x7F", QStringLiteral("\u007F"), 0},
+        {"controle cru", "\x01", {}, 0},
+        {"escape desconhecido", "\\x", {}, 1},
+        {"substituto baixo sozinho", "\\udc00", {}, 5},
+        {"continuação solta", "\x80", {}, -1},
+        {"sequência cortada", "\xE2\x82", {}, -1},
+    };
+    for (const TCasoTextoLongo &caso : casos)
+        QTest::newRow(caso.Nome) << caso.Escrito << caso.Lido << caso.Deslocamento;
+}
+
+void TTesteJSON::textosLongos()
+{
+    QFETCH(QByteArray, escrito);
+    QFETCH(QString, lido);
+    QFETCH(int, deslocamento);
+
+    constexpr int Tamanho = 40;
+    for (int antes = 0; antes <= Tamanho; ++antes) {
+        const QByteArray json =
+            '"' + QByteArray(antes, 'a') + escrito + QByteArray(Tamanho - antes, 'b') + '"';
+        const QString esperado = QString(antes, u'a') + lido + QString(Tamanho - antes, u'b');
+        TJSONValor valor;
+        try {
+            valor = LerJSON(json);
+        } catch (const EJSONParseException &e) {
+            QVERIFY2(lido.isEmpty(), qPrintable(e.Message()));
+            // Counted from 1, after the opening quote and the text before.
+            QCOMPARE(e.Message(), deslocamento < 0 ? Utf8Invalido : Posicao(antes + deslocamento + 2));
+            continue;
+        }
+        QVERIFY2(!lido.isEmpty(), json.toHex().constData());
+        QCOMPARE(valor.ValorTexto(), esperado);
+    }
+}
+
 // Both sides of the size where lookups stop scanning and use an index.
 void TTesteJSON::membrosRepetidosPermitidos_data()
 {
@@ -417,6 +480,62 @@ void TTesteJSON::buscaDeNomesLidos()
     QVERIFY(!objeto.Membro(u"a\u00E7\u00E3"));
     QVERIFY(!objeto.Membro(u"a\u00E7\u00E3oo"));
     QCOMPARE(objeto.Membro(QStringLiteral("m%1").arg(outros - 1))->TextoNumero(), QStringLiteral("0"));
+}
+
+// Members are found whatever the order they are asked in: in the order written, backwards, skipping, a
+// missing name between two, two objects in turn; among repeated names always the first, also right after the
+// search found a later member.
+void TTesteJSON::buscaEmQualquerOrdem()
+{
+    const TJSONValor raiz = LerJSON("[{\"a\":0,\"b\":1,\"c\":2,\"d\":3,\"e\":4},{\"e\":10,\"a\":11},"
+                                    "{\"x\":20,\"y\":21,\"x\":22,\"z\":23}]");
+    const TJSONValor &primeiro = raiz.Itens().at(0);
+    const TJSONValor &segundo = raiz.Itens().at(1);
+    const TJSONValor &repetidos = raiz.Itens().at(2);
+    const auto valor = [](const TJSONValor &AObjeto, const char16_t *ANome) {
+        const TJSONValor *membro = AObjeto.Membro(ANome);
+        return membro ? membro->TextoNumero() : QStringLiteral("ausente");
+    };
+    const QList<std::pair<const char16_t *, const char *>> pedidos = {
+        {u"a", "0"}, {u"b", "1"},       {u"c", "2"}, {u"d", "3"},      {u"e", "4"},
+        {u"e", "4"}, {u"d", "3"},       {u"b", "1"}, {u"a", "0"},      {u"c", "2"},
+        {u"e", "4"}, {u"f", "ausente"}, {u"b", "1"}, {u"", "ausente"}, {u"a", "0"}};
+    for (const auto &[nome, esperado] : pedidos)
+        QCOMPARE(valor(primeiro, nome), QString::fromLatin1(esperado));
+    for (int vez = 0; vez < 3; ++vez) {
+        QCOMPARE(valor(primeiro, u"d"), QStringLiteral("3"));
+        QCOMPARE(valor(segundo, u"a"), QStringLiteral("11"));
+        QCOMPARE(valor(primeiro, u"e"), QStringLiteral("4"));
+        QCOMPARE(valor(segundo, u"e"), QStringLiteral("10"));
+        QCOMPARE(valor(segundo, u"d"), QStringLiteral("ausente"));
+    }
+    QCOMPARE(valor(repetidos, u"y"), QStringLiteral("21"));
+    QCOMPARE(valor(repetidos, u"x"), QStringLiteral("20"));
+    QCOMPARE(valor(repetidos, u"z"), QStringLiteral("23"));
+    QCOMPARE(valor(repetidos, u"x"), QStringLiteral("20"));
+}
+
+// A large document's memory serves the next large one once it is freed, never while a value still holds it.
+void TTesteJSON::memoriaDeDocumentoReaproveitada()
+{
+    QByteArray lista = "[";
+    for (int i = 0; i < 20000; ++i)
+        lista += (i > 0 ? ",\"texto " : "\"texto ") + QByteArray::number(i) + '"';
+    lista += ']';
+    const QString ultimo = QStringLiteral("texto 19999");
+
+    TJSONValor primeira = LerJSON(lista);
+    const TJSONValor *lugar = primeira.Itens().begin();
+    const TJSONValor segunda = LerJSON(lista);
+    QVERIFY(segunda.Itens().begin() != lugar);
+    QCOMPARE(primeira.Itens().last().ValorTexto(), ultimo);
+
+    primeira = TJSONValor();
+    const TJSONValor terceira = LerJSON(lista);
+    QCOMPARE(terceira.Itens().begin(), lugar);
+    QCOMPARE(terceira.Itens().last().ValorTexto(), ultimo);
+    QCOMPARE(segunda.Itens().last().ValorTexto(), ultimo);
+    QCOMPARE(EscreverJSON(terceira), lista);
 }
 
 void TTesteJSON::numeroBrutoInvalido_data()

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace tst_botao {
 
@@ -367,6 +368,58 @@ private slots:
         const QImage imagem = botao.grab().toImage();
         QVERIFY(Parecidas(imagem.pixel(imagem.width() / 2, 3), face.rgb()));
         QVERIFY(Parecidas(imagem.pixel(0, 0), Rgb(0xABCDEF).rgb()));
+    }
+
+    // Buttons of one look share one supersampled face: the second draws the same pixels without drawing a
+    // face, a wider one stretches the same one; anything else in the look draws a face of its own.
+    void faceDesenhadaUmaVezPorAparencia()
+    {
+        QWidget pai;
+        DefinirFundo(&pai, Rgb(0xFFFFFF));
+        const auto botao = [&pai](int ALargura) {
+            auto *novo = new TBotao(&pai);
+            novo->DefinirCorFundo(Rgb(0x2468AC));
+            novo->resize(ALargura, 40);
+            return novo;
+        };
+        const auto desenhar = [](const TBotao *ABotao, bool AFocado = false) {
+            QImage imagem(ABotao->size(), QImage::Format_RGB32);
+            imagem.fill(Qt::black);
+            QPainter pintor(&imagem);
+            DesenharBotao(*ABotao, pintor, {false, false, AFocado});
+            return imagem;
+        };
+        TBotao *primeiro = botao(150);
+        qint64 faces = QuantidadeFacesBotaoDesenhadas();
+        const QImage imagem = desenhar(primeiro);
+        QCOMPARE(QuantidadeFacesBotaoDesenhadas(), ++faces);
+        QCOMPARE(desenhar(botao(150)), imagem);
+        const QImage largo = desenhar(botao(260));
+        QCOMPARE(QuantidadeFacesBotaoDesenhadas(), faces);
+        QCOMPARE(largo.copy(0, 0, 40, 40), imagem.copy(0, 0, 40, 40));
+        QCOMPARE(largo.copy(220, 0, 40, 40), imagem.copy(110, 0, 40, 40));
+
+        const QList<std::function<void(TBotao *)>> diferencas = {
+            [](TBotao *B) { B->DefinirCorFundo(Rgb(0x2468AD)); },
+            [](TBotao *B) { B->resize(150, 41); },
+            [](TBotao *B) { B->DefinirArredondado(false); },
+            [](TBotao *B) { B->DefinirRaio(B->Raio() + 3); },
+            [](TBotao *B) { B->DefinirPlano(!B->Plano()); },
+            [](TBotao *B) { B->DefinirDividido(true); },
+        };
+        for (const auto &diferenca : diferencas) {
+            TBotao *outro = botao(150);
+            diferenca(outro);
+            QVERIFY(desenhar(outro) != imagem);
+            QCOMPARE(QuantidadeFacesBotaoDesenhadas(), ++faces);
+        }
+        QVERIFY(desenhar(botao(150), true) != imagem);
+        QCOMPARE(QuantidadeFacesBotaoDesenhadas(), ++faces);
+        // A split strip stands at its button's right end: a wider split button has a face of its own.
+        TBotao *dividido = botao(200);
+        dividido->DefinirDividido(true);
+        desenhar(dividido);
+        QCOMPARE(QuantidadeFacesBotaoDesenhadas(), ++faces);
     }
 
     void altoContrasteDeixaOQtDesenhar()

@@ -221,6 +221,7 @@ private Q_SLOTS:
     void somenteLeitura();
     void colunasAuxiliares_data();
     void colunasAuxiliares();
+    void textosFeitosUmaVez();
 };
 
 void TTesteSecaoLinhas::initTestCase()
@@ -395,12 +396,56 @@ void TTesteSecaoLinhas::colunasAuxiliares()
     QCOMPARE(alinhamento, caso.Alinhamento);
 
     TGradeCelulaVisual visual;
-    AplicarVisualColunaCadastro(caso.Coluna.Grade, true, false, visual, texto);
+    AplicarVisualColunaCadastro(caso.Coluna.Grade, true, false, visual, [&texto] { return texto; });
     QCOMPARE(visual.Selo, caso.PaletaTexto >= 0);
     if (visual.Selo) {
         QCOMPARE(visual.CorTexto, CorPaleta(caso.PaletaTexto));
         QCOMPARE(visual.CorSelo, CorPaleta(caso.PaletaSelo));
     }
+}
+
+// A line's texts are made once, when its row is filled: fitting the columns and painting the rows ask each
+// cell's look, which needs no text but a code badge's (its tone follows the code the cell shows).
+void TTesteSecaoLinhas::textosFeitosUmaVez()
+{
+    constexpr int CLinhas = 60;
+    int numeros = 0;
+    int situacoes = 0;
+    using C = TColunaCadastro<TDocumentoTeste>;
+    TDefinicaoGradeFilhos<TDocumentoTeste> definicao;
+    definicao.Colunas = {C::ADireita(u"Número"_s, 80,
+                                     [&numeros](const TDocumentoTeste &ADoc) {
+                                         ++numeros;
+                                         return ADoc.Numero;
+                                     }),
+                         C::SeloPorCodigo(
+                             u"Situação"_s, 100,
+                             [&situacoes](const TDocumentoTeste &ADoc) {
+                                 ++situacoes;
+                                 return ADoc.Situacao;
+                             },
+                             SituacoesTeste)};
+    QWidget pagina;
+    auto *grade = new QTableWidget(&pagina);
+    auto *layout = new QVBoxLayout(&pagina);
+    layout->addWidget(grade);
+    TGradeFilhos<TDocumentoTeste> linhas(grade, std::move(definicao));
+    QList<TDocumentoTeste> documentos;
+    for (int i = 0; i < CLinhas; ++i)
+        documentos.append({i % 3 ? u"P"_s : u"E"_s, {}, {}, QString::number(100000 + i)});
+    linhas.Lista().Carregar(documentos);
+    linhas.AplicarVisual();
+    linhas.Atualizar();
+    pagina.resize(500, 300);
+    pagina.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pagina));
+    grade->viewport()->repaint();
+
+    QCOMPARE(numeros, CLinhas);
+    QVERIFY(situacoes > CLinhas);
+    QCOMPARE(grade->item(1, 1)->text(), u"Pendente"_s);
+    QCOMPARE(AjusteDaGrade(grade)->VisualCelula(1, 1).CorSelo, CorPaleta(16));
+    QCOMPARE(AjusteDaGrade(grade)->VisualCelula(1, 0).CorSelo, CorPaleta(18));
 }
 
 QUELVORA_TESTE_MAIN(tst_secao_linhas, TTesteSecaoLinhas)
