@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -16,6 +15,7 @@ class QTableWidget;
 class QPainter;
 class QStyleOptionViewItem;
 class QRect;
+class QFont;
 class TCampoListaMarcacao;
 class TPainelSuperficie;
 struct TGradeMedidasFonte;
@@ -148,6 +148,8 @@ public:
     int LarguraCabecalhoQuebrado(int AColuna) const;
     // Whether the fitting broke some title over two lines, the header taking their height.
     bool CabecalhoEmDuasLinhas() const { return FCabecalhoDuasLinhas; }
+    // The font AColuna's title is measured and drawn in.
+    QFont FonteCabecalho(int AColuna) const;
     int LarguraConteudo(int AColuna) const;
     int LarguraTextoCelula(int AColuna, int ALinha) const;
     bool CelulaTruncada(int AColuna, int ALinha) const;
@@ -163,7 +165,6 @@ protected:
 
 private:
     QFont FonteCelula(const TGradeCelulaVisual &AVisual) const;
-    QFont FonteCabecalho(int AColuna) const;
     void DefinirCabecalhoDuasLinhas(bool ADuasLinhas);
     QString TextoCelula(int AColuna, int ALinha) const;
     int LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const;
