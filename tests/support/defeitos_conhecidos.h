@@ -21,14 +21,7 @@ inline const QString CJanelaPrincipalNaDisposicao = QStringLiteral("janela princ
 
 inline const QList<TDefeitoConhecido> &DefeitosConhecidos()
 {
-    static const QList<TDefeitoConhecido> lista{
-        {"configuracao-venda", "chkUsaComplementoItem sobre lblAjudaCondicaoPadrao",
-         "the grown help of the default condition runs under the complement's check box"},
-        {"janela principal", "btnAbasEscondidas sobre pnlAba",
-         "the hidden-tabs button covers the end of a long tab's title"},
-        {"TProdutoVariacoesForm", "TCampoLista em pnlFiltros cortado",
-         "three filters share the 792-pixel strip, and \"Atributo: opção\" ends in an ellipsis"},
-    };
+    static const QList<TDefeitoConhecido> lista{};
     return lista;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/ui/modo_leitura.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/rotulo_reticencias.h"
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "tests/support/defeitos_conhecidos.h"
@@ -372,7 +373,7 @@ inline const TValidacao *ValidacaoDaMarca(QWidget *AJanela, const TValidacaoIndi
 //   than it, its start hidden, the value a record's field shows while only viewed ending in an ellipsis, a
 //   tab narrower than its title, a grid's header section narrower than its title, a list item wider than the
 //   room the list shows it in, and the cells of a grid column given a designed width that draw their text
-//   shortened (but the main column's, shortened with a tooltip);
+//   shortened (but those of the main column and the names that give up room, shortened with a tooltip);
 // - a grid column 0 pixels wide under a title, or reaching past the grid's right edge as the grid opens
 //   (cut there, or hidden behind a sideways scroll);
 // - a grid that shows fewer whole rows than the layout gives it (DefinirLinhasVisiveisGrade), in the part of
@@ -468,8 +469,11 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 rotulo->objectName().isEmpty() ? QString() : texto + QStringLiteral(": ");
             const QSize precisa = rotulo->sizeHint();
             if (!rotulo->wordWrap()) {
-                // Right-aligned, a text wider than its label loses its start.
-                if (rotulo->width() < precisa.width())
+                // Right-aligned, a text wider than its label loses its start. A label that ends in an
+                // ellipsis where it is designed to, and tells the whole text in its tooltip, loses nothing.
+                const auto *reticencias = qobject_cast<const TRotuloReticencias *>(rotulo);
+                if (rotulo->width() < precisa.width() &&
+                    !(reticencias && reticencias->DicaMostrada() == reticencias->text()))
                     anotar(rotulo,
                            descricao + (rotulo->alignment() & Qt::AlignRight
                                             ? QStringLiteral(" cortado à esquerda")

@@ -6,6 +6,7 @@
 #include "framework/ui/grade.h"
 #include "framework/ui/modo_leitura.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/rotulo_reticencias.h"
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "tests/support/disposicao_teste.h"
@@ -492,6 +493,22 @@ const QList<TCasoDisposicao> &Casos()
              *aceito = true;
          },
          {u"marca de edtDescontoValor num campo válido"_s}},
+        // Designed to end in an ellipsis, with the whole text in its tooltip: nothing is lost.
+        {"rótulo em reticências que diz o texto na dica",
+         [](QWidget &AJanela) {
+             auto *rotulo = new TRotuloReticencias(u"Motivos de Encerramento do Pedido"_s, &AJanela);
+             rotulo->setObjectName(u"lblTitulo"_s);
+             rotulo->setGeometry(10, 10, rotulo->sizeHint().width() / 2, rotulo->sizeHint().height());
+         },
+         {}},
+        {"rótulo em reticências com uma dica que não o diz",
+         [](QWidget &AJanela) {
+             auto *rotulo = new TRotuloReticencias(u"Motivos de Encerramento do Pedido"_s, &AJanela);
+             rotulo->setObjectName(u"lblTitulo"_s);
+             rotulo->setToolTip(u"Página aberta"_s);
+             rotulo->setGeometry(10, 10, rotulo->sizeHint().width() / 2, rotulo->sizeHint().height());
+         },
+         {u"lblTitulo cortado"_s}},
         {"disposição ajustada",
          [](QWidget &AJanela) {
              auto *layout = new QVBoxLayout(&AJanela);
