@@ -15,9 +15,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -32,6 +35,29 @@ constexpr int LarguraDialogo = 860;
 // The header row and two whole rows of the action-blue grid; the matrix below, under its filters, shows two
 // as well.
 constexpr int AlturaGradeAtributos = 40 + 2 * 44;
+
+// Runs AAoMudar whenever the watched widget's width changes; a child of it, so it goes with it.
+class TObservadorLargura final : public QObject
+{
+public:
+    TObservadorLargura(QWidget *AObservado, std::function<void()> AAoMudar)
+        : QObject(AObservado)
+        , FAoMudar(std::move(AAoMudar))
+    {}
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override
+    {
+        if (AObjeto == parent() && AEvento->type() == QEvent::Resize &&
+            static_cast<QResizeEvent *>(AEvento)->size().width() !=
+                static_cast<QResizeEvent *>(AEvento)->oldSize().width())
+            FAoMudar();
+        return false;
+    }
+
+private:
+    std::function<void()> FAoMudar;
+};
 
 const QString &Marca()
 {
@@ -77,6 +103,33 @@ QList<TProdutoModeloCombinacao> GerarCombinacoesModelo(const QList<TProdutoModel
         if (a < 0)
             return combinacoes;
     }
+}
+
+QList<int> LargurasFiltrosVariacoes(const QList<int> &ANecessarias, int ALarguraFaixa)
+{
+    const int quantidade = int(ANecessarias.size());
+    if (quantidade == 0)
+        return {};
+    const int espaco = std::max(0, ALarguraFaixa - (quantidade - 1) * EspacoFiltros);
+    if (quantidade * LarguraFiltro <= espaco &&
+        std::all_of(ANecessarias.cbegin(), ANecessarias.cend(),
+                    [](int ANecessaria) { return ANecessaria <= LarguraFiltro; }))
+        return QList<int>(quantidade, LarguraFiltro);
+    qint64 total = 0;
+    for (const int necessaria : ANecessarias)
+        total += std::max(necessaria, 1);
+    QList<int> larguras;
+    int restante = espaco;
+    for (int i = 0; i < quantidade; ++i) {
+        const int necessaria = std::max(ANecessarias.at(i), 1);
+        // The last one takes what is left, so the strip is filled to the pixel.
+        const int largura = i == quantidade - 1 ? restante
+                            : total <= espaco   ? necessaria + (espaco - int(total)) / quantidade
+                                                : int(qint64(espaco) * necessaria / total);
+        larguras.append(largura);
+        restante -= largura;
+    }
+    return larguras;
 }
 
 TProdutoVariacoesForm::TProdutoVariacoesForm(QWidget *AOwner)
@@ -141,6 +194,8 @@ void TProdutoVariacoesForm::CriarControles()
     pnlFiltros = Nomeado(new QWidget(conteudo), "pnlFiltros");
     pnlFiltros->setGeometry(24, 356, 792, AlturaFiltros);
     pnlFiltros->hide();
+    // The ruler widens the strip with the dialog: the filters take the new room.
+    pnlFiltros->installEventFilter(new TObservadorLargura(pnlFiltros, [this] { DisporFiltros(); }));
     lstCombinacoes = Nomeado(new TCampoListaMarcacao(conteudo), "lstCombinacoes");
     lstCombinacoes->setGeometry(24, 356, 792, 186);
     grdMatriz = Nomeado(new QTableWidget(conteudo), "grdMatriz");
@@ -348,15 +403,8 @@ void TProdutoVariacoesForm::ReconstruirFiltros()
     } else {
         qDeleteAll(FFiltros);
         FFiltros.clear();
-        // 294 pixels each, 16 apart, while they fit the panel; three share its width.
-        const int largura =
-            quantidade > 0
-                ? std::min(LarguraFiltro,
-                           (pnlFiltros->width() - int(quantidade - 1) * EspacoFiltros) / int(quantidade))
-                : LarguraFiltro;
         for (qsizetype i = 0; i < quantidade; ++i) {
             auto *filtro = new TCampoLista(pnlFiltros);
-            filtro->setGeometry(int(i) * (largura + EspacoFiltros), 6, largura, 36);
             filtro->show();
             connect(filtro, &QComboBox::currentIndexChanged, this, [this] {
                 if (!FAtualizandoSelecao)
@@ -377,6 +425,37 @@ void TProdutoVariacoesForm::ReconstruirFiltros()
         filtro->setCurrentIndex(filtro->count() > 0 ? 0 : -1);
     }
     FAtualizandoSelecao = false;
+    // Three filters at their designed width do not fit the strip, and sharing it equally cut the long
+    // "Atributo: opção" texts while the short ones had room to spare: each takes what its items need, and
+    // where even that is wider than the strip the dialog widens (within the screen) until it holds them.
+    int necessaria = std::max(0, int(FFiltros.size()) - 1) * EspacoFiltros;
+    for (const TCampoLista *filtro : std::as_const(FFiltros))
+        necessaria += filtro->LarguraParaOsItens();
+    const int faixaNoDesenho = pnlFiltros->width() - (width() - LarguraDialogo);
+    int largura = LarguraDialogo + std::max(0, necessaria - faixaNoDesenho);
+    if (screen())
+        largura = std::min(largura, screen()->availableGeometry().width());
+    largura = std::max(largura, LarguraDialogo);
+    if (largura != width()) {
+        const int antes = width();
+        setFixedWidth(largura);
+        if (isVisible())
+            move(x() - (largura - antes) / 2, y());
+    }
+    DisporFiltros();
+}
+
+void TProdutoVariacoesForm::DisporFiltros()
+{
+    QList<int> necessarias;
+    for (const TCampoLista *filtro : std::as_const(FFiltros))
+        necessarias.append(filtro->LarguraParaOsItens());
+    const QList<int> larguras = LargurasFiltrosVariacoes(necessarias, pnlFiltros->width());
+    int esquerda = 0;
+    for (qsizetype i = 0; i < FFiltros.size(); ++i) {
+        FFiltros.at(i)->setGeometry(esquerda, 6, larguras.at(i), 36);
+        esquerda += larguras.at(i) + EspacoFiltros;
+    }
 }
 
 int TProdutoVariacoesForm::CombinacaoDaCelula(int ALinha, int AColuna) const

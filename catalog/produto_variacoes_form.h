@@ -24,6 +24,12 @@ inline constexpr int MaximoAtributosModelo = 5;
 QList<TProdutoModeloCombinacao> GerarCombinacoesModelo(const QList<TProdutoModeloAtributo> &AAtributos,
                                                        const QString &ADescricaoModelo);
 
+// The widths of the filter lists on a strip ALarguraFaixa wide, 16 pixels apart, each needing ANecessarias
+// to show its items whole: the designed 294 pixels each while they fit and show their items; else each what
+// it needs, the room left shared equally; only when even that is too wide, the room in proportion to what
+// each needs.
+QList<int> LargurasFiltrosVariacoes(const QList<int> &ANecessarias, int ALarguraFaixa);
+
 // The dialog that turns a product into a grid of variations: up to five attributes, the options used of
 // each, and the combinations that really exist, each of which the server creates as a child product.
 class TProdutoVariacoesForm final : public TfrmFormBaseAuxiliar
@@ -81,6 +87,8 @@ private:
     void DesenharAtributos();
     void DesenharCombinacoes();
     void ReconstruirFiltros();
+    // Places the filters on the strip as wide as it is now.
+    void DisporFiltros();
     void DesenharMatriz();
     void LimparCombinacoes();
     // The combination a matrix cell stands for, or -1.

@@ -332,18 +332,19 @@ void TCompraEntradaForm::CriarSecaoPagamento()
 
 void TCompraEntradaForm::CriarSecaoTotais()
 {
-    TPainelSuperficie *c = CriarSecaoTotaisCompra(120);
-    // On the ruler: the four charges over three columns each; then products, the document's total and the
-    // entry's over four.
+    TPainelSuperficie *c = CriarSecaoTotaisCompra(152);
+    // On the ruler: the four charges over three columns each; then products over four and the document's
+    // total over eight; the entry's total of its documents on a row of its own, over all twelve: "Total da
+    // entrada (2 documentos): ..." needs more than four columns.
     edtDesconto = CriarCampoValor(c, lblDesconto, "lblDesconto", "edtDesconto", u"Desconto"_s, {24, 8});
     connect(edtDesconto, &QLineEdit::textChanged, this, [this] { edtValorChange(); });
     CriarEncargos(c, {230, 8}, {436, 8}, {642, 8});
     CriarTotalProdutos(c, 24, 76);
     lblTotalDocumento = Nomeado(new QLabel(u"Total do documento: 0,00"_s, c), "lblTotalDocumento");
-    lblTotalDocumento->setGeometry(298, 76, 251, 36);
+    lblTotalDocumento->setGeometry(298, 76, 526, 36);
     lblTotalDocumento->setFont(FonteSemibold(12));
     lblTotalEntrada = Nomeado(new QLabel(c), "lblTotalEntrada");
-    lblTotalEntrada->setGeometry(573, 76, 251, 36);
+    lblTotalEntrada->setGeometry(24, 112, 800, 32);
     lblTotalEntrada->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotalEntrada->setFont(FonteSemibold(12));
     lblTotalEntrada->setStyleSheet(u"color: %1;"_s.arg(CorPaleta(13).name()));

@@ -58,13 +58,15 @@ void TLocalEstoqueForm::CriarControles()
     FSecaoDados =
         CriarSecaoEdicao(QStringLiteral("SecaoDados"), QStringLiteral("Dados do local de estoque"), 160);
     TPainelSuperficie *conteudo = FSecaoDados.Conteudo;
-    lblCodigo = RotuloEm(conteudo, "lblCodigo", QStringLiteral("Código"), 24, 8, 180);
-    edtCodigo = NomeadoEm(new TCampoTexto(conteudo), "edtCodigo", 24, 32, 180);
+    // The code over four columns, so its twenty characters read whole while viewed; the description over
+    // five.
+    lblCodigo = RotuloEm(conteudo, "lblCodigo", QStringLiteral("Código"), 24, 8, 251);
+    edtCodigo = NomeadoEm(new TCampoTexto(conteudo), "edtCodigo", 24, 32, 251);
     MaiusculasAoDigitar(edtCodigo, 20);
-    lblDescricao = RotuloEm(conteudo, "lblDescricao", QStringLiteral("Descrição"), 228, 8, 420);
-    edtDescricao = NomeadoEm(new TCampoTexto(conteudo), "edtDescricao", 228, 32, 420);
+    lblDescricao = RotuloEm(conteudo, "lblDescricao", QStringLiteral("Descrição"), 298, 8, 319);
+    edtDescricao = NomeadoEm(new TCampoTexto(conteudo), "edtDescricao", 298, 32, 319);
     edtDescricao->DefinirLimiteDigitacao(160);
-    chkAtivo = NomeadoEm(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo", 672, 38, 150, 24);
+    chkAtivo = NomeadoEm(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkAtivo", 642, 38, 182, 24);
     lblTipo = RotuloEm(conteudo, "lblTipo", QStringLiteral("Tipo"), 24, 84, 360);
     cmbTipo = NomeadoEm(new TCampoLista(conteudo), "cmbTipo", 24, 108, 360);
     chkPrincipal = NomeadoEm(new TCampoMarcacao(QStringLiteral("Local principal"), conteudo), "chkPrincipal",

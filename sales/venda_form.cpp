@@ -180,7 +180,7 @@ void TVendaForm::CriarSecaoItens()
         ColunaSequencia(),
         I::TextoDe(u"Código"_s, 130, &TVendaItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 280, &TVendaItem::DescricaoProduto),
-        I::TextoDe(u"Apresentação"_s, 160, &TVendaItem::DescricaoApresentacao),
+        I::TextoDe(u"Apresentação"_s, 160, &TVendaItem::DescricaoApresentacao).QueCede(),
         I::ADireita(
             u"Quantidade"_s, 110,
             [](const TVendaItem &AItem) { return TextoQuantidade(AItem.QuantidadeApresentacao, AItem); }),
@@ -192,7 +192,7 @@ void TVendaForm::CriarSecaoItens()
                     }),
         I::ADireita(u"Total"_s, 120,
                     [](const TVendaItem &AItem) { return TextoValorVenda(AItem.TotalItem); }),
-        I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque),
+        I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque).QueCede(),
         I::ADireita(u"Retirado"_s, LarguraRetirado, TextoRetirado)};
     CriarSecaoLinhasItens(u"Itens da venda"_s, AlturaSecaoItens, colunas, 7, CSelecioneItem, "lblItensAjuda",
                           lblItensAjuda, [this](TVendaItem &AItem, bool ANovo) {

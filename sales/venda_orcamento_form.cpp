@@ -195,7 +195,7 @@ void TVendaOrcamentoForm::CriarSecaoItens()
         ColunaSequencia(),
         I::TextoDe(u"Código"_s, 130, &TVendaOrcamentoItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 300, &TVendaOrcamentoItem::DescricaoProduto),
-        I::TextoDe(u"Apresentação"_s, 180, &TVendaOrcamentoItem::DescricaoApresentacao),
+        I::TextoDe(u"Apresentação"_s, 180, &TVendaOrcamentoItem::DescricaoApresentacao).QueCede(),
         I::ADireita(u"Quantidade"_s, 110, TextoQuantidadeOrcamento),
         I::ADireita(u"Preço tabela"_s, 110,
                     [](const TVendaOrcamentoItem &AItem) { return TextoPrecoVenda(AItem.PrecoTabela); }),

@@ -139,20 +139,22 @@ void TVendaPedidoCarteiraForm::CriarSecaoDados()
 {
     FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados do pedido"_s, 144);
     TPainelSuperficie *c = FSecaoDados.Conteudo;
-    const auto campo = [c](const char *ARotulo, const char *ANome, const QString &ATexto, int AX, int AY) {
-        RotuloEm(c, ARotulo, ATexto, AX, AY, 251);
-        auto *edt = NomeadoEm(new TCampoTexto(c), ANome, AX, AY + 24, 251);
+    const auto campo = [c](const char *ARotulo, const char *ANome, const QString &ATexto, int AX, int AY,
+                           int ALargura) {
+        RotuloEm(c, ARotulo, ATexto, AX, AY, ALargura);
+        auto *edt = NomeadoEm(new TCampoTexto(c), ANome, AX, AY + 24, ALargura);
         edt->setReadOnly(true);
         return edt;
     };
-    // On the ruler, three fields of four columns each per row.
-    edtCliente = campo("lblCliente", "edtCliente", u"Cliente"_s, 24, 8);
-    edtVendedor = campo("lblVendedor", "edtVendedor", u"Vendedor"_s, 299, 8);
+    // On the ruler: the client's name over eight columns and the seller's over four; then the four short
+    // values over three each.
+    edtCliente = campo("lblCliente", "edtCliente", u"Cliente"_s, 24, 8, 525);
+    edtVendedor = campo("lblVendedor", "edtVendedor", u"Vendedor"_s, 573, 8, 251);
     edtNumeroPedidoCliente =
-        campo("lblNumeroPedidoCliente", "edtNumeroPedidoCliente", u"Pedido do cliente"_s, 573, 8);
-    edtDataPedida = campo("lblDataPedida", "edtDataPedida", u"Data pedida pelo cliente"_s, 24, 76);
-    edtLiberadoEm = campo("lblLiberadoEm", "edtLiberadoEm", u"Liberado em"_s, 299, 76);
-    edtDiasEmAberto = campo("lblDiasEmAberto", "edtDiasEmAberto", u"Dias em aberto"_s, 573, 76);
+        campo("lblNumeroPedidoCliente", "edtNumeroPedidoCliente", u"Pedido do cliente"_s, 24, 76, 182);
+    edtDataPedida = campo("lblDataPedida", "edtDataPedida", u"Data pedida pelo cliente"_s, 230, 76, 182);
+    edtLiberadoEm = campo("lblLiberadoEm", "edtLiberadoEm", u"Liberado em"_s, 436, 76, 182);
+    edtDiasEmAberto = campo("lblDiasEmAberto", "edtDiasEmAberto", u"Dias em aberto"_s, 642, 76, 182);
 }
 
 void TVendaPedidoCarteiraForm::CriarSecaoItens()

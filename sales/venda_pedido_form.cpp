@@ -219,7 +219,7 @@ void TVendaPedidoForm::CriarSecaoItens()
     const QList<I> colunas{
         ColunaSequencia(), I::TextoDe(u"Código"_s, 130, &TVendaPedidoItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 300, &TVendaPedidoItem::DescricaoProduto),
-        I::TextoDe(u"Apresentação"_s, 180, &TVendaPedidoItem::DescricaoApresentacao),
+        I::TextoDe(u"Apresentação"_s, 180, &TVendaPedidoItem::DescricaoApresentacao).QueCede(),
         I::ADireita(u"Quantidade"_s, 110,
                     [](const TVendaPedidoItem &AItem) {
                         return TextoQuantidadeLinhaVenda(AItem.QuantidadeApresentacao, AItem) + u" "_s +

@@ -79,10 +79,13 @@ TAbasDisposicao CalcularDisposicaoAbas(const QList<int> &ALarguras, int AIndiceA
     for (int i = 0; i < quantidade; ++i) {
         const int largura = ALarguras.at(i);
         if (i >= primeira && (esquerda + largura <= disponivel || (ativoValido && i == AIndiceAtivo))) {
+            const int colocada = static_cast<int>(std::clamp<qint64>(disponivel - esquerda, 0, largura));
             disposicao.Esquerdas.append(static_cast<int>(esquerda));
-            esquerda += largura;
+            disposicao.Larguras.append(colocada);
+            esquerda += colocada;
         } else {
             disposicao.Esquerdas.append(-1);
+            disposicao.Larguras.append(-1);
         }
     }
     return disposicao;
@@ -453,7 +456,7 @@ void TAbasFrame::OrganizarAbas()
             pagina.FAba->hide();
             continue;
         }
-        pagina.FAba->setGeometry(esquerda, 0, pagina.FLargura, altura);
+        pagina.FAba->setGeometry(esquerda, 0, disposicao.Larguras.at(static_cast<int>(i)), altura);
         pagina.FAba->show();
     }
     FBotaoAbasEscondidas->setGeometry(largura - FRecuoDireito - LarguraBotaoAbasEscondidas, 0,

@@ -30,12 +30,15 @@ struct TAbasDisposicao
     int PrimeiraAbaVisivel = 0;
     int LarguraDisponivel = 0; // for the tabs, after the right indent and the overflow button
     QList<int> Esquerdas;      // per tab, in list order: its left position, or -1 when it is hidden
+    QList<int> Larguras;       // per tab, in list order: the width it is placed at, or -1 when it is hidden
 };
 
 // The tab row's arithmetic. The tabs keep their order; tabs before the first visible one are hidden, the
-// active one is always placed (even when it does not fit), and a later tab that does not fit is hidden while
-// the ones after it are still tried. APrimeiraAbaVisivel is the previous layout's first visible tab, kept
-// while the overflow button shows so the row does not jump; AIndiceAtivo is -1 without an active page.
+// active one is always placed, and a later tab that does not fit is hidden while the ones after it are still
+// tried. An active tab wider than the room left stops where the room ends, so the overflow button never
+// covers its title (which ends in an ellipsis there, the whole title in its tooltip). APrimeiraAbaVisivel is
+// the previous layout's first visible tab, kept while the overflow button shows so the row does not jump;
+// AIndiceAtivo is -1 without an active page.
 TAbasDisposicao CalcularDisposicaoAbas(const QList<int> &ALarguras, int AIndiceAtivo, int ALarguraLinha,
                                        int ARecuoDireito, int APrimeiraAbaVisivel);
 

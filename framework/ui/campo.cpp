@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -395,6 +396,19 @@ void TCampoLista::paintEvent(QPaintEvent *AEvento)
     pintor.setPen(
         QPen(palette().color(QPalette::Text), CanetaSetaLista, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     pintor.drawPolyline(seta, 3);
+}
+
+int TCampoLista::LarguraParaOsItens() const
+{
+    const QFontMetricsF medidas(font());
+    qreal texto = medidas.horizontalAdvance(placeholderText());
+    bool icones = false;
+    for (int i = 0; i < count(); ++i) {
+        texto = std::max(texto, medidas.horizontalAdvance(itemText(i)));
+        icones = icones || !itemIcon(i).isNull();
+    }
+    const int icone = icones && !iconSize().isEmpty() ? iconSize().width() + MargemTextoLista : 0;
+    return MargemTextoLista + icone + int(std::ceil(texto)) + LarguraSetaLista;
 }
 
 TCampoData::TCampoData(QWidget *AOwner)

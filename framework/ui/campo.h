@@ -70,6 +70,8 @@ class TCampoLista : public QComboBox
 
 public:
     explicit TCampoLista(QWidget *AOwner = nullptr);
+    // The width the closed list needs to show each of its items, and its placeholder, whole.
+    int LarguraParaOsItens() const;
 
     // The current text (or the placeholder) as the closed list draws it: ending in an ellipsis where it is
     // wider than the room beside the arrow.

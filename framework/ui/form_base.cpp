@@ -17,6 +17,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // Controls where Enter keeps its own meaning: multi-line text, buttons and check boxes, grids. A cell editor
@@ -57,7 +60,38 @@ void ColetarParadas(QWidget *AContainer, QList<QWidget *> &AParadas)
     }
 }
 
-// Keeps one hand-placed word-wrapping label as tall as its text at its width.
+// Makes room under ARotulo, grown down from AFimAntes (its bottom before): when it now reaches a control
+// below it in its columns, every control of its panel that lay below its old bottom moves down as far, and a
+// panel of fixed height grows as much, so the rows below keep their order and nothing is drawn over.
+void AfastarOsDeBaixo(QLabel *ARotulo, int AFimAntes)
+{
+    // A hidden help takes no room.
+    QWidget *painel = ARotulo->parentWidget();
+    if (!painel || ARotulo->isHidden())
+        return;
+    const QRect area = ARotulo->geometry();
+    QList<QWidget *> abaixo;
+    int topo = std::numeric_limits<int>::max();
+    for (QObject *filho : painel->children()) {
+        auto *controle = qobject_cast<QWidget *>(filho);
+        if (!controle || controle == ARotulo || controle->isWindow() || ColocadoPorLeiaute(controle) ||
+            qobject_cast<TValidacaoIndicadorErro *>(controle) || controle->y() <= AFimAntes)
+            continue;
+        abaixo.append(controle);
+        if (!controle->isHidden() && controle->x() <= area.right() &&
+            controle->geometry().right() >= area.left())
+            topo = std::min(topo, controle->y());
+    }
+    const int deslocamento = area.bottom() + 1 - topo;
+    if (abaixo.isEmpty() || deslocamento <= 0)
+        return;
+    for (QWidget *controle : std::as_const(abaixo))
+        controle->move(controle->x(), controle->y() + deslocamento);
+    if (painel->minimumHeight() == painel->maximumHeight())
+        painel->setFixedHeight(painel->height() + deslocamento);
+}
+
+// Keeps one hand-placed word-wrapping label as tall as its text at its width, making room below it.
 class TAjusteAlturaRotulo final : public QObject
 {
 public:
@@ -74,8 +108,11 @@ public:
         if (FRotulo->text().isEmpty() || FRotulo->maximumHeight() == FRotulo->minimumHeight())
             return;
         const int altura = FRotulo->heightForWidth(FRotulo->width());
-        if (altura > FRotulo->height())
-            FRotulo->resize(FRotulo->width(), altura);
+        if (altura <= FRotulo->height())
+            return;
+        const int fimAntes = FRotulo->geometry().bottom();
+        FRotulo->resize(FRotulo->width(), altura);
+        AfastarOsDeBaixo(FRotulo, fimAntes);
     }
 
 protected:

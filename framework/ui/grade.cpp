@@ -25,6 +25,9 @@
 
 namespace {
 
+// The action-blue look's header: one line of titles.
+constexpr int AlturaCabecalhoAzul = 40;
+
 using TPintarCelula = std::function<void(QPainter &, const QStyleOptionViewItem &, const QModelIndex &)>;
 using TPintarCabecalho = std::function<void(QPainter &, const QRect &, int)>;
 
@@ -127,9 +130,32 @@ QString TextoCortado(const QFontMetrics &AMetricas, const QString &ATexto, int A
     return AMetricas.elidedText(ATexto, Qt::ElideRight, std::max(0, ALargura));
 }
 
-// The plain flat look; ADireita right-aligns the text; ALarguraTexto as TextoCortado takes it.
+// Draws ALinhas (one or two) as a block centred on ARect's height, each cut as TextoCortado cuts it (one line
+// of ALarguraTexto pixels, as it takes it).
+void DesenharLinhasTexto(QPainter &APintor, const QRect &ARect, const QStringList &ALinhas,
+                         Qt::Alignment AAlinhamento, int ALarguraTexto = -1)
+{
+    const QFontMetrics medidas(APintor.font());
+    if (ALinhas.size() < 2) {
+        APintor.drawText(ARect, int(Qt::TextSingleLine | Qt::AlignVCenter | AAlinhamento),
+                         TextoCortado(medidas, ALinhas.value(0), ALarguraTexto, ARect.width()));
+        return;
+    }
+    const int altura = medidas.lineSpacing();
+    int topo = ARect.top() + (ARect.height() - int(ALinhas.size()) * altura) / 2;
+    for (const QString &linha : ALinhas) {
+        APintor.drawText(QRect(ARect.left(), topo, ARect.width(), altura),
+                         int(Qt::TextSingleLine | Qt::AlignVCenter | AAlinhamento),
+                         TextoCortado(medidas, linha, -1, ARect.width()));
+        topo += altura;
+    }
+}
+
+// The plain flat look; ADireita right-aligns the text; ALarguraTexto as TextoCortado takes it; AQuebrar
+// breaks a title wider than its cell over two lines.
 void DesenharCelulaPlana(QPainter &APintor, const QRect &ARect, const QString &ATexto, const QFont &AFonte,
-                         bool AFixa, bool ASelecionada, bool AMoldura, bool ADireita, int ALarguraTexto)
+                         bool AFixa, bool ASelecionada, bool AMoldura, bool ADireita, int ALarguraTexto,
+                         bool AQuebrar = false)
 {
     APintor.setFont(AFonte);
     APintor.fillRect(ARect, AFixa          ? QColor(0xEE, 0xF1, 0xF1)
@@ -142,9 +168,9 @@ void DesenharCelulaPlana(QPainter &APintor, const QRect &ARect, const QString &A
     }
     const QRect texto = ARect.adjusted(6, 0, -6, 0);
     APintor.setPen(CorTextoPadrao());
-    const QString cortado = TextoCortado(QFontMetrics(AFonte), ATexto, ALarguraTexto, texto.width());
-    APintor.drawText(
-        texto, Qt::TextSingleLine | Qt::AlignVCenter | (ADireita ? Qt::AlignRight : Qt::AlignLeft), cortado);
+    DesenharLinhasTexto(APintor, texto,
+                        AQuebrar ? LinhasTituloGrade(AFonte, ATexto, texto.width()) : QStringList{ATexto},
+                        ADireita ? Qt::AlignRight : Qt::AlignLeft, ALarguraTexto);
 }
 
 struct TEstadoCelula
@@ -170,6 +196,39 @@ int MulDivArredondado(int ANumero, int ANumerador, int ADenominador)
         return -1;
     const qint64 produto = qint64(ANumero) * ANumerador;
     return int((produto + ADenominador / 2) / ADenominador);
+}
+
+int LarguraTituloEmDuasLinhas(const QFont &AFonte, const QString &ATitulo)
+{
+    const QFontMetricsF medidas(AFonte);
+    const QStringList palavras = ATitulo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qreal melhor = medidas.horizontalAdvance(ATitulo);
+    for (qsizetype corte = 1; corte < palavras.size(); ++corte)
+        melhor = std::min(melhor, std::max(medidas.horizontalAdvance(palavras.mid(0, corte).join(u' ')),
+                                           medidas.horizontalAdvance(palavras.mid(corte).join(u' '))));
+    return int(std::ceil(melhor));
+}
+
+QStringList LinhasTituloGrade(const QFont &AFonte, const QString &ATitulo, int ALargura)
+{
+    const QFontMetricsF medidas(AFonte);
+    if (std::ceil(medidas.horizontalAdvance(ATitulo)) <= ALargura)
+        return {ATitulo};
+    const QStringList palavras = ATitulo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList melhor{ATitulo};
+    qreal larguraMelhor = medidas.horizontalAdvance(ATitulo);
+    for (qsizetype corte = palavras.size() - 1; corte >= 1; --corte) {
+        const QString primeira = palavras.mid(0, corte).join(u' ');
+        const QString segunda = palavras.mid(corte).join(u' ');
+        const qreal maior = std::max(medidas.horizontalAdvance(primeira), medidas.horizontalAdvance(segunda));
+        if (std::ceil(maior) <= ALargura)
+            return {primeira, segunda};
+        if (maior < larguraMelhor) {
+            larguraMelhor = maior;
+            melhor = {primeira, segunda};
+        }
+    }
+    return melhor;
 }
 
 bool ModoConteudoGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AEditavel)
@@ -268,6 +327,37 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
     if (total < disponivel && principalValida)
         larguras[AColunaPrincipal] += disponivel - total;
     return larguras;
+}
+
+QList<int> CalcularLargurasGradeComTitulos(const QList<TGradeMedidaColuna> &AMedidas, bool AModoConteudo,
+                                           int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal,
+                                           bool &ADuasLinhas)
+{
+    ADuasLinhas = false;
+    const auto total = [ALarguraLinha](const QList<int> &ALarguras) {
+        int soma = 0;
+        for (const int largura : ALarguras)
+            if (largura >= 0)
+                soma += largura + ALarguraLinha;
+        return soma;
+    };
+    QList<int> larguras =
+        CalcularLargurasGrade(AMedidas, AModoConteudo, ALarguraCliente, ALarguraLinha, AColunaPrincipal);
+    if (total(larguras) <= ALarguraCliente)
+        return larguras;
+    // Too wide with every title on one line: a title wider than what its column shows may break over two.
+    QList<TGradeMedidaColuna> quebradas = AMedidas;
+    for (TGradeMedidaColuna &medida : quebradas)
+        if (medida.CabecalhoQuebrado > 0)
+            medida.Cabecalho = std::min(medida.Cabecalho, medida.CabecalhoQuebrado);
+    QList<int> comQuebra =
+        CalcularLargurasGrade(quebradas, AModoConteudo, ALarguraCliente, ALarguraLinha, AColunaPrincipal);
+    if (total(comQuebra) >= total(larguras))
+        return larguras;
+    for (qsizetype j = 0; j < comQuebra.size(); ++j)
+        if (comQuebra.at(j) >= 0 && comQuebra.at(j) < AMedidas.at(j).Cabecalho)
+            ADuasLinhas = true;
+    return comQuebra;
 }
 
 QList<int> CalcularLargurasMatriz(int AColunas, int ALarguraRotulo, int ACabecalhoRotulo, int ALarguraCliente,
@@ -409,7 +499,8 @@ void TGradeAjuste::AplicarAzulDeAcao(const TGradeConfigurarCelula &AConfigurar)
     FGrade->setFrameShape(QFrame::NoFrame);
     FGrade->setShowGrid(false);
     FGrade->verticalHeader()->setDefaultSectionSize(44);
-    FGrade->horizontalHeader()->setFixedHeight(40);
+    FGrade->horizontalHeader()->setFixedHeight(AlturaCabecalhoAzul);
+    FCabecalhoDuasLinhas = false;
     Ajustar();
     FGrade->viewport()->update();
     FGrade->horizontalHeader()->viewport()->update();
@@ -609,9 +700,7 @@ int TGradeAjuste::LarguraTextoCelula(int AColuna, int ALinha) const
         ValidarLarguras();
         return LarguraTextoDados(AColuna, ALinha, texto);
     }
-    if (!FAzulDeAcao)
-        return LarguraTexto(FonteSemiboldDaGrade(FGrade), texto);
-    return LarguraTexto(FonteCelula(VisualCelula(AColuna, ALinha)), texto);
+    return LarguraTexto(FonteCabecalho(AColuna), texto);
 }
 
 static qint64 PotenciaAssinatura(qint64 AExpoente)
@@ -737,6 +826,35 @@ int TGradeAjuste::LarguraCabecalho(int AColuna) const
     return LarguraTextoCelula(AColuna, -1) + 2 * Preenchimento() + 2;
 }
 
+int TGradeAjuste::LarguraCabecalhoQuebrado(int AColuna) const
+{
+    return LarguraTituloEmDuasLinhas(FonteCabecalho(AColuna), TextoCelula(AColuna, -1)) +
+           2 * Preenchimento() + 2;
+}
+
+QFont TGradeAjuste::FonteCabecalho(int AColuna) const
+{
+    return FAzulDeAcao ? FonteCelula(VisualCelula(AColuna, -1)) : FonteSemiboldDaGrade(FGrade);
+}
+
+void TGradeAjuste::DefinirCabecalhoDuasLinhas(bool ADuasLinhas)
+{
+    if (ADuasLinhas == FCabecalhoDuasLinhas)
+        return;
+    FCabecalhoDuasLinhas = ADuasLinhas;
+    QHeaderView *cabecalho = FGrade->horizontalHeader();
+    const int umaLinha = FAzulDeAcao ? AlturaCabecalhoAzul : cabecalho->sizeHint().height();
+    if (ADuasLinhas)
+        cabecalho->setFixedHeight(umaLinha + QFontMetrics(FonteCabecalho(0)).lineSpacing());
+    else if (FAzulDeAcao)
+        cabecalho->setFixedHeight(AlturaCabecalhoAzul);
+    else {
+        cabecalho->setMinimumHeight(0);
+        cabecalho->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    cabecalho->viewport()->update();
+}
+
 int TGradeAjuste::LarguraConteudo(int AColuna) const
 {
     LerConteudo();
@@ -746,7 +864,10 @@ int TGradeAjuste::LarguraConteudo(int AColuna) const
 
 bool TGradeAjuste::CelulaTruncada(int AColuna, int ALinha) const
 {
-    return FGrade->columnWidth(AColuna) - 2 * Preenchimento() < LarguraTextoCelula(AColuna, ALinha);
+    const int texto = ALinha < 0 && FCabecalhoDuasLinhas
+                          ? LarguraTituloEmDuasLinhas(FonteCabecalho(AColuna), TextoCelula(AColuna, ALinha))
+                          : LarguraTextoCelula(AColuna, ALinha);
+    return FGrade->columnWidth(AColuna) - 2 * Preenchimento() < texto;
 }
 
 void TGradeAjuste::AtualizarPreferidas()
@@ -794,11 +915,15 @@ void TGradeAjuste::Ajustar()
             if (medida.Preferida > 0) {
                 medida.Cabecalho = LarguraCabecalho(j);
                 medida.Conteudo = LarguraConteudo(j);
+                if (!FGrade->horizontalHeader()->isHidden())
+                    medida.CabecalhoQuebrado = LarguraCabecalhoQuebrado(j);
             }
             medidas.append(medida);
         }
-        larguras = CalcularLargurasGrade(medidas, ModoConteudoGrade(medidas, Editavel()), cliente,
-                                         LarguraLinhaGrade(), FColunaPrincipal);
+        bool duasLinhas = false;
+        larguras = CalcularLargurasGradeComTitulos(medidas, ModoConteudoGrade(medidas, Editavel()), cliente,
+                                                   LarguraLinhaGrade(), FColunaPrincipal, duasLinhas);
+        DefinirCabecalhoDuasLinhas(duasLinhas);
     }
     for (int j = 0; j < larguras.size(); ++j) {
         if (larguras.at(j) < 0)
@@ -823,7 +948,8 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
         const bool selecionada = !fixa && ASelecionada && !(AFocada && !linhaInteira);
         DesenharCelulaPlana(APintor, ARect, texto, fixa ? FonteSemiboldDaGrade(FGrade) : FGrade->font(), fixa,
                             selecionada, !fixa && AFocada && !selecionada, FColunasADireita.contains(AColuna),
-                            fixa || texto.isEmpty() ? -1 : LarguraMedida(0, nullptr, texto));
+                            fixa || texto.isEmpty() ? -1 : LarguraMedida(0, nullptr, texto),
+                            fixa && FCabecalhoDuasLinhas);
         return;
     }
     const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
@@ -834,7 +960,6 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
     APintor.setFont(fonte);
     APintor.fillRect(QRect(ARect.left(), ARect.bottom(), ARect.width(), 1), CorPaleta(6));
     QRect retanguloTexto = ARect.adjusted(10, 0, -10, 0);
-    const QFontMetrics medidas(fonte);
     const int larguraTexto = texto.isEmpty() ? 0
                              : fixa          ? LarguraTexto(fonte, texto)
                                              : LarguraNoVisual(visual, texto);
@@ -852,8 +977,10 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
     else if (FColunasADireita.contains(AColuna))
         alinhamento = Qt::AlignRight;
     APintor.setPen(visual.CorTexto);
-    APintor.drawText(retanguloTexto, int(Qt::TextSingleLine | Qt::AlignVCenter | alinhamento),
-                     TextoCortado(medidas, texto, larguraTexto, retanguloTexto.width()));
+    DesenharLinhasTexto(APintor, retanguloTexto,
+                        fixa && FCabecalhoDuasLinhas ? LinhasTituloGrade(fonte, texto, retanguloTexto.width())
+                                                     : QStringList{texto},
+                        alinhamento, larguraTexto);
     if (selecionada && AColuna == 0)
         APintor.fillRect(QRect(ARect.left(), ARect.top(), 3, ARect.height()), CorPaleta(11));
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -32,20 +33,34 @@ struct TGradeCelulaVisual
 using TGradeConfigurarCelula = std::function<void(int AColuna, int ALinha, TGradeCelulaVisual &AVisual)>;
 
 // What the fitting knows of one column: the page's preferred width (0 or less: left alone), the header's and
-// the widest data cell's measured widths (already padded, 0 for a column without text), and whether it holds
-// a name or a description that gives up its room, like the main column, when the grid is too narrow.
+// the widest data cell's measured widths (already padded, 0 for a column without text), whether it holds a
+// name or a description that gives up its room, like the main column, when the grid is too narrow, and the
+// header's width with its title broken between words over two lines (0: the same as on one line).
 struct TGradeMedidaColuna
 {
     int Preferida = 0;
     int Cabecalho = 0;
     int Conteudo = 0;
     bool Cede = false;
+    int CabecalhoQuebrado = 0;
 };
 
 // The fitting arithmetic with no widget: the new width of every column, -1 for a column left alone.
 // ALarguraCliente is the client width; the grid line width counts once per fitted column.
 QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AModoConteudo,
                                  int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal);
+// The widths CalcularLargurasGrade gives; when they reach past the client width and the titles broken over
+// two lines narrow them, the widths fitted to the broken titles instead, ADuasLinhas then telling that some
+// title no longer fits on one line (the header takes two).
+QList<int> CalcularLargurasGradeComTitulos(const QList<TGradeMedidaColuna> &AMedidas, bool AModoConteudo,
+                                           int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal,
+                                           bool &ADuasLinhas);
+// The width ATitulo takes in AFonte broken between words over two lines, the break that makes the wider line
+// narrowest; a title of one word takes its whole width.
+int LarguraTituloEmDuasLinhas(const QFont &AFonte, const QString &ATitulo);
+// ATitulo as drawn in ALargura pixels: one line where it fits, else two, broken between words at the first
+// break (from the end) that fits both; where none does, the break of LarguraTituloEmDuasLinhas.
+QStringList LinhasTituloGrade(const QFont &AFonte, const QString &ATitulo, int ALargura);
 // Content mode: a read-only grid where some column with a preferred width has content.
 bool ModoConteudoGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AEditavel);
 // Matrix mode: the label column, then the client width shared equally by the others (at least 96 each).
@@ -129,6 +144,12 @@ public:
     // The measures the fitting uses, through the same fonts as the drawing.
     int Preenchimento() const { return FAzulDeAcao ? 10 : 6; }
     int LarguraCabecalho(int AColuna) const;
+    // The header's width with its title broken over two lines.
+    int LarguraCabecalhoQuebrado(int AColuna) const;
+    // Whether the fitting broke some title over two lines, the header taking their height.
+    bool CabecalhoEmDuasLinhas() const { return FCabecalhoDuasLinhas; }
+    // The font AColuna's title is measured and drawn in.
+    QFont FonteCabecalho(int AColuna) const;
     int LarguraConteudo(int AColuna) const;
     int LarguraTextoCelula(int AColuna, int ALinha) const;
     bool CelulaTruncada(int AColuna, int ALinha) const;
@@ -144,6 +165,7 @@ protected:
 
 private:
     QFont FonteCelula(const TGradeCelulaVisual &AVisual) const;
+    void DefinirCabecalhoDuasLinhas(bool ADuasLinhas);
     QString TextoCelula(int AColuna, int ALinha) const;
     int LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const;
     int LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto) const;
@@ -168,6 +190,7 @@ private:
     QList<int> FColunasADireita;
     QList<int> FColunasCentralizadas;
     QList<int> FColunasQueCedem;
+    bool FCabecalhoDuasLinhas = false;
     QTableWidget *FGrade = nullptr;
     int FUltimoPPI = 0;
     int FLarguraRotuloMatriz = 0;

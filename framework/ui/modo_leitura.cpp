@@ -195,6 +195,13 @@ void TModoLeituraValor::Sincronizar()
     }
 }
 
+QString TModoLeituraValor::TextoMostrado() const
+{
+    if (EhMemo(FControle))
+        return FTexto;
+    return QFontMetrics(font()).elidedText(FTexto, Qt::ElideRight, rect().adjusted(5, 0, -5, 0).width());
+}
+
 void TModoLeituraValor::paintEvent(QPaintEvent *)
 {
     QPainter Pintor(this);
@@ -219,7 +226,8 @@ void TModoLeituraValor::paintEvent(QPaintEvent *)
     const Qt::Alignment Alinhamento =
         Qt::AlignVCenter | (AlinhadoADireita(FControle) ? Qt::AlignRight : Qt::AlignLeft);
     Pintor.drawText(Area, Alinhamento | Qt::TextSingleLine,
-                    QFontMetrics(font()).elidedText(Texto, Qt::ElideRight, Area.width()));
+                    Texto == FTexto ? TextoMostrado()
+                                    : QFontMetrics(font()).elidedText(Texto, Qt::ElideRight, Area.width()));
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -25,6 +25,9 @@ public:
 
     QWidget *Controle() const { return FControle; }
     QString Texto() const { return FTexto; }
+    // The text as drawn on one line: Texto, or its start and an ellipsis where the view is narrower (a
+    // memo's view, which wraps, shows Texto).
+    QString TextoMostrado() const;
     bool AzulDeAcao() const { return FAzulDeAcao; }
     void DefinirAzulDeAcao(bool AValor);
 

@@ -830,6 +830,58 @@ private Q_SLOTS:
         QVERIFY(!intocado.Configurar);
     }
 
+    // The filters on the 792-pixel strip: their designed width while it holds them and their items; else each
+    // what its items need and a share of what is left, filling the strip; proportionally only when even the
+    // needs do not fit.
+    void largurasDosFiltros_data()
+    {
+        QTest::addColumn<QList<int>>("necessarias");
+        QTest::addColumn<QList<int>>("esperadas");
+        QTest::newRow("um filtro, no desenho") << QList<int>{200} << QList<int>{294};
+        QTest::newRow("dois filtros, no desenho") << QList<int>{200, 294} << QList<int>{294, 294};
+        QTest::newRow("três não cabem no desenho: pelo que cada um precisa")
+            << QList<int>{200, 200, 300} << QList<int>{220, 220, 320};
+        QTest::newRow("um texto mais largo que o desenho") << QList<int>{350, 100} << QList<int>{513, 263};
+        QTest::newRow("nem o que precisam cabe: na proporção")
+            << QList<int>{400, 400, 400} << QList<int>{253, 253, 254};
+        QTest::newRow("sem filtros") << QList<int>{} << QList<int>{};
+    }
+
+    void largurasDosFiltros()
+    {
+        QFETCH(QList<int>, necessarias);
+        QFETCH(QList<int>, esperadas);
+        QCOMPARE(LargurasFiltrosVariacoes(necessarias, 792), esperadas);
+    }
+
+    // Five attributes, the last with a long name: a third of the strip would cut its filter's items, while
+    // the short ones have room to spare. Each filter shows its items whole in the strip.
+    void filtrosLongosInteiros()
+    {
+        auto dialogo = Criar<TProdutoVariacoesForm>();
+        QList<TProdutoAtributo> atributos;
+        for (const QString &nome :
+             {u"Tamanho"_s, u"Cor predominante"_s, u"Cor"_s, u"Gola"_s, u"Comprimento"_s})
+            atributos.append(Atributo(int(atributos.size()) + 1, nome, {u"A"_s, u"B"_s}));
+        dialogo->MostrarModelo(u"Camiseta"_s, atributos, TProdutoModeloGravacao{});
+        for (int i = 0; i < 5; ++i)
+            Adicionar(*dialogo, i);
+        dialogo->GerarCombinacoes();
+        dialogo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialogo.get()));
+        QCOMPARE(dialogo->Filtros().size(), 3);
+        QVERIFY(dialogo->Filtros().constLast()->LarguraParaOsItens() >
+                (dialogo->pnlFiltros->width() - 32) / 3);
+        int fim = 0;
+        for (const TCampoLista *filtro : dialogo->Filtros()) {
+            QVERIFY2(filtro->LarguraParaOsItens() <= filtro->width(), qPrintable(filtro->currentText()));
+            QCOMPARE(filtro->TextoMostrado(), filtro->currentText());
+            QVERIFY(filtro->x() >= fim);
+            fim = filtro->geometry().right() + 1 + 16;
+        }
+        QVERIFY(fim - 16 <= dialogo->pnlFiltros->width());
+    }
+
     // Three attributes: a cell ticks only the combination of the option chosen in the third's filter.
     void matrizComFiltro()
     {

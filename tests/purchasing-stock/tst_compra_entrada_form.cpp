@@ -20,6 +20,7 @@
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/falha_api_teste.h"
 #include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
@@ -286,6 +287,18 @@ private Q_SLOTS:
         DefinirRelogioDocumento({});
     }
     void cleanupTestCase() { FSessao.reset(); }
+
+    // An entry of two documents shows its totals whole, the entry's sum of both included.
+    void totaisInteirosComDoisDocumentos()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(EntradaJSON(), ListaJSON());
+        AbrirEntrada();
+        QVERIFY(!FPagina->lblTotalEntrada->text().isEmpty());
+        QCOMPARE(
+            DefeitosDentroDe(FPagina.get(), FPagina->findChild<QWidget *>(u"pnlSecaoTotais"_s)).join(u"; "_s),
+            QString());
+    }
 
     // An entry of an NF-e (taxes, invoice lots, fiscal codes, GTIN and the line's own charges, a link) and a
     // gift reopened and saved sends back everything it read, each document line linked to its received line;

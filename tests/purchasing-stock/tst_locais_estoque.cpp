@@ -12,6 +12,7 @@
 #include "purchasing-stock/tipo_local_estoque_form.h"
 #include "tests/catalog/pagina_cadastro_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/falha_api_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
@@ -467,6 +468,22 @@ private Q_SLOTS:
         QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
         QCOMPARE(pagina->edtCodigo->text(), codigo);
         QCOMPARE(pagina.QuantidadeRequisicoes(), antes);
+    }
+
+    // A code as long as a location's may be, read while viewing, shows whole from its start.
+    void paginaCodigoMaisLongoInteiro()
+    {
+        TPaginaLocais pagina;
+        TLocalTeste local;
+        local.Codigo = "MERCADORIA-AVARIADA2";
+        QCOMPARE(local.Codigo.size(), 20);
+        AbrirPrimeiro(pagina, {Local(local)}, Local(local));
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(pagina->edtCodigo->text(), u"MERCADORIA-AVARIADA2"_s);
+        QCoreApplication::processEvents();
+        QCOMPARE(DefeitosDentroDe(pagina.operator->(), pagina->findChild<QWidget *>(u"pnlSecaoDados"_s))
+                     .join(u"; "_s),
+                 QString());
     }
 
     // A location whose type became inactive shows that type last, marked, and saves it again with the version

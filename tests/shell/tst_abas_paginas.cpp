@@ -3,6 +3,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/rotulo_reticencias.h"
 #include "shell/abas_frame.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/painel_inicial_form.h"
@@ -347,6 +348,40 @@ private slots:
         QCOMPARE(d.Esquerdas, esquerdas);
         if (ativa >= 0)
             QVERIFY(d.Esquerdas.at(ativa) >= 0);
+        // A tab placed is placed whole where it fits; none reaches under the overflow button.
+        QCOMPARE(d.Larguras.size(), larguras.size());
+        for (qsizetype i = 0; i < larguras.size(); ++i) {
+            QCOMPARE(d.Larguras.at(i) < 0, d.Esquerdas.at(i) < 0);
+            if (d.Esquerdas.at(i) >= 0 && d.Esquerdas.at(i) + larguras.at(i) <= d.LarguraDisponivel)
+                QCOMPARE(d.Larguras.at(i), larguras.at(i));
+            if (d.Esquerdas.at(i) >= 0 && d.BotaoAbasEscondidasVisivel)
+                QVERIFY(d.Esquerdas.at(i) + d.Larguras.at(i) <= std::max(d.LarguraDisponivel, 0));
+        }
+    }
+
+    // The active tab wider than the room left before the overflow button stops at the button.
+    void abaAtivaParaNoBotao_data()
+    {
+        using L = QList<int>;
+        QTest::addColumn<L>("larguras");
+        QTest::addColumn<int>("ativa");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("recuo");
+        QTest::addColumn<L>("colocadas");
+        QTest::newRow("sozinha, mais larga que a linha") << L{230} << 0 << 100 << 0 << L{60};
+        QTest::newRow("depois de outras, empurra-as") << L{150, 150, 430} << 2 << 400 << 0 << L{-1, -1, 360};
+        QTest::newRow("o recuo também conta") << L{100, 430} << 1 << 500 << 120 << L{-1, 340};
+        QTest::newRow("cabendo, a sua largura") << L{100, 430} << 1 << 700 << 120 << L{100, 430};
+    }
+
+    void abaAtivaParaNoBotao()
+    {
+        QFETCH(QList<int>, larguras);
+        QFETCH(int, ativa);
+        QFETCH(int, linha);
+        QFETCH(int, recuo);
+        QFETCH(QList<int>, colocadas);
+        QCOMPARE(CalcularDisposicaoAbas(larguras, ativa, linha, recuo, 0).Larguras, colocadas);
     }
 
     // --- Opening and activating ---------------------------------------------------------------------------
@@ -531,6 +566,34 @@ private slots:
         FFrame->resize(2000, 400);
         QTRY_VERIFY(!botao->isVisible());
         QCOMPARE(visiveis().size(), 7);
+    }
+
+    // A long title active in a row too narrow for its tab: the tab stops at the overflow button, its title
+    // ends in an ellipsis and tells the whole title in its tooltip; the room back, the tab is whole again.
+    void abaLongaParaNoBotaoEDizOTitulo()
+    {
+        FFrame->resize(560, 400);
+        Abrir(QStringLiteral("a"));
+        auto *form = new TFormPagina(QStringLiteral("b"));
+        const QString titulo = QStringLiteral("Motivos de Encerramento do Pedido de Venda e de Compra");
+        FFrame->AbrirPagina(QStringLiteral("b"), titulo, form, true);
+        FFrame->DefinirRecuoDireito(200);
+        const TAbasPagina *longa = FFrame->Pagina(1);
+        TBotao *botao = FFrame->BotaoAbasEscondidas();
+        QVERIFY(botao->isVisible());
+        QVERIFY(longa->Largura() > botao->x());
+        QCOMPARE(longa->Aba()->geometry(), QRect(0, 0, botao->x(), FFrame->pnlAbas()->height()));
+        auto *rotulo = qobject_cast<TRotuloReticencias *>(longa->RotuloTitulo());
+        QVERIFY(rotulo);
+        QTRY_VERIFY(rotulo->TextoVisivel() != titulo);
+        QCOMPARE(rotulo->DicaMostrada(), titulo);
+
+        FFrame->DefinirRecuoDireito(0);
+        FFrame->resize(2000, 400);
+        QTRY_VERIFY(!botao->isVisible());
+        QCOMPARE(longa->Aba()->width(), longa->Largura());
+        QTRY_COMPARE(rotulo->TextoVisivel(), titulo);
+        QCOMPARE(rotulo->DicaMostrada(), QString());
     }
 
     // --- Closing ------------------------------------------------------------------------------------------

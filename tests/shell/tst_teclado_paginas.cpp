@@ -73,6 +73,7 @@
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tests/update-client/ambiente_atualizacao.h"
+#include "tools/api-simulator/rotas_condicoes_configuracoes.h"
 #include "tools/api-simulator/rotas_plataforma.h"
 #include "tools/api-simulator/servidor_atualizacoes.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -1241,6 +1242,56 @@ private Q_SLOTS:
         QVERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
         QVERIFY(Controle<QWidget>(pagina, "btnExcluir")->isEnabled());
         FJanela->Workspace()->FecharPagina(chave);
+    }
+
+    // A document discounting its total: a value above the subtotal refused on save with its mark, then a
+    // valid percentage typed. The value follows the percentage, and no mark stays on a field that reads.
+    void descontoCorrigidoPeloPercentual_data()
+    {
+        QTest::addColumn<QString>("chave");
+        QTest::newRow("vendas-venda") << u"vendas-venda"_s;
+        QTest::newRow("vendas-orcamentos") << u"vendas-orcamentos"_s;
+    }
+
+    void descontoCorrigidoPeloPercentual()
+    {
+        QFETCH(QString, chave);
+        TDialogosRoteirizadosInstalados dialogos;
+        const auto formaDesconto = [this](bool ANoTotal) {
+            FSimulador->ComEstado([ANoTotal](TEstadoSimulador &AEstado) {
+                DefinirFormaDescontoVendasSimulada(AEstado, ANoTotal);
+            });
+        };
+        formaDesconto(true);
+        // The other rows walk the company as it starts, discounting line by line.
+        const std::shared_ptr<void> porItem(nullptr, [formaDesconto](void *) { formaDesconto(false); });
+        FJanela->AbrirPaginaDoMenu(chave);
+        QWidget *pagina = FJanela->Workspace()->ConteudoPagina(chave);
+        auto *crud = qobject_cast<TfrmBaseCrud *>(pagina);
+        QVERIFY2(crud, "a página não abriu");
+        QTRY_VERIFY2(pagina->isAncestorOf(QApplication::focusWidget()), qPrintable(Descrever(Foco())));
+        TeclaNaPagina(pagina, Qt::Key_F2);
+        QCOMPARE(crud->EstadoCrud(), ecIncluindo);
+        auto *valor = Controle<QLineEdit>(pagina, "edtDescontoValor");
+        auto *percentual = Controle<QLineEdit>(pagina, "edtDescontoPercentual");
+        QVERIFY(!valor->isReadOnly());
+        valor->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(valor, Qt::Key_A, Qt::ControlModifier);
+        DigitarNoFoco(u"1"_s);
+        TeclaNaPagina(pagina, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(crud->EstadoCrud(), ecIncluindo);
+        QVERIFY(MarcasComMensagens(pagina).contains(u"edtDescontoValor: "_s));
+        percentual->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(percentual, Qt::Key_A, Qt::ControlModifier);
+        DigitarNoFoco(u"10"_s);
+        QVERIFY(!valor->text().startsWith(u'1'));
+        ConferirDisposicao(u"desconto corrigido pelo percentual"_s, FJanela.get(), chave, pagina);
+        dialogos->ResponderSim();
+        for (int i = 0; i < 2 && crud->EstadoCrud() != ecNavegando; ++i)
+            TeclaNaPagina(pagina, Qt::Key_Escape);
+        QCOMPARE(crud->EstadoCrud(), ecNavegando);
+        FJanela->Workspace()->FecharPagina(chave);
+        VerificarDisposicao();
     }
 
     void dialogoEmCadaEstado_data()

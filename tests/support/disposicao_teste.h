@@ -5,8 +5,10 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/grade.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
+#include "framework/ui/rotulo_reticencias.h"
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "tests/support/defeitos_conhecidos.h"
@@ -368,9 +370,10 @@ inline const TValidacao *ValidacaoDaMarca(QWidget *AJanela, const TValidacaoIndi
 //   lines), a button whose caption ends in an ellipsis or breaks a word, or cuts its letters, a check box or
 //   radio button narrower than its caption or cutting its letters, a badge drawn shortened, a closed list
 //   showing its item shortened, a field that reads (not being typed in) scrolled to the end of a text wider
-//   than it, its start hidden, a tab narrower than its title, a grid's header section narrower than its
-//   title, a list item wider than the room the list shows it in, and the cells of a grid column given a
-//   designed width that draw their text shortened (but the main column's, shortened with a tooltip);
+//   than it, its start hidden, the value a record's field shows while only viewed ending in an ellipsis, a
+//   tab narrower than its title, a grid's header section narrower than its title, a list item wider than the
+//   room the list shows it in, and the cells of a grid column given a designed width that draw their text
+//   shortened (but those of the main column and the names that give up room, shortened with a tooltip);
 // - a grid column 0 pixels wide under a title, or reaching past the grid's right edge as the grid opens
 //   (cut there, or hidden behind a sideways scroll);
 // - a grid that shows fewer whole rows than the layout gives it (DefinirLinhasVisiveisGrade), in the part of
@@ -466,8 +469,11 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 rotulo->objectName().isEmpty() ? QString() : texto + QStringLiteral(": ");
             const QSize precisa = rotulo->sizeHint();
             if (!rotulo->wordWrap()) {
-                // Right-aligned, a text wider than its label loses its start.
-                if (rotulo->width() < precisa.width())
+                // Right-aligned, a text wider than its label loses its start. A label that ends in an
+                // ellipsis where it is designed to, and tells the whole text in its tooltip, loses nothing.
+                const auto *reticencias = qobject_cast<const TRotuloReticencias *>(rotulo);
+                if (rotulo->width() < precisa.width() &&
+                    !(reticencias && reticencias->DicaMostrada() == reticencias->text()))
                     anotar(rotulo,
                            descricao + (rotulo->alignment() & Qt::AlignRight
                                             ? QStringLiteral(" cortado à esquerda")
@@ -496,6 +502,12 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 anotar(campo, NomeDoCampo(campo) + QStringLiteral(" cortado à esquerda"),
                        u'"' + TextoNaDisposicao(campo->text()) + QStringLiteral("\" com ") +
                            QString::number(escondido) + QStringLiteral(" pixels do início escondidos"));
+        } else if (auto *leitura = qobject_cast<TModoLeituraValor *>(controle)) {
+            if (leitura->Controle() && leitura->TextoMostrado() != leitura->Texto())
+                anotar(leitura, NomeDoCampo(leitura->Controle()) + QStringLiteral(" cortado ao ler"),
+                       QStringLiteral("\"") + TextoNaDisposicao(leitura->Texto()) +
+                           QStringLiteral("\" mostrado \"") + TextoNaDisposicao(leitura->TextoMostrado()) +
+                           QStringLiteral("\""));
         } else if (auto *lista = qobject_cast<TCampoLista *>(controle)) {
             const QString texto = lista->currentIndex() < 0 ? QString() : lista->currentText();
             if (!lista->isEditable() && !texto.isEmpty() && lista->TextoMostrado() != texto)

@@ -4,7 +4,9 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/grade.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/rotulo_reticencias.h"
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "tests/support/disposicao_teste.h"
@@ -452,6 +454,21 @@ const QList<TCasoDisposicao> &Casos()
              inicio->setCursorPosition(0);
          },
          {u"edtDescricao cortado à esquerda"_s}},
+        // A record only viewed shows its fields' values over them; a code as long as it may be, cut.
+        {"valor de um campo só lido em reticências",
+         [](QWidget &AJanela) {
+             auto *campo = new QLineEdit(u"MERCADORIA-AVARIADA2"_s, &AJanela);
+             campo->setObjectName(u"edtCodigo"_s);
+             campo->setGeometry(10, 10, 120, 34);
+             auto *leitura = new TModoLeituraValor(campo);
+             leitura->show();
+             // The same value with its room: whole.
+             auto *largo = new QLineEdit(u"MERCADORIA-AVARIADA2"_s, &AJanela);
+             largo->setObjectName(u"edtDescricao"_s);
+             largo->setGeometry(10, 60, 380, 34);
+             (new TModoLeituraValor(largo))->show();
+         },
+         {u"edtCodigo cortado ao ler"_s}},
         {"lista fechada com o item em reticências",
          [](QWidget &AJanela) {
              auto *lista = new TCampoLista(&AJanela);
@@ -476,6 +493,22 @@ const QList<TCasoDisposicao> &Casos()
              *aceito = true;
          },
          {u"marca de edtDescontoValor num campo válido"_s}},
+        // Designed to end in an ellipsis, with the whole text in its tooltip: nothing is lost.
+        {"rótulo em reticências que diz o texto na dica",
+         [](QWidget &AJanela) {
+             auto *rotulo = new TRotuloReticencias(u"Motivos de Encerramento do Pedido"_s, &AJanela);
+             rotulo->setObjectName(u"lblTitulo"_s);
+             rotulo->setGeometry(10, 10, rotulo->sizeHint().width() / 2, rotulo->sizeHint().height());
+         },
+         {}},
+        {"rótulo em reticências com uma dica que não o diz",
+         [](QWidget &AJanela) {
+             auto *rotulo = new TRotuloReticencias(u"Motivos de Encerramento do Pedido"_s, &AJanela);
+             rotulo->setObjectName(u"lblTitulo"_s);
+             rotulo->setToolTip(u"Página aberta"_s);
+             rotulo->setGeometry(10, 10, rotulo->sizeHint().width() / 2, rotulo->sizeHint().height());
+         },
+         {u"lblTitulo cortado"_s}},
         {"disposição ajustada",
          [](QWidget &AJanela) {
              auto *layout = new QVBoxLayout(&AJanela);

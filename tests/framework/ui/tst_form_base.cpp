@@ -178,6 +178,8 @@ private slots:
     void configuracaoQueFalhaNaoDeixaRegras();
     void recusaLevaOFocoAoCampo_data();
     void recusaLevaOFocoAoCampo();
+    void rotuloQueCresceAfastaOsDeBaixo_data();
+    void rotuloQueCresceAfastaOsDeBaixo();
     void rotulosQuebradosCrescem_data();
     void rotulosQuebradosCrescem();
     void execucaoModalLeSoOAceito_data();
@@ -348,6 +350,59 @@ void TestFormBase::recusaLevaOFocoAoCampo()
         const QRect naArea(campo->mapTo(form->Rolagem->viewport(), QPoint(0, 0)), campo->size());
         QVERIFY(form->Rolagem->viewport()->rect().contains(naArea));
     }
+}
+
+namespace {
+
+// A control under a help label that grows on show: its place, and whether it must move down.
+struct TCasoAbaixoDoRotulo
+{
+    QRect Abaixo;
+    bool Desce = false;
+};
+
+} // namespace
+
+void TestFormBase::rotuloQueCresceAfastaOsDeBaixo_data()
+{
+    QTest::addColumn<TCasoAbaixoDoRotulo>("caso");
+    QTest::newRow("logo abaixo, nas colunas do rótulo") << TCasoAbaixoDoRotulo{{10, 34, 500, 24}, true};
+    QTest::newRow("logo abaixo, a cobrir só o fim") << TCasoAbaixoDoRotulo{{300, 34, 100, 24}, true};
+    QTest::newRow("abaixo, ao lado do rótulo") << TCasoAbaixoDoRotulo{{320, 34, 100, 24}, false};
+    QTest::newRow("bem abaixo, com lugar") << TCasoAbaixoDoRotulo{{10, 300, 500, 24}, false};
+}
+
+// A help label grown to its text's height reaching the control below it: that control and every other below
+// the label's old bottom move down as far as it reached, the control beside the label stays, and the panel
+// of fixed height grows by as much. With room below, nothing moves.
+void TestFormBase::rotuloQueCresceAfastaOsDeBaixo()
+{
+    QFETCH(TCasoAbaixoDoRotulo, caso);
+    std::unique_ptr<TfrmFormBase> form(CriarFormulario<TfrmFormBase>());
+    form->resize(600, 500);
+    auto *painel = new QWidget(form.get());
+    painel->setGeometry(0, 0, 600, 400);
+    painel->setFixedHeight(400);
+    auto *rotulo = new QLabel(QStringLiteral("Uma ajuda longa que ocupa mais de uma linha quando o rótulo é "
+                                             "estreito, como as ajudas ao lado dos campos."),
+                              painel);
+    rotulo->setWordWrap(true);
+    rotulo->setGeometry(10, 10, 300, 20);
+    auto *abaixo = new QCheckBox(QStringLiteral("A venda usa complemento no item"), painel);
+    abaixo->setGeometry(caso.Abaixo);
+    auto *depois = new QLineEdit(painel);
+    depois->setGeometry(400, 340, 100, 30);
+    auto *aoLado = new QLineEdit(painel);
+    aoLado->setGeometry(320, 10, 100, 30);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(rotulo->height(), rotulo->heightForWidth(300));
+    const int deslocamento = caso.Desce ? rotulo->geometry().bottom() + 1 - caso.Abaixo.top() : 0;
+    QVERIFY(!caso.Desce || deslocamento > 0);
+    QCOMPARE(abaixo->geometry(), caso.Abaixo.translated(0, deslocamento));
+    QCOMPARE(depois->y(), 340 + deslocamento);
+    QCOMPARE(aoLado->y(), 10);
+    QCOMPARE(painel->height(), 400 + deslocamento);
 }
 
 // A hand-placed word-wrapping label as tall as its text on show and after its width shrinks; one that is tall

@@ -25,6 +25,8 @@
 
 namespace tst_grade {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QList<TGradeMedidaColuna> Medidas(const QList<int> &APreferidas, const QList<int> &ACabecalhos,
@@ -117,6 +119,13 @@ private slots:
     void Ajuste_data();
     void Ajuste();
     void ArredondamentoDoCorte();
+    void TitulosEmDuasLinhas_data();
+    void TitulosEmDuasLinhas();
+    void CabecalhoQuebraOsTitulosQueNaoCabem();
+    void LinhasDoTitulo_data();
+    void LinhasDoTitulo();
+    void AlturaDoCabecalho_data();
+    void AlturaDoCabecalho();
     void Matriz();
     void Assinatura();
     void Regua_data();
@@ -241,6 +250,215 @@ void TTesteGrade::ArredondamentoDoCorte()
     QCOMPARE(CalcularLargurasGrade(medidas, false, 250, 0, -1), (QList<int>{83, 83, 84}));
     QCOMPARE(MulDivArredondado(1, 1, 2), 1);
     QCOMPARE(MulDivArredondado(2000000000, 3, 4), 1500000000);
+}
+
+namespace {
+
+// A grid's measures with its titles breakable: preferred, one-line title, two-line title and content widths.
+struct TCasoTitulos
+{
+    QList<int> Preferidas;
+    QList<int> Cabecalhos;
+    QList<int> Quebrados;
+    QList<int> Conteudos;
+    int Cliente = 0;
+    int Principal = -1;
+    QList<int> Esperadas;
+    bool DuasLinhas = false;
+};
+
+} // namespace
+
+void TTesteGrade::TitulosEmDuasLinhas_data()
+{
+    QTest::addColumn<TCasoTitulos>("caso");
+    QTest::newRow("os titulos cabem numa linha")
+        << TCasoTitulos{{100, 100}, {90, 90}, {50, 50}, {0, 0}, 300, -1, {100, 100}, false};
+    // Titles wider than their columns' design and texts, 360 pixels on one line in 250: broken, they fit.
+    QTest::newRow("os titulos longos quebram e cabem")
+        << TCasoTitulos{{60, 60, 60}, {120, 120, 120}, {70, 70, 70}, {0, 0, 0}, 250, -1, {70, 70, 70}, true};
+    // The main column gives up its room before any title breaks.
+    QTest::newRow("a principal cede antes de os titulos quebrarem")
+        << TCasoTitulos{{100, 100}, {150, 60}, {80, 60}, {90, 200}, 250, 1, {150, 100}, false};
+    // Still too wide with the main column at its title: the titles break, no column narrower than its
+    // texts, and the main column takes what is left.
+    QTest::newRow("com a principal no titulo, os titulos quebram") << TCasoTitulos{
+        {100, 100, 100}, {150, 150, 60}, {80, 80, 60}, {90, 90, 200}, 300, 2, {90, 90, 120}, true};
+    // At the one-line width exactly nothing breaks; a pixel less and the titles break.
+    QTest::newRow("no limite, uma linha")
+        << TCasoTitulos{{60, 60}, {100, 100}, {60, 60}, {0, 0}, 200, -1, {100, 100}, false};
+    QTest::newRow("um pixel a menos, duas linhas")
+        << TCasoTitulos{{60, 60}, {100, 100}, {60, 60}, {0, 0}, 199, -1, {60, 60}, true};
+    // Broken titles would not narrow the grid: they stay on one line, and the grid scrolls.
+    QTest::newRow("quebrar nao estreita: uma linha")
+        << TCasoTitulos{{100, 100}, {80, 80}, {80, 80}, {90, 90}, 150, -1, {90, 90}, false};
+}
+
+void TTesteGrade::TitulosEmDuasLinhas()
+{
+    QFETCH(TCasoTitulos, caso);
+    QList<TGradeMedidaColuna> medidas = Medidas(caso.Preferidas, caso.Cabecalhos, caso.Conteudos);
+    for (qsizetype j = 0; j < medidas.size(); ++j)
+        medidas[j].CabecalhoQuebrado = caso.Quebrados.at(j);
+    bool duasLinhas = !caso.DuasLinhas;
+    QCOMPARE(CalcularLargurasGradeComTitulos(medidas, ModoConteudoGrade(medidas, false), caso.Cliente, 0,
+                                             caso.Principal, duasLinhas),
+             caso.Esperadas);
+    QCOMPARE(duasLinhas, caso.DuasLinhas);
+}
+
+// A grid too narrow for its titles on one line breaks them between words and takes two lines' height for its
+// header: every column in view, every title whole; given the room again, the titles go back to one line.
+void TTesteGrade::CabecalhoQuebraOsTitulosQueNaoCabem()
+{
+    auto grade = CriarGrade({60, 60, 60, 60});
+    grade->setHorizontalHeaderLabels({QStringLiteral("Preço praticado"), QStringLiteral("Local de estoque"),
+                                      QStringLiteral("Preço tabela"), QStringLiteral("Estoque livre")});
+    AdicionarLinha(grade.get(), {QStringLiteral("10,00"), QStringLiteral("Loja"), QStringLiteral("9,00"),
+                                 QStringLiteral("3 UN")});
+    ConfigurarAjusteGrade(grade.get(), -1, {0, 2, 3}, {});
+    AplicarAzulDeAcaoGrade(grade.get(), {});
+    TGradeAjuste *ajuste = AjusteDaGrade(grade.get());
+    int umaLinha = 0;
+    for (int coluna = 0; coluna < 4; ++coluna)
+        umaLinha += ajuste->LarguraCabecalho(coluna);
+    grade->resize(umaLinha - 40, 300);
+    grade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
+    QTRY_VERIFY(ajuste->CabecalhoEmDuasLinhas());
+    QVERIFY(grade->horizontalHeader()->height() > 40);
+    int fim = 0;
+    for (int coluna = 0; coluna < 4; ++coluna) {
+        QVERIFY2(!ajuste->CelulaTruncada(coluna, -1), qPrintable(QString::number(coluna)));
+        fim += grade->columnWidth(coluna);
+    }
+    QVERIFY(fim <= grade->viewport()->width());
+
+    grade->resize(umaLinha + 40, 300);
+    QTRY_VERIFY(!ajuste->CabecalhoEmDuasLinhas());
+    QCOMPARE(grade->horizontalHeader()->height(), 40);
+    for (int coluna = 0; coluna < 4; ++coluna)
+        QVERIFY(!ajuste->CelulaTruncada(coluna, -1));
+}
+
+namespace {
+
+// A title drawn in the room of the widest of AMedida (plus AAjuste pixels), and the lines it must show;
+// none given: two lines, broken where the wider one is narrowest.
+struct TCasoLinhasTitulo
+{
+    QString Titulo;
+    QStringList Medida;
+    int Ajuste = 0;
+    QStringList Esperadas;
+};
+
+} // namespace
+
+void TTesteGrade::LinhasDoTitulo_data()
+{
+    QTest::addColumn<TCasoLinhasTitulo>("caso");
+    QTest::newRow("cabe numa linha") << TCasoLinhasTitulo{
+        u"Preço praticado"_s, {u"Preço praticado"_s}, 0, {u"Preço praticado"_s}};
+    QTest::newRow("um pixel a menos quebra entre as palavras")
+        << TCasoLinhasTitulo{u"Preço praticado"_s, {u"Preço praticado"_s}, -1, {u"Preço"_s, u"praticado"_s}};
+    // The first line keeps as many words as fit beside the last.
+    QTest::newRow("a primeira linha leva o que cabe")
+        << TCasoLinhasTitulo{u"Quantidade em estoque livre"_s,
+                             {u"Quantidade em estoque"_s, u"livre"_s},
+                             0,
+                             {u"Quantidade em estoque"_s, u"livre"_s}};
+    QTest::newRow("uma palavra nunca se parte")
+        << TCasoLinhasTitulo{u"Quantidade"_s, {u"Q"_s}, 0, {u"Quantidade"_s}};
+    QTest::newRow("nenhuma quebra cabe: a mais estreita")
+        << TCasoLinhasTitulo{u"Local de estoque"_s, {u"L"_s}, 0, {}};
+}
+
+// Whatever the room, a title shows whole words, on one line where it fits and on two where it does not.
+void TTesteGrade::LinhasDoTitulo()
+{
+    QFETCH(TCasoLinhasTitulo, caso);
+    const QFont fonte = QApplication::font();
+    const QFontMetricsF medidas(fonte);
+    qreal maior = 0;
+    for (const QString &texto : std::as_const(caso.Medida))
+        maior = std::max(maior, medidas.horizontalAdvance(texto));
+    const QStringList linhas = LinhasTituloGrade(fonte, caso.Titulo, int(std::ceil(maior)) + caso.Ajuste);
+    QCOMPARE(linhas.join(u' '), caso.Titulo);
+    if (!caso.Esperadas.isEmpty()) {
+        QCOMPARE(linhas, caso.Esperadas);
+        return;
+    }
+    QCOMPARE(linhas.size(), 2);
+    qreal larga = 0;
+    for (const QString &linha : linhas)
+        larga = std::max(larga, medidas.horizontalAdvance(linha));
+    QCOMPARE(int(std::ceil(larga)), LarguraTituloEmDuasLinhas(fonte, caso.Titulo));
+}
+
+namespace {
+
+// A grid of four long titles shown AFolga pixels wider than its titles on one line need, in either look.
+struct TCasoAlturaCabecalho
+{
+    bool AzulDeAcao = false;
+    int Folga = 0;
+    bool DuasLinhas = false;
+};
+
+} // namespace
+
+void TTesteGrade::AlturaDoCabecalho_data()
+{
+    QTest::addColumn<TCasoAlturaCabecalho>("caso");
+    QTest::newRow("azul, com folga") << TCasoAlturaCabecalho{true, 40, false};
+    QTest::newRow("azul, justa") << TCasoAlturaCabecalho{true, 0, false};
+    QTest::newRow("azul, estreita") << TCasoAlturaCabecalho{true, -40, true};
+    QTest::newRow("plana, com folga") << TCasoAlturaCabecalho{false, 40, false};
+    QTest::newRow("plana, justa") << TCasoAlturaCabecalho{false, 0, false};
+    QTest::newRow("plana, estreita") << TCasoAlturaCabecalho{false, -40, true};
+}
+
+// The header takes one line of titles while they fit on one line, one line's spacing more while some title
+// is broken, and its one-line height again once the grid is given the room back; every title shows whole.
+void TTesteGrade::AlturaDoCabecalho()
+{
+    QFETCH(TCasoAlturaCabecalho, caso);
+    auto grade = CriarGrade({60, 60, 60, 60});
+    grade->setHorizontalHeaderLabels(
+        {u"Preço praticado"_s, u"Local de estoque"_s, u"Preço tabela"_s, u"Estoque livre"_s});
+    AdicionarLinha(grade.get(), {u"10,00"_s, u"Loja"_s, u"9,00"_s, u"3 UN"_s});
+    if (!caso.AzulDeAcao)
+        AplicarDesenhoGrade(grade.get());
+    ConfigurarAjusteGrade(grade.get(), -1, {0, 2, 3}, {});
+    if (caso.AzulDeAcao)
+        AplicarAzulDeAcaoGrade(grade.get(), {});
+    TGradeAjuste *ajuste = AjusteDaGrade(grade.get());
+    grade->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
+    QTRY_VERIFY(!ajuste->CabecalhoEmDuasLinhas());
+    const int umaLinha = grade->horizontalHeader()->height();
+    int titulos = 0;
+    for (int coluna = 0; coluna < 4; ++coluna)
+        titulos += ajuste->LarguraCabecalho(coluna);
+    const int moldura = grade->width() - grade->viewport()->width();
+
+    grade->resize(titulos + caso.Folga + moldura, 300);
+    QTRY_COMPARE(grade->viewport()->width(), titulos + caso.Folga);
+    QTRY_COMPARE(ajuste->CabecalhoEmDuasLinhas(), caso.DuasLinhas);
+    QTRY_COMPARE(grade->horizontalHeader()->height(),
+                 caso.DuasLinhas ? umaLinha + QFontMetrics(ajuste->FonteCabecalho(0)).lineSpacing()
+                                 : umaLinha);
+    int fim = 0;
+    for (int coluna = 0; coluna < 4; ++coluna) {
+        QVERIFY2(!ajuste->CelulaTruncada(coluna, -1), qPrintable(QString::number(coluna)));
+        fim += grade->columnWidth(coluna);
+    }
+    QVERIFY(fim <= grade->viewport()->width());
+
+    grade->resize(titulos + 40 + moldura, 300);
+    QTRY_VERIFY(!ajuste->CabecalhoEmDuasLinhas());
+    QTRY_COMPARE(grade->horizontalHeader()->height(), umaLinha);
 }
 
 void TTesteGrade::Matriz()
