@@ -193,16 +193,16 @@ void TCompraEntradaForm::CriarSecaoDocumentos()
         u"cobrir com documento interno o que a nota fiscal não cobriu."_s);
     btnRemoverDocumento = NomeadoEm(new TBotao(c), "btnRemoverDocumento", 161, 156, 113);
     ConfigurarBotaoCrud(btnRemoverDocumento, 4, bsPerigo, false);
-    // On the ruler: type and series over two columns each, number and issue date over four; the key below
-    // over all twelve.
-    lblTipoDocumento = RotuloEm(c, "lblTipoDocumento", u"Tipo"_s, 24, 204, 113);
-    cmbTipoDocumento = NomeadoEm(new TCampoLista(c), "cmbTipoDocumento", 24, 228, 113);
+    // On the ruler: the type over three columns (two leave "INTERNO" cut once chosen), the series over two,
+    // the number over three and the issue date over four; the key below over all twelve.
+    lblTipoDocumento = RotuloEm(c, "lblTipoDocumento", u"Tipo"_s, 24, 204, 182);
+    cmbTipoDocumento = NomeadoEm(new TCampoLista(c), "cmbTipoDocumento", 24, 228, 182);
     cmbTipoDocumento->addItems(CTiposDocumento);
-    lblSerieDocumento = RotuloEm(c, "lblSerieDocumento", u"Série"_s, 161, 204, 113);
-    edtSerieDocumento = NomeadoEm(new TCampoTexto(c), "edtSerieDocumento", 161, 228, 113);
+    lblSerieDocumento = RotuloEm(c, "lblSerieDocumento", u"Série"_s, 230, 204, 113);
+    edtSerieDocumento = NomeadoEm(new TCampoTexto(c), "edtSerieDocumento", 230, 228, 113);
     edtSerieDocumento->DefinirLimiteDigitacao(20);
-    lblNumeroDocumento = RotuloEm(c, "lblNumeroDocumento", u"Número"_s, 298, 204, 251);
-    edtNumeroDocumento = NomeadoEm(new TCampoTexto(c), "edtNumeroDocumento", 298, 228, 251);
+    lblNumeroDocumento = RotuloEm(c, "lblNumeroDocumento", u"Número"_s, 367, 204, 182);
+    edtNumeroDocumento = NomeadoEm(new TCampoTexto(c), "edtNumeroDocumento", 367, 228, 182);
     edtNumeroDocumento->DefinirLimiteDigitacao(60);
     lblEmitidoEm = RotuloEm(c, "lblEmitidoEm", u"Emitido em"_s, 573, 204, 251);
     dtpEmitidoEm = NomeadoEm(new TCampoData(c), "dtpEmitidoEm", 573, 228, 251);

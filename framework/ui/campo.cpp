@@ -351,27 +351,34 @@ TCampoLista::TCampoLista(QWidget *AOwner)
     AnexarMoldura(this);
 }
 
-QRect TCampoLista::AreaIcone() const
+QRect TCampoLista::AreaIcone(int AIndice) const
 {
-    const QIcon icone = currentIndex() >= 0 ? itemIcon(currentIndex()) : QIcon();
+    const QIcon icone = AIndice >= 0 ? itemIcon(AIndice) : QIcon();
     if (icone.isNull() || iconSize().isEmpty())
         return QRect();
     return QRect(QPoint(MargemTextoLista, (height() - iconSize().height()) / 2), iconSize());
 }
 
-QRect TCampoLista::AreaTexto() const
+QRect TCampoLista::AreaTexto(int AIndice) const
 {
     QRect area = rect().adjusted(MargemTextoLista, 0, -LarguraSetaLista, 0);
-    if (const QRect icone = AreaIcone(); icone.isValid())
+    if (const QRect icone = AreaIcone(AIndice); icone.isValid())
         area.setLeft(icone.right() + 1 + MargemTextoLista);
     return area;
 }
 
 QString TCampoLista::TextoMostrado() const
 {
-    const QString texto =
-        currentIndex() < 0 && !placeholderText().isEmpty() ? placeholderText() : currentText();
-    return fontMetrics().elidedText(texto, Qt::ElideRight, std::max(0, AreaTexto().width()));
+    if (currentIndex() < 0 && !placeholderText().isEmpty())
+        return fontMetrics().elidedText(placeholderText(), Qt::ElideRight,
+                                        std::max(0, AreaTexto(-1).width()));
+    return TextoMostradoDoItem(currentIndex());
+}
+
+QString TCampoLista::TextoMostradoDoItem(int AIndice) const
+{
+    return fontMetrics().elidedText(itemText(AIndice), Qt::ElideRight,
+                                    std::max(0, AreaTexto(AIndice).width()));
 }
 
 void TCampoLista::paintEvent(QPaintEvent *AEvento)
@@ -383,12 +390,13 @@ void TCampoLista::paintEvent(QPaintEvent *AEvento)
     QPainter pintor(this);
     pintor.fillRect(rect(), palette().color(QPalette::Base));
 
-    if (const QRect icone = AreaIcone(); icone.isValid())
+    if (const QRect icone = AreaIcone(currentIndex()); icone.isValid())
         itemIcon(currentIndex())
             .paint(&pintor, icone, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const bool marcador = currentIndex() < 0 && !placeholderText().isEmpty();
     pintor.setPen(palette().color(marcador ? QPalette::PlaceholderText : QPalette::Text));
-    pintor.drawText(AreaTexto(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, TextoMostrado());
+    pintor.drawText(AreaTexto(currentIndex()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    TextoMostrado());
 
     const QPointF centro(width() - LarguraSetaLista / 2.0, height() / 2.0);
     const QPointF seta[] = {centro + QPointF(-4, -2), centro + QPointF(0, 2), centro + QPointF(4, -2)};

@@ -76,13 +76,16 @@ public:
     // The current text (or the placeholder) as the closed list draws it: ending in an ellipsis where it is
     // wider than the room beside the arrow.
     QString TextoMostrado() const;
+    // Item AIndice's text as the closed list would draw it once chosen: a person may choose any item, and
+    // each must read whole in the list's width.
+    QString TextoMostradoDoItem(int AIndice) const;
 
 protected:
     void paintEvent(QPaintEvent *AEvento) override;
 
 private:
-    QRect AreaIcone() const;
-    QRect AreaTexto() const;
+    QRect AreaIcone(int AIndice) const;
+    QRect AreaTexto(int AIndice) const;
 };
 
 // The calendar drop-down is on: a date field always offers its calendar. Tab and Shift+Tab leave the field,

@@ -879,7 +879,8 @@ class TTesteTecladoPaginas final : public QObject
     }
 
     // The first row of each situation the list shows (the cell under "Situação"), opened with Enter: the
-    // document read-only in that situation, with its drop-downs open, then Esc back to the list.
+    // document read-only in that situation, with its drop-downs open, and edited with F4 where it may change;
+    // then Esc back to the list.
     void ConferirCadaSituacao(QWidget *APagina, TfrmBaseCrud *ACrud,
                               const std::function<void(const QString &)> &AConferir)
     {
@@ -906,6 +907,16 @@ class TTesteTecladoPaginas final : public QObject
             QCOMPARE(ACrud->EstadoCrud(), ecVisualizando);
             AConferir(u"situação "_s + situacao);
             ConferirMenusDoRodape(APagina, u"situação "_s + situacao, AConferir);
+            // Where the situation allows a change: the document being edited, its stored texts in the fields,
+            // then Esc back to it unchanged.
+            if (const auto *editar = APagina->findChild<QWidget *>(u"btnEditar"_s);
+                editar && editar->isVisible() && editar->isEnabled()) {
+                TeclaNaPagina(APagina, Qt::Key_F4);
+                QCOMPARE(ACrud->EstadoCrud(), ecEditando);
+                AConferir(u"situação "_s + situacao + u", editando"_s);
+                TeclaNaPagina(APagina, Qt::Key_Escape);
+                QCOMPARE(ACrud->EstadoCrud(), ecVisualizando);
+            }
             TeclaNaPagina(APagina, Qt::Key_Escape);
             QCOMPARE(ACrud->EstadoCrud(), ecNavegando);
         }
@@ -1149,6 +1160,20 @@ private Q_SLOTS:
             ConferirMenusDoRodape(pagina, u"novo"_s, conferir);
         } else {
             conferir(u"aberta"_s);
+            // A page that is neither a register nor settings (the supplier divergences) shows the detail of
+            // the row chosen in its list: each row chosen in turn, as the arrow keys choose it.
+            for (QTableWidget *lista : pagina->findChildren<QTableWidget *>()) {
+                if (qobject_cast<TfrmConfiguracaoBase *>(pagina) || !lista->isVisibleTo(pagina) ||
+                    !(lista->focusPolicy() & Qt::TabFocus))
+                    continue;
+                for (int linha = 0; linha < std::min(lista->rowCount(), 10); ++linha) {
+                    lista->setCurrentCell(linha, 0);
+                    conferir(lista->objectName() + u", linha "_s + QString::number(linha + 1) +
+                             u" escolhida"_s);
+                }
+                lista->setCurrentCell(-1, -1);
+                break;
+            }
         }
         // A settings page edits its record as it opens; a page that is neither (the supplier divergences) is
         // walked as it opens.
@@ -1572,6 +1597,27 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
                                                  SessaoContextoAutenticado());
              ATeste.ConferirDialogoItem<TCompraPedidoItemForm>(
                  [&] { TCompraPedidoItemForm::Execute(ATeste.FJanela.get(), &api, item, true); });
+             // A stored line of a product the list no longer offers, with a long name and a note, refused
+             // with its quantity emptied.
+             TCompraPedidoItem guardado{.Sequencia = 1,
+                                        .IdProduto = 9999,
+                                        .CodigoInterno = u"SKU-9999"_s,
+                                        .DescricaoProduto =
+                                            u"Açúcar cristal especial a granel, saco de 50 kg, safra 2026"_s,
+                                        .IdProdutoApresentacao = 99990,
+                                        .DescricaoApresentacao = u"Saco de 50 kg"_s,
+                                        .SiglaUnidadeMedida = u"SC"_s,
+                                        .FatorConversao = D("50"),
+                                        .QuantidadeApresentacao = D("12"),
+                                        .QuantidadeBase = D("600"),
+                                        .QuantidadeBaseRecebida = D("0"),
+                                        .PrecoUnitario = D("187.5"),
+                                        .ValorTotal = D("2250"),
+                                        .PrevistoPara = QDate(2027, 3, 10),
+                                        .Observacao = u"Entregar na doca 2"_s};
+             ATeste.ConduzirModal(
+                 [&] { TCompraPedidoItemForm::Execute(ATeste.FJanela.get(), &api, guardado, false); },
+                 [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtQuantidade"); });
          }},
         {"parcela prevista",
          [](T &ATeste) {

@@ -369,11 +369,12 @@ inline const TValidacao *ValidacaoDaMarca(QWidget *AJanela, const TValidacaoIndi
 //   start: "cortado à esquerda") or cutting its letters at the top or bottom (a wrapping one lower than its
 //   lines), a button whose caption ends in an ellipsis or breaks a word, or cuts its letters, a check box or
 //   radio button narrower than its caption or cutting its letters, a badge drawn shortened, a closed list
-//   showing its item shortened, a field that reads (not being typed in) scrolled to the end of a text wider
-//   than it, its start hidden, the value a record's field shows while only viewed ending in an ellipsis, a
-//   tab narrower than its title, a grid's header section narrower than its title, a list item wider than the
-//   room the list shows it in, and the cells of a grid column given a designed width that draw their text
-//   shortened (but those of the main column and the names that give up room, shortened with a tooltip);
+//   showing its item, or any item it offers once chosen, shortened, a field that reads (not being typed in)
+//   scrolled to the end of a text wider than it, its start hidden, the value a record's field shows while
+//   only viewed ending in an ellipsis, a tab narrower than its title, a grid's header section narrower than
+//   its title, a list item wider than the room the list shows it in, and the cells of a grid column given a
+//   designed width that draw their text shortened (but those of the main column and the names that give up
+//   room, shortened with a tooltip);
 // - a grid column 0 pixels wide under a title, or reaching past the grid's right edge as the grid opens
 //   (cut there, or hidden behind a sideways scroll);
 // - a grid that shows fewer whole rows than the layout gives it (DefinirLinhasVisiveisGrade), in the part of
@@ -509,11 +510,22 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                            QStringLiteral("\" mostrado \"") + TextoNaDisposicao(leitura->TextoMostrado()) +
                            QStringLiteral("\""));
         } else if (auto *lista = qobject_cast<TCampoLista *>(controle)) {
-            const QString texto = lista->currentIndex() < 0 ? QString() : lista->currentText();
-            if (!lista->isEditable() && !texto.isEmpty() && lista->TextoMostrado() != texto)
+            // The item shown first, then any other the person may choose: each reads whole once chosen.
+            QList<int> itens{lista->currentIndex()};
+            for (int item = 0; item < std::min(lista->count(), 500); ++item)
+                if (item != lista->currentIndex())
+                    itens.append(item);
+            for (const int item : std::as_const(itens)) {
+                const QString texto = lista->itemText(item);
+                if (lista->isEditable() || item < 0 || texto.isEmpty() ||
+                    lista->TextoMostradoDoItem(item) == texto)
+                    continue;
                 anotar(lista, nome + QStringLiteral(" cortado"),
                        QStringLiteral("\"") + TextoNaDisposicao(texto) + QStringLiteral("\" mostrado \"") +
-                           TextoNaDisposicao(lista->TextoMostrado()) + QStringLiteral("\""));
+                           TextoNaDisposicao(lista->TextoMostradoDoItem(item)) + QStringLiteral("\"") +
+                           (item == lista->currentIndex() ? QString() : QStringLiteral(" se escolhido")));
+                break;
+            }
         } else if (auto *forma = qobject_cast<TForma *>(controle)) {
             formas.append(forma);
         } else if (auto *selo = qobject_cast<TSelo *>(controle)) {

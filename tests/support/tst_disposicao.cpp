@@ -52,6 +52,16 @@ QTableWidget *Grade(QWidget *APai, const QStringList &ATitulos, const QList<QStr
     return grade;
 }
 
+// A goods receipt's document types, ANome, item AItem shown, at AArea.
+void ListaDeTipos(QWidget &AJanela, const char *ANome, int AItem, const QRect &AArea)
+{
+    auto *lista = new TCampoLista(&AJanela);
+    lista->setObjectName(QString::fromLatin1(ANome));
+    lista->addItems({u"NFE"_s, u"NFCE"_s, u"INTERNO"_s});
+    lista->setCurrentIndex(AItem);
+    lista->setGeometry(AArea);
+}
+
 struct TCasoDisposicao
 {
     const char *Nome;
@@ -470,12 +480,14 @@ const QList<TCasoDisposicao> &Casos()
          },
          {u"edtCodigo cortado ao ler"_s}},
         {"lista fechada com o item em reticências",
+         [](QWidget &AJanela) { ListaDeTipos(AJanela, "cmbTipoDocumento", 2, QRect(10, 10, 60, 34)); },
+         {u"cmbTipoDocumento cortado"_s}},
+        // The item shown fits; one the person may choose does not.
+        {"lista fechada com um item que não cabe se escolhido",
          [](QWidget &AJanela) {
-             auto *lista = new TCampoLista(&AJanela);
-             lista->setObjectName(u"cmbTipoDocumento"_s);
-             lista->addItems({u"NFE"_s, u"NFCE"_s, u"INTERNO"_s});
-             lista->setCurrentIndex(2);
-             lista->setGeometry(10, 10, 60, 34);
+             ListaDeTipos(AJanela, "cmbTipoDocumento", 0, QRect(10, 10, 60, 34));
+             // Room for its longest item: whole, whichever is chosen.
+             ListaDeTipos(AJanela, "cmbSituacao", 0, QRect(10, 60, 300, 34));
          },
          {u"cmbTipoDocumento cortado"_s}},
         {"marca que ficou num campo que já vale",
