@@ -14,15 +14,16 @@
 // the same document into a new grid and into its kept one; Confirmar in the line dialog of a new initial
 // stock to the new line painted against a plain grid appending one row; one quantity changed through the
 // sale's line dialog on the 500-line sale against the same on a sale of 50 lines, and that sale moved to
-// another price table (500 product requests) against the plain program making the same requests. Before the
-// table, the resident memory and the heap over 80 open/close cycles of the sale, quote and order pages. Some
-// steps that build screens also stand alone, as Google Benchmark timings after the table. Build a Release
-// tree for numbers that mean anything:
+// another price table (500 product requests) against the plain program making the same requests; a sale whose
+// note is a megabyte with nowhere to break a line opened from the list to its note painted, against the same
+// sale with a one-line note. Before the table, the resident memory and the heap over 80 open/close cycles of
+// the sale, quote and order pages. Some steps that build screens also stand alone, as Google Benchmark
+// timings after the table. Build a Release tree for numbers that mean anything:
 //
 //     bench_telas [--pares=N] [--casos=TEXT] [Google Benchmark's options]
 //
 // 8 pairs by default, the first thrown away; --casos= runs only the rows whose case contains TEXT ("venda":
-// the sale's rows, "ciclos": the memory cycles).
+// the sale's rows, "observação": the long note's, "ciclos": the memory cycles).
 //
 // The process timings run bench_cliente_filho ("login <origem>", "sessao <origem>"), which links what the
 // client program links and nothing of the benchmark or the simulator, and the minimal program
@@ -45,6 +46,7 @@
 #include "framework/ui/dialogos.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_crud.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
 #include "purchasing-stock/compra_entrada_acesso_remoto.h"
@@ -85,6 +87,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -1338,6 +1341,85 @@ void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimu
          }});
 }
 
+// --- A sale whose note is a megabyte: 524,288 × "é", with nowhere to break a line.
+
+constexpr int GLinhasVendaObservacao = 5;
+const QString GObservacaoCurta = QStringLiteral("Entregar após as 18h, portão 2.");
+
+// The read-only view over the sale page's note, while the page shows a sale.
+const TModoLeituraValor *VistaDaObservacao(const TVendaForm *APagina)
+{
+    for (const TModoLeituraValor *vista : APagina->ModoLeitura()->Valores())
+        if (vista->Controle() == APagina->memObservacao)
+            return vista;
+    return nullptr;
+}
+
+// The generated sale AId, found in the list by AConsumidor (untimed), opened as Enter opens it and its note
+// brought into view as a person scrolls to it, to the note painted in the read-only view: milliseconds. The
+// view must hold ATamanho characters. Back to the list after.
+double VendaAteObservacaoPintada(TDialogosVenda &ADialogos, const QString &AConsumidor, std::int64_t AId,
+                                 qsizetype ATamanho)
+{
+    TVendaForm *pagina = PaginaVendaNaLista(ADialogos);
+    PesquisarVendaGerada(pagina, AConsumidor, AId);
+    auto *rolagem = pagina->findChild<QScrollArea *>(QStringLiteral("sbxEdicao"));
+    if (!rolagem)
+        throw EMedidaFalhou("the sale page has no edit card");
+    QElapsedTimer relogio;
+    relogio.start();
+    bool pintada = false;
+    {
+        TEsperaPintura pintura(pagina->FSecaoObservacao.Conteudo);
+        pagina->grdResultadosDblClick();
+        rolagem->ensureWidgetVisible(pagina->memObservacao);
+        pintada = pintura.Esperar();
+    }
+    const double tempo = MilissegundosDesde(relogio);
+    const TModoLeituraValor *vista = VistaDaObservacao(pagina);
+    const qsizetype mostrados = vista ? vista->Texto().size() : -1;
+    VoltarVendaParaLista(pagina, ADialogos);
+    if (!pintada)
+        throw EMedidaFalhou("the note was not painted");
+    if (mostrados != ATamanho)
+        throw EMedidaFalhou("the note's view holds " + std::to_string(mostrados) + " characters");
+    return tempo;
+}
+
+// A sale of a few lines with a note of a megabyte against the same sale with a short note, both made on the
+// simulator and opened on the open sale page.
+void AcrescentarParesObservacao(std::vector<TParMedido> &APares, TSimuladorAPI &ASimulador)
+{
+    const QString longa(524288, u'é');
+    const QString consumidorLonga = QStringLiteral("Bancada da observação longa");
+    const QString consumidorCurta = QStringLiteral("Bancada da observação curta");
+    auto dialogos = std::make_shared<TDialogosVenda>();
+    auto ids = std::make_shared<std::pair<std::int64_t, std::int64_t>>(0, 0);
+    APares.push_back(
+        {QStringLiteral("venda com observação de 1 MiB aberta da lista até a observação pintada / observação "
+                        "curta"),
+         "ms",
+         [dialogos, ids, consumidorLonga, tamanho = longa.size()] {
+             return VendaAteObservacaoPintada(*dialogos, consumidorLonga, ids->first, tamanho);
+         },
+         [dialogos, ids, consumidorCurta] {
+             return VendaAteObservacaoPintada(*dialogos, consumidorCurta, ids->second,
+                                              GObservacaoCurta.size());
+         },
+         [&ASimulador, ids, longa, consumidorLonga, consumidorCurta] {
+             if (ids->first != 0)
+                 return;
+             ids->first = ASimulador.ComEstado([&](TEstadoSimulador &AEstado) {
+                 return GerarVendaSimulada(AEstado, GLinhasVendaObservacao, consumidorLonga.toStdString(),
+                                           longa.toStdString());
+             });
+             ids->second = ASimulador.ComEstado([&](TEstadoSimulador &AEstado) {
+                 return GerarVendaSimulada(AEstado, GLinhasVendaObservacao, consumidorCurta.toStdString(),
+                                           GObservacaoCurta.toStdString());
+             });
+         }});
+}
+
 // --- Goods receipts: an entry of two NF-e documents of 250 lines each, generated in the simulator.
 
 const QString GChaveEntrada = QStringLiteral("compras-entradas");
@@ -1886,6 +1968,7 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
     AcrescentarParesVenda(pares, ASimulador, 500, true);
     AcrescentarParesVenda(pares, ASimulador, 2000, false);
     AcrescentarParesEntrada(pares, ASimulador);
+    AcrescentarParesObservacao(pares, ASimulador);
     return pares;
 }
 

@@ -19,6 +19,18 @@ constexpr int CCasasValorDivergencia = 2;
 const QString CListaDivergenciasInvalida = u"A API retornou uma lista de divergências inválida."_s;
 const QString CDivergenciaInvalida = u"A API retornou uma divergência inválida."_s;
 
+// The list's rows are "divergencias", read after the required flag: missing or null is no rows, another type
+// the JSON reader's error.
+TMensagensListaAPI MensagensListaDivergencias()
+{
+    TMensagensListaAPI mensagens{CListaDivergenciasInvalida, QString(), CListaDivergenciasInvalida};
+    mensagens.Membro = u"divergencias"_s;
+    mensagens.AusenteComoVazio = true;
+    mensagens.NuloComoVazio = true;
+    mensagens.ProximaPaginaPrimeiro = true;
+    return mensagens;
+}
+
 QString CaminhoDaDivergencia(qint64 AId)
 {
     return CRotaDivergencias + u'/' + QString::number(AId);
@@ -117,16 +129,10 @@ TCompraDivergenciaPagina TCompraDivergenciaAcessoRemoto::Listar(int APagina, int
         filtros.Membro(u"tipo"_s, ATipo);
     if (AIdFornecedor > 0)
         filtros.Membro(u"id_fornecedor"_s, QString::number(AIdFornecedor));
-    const THTTPResposta resposta =
-        Requisitar(TVerboAPI::Get, CaminhoDaPagina(CRotaDivergencias, APagina, ATamanhoPagina, filtros), 200);
-    const TJSONValor corpo = LerObjetoDaResposta(resposta, CListaDivergenciasInvalida);
-    TCompraDivergenciaPagina pagina;
-    pagina.TemProximaPagina = LerBooleanoJSON(corpo, u"tem_proxima_pagina"_s);
-    if (corpo.Membro(u"divergencias"_s))
-        pagina.Divergencias = LerListaOuNuloDaResposta<TCompraDivergenciaItemListagem>(
-            resposta, corpo, u"divergencias"_s, CListaDivergenciasInvalida,
-            LerCompraDivergenciaItemListagemJSON);
-    return pagina;
+    return RequisitarPagina<TCompraDivergenciaItemListagem>(
+               CaminhoDaPagina(CRotaDivergencias, APagina, ATamanhoPagina, filtros),
+               MensagensListaDivergencias(), LerCompraDivergenciaItemListagemJSON)
+        .Como<TCompraDivergenciaPagina>();
 }
 
 TCompraDivergencia TCompraDivergenciaAcessoRemoto::Obter(qint64 AId) const

@@ -109,6 +109,7 @@ protected:
                                        DicasBotoesLinhas(ALinha, ASelecionada), this);
         lblSecaoItensAjuda = this->CriarTextoAjuda(secao.Conteudo, "lblSecaoItensAjuda", AAjuda);
         lblSecaoItensAjuda->setGeometry(24, AAltura - 34, 800, 24);
+        this->EstenderSecaoALarguraDaPagina(secao);
         return secao.Conteudo;
     }
     // "Pagamento", AAltura high: the instalments' grid of AColunas and its buttons. Answers the section's
@@ -322,11 +323,6 @@ protected:
     }
     void RecusarEdicao() override { MostrarAviso(this, this->TextosDocumento().SomenteConsulta); }
 
-    QString TextoSelecao(int ALinha) const override
-    {
-        const TLinha &linha = this->Registros().at(ALinha);
-        return Formatar(QStringLiteral("Selecionado: nº %d · %s"), linha.Numero, linha.NomeFornecedor);
-    }
     QString DescricaoLinha(const TLinha &ALinha) const override
     {
         return Formatar(QStringLiteral("nº %d · %s"), ALinha.Numero, ALinha.NomeFornecedor);

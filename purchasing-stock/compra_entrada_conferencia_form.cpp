@@ -246,8 +246,7 @@ void TfrmCompraConferencia::AoMostrar()
 
 void TfrmCompraConferencia::DimensionarGrade(int ALinhas)
 {
-    grdItens->setFixedHeight(grdItens->horizontalHeader()->sizeHint().height() +
-                             std::clamp(ALinhas, 1, LinhasVisiveisConferencia) * AlturaLinhaConferencia + 2);
+    DefinirLinhasVisiveisGrade(grdItens, std::clamp(ALinhas, 1, LinhasVisiveisConferencia));
 }
 
 QString TfrmCompraConferencia::TextoContado(int ALinha) const

@@ -152,9 +152,7 @@ void TfrmCompraEntradaDivergencia::MostrarDivergencias(qint64 ANumeroEntrada,
     PreencherGradeTextos(
         grdDivergencias, int(FApuradas.size()), QuantidadeColunasDivergencia,
         [this](int ALinha, int AColuna) { return TextoCelula(FApuradas.at(ALinha), AColuna); });
-    const int linhas = std::clamp(int(FApuradas.size()), 1, LinhasVisiveis);
-    grdDivergencias->setFixedHeight(grdDivergencias->horizontalHeader()->height() +
-                                    linhas * AlturaLinhaDivergencia + 2);
+    DefinirLinhasVisiveisGrade(grdDivergencias, std::clamp(int(FApuradas.size()), 1, LinhasVisiveis));
     lblTotais->setText(TextoTotaisDivergencias(FApuradas));
     AjustarAlturaAoConteudo();
 }

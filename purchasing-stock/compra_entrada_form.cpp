@@ -491,7 +491,7 @@ TCompraEntradaGravacao TCompraEntradaForm::DadosGravacao(bool AInclusao)
     }
     return GravacaoEntrada(static_cast<int>(fraFornecedor->ItemSelecionado().Id),
                            InstanteUtcDeHoraLocal(dtpRecebidoEm->date(), FHoraRecebimento),
-                           Trim(memObservacao->toPlainText()), AInclusao ? 0 : VersaoLida(), FDocumentos);
+                           memObservacao->TextoAparado(), AInclusao ? 0 : VersaoLida(), FDocumentos);
 }
 
 void TCompraEntradaForm::LerModoEntrada(bool AAvisar)
@@ -533,7 +533,7 @@ void TCompraEntradaForm::MostrarRegistro(const TCompraEntrada &AEntrada)
                                                                 : AgoraDocumento().toLocalTime();
     dtpRecebidoEm->setDate(recebido.date());
     FHoraRecebimento = recebido.time();
-    memObservacao->setPlainText(AEntrada.Observacao);
+    memObservacao->DefinirTexto(AEntrada.Observacao);
     edtPrazos->clear();
     FDocumentos = DocumentosDaEntrada(AEntrada);
     if (FDocumentos.isEmpty())
@@ -560,11 +560,6 @@ void TCompraEntradaForm::LimparEditores()
     MostrarDocumento(0);
     AtualizarResumoObservacao();
     AtualizarAuditoria(TCompraEntrada());
-}
-
-QString TCompraEntradaForm::DescricaoRegistro(const TCompraEntrada &AEntrada) const
-{
-    return Formatar(u"Entrada de compra nº %d"_s, AEntrada.Numero);
 }
 
 void TCompraEntradaForm::CarregarLocais()

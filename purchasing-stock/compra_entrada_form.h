@@ -119,7 +119,6 @@ protected:
     void MostrarRegistro(const TCompraEntrada &AEntrada) override;
     void AposCarregarRegistro(const TCompraEntrada &AEntrada) override;
     void LimparEditores() override;
-    QString DescricaoRegistro(const TCompraEntrada &AEntrada) const override;
 
 private:
     void CriarSecaoDados();

@@ -191,8 +191,7 @@ void TfrmCompraEntradaItem::Configurar(const TCompraEntradaAcessoRemoto *AAPI,
                                        const QList<TCompraEntradaOpcaoLocal> &ALocais,
                                        const QList<TCompraEntradaItemPendentePedido> &AItensPendentes)
 {
-    FProdutoFonte = std::make_shared<TCompraEntradaProdutoFontePesquisa>(AAPI);
-    fraProduto->Configurar(FProdutoFonte,
+    fraProduto->Configurar(FEscolha.Configurar(AAPI, fraProduto, cmbApresentacao),
                            TConfiguracaoPesquisa::Criar(u"Pesquisar produtos"_s, u"ID"_s, u"Produto"_s,
                                                         QString(), true, 800, 560));
     FLocais = ALocais;
@@ -206,7 +205,8 @@ void TfrmCompraEntradaItem::MostrarLinha(const TCompraEntradaLinha &ALinha, bool
 {
     FLinhaOriginal = ALinha;
     FNovo = ANovo;
-    FProdutoDaLinha = {};
+    TCompraEntradaOpcaoProduto &daLinha = FEscolha.ProdutoDaLinha;
+    daLinha = {};
     if (ANovo) {
         setWindowTitle(u"Nova linha da entrada"_s);
         lblSubtitulo()->setText(u"Informe o produto, o que chegou e o que a nota cobrou."_s);
@@ -225,17 +225,17 @@ void TfrmCompraEntradaItem::MostrarLinha(const TCompraEntradaLinha &ALinha, bool
         lblSubtitulo()->setText(u"Revise a quantidade recebida, o local e os valores da nota."_s);
         // The line's own product and presentation, so an edit opens without asking the server; picking the
         // product again after a search brings all its presentations.
-        FProdutoDaLinha.Id = ALinha.IdProduto;
-        FProdutoDaLinha.CodigoInterno = ALinha.CodigoInterno;
-        FProdutoDaLinha.Descricao = ALinha.DescricaoProduto;
-        FProdutoDaLinha.ControlaEstoque = ALinha.ControlaEstoque;
-        FProdutoDaLinha.Rastreabilidade = ALinha.Rastreabilidade;
-        FProdutoDaLinha.Apresentacoes.append({ALinha.IdProdutoApresentacao, ALinha.DescricaoApresentacao,
-                                              ALinha.SiglaUnidadeMedida, ALinha.CasasDecimaisQuantidade,
-                                              ALinha.FatorConversao});
-        FProdutoFonte->AdicionarProduto(FProdutoDaLinha);
-        fraProduto->DefinirItem(ItemPesquisaDoProdutoCompra(FProdutoDaLinha));
-        PreencherApresentacoes(FProdutoDaLinha, ALinha.IdProdutoApresentacao);
+        daLinha.Id = ALinha.IdProduto;
+        daLinha.CodigoInterno = ALinha.CodigoInterno;
+        daLinha.Descricao = ALinha.DescricaoProduto;
+        daLinha.ControlaEstoque = ALinha.ControlaEstoque;
+        daLinha.Rastreabilidade = ALinha.Rastreabilidade;
+        daLinha.Apresentacoes.append({ALinha.IdProdutoApresentacao, ALinha.DescricaoApresentacao,
+                                      ALinha.SiglaUnidadeMedida, ALinha.CasasDecimaisQuantidade,
+                                      ALinha.FatorConversao});
+        FEscolha.Fonte()->AdicionarProduto(daLinha);
+        fraProduto->DefinirItem(ItemPesquisaDoProdutoCompra(daLinha));
+        PreencherComboApresentacoes(cmbApresentacao, daLinha.Apresentacoes, ALinha.IdProdutoApresentacao);
         PreencherPedidos(ALinha.IdCompraPedidoItem);
         pnlRastreabilidade->MostrarLotes(ALinha.Lotes, FormatSettings());
         pnlRastreabilidade->MostrarSeries(ALinha.Series, ALinha.Rastreabilidade.ControlaLote);
@@ -279,14 +279,14 @@ TCompraEntradaLinha TfrmCompraEntradaItem::LinhaDosEditores() const
     linha.CodigoLocalEstoque = local.Codigo;
     linha.DescricaoLocalEstoque = local.Descricao;
     TCompraEntradaOpcaoProduto produto;
-    ProdutoSelecionado(produto);
+    FEscolha.Produto(produto);
     linha.IdProduto = produto.Id;
     linha.CodigoInterno = produto.CodigoInterno;
     linha.DescricaoProduto = produto.Descricao;
     linha.ControlaEstoque = produto.ControlaEstoque;
     linha.Rastreabilidade = produto.Rastreabilidade;
     TCompraEntradaOpcaoApresentacao apresentacao;
-    ApresentacaoSelecionada(apresentacao);
+    FEscolha.Apresentacao(apresentacao);
     linha.IdProdutoApresentacao = apresentacao.Id;
     linha.DescricaoApresentacao = apresentacao.Descricao;
     linha.SiglaUnidadeMedida = apresentacao.SiglaUnidadeMedida;
@@ -312,8 +312,8 @@ TCompraEntradaLinha TfrmCompraEntradaItem::LinhaDosEditores() const
 void TfrmCompraEntradaItem::fraProdutoChange()
 {
     TCompraEntradaOpcaoProduto produto;
-    ProdutoSelecionado(produto);
-    PreencherApresentacoes(produto, 0);
+    FEscolha.Produto(produto);
+    PreencherComboApresentacoes(cmbApresentacao, produto.Apresentacoes, 0);
     PreencherPedidos(0);
     pnlRastreabilidade->ReiniciarLotes();
     pnlRastreabilidade->LimparSeries();
@@ -333,25 +333,6 @@ void TfrmCompraEntradaItem::cmbPedidoChange()
             TextoExibicao(item.QuantidadeSaldoApresentacao, item.CasasDecimaisQuantidade, FormatSettings()));
     if (Trim(edtPrecoUnitario->text()).isEmpty())
         edtPrecoUnitario->setText(TextoExibicao(item.PrecoUnitario, CasasPreco, FormatSettings()));
-}
-
-bool TfrmCompraEntradaItem::ProdutoSelecionado(TCompraEntradaOpcaoProduto &AProduto) const
-{
-    AProduto = {};
-    return FProdutoFonte &&
-           FProdutoFonte->ObterProdutoDaLinha(fraProduto->ItemSelecionado().Id, FProdutoDaLinha, AProduto);
-}
-
-bool TfrmCompraEntradaItem::ApresentacaoSelecionada(TCompraEntradaOpcaoApresentacao &AApresentacao) const
-{
-    AApresentacao = {};
-    TCompraEntradaOpcaoProduto produto;
-    if (!ProdutoSelecionado(produto))
-        return false;
-    const auto *apresentacao = ApresentacaoDoProdutoCompra(produto, LerIdSelecionadoCombo(cmbApresentacao));
-    if (apresentacao)
-        AApresentacao = *apresentacao;
-    return apresentacao;
 }
 
 bool TfrmCompraEntradaItem::PedidoSelecionado(TCompraEntradaItemPendentePedido &AItem) const
@@ -380,17 +361,6 @@ bool TfrmCompraEntradaItem::LocalSelecionado(TCompraEntradaOpcaoLocal &ALocal) c
     return false;
 }
 
-void TfrmCompraEntradaItem::PreencherApresentacoes(const TCompraEntradaOpcaoProduto &AProduto,
-                                                   int AIdSelecionada)
-{
-    QList<TComboSelecaoPorIdItem> itens;
-    for (const TCompraEntradaOpcaoApresentacao &apresentacao : AProduto.Apresentacoes)
-        itens.append(
-            ItemApresentacaoPorId(apresentacao.Id, apresentacao.Descricao, apresentacao.SiglaUnidadeMedida));
-    PreencherComboPorId(cmbApresentacao, itens);
-    SelecionarComboPorId(cmbApresentacao, AIdSelecionada);
-}
-
 void TfrmCompraEntradaItem::PreencherLocais(int AIdSelecionado)
 {
     QList<TComboSelecaoPorIdItem> itens;
@@ -406,7 +376,7 @@ void TfrmCompraEntradaItem::PreencherLocais(int AIdSelecionado)
 void TfrmCompraEntradaItem::PreencherPedidos(qint64 AIdSelecionado)
 {
     TCompraEntradaOpcaoProduto produto;
-    const bool comProduto = ProdutoSelecionado(produto);
+    const bool comProduto = FEscolha.Produto(produto);
     QList<TComboSelecaoPorIdItem> itens{{0, u"Sem pedido"_s}};
     for (const TCompraEntradaItemPendentePedido &item : std::as_const(FItensPendentes))
         if (comProduto && item.IdProduto == produto.Id)
@@ -425,7 +395,7 @@ void TfrmCompraEntradaItem::PreencherPedidos(qint64 AIdSelecionado)
 void TfrmCompraEntradaItem::DisporRastreabilidade()
 {
     TCompraEntradaOpcaoProduto produto;
-    ProdutoSelecionado(produto);
+    FEscolha.Produto(produto);
     const bool lotes = Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaLote);
     const bool series = Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaNumeroSerie);
     pnlRastreabilidade->Dispor(lotes, series);
@@ -442,14 +412,7 @@ bool TfrmCompraEntradaItem::LerQuantidade(TNumeroDecimal &AQuantidade) const
 void TfrmCompraEntradaItem::ConfigurarValidacao()
 {
     TfrmFormBaseAuxiliar::ConfigurarValidacao();
-    Validacao()->Regra(fraProduto, u"Selecione o produto."_s, [this] {
-        TCompraEntradaOpcaoProduto produto;
-        return ProdutoSelecionado(produto);
-    });
-    Validacao()->Regra(cmbApresentacao, u"Selecione a apresentação."_s, [this] {
-        TCompraEntradaOpcaoApresentacao apresentacao;
-        return ApresentacaoSelecionada(apresentacao);
-    });
+    FEscolha.RegistrarRegras(*Validacao());
     Validacao()->Regra(cmbLocalEstoque, u"Selecione o local de estoque."_s, [this] {
         TCompraEntradaOpcaoLocal local;
         return LocalSelecionado(local);
@@ -512,7 +475,7 @@ bool TfrmCompraEntradaItem::RegraQuantidade() const
     if (RecebidoIntocado())
         return true;
     TCompraEntradaOpcaoApresentacao apresentacao;
-    const int casas = ApresentacaoSelecionada(apresentacao) ? apresentacao.CasasDecimaisQuantidade : -1;
+    const int casas = FEscolha.Apresentacao(apresentacao) ? apresentacao.CasasDecimaisQuantidade : -1;
     TNumeroDecimal quantidade;
     return QuantidadeDeLinhaValida(edtQuantidade->text(), FormatSettings(), casas, qaPositiva, quantidade);
 }
@@ -520,7 +483,7 @@ bool TfrmCompraEntradaItem::RegraQuantidade() const
 bool TfrmCompraEntradaItem::RegraLotes() const
 {
     TCompraEntradaOpcaoProduto produto;
-    if (!ProdutoSelecionado(produto) ||
+    if (!FEscolha.Produto(produto) ||
         !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaLote) || NadaRecebidoIntocado())
         return true;
     TNumeroDecimal quantidade;
@@ -539,7 +502,7 @@ bool TfrmCompraEntradaItem::RegraLotes() const
 bool TfrmCompraEntradaItem::RegraSeries() const
 {
     TCompraEntradaOpcaoProduto produto;
-    if (!ProdutoSelecionado(produto) ||
+    if (!FEscolha.Produto(produto) ||
         !Rastreado(produto, &TRastreabilidadeConfiguracaoProduto::ControlaNumeroSerie) ||
         NadaRecebidoIntocado())
         return true;
@@ -571,7 +534,7 @@ bool TfrmCompraEntradaItem::LerRecebido(TNumeroDecimal &AQuantidade, TNumeroDeci
         return true;
     }
     TCompraEntradaOpcaoApresentacao apresentacao;
-    if (!ApresentacaoSelecionada(apresentacao) || !LerQuantidade(AQuantidade))
+    if (!FEscolha.Apresentacao(apresentacao) || !LerQuantidade(AQuantidade))
         return false;
     AFator = apresentacao.FatorConversao;
     return true;

@@ -3,10 +3,9 @@
 #include "framework/ui/form_base_auxiliar.h"
 #include "purchasing-stock/compra_entrada_edicao.h"
 #include "purchasing-stock/compra_entrada_tipos.h"
+#include "purchasing-stock/compra_escolha_produto.h"
 
 #include <QList>
-
-#include <memory>
 
 class QLabel;
 class QTabWidget;
@@ -105,11 +104,8 @@ protected:
 private:
     void fraProdutoChange();
     void cmbPedidoChange();
-    bool ProdutoSelecionado(TCompraEntradaOpcaoProduto &AProduto) const;
-    bool ApresentacaoSelecionada(TCompraEntradaOpcaoApresentacao &AApresentacao) const;
     bool PedidoSelecionado(TCompraEntradaItemPendentePedido &AItem) const;
     bool LocalSelecionado(TCompraEntradaOpcaoLocal &ALocal) const;
-    void PreencherApresentacoes(const TCompraEntradaOpcaoProduto &AProduto, int AIdSelecionada);
     void PreencherLocais(int AIdSelecionado);
     void PreencherPedidos(qint64 AIdSelecionado);
     void DisporRastreabilidade();
@@ -126,12 +122,11 @@ private:
     bool RegraLotes() const;
     bool RegraSeries() const;
 
-    std::shared_ptr<TCompraEntradaProdutoFontePesquisa> FProdutoFonte;
     QList<TCompraEntradaOpcaoLocal> FLocais;
     QList<TCompraEntradaItemPendentePedido> FItensPendentes;
     TCompraEntradaLinha FLinhaOriginal;
     bool FNovo = false;
-    // The stored line's product with the line's presentation, rebuilt from the line, so the line opens
-    // without asking the server and keeps its presentation after a search replaces the source's cache.
-    TCompraEntradaOpcaoProduto FProdutoDaLinha;
+    // Its ProdutoDaLinha lets the line open without asking the server and keep its presentation after a
+    // search replaces the source's cache.
+    TEscolhaProdutoCompra<TCompraEntradaProdutoFontePesquisa, TCompraEntradaOpcaoProduto> FEscolha;
 };

@@ -3,6 +3,7 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/http/resposta_api.h"
+#include "purchasing-stock/linha_produto_json.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,16 +65,7 @@ TCompraPedidoItem LerItem(const TJSONValor &AObjeto)
 {
     TCompraPedidoItem item;
     item.Sequencia = LerInteiroJSON(AObjeto, u"sequencia"_s);
-    item.IdProduto = LerInteiroJSON(AObjeto, u"id_produto"_s);
-    item.CodigoInterno = LerTextoJSON(AObjeto, u"codigo_interno"_s);
-    item.DescricaoProduto = LerTextoJSON(AObjeto, u"descricao_produto"_s);
-    item.IdProdutoApresentacao = LerInteiroJSON(AObjeto, u"id_produto_apresentacao"_s);
-    item.DescricaoApresentacao = LerTextoJSON(AObjeto, u"descricao_apresentacao"_s);
-    item.SiglaUnidadeMedida = LerTextoJSON(AObjeto, u"sigla_unidade_medida"_s);
-    item.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
-    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidadePedido, item.FatorConversao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidadePedido,
-                         item.QuantidadeApresentacao);
+    LerProdutoDaLinhaJSON(AObjeto, item);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_base"_s, CCasasQuantidadePedido, item.QuantidadeBase);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_base_recebida"_s, CCasasQuantidadePedido,
                          item.QuantidadeBaseRecebida);

@@ -453,7 +453,7 @@ TCompraPedidoGravacao TCompraPedidoForm::DadosGravacao(bool AInclusao) const
     if (chkPrevistoPara->isChecked())
         dados.PrevistoPara = dtpPrevistoPara->date();
     dados.CondicaoPagamento = Trim(edtCondicaoPagamento->text());
-    dados.Observacao = Trim(memObservacao->toPlainText());
+    dados.Observacao = memObservacao->TextoAparado();
     dados.FormaDesconto = FFormaDesconto;
     dados.PercentualDesconto = ValorEditorPedido(edtPercentualDesconto->text(), formato);
     dados.ValorDesconto = ValorEditorPedido(edtValorDesconto->text(), formato);
@@ -482,7 +482,7 @@ void TCompraPedidoForm::MostrarRegistro(const TCompraPedido &APedido)
     dtpPrevistoPara->setDate(APedido.PrevistoPara.isValid() ? APedido.PrevistoPara : data.date());
     edtCondicaoPagamento->setText(APedido.CondicaoPagamento);
     edtPrazos->clear();
-    memObservacao->setPlainText(APedido.Observacao);
+    memObservacao->DefinirTexto(APedido.Observacao);
     {
         const QScopedValueRollback<bool> escrevendo(FAtualizandoDesconto, true);
         const TFormatSettings &formato = FormatSettings();
@@ -527,11 +527,6 @@ void TCompraPedidoForm::LimparEditores()
     AtualizarResumoObservacao();
     AtualizarAuditoria(TCompraPedido());
     AtualizarCamposPrevisao();
-}
-
-QString TCompraPedidoForm::DescricaoRegistro(const TCompraPedido &APedido) const
-{
-    return Formatar(u"Pedido de compra nº %d"_s, APedido.Numero);
 }
 
 TDescontoPedido TCompraPedidoForm::EditoresDesconto() const

@@ -99,7 +99,6 @@ protected:
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
     void MostrarRegistro(const TCompraPedido &APedido) override;
     void LimparEditores() override;
-    QString DescricaoRegistro(const TCompraPedido &APedido) const override;
 
 private:
     void CriarSecaoDados();

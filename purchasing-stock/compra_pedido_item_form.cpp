@@ -120,34 +120,36 @@ void TCompraPedidoItemForm::AoFicarPronto()
 
 void TCompraPedidoItemForm::ConfigurarProdutos(const TCompraPedidoAcessoRemoto *AAPI)
 {
-    FProdutoFonte = std::make_shared<TCompraPedidoProdutoFontePesquisa>(AAPI);
     fraProduto->Configurar(
-        FProdutoFonte, TConfiguracaoPesquisa::CriarComColunas(
-                           u"Pesquisar produtos"_s, u"produto"_s,
-                           {TColunaPesquisa::Criar(u"codigo"_s, u"ID"_s, 90),
-                            TColunaPesquisa::Criar(u"descricao"_s, u"Produto"_s, 550),
-                            TColunaPesquisa::Criar(u"quantidade_apresentacoes"_s, u"Apresentações"_s, 140)},
-                           true, 50, 1000, 620));
+        FEscolha.Configurar(AAPI, fraProduto, cmbApresentacao),
+        TConfiguracaoPesquisa::CriarComColunas(
+            u"Pesquisar produtos"_s, u"produto"_s,
+            {TColunaPesquisa::Criar(u"codigo"_s, u"ID"_s, 90),
+             TColunaPesquisa::Criar(u"descricao"_s, u"Produto"_s, 550),
+             TColunaPesquisa::Criar(u"quantidade_apresentacoes"_s, u"Apresentações"_s, 140)},
+            true, 50, 1000, 620));
 }
 
 void TCompraPedidoItemForm::CarregarItem(const TCompraPedidoItem &AItem)
 {
-    FProdutoDaLinha = {};
+    TCompraPedidoOpcaoProduto &daLinha = FEscolha.ProdutoDaLinha;
+    daLinha = {};
     if (AItem.IdProduto > 0) {
-        if (!FProdutoFonte)
+        if (!FEscolha.Fonte())
             throw EInvalidOperation(u"O item não foi configurado com a fonte de produtos."_s);
-        FProdutoDaLinha.Id = AItem.IdProduto;
-        FProdutoDaLinha.CodigoInterno = AItem.CodigoInterno;
-        FProdutoDaLinha.Descricao = AItem.DescricaoProduto;
+        daLinha.Id = AItem.IdProduto;
+        daLinha.CodigoInterno = AItem.CodigoInterno;
+        daLinha.Descricao = AItem.DescricaoProduto;
         if (AItem.IdProdutoApresentacao > 0)
-            FProdutoDaLinha.Apresentacoes.append({AItem.IdProdutoApresentacao, AItem.DescricaoApresentacao,
-                                                  AItem.SiglaUnidadeMedida, AItem.CasasDecimaisQuantidade,
-                                                  AItem.FatorConversao});
+            daLinha.Apresentacoes.append({AItem.IdProdutoApresentacao, AItem.DescricaoApresentacao,
+                                          AItem.SiglaUnidadeMedida, AItem.CasasDecimaisQuantidade,
+                                          AItem.FatorConversao});
         TCompraPedidoOpcaoProduto oferecido;
-        if (!FProdutoFonte->ObterProduto(AItem.IdProduto, oferecido) || oferecido.Apresentacoes.isEmpty()) {
+        if (!FEscolha.Fonte()->ObterProduto(AItem.IdProduto, oferecido) ||
+            oferecido.Apresentacoes.isEmpty()) {
             // No longer offered: the line can still be opened and confirmed as it is.
-            oferecido = FProdutoDaLinha;
-            FProdutoFonte->AdicionarProduto(oferecido);
+            oferecido = daLinha;
+            FEscolha.Fonte()->AdicionarProduto(oferecido);
         }
         fraProduto->DefinirItem(ItemPesquisaDoProdutoCompra(oferecido));
         PreencherApresentacoes(AItem.IdProdutoApresentacao);
@@ -169,13 +171,13 @@ TCompraPedidoItem TCompraPedidoItemForm::LerItem() const
 {
     TCompraPedidoItem item;
     TCompraPedidoOpcaoProduto produto;
-    if (ProdutoSelecionado(produto)) {
+    if (FEscolha.Produto(produto)) {
         item.IdProduto = produto.Id;
         item.CodigoInterno = produto.CodigoInterno;
         item.DescricaoProduto = produto.Descricao;
     }
     TCompraPedidoOpcaoApresentacao apresentacao;
-    if (ApresentacaoSelecionada(apresentacao)) {
+    if (FEscolha.Apresentacao(apresentacao)) {
         item.IdProdutoApresentacao = apresentacao.Id;
         item.DescricaoApresentacao = apresentacao.Descricao;
         item.SiglaUnidadeMedida = apresentacao.SiglaUnidadeMedida;
@@ -215,29 +217,10 @@ void TCompraPedidoItemForm::chkPrevistoParaClick()
     dtpPrevistoPara->setEnabled(chkPrevistoPara->isChecked());
 }
 
-bool TCompraPedidoItemForm::ProdutoSelecionado(TCompraPedidoOpcaoProduto &AProduto) const
-{
-    AProduto = {};
-    return FProdutoFonte &&
-           FProdutoFonte->ObterProdutoDaLinha(fraProduto->ItemSelecionado().Id, FProdutoDaLinha, AProduto);
-}
-
-bool TCompraPedidoItemForm::ApresentacaoSelecionada(TCompraPedidoOpcaoApresentacao &AApresentacao) const
-{
-    AApresentacao = {};
-    TCompraPedidoOpcaoProduto produto;
-    if (!ProdutoSelecionado(produto))
-        return false;
-    const auto *apresentacao = ApresentacaoDoProdutoCompra(produto, LerIdSelecionadoCombo(cmbApresentacao));
-    if (apresentacao)
-        AApresentacao = *apresentacao;
-    return apresentacao;
-}
-
 void TCompraPedidoItemForm::PreencherApresentacoes(int AIdProdutoApresentacao)
 {
     TCompraPedidoOpcaoProduto produto;
-    ProdutoSelecionado(produto);
+    FEscolha.Produto(produto);
     QList<TComboSelecaoPorIdItem> itens;
     for (const TCompraPedidoOpcaoApresentacao &apresentacao : std::as_const(produto.Apresentacoes))
         itens.append({apresentacao.Id,
@@ -251,19 +234,12 @@ void TCompraPedidoItemForm::PreencherApresentacoes(int AIdProdutoApresentacao)
 void TCompraPedidoItemForm::ConfigurarValidacao()
 {
     TfrmFormBaseAuxiliar::ConfigurarValidacao();
-    Validacao()->Regra(fraProduto, u"Selecione o produto."_s, [this] {
-        TCompraPedidoOpcaoProduto produto;
-        return ProdutoSelecionado(produto);
-    });
-    Validacao()->Regra(cmbApresentacao, u"Selecione a apresentação."_s, [this] {
-        TCompraPedidoOpcaoApresentacao apresentacao;
-        return ApresentacaoSelecionada(apresentacao);
-    });
+    FEscolha.RegistrarRegras(*Validacao());
     Validacao()->Regra(
         edtQuantidade,
         u"Informe uma quantidade maior que zero, com as casas decimais permitidas pela unidade."_s, [this] {
             TCompraPedidoOpcaoApresentacao apresentacao;
-            ApresentacaoSelecionada(apresentacao);
+            FEscolha.Apresentacao(apresentacao);
             return QuantidadeCompraValida(edtQuantidade->text(), apresentacao.CasasDecimaisQuantidade,
                                           FormatSettings());
         });

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "framework/ui/form_base_auxiliar.h"
+#include "purchasing-stock/compra_escolha_produto.h"
 #include "purchasing-stock/compra_pedido_tipos.h"
-
-#include <memory>
 
 class QLabel;
 class TCampoData;
@@ -69,14 +68,10 @@ private:
     void fraProdutoChange();
     void chkPrevistoParaClick();
     void AtualizarTotal();
-    bool ProdutoSelecionado(TCompraPedidoOpcaoProduto &AProduto) const;
-    bool ApresentacaoSelecionada(TCompraPedidoOpcaoApresentacao &AApresentacao) const;
     void PreencherApresentacoes(int AIdProdutoApresentacao);
 
-    std::shared_ptr<TCompraPedidoProdutoFontePesquisa> FProdutoFonte;
-    // The edited line's product with the line's presentation, rebuilt from the line. When the source no
-    // longer offers the product it is this; when it offers the product without that presentation, the
-    // presentation is added to the offered ones, so the line opens and saves as stored instead of falling
-    // on another presentation with its quantity and price.
-    TCompraPedidoOpcaoProduto FProdutoDaLinha;
+    // Its ProdutoDaLinha: when the source no longer offers the line's product it is this; when it offers the
+    // product without the line's presentation, that presentation is added to the offered ones, so the line
+    // opens and saves as stored instead of falling on another presentation with its quantity and price.
+    TEscolhaProdutoCompra<TCompraPedidoProdutoFontePesquisa, TCompraPedidoOpcaoProduto> FEscolha;
 };

@@ -5,6 +5,7 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/json_numero_decimal.h"
 #include "framework/domain/rastreabilidade_json.h"
+#include "purchasing-stock/linha_produto_json.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,16 +88,7 @@ TDocumentoEstoqueItem LerItemJSON(const TJSONValor &AObjeto,
 {
     TDocumentoEstoqueItem item;
     LerInteiroOpcionalJSON(AObjeto, u"sequencia"_s, item.Sequencia);
-    item.IdProduto = LerInteiroJSON(AObjeto, u"id_produto"_s);
-    item.CodigoInterno = LerTextoJSON(AObjeto, u"codigo_interno"_s);
-    item.DescricaoProduto = LerTextoJSON(AObjeto, u"descricao_produto"_s);
-    item.IdProdutoApresentacao = LerInteiroJSON(AObjeto, u"id_produto_apresentacao"_s);
-    item.DescricaoApresentacao = LerTextoJSON(AObjeto, u"descricao_apresentacao"_s);
-    item.SiglaUnidadeMedida = LerTextoJSON(AObjeto, u"sigla_unidade_medida"_s);
-    item.CasasDecimaisQuantidade = LerInteiroJSON(AObjeto, u"casas_decimais_quantidade"_s);
-    LerNumeroDecimalJSON(AObjeto, u"fator_conversao"_s, CCasasQuantidadeEstoque, item.FatorConversao);
-    LerNumeroDecimalJSON(AObjeto, u"quantidade_apresentacao"_s, CCasasQuantidadeEstoque,
-                         item.QuantidadeApresentacao);
+    LerProdutoDaLinhaJSON(AObjeto, item);
     if (ADefinicao.CustoObrigatorio)
         item.CustoApresentacao = TNumeroDecimalOpcional::DeValor(
             LerNumeroDecimalJSON(AObjeto, u"custo_apresentacao"_s, CCasasCusto));

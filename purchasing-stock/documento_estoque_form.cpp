@@ -161,6 +161,7 @@ void TDocumentoEstoqueForm::CriarControles()
     FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensEstoque - 48);
     lblSecaoItensAjuda = CriarTextoAjuda(secaoItens.Conteudo, "lblSecaoItensAjuda", QString());
     lblSecaoItensAjuda->setGeometry(24, AlturaSecaoItensEstoque - 34, 800, 24);
+    EstenderSecaoALarguraDaPagina(secaoItens);
 
     TDefinicaoGradeFilhos<TDocumentoEstoqueItem> definicao;
     definicao.Colunas = colunas;
@@ -282,7 +283,7 @@ TDocumentoEstoque TDocumentoEstoqueForm::GravarRegistro(bool AInclusao)
     TDocumentoEstoqueEdicao dados;
     dados.IdLocalEstoque = static_cast<int>(local);
     dados.OcorridoEmUtc = InstanteUtcDeHoraLocal(dtpData->date(), dtpHora->time());
-    dados.Texto = memTexto->toPlainText();
+    dados.Texto = memTexto->Texto();
     dados.Versao = AInclusao ? 0 : VersaoLida();
     dados.Itens = FItens->Lista().Itens();
     return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
@@ -295,7 +296,7 @@ void TDocumentoEstoqueForm::MostrarRegistro(const TDocumentoEstoque &ADocumento)
     const QDateTime local = HoraLocalDeInstante(ADocumento.OcorridoEmUtc);
     dtpData->setDate(local.date());
     dtpHora->setTime(local.time());
-    memTexto->setPlainText(ADocumento.Texto);
+    memTexto->DefinirTexto(ADocumento.Texto);
     FItens->Lista().Carregar(ADocumento.Itens);
     FItens->Atualizar(0);
 }
@@ -306,11 +307,6 @@ void TDocumentoEstoqueForm::LimparEditores()
     memTexto->clear();
     FItens->Lista().Limpar();
     FItens->Atualizar();
-}
-
-QString TDocumentoEstoqueForm::DescricaoRegistro(const TDocumentoEstoque &ADocumento) const
-{
-    return Formatar(FDefinicao.Pagina.Identificacao, ADocumento.Numero);
 }
 
 QString TDocumentoEstoqueForm::DescricaoLinha(const TDocumentoEstoqueItemListagem &ALinha) const

@@ -74,7 +74,6 @@ protected:
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
     void MostrarRegistro(const TDocumentoEstoque &ADocumento) override;
     void LimparEditores() override;
-    QString DescricaoRegistro(const TDocumentoEstoque &ADocumento) const override;
     QString DescricaoLinha(const TDocumentoEstoqueItemListagem &ALinha) const override;
 
 private:

@@ -162,7 +162,7 @@ void TDocumentoEstoqueItemForm::MostrarItem(const TDocumentoEstoqueItem &AItem, 
     item.Descricao = AItem.DescricaoProduto;
     item.Complemento = AItem.CodigoInterno;
     fraProduto->DefinirItem(item);
-    PreencherApresentacoes(produto, AItem.IdProdutoApresentacao);
+    PreencherComboApresentacoes(cmbApresentacao, produto.Apresentacoes, AItem.IdProdutoApresentacao);
 
     edtQuantidade->setText(AItem.QuantidadeApresentacao.ParaTextoFormatado(FormatSettings()));
     edtCusto->setText(AItem.CustoApresentacao.TemValor()
@@ -182,7 +182,7 @@ void TDocumentoEstoqueItemForm::fraProdutoChange()
 {
     TDocumentoEstoqueOpcaoProduto produto;
     ProdutoSelecionado(produto);
-    PreencherApresentacoes(produto, 0);
+    PreencherComboApresentacoes(cmbApresentacao, produto.Apresentacoes, 0);
     pnlRastreabilidade->ReiniciarLotes();
     pnlRastreabilidade->LimparSeries();
     DisporRastreabilidade();
@@ -217,17 +217,6 @@ bool TDocumentoEstoqueItemForm::ApresentacaoSelecionada(
             return true;
         }
     return false;
-}
-
-void TDocumentoEstoqueItemForm::PreencherApresentacoes(const TDocumentoEstoqueOpcaoProduto &AProduto,
-                                                       int AIdSelecionada)
-{
-    QList<TComboSelecaoPorIdItem> itens;
-    for (const TDocumentoEstoqueOpcaoApresentacao &apresentacao : AProduto.Apresentacoes)
-        itens.append(
-            ItemApresentacaoPorId(apresentacao.Id, apresentacao.Descricao, apresentacao.SiglaUnidadeMedida));
-    PreencherComboPorId(cmbApresentacao, itens);
-    SelecionarComboPorId(cmbApresentacao, AIdSelecionada);
 }
 
 void TDocumentoEstoqueItemForm::DisporRastreabilidade()

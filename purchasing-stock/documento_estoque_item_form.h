@@ -81,7 +81,6 @@ private:
     void fraProdutoChange();
     bool ProdutoSelecionado(TDocumentoEstoqueOpcaoProduto &AProduto) const;
     bool ApresentacaoSelecionada(TDocumentoEstoqueOpcaoApresentacao &AApresentacao) const;
-    void PreencherApresentacoes(const TDocumentoEstoqueOpcaoProduto &AProduto, int AIdSelecionada);
     void DisporRastreabilidade();
     bool LerQuantidade(TNumeroDecimal &AQuantidade) const;
     // Lines that say entry or exit by their sign count lots and serials in units; lines that only enter

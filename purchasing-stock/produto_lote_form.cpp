@@ -22,8 +22,11 @@ constexpr int CColunaMotivoHistorico = 5;
 
 QList<TColunaGradeCadastro> ColunasHistoricoLote()
 {
-    return {{u"Data/hora"_s, 170}, {u"Usuário"_s, 180}, {u"Lote"_s, 230},  {u"Fabricação"_s, 230},
-            {u"Validade"_s, 230},  {u"Motivo"_s, 420},  {u"Versão"_s, 100}};
+    // Who corrected gives up room with the reason, as a name does.
+    return {{u"Data/hora"_s, 170}, {.Titulo = u"Usuário"_s, .Largura = 180, .Cede = true},
+            {u"Lote"_s, 230},      {u"Fabricação"_s, 230},
+            {u"Validade"_s, 230},  {u"Motivo"_s, 420},
+            {u"Versão"_s, 100}};
 }
 
 } // namespace
@@ -124,16 +127,14 @@ void TProdutoLoteForm::AoCriar()
     btnSalvar->setText(u"Confirmar correção"_s);
     btnSalvar->setMinimumWidth(130);
     CriarRegua(PainelFiltros());
-    CriarReguaIgnorando(FSecaoDados.Conteudo, {grdHistorico});
+    // The history's seven columns need more than the design strip: the section takes the page's width.
+    EstenderSecaoALarguraDaPagina(FSecaoDados);
 }
 
 void TProdutoLoteForm::AoFicarPronto()
 {
     TfrmCadastro::AoFicarPronto();
-    QList<int> aDireita;
-    QList<int> centralizadas;
-    SepararColunasPorAlinhamento(ColunasHistoricoLote(), aDireita, centralizadas);
-    ConfigurarAjusteGrade(grdHistorico, CColunaMotivoHistorico, aDireita, centralizadas);
+    ConfigurarAjusteColunasCadastro(grdHistorico, ColunasHistoricoLote(), CColunaMotivoHistorico);
     AplicarAzulDeAcaoGrade(grdHistorico, {});
 }
 

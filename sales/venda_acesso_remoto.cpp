@@ -225,14 +225,12 @@ TVenda LerVendaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
     venda.IdEmpresa = LerInteiroSeTipadoJSON(AObjeto, u"id_empresa"_s);
     venda.IdUnidade = LerInteiroSeTipadoJSON(AObjeto, u"id_unidade_operacional"_s);
     venda.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_venda"_s);
-    venda.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
     LerCabecalhoDocumentoVendaJSON(AObjeto, venda);
     venda.IdExterno = LerTextoSeTipadoJSON(AObjeto, u"id_externo"_s);
     venda.IdVendaPedido = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido"_s);
     venda.NumeroPedido = LerInteiro64SeTipadoJSON(AObjeto, u"numero_pedido"_s);
     venda.IdentificacaoTerminal = LerTextoSeTipadoJSON(AObjeto, u"identificacao_terminal"_s);
     venda.PessoaPossuiPapelCliente = LerBooleanoSeTipadoJSON(AObjeto, u"pessoa_possui_papel_cliente"_s);
-    venda.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
     LerNumeroDecimalJSON(AObjeto, u"subtotal_produtos"_s, CasasValorVenda, venda.SubtotalProdutos);
     venda.DescontoForma = LerTextoSeTipadoJSON(AObjeto, u"desconto_forma"_s);
     LerNumeroDecimalJSON(AObjeto, u"desconto_percentual"_s, CasasPrecoVenda, venda.DescontoPercentual);
@@ -248,7 +246,6 @@ TVenda LerVendaJSON(const THTTPResposta &AResposta, const TJSONValor &AObjeto)
     venda.NumeroEstorno = LerInteiro64SeTipadoJSON(AObjeto, u"numero_estorno"_s);
     venda.CriadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"criado_em_utc"_s);
     venda.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"alterado_em_utc"_s);
-    venda.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
     venda.Consumidor = LerConsumidor(AObjeto);
     venda.Itens =
         LerListaToleranteDaResposta<TVendaItem>(AResposta, AObjeto, u"itens"_s, CVendaInvalida, LerItem);

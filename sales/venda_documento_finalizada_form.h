@@ -5,34 +5,70 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/dialogos.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_documento.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/pesquisa_tipos.h"
+#include "framework/ui/regua.h"
+#include "framework/ui/validacao.h"
 #include "sales/venda_exibicao.h"
 
 #include <QCheckBox>
 #include <QColor>
 #include <QDate>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+
+// "Finalizar" of a document over a finished sale, in its own words: shown for a stored document in
+// SituacaoPendente, enabled with the right Direito while the sale has no impediment, its hint DicaSemDireito
+// without the right, else the impediment, else Dica; Pergunta asked first ("%d": the document's number, then
+// the sale's), Finalizar the call, Informacao what is told once it is done.
+template<class TRegistro>
+struct TFinalizacaoVendaFinalizada
+{
+    QString SituacaoPendente;
+    QString Direito;
+    QString DicaSemDireito;
+    QString Dica;
+    QString Pergunta;
+    std::function<TRegistro(const TRegistro &)> Finalizar;
+    std::function<QString(const TRegistro &)> Informacao;
+};
+
+// The history's words: a document not yet stored, its creation and its finishing ("... por %s em %s.").
+struct TTextosHistoricoVendaFinalizada
+{
+    QString NaoGravado;
+    QString Criacao;
+    QString Finalizacao;
+};
 
 // What the pages of the documents made over a finished sale (its pick-ups, its reversal) build alike on the
 // document kit: the list's creation dates (each sent only when its box is checked), the data section's
-// creation time and sale lookup, the section that shows the sale chosen (client, total, when it was finished,
-// its items, and the message line: the server's impediment in red, or what the document does), the history,
-// and "Finalizar", enabled with its right while the sale has no impediment, whose refusal reads the document
-// again before the warning.
-template<class TRegistro, class TLinha>
+// creation time and sale lookup, the section that shows the sale chosen (TVenda: client, total, when it was
+// finished, its items, and the message line: the server's impediment in red, or what the document does),
+// the history, the rulers, the checks of the sale chosen, the document shown or cleared (its creation, the
+// page's own fields, the history), and "Finalizar", whose refusal reads the document again before the
+// warning.
+template<class TRegistro, class TLinha, class TVenda>
 class TfrmDocumentoVendaFinalizada : public TfrmDocumento<TRegistro, TLinha>
 {
 public:
     using TfrmDocumento<TRegistro, TLinha>::TfrmDocumento;
+
+    // The sale chosen, as the server describes it for this document.
+    const TVenda &Venda() const { return FVenda; }
+
+    void btnFinalizarClick() { FinalizarDocumento(); }
 
     TCampoMarcacao *chkDataInicial = nullptr;
     TCampoData *dtpDataInicial = nullptr;
@@ -92,12 +128,12 @@ protected:
     }
 
     // The data section ATitulo, AAltura high: "ARotuloCriado" and the sale lookup "ARotuloVenda" over
-    // AFonte on its first row; AAoTrocarVenda runs whenever the lookup changes. The page adds its own fields
-    // from the second row (y 76).
+    // AFonte on its first row. A sale chosen by the person is read by AObterVenda (false: none) under the
+    // busy state and goes to MostrarVendaEscolhida. The page adds its own fields from the second row (y 76).
     void CriarSecaoDadosVenda(const QString &ATitulo, int AAltura, const QString &ARotuloCriado,
                               const QString &ARotuloVenda, std::shared_ptr<IFontePesquisa> AFonte,
                               const TConfiguracaoPesquisa &AConfiguracao,
-                              std::function<void()> AAoTrocarVenda)
+                              std::function<bool(qint64, TVenda &)> AObterVenda)
     {
         FSecaoDados = this->CriarSecaoEdicao(QStringLiteral("SecaoDados"), ATitulo, AAltura);
         TPainelSuperficie *c = FSecaoDados.Conteudo;
@@ -108,8 +144,11 @@ protected:
         RotuloEm(c, "lblVenda", ARotuloVenda, 230, 8, 594);
         fraVenda = NomeadoEm(new TPesquisaFrame(c), "fraVenda", 230, 32, 594);
         fraVenda->Configurar(std::move(AFonte), AConfiguracao);
-        QObject::connect(fraVenda, &TPesquisaFrame::OnChange, this, std::move(AAoTrocarVenda));
+        FObterVenda = std::move(AObterVenda);
+        QObject::connect(fraVenda, &TPesquisaFrame::OnChange, this, [this] { VendaAlterada(); });
     }
+    // The sale the person chose (an empty one for none or one that could not be read).
+    virtual void MostrarVendaEscolhida(const TVenda &AVenda) = 0;
 
     // The section ATitulo that shows the sale chosen: client, total, when it was finished, "ARotuloItens",
     // and the message line beside the items.
@@ -135,39 +174,71 @@ protected:
         lblImpedimento->setGeometry(230, 76, 594, 66);
     }
 
-    // "Histórico", its whole body the read-only history.
-    void CriarSecaoHistorico()
+    // "Histórico", its whole body the read-only history, in ATextos' words.
+    void CriarSecaoHistorico(TTextosHistoricoVendaFinalizada ATextos)
     {
+        FTextosHistorico = std::move(ATextos);
         FSecaoHistorico =
             this->CriarSecaoEdicao(QStringLiteral("SecaoHistorico"), QStringLiteral("Histórico"), 120);
         memAuditoria = this->CriarMemoAuditoria(FSecaoHistorico);
     }
 
-    // "Finalizar" in the footer, run by AExecutar; its state asked of AEstado whenever the footer is.
-    void DeclararFinalizar(const QString &ADireito, std::function<TEstadoAcaoDocumento()> AEstado,
-                           std::function<void()> AExecutar)
+    // "Finalizar" in the footer, as AFinalizacao says; its state asked whenever the footer is.
+    void DeclararFinalizar(TFinalizacaoVendaFinalizada<TRegistro> AFinalizacao)
     {
-        TAcaoDocumento finalizar{"btnFinalizar", QStringLiteral("Finalizar"), QString(), {}, {},
-                                 ADireito,       std::move(AExecutar)};
-        finalizar.Estado = std::move(AEstado);
+        FFinalizacao = std::move(AFinalizacao);
+        TAcaoDocumento finalizar{"btnFinalizar",       QStringLiteral("Finalizar"),     QString(), {}, {},
+                                 FFinalizacao.Direito, [this] { FinalizarDocumento(); }};
+        finalizar.Estado = [this] { return EstadoFinalizar(); };
         btnFinalizar = this->DeclararAcao(finalizar);
     }
-    // Shown for a stored document in ASituacaoPendente; enabled with the right ADireito while the sale has no
-    // impediment; its hint: ADicaSemDireito without the right, else the impediment, else ADica.
-    TEstadoAcaoDocumento EstadoFinalizar(const QString &ASituacaoPendente, const QString &ADireito,
-                                         const QString &AImpedimento, const QString &ADicaSemDireito,
-                                         const QString &ADica) const
+
+    // The sale's checks before a save: one chosen (else AEscolha), and no impediment (else AImpedida).
+    void RegrasVendaEscolhida(const QString &AEscolha, const QString &AImpedida)
     {
-        TEstadoAcaoDocumento estado;
-        const TRegistro *mostrado = this->RegistroMostrado();
-        estado.Visivel = mostrado && MesmoTextoASCII(mostrado->Situacao, ASituacaoPendente);
-        const bool direito = this->DireitoConcedidoPagina(ADireito);
-        const QString impedimento = Trim(AImpedimento);
-        estado.Habilitada = estado.Visivel && direito && impedimento.isEmpty();
-        estado.Legenda = QStringLiteral("Finalizar");
-        estado.Dica = !direito ? ADicaSemDireito : !impedimento.isEmpty() ? impedimento : ADica;
-        return estado;
+        this->Validacao()->Regra(fraVenda, AEscolha, [this] { return fraVenda->ItemSelecionado().Id > 0; });
+        this->Validacao()->Regra(fraVenda, AImpedida, [this] { return Trim(FVenda.Impedimento).isEmpty(); });
     }
+
+    // The rulers of the query strip, the data section and the sale's.
+    void AoCriar() override
+    {
+        TfrmDocumento<TRegistro, TLinha>::AoCriar();
+        CriarRegua(this->PainelFiltros());
+        CriarRegua(FSecaoDados.Conteudo);
+        CriarRegua(FSecaoVenda.Conteudo);
+    }
+
+    // A read-only card locks the sale lookup; a page locks its own fields before it calls this.
+    void AplicarSomenteLeitura(bool ASomenteLeitura) override
+    {
+        fraVenda->setEnabled(!ASomenteLeitura);
+        TfrmDocumento<TRegistro, TLinha>::AplicarSomenteLeitura(ASomenteLeitura);
+    }
+
+    // A stored document shown: its creation, the page's own fields and the history, none of it taken as the
+    // person's choice of a sale.
+    void MostrarRegistro(const TRegistro &ARegistro) override
+    {
+        const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+        FDocumentoAtual = ARegistro;
+        edtCriadoEm->setText(FormatarDataHoraLocal(ARegistro.CriadoEmUtc));
+        MostrarCamposDaPagina(ARegistro);
+        MostrarHistorico();
+    }
+    // No document: the same steps emptied.
+    void LimparEditores() override
+    {
+        const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+        FDocumentoAtual = TRegistro();
+        edtCriadoEm->clear();
+        LimparCamposDaPagina();
+        MostrarHistorico();
+    }
+    // The page's own fields of ARegistro (FDocumentoAtual already is it); cleared, those of an empty document
+    // unless the page clears them otherwise.
+    virtual void MostrarCamposDaPagina(const TRegistro &ARegistro) = 0;
+    virtual void LimparCamposDaPagina() { MostrarCamposDaPagina(TRegistro()); }
 
     // The strip grows to hold the dates, with Pesquisar level with them (once the page is laid out).
     void MontarFiltrosComDatas()
@@ -196,17 +267,11 @@ protected:
         lblImpedimento->setStyleSheet(QStringLiteral("color: %1;").arg(ACor.name()));
     }
 
-    // The history: ACriacao ("Criado por %s em %s."), AFinalizacao when finished, the version; ANaoGravado
-    // for a document not yet stored.
-    void MostrarHistoricoDocumento(const TRegistro &ARegistro, const QString &ANaoGravado,
-                                   const QString &ACriacao, const QString &AFinalizacao)
-    {
-        memAuditoria->setPlainText(
-            TextoHistoricoVenda(ARegistro, ANaoGravado, ACriacao, [&](QStringList &ALinhas) {
-                AnexarEventoHistorico(ALinhas, AFinalizacao, ARegistro.NomeUsuarioFinalizacao,
-                                      ARegistro.FinalizadoEmUtc);
-            }));
-    }
+    // The document shown (an empty one while none is) and the sale chosen.
+    TRegistro FDocumentoAtual;
+    TVenda FVenda;
+    // Set while the page fills its own editors, so that a sale shown is not taken as the person's choice.
+    bool FPreenchendo = false;
 
 private:
     void AtualizarDatasConsulta()
@@ -214,4 +279,66 @@ private:
         dtpDataInicial->setEnabled(chkDataInicial->isChecked());
         dtpDataFinal->setEnabled(chkDataFinal->isChecked());
     }
+
+    void VendaAlterada()
+    {
+        if (FPreenchendo)
+            return;
+        const qint64 id = fraVenda->ItemSelecionado().Id;
+        TVenda venda;
+        if (id > 0) {
+            const typename TfrmDocumento<TRegistro, TLinha>::TProcessamento processamento(*this);
+            if (!FObterVenda(id, venda))
+                venda = TVenda();
+        }
+        MostrarVendaEscolhida(venda);
+    }
+
+    // The history: the creation, the finishing when finished, the version; for a document not yet stored,
+    // the words that say so.
+    void MostrarHistorico()
+    {
+        const TRegistro &documento = FDocumentoAtual;
+        memAuditoria->setPlainText(TextoHistoricoVenda(
+            documento, FTextosHistorico.NaoGravado, FTextosHistorico.Criacao, [&](QStringList &ALinhas) {
+                AnexarEventoHistorico(ALinhas, FTextosHistorico.Finalizacao, documento.NomeUsuarioFinalizacao,
+                                      documento.FinalizadoEmUtc);
+            }));
+    }
+
+    TEstadoAcaoDocumento EstadoFinalizar() const
+    {
+        TEstadoAcaoDocumento estado;
+        const TRegistro *mostrado = this->RegistroMostrado();
+        estado.Visivel = mostrado && MesmoTextoASCII(mostrado->Situacao, FFinalizacao.SituacaoPendente);
+        const bool direito = this->DireitoConcedidoPagina(FFinalizacao.Direito);
+        const QString impedimento = Trim(FVenda.Impedimento);
+        estado.Habilitada = estado.Visivel && direito && impedimento.isEmpty();
+        estado.Legenda = QStringLiteral("Finalizar");
+        estado.Dica = !direito                 ? FFinalizacao.DicaSemDireito
+                      : !impedimento.isEmpty() ? impedimento
+                                               : FFinalizacao.Dica;
+        return estado;
+    }
+
+    void FinalizarDocumento()
+    {
+        const TRegistro *mostrado = this->RegistroMostrado();
+        if (!mostrado || !EstadoFinalizar().Habilitada || this->Processando())
+            return;
+        std::optional<TRegistro> finalizado;
+        this->ExecutarAcaoDocumento(
+            btnFinalizar, Formatar(FFinalizacao.Pergunta, mostrado->Numero, mostrado->Venda.NumeroVenda),
+            [this, &finalizado](const TRegistro &ADocumento, bool) {
+                finalizado = FFinalizacao.Finalizar(ADocumento);
+                return *finalizado;
+            },
+            QString(), {}, true);
+        if (finalizado)
+            MostrarInformacao(this, FFinalizacao.Informacao(*finalizado));
+    }
+
+    std::function<bool(qint64, TVenda &)> FObterVenda;
+    TTextosHistoricoVendaFinalizada FTextosHistorico;
+    TFinalizacaoVendaFinalizada<TRegistro> FFinalizacao;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
+#include "framework/domain/instante_utc.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
 #include "framework/ui/form_base.h"
@@ -11,14 +12,20 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/pesquisa_tipos.h"
+#include "framework/ui/regua.h"
+#include "framework/ui/secao_edicao.h"
 #include "framework/ui/secao_linhas.h"
+#include "framework/ui/secao_recolhivel.h"
 #include "people/person/pessoa_fonte_pesquisa.h"
 #include "sales/regras_venda.h"
 #include "sales/venda_cabecalho.h"
 #include "sales/venda_exibicao.h"
 
+#include <QByteArray>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -29,30 +36,53 @@
 #include <optional>
 #include <utility>
 
-// What the sales document pages (sale, quote, order) build alike on the document kit: the data section's
-// client, seller, price table and condition, the lines section (its grid of TItem edited in the page's line
-// dialog, its buttons and help line, the line list's words and cell look), the shared header controller
-// over the page's combos and totals, the totals card (with or without the header discount), the note beside
-// the read-only history and the frame of that history, and the lines section's buttons.
+// A field of the sales documents' consumer section: the ending of its names ("Nome": lblConsumidorNome and
+// edtConsumidorNome), its caption, the most characters typed (0: no limit) and its share of the width.
+struct TCampoConsumidorVenda
+{
+    const char *Nome;
+    QString Rotulo;
+    int Limite = 0;
+    int Peso = 1;
+};
+
+// What the sales document pages (sale, quote, order) build alike on the document kit: the data section (its
+// creation time and channel, the client, seller, price table and condition), the lines section (its grid of
+// TItem edited in the page's line dialog, its buttons and help line, the line list's words and cell look),
+// the consumer without a registered client where the page has one, the shared header controller over the
+// page's combos and totals, the totals card (with or without the header discount), the note beside the
+// read-only history and the frame of that history, the rulers, what a read-only card locks, and the
+// document shown or cleared: what every sales document holds, then the page's own fields, its lines and its
+// history.
 template<class TRegistro, class TLinha, class TItem>
 class TfrmDocumentoVenda : public TfrmDocumento<TRegistro, TLinha>
 {
 public:
-    TfrmDocumentoVenda(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
+    // ARota: the documents' route ("/vendas", "/vendas-orcamentos", "/vendas-pedidos"), under which the
+    // client and seller options and the header's context are read.
+    TfrmDocumentoVenda(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto,
+                       QString ARota)
         : TfrmDocumento<TRegistro, TLinha>(AOwner)
         , FHTTP(AHTTP)
         , FContextoSessao(std::move(AContexto))
+        , FRota(std::move(ARota))
     {}
 
     // The lines being edited or shown.
     const QList<TItem> &Itens() const { return FItens->Lista().Itens(); }
     TCabecalhoVenda *Cabecalho() const { return FCabecalho.get(); }
+    TSecaoRecolhivel *SecaoConsumidor() const { return FSecaoConsumidorRecolhivel.get(); }
 
     // The lines section's buttons.
     void btnItemIncluirClick() { FItens->Adicionar(); }
     void btnItemAlterarClick() { FItens->Alterar(); }
     void btnItemExcluirClick() { FItens->Remover(); }
 
+    TSecaoEdicao FSecaoDados;
+    QLabel *lblCriadoEm = nullptr;
+    TCampoTexto *edtCriadoEm = nullptr;
+    QLabel *lblCanal = nullptr;
+    TCampoLista *cmbCanal = nullptr;
     QLabel *lblCliente = nullptr;
     TPesquisaFrame *fraCliente = nullptr;
     QLabel *lblVendedor = nullptr;
@@ -63,6 +93,8 @@ public:
     TCampoLista *cmbCondicao = nullptr;
 
     TSecaoLinhas *FSecaoItens = nullptr;
+
+    TSecaoEdicao FSecaoConsumidor;
 
     TSecaoEdicao FSecaoTotais;
     QLabel *lblSubtotalCaption = nullptr;
@@ -82,14 +114,33 @@ public:
     TCampoTextoLongo *memAuditoria = nullptr;
 
 protected:
-    // The data section's lower rows on its ruler (six columns each): the client and seller lookups over
-    // ACliente and AVendedor, then the price table and the condition. AAoTrocarCliente runs whenever the
-    // client lookup changes.
-    void CriarPessoasEPrecos(TPainelSuperficie *ASecao, std::shared_ptr<IFontePesquisa> ACliente,
-                             std::shared_ptr<IFontePesquisa> AVendedor,
-                             std::function<void()> AAoTrocarCliente)
+    // The data section "SecaoDados" ATitulo, AAltura high, with the creation time (ARotuloCriado, read only,
+    // three columns of the ruler) first on its first row; the page adds the rest of that row, with the
+    // channel (CriarCanalVenda), then CriarPessoasEPrecos. Answers the section's content.
+    TPainelSuperficie *CriarSecaoDadosVenda(const QString &ATitulo, int AAltura, const QString &ARotuloCriado)
     {
-        TPainelSuperficie *c = ASecao;
+        FSecaoDados = this->CriarSecaoEdicao(QStringLiteral("SecaoDados"), ATitulo, AAltura);
+        TPainelSuperficie *c = FSecaoDados.Conteudo;
+        lblCriadoEm = RotuloEm(c, "lblCriadoEm", ARotuloCriado, 24, 8, 182);
+        edtCriadoEm = NomeadoEm(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
+        edtCriadoEm->setReadOnly(true);
+        edtCriadoEm->setFocusPolicy(Qt::NoFocus);
+        return c;
+    }
+    // "Canal de venda" on the data section's first row, from AX, ALargura wide.
+    void CriarCanalVenda(int AX, int ALargura)
+    {
+        lblCanal =
+            RotuloEm(FSecaoDados.Conteudo, "lblCanal", QStringLiteral("Canal de venda"), AX, 8, ALargura);
+        cmbCanal = NomeadoEm(new TCampoLista(FSecaoDados.Conteudo), "cmbCanal", AX, 32, ALargura);
+    }
+    // The data section's lower rows on its ruler (six columns each): the client and seller lookups over the
+    // route's "opcoes-clientes" and "opcoes-vendedores", then the price table and the condition. A change of
+    // the client shows or hides the consumer section and, while the document is edited, goes to the header
+    // controller.
+    void CriarPessoasEPrecos()
+    {
+        TPainelSuperficie *c = FSecaoDados.Conteudo;
         lblCliente = RotuloEm(c, "lblCliente", QStringLiteral("Cliente"), 24, 76, 388);
         fraCliente = NomeadoEm(new TPesquisaFrame(c), "fraCliente", 24, 100, 388);
         lblVendedor = RotuloEm(c, "lblVendedor", QStringLiteral("Vendedor"), 436, 76, 388);
@@ -98,19 +149,146 @@ protected:
         cmbTabelaPreco = NomeadoEm(new TCampoLista(c), "cmbTabelaPreco", 24, 168, 388);
         lblCondicao = RotuloEm(c, "lblCondicao", QStringLiteral("Condição de pagamento"), 436, 144, 388);
         cmbCondicao = NomeadoEm(new TCampoLista(c), "cmbCondicao", 436, 168, 388);
-        fraCliente->Configurar(std::move(ACliente),
+        fraCliente->Configurar(std::make_shared<TPessoaFontePesquisa>(
+                                   FHTTP, FContextoSessao, FRota + QStringLiteral("/opcoes-clientes"), true),
                                CriarConfiguracaoPesquisaPessoa(QStringLiteral("Pesquisar clientes"),
                                                                QStringLiteral("Cliente"), 1100, 600, 50));
-        fraVendedor->Configurar(std::move(AVendedor),
-                                CriarConfiguracaoPesquisaPessoa(QStringLiteral("Pesquisar vendedores"),
-                                                                QStringLiteral("Vendedor"), 1100, 600, 50));
-        QObject::connect(fraCliente, &TPesquisaFrame::OnChange, this, std::move(AAoTrocarCliente));
+        fraVendedor->Configurar(
+            std::make_shared<TPessoaFontePesquisa>(FHTTP, FContextoSessao,
+                                                   FRota + QStringLiteral("/opcoes-vendedores"), true),
+            CriarConfiguracaoPesquisaPessoa(QStringLiteral("Pesquisar vendedores"),
+                                            QStringLiteral("Vendedor"), 1100, 600, 50));
+        QObject::connect(fraCliente, &TPesquisaFrame::OnChange, this, [this] { ClienteAlterado(); });
     }
+
+    // "Cliente não cadastrado", built collapsed: ACampos side by side on a grid rather than the ruler (a
+    // caption may change width with what is typed), each share of the width its Peso. The section shows while
+    // no client is chosen or a field holds text; its summary is the first of the first two fields that holds
+    // text. Answers each field's caption and field, in order.
+    QList<std::pair<QLabel *, TCampoTexto *>>
+    CriarSecaoConsumidor(const QList<TCampoConsumidorVenda> &ACampos)
+    {
+        FSecaoConsumidor = this->CriarSecaoEdicao(QStringLiteral("SecaoConsumidor"),
+                                                  QStringLiteral("Cliente não cadastrado"), 84);
+        TPainelSuperficie *c = FSecaoConsumidor.Conteudo;
+        auto *grade = new QGridLayout(c);
+        grade->setContentsMargins(24, 8, 24, 8);
+        grade->setHorizontalSpacing(24);
+        grade->setVerticalSpacing(4);
+        QList<std::pair<QLabel *, TCampoTexto *>> criados;
+        for (int coluna = 0; coluna < ACampos.size(); ++coluna) {
+            const TCampoConsumidorVenda &definicao = ACampos.at(coluna);
+            const QByteArray nome = QByteArray("Consumidor") + definicao.Nome;
+            auto *rotulo = Nomeado(new QLabel(definicao.Rotulo, c), QByteArray("lbl" + nome).constData());
+            auto *campo = Nomeado(new TCampoTexto(c), QByteArray("edt" + nome).constData());
+            if (definicao.Limite > 0)
+                campo->DefinirLimiteDigitacao(definicao.Limite);
+            grade->addWidget(rotulo, 0, coluna);
+            grade->addWidget(campo, 1, coluna);
+            campo->setFixedHeight(36);
+            grade->setColumnStretch(coluna, definicao.Peso);
+            criados.append({rotulo, campo});
+            FCamposConsumidor.append(campo);
+        }
+        for (TCampoTexto *campo : std::as_const(FCamposConsumidor))
+            QObject::connect(campo, &QLineEdit::textChanged, this, [this] {
+                if (!FPreenchendo)
+                    AtualizarSecaoConsumidor();
+            });
+        return criados;
+    }
+    void AtualizarSecaoConsumidor()
+    {
+        const bool informado =
+            std::any_of(FCamposConsumidor.cbegin(), FCamposConsumidor.cend(),
+                        [](const TCampoTexto *ACampo) { return !Trim(ACampo->text()).isEmpty(); });
+        FSecaoConsumidor.Secao->setVisible(fraCliente->ItemSelecionado().Id <= 0 || informado);
+        if (!FSecaoConsumidorRecolhivel)
+            return;
+        QString resumo = Trim(FCamposConsumidor.at(0)->text());
+        if (resumo.isEmpty())
+            resumo = Trim(FCamposConsumidor.at(1)->text());
+        FSecaoConsumidorRecolhivel->AtualizarResumo(resumo.isEmpty() ? QStringLiteral("Não informado")
+                                                                     : resumo);
+    }
+
+    // The rulers of the query strip, the data section and the totals; the consumer section made collapsible.
+    void AoCriar() override
+    {
+        TfrmDocumento<TRegistro, TLinha>::AoCriar();
+        CriarRegua(this->PainelFiltros());
+        CriarRegua(FSecaoDados.Conteudo);
+        CriarRegua(FSecaoTotais.Conteudo);
+        if (FSecaoConsumidor.Secao) {
+            FSecaoConsumidorRecolhivel =
+                TornarSecaoRecolhivel(FSecaoConsumidor, FResumoConsumidor, nullptr, true);
+            AtualizarSecaoConsumidor();
+        }
+    }
+
+    // What a read-only card locks: the header controller's editors, the client and seller (also while the
+    // header is fixed), the consumer's fields, the note and the line buttons. A page locks its own fields
+    // before it calls this.
+    void AplicarSomenteLeitura(bool ASomenteLeitura) override
+    {
+        const bool fixo = CabecalhoFixo();
+        FCabecalho->AplicarSomenteLeitura(ASomenteLeitura, fixo);
+        fraCliente->setEnabled(!ASomenteLeitura && !fixo);
+        fraVendedor->setEnabled(!ASomenteLeitura && !fixo);
+        for (TCampoTexto *campo : std::as_const(FCamposConsumidor))
+            campo->setReadOnly(ASomenteLeitura);
+        memObservacao->setReadOnly(ASomenteLeitura);
+        FItens->AtualizarBotoes();
+        TfrmDocumento<TRegistro, TLinha>::AplicarSomenteLeitura(ASomenteLeitura);
+    }
+
+    // A stored document shown: what every sales document holds (its lines, creation, client and seller, the
+    // header controller's stored header, the note), the page's own fields, the lines' grid and the history,
+    // none of it taken as the person's change.
+    void MostrarRegistro(const TRegistro &ARegistro) override
+    {
+        const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+        FDocumentoAtual = ARegistro;
+        FItens->Lista().Carregar(ARegistro.Itens);
+        edtCriadoEm->setText(FormatarDataHoraLocal(ARegistro.CriadoEmUtc));
+        MostrarCabecalhoGuardado(ARegistro);
+        MostrarCamposDaPagina(ARegistro);
+        FItens->Atualizar(0);
+        MostrarHistorico();
+    }
+    // No document: the same steps emptied, the totals recomputed.
+    void LimparEditores() override
+    {
+        const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
+        FDocumentoAtual = TRegistro();
+        FItens->Lista().Limpar();
+        FCabecalho->Limpar();
+        edtCriadoEm->clear();
+        fraCliente->Limpar();
+        fraVendedor->Limpar();
+        memObservacao->clear();
+        LimparCamposDaPagina();
+        FItens->Atualizar();
+        FCabecalho->AtualizarTotais();
+        MostrarHistorico();
+    }
+    // The page's own fields of ARegistro (FDocumentoAtual already is it); cleared, those of an empty document
+    // unless the page clears them otherwise.
+    virtual void MostrarCamposDaPagina(const TRegistro &ARegistro) = 0;
+    virtual void LimparCamposDaPagina() { MostrarCamposDaPagina(TRegistro()); }
+    // The history under the note, of FDocumentoAtual (MostrarHistoricoVenda).
+    virtual void MostrarHistorico() = 0;
 
     bool Editando() const { return this->EstadoCrud() == ecIncluindo || this->EstadoCrud() == ecEditando; }
 
     // The document the card shows (an empty one while none is).
-    virtual const TRegistro &DocumentoMostrado() const = 0;
+    const TRegistro &DocumentoMostrado() const { return FDocumentoAtual; }
+    // A row of the list: the document's identification and number, and its client ("Venda nº 41 · José").
+    QString DescricaoLinha(const TLinha &ALinha) const override
+    {
+        return Formatar(this->TextosDocumento().Identificacao, ALinha.Numero) + QStringLiteral(" · ") +
+               ALinha.NomeCliente;
+    }
     // Whether the shown document's header stays as another document left it (a sale made from an order).
     virtual bool CabecalhoFixo() const { return false; }
 
@@ -227,6 +405,7 @@ protected:
         AAjuda = this->CriarTextoAjuda(secao.Conteudo, ANomeAjuda, QString());
         AAjuda->setGeometry(24, AAltura - 34, 800, 24);
         FAjudaItens = AAjuda;
+        this->EstenderSecaoALarguraDaPagina(secao);
         TDefinicaoGradeFilhos<TItem> definicao = DefinicaoItens(AColunas, ATotal, ASemSelecao);
         definicao.Editavel = [this] { return Editando() && !this->SomenteLeitura(); };
         definicao.Editar = std::move(AEditar);
@@ -252,13 +431,13 @@ protected:
         FSecaoItens->AtualizarResumo(FItens->Resumo());
     }
 
-    // The header controller over ARota's context ("/vendas", "/vendas-orcamentos", "/vendas-pedidos"), the
-    // page's channel (and external number) in AEditores, the price table, condition and totals of this
-    // base, and the page's lines. AAposCarregarContexto runs after each context read (optional).
-    void CriarCabecalhoVenda(TEditoresCabecalhoVenda AEditores, const QString &ARota,
-                             const TTextosCabecalhoVenda &ATextos,
+    // The header controller over the route's context, the page's external number where it has one in
+    // AEditores, the channel, price table, condition and totals of this base, and the page's lines.
+    // AAposCarregarContexto runs after each context read (optional).
+    void CriarCabecalhoVenda(TEditoresCabecalhoVenda AEditores, const TTextosCabecalhoVenda &ATextos,
                              std::function<void()> AAposCarregarContexto = {})
     {
+        AEditores.Canal = cmbCanal;
         AEditores.TabelaPreco = cmbTabelaPreco;
         AEditores.Condicao = cmbCondicao;
         AEditores.DescontoPercentual = edtDescontoPercentual;
@@ -278,7 +457,7 @@ protected:
             FItens->AtualizarMantendoSelecao();
         };
         ligacoes.AposCarregarContexto = std::move(AAposCarregarContexto);
-        FCabecalho = std::make_unique<TCabecalhoVenda>(FHTTP, FContextoSessao, ARota, AEditores, ATextos,
+        FCabecalho = std::make_unique<TCabecalhoVenda>(FHTTP, FContextoSessao, FRota, AEditores, ATextos,
                                                        std::move(ligacoes));
     }
 
@@ -418,9 +597,20 @@ protected:
                                         item.NomeUsuarioAutorizacaoBonificacao));
     }
 
+    // The stored header the three pages show alike: client and seller as stored, the header controller over
+    // the stored header, and the note kept as it came, so that a save that leaves it alone sends it back
+    // unchanged.
+    void MostrarCabecalhoGuardado(const TRegistro &ARegistro)
+    {
+        fraCliente->DefinirGuardado(ARegistro.IdPessoa, ARegistro.NomePessoa);
+        fraVendedor->DefinirGuardado(ARegistro.IdVendedor, ARegistro.NomeVendedor);
+        FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(ARegistro));
+        memObservacao->DefinirTexto(ARegistro.Observacao);
+    }
+
     // What the card holds of the header, into a document to be written (any type with the members of
-    // TVendaGravacao's header): channel, client, seller, table, condition, the trimmed note and the version
-    // read (0 for a new document).
+    // TVendaGravacao's header): channel, client, seller, table, condition, the note (trimmed once the person
+    // edited it, else as it came) and the version read (0 for a new document).
     template<class TGravacao>
     void PreencherGravacao(TGravacao &ADados, bool AInclusao) const
     {
@@ -429,7 +619,7 @@ protected:
         ADados.IdVendedor = static_cast<int>(fraVendedor->ItemSelecionado().Id);
         ADados.IdTabelaPreco = FCabecalho->IdTabelaPrecoSelecionada();
         ADados.IdCondicaoPagamento = FCabecalho->IdCondicaoSelecionada();
-        ADados.Observacao = Trim(memObservacao->toPlainText());
+        ADados.Observacao = memObservacao->TextoAparado();
         ADados.Versao = AInclusao ? 0 : this->VersaoLida();
     }
     // One line as written: what every sales document writes of it, and the bonus where the document has one.
@@ -451,11 +641,29 @@ protected:
 
     THTTP *FHTTP = nullptr;
     std::shared_ptr<ISessaoContextoAutenticado> FContextoSessao;
+    QString FRota;
     std::unique_ptr<TCabecalhoVenda> FCabecalho;
     std::unique_ptr<TGradeFilhos<TItem>> FItens;
+    // The document shown (an empty one while none is).
+    TRegistro FDocumentoAtual;
     // Set while the page fills its own editors, so that what it writes is not taken as the person's change.
     bool FPreenchendo = false;
 
 private:
+    void ClienteAlterado()
+    {
+        if (FPreenchendo)
+            return;
+        if (FSecaoConsumidor.Secao)
+            AtualizarSecaoConsumidor();
+        if (this->SomenteLeitura() || !Editando())
+            return;
+        const typename TfrmDocumento<TRegistro, TLinha>::TProcessamento processamento(*this);
+        FCabecalho->ClienteAlterado();
+    }
+
     QLabel *FAjudaItens = nullptr;
+    QList<TCampoTexto *> FCamposConsumidor;
+    std::unique_ptr<TSecaoRecolhivel> FSecaoConsumidorRecolhivel;
+    QLabel *FResumoConsumidor = nullptr;
 };

@@ -9,15 +9,12 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
-#include "framework/ui/regua.h"
 #include "framework/ui/validacao.h"
 #include "sales/venda_exibicao.h"
 
 #include <QLabel>
-#include <QScopedValueRollback>
 
 #include <algorithm>
-#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,8 +78,8 @@ TVendaEstornoForm::TVendaEstornoForm(QWidget *AOwner, THTTP *AHTTP,
          C::ADireita(
              u"Total"_s, 130,
              [](const TVendaEstornoItemListagem &ALinha) { return TextoValorVenda(ALinha.TotalVenda); }),
-         C::TextoDe(u"Motivo"_s, 220, &TVendaEstornoItemListagem::DescricaoMotivo),
-         C::TextoDe(u"Criado por"_s, 170, &TVendaEstornoItemListagem::NomeUsuarioCriacao),
+         C::TextoDe(u"Motivo"_s, 220, &TVendaEstornoItemListagem::DescricaoMotivo).QueCede(),
+         C::TextoDe(u"Criado por"_s, 170, &TVendaEstornoItemListagem::NomeUsuarioCriacao).QueCede(),
          C::DataHoraDe(u"Criado em"_s, 150,
                        [](const TVendaEstornoItemListagem &ALinha) { return ALinha.CriadoEmUtc; })},
         3);
@@ -103,10 +100,20 @@ void TVendaEstornoForm::CriarControles()
     CriarFiltros();
     CriarSecaoDados();
     CriarSecaoVenda(u"Venda a estornar"_s, u"Itens"_s);
-    CriarSecaoHistorico();
+    CriarSecaoHistorico(
+        {u"Estorno ainda não gravado."_s, u"Criado por %s em %s."_s, u"Finalizado por %s em %s."_s});
     DeclararFinalizar(
-        CDireitoFinalizarEstorno, [this] { return EstadoFinalizarEstorno(); },
-        [this] { FinalizarEstorno(); });
+        {CSituacaoEstornoPendente, CDireitoFinalizarEstorno,
+         u"Você não tem permissão para finalizar estornos."_s,
+         u"Devolve o estoque e estorna a venda. Depois disso nada muda mais."_s,
+         u"Finalizar o estorno nº %d?\r\n\r\nA venda nº %d fica estornada, o estoque volta e as parcelas "
+         u"deixam de ser recebíveis. Depois disso nada pode ser desfeito."_s,
+         [this](const TVendaEstorno &AEstorno) { return FAPI.Finalizar(AEstorno.Id, AEstorno.Versao); },
+         [](const TVendaEstorno &AEstorno) {
+             return Formatar(u"Estorno nº %d finalizado.\r\n\r\nA venda nº %d está estornada e o estoque "
+                             u"voltou."_s,
+                             AEstorno.Numero, AEstorno.Venda.NumeroVenda);
+         }});
     DefinirCampoInicial(fraVenda->CampoCodigo());
 }
 
@@ -124,24 +131,17 @@ void TVendaEstornoForm::CriarFiltros()
 
 void TVendaEstornoForm::CriarSecaoDados()
 {
-    CriarSecaoDadosVenda(u"Dados do estorno"_s, 144, u"Criado em"_s, u"Venda a estornar"_s, FVendaFonte,
-                         TConfiguracaoPesquisa::Criar(u"Pesquisar vendas finalizadas"_s, u"Venda"_s,
-                                                      u"Cliente"_s, u"Total"_s, true, 800, 560),
-                         [this] { VendaAlterada(); });
+    CriarSecaoDadosVenda(
+        u"Dados do estorno"_s, 144, u"Criado em"_s, u"Venda a estornar"_s, FVendaFonte,
+        TConfiguracaoPesquisa::Criar(u"Pesquisar vendas finalizadas"_s, u"Venda"_s, u"Cliente"_s, u"Total"_s,
+                                     true, 800, 560),
+        [this](qint64 AId, TVendaEstornoVenda &AVenda) { return FVendaFonte->ObterVenda(AId, AVenda); });
     TPainelSuperficie *c = FSecaoDados.Conteudo;
     RotuloEm(c, "lblMotivo", u"Motivo"_s, 24, 76, 388);
     cmbMotivo = NomeadoEm(new TCampoLista(c), "cmbMotivo", 24, 100, 388);
     RotuloEm(c, "lblTextoComplementar", u"Texto complementar"_s, 436, 76, 388);
     edtTextoComplementar = NomeadoEm(new TCampoTexto(c), "edtTextoComplementar", 436, 100, 388);
     edtTextoComplementar->DefinirLimiteDigitacao(LimiteTextoComplementar);
-}
-
-void TVendaEstornoForm::AoCriar()
-{
-    TfrmDocumentoVendaFinalizada::AoCriar();
-    CriarRegua(PainelFiltros());
-    CriarRegua(FSecaoDados.Conteudo);
-    CriarRegua(FSecaoVenda.Conteudo);
 }
 
 void TVendaEstornoForm::AoFicarPronto()
@@ -153,18 +153,15 @@ void TVendaEstornoForm::AoFicarPronto()
 void TVendaEstornoForm::ConfigurarValidacao()
 {
     TfrmDocumentoVendaFinalizada::ConfigurarValidacao();
-    Validacao()->Regra(fraVenda, u"Escolha a venda a estornar."_s,
-                       [this] { return fraVenda->ItemSelecionado().Id > 0; });
-    Validacao()->Regra(
-        fraVenda, u"A venda escolhida não pode mais ser estornada; o motivo aparece em Venda a estornar."_s,
-        [this] { return Trim(FVenda.Impedimento).isEmpty(); });
+    RegrasVendaEscolhida(
+        u"Escolha a venda a estornar."_s,
+        u"A venda escolhida não pode mais ser estornada; o motivo aparece em Venda a estornar."_s);
     Validacao()->Regra(cmbMotivo, u"Escolha o motivo do estorno."_s,
                        [this] { return IdMotivoEscolhido() > 0; });
 }
 
 void TVendaEstornoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
 {
-    fraVenda->setEnabled(!ASomenteLeitura);
     cmbMotivo->setEnabled(!ASomenteLeitura);
     edtTextoComplementar->setReadOnly(ASomenteLeitura);
     TfrmDocumentoVendaFinalizada::AplicarSomenteLeitura(ASomenteLeitura);
@@ -188,14 +185,8 @@ void TVendaEstornoForm::PrepararEdicao()
         const TProcessamento processamento(*this);
         CarregarMotivos();
     }
-    PreencherMotivos(FEstornoAtual.IdMotivo, FEstornoAtual.DescricaoMotivo);
+    PreencherMotivos(FDocumentoAtual.IdMotivo, FDocumentoAtual.DescricaoMotivo);
     FocarCampoInicial();
-}
-
-QString TVendaEstornoForm::TextoSelecao(int ALinha) const
-{
-    const TVendaEstornoItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: Estorno nº %d · %s"_s, linha.Numero, linha.NomeCliente);
 }
 
 QList<TVendaEstornoItemListagem> TVendaEstornoForm::ListarRegistros(bool &ATemProximaPagina)
@@ -222,11 +213,8 @@ TVendaEstorno TVendaEstornoForm::GravarRegistro(bool AInclusao)
     return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
 }
 
-void TVendaEstornoForm::MostrarRegistro(const TVendaEstorno &AEstorno)
+void TVendaEstornoForm::MostrarCamposDaPagina(const TVendaEstorno &AEstorno)
 {
-    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
-    FEstornoAtual = AEstorno;
-    edtCriadoEm->setText(FormatarDataHoraLocal(AEstorno.CriadoEmUtc));
     FVendaFonte->AdicionarVenda(AEstorno.Venda);
     fraVenda->DefinirItem(ItemPesquisaDaVendaEstorno(AEstorno.Venda));
     if (FMotivosCarregados) {
@@ -238,26 +226,14 @@ void TVendaEstornoForm::MostrarRegistro(const TVendaEstorno &AEstorno)
     }
     edtTextoComplementar->setText(AEstorno.TextoComplementar);
     MostrarVenda(AEstorno.Venda);
-    MostrarHistoricoDocumento(FEstornoAtual, u"Estorno ainda não gravado."_s, u"Criado por %s em %s."_s,
-                              u"Finalizado por %s em %s."_s);
 }
 
-void TVendaEstornoForm::LimparEditores()
+void TVendaEstornoForm::LimparCamposDaPagina()
 {
-    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
-    FEstornoAtual = TVendaEstorno();
-    edtCriadoEm->clear();
     fraVenda->Limpar();
     cmbMotivo->clear();
     edtTextoComplementar->clear();
     MostrarVenda(TVendaEstornoVenda());
-    MostrarHistoricoDocumento(FEstornoAtual, u"Estorno ainda não gravado."_s, u"Criado por %s em %s."_s,
-                              u"Finalizado por %s em %s."_s);
-}
-
-QString TVendaEstornoForm::DescricaoRegistro(const TVendaEstorno &AEstorno) const
-{
-    return Formatar(u"Estorno de venda nº %d"_s, AEstorno.Numero);
 }
 
 QString TVendaEstornoForm::DescricaoLinha(const TVendaEstornoItemListagem &ALinha) const
@@ -302,7 +278,7 @@ void TVendaEstornoForm::MostrarVenda(const TVendaEstornoVenda &AVenda)
                        AVenda.FinalizadoEmUtc, AVenda.QuantidadeItens);
     if (AVenda.IdVenda <= 0)
         DefinirMensagemVenda(u"Escolha a venda finalizada que será estornada."_s, CorTextoCinza());
-    else if (MesmoTextoASCII(FEstornoAtual.Situacao, CSituacaoEstornoFinalizado))
+    else if (MesmoTextoASCII(FDocumentoAtual.Situacao, CSituacaoEstornoFinalizado))
         DefinirMensagemVenda(
             Formatar(u"A venda nº %d está estornada: o estoque voltou e as parcelas deixaram de "
                      u"ser recebíveis."_s,
@@ -315,48 +291,4 @@ void TVendaEstornoForm::MostrarVenda(const TVendaEstornoVenda &AVenda)
             u"Ao finalizar, o estoque volta pelo custo com que saiu, as parcelas deixam de ser "
             u"recebíveis e a venda fica estornada."_s,
             CorTextoCinza());
-}
-
-void TVendaEstornoForm::VendaAlterada()
-{
-    if (FPreenchendo)
-        return;
-    const qint64 id = fraVenda->ItemSelecionado().Id;
-    TVendaEstornoVenda venda;
-    if (id > 0) {
-        const TProcessamento processamento(*this);
-        if (!FVendaFonte->ObterVenda(id, venda))
-            venda = TVendaEstornoVenda();
-    }
-    MostrarVenda(venda);
-}
-
-TEstadoAcaoDocumento TVendaEstornoForm::EstadoFinalizarEstorno() const
-{
-    return EstadoFinalizar(CSituacaoEstornoPendente, CDireitoFinalizarEstorno, FVenda.Impedimento,
-                           u"Você não tem permissão para finalizar estornos."_s,
-                           u"Devolve o estoque e estorna a venda. Depois disso nada muda mais."_s);
-}
-
-void TVendaEstornoForm::FinalizarEstorno()
-{
-    const TVendaEstorno *mostrado = RegistroMostrado();
-    if (!mostrado || !EstadoFinalizarEstorno().Habilitada || Processando())
-        return;
-    std::optional<TVendaEstorno> finalizado;
-    ExecutarAcaoDocumento(
-        btnFinalizar,
-        Formatar(
-            u"Finalizar o estorno nº %d?\r\n\r\nA venda nº %d fica estornada, o estoque volta e as parcelas "
-            u"deixam de ser recebíveis. Depois disso nada pode ser desfeito."_s,
-            mostrado->Numero, mostrado->Venda.NumeroVenda),
-        [this, &finalizado](const TVendaEstorno &AEstorno, bool) {
-            finalizado = FAPI.Finalizar(AEstorno.Id, AEstorno.Versao);
-            return *finalizado;
-        },
-        QString(), {}, true);
-    if (finalizado)
-        MostrarInformacao(this, Formatar(u"Estorno nº %d finalizado.\r\n\r\nA venda nº %d está estornada e o "
-                                         u"estoque voltou."_s,
-                                         finalizado->Numero, finalizado->Venda.NumeroVenda));
 }

@@ -21,7 +21,8 @@ class TPesquisaFrame;
 // receivables and marks the sale reversed. The page shows, for the sale chosen, either why it can no longer
 // be reversed (the server's impediment) or what finishing will do, and saves or finishes nothing while an
 // impediment stands.
-class TVendaEstornoForm final : public TfrmDocumentoVendaFinalizada<TVendaEstorno, TVendaEstornoItemListagem>
+class TVendaEstornoForm final
+    : public TfrmDocumentoVendaFinalizada<TVendaEstorno, TVendaEstornoItemListagem, TVendaEstornoVenda>
 {
     Q_OBJECT
 
@@ -31,35 +32,27 @@ public:
 
     static TDescritorPagina Descritor();
 
-    // The sale shown under "Venda a estornar".
-    const TVendaEstornoVenda &Venda() const { return FVenda; }
-
     // The form definition, by name.
     TCampoLista *cmbMotivoConsulta = nullptr;
 
     TCampoLista *cmbMotivo = nullptr;
     TCampoTexto *edtTextoComplementar = nullptr;
 
-public Q_SLOTS:
-    void btnFinalizarClick() { FinalizarEstorno(); }
-
 protected:
     void CriarControles() override;
-    void AoCriar() override;
     void AoFicarPronto() override;
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void PrepararNovo() override;
     void PrepararEdicao() override;
-    QString TextoSelecao(int ALinha) const override;
 
     QList<TVendaEstornoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
     TVendaEstorno ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TVendaEstorno GravarRegistro(bool AInclusao) override;
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
-    void MostrarRegistro(const TVendaEstorno &AEstorno) override;
-    void LimparEditores() override;
-    QString DescricaoRegistro(const TVendaEstorno &AEstorno) const override;
+    void MostrarCamposDaPagina(const TVendaEstorno &AEstorno) override;
+    void LimparCamposDaPagina() override;
+    void MostrarVendaEscolhida(const TVendaEstornoVenda &AVenda) override { MostrarVenda(AVenda); }
     QString DescricaoLinha(const TVendaEstornoItemListagem &ALinha) const override;
 
 private:
@@ -70,15 +63,9 @@ private:
     void PreencherMotivos(int AIdMotivo, const QString &ADescricao);
     int IdMotivoEscolhido() const;
     void MostrarVenda(const TVendaEstornoVenda &AVenda);
-    void VendaAlterada();
-    TEstadoAcaoDocumento EstadoFinalizarEstorno() const;
-    void FinalizarEstorno();
 
     TVendaEstornoAcessoRemoto FAPI;
     std::shared_ptr<TVendaEstornoVendaFontePesquisa> FVendaFonte;
     QList<TVendaEstornoOpcaoMotivo> FMotivos;
     bool FMotivosCarregados = false;
-    TVendaEstorno FEstornoAtual;
-    TVendaEstornoVenda FVenda;
-    bool FPreenchendo = false;
 };

@@ -33,7 +33,7 @@ namespace {
 constexpr int AlturaLinhaGrade = 32;
 // A grid shows this many rows before it scrolls on its own, so a long proposal does not push the traced
 // lines out of the dialog.
-constexpr int LinhasVisiveisGrade = 6;
+constexpr int LinhasVisiveisFinalizacao = 6;
 constexpr int LarguraMinimaBotao = 175;
 constexpr int MargemCartaoFinalizacao = 16;
 constexpr int AlturaMinimaCartoes = 120;
@@ -436,6 +436,5 @@ void TVendaFinalizacaoForm::AtualizarSoma()
 
 void TVendaFinalizacaoForm::AjustarAlturaGrade(QTableWidget *AGrade, int ALinhas)
 {
-    const int linhas = std::clamp(ALinhas, 1, LinhasVisiveisGrade);
-    AGrade->setFixedHeight(AGrade->horizontalHeader()->height() + linhas * AlturaLinhaGrade + 2);
+    DefinirLinhasVisiveisGrade(AGrade, std::clamp(ALinhas, 1, LinhasVisiveisFinalizacao));
 }

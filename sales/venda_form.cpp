@@ -11,11 +11,8 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_form.h"
 #include "framework/ui/pesquisa_frame.h"
-#include "framework/ui/regua.h"
 #include "framework/ui/secao_linhas.h"
-#include "framework/ui/secao_recolhivel.h"
 #include "framework/ui/validacao.h"
-#include "people/person/pessoa_fonte_pesquisa.h"
 #include "sales/venda_exibicao.h"
 #include "sales/venda_finalizacao_form.h"
 #include "sales/venda_item_form.h"
@@ -24,13 +21,12 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QTableWidget>
-#include <QVBoxLayout>
+
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,12 +83,8 @@ QString TextoRetirado(const TVendaItem &AItem)
 } // namespace
 
 TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto)
+    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto, u"/vendas"_s)
     , FAPI(AHTTP, AContexto)
-    , FClienteFonte(
-          std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto, u"/vendas/opcoes-clientes"_s, true))
-    , FVendedorFonte(
-          std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto, u"/vendas/opcoes-vendedores"_s, true))
     , FPedidoAPI(AHTTP, AContexto)
     , FOrcamentoFonte(std::make_shared<TVendaOrcamentoFontePesquisa>(&FAPI))
     , FOrigemFonte(std::make_shared<TVendaOrigemFontePesquisa>())
@@ -107,6 +99,7 @@ TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoCon
     textos.NaoEmEdicao = u"A venda não está em edição."_s;
     textos.Excluido = u"Venda excluída com sucesso."_s;
     textos.NenhumSelecionado = u"Nenhuma venda selecionada"_s;
+    textos.Selecionado = u"Selecionada: "_s;
     DefinirTextos(textos);
     DefinirTextosDocumento(
         {u"Venda nº %d"_s,
@@ -121,7 +114,7 @@ TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoCon
            [](const TVendaItemListagem &ALinha) { return QString::number(ALinha.Numero); },
            {}},
          ColunaSituacao(u"Situação"_s, 120), C::TextoDe(u"Cliente"_s, 300, &TVendaItemListagem::NomeCliente),
-         C::TextoDe(u"Vendedor"_s, 220, &TVendaItemListagem::NomeVendedor),
+         C::TextoDe(u"Vendedor"_s, 220, &TVendaItemListagem::NomeVendedor).QueCede(),
          C::TextoDe(u"Canal"_s, 180, &TVendaItemListagem::DescricaoCanalVenda),
          C::ADireita(
              u"Itens"_s, 70,
@@ -168,22 +161,16 @@ void TVendaForm::CriarControles()
 
 void TVendaForm::CriarSecaoDados()
 {
-    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados da venda"_s, 212);
-    TPainelSuperficie *c = FSecaoDados.Conteudo;
     // On the ruler: the creation over three columns, the channel over five, the external number over four;
     // then client and seller, table and condition, six columns each.
-    lblCriadoEm = RotuloEm(c, "lblCriadoEm", u"Criada em"_s, 24, 8, 182);
-    edtCriadoEm = NomeadoEm(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
-    edtCriadoEm->setReadOnly(true);
-    edtCriadoEm->setFocusPolicy(Qt::NoFocus);
-    lblCanal = RotuloEm(c, "lblCanal", u"Canal de venda"_s, 230, 8, 319);
-    cmbCanal = NomeadoEm(new TCampoLista(c), "cmbCanal", 230, 32, 319);
+    TPainelSuperficie *c = CriarSecaoDadosVenda(u"Dados da venda"_s, 212, u"Criada em"_s);
+    CriarCanalVenda(230, 319);
     lblIdExterno = RotuloEm(c, "lblIdExterno", u"Número"_s, 573, 8, 251);
     edtIdExterno = NomeadoEm(new TCampoTexto(c), "edtIdExterno", 573, 32, 251);
     edtIdExterno->DefinirLimiteDigitacao(LimiteIdExterno);
     lblIdExterno->hide();
     edtIdExterno->hide();
-    CriarPessoasEPrecos(c, FClienteFonte, FVendedorFonte, [this] { ClienteAlterado(); });
+    CriarPessoasEPrecos();
 }
 
 void TVendaForm::CriarSecaoItens()
@@ -216,40 +203,20 @@ void TVendaForm::CriarSecaoItens()
 
 void TVendaForm::CriarSecaoConsumidor()
 {
-    FSecaoConsumidor = CriarSecaoEdicao(u"SecaoConsumidor"_s, u"Cliente não cadastrado"_s, 84);
-    TPainelSuperficie *c = FSecaoConsumidor.Conteudo;
-    // A grid rather than the ruler: the section is built collapsed, and the document's caption changes width
-    // with what is typed ("CPF", "Doc. estrangeiro").
-    auto *grade = new QGridLayout(c);
-    grade->setContentsMargins(24, 8, 24, 8);
-    grade->setHorizontalSpacing(24);
-    grade->setVerticalSpacing(4);
-    lblConsumidorNome = Nomeado(new QLabel(u"Nome"_s, c), "lblConsumidorNome");
-    edtConsumidorNome = Nomeado(new TCampoTexto(c), "edtConsumidorNome");
-    lblConsumidorDocumento = Nomeado(new QLabel(u"CPF/CNPJ/Doc. estrangeiro"_s, c), "lblConsumidorDocumento");
-    edtConsumidorDocumento = Nomeado(new TCampoTexto(c), "edtConsumidorDocumento");
-    lblConsumidorTelefone = Nomeado(new QLabel(u"Telefone"_s, c), "lblConsumidorTelefone");
-    edtConsumidorTelefone = Nomeado(new TCampoTexto(c), "edtConsumidorTelefone");
-    const QList<std::pair<QLabel *, TCampoTexto *>> colunas{{lblConsumidorNome, edtConsumidorNome},
-                                                            {lblConsumidorDocumento, edtConsumidorDocumento},
-                                                            {lblConsumidorTelefone, edtConsumidorTelefone}};
-    for (int coluna = 0; coluna < colunas.size(); ++coluna) {
-        grade->addWidget(colunas.at(coluna).first, 0, coluna);
-        grade->addWidget(colunas.at(coluna).second, 1, coluna);
-        colunas.at(coluna).second->setFixedHeight(36);
-        grade->setColumnStretch(coluna, coluna == 0 ? 2 : 1);
-    }
+    // The document's caption changes width with what is typed ("CPF", "Doc. estrangeiro").
+    const auto campos =
+        TfrmDocumentoVenda::CriarSecaoConsumidor({{"Nome", u"Nome"_s, 0, 2},
+                                                  {"Documento", u"CPF/CNPJ/Doc. estrangeiro"_s, 0, 1},
+                                                  {"Telefone", u"Telefone"_s, 0, 1}});
+    std::tie(lblConsumidorNome, edtConsumidorNome) = campos.at(0);
+    std::tie(lblConsumidorDocumento, edtConsumidorDocumento) = campos.at(1);
+    std::tie(lblConsumidorTelefone, edtConsumidorTelefone) = campos.at(2);
     // The check runs once the focus has settled where the person sent it, so it may send the focus back.
     AoDeixarCampo(edtConsumidorDocumento, [this] {
         QMetaObject::invokeMethod(
             this, [this] { edtConsumidorDocumentoExit(); }, Qt::QueuedConnection);
     });
     connect(edtConsumidorDocumento, &QLineEdit::textChanged, this, [this] { DocumentoConsumidorAlterado(); });
-    for (TCampoTexto *campo : {edtConsumidorNome, edtConsumidorDocumento, edtConsumidorTelefone})
-        connect(campo, &QLineEdit::textChanged, this, [this] {
-            if (!FPreenchendo)
-                AtualizarSecaoConsumidor();
-        });
 }
 
 void TVendaForm::CriarSecaoPagamento()
@@ -289,10 +256,9 @@ void TVendaForm::CriarSecaoPagamento()
 void TVendaForm::CriarCabecalho()
 {
     TEditoresCabecalhoVenda editores;
-    editores.Canal = cmbCanal;
     editores.RotuloIdExterno = lblIdExterno;
     editores.IdExterno = edtIdExterno;
-    CriarCabecalhoVenda(editores, u"/vendas"_s, TTextosCabecalhoVenda::Venda());
+    CriarCabecalhoVenda(editores, TTextosCabecalhoVenda::Venda());
 }
 
 void TVendaForm::CriarAcoes()
@@ -321,7 +287,7 @@ void TVendaForm::CriarAcoes()
                       {"FItemTirarOrcamento", u"Tirar orçamento"_s,
                        u"Desliga a venda de um orçamento; as linhas dele continuam aqui"_s,
                        [this] { FItemTirarOrcamentoClick(); }, CDireitoAlterar,
-                       [this] { return !FVendaAtual.Orcamentos.isEmpty(); }}};
+                       [this] { return !FDocumentoAtual.Orcamentos.isEmpty(); }}};
     btnMaisAcoes = DeclararAcao(maisAcoes);
     FMenuMaisAcoes = btnMaisAcoes->MenuSuspenso();
 }
@@ -349,10 +315,10 @@ void TVendaForm::FinalizarVenda()
     TVendaPreparacaoFinalizacao preparacao;
     {
         const TProcessamento processamento(*this);
-        preparacao = FAPI.PrepararFinalizacao(FVendaAtual.Id);
+        preparacao = FAPI.PrepararFinalizacao(FDocumentoAtual.Id);
     }
     TVendaFinalizacao dados;
-    dados.Versao = FVendaAtual.Versao;
+    dados.Versao = FDocumentoAtual.Versao;
     const TDialogoFinalizacao &dialogo = DialogoFinalizacao();
     const bool confirmada =
         dialogo ? dialogo(this, preparacao, dados.Parcelas, dados.Itens)
@@ -406,7 +372,7 @@ void TVendaForm::FItemTrazerOrcamentoClick()
 {
     if (!PendenteMostrada() || !PodeAlterarVenda() || Processando())
         return;
-    FOrcamentoFonte->DefinirCliente(FVendaAtual.IdPessoa);
+    FOrcamentoFonte->DefinirCliente(FDocumentoAtual.IdPessoa);
     TItemPesquisa orcamento;
     if (!TPesquisaForm::Execute(this, FOrcamentoFonte, ConfiguracaoPesquisaOrcamentosAbertos(), QString(),
                                 orcamento) ||
@@ -424,7 +390,7 @@ void TVendaForm::FItemTrazerOrcamentoClick()
 
 qint64 TVendaForm::EscolherOrcamentoAnexado()
 {
-    const QList<TVendaOrigemOrcamento> &anexados = FVendaAtual.Orcamentos;
+    const QList<TVendaOrigemOrcamento> &anexados = FDocumentoAtual.Orcamentos;
     if (anexados.size() == 1)
         return anexados.constFirst().IdVendaOrcamento;
     FOrigemFonte->Definir(anexados);
@@ -437,13 +403,13 @@ qint64 TVendaForm::EscolherOrcamentoAnexado()
 
 void TVendaForm::FItemTirarOrcamentoClick()
 {
-    if (!PendenteMostrada() || !PodeAlterarVenda() || Processando() || FVendaAtual.Orcamentos.isEmpty())
+    if (!PendenteMostrada() || !PodeAlterarVenda() || Processando() || FDocumentoAtual.Orcamentos.isEmpty())
         return;
     const qint64 id = EscolherOrcamentoAnexado();
     if (id <= 0)
         return;
     qint64 numero = 0;
-    for (const TVendaOrigemOrcamento &anexado : std::as_const(FVendaAtual.Orcamentos))
+    for (const TVendaOrigemOrcamento &anexado : std::as_const(FDocumentoAtual.Orcamentos))
         if (anexado.IdVendaOrcamento == id)
             numero = anexado.NumeroOrcamento;
     ExecutarAcaoDocumento(
@@ -453,16 +419,6 @@ void TVendaForm::FItemTirarOrcamentoClick()
             u"que muda é que ele não será dado como ganho quando ela for finalizada."_s,
             QString::number(numero)),
         [this, id](const TVenda &AVenda) { return FAPI.DesvincularOrcamento(AVenda.Id, id); }, QString());
-}
-
-void TVendaForm::AoCriar()
-{
-    TfrmDocumentoVenda::AoCriar();
-    CriarRegua(PainelFiltros());
-    CriarRegua(FSecaoDados.Conteudo);
-    CriarRegua(FSecaoTotais.Conteudo);
-    FSecaoConsumidorRecolhivel = TornarSecaoRecolhivel(FSecaoConsumidor, FResumoConsumidor, nullptr, true);
-    AtualizarSecaoConsumidor();
 }
 
 void TVendaForm::AoFicarPronto()
@@ -485,25 +441,6 @@ void TVendaForm::ConfigurarValidacao()
     });
     // In the line-by-line mode the discount is the lines' own, already inside the subtotal.
     RegrasDescontoNoTotal(u"O desconto da venda não pode ser negativo."_s);
-}
-
-void TVendaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
-{
-    const bool bloqueado = GeradaDePedido();
-    FCabecalho->AplicarSomenteLeitura(ASomenteLeitura, bloqueado);
-    fraCliente->setEnabled(!ASomenteLeitura && !bloqueado);
-    fraVendedor->setEnabled(!ASomenteLeitura && !bloqueado);
-    for (TCampoTexto *campo : {edtConsumidorNome, edtConsumidorDocumento, edtConsumidorTelefone})
-        campo->setReadOnly(ASomenteLeitura);
-    memObservacao->setReadOnly(ASomenteLeitura);
-    FItens->AtualizarBotoes();
-    TfrmDocumentoVenda::AplicarSomenteLeitura(ASomenteLeitura);
-}
-
-QString TVendaForm::TextoSelecao(int ALinha) const
-{
-    const TVendaItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionada: Venda nº %d · %s"_s, linha.Numero, linha.NomeCliente);
 }
 
 void TVendaForm::AposMostrarRegistro(const TVenda &AVenda)
@@ -550,7 +487,7 @@ TVendaGravacao TVendaForm::DadosGravacao(bool AInclusao) const
         dados.Consumidor.CPFouCNPJ = Trim(edtConsumidorDocumento->text());
     dados.Consumidor.Telefone = Trim(edtConsumidorTelefone->text());
     // The page has no e-mail field: the one the sale came with (from a quote, say) goes back as it was read.
-    dados.Consumidor.Email = FVendaAtual.Consumidor.Email;
+    dados.Consumidor.Email = FDocumentoAtual.Consumidor.Email;
     for (const TVendaItem &item : Itens()) {
         TVendaGravacaoItem linha = LinhaGravacao<TVendaGravacaoItem>(item);
         linha.IdLocalEstoque = item.IdLocalEstoque;
@@ -560,49 +497,11 @@ TVendaGravacao TVendaForm::DadosGravacao(bool AInclusao) const
     return dados;
 }
 
-void TVendaForm::MostrarRegistro(const TVenda &AVenda)
+void TVendaForm::MostrarCamposDaPagina(const TVenda &AVenda)
 {
-    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
-    FVendaAtual = AVenda;
-    FItens->Lista().Carregar(AVenda.Itens);
-    edtCriadoEm->setText(FormatarDataHoraLocal(AVenda.CriadoEmUtc));
-    fraCliente->DefinirGuardado(AVenda.IdPessoa, AVenda.NomePessoa);
-    fraVendedor->DefinirGuardado(AVenda.IdVendedor, AVenda.NomeVendedor);
-    FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AVenda));
-    memObservacao->setPlainText(AVenda.Observacao);
     MostrarConsumidor(AVenda.Consumidor);
     AtualizarColunaRetirado();
-    FItens->Atualizar(0);
-    MostrarParcelas(); // the totals came with the header: its lines were loaded first
-    MostrarHistorico();
-}
-
-void TVendaForm::LimparEditores()
-{
-    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
-    FVendaAtual = TVenda();
-    FItens->Lista().Limpar();
-    FCabecalho->Limpar();
-    edtCriadoEm->clear();
-    fraCliente->Limpar();
-    fraVendedor->Limpar();
-    memObservacao->clear();
-    MostrarConsumidor(TVendaConsumidor());
-    AtualizarColunaRetirado();
-    FItens->Atualizar();
     MostrarParcelas();
-    FCabecalho->AtualizarTotais();
-    MostrarHistorico();
-}
-
-QString TVendaForm::DescricaoRegistro(const TVenda &AVenda) const
-{
-    return Formatar(u"Venda nº %d"_s, AVenda.Numero);
-}
-
-QString TVendaForm::DescricaoLinha(const TVendaItemListagem &ALinha) const
-{
-    return Formatar(u"Venda nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
 }
 
 void TVendaForm::MostrarConsumidor(const TVendaConsumidor &AConsumidor)
@@ -620,14 +519,14 @@ void TVendaForm::MostrarConsumidor(const TVendaConsumidor &AConsumidor)
 
 void TVendaForm::MostrarParcelas()
 {
-    FParcelas->Lista().Carregar(FVendaAtual.Parcelas);
+    FParcelas->Lista().Carregar(FDocumentoAtual.Parcelas);
     FParcelas->Atualizar();
-    const int quantidade = static_cast<int>(FVendaAtual.Parcelas.size());
+    const int quantidade = static_cast<int>(FDocumentoAtual.Parcelas.size());
     if (quantidade == 0)
         lblParcelasAjuda->setText(u"As parcelas nascem quando a venda é finalizada."_s);
-    else if (FVendaAtual.ParcelasAjustadas)
+    else if (FDocumentoAtual.ParcelasAjustadas)
         lblParcelasAjuda->setText(Formatar(u"%d parcela(s). Ajustadas por %s na finalização."_s, quantidade,
-                                           FVendaAtual.NomeUsuarioAjusteParcelas));
+                                           FDocumentoAtual.NomeUsuarioAjusteParcelas));
     else
         lblParcelasAjuda->setText(
             Formatar(u"%d parcela(s), como a condição de pagamento gerou."_s, quantidade));
@@ -638,7 +537,7 @@ void TVendaForm::MostrarParcelas()
 
 void TVendaForm::MostrarHistorico()
 {
-    const TVenda &v = FVendaAtual;
+    const TVenda &v = FDocumentoAtual;
     MostrarHistoricoVenda(
         v, u"Venda ainda não gravada."_s, u"Criada por %s em %s."_s, [&v](QStringList &ALinhas) {
             if (!v.IdentificacaoTerminal.isEmpty())
@@ -661,24 +560,10 @@ void TVendaForm::MostrarHistorico()
 void TVendaForm::AtualizarColunaRetirado()
 {
     QTableWidget *grade = FSecaoItens->Grade();
-    const bool retirada = FVendaAtual.UsaEtapaRetirada;
+    const bool retirada = FDocumentoAtual.UsaEtapaRetirada;
     grade->setColumnHidden(ColunaRetirado, !retirada);
     if (retirada)
         grade->setColumnWidth(ColunaRetirado, LarguraRetirado);
-}
-
-void TVendaForm::AtualizarSecaoConsumidor()
-{
-    const bool informado = !Trim(edtConsumidorNome->text()).isEmpty() ||
-                           !Trim(edtConsumidorDocumento->text()).isEmpty() ||
-                           !Trim(edtConsumidorTelefone->text()).isEmpty();
-    FSecaoConsumidor.Secao->setVisible(fraCliente->ItemSelecionado().Id <= 0 || informado);
-    if (!FSecaoConsumidorRecolhivel)
-        return;
-    QString resumo = Trim(edtConsumidorNome->text());
-    if (resumo.isEmpty())
-        resumo = Trim(edtConsumidorDocumento->text());
-    FSecaoConsumidorRecolhivel->AtualizarResumo(resumo.isEmpty() ? u"Não informado"_s : resumo);
 }
 
 void TVendaForm::AtualizarRotuloDocumento()
@@ -694,17 +579,6 @@ void TVendaForm::AtualizarRotuloDocumento()
     else if (tipo == 2)
         rotulo = u"CNPJ"_s;
     lblConsumidorDocumento->setText(rotulo);
-}
-
-void TVendaForm::ClienteAlterado()
-{
-    if (FPreenchendo)
-        return;
-    AtualizarSecaoConsumidor();
-    if (SomenteLeitura() || !Editando())
-        return;
-    const TProcessamento processamento(*this);
-    FCabecalho->ClienteAlterado();
 }
 
 void TVendaForm::DocumentoConsumidorAlterado()

@@ -23,7 +23,6 @@ class TCampoTextoLongo;
 class TPainelSuperficie;
 class TPesquisaFrame;
 class TSecaoLinhas;
-class TSecaoRecolhivel;
 
 // The sales page: the unit's sales (search text, situation) and one sale's card: its header (channel,
 // client, seller, price table, condition: the shared sales header), its lines through the sale's line
@@ -48,23 +47,15 @@ public:
                                                    QList<TVendaParcela> &, QList<TVendaSaidaItem> &)>;
     static TDialogoFinalizacao DefinirDialogoFinalizacao(TDialogoFinalizacao ADialogo);
 
-    // The lines being edited or shown.
     // The consumer document is taken as a foreign one.
     bool ConsumidorEstrangeiro() const { return FConsumidorEstrangeiro; }
-    TSecaoRecolhivel *SecaoConsumidor() const { return FSecaoConsumidorRecolhivel.get(); }
 
     // The form definition, by name.
-    TSecaoEdicao FSecaoDados;
-    QLabel *lblCriadoEm = nullptr;
-    TCampoTexto *edtCriadoEm = nullptr;
-    QLabel *lblCanal = nullptr;
-    TCampoLista *cmbCanal = nullptr;
     QLabel *lblIdExterno = nullptr;
     TCampoTexto *edtIdExterno = nullptr;
 
     QLabel *lblItensAjuda = nullptr;
 
-    TSecaoEdicao FSecaoConsumidor;
     QLabel *lblConsumidorNome = nullptr;
     TCampoTexto *edtConsumidorNome = nullptr;
     QLabel *lblConsumidorDocumento = nullptr;
@@ -90,27 +81,20 @@ public Q_SLOTS:
 
 protected:
     void CriarControles() override;
-    void AoCriar() override;
     void AoFicarPronto() override;
     void ConfigurarValidacao() override;
-    void AplicarSomenteLeitura(bool ASomenteLeitura) override;
-    QString TextoSelecao(int ALinha) const override;
     void AposMostrarRegistro(const TVenda &AVenda) override;
 
     QList<TVendaItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
     TVenda ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TVenda GravarRegistro(bool AInclusao) override;
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
-    void MostrarRegistro(const TVenda &AVenda) override;
-    void LimparEditores() override;
-    QString DescricaoRegistro(const TVenda &AVenda) const override;
-    QString DescricaoLinha(const TVendaItemListagem &ALinha) const override;
-    const TVenda &DocumentoMostrado() const override { return FVendaAtual; }
-    bool CabecalhoFixo() const override { return GeradaDePedido(); }
+    void MostrarCamposDaPagina(const TVenda &AVenda) override;
+    void MostrarHistorico() override;
+    // A sale made from an order keeps the order's header.
+    bool CabecalhoFixo() const override { return FDocumentoAtual.IdVendaPedido > 0; }
 
 private:
-    // Whether the sale shown was made from an order: its header stays as the order left it.
-    bool GeradaDePedido() const { return FVendaAtual.IdVendaPedido > 0; }
     void CriarSecaoDados();
     void CriarSecaoItens();
     void CriarSecaoConsumidor();
@@ -131,11 +115,8 @@ private:
 
     void MostrarConsumidor(const TVendaConsumidor &AConsumidor);
     void MostrarParcelas();
-    void MostrarHistorico();
     void AtualizarColunaRetirado();
-    void AtualizarSecaoConsumidor();
     void AtualizarRotuloDocumento();
-    void ClienteAlterado();
     void DocumentoConsumidorAlterado();
     // The key the document was last checked under: "E:" and the foreign text normalised, or "B:" and the
     // cleaned CPF/CNPJ.
@@ -146,16 +127,11 @@ private:
     TVendaGravacao DadosGravacao(bool AInclusao) const;
 
     TVendaAcessoRemoto FAPI;
-    std::shared_ptr<IFontePesquisa> FClienteFonte;
-    std::shared_ptr<IFontePesquisa> FVendedorFonte;
     TVendaPedidoAcessoRemoto FPedidoAPI;
     std::shared_ptr<TVendaOrcamentoFontePesquisa> FOrcamentoFonte;
     std::shared_ptr<TVendaOrigemFontePesquisa> FOrigemFonte;
     std::shared_ptr<TVendaPedidoFontePesquisa> FPedidoFonte;
     std::unique_ptr<TGradeFilhos<TVendaParcela>> FParcelas;
-    std::unique_ptr<TSecaoRecolhivel> FSecaoConsumidorRecolhivel;
-    QLabel *FResumoConsumidor = nullptr;
-    TVenda FVendaAtual;
     bool FConsumidorEstrangeiro = false;
     bool FVerificandoDocumento = false;
     QString FDocumentoConsumidorVerificado;

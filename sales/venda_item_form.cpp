@@ -1,9 +1,7 @@
 #include "sales/venda_item_form.h"
 
-#include "framework/base/excecoes.h"
 #include "framework/base/formatar.h"
 #include "framework/ui/campo.h"
-#include "framework/ui/dialogos.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
@@ -25,15 +23,10 @@ TVendaItemForm::TVendaItemForm(QWidget *AOwner)
 bool TVendaItemForm::Executar(QWidget *AOwner, std::shared_ptr<TVendaProdutoFontePesquisa> AProdutoFonte,
                               const TVendaOpcoesEPadroes &AContexto, TVendaItem &AItem, bool ANovo)
 {
-    if (!AProdutoFonte)
-        throw EArgumentNilException(u"AProdutoFonte"_s);
-    std::unique_ptr<TVendaItemForm> dialogo(CriarFormulario<TVendaItemForm>(AOwner));
-    dialogo->Configurar(std::move(AProdutoFonte), AContexto);
-    dialogo->MostrarItem(AItem, ANovo);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    dialogo->GravarItem(AItem);
-    return true;
+    return ExecutarItem<TVendaItemForm>(
+        AOwner, std::move(AProdutoFonte), AContexto,
+        [&](TVendaItemForm &ADialogo) { ADialogo.MostrarItem(AItem, ANovo); },
+        [&](const TVendaItemForm &ADialogo) { ADialogo.GravarItem(AItem); });
 }
 
 void TVendaItemForm::CriarControles()

@@ -54,12 +54,15 @@ void LerValoresDaLinhaVendaJSON(const TJSONValor &AObjeto, TLinha &ALinha)
 }
 
 // The members the headers of a quote, an order and a sale carry under the same names, read once for the three
-// (leniently, as the rest of their headers): the channel, client, seller, price table and payment condition,
-// the discount above the limit with the user who authorised it, and the user who created the document.
+// (leniently, as the rest of their headers): the situation, the channel, client, seller, price table and
+// payment condition, the discount above the limit with the user who authorised it, the user who created the
+// document, the note and the version. None of them refuses an answer, so where they are read among the
+// document's own members changes no error.
 template<class TDocumento>
 void LerCabecalhoDocumentoVendaJSON(const TJSONValor &AObjeto, TDocumento &ADocumento)
 {
     using namespace Qt::StringLiterals;
+    ADocumento.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
     ADocumento.IdCanalVenda = LerInteiroSeTipadoJSON(AObjeto, u"id_canal_venda"_s);
     ADocumento.DescricaoCanalVenda = LerTextoSeTipadoJSON(AObjeto, u"descricao_canal_venda"_s);
     ADocumento.IdPessoa = LerInteiroSeTipadoJSON(AObjeto, u"id_pessoa"_s);
@@ -77,6 +80,8 @@ void LerCabecalhoDocumentoVendaJSON(const TJSONValor &AObjeto, TDocumento &ADocu
         LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_autorizacao_desconto"_s);
     ADocumento.IdUsuarioCriacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_criacao"_s);
     ADocumento.NomeUsuarioCriacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_criacao"_s);
+    ADocumento.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
+    ADocumento.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
 }
 
 // A list of the sales clients: a body that is not an object and a row that is not one are AInvalida, "dados"

@@ -73,15 +73,13 @@ bool TVendaLinhaProdutoForm::Executar(std::unique_ptr<TVendaLinhaProdutoForm> AD
                                       const TVendaOpcoesEPadroes &AContexto, const QString &ATitulo,
                                       TVendaLinhaProduto &ALinha)
 {
-    if (!ADialogo)
-        throw EArgumentNilException(u"ADialogo"_s);
-    ADialogo->Configurar(std::move(AProdutoFonte), AContexto);
-    ADialogo->setWindowTitle(ATitulo);
-    ADialogo->CarregarLinha(ALinha);
-    if (ExecutarModal(ADialogo.get()) != QDialog::Accepted)
-        return false;
-    ALinha = ADialogo->LerLinha();
-    return true;
+    return ExecutarDialogo(
+        std::move(ADialogo), std::move(AProdutoFonte), AContexto,
+        [&](TVendaLinhaProdutoForm &ADialogoAberto) {
+            ADialogoAberto.setWindowTitle(ATitulo);
+            ADialogoAberto.CarregarLinha(ALinha);
+        },
+        [&](const TVendaLinhaProdutoForm &ADialogoAberto) { ALinha = ADialogoAberto.LerLinha(); });
 }
 
 void TVendaLinhaProdutoForm::CriarControles()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/base/excecoes.h"
+#include "framework/ui/dialogos.h"
 #include "framework/ui/form_base_auxiliar.h"
 #include "sales/venda_tipos.h"
 
@@ -35,6 +37,20 @@ public:
                          const TVendaOpcoesEPadroes &AContexto, const QString &ATitulo,
                          TVendaLinhaProduto &ALinha);
 
+    // The run of a document's own line dialog TForm over a stored item: created for AOwner (none when
+    // AProdutoFonte is null, which raises EArgumentNilException "AProdutoFonte"), configured, shown by
+    // AMostrar(dialog), run modally through the dialog seam and freed; on Confirmar AGravar(dialog) writes
+    // the item back and the answer is true.
+    template<class TForm, class TMostrar, class TGravar>
+    static bool ExecutarItem(QWidget *AOwner, std::shared_ptr<TVendaProdutoFontePesquisa> AProdutoFonte,
+                             const TVendaOpcoesEPadroes &AContexto, TMostrar AMostrar, TGravar AGravar)
+    {
+        if (!AProdutoFonte)
+            throw EArgumentNilException(QStringLiteral("AProdutoFonte"));
+        return ExecutarDialogo(std::unique_ptr<TForm>(CriarFormulario<TForm>(AOwner)),
+                               std::move(AProdutoFonte), AContexto, AMostrar, AGravar);
+    }
+
     // The page's product source (shared with the page, whose context it already has) and a copy of the
     // document's context. A null source raises EArgumentNilException "AProdutoFonte".
     void Configurar(std::shared_ptr<TVendaProdutoFontePesquisa> AProdutoFonte,
@@ -68,6 +84,21 @@ public:
     TCampoTexto *edtObservacao = nullptr;
 
 protected:
+    template<class TForm, class TMostrar, class TGravar>
+    static bool ExecutarDialogo(std::unique_ptr<TForm> ADialogo,
+                                std::shared_ptr<TVendaProdutoFontePesquisa> AProdutoFonte,
+                                const TVendaOpcoesEPadroes &AContexto, TMostrar AMostrar, TGravar AGravar)
+    {
+        if (!ADialogo)
+            throw EArgumentNilException(QStringLiteral("ADialogo"));
+        ADialogo->Configurar(std::move(AProdutoFonte), AContexto);
+        AMostrar(*ADialogo);
+        if (ExecutarModal(ADialogo.get()) != QDialog::Accepted)
+            return false;
+        AGravar(*ADialogo);
+        return true;
+    }
+
     void CriarControles() override;
     void AoCriar() override;
     void ConfigurarValidacao() override;

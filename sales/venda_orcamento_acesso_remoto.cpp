@@ -95,10 +95,8 @@ TVendaOrcamento LerVendaOrcamentoJSON(const THTTPResposta &AResposta, const TJSO
     orcamento.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_orcamento"_s);
     orcamento.UUID = LerTextoSeTipadoJSON(AObjeto, u"uuid_venda_orcamento"_s);
     orcamento.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_orcamento"_s);
-    orcamento.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
     LerCabecalhoDocumentoVendaJSON(AObjeto, orcamento);
     orcamento.DataValidade = LerDataApiJSON(AObjeto, u"data_validade"_s);
-    orcamento.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
     LerNumeroDecimalJSON(AObjeto, u"subtotal_produtos"_s, CasasValorVenda, orcamento.SubtotalProdutos);
     orcamento.DescontoForma = LerTextoSeTipadoJSON(AObjeto, u"desconto_forma"_s);
     LerNumeroDecimalJSON(AObjeto, u"desconto_percentual"_s, CasasPrecoVenda, orcamento.DescontoPercentual);
@@ -110,7 +108,6 @@ TVendaOrcamento LerVendaOrcamentoJSON(const THTTPResposta &AResposta, const TJSO
     orcamento.AlteradoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"alterado_em_utc"_s);
     orcamento.EmitidoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"emitido_em_utc"_s);
     orcamento.GanhoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"ganho_em_utc"_s);
-    orcamento.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
     orcamento.Consumidor = LerConsumidorOrcamento(AObjeto);
     orcamento.Itens = LerListaToleranteDaResposta<TVendaOrcamentoItem>(AResposta, AObjeto, u"itens"_s,
                                                                        COrcamentoInvalido, LerItemOrcamento);

@@ -11,20 +11,15 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_form.h"
 #include "framework/ui/pesquisa_frame.h"
-#include "framework/ui/regua.h"
 #include "framework/ui/secao_linhas.h"
-#include "framework/ui/secao_recolhivel.h"
 #include "framework/ui/validacao.h"
-#include "people/person/pessoa_fonte_pesquisa.h"
 #include "sales/venda_exibicao.h"
 #include "sales/venda_orcamento_item_form.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QTableWidget>
-#include <QVBoxLayout>
+
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,12 +85,8 @@ QString TextoSituacaoVenda(const QString &ASituacao)
 
 TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
                                          std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto)
+    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto, u"/vendas-orcamentos"_s)
     , FAPI(AHTTP, AContexto)
-    , FClienteFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
-                                                           u"/vendas-orcamentos/opcoes-clientes"_s, true))
-    , FVendedorFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
-                                                            u"/vendas-orcamentos/opcoes-vendedores"_s, true))
 {
     setWindowTitle(u"Orçamentos de Venda"_s);
     FTamanhoPagina = 50;
@@ -132,7 +123,7 @@ TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
            [](const TVendaOrcamentoItemListagem &ALinha) { return TextoDataOrcamento(ALinha.DataValidade); },
            {}},
          C::TextoDe(u"Cliente"_s, 280, &TVendaOrcamentoItemListagem::NomeCliente),
-         C::TextoDe(u"Vendedor"_s, 200, &TVendaOrcamentoItemListagem::NomeVendedor),
+         C::TextoDe(u"Vendedor"_s, 200, &TVendaOrcamentoItemListagem::NomeVendedor).QueCede(),
          C::ADireita(u"Itens"_s, 70,
                      [](const TVendaOrcamentoItemListagem &ALinha) {
                          return QString::number(ALinha.QuantidadeItens);
@@ -188,19 +179,13 @@ void TVendaOrcamentoForm::CriarControles()
 
 void TVendaOrcamentoForm::CriarSecaoDados()
 {
-    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados do orçamento"_s, 212);
-    TPainelSuperficie *c = FSecaoDados.Conteudo;
     // On the ruler: creation and validity over three columns each, the channel over six; then client and
     // seller, table and condition, six columns each.
-    lblCriadoEm = RotuloEm(c, "lblCriadoEm", u"Criado em"_s, 24, 8, 182);
-    edtCriadoEm = NomeadoEm(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
-    edtCriadoEm->setReadOnly(true);
-    edtCriadoEm->setFocusPolicy(Qt::NoFocus);
+    TPainelSuperficie *c = CriarSecaoDadosVenda(u"Dados do orçamento"_s, 212, u"Criado em"_s);
     lblValidade = RotuloEm(c, "lblValidade", u"Válido até"_s, 230, 8, 182);
     dtpValidade = NomeadoEm(new TCampoData(c), "dtpValidade", 230, 32, 182);
-    lblCanal = RotuloEm(c, "lblCanal", u"Canal de venda"_s, 436, 8, 388);
-    cmbCanal = NomeadoEm(new TCampoLista(c), "cmbCanal", 436, 32, 388);
-    CriarPessoasEPrecos(c, FClienteFonte, FVendedorFonte, [this] { ClienteAlterado(); });
+    CriarCanalVenda(436, 388);
+    CriarPessoasEPrecos();
 }
 
 void TVendaOrcamentoForm::CriarSecaoItens()
@@ -228,52 +213,16 @@ void TVendaOrcamentoForm::CriarSecaoItens()
 
 void TVendaOrcamentoForm::CriarSecaoConsumidor()
 {
-    FSecaoConsumidor = CriarSecaoEdicao(u"SecaoConsumidor"_s, u"Cliente não cadastrado"_s, 84);
-    TPainelSuperficie *c = FSecaoConsumidor.Conteudo;
-    // A grid rather than the ruler: the section is built collapsed.
-    auto *grade = new QGridLayout(c);
-    grade->setContentsMargins(24, 8, 24, 8);
-    grade->setHorizontalSpacing(24);
-    grade->setVerticalSpacing(4);
-    lblConsumidorNome = Nomeado(new QLabel(u"Nome"_s, c), "lblConsumidorNome");
-    edtConsumidorNome = Nomeado(new TCampoTexto(c), "edtConsumidorNome");
-    edtConsumidorNome->DefinirLimiteDigitacao(120);
-    lblConsumidorTelefone = Nomeado(new QLabel(u"Telefone"_s, c), "lblConsumidorTelefone");
-    edtConsumidorTelefone = Nomeado(new TCampoTexto(c), "edtConsumidorTelefone");
-    edtConsumidorTelefone->DefinirLimiteDigitacao(20);
-    lblConsumidorEmail = Nomeado(new QLabel(u"E-mail"_s, c), "lblConsumidorEmail");
-    edtConsumidorEmail = Nomeado(new TCampoTexto(c), "edtConsumidorEmail");
-    edtConsumidorEmail->DefinirLimiteDigitacao(120);
-    const QList<std::pair<QLabel *, TCampoTexto *>> colunas{{lblConsumidorNome, edtConsumidorNome},
-                                                            {lblConsumidorTelefone, edtConsumidorTelefone},
-                                                            {lblConsumidorEmail, edtConsumidorEmail}};
-    for (int coluna = 0; coluna < colunas.size(); ++coluna) {
-        grade->addWidget(colunas.at(coluna).first, 0, coluna);
-        grade->addWidget(colunas.at(coluna).second, 1, coluna);
-        colunas.at(coluna).second->setFixedHeight(36);
-        grade->setColumnStretch(coluna, coluna == 1 ? 1 : 2);
-        connect(colunas.at(coluna).second, &QLineEdit::textChanged, this, [this] {
-            if (!FPreenchendo)
-                AtualizarSecaoConsumidor();
-        });
-    }
+    const auto campos = TfrmDocumentoVenda::CriarSecaoConsumidor(
+        {{"Nome", u"Nome"_s, 120, 2}, {"Telefone", u"Telefone"_s, 20, 1}, {"Email", u"E-mail"_s, 120, 2}});
+    std::tie(lblConsumidorNome, edtConsumidorNome) = campos.at(0);
+    std::tie(lblConsumidorTelefone, edtConsumidorTelefone) = campos.at(1);
+    std::tie(lblConsumidorEmail, edtConsumidorEmail) = campos.at(2);
 }
 
 void TVendaOrcamentoForm::CriarCabecalho()
 {
-    TEditoresCabecalhoVenda editores;
-    editores.Canal = cmbCanal;
-    CriarCabecalhoVenda(editores, u"/vendas-orcamentos"_s, TTextosCabecalhoVenda::Orcamento());
-}
-
-void TVendaOrcamentoForm::AoCriar()
-{
-    TfrmDocumentoVenda::AoCriar();
-    CriarRegua(PainelFiltros());
-    CriarRegua(FSecaoDados.Conteudo);
-    CriarRegua(FSecaoTotais.Conteudo);
-    FSecaoConsumidorRecolhivel = TornarSecaoRecolhivel(FSecaoConsumidor, FResumoConsumidor, nullptr, true);
-    AtualizarSecaoConsumidor();
+    CriarCabecalhoVenda(TEditoresCabecalhoVenda(), TTextosCabecalhoVenda::Orcamento());
 }
 
 void TVendaOrcamentoForm::AoFicarPronto()
@@ -295,14 +244,7 @@ void TVendaOrcamentoForm::ConfigurarValidacao()
 
 void TVendaOrcamentoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
 {
-    FCabecalho->AplicarSomenteLeitura(ASomenteLeitura, false);
-    for (QWidget *campo : {static_cast<QWidget *>(dtpValidade), static_cast<QWidget *>(fraCliente),
-                           static_cast<QWidget *>(fraVendedor)})
-        campo->setEnabled(!ASomenteLeitura);
-    for (TCampoTexto *campo : {edtConsumidorNome, edtConsumidorTelefone, edtConsumidorEmail})
-        campo->setReadOnly(ASomenteLeitura);
-    memObservacao->setReadOnly(ASomenteLeitura);
-    FItens->AtualizarBotoes();
+    dtpValidade->setEnabled(!ASomenteLeitura);
     TfrmDocumentoVenda::AplicarSomenteLeitura(ASomenteLeitura);
 }
 
@@ -311,12 +253,6 @@ void TVendaOrcamentoForm::PrepararNovo()
     TfrmDocumentoVenda::PrepararNovo();
     const int dias = FCabecalho->Contexto().DiasValidadeOrcamento;
     dtpValidade->setDate(dias > 0 ? Hoje().addDays(dias) : Hoje());
-}
-
-QString TVendaOrcamentoForm::TextoSelecao(int ALinha) const
-{
-    const TVendaOrcamentoItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: Orçamento nº %d · %s"_s, linha.Numero, linha.NomeCliente);
 }
 
 void TVendaOrcamentoForm::AposMostrarRegistro(const TVendaOrcamento &AOrcamento)
@@ -372,60 +308,27 @@ TVendaOrcamentoGravacao TVendaOrcamentoForm::DadosGravacao(bool AInclusao) const
     return dados;
 }
 
-void TVendaOrcamentoForm::MostrarRegistro(const TVendaOrcamento &AOrcamento)
+void TVendaOrcamentoForm::MostrarCamposDaPagina(const TVendaOrcamento &AOrcamento)
 {
-    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
-    FOrcamentoAtual = AOrcamento;
-    FItens->Lista().Carregar(AOrcamento.Itens);
-    edtCriadoEm->setText(FormatarDataHoraLocal(AOrcamento.CriadoEmUtc));
     // A quote without a validity date must not show the one of the quote seen before, nor save it.
     dtpValidade->setDate(AOrcamento.DataValidade.isValid() ? AOrcamento.DataValidade : Hoje());
     FValidadeMostradaSemData = AOrcamento.DataValidade.isValid() ? QDate() : dtpValidade->date();
-    fraCliente->DefinirGuardado(AOrcamento.IdPessoa, AOrcamento.NomePessoa);
-    fraVendedor->DefinirGuardado(AOrcamento.IdVendedor, AOrcamento.NomeVendedor);
-    FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(AOrcamento));
-    memObservacao->setPlainText(AOrcamento.Observacao);
     edtConsumidorNome->setText(AOrcamento.Consumidor.Nome);
     edtConsumidorTelefone->setText(AOrcamento.Consumidor.Telefone);
     edtConsumidorEmail->setText(AOrcamento.Consumidor.Email);
     AtualizarSecaoConsumidor();
-    FItens->Atualizar(0);
-    MostrarHistorico();
 }
 
-void TVendaOrcamentoForm::LimparEditores()
+void TVendaOrcamentoForm::LimparCamposDaPagina()
 {
-    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
-    FOrcamentoAtual = TVendaOrcamento();
-    FItens->Lista().Limpar();
-    FCabecalho->Limpar();
-    edtCriadoEm->clear();
-    dtpValidade->setDate(Hoje());
+    MostrarCamposDaPagina(TVendaOrcamento());
+    // No stored quote: nothing for a save to leave without its date.
     FValidadeMostradaSemData = QDate();
-    fraCliente->Limpar();
-    fraVendedor->Limpar();
-    memObservacao->clear();
-    for (TCampoTexto *campo : {edtConsumidorNome, edtConsumidorTelefone, edtConsumidorEmail})
-        campo->clear();
-    AtualizarSecaoConsumidor();
-    FItens->Atualizar();
-    FCabecalho->AtualizarTotais();
-    MostrarHistorico();
-}
-
-QString TVendaOrcamentoForm::DescricaoRegistro(const TVendaOrcamento &AOrcamento) const
-{
-    return Formatar(u"Orçamento nº %d"_s, AOrcamento.Numero);
-}
-
-QString TVendaOrcamentoForm::DescricaoLinha(const TVendaOrcamentoItemListagem &ALinha) const
-{
-    return Formatar(u"Orçamento nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
 }
 
 void TVendaOrcamentoForm::MostrarHistorico()
 {
-    const TVendaOrcamento &o = FOrcamentoAtual;
+    const TVendaOrcamento &o = FDocumentoAtual;
     MostrarHistoricoVenda(
         o, u"Orçamento ainda não gravado."_s, u"Criado por %s em %s."_s, [&o](QStringList &ALinhas) {
             AnexarEventoHistorico(ALinhas, u"Emitido por %s em %s."_s, o.NomeUsuarioEmissao, o.EmitidoEmUtc);
@@ -436,31 +339,6 @@ void TVendaOrcamentoForm::MostrarHistorico()
                                         TextoSituacaoVenda(venda.SituacaoVenda)));
             AnexarDescontoAcimaDoLimite(ALinhas, o);
         });
-}
-
-void TVendaOrcamentoForm::AtualizarSecaoConsumidor()
-{
-    bool informado = false;
-    for (const TCampoTexto *campo : {edtConsumidorNome, edtConsumidorTelefone, edtConsumidorEmail})
-        informado = informado || !Trim(campo->text()).isEmpty();
-    FSecaoConsumidor.Secao->setVisible(fraCliente->ItemSelecionado().Id <= 0 || informado);
-    if (!FSecaoConsumidorRecolhivel)
-        return;
-    QString resumo = Trim(edtConsumidorNome->text());
-    if (resumo.isEmpty())
-        resumo = Trim(edtConsumidorTelefone->text());
-    FSecaoConsumidorRecolhivel->AtualizarResumo(resumo.isEmpty() ? u"Não informado"_s : resumo);
-}
-
-void TVendaOrcamentoForm::ClienteAlterado()
-{
-    if (FPreenchendo)
-        return;
-    AtualizarSecaoConsumidor();
-    if (SomenteLeitura() || !Editando())
-        return;
-    const TProcessamento processamento(*this);
-    FCabecalho->ClienteAlterado();
 }
 
 void TVendaOrcamentoForm::EmitirOrcamento()

@@ -17,7 +17,6 @@ class TCampoTextoLongo;
 class TPainelSuperficie;
 class TPesquisaFrame;
 class TSecaoLinhas;
-class TSecaoRecolhivel;
 
 // The sales quotes page: the unit's quotes (search text, situation, only the valid ones) and one quote's
 // card: its header (validity, channel, client, seller, price table, condition: the shared sales header), its
@@ -35,22 +34,14 @@ public:
 
     static TDescritorPagina Descritor();
 
-    TSecaoRecolhivel *SecaoConsumidor() const { return FSecaoConsumidorRecolhivel.get(); }
-
     // The form definition, by name.
     TCampoMarcacao *chkSomenteVigentes = nullptr;
 
-    TSecaoEdicao FSecaoDados;
-    QLabel *lblCriadoEm = nullptr;
-    TCampoTexto *edtCriadoEm = nullptr;
     QLabel *lblValidade = nullptr;
     TCampoData *dtpValidade = nullptr;
-    QLabel *lblCanal = nullptr;
-    TCampoLista *cmbCanal = nullptr;
 
     QLabel *lblAjudaItens = nullptr;
 
-    TSecaoEdicao FSecaoConsumidor;
     QLabel *lblConsumidorNome = nullptr;
     TCampoTexto *edtConsumidorNome = nullptr;
     QLabel *lblConsumidorTelefone = nullptr;
@@ -65,23 +56,19 @@ public Q_SLOTS:
 
 protected:
     void CriarControles() override;
-    void AoCriar() override;
     void AoFicarPronto() override;
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void PrepararNovo() override;
-    QString TextoSelecao(int ALinha) const override;
     void AposMostrarRegistro(const TVendaOrcamento &AOrcamento) override;
 
     QList<TVendaOrcamentoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
     TVendaOrcamento ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TVendaOrcamento GravarRegistro(bool AInclusao) override;
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
-    void MostrarRegistro(const TVendaOrcamento &AOrcamento) override;
-    void LimparEditores() override;
-    QString DescricaoRegistro(const TVendaOrcamento &AOrcamento) const override;
-    QString DescricaoLinha(const TVendaOrcamentoItemListagem &ALinha) const override;
-    const TVendaOrcamento &DocumentoMostrado() const override { return FOrcamentoAtual; }
+    void MostrarCamposDaPagina(const TVendaOrcamento &AOrcamento) override;
+    void LimparCamposDaPagina() override;
+    void MostrarHistorico() override;
 
 private:
     void CriarSecaoDados();
@@ -90,17 +77,9 @@ private:
     void CriarCabecalho();
 
     void EmitirOrcamento();
-    void MostrarHistorico();
-    void AtualizarSecaoConsumidor();
-    void ClienteAlterado();
     TVendaOrcamentoGravacao DadosGravacao(bool AInclusao) const;
 
     TVendaOrcamentoAcessoRemoto FAPI;
-    std::shared_ptr<IFontePesquisa> FClienteFonte;
-    std::shared_ptr<IFontePesquisa> FVendedorFonte;
-    std::unique_ptr<TSecaoRecolhivel> FSecaoConsumidorRecolhivel;
-    QLabel *FResumoConsumidor = nullptr;
-    TVendaOrcamento FOrcamentoAtual;
     // The day the validity field shows for a stored quote without a validity date (today when it was shown);
     // null for a quote with one. While the field still shows it, the save sends no date.
     QDate FValidadeMostradaSemData;

@@ -1,6 +1,5 @@
 #include "sales/venda_orcamento_item_form.h"
 
-#include "framework/base/excecoes.h"
 #include "framework/ui/campo.h"
 
 #include <QLabel>
@@ -18,16 +17,15 @@ bool TVendaOrcamentoItemForm::Executar(QWidget *AOwner,
                                        const TVendaOpcoesEPadroes &AContexto, TVendaOrcamentoItem &AItem,
                                        bool ANovo)
 {
-    if (!AProdutoFonte)
-        throw EArgumentNilException(u"AProdutoFonte"_s);
-    TVendaLinhaProduto linha = LinhaProdutoDoItem(AItem);
-    if (!TVendaLinhaProdutoForm::Executar(
-            std::unique_ptr<TVendaLinhaProdutoForm>(CriarFormulario<TVendaOrcamentoItemForm>(AOwner)),
-            std::move(AProdutoFonte), AContexto, ANovo ? u"Novo item do orçamento"_s : u"Item do orçamento"_s,
-            linha))
-        return false;
-    CopiarLinhaProdutoParaItem(linha, AItem);
-    return true;
+    return ExecutarItem<TVendaOrcamentoItemForm>(
+        AOwner, std::move(AProdutoFonte), AContexto,
+        [&](TVendaOrcamentoItemForm &ADialogo) {
+            ADialogo.setWindowTitle(ANovo ? u"Novo item do orçamento"_s : u"Item do orçamento"_s);
+            ADialogo.CarregarLinha(LinhaProdutoDoItem(AItem));
+        },
+        [&](const TVendaOrcamentoItemForm &ADialogo) {
+            CopiarLinhaProdutoParaItem(ADialogo.LerLinha(), AItem);
+        });
 }
 
 void TVendaOrcamentoItemForm::AoMostrar()

@@ -123,13 +123,11 @@ TVendaPedido LerVendaPedidoJSON(const THTTPResposta &AResposta, const TJSONValor
     pedido.Id = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido"_s);
     pedido.UUID = LerTextoSeTipadoJSON(AObjeto, u"uuid_venda_pedido"_s);
     pedido.Numero = LerInteiro64SeTipadoJSON(AObjeto, u"numero_pedido"_s);
-    pedido.Situacao = LerTextoSeTipadoJSON(AObjeto, u"situacao"_s);
     pedido.Andamento = LerTextoSeTipadoJSON(AObjeto, u"andamento"_s);
     LerCabecalhoDocumentoVendaJSON(AObjeto, pedido);
     pedido.DataPedidaCliente = LerDataApiJSON(AObjeto, u"data_pedida_cliente"_s);
     pedido.NumeroPedidoCliente = LerTextoSeTipadoJSON(AObjeto, u"numero_pedido_cliente"_s);
     pedido.FretePorConta = LerTextoSeTipadoJSON(AObjeto, u"frete_por_conta"_s);
-    pedido.Observacao = LerTextoSeTipadoJSON(AObjeto, u"observacao"_s);
     LerNumeroDecimalJSON(AObjeto, u"total_pedido"_s, CasasValorVenda, pedido.TotalPedido);
     pedido.IdUsuarioLiberacao = LerInteiroSeTipadoJSON(AObjeto, u"id_usuario_liberacao"_s);
     pedido.NomeUsuarioLiberacao = LerTextoSeTipadoJSON(AObjeto, u"nome_usuario_liberacao"_s);
@@ -139,7 +137,6 @@ TVendaPedido LerVendaPedidoJSON(const THTTPResposta &AResposta, const TJSONValor
     pedido.FinalizadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"finalizado_em_utc"_s);
     pedido.EstornadoEmUtc = LerInstanteUtcOpcionalJSON(AObjeto, u"estornado_em_utc"_s);
     pedido.DescricaoMotivoEstorno = LerTextoSeTipadoJSON(AObjeto, u"descricao_motivo_estorno"_s);
-    pedido.Versao = LerInteiro64SeTipadoJSON(AObjeto, u"versao"_s);
     pedido.Itens = LerListaToleranteDaResposta<TVendaPedidoItem>(AResposta, AObjeto, u"itens"_s,
                                                                  CPedidoInvalido, LerItemPedido);
     return pedido;

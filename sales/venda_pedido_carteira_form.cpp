@@ -70,7 +70,7 @@ TVendaPedidoCarteiraForm::TVendaPedidoCarteiraForm(QWidget *AOwner, THTTP *AHTTP
            [](const TVendaPedidoNaCarteira &ALinha) { return QString::number(ALinha.Numero); },
            {}},
          C::TextoDe(u"Cliente"_s, 280, &TVendaPedidoNaCarteira::NomeCliente),
-         C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoNaCarteira::NomeVendedor),
+         C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoNaCarteira::NomeVendedor).QueCede(),
          C::TextoDe(u"Pedido do cliente"_s, 150, &TVendaPedidoNaCarteira::NumeroPedidoCliente),
          C{{u"Data pedida"_s, 120, TTipoColunaCadastro::Texto},
            [](const TVendaPedidoNaCarteira &ALinha) { return TextoDataCarteira(ALinha.DataPedidaCliente); },
@@ -190,6 +190,7 @@ void TVendaPedidoCarteiraForm::CriarSecaoItens()
     FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensCarteira - 48);
     lblAjudaItens = CriarTextoAjuda(secao.Conteudo, "lblAjudaItens", QString());
     lblAjudaItens->setGeometry(24, AlturaSecaoItensCarteira - 34, 800, 24);
+    EstenderSecaoALarguraDaPagina(secao);
     TDefinicaoGradeFilhos<TVendaPedidoItemCarteira> definicao;
     definicao.Colunas = colunas;
     definicao.ColunaPrincipal = 2;
@@ -244,12 +245,6 @@ void TVendaPedidoCarteiraForm::AtualizarAcoes()
         PodeDistribuir()
             ? u"Reserva para este pedido a mercadoria livre que houver para os itens que esperam."_s
             : semDireito);
-}
-
-QString TVendaPedidoCarteiraForm::TextoSelecao(int ALinha) const
-{
-    const TVendaPedidoNaCarteira &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: Pedido nº %d · %s"_s, linha.Numero, linha.NomeCliente);
 }
 
 QString TVendaPedidoCarteiraForm::IdentificacaoDoRegistro() const
@@ -309,7 +304,7 @@ void TVendaPedidoCarteiraForm::MostrarRegistro(const TVendaPedidoNaCarteira &APe
     edtDataPedida->setText(TextoDataCarteira(APedido.DataPedidaCliente));
     edtLiberadoEm->setText(FormatarDataHoraLocal(APedido.LiberadoEmUtc));
     edtDiasEmAberto->setText(APedido.Id > 0 ? QString::number(APedido.DiasEmAberto) : QString());
-    memObservacao->setPlainText(APedido.Observacao);
+    memObservacao->DefinirTexto(APedido.Observacao);
     FItens->Lista().Carregar(APedido.Itens);
     FItens->Atualizar(0);
     lblAjudaItens->setText(Formatar(u"%d item(ns)."_s, APedido.Itens.size()));

@@ -57,7 +57,6 @@ protected:
     void AoCriar() override;
     void AoFicarPronto() override;
     void AtualizarAcoes() override;
-    QString TextoSelecao(int ALinha) const override;
     QString IdentificacaoDoRegistro() const override;
     void AposMostrarRegistro(const TVendaPedidoNaCarteira &APedido) override;
 

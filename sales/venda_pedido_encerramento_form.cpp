@@ -155,9 +155,7 @@ void TVendaPedidoEncerramentoForm::MostrarFinalizacao(const TVendaPedido &APedid
                               static_cast<QWidget *>(btnAplicarTodos)})
         controle->show();
     AtualizarGrade();
-    const int linhas = std::clamp(int(FItens.size()), 1, LinhasVisiveisEncerramento);
-    grdItens->setFixedHeight(grdItens->horizontalHeader()->sizeHint().height() +
-                             linhas * AlturaLinhaEncerramento + 2);
+    DefinirLinhasVisiveisGrade(grdItens, std::clamp(int(FItens.size()), 1, LinhasVisiveisEncerramento));
     AjustarAlturaAoConteudo();
 }
 

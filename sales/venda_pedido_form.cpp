@@ -12,14 +12,12 @@
 #include "framework/ui/regua.h"
 #include "framework/ui/secao_linhas.h"
 #include "framework/ui/validacao.h"
-#include "people/person/pessoa_fonte_pesquisa.h"
 #include "sales/regras_venda.h"
 #include "sales/venda_exibicao.h"
 #include "sales/venda_pedido_encerramento_form.h"
 #include "sales/venda_pedido_item_form.h"
 
 #include <QLabel>
-#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -115,12 +113,8 @@ QString LinhasPendentes(const TVendaPedido &APedido)
 
 TVendaPedidoForm::TVendaPedidoForm(QWidget *AOwner, THTTP *AHTTP,
                                    std::shared_ptr<ISessaoContextoAutenticado> AContexto)
-    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto)
+    : TfrmDocumentoVenda(AOwner, AHTTP, AContexto, u"/vendas-pedidos"_s)
     , FAPI(AHTTP, AContexto)
-    , FClienteFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
-                                                           u"/vendas-pedidos/opcoes-clientes"_s, true))
-    , FVendedorFonte(std::make_shared<TPessoaFontePesquisa>(AHTTP, AContexto,
-                                                            u"/vendas-pedidos/opcoes-vendedores"_s, true))
 {
     setWindowTitle(u"Pedidos de Venda"_s);
     FTamanhoPagina = 50;
@@ -149,7 +143,7 @@ TVendaPedidoForm::TVendaPedidoForm(QWidget *AOwner, THTTP *AHTTP,
                       {}},
                     C::SeloPorCodigo(u"Situação"_s, 250, CodigoListaPedido, selos),
                     C::TextoDe(u"Cliente"_s, 280, &TVendaPedidoItemListagem::NomeCliente),
-                    C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoItemListagem::NomeVendedor),
+                    C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoItemListagem::NomeVendedor).QueCede(),
                     C::TextoDe(u"Pedido do cliente"_s, 150, &TVendaPedidoItemListagem::NumeroPedidoCliente),
                     C::ADireita(u"Itens"_s, 70,
                                 [](const TVendaPedidoItemListagem &ALinha) {
@@ -191,9 +185,7 @@ void TVendaPedidoForm::CriarControles()
     pnlTotal->setObjectName(u"pnlTotalPedidoDestaque"_s);
     lblTotalCaption->setObjectName(u"lblTotalTitulo"_s);
     CriarSecaoObservacao(LimiteObservacaoPedido);
-    TEditoresCabecalhoVenda editores;
-    editores.Canal = cmbCanal;
-    CriarCabecalhoVenda(editores, u"/vendas-pedidos"_s, TTextosCabecalhoVenda::Pedido(),
+    CriarCabecalhoVenda(TEditoresCabecalhoVenda(), TTextosCabecalhoVenda::Pedido(),
                         [this] { CarregarMotivosBonificacao(); });
     CriarAcoes();
     DefinirCampoInicial(fraCliente->CampoCodigo());
@@ -201,21 +193,15 @@ void TVendaPedidoForm::CriarControles()
 
 void TVendaPedidoForm::CriarSecaoDados()
 {
-    FSecaoDados = CriarSecaoEdicao(u"SecaoDados"_s, u"Dados do pedido"_s, 280);
-    TPainelSuperficie *c = FSecaoDados.Conteudo;
     // On the ruler: creation and the client's order number over three columns each, the channel over six;
     // client and seller, table and condition; the requested date (its box is its caption) and the freight,
     // six columns each.
-    lblCriadoEm = RotuloEm(c, "lblCriadoEm", u"Criado em"_s, 24, 8, 182);
-    edtCriadoEm = NomeadoEm(new TCampoTexto(c), "edtCriadoEm", 24, 32, 182);
-    edtCriadoEm->setReadOnly(true);
-    edtCriadoEm->setFocusPolicy(Qt::NoFocus);
+    TPainelSuperficie *c = CriarSecaoDadosVenda(u"Dados do pedido"_s, 280, u"Criado em"_s);
     lblNumeroPedidoCliente = RotuloEm(c, "lblNumeroPedidoCliente", u"Pedido do cliente"_s, 230, 8, 182);
     edtNumeroPedidoCliente = NomeadoEm(new TCampoTexto(c), "edtNumeroPedidoCliente", 230, 32, 182);
     edtNumeroPedidoCliente->DefinirLimiteDigitacao(LimiteNumeroPedidoCliente);
-    lblCanal = RotuloEm(c, "lblCanal", u"Canal de venda"_s, 436, 8, 388);
-    cmbCanal = NomeadoEm(new TCampoLista(c), "cmbCanal", 436, 32, 388);
-    CriarPessoasEPrecos(c, FClienteFonte, FVendedorFonte, [this] { ClienteAlterado(); });
+    CriarCanalVenda(436, 388);
+    CriarPessoasEPrecos();
     chkDataPedidaCliente =
         Nomeado(new TCampoMarcacao(u"Data pedida pelo cliente"_s, c), "chkDataPedidaCliente");
     chkDataPedidaCliente->setGeometry(24, 206, 388, 26);
@@ -250,7 +236,7 @@ void TVendaPedidoForm::CriarSecaoItens()
         // What the release reserved, beside the quantity in its presentation and unit; a draft has reserved
         // nothing yet.
         I::ADireita(u"Reservado"_s, 120, [this](const TVendaPedidoItem &AItem) {
-            const QString &situacao = FPedidoAtual.Situacao;
+            const QString &situacao = FDocumentoAtual.Situacao;
             if (situacao.isEmpty() || MesmoTextoASCII(situacao, CSituacaoPedidoRascunho))
                 return QString();
             return QuantidadeNaApresentacao(AItem.QuantidadeReservadaBase, AItem);
@@ -301,9 +287,6 @@ void TVendaPedidoForm::CriarAcoes()
 void TVendaPedidoForm::AoCriar()
 {
     TfrmDocumentoVenda::AoCriar();
-    CriarRegua(PainelFiltros());
-    CriarRegua(FSecaoDados.Conteudo);
-    CriarRegua(FSecaoTotais.Conteudo);
     CriarRegua(FSecaoObservacao.Conteudo);
 }
 
@@ -328,13 +311,9 @@ void TVendaPedidoForm::ConfigurarValidacao()
 
 void TVendaPedidoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
 {
-    FCabecalho->AplicarSomenteLeitura(ASomenteLeitura, false);
-    for (QWidget *campo : {static_cast<QWidget *>(chkDataPedidaCliente), static_cast<QWidget *>(cmbFrete),
-                           static_cast<QWidget *>(fraCliente), static_cast<QWidget *>(fraVendedor)})
-        campo->setEnabled(!ASomenteLeitura);
+    chkDataPedidaCliente->setEnabled(!ASomenteLeitura);
+    cmbFrete->setEnabled(!ASomenteLeitura);
     edtNumeroPedidoCliente->setReadOnly(ASomenteLeitura);
-    memObservacao->setReadOnly(ASomenteLeitura);
-    FItens->AtualizarBotoes();
     TfrmDocumentoVenda::AplicarSomenteLeitura(ASomenteLeitura);
     AtualizarDataPedida();
 }
@@ -342,12 +321,6 @@ void TVendaPedidoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
 void TVendaPedidoForm::AtualizarDataPedida()
 {
     dtpDataPedidaCliente->setEnabled(!SomenteLeitura() && chkDataPedidaCliente->isChecked());
-}
-
-QString TVendaPedidoForm::TextoSelecao(int ALinha) const
-{
-    const TVendaPedidoItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionado: Pedido nº %d · %s"_s, linha.Numero, linha.NomeCliente);
 }
 
 void TVendaPedidoForm::AposMostrarRegistro(const TVendaPedido &APedido)
@@ -390,57 +363,18 @@ TVendaPedidoGravacao TVendaPedidoForm::DadosGravacao(bool AInclusao) const
     return dados;
 }
 
-void TVendaPedidoForm::MostrarRegistro(const TVendaPedido &APedido)
+void TVendaPedidoForm::MostrarCamposDaPagina(const TVendaPedido &APedido)
 {
-    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
-    FPedidoAtual = APedido;
-    FItens->Lista().Carregar(APedido.Itens);
-    edtCriadoEm->setText(FormatarDataHoraLocal(APedido.CriadoEmUtc));
     chkDataPedidaCliente->setChecked(APedido.DataPedidaCliente.isValid());
     dtpDataPedidaCliente->setDate(APedido.DataPedidaCliente.isValid() ? APedido.DataPedidaCliente
                                                                       : AgoraDocumento().date());
     edtNumeroPedidoCliente->setText(APedido.NumeroPedidoCliente);
     cmbFrete->setCurrentIndex(std::max<qsizetype>(0, CFretes.indexOf(APedido.FretePorConta)));
-    fraCliente->DefinirGuardado(APedido.IdPessoa, APedido.NomePessoa);
-    fraVendedor->DefinirGuardado(APedido.IdVendedor, APedido.NomeVendedor);
-    FCabecalho->MostrarGuardado(CabecalhoGuardadoVenda(APedido));
-    memObservacao->setPlainText(APedido.Observacao);
-    FItens->Atualizar(0);
-    MostrarHistorico();
-}
-
-void TVendaPedidoForm::LimparEditores()
-{
-    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
-    FPedidoAtual = TVendaPedido();
-    FItens->Lista().Limpar();
-    FCabecalho->Limpar();
-    edtCriadoEm->clear();
-    chkDataPedidaCliente->setChecked(false);
-    dtpDataPedidaCliente->setDate(AgoraDocumento().date());
-    edtNumeroPedidoCliente->clear();
-    cmbFrete->setCurrentIndex(0);
-    fraCliente->Limpar();
-    fraVendedor->Limpar();
-    memObservacao->clear();
-    FItens->Atualizar();
-    FCabecalho->AtualizarTotais();
-    MostrarHistorico();
-}
-
-QString TVendaPedidoForm::DescricaoRegistro(const TVendaPedido &APedido) const
-{
-    return Formatar(u"Pedido nº %d"_s, APedido.Numero);
-}
-
-QString TVendaPedidoForm::DescricaoLinha(const TVendaPedidoItemListagem &ALinha) const
-{
-    return Formatar(u"Pedido nº %d · %s"_s, ALinha.Numero, ALinha.NomeCliente);
 }
 
 void TVendaPedidoForm::MostrarHistorico()
 {
-    const TVendaPedido &p = FPedidoAtual;
+    const TVendaPedido &p = FDocumentoAtual;
     MostrarHistoricoVenda(
         p, u"Pedido ainda não gravado."_s, u"Criado por %s em %s."_s, [&p](QStringList &ALinhas) {
             AnexarEventoHistorico(ALinhas, u"Liberado por %s em %s."_s, p.NomeUsuarioLiberacao,
@@ -458,14 +392,6 @@ void TVendaPedidoForm::MostrarHistorico()
             AnexarDescontoAcimaDoLimite(ALinhas, p);
             AnexarBonificacoes(ALinhas, p);
         });
-}
-
-void TVendaPedidoForm::ClienteAlterado()
-{
-    if (FPreenchendo || SomenteLeitura() || !Editando())
-        return;
-    const TProcessamento processamento(*this);
-    FCabecalho->ClienteAlterado();
 }
 
 void TVendaPedidoForm::CarregarMotivosBonificacao()

@@ -30,13 +30,8 @@ public:
     static TDescritorPagina Descritor();
 
     // The form definition, by name.
-    TSecaoEdicao FSecaoDados;
-    QLabel *lblCriadoEm = nullptr;
-    TCampoTexto *edtCriadoEm = nullptr;
     TCampoMarcacao *chkDataPedidaCliente = nullptr;
     TCampoData *dtpDataPedidaCliente = nullptr;
-    QLabel *lblCanal = nullptr;
-    TCampoLista *cmbCanal = nullptr;
     QLabel *lblNumeroPedidoCliente = nullptr;
     TCampoTexto *edtNumeroPedidoCliente = nullptr;
     QLabel *lblFrete = nullptr;
@@ -59,18 +54,14 @@ protected:
     void AoFicarPronto() override;
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
-    QString TextoSelecao(int ALinha) const override;
     void AposMostrarRegistro(const TVendaPedido &APedido) override;
 
     QList<TVendaPedidoItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
     TVendaPedido ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TVendaPedido GravarRegistro(bool AInclusao) override;
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
-    void MostrarRegistro(const TVendaPedido &APedido) override;
-    void LimparEditores() override;
-    QString DescricaoRegistro(const TVendaPedido &APedido) const override;
-    QString DescricaoLinha(const TVendaPedidoItemListagem &ALinha) const override;
-    const TVendaPedido &DocumentoMostrado() const override { return FPedidoAtual; }
+    void MostrarCamposDaPagina(const TVendaPedido &APedido) override;
+    void MostrarHistorico() override;
 
 private:
     void CriarSecaoDados();
@@ -86,15 +77,10 @@ private:
     const QList<TVendaOpcaoCabecalho> &MotivosEncerramento();
     void CarregarMotivosBonificacao();
 
-    void MostrarHistorico();
     void AtualizarDataPedida();
-    void ClienteAlterado();
     TVendaPedidoGravacao DadosGravacao(bool AInclusao) const;
 
     TVendaPedidoAcessoRemoto FAPI;
-    std::shared_ptr<IFontePesquisa> FClienteFonte;
-    std::shared_ptr<IFontePesquisa> FVendedorFonte;
     QList<TVendaOpcaoCabecalho> FMotivos;
     QList<TVendaOpcaoCabecalho> FMotivosEncerramento;
-    TVendaPedido FPedidoAtual;
 };

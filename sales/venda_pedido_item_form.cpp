@@ -1,8 +1,5 @@
 #include "sales/venda_pedido_item_form.h"
 
-#include "framework/base/excecoes.h"
-#include "framework/ui/dialogos.h"
-
 using namespace Qt::StringLiterals;
 
 TVendaPedidoItemForm::TVendaPedidoItemForm(QWidget *AOwner)
@@ -17,15 +14,10 @@ bool TVendaPedidoItemForm::Executar(QWidget *AOwner,
                                     const QList<TVendaOpcaoCabecalho> &AMotivos, TVendaPedidoItem &AItem,
                                     bool ANovo)
 {
-    if (!AProdutoFonte)
-        throw EArgumentNilException(u"AProdutoFonte"_s);
-    std::unique_ptr<TVendaPedidoItemForm> dialogo(CriarFormulario<TVendaPedidoItemForm>(AOwner));
-    dialogo->Configurar(std::move(AProdutoFonte), AContexto);
-    dialogo->MostrarItem(AItem, AMotivos, ANovo);
-    if (ExecutarModal(dialogo.get()) != QDialog::Accepted)
-        return false;
-    dialogo->GravarLinhaNoItem(AItem);
-    return true;
+    return ExecutarItem<TVendaPedidoItemForm>(
+        AOwner, std::move(AProdutoFonte), AContexto,
+        [&](TVendaPedidoItemForm &ADialogo) { ADialogo.MostrarItem(AItem, AMotivos, ANovo); },
+        [&](const TVendaPedidoItemForm &ADialogo) { ADialogo.GravarLinhaNoItem(AItem); });
 }
 
 void TVendaPedidoItemForm::MostrarItem(const TVendaPedidoItem &AItem,

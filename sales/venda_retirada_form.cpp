@@ -13,18 +13,15 @@
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
-#include "framework/ui/regua.h"
 #include "framework/ui/secao_linhas.h"
 #include "framework/ui/validacao.h"
 #include "sales/regras_venda.h"
 #include "sales/venda_exibicao.h"
 
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QTableWidget>
 
 #include <algorithm>
-#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -86,6 +83,7 @@ TVendaRetiradaForm::TVendaRetiradaForm(QWidget *AOwner, THTTP *AHTTP,
     textos.NaoEmEdicao = u"A retirada não está em edição."_s;
     textos.Excluido = u"Retirada pendente excluída com sucesso."_s;
     textos.NenhumSelecionado = u"Nenhuma retirada selecionada"_s;
+    textos.Selecionado = u"Selecionada: "_s;
     textos.Carregados = u"%d retirada(s) carregada(s) da unidade atual."_s;
     textos.NenhumEncontrado = u"Nenhuma retirada encontrada."_s;
     textos.NomeRegistros = u"retiradas"_s;
@@ -134,19 +132,28 @@ void TVendaRetiradaForm::CriarControles()
     CriarSecaoDados();
     CriarSecaoVenda(u"Venda a entregar"_s, u"Itens a entregar"_s);
     CriarSecaoItens();
-    CriarSecaoHistorico();
+    CriarSecaoHistorico(
+        {u"Retirada ainda não gravada."_s, u"Criada por %s em %s."_s, u"Finalizada por %s em %s."_s});
     DeclararFinalizar(
-        CDireitoFinalizarRetirada, [this] { return EstadoFinalizarRetirada(); },
-        [this] { FinalizarRetirada(); });
+        {CSituacaoRetiradaPendente, CDireitoFinalizarRetirada,
+         u"Você não tem permissão para finalizar retiradas."_s,
+         u"Confirma que o cliente levou a mercadoria. Depois disso nada muda mais."_s,
+         u"Finalizar a retirada nº %d?\r\n\r\nEla passa a valer como mercadoria entregue ao cliente, e a "
+         u"venda nº %d deixa de poder ser estornada."_s,
+         [this](const TVendaRetirada &ARetirada) { return FAPI.Finalizar(ARetirada.Id, ARetirada.Versao); },
+         [](const TVendaRetirada &ARetirada) {
+             return Formatar(u"Retirada nº %d finalizada."_s, ARetirada.Numero);
+         }});
     DefinirCampoInicial(fraVenda->CampoCodigo());
 }
 
 void TVendaRetiradaForm::CriarSecaoDados()
 {
-    CriarSecaoDadosVenda(u"Dados da retirada"_s, 144, u"Criada em"_s, u"Venda a entregar"_s, FVendaFonte,
-                         TConfiguracaoPesquisa::Criar(u"Pesquisar vendas a entregar"_s, u"Venda"_s,
-                                                      u"Cliente"_s, u"A entregar"_s, true, 800, 560),
-                         [this] { VendaAlterada(); });
+    CriarSecaoDadosVenda(
+        u"Dados da retirada"_s, 144, u"Criada em"_s, u"Venda a entregar"_s, FVendaFonte,
+        TConfiguracaoPesquisa::Criar(u"Pesquisar vendas a entregar"_s, u"Venda"_s, u"Cliente"_s,
+                                     u"A entregar"_s, true, 800, 560),
+        [this](qint64 AId, TVendaRetiradaVenda &AVenda) { return FVendaFonte->ObterVenda(AId, AVenda); });
     TPainelSuperficie *c = FSecaoDados.Conteudo;
     RotuloEm(c, "lblObservacao", u"Observação"_s, 24, 76, 800);
     edtObservacao = NomeadoEm(new TCampoTexto(c), "edtObservacao", 24, 100, 800);
@@ -195,6 +202,7 @@ void TVendaRetiradaForm::CriarSecaoItens()
     FSecaoItens->Grade()->setGeometry(24, 8, 800, AlturaSecaoItensRetirada - 66);
     lblAjudaItens = CriarTextoAjuda(secao.Conteudo, "lblAjudaItens", QString());
     lblAjudaItens->setGeometry(24, AlturaSecaoItensRetirada - 52, 800, 44);
+    EstenderSecaoALarguraDaPagina(secao);
     TDefinicaoGradeFilhos<TLinhaRetiradaTela> definicao;
     definicao.Colunas = colunas;
     definicao.ColunaPrincipal = 1;
@@ -214,14 +222,6 @@ void TVendaRetiradaForm::CriarSecaoItens()
         FSecaoItens, TEstadosFilho<TLinhaRetiradaTela>::SemEstadoProprio(), std::move(definicao));
 }
 
-void TVendaRetiradaForm::AoCriar()
-{
-    TfrmDocumentoVendaFinalizada::AoCriar();
-    CriarRegua(PainelFiltros());
-    CriarRegua(FSecaoDados.Conteudo);
-    CriarRegua(FSecaoVenda.Conteudo);
-}
-
 void TVendaRetiradaForm::AoFicarPronto()
 {
     TfrmDocumentoVendaFinalizada::AoFicarPronto();
@@ -234,11 +234,8 @@ void TVendaRetiradaForm::AoFicarPronto()
 void TVendaRetiradaForm::ConfigurarValidacao()
 {
     TfrmDocumentoVendaFinalizada::ConfigurarValidacao();
-    Validacao()->Regra(fraVenda, u"Escolha a venda de onde a mercadoria está saindo."_s,
-                       [this] { return fraVenda->ItemSelecionado().Id > 0; });
-    Validacao()->Regra(fraVenda,
-                       u"A venda escolhida não aceita retirada; o motivo aparece em Venda a entregar."_s,
-                       [this] { return Trim(FVenda.Impedimento).isEmpty(); });
+    RegrasVendaEscolhida(u"Escolha a venda de onde a mercadoria está saindo."_s,
+                         u"A venda escolhida não aceita retirada; o motivo aparece em Venda a entregar."_s);
     Validacao()->Regra(
         FSecaoItens->Grade(), u"Informe a quantidade de pelo menos um item que o cliente está levando."_s,
         [this] {
@@ -251,7 +248,6 @@ void TVendaRetiradaForm::ConfigurarValidacao()
 
 void TVendaRetiradaForm::AplicarSomenteLeitura(bool ASomenteLeitura)
 {
-    fraVenda->setEnabled(!ASomenteLeitura);
     edtObservacao->setReadOnly(ASomenteLeitura);
     TfrmDocumentoVendaFinalizada::AplicarSomenteLeitura(ASomenteLeitura);
     FLinhas->Atualizar();
@@ -271,12 +267,6 @@ void TVendaRetiradaForm::PrepararNovo()
             u"Para passar a usá-la, ligue a etapa em Configurações > Vendas."_s,
             17);
     FocarCampoInicial();
-}
-
-QString TVendaRetiradaForm::TextoSelecao(int ALinha) const
-{
-    const TVendaRetiradaItemListagem &linha = Registros().at(ALinha);
-    return Formatar(u"Selecionada: Retirada nº %d · %s"_s, linha.Numero, linha.NomeCliente);
 }
 
 QList<TVendaRetiradaItemListagem> TVendaRetiradaForm::ListarRegistros(bool &ATemProximaPagina)
@@ -331,36 +321,14 @@ TVendaRetirada TVendaRetiradaForm::GravarRegistro(bool AInclusao)
     return AInclusao ? FAPI.Criar(dados) : FAPI.Atualizar(IdAtual(), dados);
 }
 
-void TVendaRetiradaForm::MostrarRegistro(const TVendaRetirada &ARetirada)
+void TVendaRetiradaForm::MostrarCamposDaPagina(const TVendaRetirada &ARetirada)
 {
-    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
-    FRetiradaAtual = ARetirada;
-    edtCriadoEm->setText(FormatarDataHoraLocal(ARetirada.CriadoEmUtc));
     if (ARetirada.Venda.IdVenda > 0)
         fraVenda->DefinirItem(ItemDaVendaRetirada(ARetirada.Venda));
     else
         fraVenda->Limpar();
     edtObservacao->setText(ARetirada.Observacao);
     MostrarVenda(ARetirada.Venda, false);
-    MostrarHistoricoDocumento(FRetiradaAtual, u"Retirada ainda não gravada."_s, u"Criada por %s em %s."_s,
-                              u"Finalizada por %s em %s."_s);
-}
-
-void TVendaRetiradaForm::LimparEditores()
-{
-    const QScopedValueRollback<bool> preenchendo(FPreenchendo, true);
-    FRetiradaAtual = TVendaRetirada();
-    edtCriadoEm->clear();
-    fraVenda->Limpar();
-    edtObservacao->clear();
-    MostrarVenda(TVendaRetiradaVenda(), false);
-    MostrarHistoricoDocumento(FRetiradaAtual, u"Retirada ainda não gravada."_s, u"Criada por %s em %s."_s,
-                              u"Finalizada por %s em %s."_s);
-}
-
-QString TVendaRetiradaForm::DescricaoRegistro(const TVendaRetirada &ARetirada) const
-{
-    return Formatar(u"Retirada de venda nº %d"_s, ARetirada.Numero);
 }
 
 QString TVendaRetiradaForm::DescricaoLinha(const TVendaRetiradaItemListagem &ALinha) const
@@ -382,7 +350,7 @@ void TVendaRetiradaForm::MostrarVenda(const TVendaRetiradaVenda &AVenda, bool AP
     if (AVenda.IdVenda <= 0) {
         DefinirMensagem(u"Escolha a venda de onde a mercadoria está saindo."_s, 5);
     } else {
-        if (MesmoTextoASCII(FRetiradaAtual.Situacao, CSituacaoRetiradaFinalizada))
+        if (MesmoTextoASCII(FDocumentoAtual.Situacao, CSituacaoRetiradaFinalizada))
             DefinirMensagem(
                 Formatar(u"O cliente levou esta mercadoria da venda nº %d."_s, AVenda.NumeroVenda), 5);
         else if (!Trim(AVenda.Impedimento).isEmpty())
@@ -396,7 +364,7 @@ void TVendaRetiradaForm::MostrarVenda(const TVendaRetiradaVenda &AVenda, bool AP
             if (APreencherComSaldo) {
                 levando = ASepararDaLinha(item);
             } else {
-                for (const TVendaRetiradaItem &daRetirada : FRetiradaAtual.Itens)
+                for (const TVendaRetiradaItem &daRetirada : FDocumentoAtual.Itens)
                     if (daRetirada.IdVendaItem == item.IdVendaItem)
                         levando = daRetirada.QuantidadeApresentacao;
             }
@@ -423,46 +391,4 @@ void TVendaRetiradaForm::AtualizarAjudaItens()
         Formatar(u"%d de %d item(ns) com quantidade informada. Apague a quantidade do item que o "
                  u"cliente não está levando agora."_s,
                  static_cast<int>(informadas), static_cast<int>(Linhas().size())));
-}
-
-void TVendaRetiradaForm::VendaAlterada()
-{
-    if (FPreenchendo)
-        return;
-    const qint64 id = fraVenda->ItemSelecionado().Id;
-    TVendaRetiradaVenda venda;
-    if (id > 0) {
-        const TProcessamento processamento(*this);
-        if (!FVendaFonte->ObterVenda(id, venda))
-            venda = TVendaRetiradaVenda();
-    }
-    MostrarVenda(venda, true);
-}
-
-TEstadoAcaoDocumento TVendaRetiradaForm::EstadoFinalizarRetirada() const
-{
-    return EstadoFinalizar(CSituacaoRetiradaPendente, CDireitoFinalizarRetirada, FVenda.Impedimento,
-                           u"Você não tem permissão para finalizar retiradas."_s,
-                           u"Confirma que o cliente levou a mercadoria. Depois disso nada muda mais."_s);
-}
-
-void TVendaRetiradaForm::FinalizarRetirada()
-{
-    const TVendaRetirada *mostrada = RegistroMostrado();
-    if (!mostrada || !EstadoFinalizarRetirada().Habilitada || Processando())
-        return;
-    std::optional<TVendaRetirada> finalizada;
-    ExecutarAcaoDocumento(
-        btnFinalizar,
-        Formatar(
-            u"Finalizar a retirada nº %d?\r\n\r\nEla passa a valer como mercadoria entregue ao cliente, e a "
-            u"venda nº %d deixa de poder ser estornada."_s,
-            mostrada->Numero, mostrada->Venda.NumeroVenda),
-        [this, &finalizada](const TVendaRetirada &ARetirada, bool) {
-            finalizada = FAPI.Finalizar(ARetirada.Id, ARetirada.Versao);
-            return *finalizada;
-        },
-        QString(), {}, true);
-    if (finalizada)
-        MostrarInformacao(this, Formatar(u"Retirada nº %d finalizada."_s, finalizada->Numero));
 }

@@ -31,7 +31,7 @@ struct TLinhaRetiradaTela
 // (every line starts at what is still to separate), and saves; nothing is saved or finished while the server
 // names an impediment.
 class TVendaRetiradaForm final
-    : public TfrmDocumentoVendaFinalizada<TVendaRetirada, TVendaRetiradaItemListagem>
+    : public TfrmDocumentoVendaFinalizada<TVendaRetirada, TVendaRetiradaItemListagem, TVendaRetiradaVenda>
 {
     Q_OBJECT
 
@@ -41,7 +41,6 @@ public:
 
     static TDescritorPagina Descritor();
 
-    const TVendaRetiradaVenda &Venda() const { return FVenda; }
     const QList<TLinhaRetiradaTela> &Linhas() const { return FLinhas->Lista().Itens(); }
 
     // The form definition, by name.
@@ -50,25 +49,19 @@ public:
     TSecaoLinhas *FSecaoItens = nullptr;
     QLabel *lblAjudaItens = nullptr;
 
-public Q_SLOTS:
-    void btnFinalizarClick() { FinalizarRetirada(); }
-
 protected:
     void CriarControles() override;
-    void AoCriar() override;
     void AoFicarPronto() override;
     void ConfigurarValidacao() override;
     void AplicarSomenteLeitura(bool ASomenteLeitura) override;
     void PrepararNovo() override;
-    QString TextoSelecao(int ALinha) const override;
 
     QList<TVendaRetiradaItemListagem> ListarRegistros(bool &ATemProximaPagina) override;
     TVendaRetirada ObterRegistro(qint64 AId) override { return FAPI.Obter(AId); }
     TVendaRetirada GravarRegistro(bool AInclusao) override;
     void ExcluirRegistroRemoto(qint64 AId) override { FAPI.Excluir(AId, VersaoDoAlvo(AId)); }
-    void MostrarRegistro(const TVendaRetirada &ARetirada) override;
-    void LimparEditores() override;
-    QString DescricaoRegistro(const TVendaRetirada &ARetirada) const override;
+    void MostrarCamposDaPagina(const TVendaRetirada &ARetirada) override;
+    void MostrarVendaEscolhida(const TVendaRetiradaVenda &AVenda) override { MostrarVenda(AVenda, true); }
     QString DescricaoLinha(const TVendaRetiradaItemListagem &ALinha) const override;
 
 private:
@@ -80,17 +73,11 @@ private:
     // APreencherComSaldo, else at what the pick-up shown takes of it.
     void MostrarVenda(const TVendaRetiradaVenda &AVenda, bool APreencherComSaldo);
     void DefinirMensagem(const QString &ATexto, int APaleta);
-    void VendaAlterada();
     void AtualizarAjudaItens();
     // The line checks before a save, in order; the first failure raises EInvalidOperation.
     void ValidarQuantidades() const;
-    TEstadoAcaoDocumento EstadoFinalizarRetirada() const;
-    void FinalizarRetirada();
 
     TVendaRetiradaAcessoRemoto FAPI;
     std::shared_ptr<TVendaRetiradaVendaFontePesquisa> FVendaFonte;
     std::unique_ptr<TGradeFilhos<TLinhaRetiradaTela>> FLinhas;
-    TVendaRetirada FRetiradaAtual;
-    TVendaRetiradaVenda FVenda;
-    bool FPreenchendo = false;
 };

@@ -68,10 +68,17 @@ const TJSONValor &LerListaDaResposta(const THTTPResposta &AResposta, const TJSON
 {
     static const TJSONValor vazia = TJSONValor::Lista();
     const TJSONValor *membro = ACorpo.Membro(ANome);
-    if (membro && membro->EhNulo() && AMensagens.NuloComoVazio)
+    if ((!membro && AMensagens.AusenteComoVazio) || (membro && membro->EhNulo() && AMensagens.NuloComoVazio))
         return vazia;
     if (!AMensagens.Ausente.isEmpty() &&
         (!membro || membro->EhNulo() || (AMensagens.OutroTipoComoAusente && !membro->EhLista())))
         LevantarRespostaInvalida(AResposta, AMensagens.Ausente);
     return LerListaJSON(ACorpo, ANome);
+}
+
+bool LerProximaPaginaDoCorpo(const TJSONValor &ACorpo, const TMensagensListaAPI &AMensagens)
+{
+    return AMensagens.ProximaPaginaTolerante
+               ? LerBooleanoSeTipadoJSON(ACorpo, QStringLiteral("tem_proxima_pagina"))
+               : LerBooleanoJSON(ACorpo, QStringLiteral("tem_proxima_pagina"));
 }

@@ -83,6 +83,12 @@ struct TMensagensListaAPI
     // The paged envelope's "tem_proxima_pagina" read leniently (anything but a boolean is "no next page");
     // else it is a required boolean.
     bool ProximaPaginaTolerante = false;
+    // The list member's name: "dados" in the envelope most lists share.
+    QString Membro = QStringLiteral("dados");
+    // A missing list member is no rows; null and another type are read as the rules above say.
+    bool AusenteComoVazio = false;
+    // The paged envelope's flag read before the list, so an answer wrong in both is refused for its flag.
+    bool ProximaPaginaPrimeiro = false;
 };
 
 // The list member ANome of an answer's body, as AMensagens say.
@@ -131,15 +137,15 @@ QList<T> LerListaToleranteDaResposta(const THTTPResposta &AResposta, const TJSON
     return LerItensDaResposta<T>(AResposta, *ACorpo.Membro(ANome), mensagens, ALer);
 }
 
-// The list envelope every list answer shares: an object whose "dados" is the list, as AMensagens say.
+// The list envelope every list answer shares: an object whose member AMensagens.Membro ("dados") is the list,
+// as AMensagens say.
 template<class T, class FLeitor>
 QList<T> LerListaEnvelopeDaResposta(const THTTPResposta &AResposta, const TMensagensListaAPI &AMensagens,
                                     FLeitor ALer)
 {
     const TJSONValor corpo = LerObjetoDaResposta(AResposta, AMensagens.Invalida);
-    return LerItensDaResposta<T>(AResposta,
-                                 LerListaDaResposta(AResposta, corpo, QStringLiteral("dados"), AMensagens),
-                                 AMensagens, ALer);
+    return LerItensDaResposta<T>(
+        AResposta, LerListaDaResposta(AResposta, corpo, AMensagens.Membro, AMensagens), AMensagens, ALer);
 }
 
 // One page of a paged list: the rows, whether the server has a next page, and the body for the members
@@ -159,19 +165,22 @@ struct TPaginaAPI
     }
 };
 
-// The paged envelope of an answer's body already read: "dados" as above and "tem_proxima_pagina", each as
-// strictly as AMensagens say. Every paged list of every client is read here.
+// The paged envelope's "tem_proxima_pagina" of an answer's body, as strictly as AMensagens say.
+bool LerProximaPaginaDoCorpo(const TJSONValor &ACorpo, const TMensagensListaAPI &AMensagens);
+
+// The paged envelope of an answer's body already read: the list as above and "tem_proxima_pagina", each as
+// strictly and in the order AMensagens say. Every paged list of every client is read here.
 template<class T, class FLeitor>
 TPaginaAPI<T> LerPaginaDoCorpo(const THTTPResposta &AResposta, const TJSONValor &ACorpo,
                                const TMensagensListaAPI &AMensagens, FLeitor ALer)
 {
     TPaginaAPI<T> pagina;
+    if (AMensagens.ProximaPaginaPrimeiro)
+        pagina.TemProximaPagina = LerProximaPaginaDoCorpo(ACorpo, AMensagens);
     pagina.Dados = LerItensDaResposta<T>(
-        AResposta, LerListaDaResposta(AResposta, ACorpo, QStringLiteral("dados"), AMensagens), AMensagens,
-        ALer);
-    pagina.TemProximaPagina = AMensagens.ProximaPaginaTolerante
-                                  ? LerBooleanoSeTipadoJSON(ACorpo, QStringLiteral("tem_proxima_pagina"))
-                                  : LerBooleanoJSON(ACorpo, QStringLiteral("tem_proxima_pagina"));
+        AResposta, LerListaDaResposta(AResposta, ACorpo, AMensagens.Membro, AMensagens), AMensagens, ALer);
+    if (!AMensagens.ProximaPaginaPrimeiro)
+        pagina.TemProximaPagina = LerProximaPaginaDoCorpo(ACorpo, AMensagens);
     pagina.Corpo = ACorpo;
     return pagina;
 }

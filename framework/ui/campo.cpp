@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -432,15 +433,24 @@ TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
     // Tab moves to the next field, as in every other field; the text takes no tab character.
     setTabChangesFocus(true);
     AnexarMoldura(this);
-    // Connected directly: the document emits it before laying the change out, so the wrap mode is chosen
-    // before the first layout.
+    // Connected directly: the document emits it before its layout takes the change, so the wrap mode is
+    // chosen before that layout. Setting a text lays it out earlier, which DefinirTexto provides for.
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int APosicao, int, int AAdicionados) { DocumentoAlterado(APosicao, AAdicionados); });
 }
 
 void TCampoTextoLongo::DefinirTexto(const QString &ATexto)
 {
-    setPlainText(ATexto);
+    // Qt lays a new text out before it tells the change, and lays the text the field holds out again when the
+    // way of breaking lines changes: the field is emptied, the way is chosen from the new text, then the
+    // text is set.
+    {
+        const QScopedValueRollback<bool> definindo(FDefinindo, true);
+        clear();
+        setWordWrapMode(TemTrechoSemQuebra(ATexto) ? QTextOption::WrapAnywhere
+                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setPlainText(ATexto);
+    }
     FTextoDefinido = ATexto;
     FTextoIntacto = true;
 }
@@ -459,6 +469,8 @@ void TCampoTextoLongo::DocumentoAlterado(int APosicao, int AAdicionados)
 {
     FTextoIntacto = false;
     FTextoDefinido = QString();
+    if (FDefinindo)
+        return;
     // While lines break anywhere, the whole text decides, so that deleting the run brings words back;
     // otherwise only the blocks the change touched can hold a new run.
     const bool emQualquerPonto = wordWrapMode() == QTextOption::WrapAnywhere;

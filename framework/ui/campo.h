@@ -115,7 +115,8 @@ protected:
 //
 // Lines break between words; a text holding a run with nowhere to break it (a megabyte of letters without a
 // space, say) breaks anywhere instead, as Qt would look for a word's end to the end of the run again for each
-// line, which takes minutes on such a run.
+// line, which takes minutes on such a run. A text the program shows (DefinirTexto) is laid out in its way of
+// breaking from the start.
 class TCampoTextoLongo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -151,6 +152,7 @@ private:
     int FLimiteDigitacao = 0;
     QString FTextoDefinido;
     bool FTextoIntacto = false;
+    bool FDefinindo = false; // while DefinirTexto sets the text, whose way of breaking it chose
 };
 
 class TCampoMarcacao : public QCheckBox

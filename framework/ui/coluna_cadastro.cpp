@@ -19,6 +19,20 @@ void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, Q
     }
 }
 
+void ConfigurarAjusteColunasCadastro(QTableWidget *AGrade, const QList<TColunaGradeCadastro> &AColunas,
+                                     int AColunaPrincipal)
+{
+    QList<int> aDireita;
+    QList<int> centralizadas;
+    SepararColunasPorAlinhamento(AColunas, aDireita, centralizadas);
+    ConfigurarAjusteGrade(AGrade, AColunaPrincipal, aDireita, centralizadas);
+    QList<int> cedem;
+    for (int coluna = 0; coluna < AColunas.size(); ++coluna)
+        if (AColunas.at(coluna).Cede)
+            cedem.append(coluna);
+    DefinirColunasQueCedemGrade(AGrade, cedem);
+}
+
 void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,
                                  TGradeCelulaVisual &AVisual, const std::function<QString()> &ATexto)
 {

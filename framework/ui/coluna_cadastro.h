@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QTableWidget;
 struct TGradeCelulaVisual;
 
 // How a grid column shows its value: plain text, the record's code (in the code colour), "Sim"/"Não",
@@ -57,6 +58,9 @@ struct TColunaGradeCadastro
     // What the cell edits in place, and a number's fixed decimals.
     TTipoEdicaoCelula Edicao = TTipoEdicaoCelula::Nenhuma;
     int CasasEdicao = 2;
+    // A name or description that gives up its room with the main column when the grid showing rows is too
+    // narrow, its long texts ending in an ellipsis with a tooltip (TGradeAjuste::DefinirColunasQueCedem).
+    bool Cede = false;
 };
 
 // A right-aligned column (numbers).
@@ -69,6 +73,11 @@ inline TColunaGradeCadastro ColunaGradeADireita(const QString &ATitulo, int ALar
 // them; the result grid and the child grids of an edit card read their columns alike.
 void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, QList<int> &ADireita,
                                   QList<int> &ACentralizadas);
+
+// Fits AGrade's columns as AColunas describe them: AColunaPrincipal takes the spare width, the right-aligned
+// and centred ones as SepararColunasPorAlinhamento finds them, and the names that give up their room.
+void ConfigurarAjusteColunasCadastro(QTableWidget *AGrade, const QList<TColunaGradeCadastro> &AColunas,
+                                     int AColunaPrincipal);
 
 // How a cell of a column of AColuna's kind looks: the code colour, or the badge in its set or muted tones
 // (on valid rows only); a code badge takes the tone of the code whose text the cell shows (ATexto gives it),

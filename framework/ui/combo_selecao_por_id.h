@@ -26,6 +26,10 @@ TComboSelecaoPorIdItem LerItemSelecionadoCombo(const TCampoLista *ACombo);
 // A product presentation as the line dialogs list it: "Descrição (SIGLA)", or the description alone when the
 // trimmed unit symbol is empty.
 TComboSelecaoPorIdItem ItemApresentacaoPorId(qint64 AId, const QString &ADescricao, const QString &ASigla);
+// ACombo listing AApresentacoes (records with Id, Descricao and SiglaUnidadeMedida) as above, AId selected as
+// SelecionarComboPorId selects it.
+template<typename T>
+void PreencherComboApresentacoes(TCampoLista *ACombo, const QList<T> &AApresentacoes, qint64 AId);
 // Replaces the items without repainting in between, then selects the first one when there is one.
 void PreencherComboPorId(TCampoLista *ACombo, const QList<TComboSelecaoPorIdItem> &AItens);
 // AId <= 0 selects the first item (when any); otherwise the first item carrying AId, none when it is absent
@@ -40,6 +44,18 @@ QList<TComboSelecaoPorIdItem> ItensPorId(const QList<T> &ARegistros,
     for (const T &registro : ARegistros)
         AInicio.append({registro.Id, registro.Descricao});
     return AInicio;
+}
+
+template<typename T>
+void PreencherComboApresentacoes(TCampoLista *ACombo, const QList<T> &AApresentacoes, qint64 AId)
+{
+    QList<TComboSelecaoPorIdItem> itens;
+    itens.reserve(AApresentacoes.size());
+    for (const T &apresentacao : AApresentacoes)
+        itens.append(
+            ItemApresentacaoPorId(apresentacao.Id, apresentacao.Descricao, apresentacao.SiglaUnidadeMedida));
+    PreencherComboPorId(ACombo, itens);
+    SelecionarComboPorId(ACombo, AId);
 }
 
 // A record's reference that is no longer among the active items (it became inactive) stays listed after them,

@@ -213,6 +213,7 @@ void TEditorRastreabilidade::ConfigurarGrade()
     grdLotes->setToolTip(QStringLiteral("Fabricação e validade aceitam AAAA, MM/AA, MM/AAAA ou DD/MM/AAAA."));
     ConfigurarAjusteGrade(grdLotes, clCodigo, {clQuantidadeBase}, {});
     AplicarAzulDeAcaoGrade(grdLotes, {});
+    DefinirLinhasVisiveisGrade(grdLotes, 2);
     grdLotes->setCurrentCell(0, clCodigo);
 }
 

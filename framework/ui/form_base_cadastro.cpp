@@ -9,6 +9,7 @@
 #include "framework/ui/grade.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
+#include "framework/ui/regua.h"
 #include "framework/ui/secao_recolhivel.h"
 
 #include <QEvent>
@@ -127,14 +128,22 @@ void TfrmBaseCadastro::DefinirLarguraMaximaSecoes(int ALargura)
     CentralizarSecoes();
 }
 
+void TfrmBaseCadastro::EstenderSecaoALarguraDaPagina(const TSecaoEdicao &ASecao)
+{
+    FSecoesLargas.append(ASecao.Secao);
+    CriarRegua(ASecao.Conteudo);
+    CentralizarSecoes();
+}
+
 void TfrmBaseCadastro::CentralizarSecoes()
 {
     if (!Pronto() || !sbxEdicao)
         return;
     const int cliente = sbxEdicao->viewport()->width();
-    const int conteudo = std::max(0, std::min(FLarguraMaximaSecoes, cliente - 2 * MargemAreaEdicao));
-    const int esquerda = (cliente - conteudo) / 2;
     for (const TSecaoEdicao &secao : std::as_const(FSecoes)) {
+        const int maxima = FSecoesLargas.contains(secao.Secao) ? cliente : FLarguraMaximaSecoes;
+        const int conteudo = std::max(0, std::min(maxima, cliente - 2 * MargemAreaEdicao));
+        const int esquerda = (cliente - conteudo) / 2;
         QMargins margens = secao.Secao->contentsMargins();
         margens.setLeft(esquerda);
         margens.setRight(cliente - conteudo - esquerda);
@@ -172,10 +181,7 @@ void TfrmBaseCadastro::ConfigurarGrade()
 
 void TfrmBaseCadastro::AjustarGrade()
 {
-    QList<int> aDireita;
-    QList<int> centralizadas;
-    SepararColunasPorAlinhamento(FColunas, aDireita, centralizadas);
-    ConfigurarAjusteGrade(grdResultados, FColunaPrincipal, aDireita, centralizadas);
+    ConfigurarAjusteColunasCadastro(grdResultados, FColunas, FColunaPrincipal);
 }
 
 void TfrmBaseCadastro::ConfigurarCelula(int AColuna, int ALinha, TGradeCelulaVisual &AVisual) const
@@ -224,7 +230,7 @@ void TfrmBaseCadastro::SelecionarLinha(int ALinha)
 
 QString TfrmBaseCadastro::TextoSelecao(int ALinha) const
 {
-    return QStringLiteral("Selecionado: ") + DescricaoDaLinha(ALinha);
+    return FTextos.Selecionado + DescricaoDaLinha(ALinha);
 }
 
 QString TfrmBaseCadastro::IdentificacaoDoRegistro() const

@@ -46,6 +46,8 @@ struct TTextosCadastro
     QString NenhumEncontrado;
     // The query summary while no row is selected.
     QString NenhumSelecionado = QStringLiteral("Nenhum registro selecionado");
+    // The query summary's start before the selected row's description ("Selecionada: " for a feminine noun).
+    QString Selecionado = QStringLiteral("Selecionado: ");
     // The records in the count over the list ("%d pedidos nesta página"); empty: the page's title in lower
     // case, which fits a title that is only the noun ("Vendas") and no other ("Carteira de Pedidos").
     QString NomeRegistros;
@@ -122,6 +124,10 @@ protected:
     void AtualizarStatusConsulta(int AQuantidade);
     // The widest the sections grow; they are centred in the edit area with at least 16 pixels each side.
     void DefinirLarguraMaximaSecoes(int ALargura);
+    // ASecao spans the edit area's whole width (16 pixels each side) whatever the widest the others grow,
+    // its controls following that width on a ruler: a lines grid whose columns the design strip cannot hold.
+    // Called from CriarControles, once the section's controls are placed at its design width.
+    void EstenderSecaoALarguraDaPagina(const TSecaoEdicao &ASecao);
     void CentralizarSecoes();
 
     // Set from the page's constructor (the grid is laid out during creation); AColunaPrincipal takes the
@@ -187,6 +193,7 @@ private:
     QList<TColunaGradeCadastro> FColunas;
     int FColunaPrincipal = 1;
     int FLarguraMaximaSecoes = 880;
+    QList<const QWidget *> FSecoesLargas;
     TTextosCadastro FTextos;
     QWidget *FCampoInicial = nullptr;
     TFiltrosCadastro FFiltros;
@@ -214,6 +221,14 @@ struct TColunaCadastro
         return coluna;
     }
 
+    // The same column holding a name or a description: with the main column it gives up its room when the
+    // grid is too narrow, its long texts ending in an ellipsis with a tooltip.
+    TColunaCadastro QueCede() const
+    {
+        TColunaCadastro coluna = *this;
+        coluna.Grade.Cede = true;
+        return coluna;
+    }
     static TColunaCadastro Codigo(const QString &ATitulo, int ALargura)
     {
         return {{ATitulo, ALargura, TTipoColunaCadastro::Codigo},

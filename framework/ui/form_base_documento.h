@@ -400,6 +400,11 @@ protected:
             return TBase::PerguntaExclusao(AId, ANome);
         return Formatar(FTextosDocumento.PerguntaExclusao, ANome.toLongLong());
     }
+    // A document is described by its identification and number ("Venda nº 12").
+    QString DescricaoRegistro(const TRegistro &ARegistro) const override
+    {
+        return Formatar(FTextosDocumento.Identificacao, ARegistro.Numero);
+    }
     QString IdentificacaoDoRegistro() const override
     {
         const auto &atual = this->RegistroAtual();

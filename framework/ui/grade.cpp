@@ -208,12 +208,10 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
         AColunaPrincipal >= 0 && AColunaPrincipal < n && AMedidas.at(AColunaPrincipal).Preferida > 0;
     // Too wide: the main column, made to take whatever room there is and whose long texts end in an
     // ellipsis with a tooltip, gives up its room first, so the short fixed-form columns beside it (a
-    // document, a code, a date) keep their whole text; only then every column gives up a share of its room.
-    // It may go down to half its designed width (never below its title): its tooltip still shows the whole
-    // text, while a cut document or date shows none of it. Showing rows, it yields only when its longest text
-    // is cut already, being longer than one and a half times its designed width.
-    if (total > disponivel && principalValida &&
-        (!AModoConteudo || AMedidas.at(AColunaPrincipal).Conteudo > larguras.at(AColunaPrincipal))) {
+    // document, a code, a date) keep their whole text and none of them waits behind a sideways scroll; only
+    // then every column gives up a share of its room. It may go down to half its designed width (never below
+    // its title): its tooltip still shows the whole text, while a cut document or date shows none of it.
+    if (total > disponivel && principalValida) {
         const TGradeMedidaColuna &principal = AMedidas.at(AColunaPrincipal);
         int minimoPrincipal =
             std::min(larguras.at(AColunaPrincipal), std::max(principal.Preferida / 2, principal.Cabecalho));
@@ -225,6 +223,30 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
         larguras[AColunaPrincipal] -= corte;
         minimos[AColunaPrincipal] = std::min(minimos.at(AColunaPrincipal), minimoPrincipal);
         total -= corte;
+    }
+    // Showing rows and still too wide: the names and descriptions (the main column and the ones the page
+    // marks) share what is missing, each in proportion to its room above its title, down to their titles,
+    // before a code, an amount, a date or a situation is hidden behind a sideways scroll.
+    if (total > disponivel && AModoConteudo) {
+        const auto cede = [&](qsizetype AColuna) {
+            return larguras.at(AColuna) >= 0 && (AMedidas.at(AColuna).Cede || AColuna == AColunaPrincipal);
+        };
+        int folgaNomes = 0;
+        for (qsizetype j = 0; j < n; ++j)
+            if (cede(j))
+                folgaNomes += std::max(0, larguras.at(j) - AMedidas.at(j).Cabecalho);
+        int falta = std::min(total - disponivel, folgaNomes);
+        for (qsizetype j = 0; j < n && falta > 0 && folgaNomes > 0; ++j) {
+            if (!cede(j))
+                continue;
+            const int folga = std::max(0, larguras.at(j) - AMedidas.at(j).Cabecalho);
+            const int corte = MulDivArredondado(folga, falta, folgaNomes);
+            larguras[j] -= corte;
+            minimos[j] = std::min(minimos.at(j), larguras.at(j));
+            total -= corte;
+            folgaNomes -= folga;
+            falta -= corte;
+        }
     }
     if (total > disponivel) {
         int sobra = 0;
@@ -364,6 +386,13 @@ void TGradeAjuste::Configurar(int AColunaPrincipal, const QList<int> &AColunasAD
     Ajustar();
     FGrade->viewport()->update();
     FGrade->horizontalHeader()->viewport()->update();
+}
+
+void TGradeAjuste::DefinirColunasQueCedem(const QList<int> &AColunas)
+{
+    FColunasQueCedem = AColunas;
+    Ajustar();
+    FGrade->viewport()->update();
 }
 
 void TGradeAjuste::DistribuirMatriz(int ALarguraRotulo)
@@ -766,6 +795,7 @@ void TGradeAjuste::Ajustar()
         for (int j = 0; j < FGrade->columnCount(); ++j) {
             TGradeMedidaColuna medida;
             medida.Preferida = FPreferidas.at(j);
+            medida.Cede = FColunasQueCedem.contains(j);
             if (medida.Preferida > 0) {
                 medida.Cabecalho = LarguraCabecalho(j);
                 medida.Conteudo = LarguraConteudo(j);
@@ -945,6 +975,15 @@ void ConfigurarAjusteGrade(QTableWidget *AGrade, int AColunaPrincipal, const QLi
     ajuste->Configurar(AColunaPrincipal, AColunasADireita, AColunasCentralizadas);
 }
 
+void DefinirColunasQueCedemGrade(QTableWidget *AGrade, const QList<int> &AColunas)
+{
+    TGradeAjuste *ajuste = AjusteDaGrade(AGrade);
+    if (!ajuste)
+        throw EInvalidOpException(
+            QStringLiteral("Configure o ajuste da grade antes de dizer as colunas que cedem espaço."));
+    ajuste->DefinirColunasQueCedem(AColunas);
+}
+
 void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo)
 {
     TGradeAjuste *ajuste = AjusteDaGrade(AGrade);
@@ -960,6 +999,82 @@ void AplicarAzulDeAcaoGrade(QTableWidget *AGrade, const TGradeConfigurarCelula &
     if (!ajuste)
         throw EInvalidOpException(QStringLiteral("Configure o ajuste da grade antes de aplicar a consulta."));
     ajuste->AplicarAzulDeAcao(AConfigurar);
+}
+
+namespace {
+
+// Keeps a grid as high as its rows need: the height asked for at once from the header's and frame's sizes,
+// then set again from what the grid really gives its rows whenever its viewport changes size (the header
+// restyled, a sideways scroll bar shown or gone).
+class TGradeLinhasVisiveis final : public QObject
+{
+public:
+    TGradeLinhasVisiveis(QTableView *AGrade, int ALinhas)
+        : QObject(AGrade)
+        , FGrade(AGrade)
+        , FLinhas(ALinhas)
+    {
+        setObjectName(NomeObjeto());
+        AGrade->viewport()->installEventFilter(this);
+    }
+
+    static QString NomeObjeto() { return QStringLiteral("qv_linhas_visiveis"); }
+
+    int Linhas() const { return FLinhas; }
+
+    void Definir(int ALinhas)
+    {
+        FLinhas = ALinhas;
+        const QHeaderView *cabecalho = FGrade->horizontalHeader();
+        const int alturaCabecalho =
+            cabecalho->isHidden()
+                ? 0
+                : std::clamp(cabecalho->sizeHint().height(), cabecalho->minimumHeight(),
+                             std::max(cabecalho->minimumHeight(), cabecalho->maximumHeight()));
+        const QScrollBar *barra = FGrade->horizontalScrollBar();
+        const int alturaBarra = barra->isVisibleTo(FGrade) ? barra->sizeHint().height() : 0;
+        FGrade->setFixedHeight(2 * FGrade->frameWidth() + alturaCabecalho + alturaBarra + AlturaLinhas());
+    }
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override
+    {
+        // What the grid keeps around its rows, as laid out now, plus the rows.
+        if (AEvento->type() == QEvent::Resize && AObjeto == FGrade->viewport()) {
+            const int altura = FGrade->height() - FGrade->viewport()->height() + AlturaLinhas();
+            if (altura != FGrade->height())
+                FGrade->setFixedHeight(altura);
+        }
+        return QObject::eventFilter(AObjeto, AEvento);
+    }
+
+private:
+    int AlturaLinhas() const { return FLinhas * FGrade->verticalHeader()->defaultSectionSize(); }
+
+    QTableView *FGrade;
+    int FLinhas;
+};
+
+TGradeLinhasVisiveis *LinhasVisiveisDaGrade(const QTableView *AGrade)
+{
+    return dynamic_cast<TGradeLinhasVisiveis *>(
+        AGrade->findChild<QObject *>(TGradeLinhasVisiveis::NomeObjeto(), Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
+void DefinirLinhasVisiveisGrade(QTableView *AGrade, int ALinhas)
+{
+    TGradeLinhasVisiveis *linhas = LinhasVisiveisDaGrade(AGrade);
+    if (!linhas)
+        linhas = new TGradeLinhasVisiveis(AGrade, ALinhas);
+    linhas->Definir(std::max(ALinhas, 1));
+}
+
+int LinhasVisiveisGrade(const QTableView *AGrade)
+{
+    const TGradeLinhasVisiveis *linhas = LinhasVisiveisDaGrade(AGrade);
+    return linhas ? linhas->Linhas() : 0;
 }
 
 int AlturaListaMarcacao(int AAltura, int AAlturaCliente, bool ABarraHorizontal, int AAlturaBarra,

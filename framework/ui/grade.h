@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QTableView;
 class QTableWidget;
 class QPainter;
 class QStyleOptionViewItem;
@@ -31,12 +32,14 @@ struct TGradeCelulaVisual
 using TGradeConfigurarCelula = std::function<void(int AColuna, int ALinha, TGradeCelulaVisual &AVisual)>;
 
 // What the fitting knows of one column: the page's preferred width (0 or less: left alone), the header's and
-// the widest data cell's measured widths (already padded, 0 for a column without text).
+// the widest data cell's measured widths (already padded, 0 for a column without text), and whether it holds
+// a name or a description that gives up its room, like the main column, when the grid is too narrow.
 struct TGradeMedidaColuna
 {
     int Preferida = 0;
     int Cabecalho = 0;
     int Conteudo = 0;
+    bool Cede = false;
 };
 
 // The fitting arithmetic with no widget: the new width of every column, -1 for a column left alone.
@@ -90,6 +93,10 @@ public:
 
     void Configurar(int AColunaPrincipal, const QList<int> &AColunasADireita,
                     const QList<int> &AColunasCentralizadas);
+    // The columns besides the main one whose names or descriptions give up their room, showing rows in a
+    // grid too narrow, before any column waits behind a sideways scroll; their long texts end in an ellipsis
+    // with the whole text as a tooltip.
+    void DefinirColunasQueCedem(const QList<int> &AColunas);
     void Ajustar();
     void DistribuirMatriz(int ALarguraRotulo);
     void AplicarAzulDeAcao(const TGradeConfigurarCelula &AConfigurar);
@@ -102,6 +109,13 @@ public:
     int ColunaPrincipal() const { return FColunaPrincipal; }
     const QList<int> &ColunasADireita() const { return FColunasADireita; }
     const QList<int> &ColunasCentralizadas() const { return FColunasCentralizadas; }
+    const QList<int> &ColunasQueCedem() const { return FColunasQueCedem; }
+    // Whether AColuna's long texts may end in an ellipsis, the whole text in a tooltip: the main column and
+    // the ones that give up their room.
+    bool ColunaCede(int AColuna) const
+    {
+        return AColuna == FColunaPrincipal || FColunasQueCedem.contains(AColuna);
+    }
     QList<int> Preferidas() const { return FPreferidas; }
     qint64 Assinatura() const { return FAssinatura; }
     // How many fittings ran: lets a caller see that a repaint of unchanged content did not fit again.
@@ -154,6 +168,7 @@ private:
     int FColunaPrincipal = -1;
     QList<int> FColunasADireita;
     QList<int> FColunasCentralizadas;
+    QList<int> FColunasQueCedem;
     QTableWidget *FGrade = nullptr;
     int FUltimoPPI = 0;
     int FLarguraRotuloMatriz = 0;
@@ -194,6 +209,9 @@ void AplicarDesenhoGrade(QTableWidget *AGrade);
 void ConfigurarGradeSelecaoLinhas(QTableWidget *AGrade);
 void ConfigurarAjusteGrade(QTableWidget *AGrade, int AColunaPrincipal, const QList<int> &AColunasADireita,
                            const QList<int> &AColunasCentralizadas);
+// The columns of an already fitted grid that give up their room besides the main one
+// (TGradeAjuste::DefinirColunasQueCedem).
+void DefinirColunasQueCedemGrade(QTableWidget *AGrade, const QList<int> &AColunas);
 void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo);
 void AplicarAzulDeAcaoGrade(QTableWidget *AGrade, const TGradeConfigurarCelula &AConfigurar);
 TGradeAjuste *AjusteDaGrade(const QTableWidget *AGrade);
@@ -207,6 +225,14 @@ void PreencherGradeTextos(QTableWidget *AGrade, int ALinhas, int AColunas,
 // read.
 void EscreverLinhaGrade(QTableWidget *AGrade, int ALinha, int AColunas,
                         const std::function<QString(int AColuna)> &ATexto);
+
+// Makes AGrade as high as its frame, its header, ALinhas whole rows of its default height and a sideways
+// scroll bar while one shows: the rows its layout gives it. The height follows what the grid's frame around
+// its rows comes to be (the header's height in the look applied later, a scroll bar appearing), so ALinhas
+// rows stay in view whole; the layout check reads ALinhas back (LinhasVisiveisGrade) to see that they do.
+void DefinirLinhasVisiveisGrade(QTableView *AGrade, int ALinhas);
+// The rows DefinirLinhasVisiveisGrade gave AGrade; 0 when it was never called.
+int LinhasVisiveisGrade(const QTableView *AGrade);
 
 // The new height of a check list that shows all its items: the non-client part (less a horizontal bar's
 // height when one shows), the rows, and one scroll-bar height when laid out in columns.

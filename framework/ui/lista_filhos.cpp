@@ -361,11 +361,10 @@ int TGradeFilhosBase::CasasEdicao(int AColuna) const
     return AColuna >= 0 && AColuna < FColunas.size() ? FColunas.at(AColuna).CasasEdicao : 0;
 }
 
-void TGradeFilhosBase::AplicarVisualBase(int AColunaPrincipal, const QList<int> &AColunasADireita,
-                                         const QList<int> &AColunasCentralizadas,
+void TGradeFilhosBase::AplicarVisualBase(const QList<TColunaGradeCadastro> &AColunas, int AColunaPrincipal,
                                          std::function<void(int, int, TGradeCelulaVisual &)> AConfigurar)
 {
-    ConfigurarAjusteGrade(FGrade, AColunaPrincipal, AColunasADireita, AColunasCentralizadas);
+    ConfigurarAjusteColunasCadastro(FGrade, AColunas, AColunaPrincipal);
     AplicarAzulDeAcaoGrade(FGrade, std::move(AConfigurar));
     if (FAdicionar) {
         AplicarVisualBotao(FAdicionar, false, false);

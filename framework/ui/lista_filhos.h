@@ -335,8 +335,7 @@ protected:
     void PrepararGrade(const QList<TColunaGradeCadastro> &AColunas, bool AEditarCelulas = true);
     // The fitting and the action-blue look; the add and change buttons plain (the add one tinted), the
     // remove one in the danger style.
-    void AplicarVisualBase(int AColunaPrincipal, const QList<int> &AColunasADireita,
-                           const QList<int> &AColunasCentralizadas,
+    void AplicarVisualBase(const QList<TColunaGradeCadastro> &AColunas, int AColunaPrincipal,
                            std::function<void(int, int, TGradeCelulaVisual &)> AConfigurar);
     // Fills the grid's rows (one empty row for none) and selects ALinha without signalling it.
     void PreencherLinhas(const QList<QStringList> &ALinhas, int ALinhaSelecionada);
@@ -459,10 +458,7 @@ public:
 
     void AplicarVisual()
     {
-        QList<int> aDireita;
-        QList<int> centralizadas;
-        SepararColunasPorAlinhamento(ColunasGrade(), aDireita, centralizadas);
-        AplicarVisualBase(FDefinicao.ColunaPrincipal, aDireita, centralizadas,
+        AplicarVisualBase(ColunasGrade(), FDefinicao.ColunaPrincipal,
                           [this](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
                               if (AColuna < 0 || AColuna >= FDefinicao.Colunas.size())
                                   return;

@@ -62,11 +62,33 @@ bool AlinhadoADireita(const QWidget *AControle)
     return false;
 }
 
+// How much of ATexto a rectangle of ALinhas lines of ALargura pixels can show, at most: no line holds more
+// characters than it has pixels, but for the spaces and tabs Qt lets hang past a line's end.
+qsizetype CaracteresVisiveis(const QString &ATexto, qsizetype ALinhas, int ALargura)
+{
+    const qsizetype Limite = ALinhas * (std::max(1, ALargura) + 1);
+    qsizetype Visiveis = 0;
+    for (qsizetype Contados = 0; Visiveis < ATexto.size() && Contados < Limite; ++Visiveis) {
+        const QChar Caractere = ATexto.at(Visiveis);
+        if (Caractere != u' ' && Caractere != u'\t')
+            ++Contados;
+    }
+    if (Visiveis < ATexto.size() && ATexto.at(Visiveis - 1).isHighSurrogate())
+        --Visiveis;
+    return Visiveis;
+}
+
 // Wraps the text into the rectangle; the last line that fits ends with an ellipsis when text remains.
+//
+// Only the beginning the rectangle can show is laid out, so a megabyte of text costs what its first lines
+// cost.
 void DesenharTextoQuebrado(QPainter &APintor, const QRect &ARetangulo, const QString &ATexto)
 {
     const QFontMetrics Medidas(APintor.font());
-    QString Texto = ATexto;
+    const qsizetype Visiveis = CaracteresVisiveis(
+        ATexto, ARetangulo.height() / std::max(1, Medidas.lineSpacing()) + 1, ARetangulo.width());
+    const bool Cortado = Visiveis < ATexto.size();
+    QString Texto = Cortado ? ATexto.left(Visiveis) : ATexto;
     Texto.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     Texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
     Texto.replace(QLatin1Char('\r'), QChar::LineSeparator);
@@ -86,7 +108,7 @@ void DesenharTextoQuebrado(QPainter &APintor, const QRect &ARetangulo, const QSt
             const QString Resto = Texto.mid(Linha.textStart());
             const QString Primeira = Resto.section(QChar::LineSeparator, 0, 0);
             QString Mostrar = Medidas.elidedText(Primeira, Qt::ElideRight, ARetangulo.width());
-            if (Resto.size() > Primeira.size() && Mostrar == Primeira)
+            if ((Resto.size() > Primeira.size() || Cortado) && Mostrar == Primeira)
                 Mostrar = Medidas.elidedText(Primeira + QChar(0x2026), Qt::ElideRight, ARetangulo.width());
             APintor.drawText(QPoint(ARetangulo.left(), Y + Medidas.ascent()), Mostrar);
             break;
@@ -143,6 +165,9 @@ QString TModoLeituraValor::TextoDoControle(const QWidget *AControle)
             return QString(Edicao->text().size(), QChar(0x2022));
         return Edicao->text();
     }
+    // The long field's kept text is shared, where Qt's document would be copied out at every tick.
+    if (const auto *Longo = qobject_cast<const TCampoTextoLongo *>(AControle))
+        return Longo->Texto();
     if (const auto *Memo = qobject_cast<const QPlainTextEdit *>(AControle))
         return Memo->toPlainText();
     if (const auto *Memo = qobject_cast<const QTextEdit *>(AControle))

@@ -84,10 +84,7 @@ TSecaoLinhas::~TSecaoLinhas() = default;
 void TSecaoLinhas::Montar(bool AIniciarRecolhida)
 {
     if (FGrade) {
-        QList<int> aDireita;
-        QList<int> centralizadas;
-        SepararColunasPorAlinhamento(FColunas, aDireita, centralizadas);
-        ConfigurarAjusteGrade(FGrade, FColunaPrincipal, aDireita, centralizadas);
+        ConfigurarAjusteColunasCadastro(FGrade, FColunas, FColunaPrincipal);
         AplicarAzulDeAcaoGrade(FGrade, {});
     }
     for (int i = 0; i < FBotoes.size(); ++i)

@@ -39,8 +39,8 @@ constexpr int IntervaloSugestaoMs = 400;
 constexpr int MinimoSugestao = 5; // more than four characters
 constexpr int AlturaSugestoes = 170;
 constexpr int LarguraSugestoes = 885 + 24;
-// The identification card's right gutter on its ruler.
-constexpr int MargemDireitaIdentificacao = 24;
+// How far from the edit area's right edge the suggestions stop.
+constexpr int MargemDireitaSugestoes = 24;
 
 QLabel *Rotulo(QWidget *APai, const char *ANome, const QString &ATexto, int AX, int AY, int ALargura)
 {
@@ -219,9 +219,11 @@ void TfrmBasePessoa::CriarControles()
     for (int coluna = 0; coluna < larguras.size(); ++coluna)
         grdSugestaoPessoa->setColumnWidth(coluna, larguras.at(coluna));
     // Fitted as every grid of the program: each column as wide as its header and texts, the name giving up
-    // room first, so a document and the headers read whole.
+    // room first, then the name the person goes by and the city, so a document, the situation and the headers
+    // read whole.
     AplicarDesenhoGrade(grdSugestaoPessoa);
     ConfigurarAjusteGrade(grdSugestaoPessoa, 0, {}, {});
+    DefinirColunasQueCedemGrade(grdSugestaoPessoa, {1, 3});
     grdSugestaoPessoa->verticalHeader()->hide();
     grdSugestaoPessoa->verticalHeader()->setDefaultSectionSize(28);
     grdSugestaoPessoa->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -602,11 +604,9 @@ void TfrmBasePessoa::ExibirSugestoesPessoa(const QList<TPessoaSugestao> &ASugest
     TCampoTexto *campo = ACampo ? ACampo : txtNomeLegal;
     FCampoSugestoes = campo;
     const QPoint posicao = campo->mapTo(AreaEdicao(), QPoint(0, campo->height()));
-    // The designed width at least, and as far as the identification card reaches: the fitted columns then
-    // have the room a name, a document and a city need.
-    const QWidget *cartao = FSecaoIdentificacao.Conteudo;
-    const int direita =
-        cartao->mapTo(AreaEdicao(), QPoint(cartao->width() - MargemDireitaIdentificacao, 0)).x();
+    // The designed width at least, and as far as the edit area reaches: the fitted columns then have the
+    // room a name, a document, a city and the situation need.
+    const int direita = AreaEdicao()->width() - MargemDireitaSugestoes;
     pnlSugestaoPessoa->setGeometry(posicao.x(), posicao.y(),
                                    std::max(LarguraSugestoes, direita - posicao.x()), AlturaSugestoes);
     pnlSugestaoPessoa->raise();

@@ -194,6 +194,11 @@ QList<TCasoFalha> CasosFalha()
          invalidaLista},
         {"lista sem próxima página", true, TrocarTrecho(CListaJSON, ",\"tem_proxima_pagina\":false", ""),
          u"EJSONParseException: "_s},
+        // The flag is read first: a list wrong in both is refused for it.
+        {"lista sem próxima página e linha que não é objeto", true, "{\"divergencias\":[1]}",
+         u"EJSONParseException: "_s},
+        {"divergências em texto", true, "{\"divergencias\":\"x\",\"tem_proxima_pagina\":false}",
+         u"EJSONParseException: "_s},
         {"linha sem fornecedor", true,
          TrocarTrecho(CListaJSON, "\"nome_fornecedor\":\"Distribuidora Sul\",\"id_produto\":7",
                       "\"id_produto\":7"),
@@ -437,6 +442,12 @@ private Q_SLOTS:
         const TCompraDivergenciaPagina vazia = Cliente().Listar(1, 200, QString(), QString(), QString(), 0);
         QVERIFY(vazia.Divergencias.isEmpty());
         QVERIFY(vazia.TemProximaPagina);
+        Servidor().Rotear(
+            "GET", "/v1/compras/divergencias?*",
+            TRespostaRoteirizada::Json(200, "{\"divergencias\":null,\"tem_proxima_pagina\":false}"));
+        const TCompraDivergenciaPagina nula = Cliente().Listar(1, 200, QString(), QString(), QString(), 0);
+        QVERIFY(nula.Divergencias.isEmpty());
+        QVERIFY(!nula.TemProximaPagina);
     }
 
     // "resolver" answers 201 with the divergence: the body as built, the 64-bit ids whole in path and body.

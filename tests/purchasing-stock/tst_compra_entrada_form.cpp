@@ -21,6 +21,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/falha_api_teste.h"
+#include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
@@ -316,6 +317,28 @@ private Q_SLOTS:
             QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
         }
         QCOMPARE(dialogos->ChamadasSemRoteiro(), 0);
+    }
+
+    // A note the person does not touch goes back as the server holds it, byte for byte; one the person edits
+    // is trimmed.
+    void observacaoGuardadaNaGravacao_data() { LinhasObservacao(true); }
+    void observacaoGuardadaNaGravacao()
+    {
+        QFETCH(TCasoObservacao, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        const QByteArray entrada = TrocarTrecho(EntradaJSON(), "\"observacao\":\"Doca 2\"",
+                                                "\"observacao\":\"" + caso.Guardada + '"');
+        Abrir(entrada, ListaJSON());
+        Servidor().Rotear("PUT", "/v1/compras/entradas/5000000001", TRespostaRoteirizada::Json(200, entrada));
+        AbrirEntrada();
+        Editar();
+        const QList<QByteArray> corpos =
+            GravarComObservacao(FPagina.get(), FPagina->memObservacao, caso, Servidor());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(corpos.size(), 1);
+        QVERIFY2(corpos.at(0).contains(",\"recebido_em_utc\":\"2026-12-11T13:45:00.250Z\"," +
+                                       MembroObservacao(caso) + ",\"versao\":6,"),
+                 corpos.at(0).constData());
     }
 
     // Another supplier chosen while editing: no line keeps an order item of the first one's orders, on

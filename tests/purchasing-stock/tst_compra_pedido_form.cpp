@@ -19,6 +19,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
@@ -96,6 +97,7 @@ struct TPedidoServidor
     QByteArrayList Itens = {LinhaCaixas()};
     QByteArrayList Parcelas = {};
     QByteArray Etapas = CSemEtapas;
+    QByteArray Observacao; // as the JSON string holds it
 
     QByteArray JSON() const
     {
@@ -106,8 +108,8 @@ struct TPedidoServidor
                QByteArray::number(Numero) + ",\"situacao\":\"" + Situacao + "\",\"andamento\":\"" +
                Andamento +
                "\",\"pedido_em_utc\":\"2026-12-10T11:30:00.000Z\",\"previsto_para\":null,"
-               "\"condicao_pagamento\":\"30 dias\",\"observacao\":\"\",\"valor_produtos\":\"240.00\"," +
-               Desconto + ",\"valor_frete\":\"" + Frete +
+               "\"condicao_pagamento\":\"30 dias\",\"observacao\":\"" +
+               Observacao + "\",\"valor_produtos\":\"240.00\"," + Desconto + ",\"valor_frete\":\"" + Frete +
                "\",\"valor_seguro\":\"0.00\",\"valor_outras_despesas\":\"0.00\",\"valor_total\":\"240.00\","
                "\"id_usuario_criacao\":9,\"nome_usuario_criacao\":\"maria\"," +
                Etapas +
@@ -532,6 +534,30 @@ private Q_SLOTS:
                 u"\"parcelas\":[{\"vencimento_previsto\":\"2027-01-09\",\"valor_previsto\":\"221.50\"}]}"_s});
         QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
         QCOMPARE(FPagina->VersaoLida(), 4);
+    }
+
+    // A note the person does not touch goes back as the server holds it, byte for byte; one the person edits
+    // is trimmed.
+    void observacaoGuardadaNaGravacao_data() { LinhasObservacao(true); }
+    void observacaoGuardadaNaGravacao()
+    {
+        QFETCH(TCasoObservacao, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        TPedidoServidor pedido;
+        pedido.Observacao = caso.Guardada;
+        pedido.Parcelas = {ParcelaJSON("2027-01-09", "240.00")};
+        Abrir(pedido);
+        Servidor().Rotear("PUT", "/v1/compras/pedidos/3000000001",
+                          TRespostaRoteirizada::Json(200, pedido.JSON()));
+        AbrirPedido();
+        Editar();
+        const QList<QByteArray> corpos =
+            GravarComObservacao(FPagina.get(), FPagina->memObservacao, caso, Servidor());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(corpos.size(), 1);
+        QVERIFY2(corpos.at(0).contains(",\"condicao_pagamento\":\"30 dias\"," + MembroObservacao(caso) +
+                                       ",\"forma_desconto\""),
+                 corpos.at(0).constData());
     }
 
     // The search text and the situation chosen go out as typed, each only when set; the row shows the local

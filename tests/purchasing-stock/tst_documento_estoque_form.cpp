@@ -9,6 +9,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
@@ -519,6 +520,39 @@ private Q_SLOTS:
         QCOMPARE(dialogos->Chamadas().size(), 1);
         QCOMPARE(dialogos->Chamadas().at(0).Texto, caso.Mensagem);
         QCOMPARE(FPagina->EstadoCrud(), caso.Novo ? ecIncluindo : ecEditando);
+    }
+
+    // Each family's text the person does not touch goes back as the server holds it, byte for byte; one the
+    // person edits goes as typed, blanks and all.
+    void textoGuardadoNaGravacao_data()
+    {
+        QTest::addColumn<TFamilia>("familia");
+        QTest::addColumn<TCasoObservacao>("caso");
+        for (const TFamilia familia : {TFamilia::Ajuste, TFamilia::EstoqueInicial})
+            for (const TCasoObservacao &caso : CasosObservacao(false))
+                QTest::addRow("%s, %s", familia == TFamilia::Ajuste ? "adjustment" : "initial stock",
+                              caso.Nome)
+                    << familia << caso;
+    }
+    void textoGuardadoNaGravacao()
+    {
+        QFETCH(TFamilia, familia);
+        QFETCH(TCasoObservacao, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        Abrir(familia, {}, true);
+        const QByteArray documento = DocumentoJSON(familia, "P", 3, 4, "2026-11-01T15:00:00Z", caso.Guardada);
+        Servidor().Rotear("GET", Rota(familia) + "/3000000001", TRespostaRoteirizada::Json(200, documento));
+        Servidor().Rotear("PUT", Rota(familia) + "/3000000001", TRespostaRoteirizada::Json(200, documento));
+        AbrirDocumento();
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        const QList<QByteArray> corpos =
+            GravarComObservacao(FPagina.get(), FPagina->memTexto, caso, Servidor());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(corpos.size(), 1);
+        const QByteArray membro =
+            MembroObservacao(caso, Utf8(Definicao(familia).Acesso.MembroTexto).constData());
+        QVERIFY2(corpos.at(0).contains(membro + ",\"versao\":3,"), corpos.at(0).constData());
     }
 
     // A new document starts on the first active location at the clock's date and time, focus on the location.

@@ -223,6 +223,7 @@ private Q_SLOTS:
                               u"Maria"_s, u"02/03/2026 10:00"_s}));
         QCOMPARE(Controle<QLabel>(FPagina.get(), "lblStatusConsulta")->text(),
                  u"1 estorno(s) carregado(s) da unidade atual."_s);
+        QCOMPARE(Controle<QLabel>(FPagina.get(), "FSelecao")->text(), u"Selecionado: Estorno nº 12 · José"_s);
     }
 
     // A pending reversal is changed, deleted and finished (with the right, without an impediment); a finished

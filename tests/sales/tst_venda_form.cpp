@@ -2,6 +2,7 @@
 #include "framework/session/sessao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
@@ -14,6 +15,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
@@ -25,6 +27,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,6 +56,7 @@ struct TVendaServidor
     QByteArray Orcamentos = "[]";
     QByteArray IdExterno; // empty: the member is absent
     QByteArray PrecoVendido = "50.0000";
+    QByteArray Observacao = "obs"; // as the JSON string holds it
 
     QByteArray JSON() const
     {
@@ -63,8 +67,8 @@ struct TVendaServidor
                "\"id_pessoa\":" + QByteArray::number(Pessoa) + ",\"nome_pessoa\":\"" +
                (Pessoa > 0 ? "José" : "") +
                "\",\"id_vendedor\":8,\"nome_vendedor\":\"Ana\",\"id_tabela_preco\":" + Tabela +
-               ",\"id_condicao_pagamento\":" + Condicao +
-               ",\"observacao\":\"obs\",\"subtotal_produtos\":\"100.00\"," + Desconto +
+               ",\"id_condicao_pagamento\":" + Condicao + ",\"observacao\":\"" + Observacao +
+               "\",\"subtotal_produtos\":\"100.00\"," + Desconto +
                ",\"total_venda\":\"100.00\",\"nome_usuario_criacao\":\"Maria\","
                "\"criado_em_utc\":\"2026-03-01T13:00:00Z\",\"numero_estorno\":" +
                (QByteArray(Situacao) == "E" ? "9" : "0") + ",\"versao\":" + QByteArray::number(Versao) +
@@ -606,6 +610,56 @@ private Q_SLOTS:
                        "\"id_produto_apresentacao\":100,\"id_local_estoque\":9,\"complemento\":\"\","
                        "\"observacao\":\"\",\"quantidade_apresentacao\":\"2.000000\","
                        "\"preco_vendido\":\"50.0000\"}]}"));
+    }
+
+    // A note the person does not touch goes back as the server holds it, byte for byte; one the person edits
+    // is trimmed.
+    void observacaoGuardadaNaGravacao_data() { LinhasObservacao(true); }
+    void observacaoGuardadaNaGravacao()
+    {
+        QFETCH(TCasoObservacao, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        TVendaServidor pendente;
+        pendente.Observacao = caso.Guardada;
+        Abrir({pendente});
+        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
+        AbrirVenda();
+        Editar();
+        const QList<QByteArray> corpos =
+            GravarComObservacao(FPagina.get(), FPagina->memObservacao, caso, Servidor());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(corpos.size(), 1);
+        QVERIFY2(corpos.at(0).contains("," + MembroObservacao(caso) + ",\"desconto_forma\":"),
+                 corpos.at(0).constData());
+    }
+
+    // A megabyte of one letter without a space: shown in the read-only view while the sale is looked at and
+    // in the field while it is edited, painted, and sent back whole by a save that did not touch it.
+    void observacaoDeUmMegabyte()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        const QString longa(524288, u'é');
+        TVendaServidor pendente;
+        pendente.Observacao = longa.toUtf8();
+        Abrir({pendente});
+        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
+        AbrirVenda();
+        QCOMPARE(FPagina->memObservacao->Texto(), longa);
+        const QList<TModoLeituraValor *> valores = FPagina->ModoLeitura()->Valores();
+        const auto valor = std::find_if(valores.cbegin(), valores.cend(), [this](TModoLeituraValor *AValor) {
+            return AValor->Controle() == FPagina->memObservacao;
+        });
+        QVERIFY(valor != valores.cend());
+        QCOMPARE((*valor)->Texto(), longa);
+        QVERIFY(!(*valor)->grab().isNull());
+        Editar();
+        QVERIFY(!FPagina->memObservacao->grab().isNull());
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        const QByteArray enviada = QByteArray("\\u00E9").repeated(longa.size());
+        QVERIFY(escritas.at(0).Corpo.contains(",\"observacao\":\"" + enviada + "\","));
     }
 
     // A stored sale's external number, on a channel that no longer asks for one: shown while viewing and

@@ -1,7 +1,8 @@
 // The sales line dialog driven with the keyboard against the fake server: its rules as one table in both
 // discount modes (what the fields show as the person types, then the line built or the marks), stored lines
 // opening as stored (a product or a presentation no longer offered, a quantity finer than its unit), the
-// note moving up when the complement is hidden, and the product found by its code with the exact request.
+// note moving up when the complement is hidden, the product found by its code with the exact request, and
+// each document's line dialog refusing a missing product source.
 #include "framework/base/formato_regional.h"
 #include "framework/http/http.h"
 #include "framework/ui/botao.h"
@@ -9,9 +10,14 @@
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/validacao.h"
+#include "sales/venda_item_form.h"
 #include "sales/venda_linha_produto_form.h"
+#include "sales/venda_orcamento_item_form.h"
+#include "sales/venda_pedido_item_form.h"
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/sales/sessao_linhas_venda_teste.h"
+#include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/programa_testes.h"
 
@@ -19,6 +25,7 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -375,6 +382,34 @@ protected:
     bool EhBonificacao() const override { return true; }
 };
 
+struct TCasoSemFonte
+{
+    const char *Nome;
+    std::function<void()> Executar;
+};
+
+const QList<TCasoSemFonte> &CasosSemFonte()
+{
+    static const QList<TCasoSemFonte> casos = {
+        {"venda",
+         [] {
+             TVendaItem item;
+             TVendaItemForm::Executar(nullptr, nullptr, {}, item, true);
+         }},
+        {"orçamento",
+         [] {
+             TVendaOrcamentoItem item;
+             TVendaOrcamentoItemForm::Executar(nullptr, nullptr, {}, item, true);
+         }},
+        {"pedido",
+         [] {
+             TVendaPedidoItem item;
+             TVendaPedidoItemForm::Executar(nullptr, nullptr, {}, {}, item, true);
+         }},
+    };
+    return casos;
+}
+
 } // namespace
 
 class TTesteVendaLinhaProdutoForm final : public QObject
@@ -448,6 +483,23 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { FSessao.reset(); }
+
+    // Each document's own line dialog refuses a missing product source before any dialog runs.
+    void semFonteDeProdutos_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosSemFonte().size(); ++i)
+            QTest::newRow(CasosSemFonte().at(i).Nome) << i;
+    }
+
+    void semFonteDeProdutos()
+    {
+        QFETCH(int, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        QCOMPARE(MensagemDaFalha<EArgumentNilException>(CasosSemFonte().at(caso).Executar),
+                 u"AProdutoFonte"_s);
+        QCOMPARE(dialogos->Chamadas().size(), 0);
+    }
 
     void regras_data()
     {

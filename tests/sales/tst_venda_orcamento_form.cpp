@@ -21,6 +21,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
@@ -57,6 +58,7 @@ struct TOrcamentoServidor
     QByteArray Vendas = "[]";
     qint64 Id = 3000000005;
     int Numero = 41;
+    QByteArray Observacao = "obs"; // as the JSON string holds it
 
     QByteArray JSON() const
     {
@@ -65,7 +67,7 @@ struct TOrcamentoServidor
                "\",\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\",\"id_pessoa\":7,"
                "\"nome_pessoa\":\"José\",\"id_vendedor\":8,\"nome_vendedor\":\"Ana\",\"id_tabela_preco\":" +
                Tabela + ",\"id_condicao_pagamento\":" + Condicao + ",\"data_validade\":" + Validade +
-               ",\"observacao\":\"obs\",\"subtotal_produtos\":\"100.00\"," + Desconto +
+               ",\"observacao\":\"" + Observacao + "\",\"subtotal_produtos\":\"100.00\"," + Desconto +
                ",\"total_orcamento\":\"100.00\",\"desconto_acima_do_limite\":false,"
                "\"nome_usuario_criacao\":\"Maria\",\"nome_usuario_emissao\":\"Rui\","
                "\"criado_em_utc\":\"2026-03-01T13:00:00Z\"," +
@@ -621,6 +623,28 @@ private Q_SLOTS:
                             "\"desconto_valor\":\"15.00\",\"versao\":7,\"itens\":[{"
                             "\"id_produto_apresentacao\":100,\"complemento\":\"\",\"observacao\":\"\","
                             "\"quantidade_apresentacao\":\"2.000000\",\"preco_vendido\":\"50.0000\"}]}"));
+    }
+
+    // A note the person does not touch goes back as the server holds it, byte for byte; one the person edits
+    // is trimmed.
+    void observacaoGuardadaNaGravacao_data() { LinhasObservacao(true); }
+    void observacaoGuardadaNaGravacao()
+    {
+        QFETCH(TCasoObservacao, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        TOrcamentoServidor rascunho;
+        rascunho.Observacao = caso.Guardada;
+        Abrir({rascunho});
+        Servidor().Rotear("PUT", "/v1/vendas-orcamentos/3000000005",
+                          TRespostaRoteirizada::Json(200, rascunho.JSON()));
+        AbrirOrcamento();
+        Editar();
+        const QList<QByteArray> corpos =
+            GravarComObservacao(FPagina.get(), FPagina->memObservacao, caso, Servidor());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(corpos.size(), 1);
+        QVERIFY2(corpos.at(0).contains("," + MembroObservacao(caso) + ",\"desconto_forma\":"),
+                 corpos.at(0).constData());
     }
 
     // A quote without a validity date, opened after one whose date has passed, shows no date of the other and

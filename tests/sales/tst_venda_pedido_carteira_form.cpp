@@ -11,6 +11,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
+#include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
@@ -50,8 +51,10 @@ struct TLinhaCarteira
     }
 };
 
-// Order 41 (id 3000000001) of José, released on 11/12/2026, with the lines given.
-QByteArray EntradaJSON(const QList<TLinhaCarteira> &ALinhas, int ASemReserva = 1)
+// Order 41 (id 3000000001) of José, released on 11/12/2026, with the lines given and the note AObservacao (as
+// the JSON string holds it).
+QByteArray EntradaJSON(const QList<TLinhaCarteira> &ALinhas, int ASemReserva = 1,
+                       const QByteArray &AObservacao = "Urgente")
 {
     QByteArrayList itens;
     for (const TLinhaCarteira &linha : ALinhas)
@@ -59,7 +62,9 @@ QByteArray EntradaJSON(const QList<TLinhaCarteira> &ALinhas, int ASemReserva = 1
     return "{\"id_venda_pedido\":3000000001,\"numero_pedido\":41,\"nome_cliente\":\"José\","
            "\"nome_vendedor\":\"Ana\",\"numero_pedido_cliente\":\"PC-1\",\"data_pedida_cliente\":\"2026-12-"
            "20\","
-           "\"observacao\":\"Urgente\",\"liberado_em_utc\":\"2026-12-11T12:15:00Z\",\"dias_em_aberto\":2,"
+           "\"observacao\":\"" +
+           AObservacao +
+           "\",\"liberado_em_utc\":\"2026-12-11T12:15:00Z\",\"dias_em_aberto\":2,"
            "\"itens_com_saldo\":" +
            QByteArray::number(ALinhas.size()) + ",\"itens_sem_reserva\":" + QByteArray::number(ASemReserva) +
            ",\"itens\":[" + itens.join(',') + "]}";
@@ -247,6 +252,15 @@ private Q_SLOTS:
         QCOMPARE(FPagina->lblAjudaItens->text(), u"2 item(ns)."_s);
         QCOMPARE(FPagina->TextoIdentificacao(), u"Pedido nº 41"_s);
         QCOMPARE(DicaDoSelo(FPagina.get()), u"Aguardando mercadoria | 1 item(ns) com saldo sem reserva."_s);
+    }
+
+    // The note shown as the server holds it, character for character, kept whole in the read-only field.
+    void observacaoGuardadaMostrada()
+    {
+        const TCasoObservacao caso = ObservacaoIntacta();
+        Abrir({EntradaJSON({TLinhaCarteira()}, 1, caso.Guardada)});
+        AbrirEntrada();
+        QCOMPARE(FPagina->memObservacao->Texto(), caso.Lida);
     }
 
     // Distributing to the order shown posts it and reads the list again: when the order is still listed its

@@ -17,6 +17,7 @@
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/marcas_validacao_teste.h"
+#include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_teste.h"
 
@@ -94,6 +95,7 @@ struct TPedidoServidor
                        "\"descricao_motivo_estorno\":\"\"";
     bool DescontoAcima = false;
     QList<TLinhaServidor> Linhas{TLinhaServidor()};
+    QByteArray Observacao = "obs"; // as the JSON string holds it
 
     QByteArray JSON() const
     {
@@ -108,7 +110,8 @@ struct TPedidoServidor
                "\"descricao_tabela_preco\":\"Varejo\",\"id_condicao_pagamento\":" +
                Condicao +
                ",\"data_pedida_cliente\":null,\"numero_pedido_cliente\":\"PC-9\",\"frete_por_conta\":\"C\","
-               "\"observacao\":\"obs\",\"total_pedido\":\"240.00\",\"desconto_acima_do_limite\":" +
+               "\"observacao\":\"" +
+               Observacao + "\",\"total_pedido\":\"240.00\",\"desconto_acima_do_limite\":" +
                (DescontoAcima ? "true" : "false") +
                ",\"id_usuario_autorizacao_desconto\":2,\"nome_usuario_autorizacao_desconto\":\"Gerente\","
                "\"id_usuario_criacao\":1,\"nome_usuario_criacao\":\"Maria\",\"id_usuario_liberacao\":2,"
@@ -813,6 +816,29 @@ private Q_SLOTS:
         QCOMPARE(escritas.size(), 1);
         QVERIFY(escritas.at(0).Corpo.contains("\"id_tabela_preco\":12,"));
         QVERIFY(escritas.at(0).Corpo.contains("\"preco_vendido\":\"18.0000\""));
+    }
+
+    // A note the person does not touch goes back as the server holds it, byte for byte; one the person edits
+    // is trimmed.
+    void observacaoGuardadaNaGravacao_data() { LinhasObservacao(true); }
+    void observacaoGuardadaNaGravacao()
+    {
+        QFETCH(TCasoObservacao, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        TPedidoServidor rascunho;
+        rascunho.Observacao = caso.Guardada;
+        Abrir({rascunho});
+        Servidor().Rotear("PUT", "/v1/vendas-pedidos/3000000005",
+                          TRespostaRoteirizada::Json(200, rascunho.JSON()));
+        AbrirPedido();
+        TeclaPagina(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        const QList<QByteArray> corpos =
+            GravarComObservacao(FPagina.get(), FPagina->memObservacao, caso, Servidor());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(corpos.size(), 1);
+        QVERIFY2(corpos.at(0).contains("," + MembroObservacao(caso) + ",\"versao\":7,"),
+                 corpos.at(0).constData());
     }
 
     // A stored draft on a condition the context no longer offers: only the note changed, the save sends the

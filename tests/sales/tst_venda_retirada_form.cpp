@@ -414,6 +414,7 @@ private Q_SLOTS:
                           TRespostaRoteirizada::Json(200, pendente.JSON()));
         TeclaPagina(Qt::Key_F5);
         Grade()->setCurrentCell(0, 0);
+        QCOMPARE(Controle<QLabel>(FPagina.get(), "FSelecao")->text(), u"Selecionada: Retirada nº 8 · José"_s);
         FPagina->grdResultadosDblClick();
         QCOMPARE(LinhaDaGrade(Itens(), 0).at(6), u"3"_s);
         QCOMPARE(FPagina->TextoIdentificacao(), u"Retirada de venda nº 8"_s);

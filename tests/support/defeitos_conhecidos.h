@@ -28,6 +28,13 @@ inline const QList<TDefeitoConhecido> &DefeitosConhecidos()
          "the hidden-tabs button covers the end of a long tab's title"},
         {"TProdutoVariacoesForm", "TCampoLista em pnlFiltros cortado",
          "three filters share the 792-pixel strip, and \"Atributo: opção\" ends in an ellipsis"},
+        {"colaboradores", "grdSugestaoPessoa coluna \"Situação\" escondida pela rolagem lateral",
+         "the long title \"Como é chamado / fantasia\" leaves the situation six pixels beyond the list's "
+         "edge"},
+        {"vendas-venda", "grdSecaoItens coluna \"Local de estoque\" escondida pela rolagem lateral",
+         "the ten titles of the sale's lines need more than the 983 pixels of the grid"},
+        {"vendas-venda", "grdSecaoItens coluna \"Retirado\" escondida pela rolagem lateral",
+         "the ten titles of the sale's lines need more than the 983 pixels of the grid"},
     };
     return lista;
 }

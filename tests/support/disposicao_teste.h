@@ -124,6 +124,26 @@ inline const QWidget *AncestralQueCorta(const QWidget *AControle, const QRect &A
     return nullptr;
 }
 
+// How much of AControle's height its window shows: the part inside every panel around it. Inside an area the
+// person scrolls up and down, as much as the area's viewport holds once scrolled to it.
+inline int AlturaAVista(const QWidget *AControle)
+{
+    QRect area = AControle->rect();
+    for (const QWidget *filho = AControle; !filho->isWindow() && filho->parentWidget();
+         filho = filho->parentWidget()) {
+        const QWidget *pai = filho->parentWidget();
+        area.translate(filho->pos());
+        const auto *rolagem = qobject_cast<const QAbstractScrollArea *>(pai->parentWidget());
+        if (rolagem && rolagem->viewport() == pai &&
+            rolagem->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            area = QRect(area.left(), 0, area.width(), std::min(area.height(), pai->height()));
+        area &= pai->rect();
+        if (area.isEmpty())
+            return 0;
+    }
+    return area.height();
+}
+
 // Where the first line's box starts in a box AAltura high holding ALinhas lines of text measured by
 // AMedidas, as Qt lays text: the lines' block at the top, bottom or centre of the box as AAlinhamento says.
 inline qreal TopoDoTexto(const QFontMetricsF &AMedidas, qsizetype ALinhas, int AAltura,
@@ -350,8 +370,11 @@ inline const TValidacao *ValidacaoDaMarca(QWidget *AJanela, const TValidacaoIndi
 //   showing its item shortened, a field that reads (not being typed in) scrolled to the end of a text wider
 //   than it, its start hidden, a tab narrower than its title, a grid's header section narrower than its
 //   title, a list item wider than the room the list shows it in, and the cells of a grid column given a
-//   designed width that draw their text shortened;
-// - a grid column 0 pixels wide under a title;
+//   designed width that draw their text shortened (but the main column's, shortened with a tooltip);
+// - a grid column 0 pixels wide under a title, or reaching past the grid's right edge as the grid opens
+//   (cut there, or hidden behind a sideways scroll);
+// - a grid that shows fewer whole rows than the layout gives it (DefinirLinhasVisiveisGrade), in the part of
+//   it the window shows;
 // - a label or button, or a validation mark beside a field the person sees, cut by a panel around it or by
 //   the window; a line or shape drawn across a label's letters; a validation mark left on a field whose
 //   rules pass;
@@ -520,6 +543,15 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                         anotar(tabela, descricao + QStringLiteral(" com 0 pixels"), QString());
                     continue;
                 }
+                // Scrolled to its start, as the grid opens, every column shows whole: one reaching past the
+                // right edge is cut there for good, or waits behind a sideways scroll the person must find.
+                if (const int fim = cabecalho->sectionPosition(coluna) + largura;
+                    fim > tabela->viewport()->width())
+                    anotar(tabela,
+                           descricao + (tabela->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                                            ? QStringLiteral(" cortada pela borda da grade")
+                                            : QStringLiteral(" escondida pela rolagem lateral")),
+                           Formatar(QStringLiteral("até %d de %d pixels"), fim, tabela->viewport()->width()));
                 if (!titulo.isEmpty() && !cabecalho->isHidden()) {
                     const int precisa =
                         ajuste ? ajuste->LarguraTextoCelula(coluna, -1) + 2 * ajuste->Preenchimento()
@@ -529,8 +561,10 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                         anotar(tabela, descricao + QStringLiteral(" com o título cortado"),
                                pixels(largura, precisa));
                 }
-                // The cells of a column whose width the page designed must show their text whole.
-                if (!ajuste || preferidas.value(coluna) <= 0)
+                // The cells of a column whose width the page designed must show their text whole; the main
+                // column's, which gives up its room first, end in an ellipsis with the whole text as a
+                // tooltip.
+                if (!ajuste || preferidas.value(coluna) <= 0 || ajuste->ColunaCede(coluna))
                     continue;
                 int cortadas = 0;
                 int linhas = 0;
@@ -551,6 +585,15 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 if (cortadas > 0)
                     anotar(tabela, descricao + QStringLiteral(" corta o texto das células"),
                            Formatar(QStringLiteral("%d de %d células"), cortadas, linhas) + exemplo);
+            }
+            // The rows the layout gives the grid, each whole in the part of it the window shows.
+            if (const int linhas = LinhasVisiveisGrade(tabela); linhas > 0) {
+                const int altura = tabela->verticalHeader()->defaultSectionSize();
+                const int aVista = AlturaAVista(tabela->viewport());
+                if (altura > 0 && aVista / altura < linhas)
+                    anotar(tabela, nome + QStringLiteral(" com menos linhas inteiras que as do leiaute"),
+                           Formatar(QStringLiteral("%d de %d linhas de %d pixels em %d pixels"),
+                                    aVista / altura, linhas, altura, aVista));
             }
         } else if (auto *lista = qobject_cast<QListView *>(controle)) {
             const QAbstractItemModel *modelo = lista->model();

@@ -172,17 +172,51 @@ const QList<TCasoDisposicao> &Casos()
              grade->setColumnWidth(0, 30);
          },
          {u"grdClientes coluna \"Documento do cliente\" com o título cortado"_s}},
+        // The main column ends its long texts in an ellipsis, the whole text in a tooltip: no fault there.
         {"coluna de largura desenhada que corta as células",
          [](QWidget &AJanela) {
-             QTableWidget *grade = Grade(&AJanela, {u"Documento"_s, u"Nome"_s},
-                                         {{u"CNPJ 11.222.333/0001-81"_s, u"Bia"_s}, {u"CPF 1"_s, u"Ana"_s}});
+             QTableWidget *grade =
+                 Grade(&AJanela, {u"Documento"_s, u"Nome"_s},
+                       {{u"CNPJ 11.222.333/0001-81"_s, u"Bia"_s}, {u"CPF 1"_s, u"Ana Beatriz de Souza"_s}});
              AplicarDesenhoGrade(grade);
              grade->setColumnWidth(0, 60);
              grade->setColumnWidth(1, 80);
              ConfigurarAjusteGrade(grade, 1, {}, {});
-             grade->setGeometry(10, 10, 150, 200);
+             grade->setGeometry(10, 10, 200, 200);
          },
          {u"grdClientes coluna \"Documento\" corta o texto das células"_s}},
+        {"coluna além da borda de uma grade sem rolagem lateral",
+         [](QWidget &AJanela) {
+             QTableWidget *grade = Grade(&AJanela, {u"Produto"_s, u"Em aberto"_s}, {{u"Café"_s, u"3"_s}});
+             grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             grade->setGeometry(10, 10, 300, 200);
+             grade->setColumnWidth(0, 250);
+             grade->setColumnWidth(1, 100);
+         },
+         {u"grdClientes coluna \"Em aberto\" cortada pela borda da grade"_s}},
+        {"coluna escondida pela rolagem lateral",
+         [](QWidget &AJanela) {
+             QTableWidget *grade = Grade(&AJanela, {u"Produto"_s, u"Quantidade"_s, u"Em aberto"_s},
+                                         {{u"Café"_s, u"3"_s, u"1"_s}});
+             grade->setGeometry(10, 10, 300, 200);
+             grade->setColumnWidth(0, 150);
+             grade->setColumnWidth(1, 100);
+             grade->setColumnWidth(2, 100);
+         },
+         {u"grdClientes coluna \"Em aberto\" escondida pela rolagem lateral"_s}},
+        // The layout gave the grid two rows; its header grew afterwards and the panel around it stayed as it
+        // was, so the second row shows only its top.
+        {"grade com menos linhas inteiras que as do leiaute",
+         [](QWidget &AJanela) {
+             auto *painel = new QWidget(&AJanela);
+             painel->setObjectName(u"pnlLotes"_s);
+             QTableWidget *grade = Grade(painel, {u"Lote"_s}, {{u"L1"_s}, {u"L2"_s}});
+             grade->verticalHeader()->setDefaultSectionSize(34);
+             DefinirLinhasVisiveisGrade(grade, 2);
+             grade->move(0, 0);
+             painel->setGeometry(10, 10, 300, grade->height() - 20);
+         },
+         {u"grdClientes com menos linhas inteiras que as do leiaute"_s}},
         {"item de lista mais largo que a lista",
          [](QWidget &AJanela) {
              auto *lista = new QListWidget(&AJanela);
@@ -463,6 +497,8 @@ const QList<TCasoDisposicao> &Casos()
              QTableWidget *grade =
                  Grade(nullptr, {u"Cliente"_s, u"Conexão"_s}, {{u"Padaria"_s, u"Disponível"_s}});
              grade->resizeColumnsToContents();
+             grade->verticalHeader()->setDefaultSectionSize(34);
+             DefinirLinhasVisiveisGrade(grade, 2);
              auto *linha = new QHBoxLayout;
              auto *campo = new QLineEdit;
              campo->setObjectName(u"edtEmail"_s);

@@ -368,6 +368,26 @@ private slots:
                 }).detach();
                 ARecusa = C::ArquivoRecusado(c.Pacote(), QStringLiteral("não é um arquivo comum"));
             }};
+        // The requester's own regular file that another process keeps feeding (as from /dev/zero, here up to
+        // 16 MiB in a second): refused, nothing run and no copy left (that the copy reads at most one byte
+        // past the manifest's size is tst_arquivo_atomico's copiaLimitada).
+        QTest::newRow("package fed past the manifest's size") << TCasoConfianca{
+            false, false, [](C &c, QString &ARecusa) {
+                const int escritor =
+                    ::open(QFile::encodeName(c.Pacote()).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                QVERIFY(escritor >= 0);
+                const QByteArray bloco(64 * 1024, '\0');
+                QCOMPARE(::write(escritor, bloco.constData(), bloco.size()), ssize_t(bloco.size()));
+                std::thread([escritor, bloco] {
+                    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                    for (int blocos = 0; blocos < 256 && std::chrono::steady_clock::now() < fim &&
+                                         ::write(escritor, bloco.constData(), bloco.size()) == bloco.size();
+                         ++blocos)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    ::close(escritor);
+                }).detach();
+                ARecusa = QStringLiteral("O tamanho do instalador é diferente do manifesto.");
+            }};
         QTest::newRow("package of another user") << TCasoConfianca{
             true, false, [](C &c, QString &ARecusa) {
                 C::EntregarAOutroUsuario(c.Pacote());

@@ -1192,7 +1192,8 @@ void RegistrarRotasVendas(TRotasSimulador &ARotas)
     RegistrarRotasVendasDocumentos(ARotas);
 }
 
-std::int64_t GerarVendaSimulada(TEstadoSimulador &AEstado, int ALinhas, const std::string &AConsumidor)
+std::int64_t GerarVendaSimulada(TEstadoSimulador &AEstado, int ALinhas, const std::string &AConsumidor,
+                                const std::string &AObservacao)
 {
     const TSessaoSimulada sessao = SessaoDemonstracaoVendas(AEstado);
     TJSON itens = TJSON::array();
@@ -1203,8 +1204,9 @@ std::int64_t GerarVendaSimulada(TEstadoSimulador &AEstado, int ALinhas, const st
                               {"quantidade_apresentacao", std::to_string(1 + itens.size() % 9)},
                               {"preco_vendido", produto.PrecoPrimeiraTabela}});
     TVendaDocumentoSimulada nova = NovaVenda(AEstado, sessao, AEstado.Agora());
-    AplicarCorpoVenda(
-        AEstado, sessao, nova,
-        TJSON{{"observacao", ""}, {"itens", std::move(itens)}, {"consumidor", TJSON{{"nome", AConsumidor}}}});
+    AplicarCorpoVenda(AEstado, sessao, nova,
+                      TJSON{{"observacao", AObservacao},
+                            {"itens", std::move(itens)},
+                            {"consumidor", TJSON{{"nome", AConsumidor}}}});
     return GuardarNovaVenda(AEstado, std::move(nova), false).Id;
 }

@@ -30,6 +30,8 @@ void RegistrarRotasVendas(TRotasSimulador &ARotas);
 
 // Adds to the default company's first unit a pending sale of ALinhas lines, each of a new generated product
 // (GerarProdutosVendaSimulados: priced in the company's two first active tables) at its default-table price,
-// for the consumer named AConsumidor (no client), and answers its id. For seeing and timing a sale of
-// hundreds of lines, its table changed (the sale settings let it change).
-std::int64_t GerarVendaSimulada(TEstadoSimulador &AEstado, int ALinhas, const std::string &AConsumidor);
+// for the consumer named AConsumidor (no client), with the note AObservacao, and answers its id. For seeing
+// and timing a sale of hundreds of lines, its table changed (the sale settings let it change), or a sale with
+// a long note.
+std::int64_t GerarVendaSimulada(TEstadoSimulador &AEstado, int ALinhas, const std::string &AConsumidor,
+                                const std::string &AObservacao = {});

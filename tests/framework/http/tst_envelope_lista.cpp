@@ -1,6 +1,6 @@
 // The one paged-envelope reader under the strictness each list sets: which members a list requires, which it
 // reads leniently, and whose words a refusal carries (the list's "RESPOSTA_INVALIDA" or the JSON reader's
-// own). One table of the four ways the clients read a page against the ways a page goes wrong.
+// own). One table of the five ways the clients read a page against the ways a page goes wrong.
 #include "framework/base/excecoes.h"
 #include "framework/http/http.h"
 #include "framework/http/resposta_api.h"
@@ -15,14 +15,16 @@ namespace tst_envelope_lista {
 namespace {
 
 // A list that names its refusals (registers, stock documents) with a required flag; a sales list, the same
-// with a lenient flag; a list whose members the JSON reader requires (purchase orders); and one where null is
-// no rows and the flag is lenient (goods receipts).
+// with a lenient flag; a list whose members the JSON reader requires (purchase orders); one where null is
+// no rows and the flag is lenient (goods receipts); and one whose rows have a name of their own, missing or
+// null being no rows, read after its required flag (supplier divergences).
 enum class TRegra
 {
     Mensagem,
     MensagemFlagTolerante,
     ExigidaPeloLeitor,
-    NuloVazioFlagTolerante
+    NuloVazioFlagTolerante,
+    MembroProprioFlagPrimeiro
 };
 
 TMensagensListaAPI Mensagens(TRegra ARegra)
@@ -41,6 +43,13 @@ TMensagensListaAPI Mensagens(TRegra ARegra)
         mensagens.Ausente.clear();
         mensagens.NuloComoVazio = true;
         mensagens.ProximaPaginaTolerante = true;
+        break;
+    case TRegra::MembroProprioFlagPrimeiro:
+        mensagens.Ausente.clear();
+        mensagens.Membro = u"linhas"_s;
+        mensagens.AusenteComoVazio = true;
+        mensagens.NuloComoVazio = true;
+        mensagens.ProximaPaginaPrimeiro = true;
         break;
     }
     return mensagens;
@@ -109,6 +118,22 @@ const QList<TCaso> &Casos()
         {"nulo vazio: linha que não é objeto", TRegra::NuloVazioFlagTolerante, linhaNumero, u"api: item"_s},
         {"nulo vazio: flag em texto", TRegra::NuloVazioFlagTolerante, flagTexto,
          u"1 linha(s), próxima não"_s},
+        // Read list first, a page wrong in both is refused for its row.
+        {"mensagem: sem a flag, linha que não é objeto", TRegra::Mensagem, "{\"dados\":[1]}", u"api: item"_s},
+        {"membro próprio: página certa", TRegra::MembroProprioFlagPrimeiro,
+         "{\"linhas\":[{},{}],\"tem_proxima_pagina\":true}", u"2 linha(s), próxima sim"_s},
+        {"membro próprio: só a flag", TRegra::MembroProprioFlagPrimeiro, semDados,
+         u"0 linha(s), próxima sim"_s},
+        {"membro próprio: dados em vez dele", TRegra::MembroProprioFlagPrimeiro, certa,
+         u"0 linha(s), próxima sim"_s},
+        {"membro próprio: nulo", TRegra::MembroProprioFlagPrimeiro,
+         "{\"linhas\":null,\"tem_proxima_pagina\":false}", u"0 linha(s), próxima não"_s},
+        {"membro próprio: em texto", TRegra::MembroProprioFlagPrimeiro,
+         "{\"linhas\":\"x\",\"tem_proxima_pagina\":true}", u"json"_s},
+        {"membro próprio: linha que não é objeto", TRegra::MembroProprioFlagPrimeiro,
+         "{\"linhas\":[{},1],\"tem_proxima_pagina\":true}", u"api: item"_s},
+        {"membro próprio: sem a flag, linha que não é objeto", TRegra::MembroProprioFlagPrimeiro,
+         "{\"linhas\":[1]}", u"json"_s},
     };
     return casos;
 }

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -609,6 +610,27 @@ private slots:
         QCOMPARE(Valor->Texto(), Esperado);
         QCOMPARE(Valor->geometry(), Controle->geometry());
         QVERIFY(Valor->isVisible());
+    }
+
+    // A memo of a megabyte with nowhere to break a line is shown from its beginning, broken anywhere, its
+    // last line ending in an ellipsis: painted as the same memo holding only its first twenty thousand
+    // characters, not as one whose text ends inside the box. The view keeps the text whole.
+    void Leitura_MemoLongo()
+    {
+        TAreaEdicao Area;
+        const QString Longo(524288, QChar(0xE9));
+        QList<QImage> Pinturas;
+        for (const QString &Texto : {Longo, Longo.left(20000), Longo.left(20)}) {
+            Area.Memo->DefinirTexto(Texto);
+            TModoLeitura Modo(nullptr, &Area.Area);
+            Modo.Aplicar(true);
+            TModoLeituraValor *Valor = Area.ValorDe(Modo, Area.Memo);
+            QVERIFY(Valor);
+            QCOMPARE(Valor->Texto(), Texto);
+            Pinturas.append(Valor->grab().toImage());
+        }
+        QCOMPARE(Pinturas.at(0), Pinturas.at(1));
+        QVERIFY(Pinturas.at(0) != Pinturas.at(2));
     }
 
     void Leitura_DataOpcionalEHora()

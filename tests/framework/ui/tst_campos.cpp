@@ -7,6 +7,7 @@
 #include "tests/support/imagem_teste.h"
 #include "tests/support/programa_testes.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QPixmap>
@@ -569,6 +570,54 @@ private slots:
         campo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&campo));
         QVERIFY(campo.document()->lastBlock().layout()->lineCount() > 1);
+    }
+
+    // A text the program shows is laid out at once in the way its lines break, whatever the field held: a
+    // run with nowhere to break is never laid out looking for a word's end, neither the new text (Qt's
+    // document empties the field, then lays the new text out before it tells the change) nor the one it
+    // replaces.
+    void quebraEscolhidaAntesDoPrimeiroLeiaute_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("modo");
+        const QString palavras = QString(40, QLatin1Char(' ')).replace(u' ', u"palavra "_s);
+        QTest::newRow("empty field, a run")
+            << QString() << TextoSemQuebra() << int(QTextOption::WrapAnywhere);
+        QTest::newRow("words before, a run")
+            << palavras << TextoSemQuebra() << int(QTextOption::WrapAnywhere);
+        QTest::newRow("a run before, a run")
+            << TextoSemQuebra() << TextoSemQuebra().left(524287) << int(QTextOption::WrapAnywhere);
+        QTest::newRow("a run before, words")
+            << TextoSemQuebra() << palavras << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+    void quebraEscolhidaAntesDoPrimeiroLeiaute()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, texto);
+        QFETCH(int, modo);
+        TCampoTextoLongo campo;
+        campo.resize(300, 120);
+        campo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&campo));
+        if (!antes.isEmpty())
+            campo.DefinirTexto(antes);
+        QCoreApplication::processEvents();
+        // Each layout of the first block holding a text, as the layout tells its new size: "mode,
+        // characters".
+        QStringList leiautes;
+        connect(campo.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, &campo,
+                [&] {
+                    const QTextBlock bloco = campo.document()->begin();
+                    if (bloco.length() > 1 && bloco.layout()->lineCount() > 0)
+                        leiautes.append(u"%1, %2"_s.arg(int(bloco.layout()->textOption().wrapMode()))
+                                            .arg(bloco.length() - 1));
+                });
+        campo.DefinirTexto(texto);
+        QCoreApplication::processEvents();
+        QVERIFY(!leiautes.isEmpty());
+        QCOMPARE(leiautes, QStringList(leiautes.size(), u"%1, %2"_s.arg(modo).arg(texto.size())));
+        QCOMPARE(campo.Texto(), texto);
     }
 
     // Tab and Shift+Tab leave the date and time fields for the next and previous field, instead of walking

@@ -146,59 +146,74 @@ void TTesteGrade::Ajuste_data()
     QTest::addColumn<int>("linha");
     QTest::addColumn<int>("principal");
     QTest::addColumn<QList<int>>("esperadas");
+    // The columns besides the main one that give up their room.
+    QTest::addColumn<QList<int>>("cedem");
 
     // Every column at max(2/3 P, header), the main one at max(1/2 P, header); column 2's header (80) is above
     // 2/3 of 90 and wins.
     QTest::newRow("estreita: todas no minimo")
         << QList<int>{100, 200, 90} << QList<int>{30, 40, 80} << QList<int>{0, 0, 0} << false << 150 << 1 << 1
-        << QList<int>{66, 100, 80};
-    // Showing rows, no column whose texts fit gives any of them up: the grid scrolls sideways instead.
+        << QList<int>{66, 100, 80} << QList<int>{};
+    // Showing rows, with no main column nor names to give up room, no column whose texts fit gives any of
+    // them up: the grid scrolls sideways instead.
     QTest::newRow("estreita com conteudo: ninguem corta, a grade rola")
         << QList<int>{100, 100} << QList<int>{20, 20} << QList<int>{40, 300} << false << 50 << 0 << -1
-        << QList<int>{40, 150};
+        << QList<int>{40, 150} << QList<int>{};
     QTest::newRow("conteudo curto estreita ate o conteudo")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 0} << false << 1000 << 0 << -1
-        << QList<int>{50, 30};
+        << QList<int>{50, 30} << QList<int>{};
     QTest::newRow("conteudo curto nunca abaixo do cabecalho")
-        << QList<int>{100} << QList<int>{40} << QList<int>{20} << false << 1000 << 0 << -1 << QList<int>{40};
+        << QList<int>{100} << QList<int>{40} << QList<int>{20} << false << 1000 << 0 << -1 << QList<int>{40}
+        << QList<int>{};
     QTest::newRow("conteudo longo ate 1,5 x P")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{400, 60} << false << 1000 << 0 << -1
-        << QList<int>{150, 60};
-    // Too wide: a main column cut by its ceiling already gives up its room first, down to half its designed
-    // width, so the others keep their whole texts; a main column whose texts fit keeps them, and the grid
-    // scrolls sideways.
+        << QList<int>{150, 60} << QList<int>{};
+    // Too wide: the main column gives up its room first, down to half its designed width, so the others keep
+    // their whole texts in view; its own texts, cut or not before, end in an ellipsis with a tooltip. Only
+    // beyond that does the grid scroll sideways.
     QTest::newRow("estreita: a principal ja cortada cede primeiro")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 400
-        << 0 << 1 << QList<int>{150, 100, 150};
-    QTest::newRow("estreita: a principal cortada no minimo, as outras inteiras")
+        << 0 << 1 << QList<int>{150, 100, 150} << QList<int>{};
+    // Still too wide, the main column goes on down to its title; the others keep their texts, and the grid
+    // scrolls.
+    QTest::newRow("estreita: a principal ate o titulo, as outras inteiras")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 300
-        << 0 << 1 << QList<int>{150, 50, 150};
-    QTest::newRow("estreita: a principal inteira nao cede")
+        << 0 << 1 << QList<int>{150, 30, 150} << QList<int>{};
+    // A name column the page marks shares what is missing with the main one (at half its width, 100), in
+    // proportion to their room above their titles (60 and 100 pixels: of the 80 missing, 30 and 50), before
+    // any other column is hidden.
+    QTest::newRow("estreita: os nomes marcados cedem com a principal")
+        << QList<int>{100, 200, 100, 100} << QList<int>{30, 40, 30, 50} << QList<int>{150, 300, 150, 170}
+        << false << 470 << 0 << 1 << QList<int>{150, 70, 150, 100} << QList<int>{3};
+    QTest::newRow("estreita sem conteudo: os nomes marcados nao cedem alem do previsto")
+        << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{0, 0, 0} << false << 200 << 0
+        << 1 << QList<int>{75, 50, 75} << QList<int>{2};
+    QTest::newRow("estreita: a principal inteira tambem cede")
         << QList<int>{100, 200, 100} << QList<int>{30, 30, 30} << QList<int>{150, 250, 150} << false << 400
-        << 0 << 1 << QList<int>{150, 250, 150};
+        << 0 << 1 << QList<int>{150, 100, 150} << QList<int>{};
     // Without rows (or editing) the designed widths still share the shortfall.
     QTest::newRow("estreita sem conteudo: a principal cede, depois todas")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{0, 0, 0} << false << 200 << 0
-        << 1 << QList<int>{75, 50, 75};
+        << 1 << QList<int>{75, 50, 75} << QList<int>{};
     QTest::newRow("conteudo com principal")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << false << 1000 << 0 << 0
-        << QList<int>{850, 150};
+        << QList<int>{850, 150} << QList<int>{};
     // Typed in and too narrow: the shortfall comes from the room the texts do not use; a text that fits its
     // designed width is never cut (column 0 holds its 90, the main column its 150), and the grid scrolls.
     QTest::newRow("grade editavel estreita nao corta o que cabia")
         << QList<int>{100, 200, 100} << QList<int>{30, 30, 30} << QList<int>{90, 150, 40} << true << 250 << 0
-        << 1 << QList<int>{90, 150, 66};
+        << 1 << QList<int>{90, 150, 66} << QList<int>{};
     QTest::newRow("grade editavel usa as preferidas")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << true << 1000 << 0 << -1
-        << QList<int>{100, 100};
+        << QList<int>{100, 100} << QList<int>{};
     QTest::newRow("grade vazia: principal fica com a sobra")
         << QList<int>{100, 200} << QList<int>{30, 30} << QList<int>{0, 0} << false << 500 << 1 << 1
-        << QList<int>{100, 397};
+        << QList<int>{100, 397} << QList<int>{};
     QTest::newRow("coluna oculta intocada, principal oculta sem sobra")
         << QList<int>{0, 100} << QList<int>{30, 30} << QList<int>{0, 0} << false << 500 << 0 << 0
-        << QList<int>{-1, 100};
-    QTest::newRow("principal invalida")
-        << QList<int>{100} << QList<int>{30} << QList<int>{0} << false << 500 << 0 << 5 << QList<int>{100};
+        << QList<int>{-1, 100} << QList<int>{};
+    QTest::newRow("principal invalida") << QList<int>{100} << QList<int>{30} << QList<int>{0} << false << 500
+                                        << 0 << 5 << QList<int>{100} << QList<int>{};
 }
 
 void TTesteGrade::Ajuste()
@@ -211,7 +226,10 @@ void TTesteGrade::Ajuste()
     QFETCH(int, linha);
     QFETCH(int, principal);
     QFETCH(QList<int>, esperadas);
-    const QList<TGradeMedidaColuna> medidas = Medidas(preferidas, cabecalhos, conteudos);
+    QFETCH(QList<int>, cedem);
+    QList<TGradeMedidaColuna> medidas = Medidas(preferidas, cabecalhos, conteudos);
+    for (const int coluna : std::as_const(cedem))
+        medidas[coluna].Cede = true;
     QCOMPARE(CalcularLargurasGrade(medidas, ModoConteudoGrade(medidas, editavel), cliente, linha, principal),
              esperadas);
 }
