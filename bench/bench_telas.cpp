@@ -1765,11 +1765,10 @@ TFaixaHeap CiclosComHeapAmostrado(const QString &AChave, int ACiclos)
 
 // Resident memory and the heap in use over two rounds of 80 open/close cycles of the sale, quote and order
 // pages, each after ten cycles that warm what every page shares: what a cycle leaves behind, which should be
-// nothing. The heap rises and falls by a few hundred kB within a round whatever the pages do (the in-process
-// simulator's threads and Qt's caches, which let go on timers), so one reading at each end of a round says
-// little; the lowest of the samples taken every ten cycles does not move from one round to the next unless
-// cycles leave something behind. Printed before the table, while the process holds little else (one run;
-// --casos=ciclos runs it alone).
+// nothing. A cache of bounded size that fills and empties makes the heap rise and fall within a round, so one
+// reading at each end of a round says little; the lowest of the samples taken every ten cycles does not move
+// from one round to the next unless cycles leave something behind. Printed before the table, while the
+// process holds little else (one run; --casos=ciclos runs it alone).
 bool ImprimirCiclosMemoria(const QString &AFiltro)
 {
     const QString caso = QStringLiteral("memória em 2 × 80 ciclos de abrir e fechar");
