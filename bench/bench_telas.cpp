@@ -953,13 +953,16 @@ void PesquisarVendaGerada(TVendaForm *APagina, const QString &AConsumidor, std::
 // The sale page open in the shown main window, on its list.
 TVendaForm *PaginaVendaNaLista(TDialogosVenda &ADialogos)
 {
+    // Opened, or brought to the front when a later row's page stands before it (an open page in a tab
+    // behind is never painted).
     TJanelaPrincipalForm *janela = JanelaMostrada();
-    QWidget *pagina = janela->Workspace()->ConteudoPagina(GChaveVenda);
-    if (!pagina) {
+    const bool naFrente = janela->Workspace()->ConteudoPagina(GChaveVenda) &&
+                          janela->Workspace()->ConteudoPagina(GChaveVenda)->isVisible();
+    if (!naFrente) {
         janela->AbrirPaginaDoMenu(GChaveVenda);
-        pagina = janela->Workspace()->ConteudoPagina(GChaveVenda);
         QCoreApplication::processEvents();
     }
+    QWidget *pagina = janela->Workspace()->ConteudoPagina(GChaveVenda);
     auto *venda = qobject_cast<TVendaForm *>(pagina);
     if (!venda)
         throw EMedidaFalhou("the sale page did not open");
