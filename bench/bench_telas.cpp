@@ -16,9 +16,9 @@
 // sale's line dialog on the 500-line sale against the same on a sale of 50 lines, and that sale moved to
 // another price table (500 product requests) against the plain program making the same requests; a sale whose
 // note is a megabyte with nowhere to break a line opened from the list to its note painted, against the same
-// sale with a one-line note. Before the table, the resident memory and the heap over 80 open/close cycles of
-// the sale, quote and order pages. Some steps that build screens also stand alone, as Google Benchmark
-// timings after the table. Build a Release tree for numbers that mean anything:
+// sale with a one-line note. Before the table, the resident memory and the heap over two rounds of 80
+// open/close cycles of the sale, quote and order pages. Some steps that build screens also stand alone, as
+// Google Benchmark timings after the table. Build a Release tree for numbers that mean anything:
 //
 //     bench_telas [--pares=N] [--casos=TEXT] [Google Benchmark's options]
 //
@@ -953,13 +953,16 @@ void PesquisarVendaGerada(TVendaForm *APagina, const QString &AConsumidor, std::
 // The sale page open in the shown main window, on its list.
 TVendaForm *PaginaVendaNaLista(TDialogosVenda &ADialogos)
 {
+    // Opened, or brought to the front when a later row's page stands before it (an open page in a tab
+    // behind is never painted).
     TJanelaPrincipalForm *janela = JanelaMostrada();
-    QWidget *pagina = janela->Workspace()->ConteudoPagina(GChaveVenda);
-    if (!pagina) {
+    const bool naFrente = janela->Workspace()->ConteudoPagina(GChaveVenda) &&
+                          janela->Workspace()->ConteudoPagina(GChaveVenda)->isVisible();
+    if (!naFrente) {
         janela->AbrirPaginaDoMenu(GChaveVenda);
-        pagina = janela->Workspace()->ConteudoPagina(GChaveVenda);
         QCoreApplication::processEvents();
     }
+    QWidget *pagina = janela->Workspace()->ConteudoPagina(GChaveVenda);
     auto *venda = qobject_cast<TVendaForm *>(pagina);
     if (!venda)
         throw EMedidaFalhou("the sale page did not open");
@@ -1744,33 +1747,57 @@ qint64 HeapEmUso()
     return static_cast<qint64>((informacao.uordblks + informacao.hblkhd) / 1024);
 }
 
-// Resident memory and the heap in use over 80 open/close cycles of the sale, quote and order pages, each
-// after ten cycles that warm what every page shares: what a cycle leaves behind, which should be nothing.
-// Printed before the table, while the process holds little else (one run; --casos=ciclos runs it alone).
+// The heap in use sampled every ten of ACiclos open/close cycles of AChave: its lowest and highest sample.
+struct TFaixaHeap
+{
+    qint64 Piso = 0;
+    qint64 Teto = 0;
+};
+
+TFaixaHeap CiclosComHeapAmostrado(const QString &AChave, int ACiclos)
+{
+    TFaixaHeap faixa;
+    for (int feitos = 0; feitos < ACiclos; feitos += 10) {
+        CiclosAbrirFechar(AChave, 10);
+        const qint64 heap = HeapEmUso();
+        faixa.Piso = feitos == 0 ? heap : std::min(faixa.Piso, heap);
+        faixa.Teto = std::max(faixa.Teto, heap);
+    }
+    return faixa;
+}
+
+// Resident memory and the heap in use over two rounds of 80 open/close cycles of the sale, quote and order
+// pages, each after ten cycles that warm what every page shares: what a cycle leaves behind, which should be
+// nothing. A cache of bounded size that fills and empties makes the heap rise and fall within a round, so one
+// reading at each end of a round says little; the lowest of the samples taken every ten cycles does not move
+// from one round to the next unless cycles leave something behind. Printed before the table, while the
+// process holds little else (one run; --casos=ciclos runs it alone).
 bool ImprimirCiclosMemoria(const QString &AFiltro)
 {
-    const QString caso = QStringLiteral("memória em 80 ciclos de abrir e fechar");
+    const QString caso = QStringLiteral("memória em 2 × 80 ciclos de abrir e fechar");
     if (!caso.contains(AFiltro))
         return true;
-    std::printf("%-36s %11s %11s %11s %11s %11s\n", qPrintable(caso), "RSS antes", "RSS depois", "RSS/ciclo",
-                "heap antes", "heap/ciclo");
+    constexpr int Rodada = 80;
+    std::printf("%-42s %10s %10s %10s %10s %10s %10s %10s\n", qPrintable(caso), "RSS antes", "RSS depois",
+                "RSS/ciclo", "piso 1ª", "piso 2ª", "piso/ciclo", "teto");
     try {
         for (const QString &chave :
              {GChaveVenda, QStringLiteral("vendas-orcamentos"), QStringLiteral("vendas-pedidos")}) {
             CiclosAbrirFechar(chave, 10);
             const qint64 antes = MemoriaResidente();
-            const qint64 heapAntes = HeapEmUso();
-            CiclosAbrirFechar(chave, 80);
+            const TFaixaHeap primeira = CiclosComHeapAmostrado(chave, Rodada);
+            const TFaixaHeap segunda = CiclosComHeapAmostrado(chave, Rodada);
             const qint64 depois = MemoriaResidente();
-            const qint64 heapDepois = HeapEmUso();
-            std::printf("%-36s %11lld %11lld %11.2f %11lld %11.2f\n", qPrintable(chave),
+            std::printf("%-42s %10lld %10lld %10.2f %10lld %10lld %10.2f %10lld\n", qPrintable(chave),
                         static_cast<long long>(antes), static_cast<long long>(depois),
-                        static_cast<double>(depois - antes) / 80, static_cast<long long>(heapAntes),
-                        static_cast<double>(heapDepois - heapAntes) / 80);
+                        static_cast<double>(depois - antes) / (2 * Rodada),
+                        static_cast<long long>(primeira.Piso), static_cast<long long>(segunda.Piso),
+                        static_cast<double>(segunda.Piso - primeira.Piso) / Rodada,
+                        static_cast<long long>(std::max(primeira.Teto, segunda.Teto)));
             std::fflush(stdout);
         }
     } catch (const std::exception &falha) {
-        std::printf("%-36s falhou: %s\n", qPrintable(caso), falha.what());
+        std::printf("%-42s falhou: %s\n", qPrintable(caso), falha.what());
         return false;
     }
     std::printf("\n");

@@ -106,10 +106,11 @@ struct TChaveFace
     bool Dividido = false;
     int LarguraDivisao = 0;
     QSize Botao;
-    QRgba64 Texto;
-    QRgba64 Externa;
-    QRgba64 Borda;
-    QRgba64 Fundo;
+    // QRgba64 leaves its value unset: a colour left out of the key must still compare and hash alike.
+    QRgba64 Texto{};
+    QRgba64 Externa{};
+    QRgba64 Borda{};
+    QRgba64 Fundo{};
 
     bool operator==(const TChaveFace &) const = default;
 };

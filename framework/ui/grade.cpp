@@ -659,10 +659,15 @@ int TGradeAjuste::LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual
     return largura;
 }
 
+QString TGradeAjuste::ChaveFonte() const
+{
+    return FGrade->font().key() + QLatin1Char('@') + QString::number(FGrade->logicalDpiX());
+}
+
 // False when the font or the resolution changed: every width measured before is gone.
 bool TGradeAjuste::ValidarLarguras() const
 {
-    const QString chave = FGrade->font().key() + QLatin1Char('@') + QString::number(FGrade->logicalDpiX());
+    const QString chave = ChaveFonte();
     if (chave == FChaveFonte)
         return true;
     FLarguras.clear();
@@ -940,16 +945,15 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
 {
     const bool fixa = ALinha < 0;
     const QString texto = TextoCelula(AColuna, ALinha);
-    // A data cell's text was measured in its font for the fitting: that width tells whether it fits.
-    if (!fixa)
-        ValidarLarguras();
+    // A data cell's text was measured in its font for the fitting: that width tells whether it fits, when the
+    // widths kept are the grid's font's (checked once a paint).
+    const bool medida = !fixa && !texto.isEmpty() && FLargurasServemPintura;
     if (!FAzulDeAcao) {
         const bool linhaInteira = FGrade->selectionBehavior() == QAbstractItemView::SelectRows;
         const bool selecionada = !fixa && ASelecionada && !(AFocada && !linhaInteira);
         DesenharCelulaPlana(APintor, ARect, texto, fixa ? FonteSemiboldDaGrade(FGrade) : FGrade->font(), fixa,
                             selecionada, !fixa && AFocada && !selecionada, FColunasADireita.contains(AColuna),
-                            fixa || texto.isEmpty() ? -1 : LarguraMedida(0, nullptr, texto),
-                            fixa && FCabecalhoDuasLinhas);
+                            medida ? LarguraMedida(0, nullptr, texto) : -1, fixa && FCabecalhoDuasLinhas);
         return;
     }
     const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
@@ -961,8 +965,8 @@ void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int ACo
     APintor.fillRect(QRect(ARect.left(), ARect.bottom(), ARect.width(), 1), CorPaleta(6));
     QRect retanguloTexto = ARect.adjusted(10, 0, -10, 0);
     const int larguraTexto = texto.isEmpty() ? 0
-                             : fixa          ? LarguraTexto(fonte, texto)
-                                             : LarguraNoVisual(visual, texto);
+                             : medida        ? LarguraNoVisual(visual, texto)
+                                             : LarguraTexto(fonte, texto);
     if (visual.Selo && !texto.isEmpty()) {
         const int centro = ARect.top() + ARect.height() / 2;
         const int direita =
@@ -1003,6 +1007,7 @@ bool TGradeAjuste::eventFilter(QObject *AObjeto, QEvent *AEvento)
             if (!FAjustando &&
                 (FFonteAlterada || FGrade->logicalDpiX() != FUltimoPPI || AssinaturaAtual() != FAssinatura))
                 Ajustar();
+            FLargurasServemPintura = ChaveFonte() == FChaveFonte;
             break;
         case QEvent::Resize:
             Ajustar();

@@ -173,6 +173,7 @@ private:
     void MarcarConteudoAlterado();
     void EsquecerTextosPreenchidos() const;
     void MarcarLinhasAlteradas(int APrimeira, int AUltima);
+    QString ChaveFonte() const;
     bool ValidarLarguras() const;
     void LerConteudo() const;
     bool LerLinhasAlteradas() const;
@@ -211,6 +212,9 @@ private:
     // the grid's font and resolution they were looked up for.
     mutable QHash<int, std::shared_ptr<TGradeMedidasFonte>> FLarguras;
     mutable QString FChaveFonte;
+    // Whether the widths kept are the grid's font's as this paint draws it (a cell then learns from them
+    // whether its text fits).
+    bool FLargurasServemPintura = false;
     bool FFonteAlterada = false;
     // What the last fill of the whole grid wrote, until it is read or the model changes again.
     mutable QList<QString> FTextosPreenchidos;
