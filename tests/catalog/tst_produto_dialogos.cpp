@@ -918,16 +918,9 @@ private Q_SLOTS:
     }
 };
 
-QUELVORA_PRINCIPAL_DE_TESTE(tst_produto_dialogos)
-{
-    // The dialogs widen within the screen they open on, and the layout check measures them against the screen
-    // the program is designed for: they are tried on one of that size.
-    UsarTelaDeProjeto();
-    QApplication aplicacao(argc, argv);
-    aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
-    TTesteProdutoDialogos testes;
-    return QTest::qExec(&testes, argc, argv);
-}
+// The dialogs widen within the screen they open on, and the layout check measures them against the screen the
+// program is designed for: they are tried on one of that size.
+QUELVORA_TESTE_MAIN_TELA_DE_PROJETO(tst_produto_dialogos, TTesteProdutoDialogos, QApplication)
 
 } // namespace tst_produto_dialogos
 

@@ -1946,14 +1946,7 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
     return estados;
 }
 
-QUELVORA_PRINCIPAL_DE_TESTE(tst_teclado_paginas)
-{
-    UsarTelaDeProjeto();
-    TAplicacao aplicacao(argc, argv);
-    aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
-    TTesteTecladoPaginas testes;
-    return QTest::qExec(&testes, argc, argv);
-}
+QUELVORA_TESTE_MAIN_TELA_DE_PROJETO(tst_teclado_paginas, TTesteTecladoPaginas, TAplicacao)
 
 } // namespace tst_teclado_paginas
 

@@ -12,6 +12,7 @@
 #include "framework/ui/selo.h"
 #include "framework/ui/validacao.h"
 #include "tests/support/defeitos_conhecidos.h"
+#include "tests/support/programa_testes.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -276,6 +277,12 @@ inline void UsarTelaDeProjeto()
     configuracao.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configuracao.fileName()));
 }
+
+// A test's main whose windows open on the design screen (UsarTelaDeProjeto) in an application of class
+// Aplicacao at 96 dpi, as QTEST_MAIN would make it.
+#define QUELVORA_TESTE_MAIN_TELA_DE_PROJETO(nome, Classe, Aplicacao)                                         \
+    QUELVORA_PRINCIPAL_DE_TESTE_(nome, Classe, UsarTelaDeProjeto(); Aplicacao aplicacao(argc, argv);         \
+                                 aplicacao.setAttribute(Qt::AA_Use96Dpi, true);)
 
 // The design screen where AJanela's screen begins.
 inline QRect TelaDeProjeto(const QWidget *AJanela)

@@ -603,14 +603,7 @@ private Q_SLOTS:
     }
 };
 
-QUELVORA_PRINCIPAL_DE_TESTE(tst_disposicao)
-{
-    UsarTelaDeProjeto();
-    TAplicacao aplicacao(argc, argv);
-    aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
-    TTesteDisposicao testes;
-    return QTest::qExec(&testes, argc, argv);
-}
+QUELVORA_TESTE_MAIN_TELA_DE_PROJETO(tst_disposicao, TTesteDisposicao, TAplicacao)
 
 } // namespace tst_disposicao
 
