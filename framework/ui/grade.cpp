@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/desenho.h"
+#include "framework/ui/medida_texto.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 
@@ -599,15 +600,15 @@ void TGradeAjuste::MarcarLinhasAlteradas(int APrimeira, int AUltima)
     }
 }
 
-// What is known of one font at one resolution: its metrics object and the widths measured in it, kept for
-// every grid that draws in that font for as long as the program runs (a page opened anew measures only
-// what no page measured before).
+// What is known of one font at one resolution: its measure and the widths measured in it, kept for every grid
+// that draws in that font for as long as the program runs (a page opened anew measures only what no page
+// measured before).
 struct TGradeMedidasFonte
 {
     explicit TGradeMedidasFonte(const QFont &AFonte)
-        : Metricas(AFonte)
+        : Medida(AFonte)
     {}
-    QFontMetricsF Metricas;
+    TMedidaTexto Medida;
     QHash<QString, int> Larguras;
 };
 
@@ -636,6 +637,11 @@ TMedidasPorFonte *&MedidasPorFonte()
 
 } // namespace
 
+void EsquecerLargurasMedidas()
+{
+    MedidasPorFonte()->clear();
+}
+
 // AVisual null: the grid's own font.
 int TGradeAjuste::LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto) const
 {
@@ -654,7 +660,7 @@ int TGradeAjuste::LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual
     ++FLargurasMedidas;
     if (fonte->Larguras.size() >= CMaximoLargurasFonte)
         fonte->Larguras.clear();
-    const int largura = int(std::ceil(fonte->Metricas.horizontalAdvance(ATexto)));
+    const int largura = fonte->Medida.Largura(ATexto);
     fonte->Larguras.insert(ATexto, largura);
     return largura;
 }

@@ -226,6 +226,9 @@ private:
     QPointer<QWidget> FViewport;
 };
 
+// Forgets the widths every grid measured in every font, as at the program's start (a grid already fitted
+// keeps its own): what a benchmark of a page's first visit in a session needs.
+void EsquecerLargurasMedidas();
 void AplicarDesenhoGrade(QTableWidget *AGrade);
 // The register grids' behaviour: the header as the one fixed row (one empty data row to start), rows 34 high,
 // whole-row single selection, nothing typed in the cells, and the view following a dragged scroll thumb.

@@ -1,0 +1,197 @@
+#include "framework/ui/medida_texto.h"
+#include "framework/ui/padrao_visual.h"
+#include "tests/support/programa_testes.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cmath>
+
+namespace tst_medida_texto {
+
+namespace {
+
+struct TFonteCaso
+{
+    const char *Nome;
+    QStringList Familias; // empty: the program's own list
+    int Tamanho;
+    QFont::Weight Peso;
+    qreal EspacoLetras = 0;
+    QFont::Capitalization Maiusculas = QFont::MixedCase;
+};
+
+QFont FonteDoCaso(const TFonteCaso &ACaso)
+{
+    QFont fonte = FontePadrao();
+    if (!ACaso.Familias.isEmpty())
+        fonte.setFamilies(ACaso.Familias);
+    fonte.setPointSize(ACaso.Tamanho);
+    fonte.setWeight(ACaso.Peso);
+    if (ACaso.EspacoLetras != 0)
+        fonte.setLetterSpacing(QFont::AbsoluteSpacing, ACaso.EspacoLetras);
+    fonte.setCapitalization(ACaso.Maiusculas);
+    return fonte;
+}
+
+// The grids' fonts: the program's list at the sizes and weights the looks draw with, and DejaVu Sans alone,
+// whose "ff" ligature kerns apart from the two f's it stands for.
+const QList<TFonteCaso> &FontesDasGrades()
+{
+    static const QList<TFonteCaso> fontes = {
+        {"programa 14", {}, TamanhoFontePadrao, QFont::Normal},
+        {"programa 14 seminegrito", {}, TamanhoFontePadrao, QFont::DemiBold},
+        {"programa 11 seminegrito", {}, 11, QFont::DemiBold},
+        {"programa 9 negrito", {}, 9, QFont::Bold},
+        {"DejaVu Sans 12", {QStringLiteral("DejaVu Sans")}, 12, QFont::Normal},
+    };
+    return fontes;
+}
+
+qint64 AvancoDoFormador(const QFont &AFonte, const QString &ATexto)
+{
+    return std::llround(QFontMetricsF(AFonte).horizontalAdvance(ATexto) * 64);
+}
+
+QString TodosOsCaracteres()
+{
+    QString caracteres;
+    for (int codigo = 0; codigo < 0x10000; ++codigo)
+        if (TMedidaTexto::IndiceCaractere(char16_t(codigo)) >= 0)
+            caracteres += QChar(char16_t(codigo));
+    return caracteres;
+}
+
+} // namespace
+
+class TTesteMedidaTexto final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void IgualAoFormador_data();
+    void IgualAoFormador();
+    void FormaCadaParUmaVez();
+    void FormaInteiroOQueNaoSoma_data();
+    void FormaInteiroOQueNaoSoma();
+};
+
+void TTesteMedidaTexto::initTestCase()
+{
+    QCOMPARE(TodosOsCaracteres().size(), TMedidaTexto::QuantidadeCaracteres);
+}
+
+void TTesteMedidaTexto::IgualAoFormador_data()
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < FontesDasGrades().size(); ++i)
+        QTest::newRow(FontesDasGrades().at(i).Nome) << i;
+}
+
+// Every pair of the characters summed, every triple of those a font kerns or ligates most and a register's
+// texts: to the 1/64 px, the shaper's own number for the whole text.
+void TTesteMedidaTexto::IgualAoFormador()
+{
+    QFETCH(int, caso);
+    const QFont fonte = FonteDoCaso(FontesDasGrades().at(caso));
+    TMedidaTexto medida(fonte);
+    QStringList textos;
+    const QString todos = TodosOsCaracteres();
+    for (const QChar primeiro : todos) {
+        textos.append(QString(primeiro));
+        for (const QChar segundo : todos)
+            textos.append(QString(primeiro) + segundo);
+    }
+    const QString fortes = QStringLiteral("AFLPTVWYafijlortvwy.,-/ 0147ÁÇÃçãéô:()%ºª\u201C\u201D\u2013\u2026");
+    for (const QChar a : fortes)
+        for (const QChar b : fortes)
+            for (const QChar c : fortes)
+                textos.append(QString(a) + b + c);
+    textos += {
+        QStringLiteral("Registro gerado 01234"),
+        QStringLiteral("R$ 1.234.567,89"),
+        QStringLiteral("Café filé affine — “Ótimo” …"),
+        QStringLiteral("Águas de Março Ltda. - Filial 02"),
+        QStringLiteral("  espaços antes e depois  "),
+        QStringLiteral("12/05/2026 14:30"),
+        QStringLiteral("officina fluffy"),
+        QStringLiteral("Ωmega e\u0301 日本 \t\u00AD fim"),
+        QStringLiteral("SKU000001"),
+    };
+    for (const QString &texto : textos) {
+        const qint64 esperado = AvancoDoFormador(fonte, texto);
+        if (medida.Avanco(texto) != esperado)
+            QFAIL(qPrintable(QStringLiteral("'%1': %2/64 px, o formador dá %3/64")
+                                 .arg(texto)
+                                 .arg(medida.Avanco(texto))
+                                 .arg(esperado)));
+        QCOMPARE(medida.Largura(texto), int(std::ceil(QFontMetricsF(fonte).horizontalAdvance(texto))));
+    }
+}
+
+// A list of 2,000 codes and descriptions shapes each pair and ending once, not each text: the first visit's
+// speed.
+void TTesteMedidaTexto::FormaCadaParUmaVez()
+{
+    TMedidaTexto medida(FontePadrao());
+    QSet<QString> pares;
+    for (int numero = 1; numero <= 2000; ++numero) {
+        const QString codigo = QString::number(numero);
+        const QString descricao = QStringLiteral("Registro gerado %1").arg(numero, 5, 10, QLatin1Char('0'));
+        for (const QString &texto : {codigo, descricao}) {
+            QCOMPARE(medida.Avanco(texto), AvancoDoFormador(FontePadrao(), texto));
+            for (qsizetype i = 0; i + 1 < texto.size(); ++i)
+                pares.insert(texto.mid(i, 2) + (texto == codigo ? u'c' : u'l'));
+        }
+    }
+    // One shaping per pair in its script, and per character ending a text without a pair before; a text
+    // of pairs already shaped, none.
+    QVERIFY2(medida.QuantidadeFormacoes() <= pares.size() + 10,
+             qPrintable(QString::number(medida.QuantidadeFormacoes())));
+    const qint64 antes = medida.QuantidadeFormacoes();
+    const QString novo = QStringLiteral("Registro gerado 01987");
+    QCOMPARE(medida.Largura(novo), int(std::ceil(QFontMetricsF(FontePadrao()).horizontalAdvance(novo))));
+    QCOMPARE(medida.QuantidadeFormacoes(), antes);
+}
+
+void TTesteMedidaTexto::FormaInteiroOQueNaoSoma_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<qreal>("espacoLetras");
+    QTest::addColumn<int>("maiusculas");
+    QTest::addColumn<bool>("inteiro");
+    const int normal = QFont::MixedCase;
+    QTest::newRow("summed") << QStringLiteral("Fornecedor 12") << 0.0 << normal << false;
+    QTest::newRow("ligature fi") << QStringLiteral("Filé fino") << 0.0 << normal << true;
+    QTest::newRow("greek") << QStringLiteral("Ωmega") << 0.0 << normal << true;
+    QTest::newRow("combining mark") << QStringLiteral("Jose\u0301") << 0.0 << normal << true;
+    QTest::newRow("tab") << QStringLiteral("a\tb") << 0.0 << normal << true;
+    QTest::newRow("soft hyphen") << QStringLiteral("ca\u00ADsa") << 0.0 << normal << true;
+    QTest::newRow("letter spacing") << QStringLiteral("Fornecedor 12") << 1.5 << normal << true;
+    QTest::newRow("all uppercase") << QStringLiteral("Fornecedor 12") << 0.0 << int(QFont::AllUppercase)
+                                   << true;
+}
+
+// What does not add up pair by pair is shaped whole, with the shaper's width all the same.
+void TTesteMedidaTexto::FormaInteiroOQueNaoSoma()
+{
+    QFETCH(QString, texto);
+    QFETCH(qreal, espacoLetras);
+    QFETCH(int, maiusculas);
+    QFETCH(bool, inteiro);
+    const QFont fonte = FonteDoCaso({"", {}, TamanhoFontePadrao, QFont::Normal, espacoLetras,
+                                     QFont::Capitalization(maiusculas)});
+    TMedidaTexto medida(fonte);
+    // Every pair and ending known first, so only a whole shaping is left to count.
+    medida.Avanco(texto);
+    const qint64 antes = medida.QuantidadeFormacoes();
+    QCOMPARE(medida.Avanco(texto), AvancoDoFormador(fonte, texto));
+    QCOMPARE(medida.QuantidadeFormacoes() - antes, inteiro ? 1 : 0);
+}
+
+QUELVORA_TESTE_MAIN(tst_medida_texto, TTesteMedidaTexto)
+
+} // namespace tst_medida_texto
+
+#include "tst_medida_texto.moc"
