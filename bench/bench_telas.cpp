@@ -6,7 +6,8 @@
 // two register pages open and searched against that minimal program; a menu click to the register page
 // painted against a plain tab; the brands list at 200, 2,000 and 20,000 rows, each as a person meets it on a
 // visit (the page opened from the menu and its first F5, and that F5 alone on a page just opened, against a
-// plain tab and a grid never filled) and refilled (F5 again on the open page), one scroll step and a search
+// plain tab and a grid never filled; each on the first visit of a session, every width the grids measured
+// forgotten, and on a later one) and refilled (F5 again on the open page), one scroll step and a search
 // narrowing 20,000 rows, each against a plain program (libcurl's GET of the same route, QJsonDocument, a
 // plain QTableWidget with the same texts, columns and row height); the variations matrix against a plain
 // table of the same cells; an initial stock of 2,000 lines and sales of 500 and 2,000 generated lines, each
@@ -46,6 +47,7 @@
 #include "framework/ui/dialogos.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_crud.h"
+#include "framework/ui/grade.h"
 #include "framework/ui/modo_leitura.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
@@ -552,19 +554,24 @@ void FecharPaginaMarcas()
 }
 
 // A click on the brands' menu entry to the page painted, then F5 to its rows painted, on a page opened anew
-// (closed after): what a person meets on each visit to the list.
-double MenuEPrimeiroF5(int ALinhas)
+// (closed after): what a person meets on each visit to the list. APrimeiraVisita: with every width the grids
+// measured forgotten, as on the first visit of a session.
+double MenuEPrimeiroF5(int ALinhas, bool APrimeiraVisita)
 {
     FecharPaginaMarcas();
+    if (APrimeiraVisita)
+        EsquecerLargurasMedidas();
     const double tempo = AbrirDoMenuAtePintada(GChaveMarcas) + F5AteLinhasPintadas(ALinhas);
     FecharPaginaMarcas();
     return tempo;
 }
 
 // F5 alone on a page just opened from the menu (the opening untimed; the page closed after).
-double PrimeiroF5(int ALinhas)
+double PrimeiroF5(int ALinhas, bool APrimeiraVisita)
 {
     FecharPaginaMarcas();
+    if (APrimeiraVisita)
+        EsquecerLargurasMedidas();
     const TPaginaMarcas pagina = PaginaMarcasAberta();
     {
         TEsperaPintura pintura(pagina.Pagina);
@@ -1847,17 +1854,24 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
             *endereco = EnderecoPedido();
         };
         const QString quantidade = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas);
-        for (const bool comAba : {true, false})
-            pares.push_back(
-                {(comAba ? QStringLiteral("página do menu e primeiro F5, %1 linhas / aba e grade simples")
-                         : QStringLiteral("primeiro F5 numa página nova, %1 linhas / grade simples nova"))
-                     .arg(quantidade),
-                 Milissegundos,
-                 [linhas, comAba] { return comAba ? MenuEPrimeiroF5(linhas) : PrimeiroF5(linhas); },
-                 [&AReferencia, aba, endereco, linhas, comAba] {
-                     return AbaEListaSimples(*aba, *AReferencia, *endereco, linhas, comAba);
-                 },
-                 Preparar});
+        for (const bool primeiraVisita : {true, false})
+            for (const bool comAba : {true, false})
+                pares.push_back(
+                    {(primeiraVisita ? QStringLiteral("1ª visita: ") : QString()) +
+                         (comAba ? QStringLiteral(
+                                       "página do menu e primeiro F5, %1 linhas / aba e grade simples")
+                                 : QStringLiteral(
+                                       "primeiro F5 numa página nova, %1 linhas / grade simples nova"))
+                             .arg(quantidade),
+                     Milissegundos,
+                     [linhas, comAba, primeiraVisita] {
+                         return comAba ? MenuEPrimeiroF5(linhas, primeiraVisita)
+                                       : PrimeiroF5(linhas, primeiraVisita);
+                     },
+                     [&AReferencia, aba, endereco, linhas, comAba] {
+                         return AbaEListaSimples(*aba, *AReferencia, *endereco, linhas, comAba);
+                     },
+                     Preparar});
         pares.push_back(
             {QStringLiteral("F5 de novo na página aberta, %1 linhas / programa simples").arg(quantidade),
              Milissegundos, [linhas] { return F5AteLinhasPintadas(linhas); },

@@ -147,12 +147,12 @@ bool TMedidaTexto::FormarPar(TContexto AContexto, int APrimeiro, int ASegundo)
     TTabela &tabela = FTabelas[AContexto];
     std::int32_t &par = tabela.Pares[std::size_t(APrimeiro) * K + std::size_t(ASegundo)];
     int inicio = 0;
-    const QString texto = NoContexto(
-        AContexto == ContextoLatino,
-        caracteres.Latino[std::size_t(APrimeiro)] || caracteres.Latino[std::size_t(ASegundo)],
-        QString(QChar(caracteres.Caractere[std::size_t(APrimeiro)])) +
-            QChar(caracteres.Caractere[std::size_t(ASegundo)]),
-        inicio);
+    const QString texto =
+        NoContexto(AContexto == ContextoLatino,
+                   caracteres.Latino[std::size_t(APrimeiro)] || caracteres.Latino[std::size_t(ASegundo)],
+                   QString(QChar(caracteres.Caractere[std::size_t(APrimeiro)])) +
+                       QChar(caracteres.Caractere[std::size_t(ASegundo)]),
+                   inicio);
     QList<std::int32_t> avancos;
     if (!Formar(texto, avancos)) {
         par = Inseguro;

@@ -103,7 +103,8 @@ void TTesteMedidaTexto::IgualAoFormador()
         for (const QChar segundo : todos)
             textos.append(QString(primeiro) + segundo);
     }
-    const QString fortes = QStringLiteral("AFLPTVWYafijlortvwy.,-/ 0147ÁÇÃçãéô:()%ºª\u201C\u201D\u2013\u2026");
+    const QString fortes =
+        QStringLiteral("AFLPTVWYafijlortvwy.,-/ 0147ÁÇÃçãéô:()%ºª\u201C\u201D\u2013\u2026");
     for (const QChar a : fortes)
         for (const QChar b : fortes)
             for (const QChar c : fortes)
@@ -180,8 +181,8 @@ void TTesteMedidaTexto::FormaInteiroOQueNaoSoma()
     QFETCH(qreal, espacoLetras);
     QFETCH(int, maiusculas);
     QFETCH(bool, inteiro);
-    const QFont fonte = FonteDoCaso({"", {}, TamanhoFontePadrao, QFont::Normal, espacoLetras,
-                                     QFont::Capitalization(maiusculas)});
+    const QFont fonte = FonteDoCaso(
+        {"", {}, TamanhoFontePadrao, QFont::Normal, espacoLetras, QFont::Capitalization(maiusculas)});
     TMedidaTexto medida(fonte);
     // Every pair and ending known first, so only a whole shaping is left to count.
     medida.Avanco(texto);
