@@ -643,7 +643,8 @@ void EsquecerLargurasMedidas()
 }
 
 // AVisual null: the grid's own font.
-int TGradeAjuste::LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto) const
+int TGradeAjuste::LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto,
+                                bool ADepois) const
 {
     std::shared_ptr<TGradeMedidasFonte> &fonte = FLarguras[AVariante];
     if (!fonte) {
@@ -657,12 +658,22 @@ int TGradeAjuste::LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual
     const auto achada = fonte->Larguras.constFind(ATexto);
     if (achada != fonte->Larguras.cend())
         return *achada;
+    qint64 avanco = 0;
+    if (ADepois && !fonte->Medida.AvancoConhecido(ATexto, avanco))
+        return -1;
     ++FLargurasMedidas;
     if (fonte->Larguras.size() >= CMaximoLargurasFonte)
         fonte->Larguras.clear();
-    const int largura = fonte->Medida.Largura(ATexto);
+    const int largura = ADepois ? TMedidaTexto::EmPixels(avanco) : fonte->Medida.Largura(ATexto);
     fonte->Larguras.insert(ATexto, largura);
     return largura;
+}
+
+void TGradeAjuste::FormarPendentes() const
+{
+    for (const std::shared_ptr<TGradeMedidasFonte> &fonte : std::as_const(FLarguras))
+        if (fonte)
+            fonte->Medida.FormarPendentes();
 }
 
 QString TGradeAjuste::ChaveFonte() const
@@ -683,24 +694,25 @@ bool TGradeAjuste::ValidarLarguras() const
 
 // A data cell's text width, measured once per font: the plain look's cells share the grid's font, the
 // action-blue look's cells one font per size and weight the page's callback gives them.
-int TGradeAjuste::LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const
+int TGradeAjuste::LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto, bool ADepois) const
 {
     if (ATexto.isEmpty())
         return 0;
     if (!FAzulDeAcao)
-        return LarguraMedida(0, nullptr, ATexto);
+        return LarguraMedida(0, nullptr, ATexto, ADepois);
     const TGradeCelulaVisual visual = VisualCelula(AColuna, ALinha);
-    int largura = LarguraNoVisual(visual, ATexto);
-    if (visual.Selo)
+    int largura = LarguraNoVisual(visual, ATexto, ADepois);
+    if (largura >= 0 && visual.Selo)
         largura += 2 * 7;
     return largura;
 }
 
 // A text's width in the action-blue look's font for AVisual (its size and weight), measured once.
-int TGradeAjuste::LarguraNoVisual(const TGradeCelulaVisual &AVisual, const QString &ATexto) const
+int TGradeAjuste::LarguraNoVisual(const TGradeCelulaVisual &AVisual, const QString &ATexto,
+                                  bool ADepois) const
 {
     const int variante = 1 + 2 * std::max(AVisual.TamanhoFonte, 0) + (AVisual.Semibold ? 1 : 0);
-    return LarguraMedida(variante, &AVisual, ATexto);
+    return LarguraMedida(variante, &AVisual, ATexto, ADepois);
 }
 
 int TGradeAjuste::LarguraTextoCelula(int AColuna, int ALinha) const
@@ -797,12 +809,26 @@ void TGradeAjuste::LerConteudo() const
     const bool doPreenchimento = FLinhasPreenchidas == linhas && FColunasPreenchidas <= colunas &&
                                  FTextosPreenchidos.size() == qint64(linhas) * FColunasPreenchidas;
     const int preenchidas = FColunasPreenchidas;
-    const auto Celula = [this, colunas](int AColuna, int ALinha, const QString &ATexto) {
-        const qint64 celula = qint64(ALinha) * colunas + AColuna;
-        const int largura = LarguraTextoDados(AColuna, ALinha, ATexto);
-        FComprimentos[celula] = int(ATexto.size());
-        FLargurasCelulas[celula] = largura;
-        FMaiorTexto[AColuna] = std::max(FMaiorTexto.at(AColuna), largura);
+    // A text with pairs no grid shaped yet in its font waits: once every cell is read, one line for each
+    // font shapes all of them, then those texts are measured.
+    struct TCelulaAdiada
+    {
+        int Coluna;
+        int Linha;
+        QString Texto;
+    };
+    QList<TCelulaAdiada> adiadas;
+    const auto Largura = [this, colunas](int AColuna, int ALinha, int ALargura) {
+        FLargurasCelulas[qint64(ALinha) * colunas + AColuna] = ALargura;
+        FMaiorTexto[AColuna] = std::max(FMaiorTexto.at(AColuna), ALargura);
+    };
+    const auto Celula = [this, colunas, &adiadas, &Largura](int AColuna, int ALinha, const QString &ATexto) {
+        FComprimentos[qint64(ALinha) * colunas + AColuna] = int(ATexto.size());
+        const int largura = LarguraTextoDados(AColuna, ALinha, ATexto, true);
+        if (largura < 0)
+            adiadas.append({AColuna, ALinha, ATexto});
+        else
+            Largura(AColuna, ALinha, largura);
         return int(ATexto.size());
     };
     if (doPreenchimento)
@@ -820,6 +846,12 @@ void TGradeAjuste::LerConteudo() const
             ++FTextosLidos;
             return Celula(AColuna, ALinha, item->text());
         });
+    if (!adiadas.isEmpty()) {
+        FormarPendentes();
+        for (const TCelulaAdiada &adiada : std::as_const(adiadas))
+            Largura(adiada.Coluna, adiada.Linha,
+                    LarguraTextoDados(adiada.Coluna, adiada.Linha, adiada.Texto));
+    }
     EsquecerTextosPreenchidos();
     FConteudoAlterado = false;
     FPrimeiraLinhaAlterada = -1;

@@ -167,9 +167,12 @@ private:
     QFont FonteCelula(const TGradeCelulaVisual &AVisual) const;
     void DefinirCabecalhoDuasLinhas(bool ADuasLinhas);
     QString TextoCelula(int AColuna, int ALinha) const;
-    int LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto) const;
-    int LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto) const;
-    int LarguraNoVisual(const TGradeCelulaVisual &AVisual, const QString &ATexto) const;
+    // ADepois: -1 instead of shaping a text's new pairs now, FormarPendentes shaping them all in one line.
+    int LarguraTextoDados(int AColuna, int ALinha, const QString &ATexto, bool ADepois = false) const;
+    int LarguraMedida(int AVariante, const TGradeCelulaVisual *AVisual, const QString &ATexto,
+                      bool ADepois = false) const;
+    int LarguraNoVisual(const TGradeCelulaVisual &AVisual, const QString &ATexto, bool ADepois = false) const;
+    void FormarPendentes() const;
     void MarcarConteudoAlterado();
     void EsquecerTextosPreenchidos() const;
     void MarcarLinhasAlteradas(int APrimeira, int AUltima);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::int32_t Desconhecido = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Inseguro = Desconhecido + 1;
+constexpr std::int32_t Pendente = Desconhecido + 2;
 constexpr int K = TMedidaTexto::QuantidadeCaracteres;
 
 // Beyond Latin-1, the punctuation a register's texts pick up from other programs: dashes, curly quotes, the
@@ -75,18 +76,29 @@ int TMedidaTexto::IndiceCaractere(char16_t ACaractere)
     return -1;
 }
 
-int TMedidaTexto::Largura(const QString &ATexto)
-{
-    const qint64 avanco = Avanco(ATexto);
-    return int(avanco >= 0 ? (avanco + 63) / 64 : -(-avanco / 64));
-}
-
 qint64 TMedidaTexto::Avanco(const QString &ATexto)
 {
+    qint64 avanco = 0;
+    Somar(ATexto, true, avanco);
+    return avanco;
+}
+
+bool TMedidaTexto::AvancoConhecido(const QString &ATexto, qint64 &AAvanco)
+{
+    return Somar(ATexto, false, AAvanco) != TSoma::Pendente;
+}
+
+TMedidaTexto::TSoma TMedidaTexto::Somar(const QString &ATexto, bool AFormar, qint64 &AAvanco)
+{
+    AAvanco = 0;
     if (ATexto.isEmpty())
-        return 0;
+        return TSoma::Somada;
+    const auto Inteira = [this, &ATexto, &AAvanco] {
+        AAvanco = AvancoFormado(ATexto);
+        return TSoma::Inteira;
+    };
     if (!FSomaValida)
-        return AvancoFormado(ATexto);
+        return Inteira();
     const TCaracteres &caracteres = Caracteres();
     QVarLengthArray<std::int16_t, 64> indices;
     indices.reserve(ATexto.size());
@@ -94,27 +106,43 @@ qint64 TMedidaTexto::Avanco(const QString &ATexto)
     for (const QChar caractere : ATexto) {
         const int indice = IndiceCaractere(caractere.unicode());
         if (indice < 0)
-            return AvancoFormado(ATexto);
+            return Inteira();
         latino = latino || caracteres.Latino[std::size_t(indice)];
         indices.append(std::int16_t(indice));
     }
     const TContexto contexto = latino ? ContextoLatino : ContextoComum;
     TTabela &tabela = Tabela(contexto);
-    qint64 soma = 0;
-    for (qsizetype i = 0; i + 1 < indices.size(); ++i) {
-        std::int32_t &par = tabela.Pares[std::size_t(indices[i]) * K + std::size_t(indices[i + 1])];
-        if (par == Desconhecido && !FormarPar(contexto, indices[i], indices[i + 1]))
-            return AvancoFormado(ATexto);
-        if (par == Inseguro)
-            return AvancoFormado(ATexto);
-        soma += par;
+    // A value not known yet is shaped now, or noted (once) for the line FormarPendentes shapes.
+    bool pendente = false;
+    const auto Somado = [&](std::int32_t &AValor, std::int16_t APrimeiro, std::int16_t ASegundo) {
+        if (AValor == Desconhecido || AValor == Pendente) {
+            if (!AFormar) {
+                if (AValor == Desconhecido)
+                    tabela.Pendentes.emplace_back(APrimeiro, ASegundo);
+                AValor = Pendente;
+                pendente = true;
+                return true;
+            }
+            if (ASegundo < 0)
+                FormarFim(contexto, APrimeiro);
+            else
+                FormarPar(contexto, APrimeiro, ASegundo);
+        }
+        if (AValor == Inseguro)
+            return false;
+        AAvanco += AValor;
+        return true;
+    };
+    for (qsizetype i = 0; i + 1 < indices.size(); ++i)
+        if (!Somado(Par(tabela, indices[i], indices[i + 1]), indices[i], indices[i + 1]))
+            return Inteira();
+    if (!Somado(tabela.Fins[std::size_t(indices.back())], indices.back(), -1))
+        return Inteira();
+    if (pendente) {
+        AAvanco = 0;
+        return TSoma::Pendente;
     }
-    std::int32_t &fim = tabela.Fins[std::size_t(indices.back())];
-    if (fim == Desconhecido && !FormarFim(contexto, indices.back()))
-        return AvancoFormado(ATexto);
-    if (fim == Inseguro)
-        return AvancoFormado(ATexto);
-    return soma + fim;
+    return TSoma::Somada;
 }
 
 qint64 TMedidaTexto::AvancoFormado(const QString &ATexto)
@@ -128,24 +156,63 @@ TMedidaTexto::TTabela &TMedidaTexto::Tabela(TContexto AContexto)
     TTabela &tabela = FTabelas[AContexto];
     if (tabela.Fins.empty()) {
         tabela.Fins.assign(std::size_t(K), Desconhecido);
-        tabela.Pares.assign(std::size_t(K) * K, Desconhecido);
+        tabela.Pares.resize(std::size_t(K));
     }
     return tabela;
 }
 
-// A common character's pair shaped in the Latin script: a Latin letter and a space before it set the script,
-// and a pair adjusts only the first glyph's advance.
+std::int32_t &TMedidaTexto::Par(TTabela &ATabela, int APrimeiro, int ASegundo)
+{
+    std::vector<std::int32_t> &linha = ATabela.Pares[std::size_t(APrimeiro)];
+    if (linha.empty())
+        linha.assign(std::size_t(K), Desconhecido);
+    return linha[std::size_t(ASegundo)];
+}
+
+void TMedidaTexto::FormarPendentes()
+{
+    for (const TContexto contexto : {ContextoComum, ContextoLatino}) {
+        TTabela &tabela = FTabelas[contexto];
+        if (tabela.Pendentes.empty())
+            continue;
+        std::vector<TItem> pares;
+        std::vector<std::int16_t> fins;
+        for (const auto &[primeiro, segundo] : tabela.Pendentes) {
+            if (segundo < 0)
+                fins.push_back(primeiro);
+            else
+                pares.emplace_back(primeiro, segundo);
+        }
+        tabela.Pendentes.clear();
+        // A pair the line did not draw as its two glyphs is shaped alone (which tells a ligature from a
+        // false alarm) and the line made again from the pair after it; past a few, each pair alone.
+        qsizetype desde = 0;
+        for (int refeitas = 0; desde < qsizetype(pares.size()); ++refeitas) {
+            const qsizetype falha = refeitas < 8 ? FormarLote(contexto, pares, desde) : desde;
+            if (falha >= qsizetype(pares.size()))
+                break;
+            FormarPar(contexto, pares[std::size_t(falha)].first, pares[std::size_t(falha)].second);
+            desde = falha + 1;
+        }
+        for (const std::int16_t fim : fins)
+            if (tabela.Fins[std::size_t(fim)] == Pendente)
+                FormarFim(contexto, fim);
+    }
+}
+
+// The text a pair or ending is shaped in, alone: in the Latin script a common character's pair takes a Latin
+// letter and a space before it (a pair adjusts only its first glyph's advance).
 static QString NoContexto(bool ALatinoPedido, bool ALatinoProprio, const QString &ATexto, int &AInicio)
 {
     AInicio = ALatinoPedido && !ALatinoProprio ? 2 : 0;
     return AInicio ? QStringLiteral("a ") + ATexto : ATexto;
 }
 
-bool TMedidaTexto::FormarPar(TContexto AContexto, int APrimeiro, int ASegundo)
+void TMedidaTexto::FormarPar(TContexto AContexto, int APrimeiro, int ASegundo)
 {
     const TCaracteres &caracteres = Caracteres();
     TTabela &tabela = FTabelas[AContexto];
-    std::int32_t &par = tabela.Pares[std::size_t(APrimeiro) * K + std::size_t(ASegundo)];
+    std::int32_t &par = Par(tabela, APrimeiro, ASegundo);
     int inicio = 0;
     const QString texto =
         NoContexto(AContexto == ContextoLatino,
@@ -156,16 +223,15 @@ bool TMedidaTexto::FormarPar(TContexto AContexto, int APrimeiro, int ASegundo)
     QList<std::int32_t> avancos;
     if (!Formar(texto, avancos)) {
         par = Inseguro;
-        return false;
+        return;
     }
     par = avancos.at(inicio);
     std::int32_t &fim = tabela.Fins[std::size_t(ASegundo)];
-    if (fim == Desconhecido)
+    if (fim == Desconhecido || fim == Pendente)
         fim = avancos.at(inicio + 1);
-    return true;
 }
 
-bool TMedidaTexto::FormarFim(TContexto AContexto, int AIndice)
+void TMedidaTexto::FormarFim(TContexto AContexto, int AIndice)
 {
     const TCaracteres &caracteres = Caracteres();
     std::int32_t &fim = FTabelas[AContexto].Fins[std::size_t(AIndice)];
@@ -173,19 +239,13 @@ bool TMedidaTexto::FormarFim(TContexto AContexto, int AIndice)
     const QString texto = NoContexto(AContexto == ContextoLatino, caracteres.Latino[std::size_t(AIndice)],
                                      QString(QChar(caracteres.Caractere[std::size_t(AIndice)])), inicio);
     QList<std::int32_t> avancos;
-    if (!Formar(texto, avancos)) {
-        fim = Inseguro;
-        return false;
-    }
-    fim = avancos.at(inicio);
-    return true;
+    fim = Formar(texto, avancos) ? avancos.at(inicio) : Inseguro;
 }
 
-// Each character's glyph advance in the shaped line, false when the line is not one glyph a character of
-// this font (a ligature, a substituted glyph, a character drawn from another font).
-bool TMedidaTexto::Formar(const QString &ATexto, QList<std::int32_t> &AAvancos)
+// ATexto shaped in one line of this font: its glyphs and the line's advance, or -1 when some glyph came from
+// another font (in a run of its own, out of the line's order).
+qreal TMedidaTexto::FormarLinha(const QString &ATexto, QGlyphRun &ATrecho) const
 {
-    ++FFormacoes;
     QTextLayout layout(ATexto, FFonte);
     QTextOption opcao;
     opcao.setWrapMode(QTextOption::NoWrap);
@@ -196,14 +256,77 @@ bool TMedidaTexto::Formar(const QString &ATexto, QList<std::int32_t> &AAvancos)
     layout.endLayout();
     const QList<QGlyphRun> trechos = layout.glyphRuns();
     if (trechos.size() != 1 || trechos.front().rawFont() != FFonteBruta)
+        return -1;
+    ATrecho = trechos.front();
+    return linha.horizontalAdvance();
+}
+
+// APares from ADesde in one line, each pair followed by a space: a pair's first advance is its own kerning,
+// whatever follows the pair. The line's script is the context's: its common characters take the Latin script
+// of any Latin letter in it, which a letter before them gives when no pair has one. The index of the first
+// pair not drawn as its two glyphs of this font (its values and those after it left as they were), or
+// APares' size.
+qsizetype TMedidaTexto::FormarLote(TContexto AContexto, const std::vector<TItem> &APares, qsizetype ADesde)
+{
+    ++FFormacoes;
+    const TCaracteres &caracteres = Caracteres();
+    bool latino = false;
+    for (auto par = APares.begin() + ADesde; par != APares.end() && !latino; ++par)
+        latino = caracteres.Latino[std::size_t(par->first)] || caracteres.Latino[std::size_t(par->second)];
+    QString texto;
+    texto.reserve(3 * (qsizetype(APares.size()) - ADesde) + 2);
+    if (AContexto == ContextoLatino && !latino)
+        texto += QStringLiteral("a ");
+    const qsizetype prefixo = texto.size();
+    for (auto par = APares.begin() + ADesde; par != APares.end(); ++par) {
+        texto += QChar(caracteres.Caractere[std::size_t(par->first)]);
+        texto += QChar(caracteres.Caractere[std::size_t(par->second)]);
+        texto += QLatin1Char(' ');
+    }
+    QGlyphRun trecho;
+    if (FormarLinha(texto, trecho) < 0)
+        return ADesde;
+    const QList<quint32> glifos = trecho.glyphIndexes();
+    const QList<QPointF> posicoes = trecho.positions();
+    const QList<quint32> doMapa = FFonteBruta.glyphIndexesForString(texto);
+    const auto Igual = [&](qsizetype ADe, qsizetype AAte) {
+        if (AAte > glifos.size() || AAte > posicoes.size() || AAte > doMapa.size())
+            return false;
+        for (qsizetype i = ADe; i < AAte; ++i)
+            if (glifos.at(i) != doMapa.at(i))
+                return false;
+        return true;
+    };
+    if (!Igual(0, prefixo))
+        return ADesde;
+    TTabela &tabela = FTabelas[AContexto];
+    for (qsizetype item = ADesde; item < qsizetype(APares.size()); ++item) {
+        const qsizetype inicio = prefixo + 3 * (item - ADesde);
+        if (!Igual(inicio, inicio + 3))
+            return item;
+        const auto [primeiro, segundo] = APares[std::size_t(item)];
+        Par(tabela, primeiro, segundo) =
+            EmSessentaQuatroAvos(posicoes.at(inicio + 1).x() - posicoes.at(inicio).x());
+    }
+    return qsizetype(APares.size());
+}
+
+// Each character's glyph advance in the shaped line, false when the line is not one glyph a character of
+// this font (a ligature, a substituted glyph, a character drawn from another font).
+bool TMedidaTexto::Formar(const QString &ATexto, QList<std::int32_t> &AAvancos)
+{
+    ++FFormacoes;
+    QGlyphRun trecho;
+    const qreal avanco = FormarLinha(ATexto, trecho);
+    if (avanco < 0)
         return false;
-    const QList<quint32> glifos = trechos.front().glyphIndexes();
-    const QList<QPointF> posicoes = trechos.front().positions();
+    const QList<quint32> glifos = trecho.glyphIndexes();
+    const QList<QPointF> posicoes = trecho.positions();
     if (glifos != FFonteBruta.glyphIndexesForString(ATexto) || posicoes.size() != ATexto.size())
         return false;
     AAvancos.clear();
     for (qsizetype i = 0; i < posicoes.size(); ++i) {
-        const qreal seguinte = i + 1 < posicoes.size() ? posicoes.at(i + 1).x() : linha.horizontalAdvance();
+        const qreal seguinte = i + 1 < posicoes.size() ? posicoes.at(i + 1).x() : avanco;
         AAvancos.append(EmSessentaQuatroAvos(seguinte - posicoes.at(i).x()));
     }
     return true;

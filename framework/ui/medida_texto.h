@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The width of a text in one font, to the 1/64 px the shaper works in: the same number
@@ -22,9 +24,15 @@ public:
     explicit TMedidaTexto(const QFont &AFonte);
 
     // Whole pixels, rounded up (a text given exactly its rounded-down width is elided).
-    int Largura(const QString &ATexto);
+    int Largura(const QString &ATexto) { return EmPixels(Avanco(ATexto)); }
+    static int EmPixels(qint64 AAvanco) { return int(AAvanco >= 0 ? (AAvanco + 63) / 64 : -(-AAvanco / 64)); }
     // In 1/64 px.
     qint64 Avanco(const QString &ATexto);
+    // The advance when every pair of ATexto is known (or the text was shaped whole); otherwise false, its
+    // pairs noted for FormarPendentes, which shapes all of them in one line: a list's texts then cost a line
+    // for their new pairs instead of a shaping for each.
+    bool AvancoConhecido(const QString &ATexto, qint64 &AAvanco);
+    void FormarPendentes();
 
     // How many times a text, a pair or a character was handed to the shaper: what a test of speed counts.
     qint64 QuantidadeFormacoes() const { return FFormacoes; }
@@ -41,16 +49,31 @@ private:
         ContextoComum = 0,
         ContextoLatino = 1
     };
+    using TItem = std::pair<std::int16_t, std::int16_t>; // a pair, or an ending (second -1)
+    // The values in 1/64 px: each character's advance ending a text, and each pair's first advance, its rows
+    // made when a character first starts a pair (a whole table at once would be fresh memory the system
+    // hands over page by page on every first visit).
     struct TTabela
     {
         std::vector<std::int32_t> Fins;
-        std::vector<std::int32_t> Pares;
+        std::vector<std::vector<std::int32_t>> Pares;
+        std::vector<TItem> Pendentes;
+    };
+    enum class TSoma
+    {
+        Somada,
+        Pendente,
+        Inteira
     };
 
+    TSoma Somar(const QString &ATexto, bool AFormar, qint64 &AAvanco);
     qint64 AvancoFormado(const QString &ATexto);
-    bool FormarPar(TContexto AContexto, int APrimeiro, int ASegundo);
-    bool FormarFim(TContexto AContexto, int AIndice);
+    std::int32_t &Par(TTabela &ATabela, int APrimeiro, int ASegundo);
+    void FormarPar(TContexto AContexto, int APrimeiro, int ASegundo);
+    void FormarFim(TContexto AContexto, int AIndice);
+    qsizetype FormarLote(TContexto AContexto, const std::vector<TItem> &APares, qsizetype ADesde);
     bool Formar(const QString &ATexto, QList<std::int32_t> &AAvancos);
+    qreal FormarLinha(const QString &ATexto, QGlyphRun &ATrecho) const;
     TTabela &Tabela(TContexto AContexto);
 
     QFont FFonte;

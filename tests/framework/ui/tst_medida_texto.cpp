@@ -85,15 +85,20 @@ void TTesteMedidaTexto::initTestCase()
 void TTesteMedidaTexto::IgualAoFormador_data()
 {
     QTest::addColumn<int>("caso");
+    QTest::addColumn<bool>("emLote");
     for (int i = 0; i < FontesDasGrades().size(); ++i)
-        QTest::newRow(FontesDasGrades().at(i).Nome) << i;
+        for (const bool emLote : {false, true})
+            QTest::addRow("%s, %s", FontesDasGrades().at(i).Nome, emLote ? "em lote" : "um a um")
+                << i << emLote;
 }
 
 // Every pair of the characters summed, every triple of those a font kerns or ligates most and a register's
-// texts: to the 1/64 px, the shaper's own number for the whole text.
+// texts: to the 1/64 px, the shaper's own number for the whole text, whether each pair was shaped when a
+// text first needed it or all of them in one line.
 void TTesteMedidaTexto::IgualAoFormador()
 {
     QFETCH(int, caso);
+    QFETCH(bool, emLote);
     const QFont fonte = FonteDoCaso(FontesDasGrades().at(caso));
     TMedidaTexto medida(fonte);
     QStringList textos;
@@ -120,40 +125,72 @@ void TTesteMedidaTexto::IgualAoFormador()
         QStringLiteral("Ωmega e\u0301 日本 \t\u00AD fim"),
         QStringLiteral("SKU000001"),
     };
+    if (emLote) {
+        qint64 avanco = 0;
+        for (const QString &texto : textos)
+            medida.AvancoConhecido(texto, avanco);
+        medida.FormarPendentes();
+        for (const QString &texto : textos)
+            QVERIFY(medida.AvancoConhecido(texto, avanco));
+    }
+    const QFontMetricsF metricas(fonte);
     for (const QString &texto : textos) {
-        const qint64 esperado = AvancoDoFormador(fonte, texto);
-        if (medida.Avanco(texto) != esperado)
+        const qreal formador = metricas.horizontalAdvance(texto);
+        const qint64 avanco = medida.Avanco(texto);
+        if (avanco != std::llround(formador * 64))
             QFAIL(qPrintable(QStringLiteral("'%1': %2/64 px, o formador dá %3/64")
                                  .arg(texto)
-                                 .arg(medida.Avanco(texto))
-                                 .arg(esperado)));
-        QCOMPARE(medida.Largura(texto), int(std::ceil(QFontMetricsF(fonte).horizontalAdvance(texto))));
+                                 .arg(avanco)
+                                 .arg(formador * 64)));
+        QCOMPARE(medida.Largura(texto), int(std::ceil(formador)));
     }
 }
 
-// A list of 2,000 codes and descriptions shapes each pair and ending once, not each text: the first visit's
-// speed.
+// A list of 2,000 codes and descriptions shapes each pair and ending once, not each text, and all of them
+// in one line for each script when the list is read before it is measured: the first visit's speed.
 void TTesteMedidaTexto::FormaCadaParUmaVez()
 {
-    TMedidaTexto medida(FontePadrao());
+    QStringList textos;
     QSet<QString> pares;
     for (int numero = 1; numero <= 2000; ++numero) {
         const QString codigo = QString::number(numero);
         const QString descricao = QStringLiteral("Registro gerado %1").arg(numero, 5, 10, QLatin1Char('0'));
-        for (const QString &texto : {codigo, descricao}) {
-            QCOMPARE(medida.Avanco(texto), AvancoDoFormador(FontePadrao(), texto));
+        textos += {codigo, descricao};
+        for (const QString &texto : {codigo, descricao})
             for (qsizetype i = 0; i + 1 < texto.size(); ++i)
                 pares.insert(texto.mid(i, 2) + (texto == codigo ? u'c' : u'l'));
-        }
     }
-    // One shaping per pair in its script, and per character ending a text without a pair before; a text
-    // of pairs already shaped, none.
-    QVERIFY2(medida.QuantidadeFormacoes() <= pares.size() + 10,
-             qPrintable(QString::number(medida.QuantidadeFormacoes())));
-    const qint64 antes = medida.QuantidadeFormacoes();
     const QString novo = QStringLiteral("Registro gerado 01987");
-    QCOMPARE(medida.Largura(novo), int(std::ceil(QFontMetricsF(FontePadrao()).horizontalAdvance(novo))));
-    QCOMPARE(medida.QuantidadeFormacoes(), antes);
+
+    TMedidaTexto umAUm(FontePadrao());
+    for (const QString &texto : textos)
+        QCOMPARE(umAUm.Avanco(texto), AvancoDoFormador(FontePadrao(), texto));
+    // One shaping per pair in its script, and per character ending a text without a pair before.
+    QVERIFY2(umAUm.QuantidadeFormacoes() <= pares.size() + 10,
+             qPrintable(QString::number(umAUm.QuantidadeFormacoes())));
+    qint64 antes = umAUm.QuantidadeFormacoes();
+    QCOMPARE(umAUm.Avanco(novo), AvancoDoFormador(FontePadrao(), novo));
+    QCOMPARE(umAUm.QuantidadeFormacoes(), antes);
+
+    // Read first, then measured: one line for each script's new pairs, one shaping for each character
+    // ending a text, and none after.
+    TMedidaTexto emLote(FontePadrao());
+    QSet<QString> fins;
+    qint64 avanco = 0;
+    for (const QString &texto : textos) {
+        emLote.AvancoConhecido(texto, avanco);
+        fins.insert(texto.right(1) + (texto.front().isDigit() ? u'c' : u'l'));
+    }
+    QCOMPARE(emLote.QuantidadeFormacoes(), 0);
+    emLote.FormarPendentes();
+    QCOMPARE(emLote.QuantidadeFormacoes(), 2 + fins.size());
+    antes = emLote.QuantidadeFormacoes();
+    for (const QString &texto : textos) {
+        QVERIFY(emLote.AvancoConhecido(texto, avanco));
+        QCOMPARE(avanco, AvancoDoFormador(FontePadrao(), texto));
+    }
+    QVERIFY(emLote.AvancoConhecido(novo, avanco));
+    QCOMPARE(emLote.QuantidadeFormacoes(), antes);
 }
 
 void TTesteMedidaTexto::FormaInteiroOQueNaoSoma_data()
