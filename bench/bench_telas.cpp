@@ -670,9 +670,11 @@ void PesquisarEstoqueGerado(TDocumentoEstoqueForm *APagina, std::int64_t AId)
 
 // The generated initial stock opened from the list of a page opened anew from the menu (the opening and the
 // search untimed); the page is closed after.
-double EstoqueNumaPaginaNova(std::int64_t AId, int ALinhas)
+double EstoqueNumaPaginaNova(std::int64_t AId, int ALinhas, bool APrimeiraVisita)
 {
     FecharPaginaDaJanela(GChaveEstoqueInicial);
+    if (APrimeiraVisita)
+        EsquecerLargurasMedidas();
     TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
     PesquisarEstoqueGerado(pagina, AId);
     const double tempo = AbrirAteLinhasPintadas(pagina, pagina->FSecaoItens->Grade(), ALinhas);
@@ -1230,10 +1232,12 @@ private:
 // The generated sale opened from the list of a sale page opened anew from the menu (the opening and the
 // search untimed): the first document a person opens on each visit. The page is closed after.
 double VendaNumaPaginaNova(TDialogosVenda &ADialogos, const QString &AConsumidor, std::int64_t AId,
-                           int ALinhas)
+                           int ALinhas, bool APrimeiraVisita)
 {
     const TComDialogos dialogos(ADialogos.Dialogos);
     FecharPaginaDaJanela(GChaveVenda);
+    if (APrimeiraVisita)
+        EsquecerLargurasMedidas();
     TVendaForm *pagina = PaginaVendaNaLista(ADialogos);
     PesquisarVendaGerada(pagina, AConsumidor, AId);
     const double tempo = AbrirAteLinhasPintadas(pagina, pagina->FSecaoItens->Grade(), ALinhas);
@@ -1289,15 +1293,19 @@ void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimu
         *endereco = ASimulador.Origem() + "/v1/vendas/" + std::to_string(*id);
     };
     const QString linhas = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(ALinhas);
-    APares.push_back(
-        {QStringLiteral("venda de %1 linhas aberta da lista numa página nova / grade simples nova")
-             .arg(linhas),
-         "ms",
-         [dialogos, id, consumidor, ALinhas] {
-             return VendaNumaPaginaNova(*dialogos, consumidor, *id, ALinhas);
-         },
-         [documento, endereco, ALinhas] { return DocumentoSimples(**documento, *endereco, ALinhas, true); },
-         Preparar});
+    for (const bool primeiraVisita : {true, false})
+        APares.push_back(
+            {(primeiraVisita ? QStringLiteral("1ª visita: ") : QString()) +
+                 QStringLiteral("venda de %1 linhas aberta da lista numa página nova / grade simples nova")
+                     .arg(linhas),
+             "ms",
+             [dialogos, id, consumidor, ALinhas, primeiraVisita] {
+                 return VendaNumaPaginaNova(*dialogos, consumidor, *id, ALinhas, primeiraVisita);
+             },
+             [documento, endereco, ALinhas] {
+                 return DocumentoSimples(**documento, *endereco, ALinhas, true);
+             },
+             Preparar});
     APares.push_back(
         {QStringLiteral("venda de %1 linhas aberta de novo da lista / programa simples").arg(linhas), "ms",
          [dialogos, ALinhas] { return VendaAteLinhasPintadas(*dialogos, ALinhas); },
@@ -1959,14 +1967,17 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
         }
         *enderecoDocumento = ASimulador.Origem() + "/v1/estoques-iniciais/" + std::to_string(*idEstoque);
     };
-    pares.push_back(
-        {QStringLiteral(
-             "estoque inicial de 2.000 linhas aberto da lista numa página nova / grade simples nova"),
-         Milissegundos, [idEstoque] { return EstoqueNumaPaginaNova(*idEstoque, 2000); },
-         [documento, enderecoDocumento] {
-             return DocumentoSimples(**documento, *enderecoDocumento, 2000, true);
-         },
-         PrepararEstoque});
+    for (const bool primeiraVisita : {true, false})
+        pares.push_back(
+            {(primeiraVisita ? QStringLiteral("1ª visita: ") : QString()) +
+                 QStringLiteral(
+                     "estoque inicial de 2.000 linhas aberto da lista numa página nova / grade simples nova"),
+             Milissegundos,
+             [idEstoque, primeiraVisita] { return EstoqueNumaPaginaNova(*idEstoque, 2000, primeiraVisita); },
+             [documento, enderecoDocumento] {
+                 return DocumentoSimples(**documento, *enderecoDocumento, 2000, true);
+             },
+             PrepararEstoque});
     pares.push_back(
         {QStringLiteral("estoque inicial de 2.000 linhas aberto de novo da lista / programa simples"),
          Milissegundos, [] { return DocumentoAteLinhasPintadas(2000); },
