@@ -5,6 +5,7 @@
 #include <QTextOption>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -185,14 +186,17 @@ void TMedidaTexto::FormarPendentes()
         }
         tabela.Pendentes.clear();
         // A pair the line did not draw as its two glyphs is shaped alone (which tells a ligature from a
-        // false alarm) and the line made again from the pair after it; past a few, each pair alone.
+        // false alarm). A line that lost its way is made again from where it did; past a few, each pair
+        // alone.
         qsizetype desde = 0;
-        for (int refeitas = 0; desde < qsizetype(pares.size()); ++refeitas) {
-            const qsizetype falha = refeitas < 8 ? FormarLote(contexto, pares, desde) : desde;
-            if (falha >= qsizetype(pares.size()))
-                break;
-            FormarPar(contexto, pares[std::size_t(falha)].first, pares[std::size_t(falha)].second);
-            desde = falha + 1;
+        for (int linhas = 0; desde < qsizetype(pares.size()); ++linhas) {
+            std::vector<qsizetype> sos;
+            const qsizetype ate = linhas < 8 ? FormarLote(contexto, pares, desde, sos) : desde;
+            if (ate == desde)
+                sos.push_back(desde);
+            for (const qsizetype item : sos)
+                FormarPar(contexto, pares[std::size_t(item)].first, pares[std::size_t(item)].second);
+            desde = std::max(ate, desde + 1);
         }
         for (const std::int16_t fim : fins)
             if (tabela.Fins[std::size_t(fim)] == Pendente)
@@ -263,10 +267,12 @@ qreal TMedidaTexto::FormarLinha(const QString &ATexto, QGlyphRun &ATrecho) const
 
 // APares from ADesde in one line, each pair followed by a space: a pair's first advance is its own kerning,
 // whatever follows the pair. The line's script is the context's: its common characters take the Latin script
-// of any Latin letter in it, which a letter before them gives when no pair has one. The index of the first
-// pair not drawn as its two glyphs of this font (its values and those after it left as they were), or
-// APares' size.
-qsizetype TMedidaTexto::FormarLote(TContexto AContexto, const std::vector<TItem> &APares, qsizetype ADesde)
+// of any Latin letter in it, which a letter before them gives when no pair has one. A pair not drawn as its
+// two glyphs of this font goes to ASos, the line read on from the next pair's glyphs (a ligature draws
+// fewer); the index of the first pair the line could not be read to, APares' size when it was read to its
+// end.
+qsizetype TMedidaTexto::FormarLote(TContexto AContexto, const std::vector<TItem> &APares, qsizetype ADesde,
+                                   std::vector<qsizetype> &ASos)
 {
     ++FFormacoes;
     const TCaracteres &caracteres = Caracteres();
@@ -289,24 +295,40 @@ qsizetype TMedidaTexto::FormarLote(TContexto AContexto, const std::vector<TItem>
     const QList<quint32> glifos = trecho.glyphIndexes();
     const QList<QPointF> posicoes = trecho.positions();
     const QList<quint32> doMapa = FFonteBruta.glyphIndexesForString(texto);
-    const auto Igual = [&](qsizetype ADe, qsizetype AAte) {
-        if (AAte > glifos.size() || AAte > posicoes.size() || AAte > doMapa.size())
+    // Whether the glyphs from AGlifo are the map's glyphs of the characters from ACaractere, ATantos of them.
+    const auto Iguais = [&](qsizetype AGlifo, qsizetype ACaractere, qsizetype ATantos) {
+        if (AGlifo + ATantos > glifos.size() || AGlifo + ATantos > posicoes.size() ||
+            ACaractere + ATantos > doMapa.size())
             return false;
-        for (qsizetype i = ADe; i < AAte; ++i)
-            if (glifos.at(i) != doMapa.at(i))
+        for (qsizetype i = 0; i < ATantos; ++i)
+            if (glifos.at(AGlifo + i) != doMapa.at(ACaractere + i))
                 return false;
         return true;
     };
-    if (!Igual(0, prefixo))
+    if (!Iguais(0, 0, prefixo))
         return ADesde;
     TTabela &tabela = FTabelas[AContexto];
+    qsizetype glifo = prefixo;
     for (qsizetype item = ADesde; item < qsizetype(APares.size()); ++item) {
-        const qsizetype inicio = prefixo + 3 * (item - ADesde);
-        if (!Igual(inicio, inicio + 3))
-            return item;
-        const auto [primeiro, segundo] = APares[std::size_t(item)];
-        Par(tabela, primeiro, segundo) =
-            EmSessentaQuatroAvos(posicoes.at(inicio + 1).x() - posicoes.at(inicio).x());
+        const qsizetype caractere = prefixo + 3 * (item - ADesde);
+        if (Iguais(glifo, caractere, 3)) {
+            const auto [primeiro, segundo] = APares[std::size_t(item)];
+            Par(tabela, primeiro, segundo) =
+                EmSessentaQuatroAvos(posicoes.at(glifo + 1).x() - posicoes.at(glifo).x());
+            glifo += 3;
+            continue;
+        }
+        ASos.push_back(item);
+        if (item + 1 == qsizetype(APares.size()))
+            break;
+        // The next pair's glyphs within a few of where this pair's should have ended.
+        qsizetype proximo = -1;
+        for (qsizetype tentativa = glifo; tentativa <= glifo + 6 && proximo < 0; ++tentativa)
+            if (Iguais(tentativa, caractere + 3, 3))
+                proximo = tentativa;
+        if (proximo < 0)
+            return item + 1;
+        glifo = proximo;
     }
     return qsizetype(APares.size());
 }

@@ -71,7 +71,8 @@ private:
     std::int32_t &Par(TTabela &ATabela, int APrimeiro, int ASegundo);
     void FormarPar(TContexto AContexto, int APrimeiro, int ASegundo);
     void FormarFim(TContexto AContexto, int AIndice);
-    qsizetype FormarLote(TContexto AContexto, const std::vector<TItem> &APares, qsizetype ADesde);
+    qsizetype FormarLote(TContexto AContexto, const std::vector<TItem> &APares, qsizetype ADesde,
+                         std::vector<qsizetype> &ASos);
     bool Formar(const QString &ATexto, QList<std::int32_t> &AAvancos);
     qreal FormarLinha(const QString &ATexto, QGlyphRun &ATrecho) const;
     TTabela &Tabela(TContexto AContexto);

@@ -160,6 +160,16 @@ void TTesteMedidaTexto::FormaCadaParUmaVez()
             for (qsizetype i = 0; i + 1 < texto.size(); ++i)
                 pares.insert(texto.mid(i, 2) + (texto == codigo ? u'c' : u'l'));
     }
+    // The carried font's three ligatures, each in the middle of the line: the pair is shaped alone and the
+    // line read on after it.
+    const QStringList comLigaduras = {QStringLiteral("Filial fiscal"), QStringLiteral("Café affogato"),
+                                      QStringLiteral("Reflexo")};
+    textos.insert(700, comLigaduras.at(0));
+    textos.insert(1400, comLigaduras.at(1));
+    textos.insert(2100, comLigaduras.at(2));
+    for (const QString &texto : comLigaduras)
+        for (qsizetype i = 0; i + 1 < texto.size(); ++i)
+            pares.insert(texto.mid(i, 2) + u'l');
     const QString novo = QStringLiteral("Registro gerado 01987");
 
     TMedidaTexto umAUm(FontePadrao());
@@ -172,8 +182,8 @@ void TTesteMedidaTexto::FormaCadaParUmaVez()
     QCOMPARE(umAUm.Avanco(novo), AvancoDoFormador(FontePadrao(), novo));
     QCOMPARE(umAUm.QuantidadeFormacoes(), antes);
 
-    // Read first, then measured: one line for each script's new pairs, one shaping for each character
-    // ending a text, and none after.
+    // Read first, then measured: one line for each script's new pairs, one shaping for each ligature and each
+    // character ending a text; after, a text with a ligature is shaped whole, the others not at all.
     TMedidaTexto emLote(FontePadrao());
     QSet<QString> fins;
     qint64 avanco = 0;
@@ -183,14 +193,14 @@ void TTesteMedidaTexto::FormaCadaParUmaVez()
     }
     QCOMPARE(emLote.QuantidadeFormacoes(), 0);
     emLote.FormarPendentes();
-    QCOMPARE(emLote.QuantidadeFormacoes(), 2 + fins.size());
+    QCOMPARE(emLote.QuantidadeFormacoes(), 2 + 3 + fins.size());
     antes = emLote.QuantidadeFormacoes();
     for (const QString &texto : textos) {
         QVERIFY(emLote.AvancoConhecido(texto, avanco));
         QCOMPARE(avanco, AvancoDoFormador(FontePadrao(), texto));
     }
     QVERIFY(emLote.AvancoConhecido(novo, avanco));
-    QCOMPARE(emLote.QuantidadeFormacoes(), antes);
+    QCOMPARE(emLote.QuantidadeFormacoes(), antes + comLigaduras.size());
 }
 
 void TTesteMedidaTexto::FormaInteiroOQueNaoSoma_data()
