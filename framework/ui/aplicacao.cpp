@@ -2,6 +2,7 @@
 
 #include "framework/base/excecoes.h"
 #include "framework/ui/dialogos.h"
+#include "framework/ui/estilo_aplicacao.h"
 #include "framework/ui/padrao_visual.h"
 
 #include <QLibraryInfo>
@@ -21,6 +22,7 @@ TAplicacao::TAplicacao(int &argc, char **argv)
     QFont fonte = font();
     fonte.setFamilies(FamiliasFontePadrao());
     setFont(fonte);
+    InstalarEstiloAplicacao();
     InstalarTraducoesQt();
 }
 

@@ -2,6 +2,7 @@
 #include "framework/http/biblioteca_curl.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/estilo_aplicacao.h"
 #include "framework/ui/padrao_visual.h"
 #include "platform/biblioteca_criptografica.h"
 #include "tests/support/dialogos_roteirizados.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
@@ -73,6 +75,7 @@ private slots:
     void titulosSemNomeDeExibicao();
     void textosDoQtEmPortugues();
     void fontePadraoEmbutida();
+    void barrasDeRolagemNumaPaletaComum();
     void bibliotecaCriptograficaSemTextosDeErro();
 };
 
@@ -187,6 +190,38 @@ void TestAplicacao::fontePadraoEmbutida()
         QSKIP("this machine has the first family of the list");
     QCOMPARE(QFontInfo(FontePadrao()).family(), QStringLiteral("Noto Sans"));
     QVERIFY(QFontInfo(FonteTituloPadrao()).weight() > QFont::Normal);
+}
+
+// Scroll bars made apart, in the same colours, are drawn with one palette: the style keeps their drawn parts
+// under the palette's identity, so each page opened would otherwise add its own. Other colours get a palette
+// of their own, the colours as given; a brush that is not a colour is drawn as it is.
+void TestAplicacao::barrasDeRolagemNumaPaletaComum()
+{
+    auto *estilo = qobject_cast<TEstiloAplicacao *>(QApplication::style());
+    QVERIFY(estilo);
+    // Each in a panel of its own colour, as a page's card sets it.
+    const auto BarraNumPainel = [](QWidget &APainel) {
+        DefinirCorDeFundo(&APainel, QColor(0xF4, 0xF6, 0xF8));
+        return new QScrollBar(&APainel);
+    };
+    QWidget painel1;
+    QWidget painel2;
+    const QScrollBar &primeira = *BarraNumPainel(painel1);
+    const QScrollBar &segunda = *BarraNumPainel(painel2);
+    QVERIFY(primeira.palette().cacheKey() != segunda.palette().cacheKey());
+    const QPalette comum = estilo->PaletaComum(primeira.palette());
+    QCOMPARE(estilo->PaletaComum(segunda.palette()).cacheKey(), comum.cacheKey());
+    QCOMPARE(comum, primeira.palette());
+
+    QPalette outra = segunda.palette();
+    outra.setColor(QPalette::Button, QColor(0x12, 0x34, 0x56));
+    const QPalette daOutra = estilo->PaletaComum(outra);
+    QVERIFY(daOutra.cacheKey() != comum.cacheKey());
+    QCOMPARE(daOutra.color(QPalette::Button), QColor(0x12, 0x34, 0x56));
+
+    QPalette textura = segunda.palette();
+    textura.setBrush(QPalette::Window, QBrush(Qt::red, Qt::Dense4Pattern));
+    QCOMPARE(estilo->PaletaComum(textura).cacheKey(), textura.cacheKey());
 }
 
 // The application object (built first by this program's main, as by the client's) leaves OpenSSL alone; the
