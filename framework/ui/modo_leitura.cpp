@@ -197,9 +197,17 @@ void TModoLeituraValor::Sincronizar()
 
 QString TModoLeituraValor::TextoMostrado() const
 {
-    if (EhMemo(FControle))
-        return FTexto;
-    return QFontMetrics(font()).elidedText(FTexto, Qt::ElideRight, rect().adjusted(5, 0, -5, 0).width());
+    return EhMemo(FControle) ? FTexto : NumaLinha(FTexto);
+}
+
+QRect TModoLeituraValor::AreaTexto() const
+{
+    return rect().adjusted(5, 0, -5, 0);
+}
+
+QString TModoLeituraValor::NumaLinha(const QString &ATexto) const
+{
+    return QFontMetrics(font()).elidedText(ATexto, Qt::ElideRight, AreaTexto().width());
 }
 
 void TModoLeituraValor::paintEvent(QPaintEvent *)
@@ -210,7 +218,7 @@ void TModoLeituraValor::paintEvent(QPaintEvent *)
     Pintor.fillRect(QRect(0, height() - 1, width(), 1),
                     FAzulDeAcao ? CorPaleta(6) : QColor(QStringLiteral("#D4D8DC")));
 
-    const QRect Area = rect().adjusted(5, 0, -5, 0);
+    const QRect Area = AreaTexto();
     Pintor.setFont(font());
     QString Texto = FTexto;
     if (Trim(Texto).isEmpty()) {
@@ -225,9 +233,7 @@ void TModoLeituraValor::paintEvent(QPaintEvent *)
     }
     const Qt::Alignment Alinhamento =
         Qt::AlignVCenter | (AlinhadoADireita(FControle) ? Qt::AlignRight : Qt::AlignLeft);
-    Pintor.drawText(Area, Alinhamento | Qt::TextSingleLine,
-                    Texto == FTexto ? TextoMostrado()
-                                    : QFontMetrics(font()).elidedText(Texto, Qt::ElideRight, Area.width()));
+    Pintor.drawText(Area, Alinhamento | Qt::TextSingleLine, NumaLinha(Texto));
 }
 
 // ---------------------------------------------------------------------------------------------------------

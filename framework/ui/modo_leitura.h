@@ -38,6 +38,10 @@ protected:
     void paintEvent(QPaintEvent *AEvento) override;
 
 private:
+    QRect AreaTexto() const;
+    // ATexto on one line within the text's area, ending in an ellipsis where it does not fit.
+    QString NumaLinha(const QString &ATexto) const;
+
     QPointer<QWidget> FControle;
     QString FTexto;
     bool FAzulDeAcao = false;
