@@ -793,6 +793,7 @@ void TGradeAjuste::LerConteudo() const
 {
     if (!FConteudoAlterado && FPrimeiraLinhaAlterada < 0)
         return;
+    FLidoDesdeAjuste = true;
     if (!FConteudoAlterado && LerLinhasAlteradas()) {
         FPrimeiraLinhaAlterada = -1;
         FUltimaLinhaAlterada = -1;
@@ -976,6 +977,7 @@ void TGradeAjuste::Ajustar()
         FAplicadas[j] = larguras.at(j);
     }
     FAssinatura = AssinaturaAtual();
+    FLidoDesdeAjuste = false;
 }
 
 void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int AColuna, int ALinha,
@@ -1042,9 +1044,13 @@ bool TGradeAjuste::eventFilter(QObject *AObjeto, QEvent *AEvento)
             break;
         }
         case QEvent::Paint:
-            if (!FAjustando &&
-                (FFonteAlterada || FGrade->logicalDpiX() != FUltimoPPI || AssinaturaAtual() != FAssinatura))
-                Ajustar();
+            // Any text changed since the last fitting, even to one of the same length, fits again: a record
+            // renamed to wider letters would otherwise stay cut.
+            if (!FAjustando) {
+                LerConteudo();
+                if (FFonteAlterada || FGrade->logicalDpiX() != FUltimoPPI || FLidoDesdeAjuste)
+                    Ajustar();
+            }
             FLargurasServemPintura = ChaveFonte() == FChaveFonte;
             break;
         case QEvent::Resize:

@@ -95,6 +95,17 @@ const TAlteracaoGrade CAlteracoesGrade[] = {
      }},
     {"texto da celula trocado",
      [](QTableWidget *AGrade) { AGrade->item(1, 0)->setText(QStringLiteral("x")); }},
+    // The same lengths ("um pouco mais longo" has 19 characters) in wider letters: a record renamed, then
+    // the list searched again.
+    {"mesmo comprimento em letras mais largas",
+     [](QTableWidget *AGrade) { AGrade->item(1, 0)->setText(QString(19, u'W')); }},
+    {"preenchida de novo com os mesmos comprimentos",
+     [](QTableWidget *AGrade) {
+         const QStringList textos = {QStringLiteral("curto"), QStringLiteral("b"), QString(19, u'W'),
+                                     QStringLiteral("c")};
+         PreencherGradeTextos(AGrade, 2, 2,
+                              [&textos](int ALinha, int AColuna) { return textos.at(ALinha * 2 + AColuna); });
+     }},
     {"linhas acrescentadas",
      [](QTableWidget *AGrade) {
          AdicionarLinha(AGrade, {QStringLiteral("uma linha nova e longa"), {}});
