@@ -245,6 +245,15 @@ struct TMedidaCabecalhoDisposicao : QHeaderView
     using QHeaderView::sectionSizeFromContents;
 };
 
+// A grid column of names or descriptions that cuts its cells' texts: its number, as a report names it, and a
+// cell it cuts.
+struct TNomeCortadoDisposicao
+{
+    int Coluna = 0;
+    QString Descricao;
+    QString Exemplo;
+};
+
 // A control inside a content panel (a panel whose name holds "Conteudo"), named: the panel checks below
 // already say when it passes the panel's edge.
 inline bool NoPainelDeConteudo(const QWidget *AControle)
@@ -561,6 +570,7 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
             auto *grade = qobject_cast<QTableWidget *>(tabela);
             const TGradeAjuste *ajuste = grade ? AjusteDaGrade(grade) : nullptr;
             const QList<int> preferidas = ajuste ? ajuste->Preferidas() : QList<int>();
+            QList<TNomeCortadoDisposicao> nomesCortados;
             for (int coluna = 0; coluna < modelo->columnCount(tabela->rootIndex()); ++coluna) {
                 if (tabela->isColumnHidden(coluna))
                     continue;
@@ -592,10 +602,11 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                         anotar(tabela, descricao + QStringLiteral(" com o título cortado"),
                                pixels(largura, precisa));
                 }
-                // The cells of a column whose width the page designed must show their text whole; the main
-                // column's, which gives up its room first, end in an ellipsis with the whole text as a
-                // tooltip.
-                if (!ajuste || preferidas.value(coluna) <= 0 || ajuste->ColunaCede(coluna))
+                // The cells of a column whose width the page designed must show their text whole; those of
+                // the names and descriptions that give up their room (the main column and the ones the page
+                // marks) end in an ellipsis with the whole text as a tooltip, but only where no other column
+                // could give them room (below).
+                if (!ajuste || preferidas.value(coluna) <= 0)
                     continue;
                 int cortadas = 0;
                 int linhas = 0;
@@ -613,9 +624,48 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                                   pixels(largura - 2 * ajuste->Preenchimento(),
                                          ajuste->LarguraTextoCelula(coluna, linha));
                 }
-                if (cortadas > 0)
+                if (cortadas > 0 && ajuste->ColunaCede(coluna))
+                    nomesCortados.append({coluna, descricao, exemplo});
+                else if (cortadas > 0)
                     anotar(tabela, descricao + QStringLiteral(" corta o texto das células"),
                            Formatar(QStringLiteral("%d de %d células"), cortadas, linhas) + exemplo);
+            }
+            // A name cut while another column is wider than its texts and its title (broken over two lines,
+            // as a header may take them), or while another name keeps more of its own room: the room was
+            // there, shared badly.
+            const auto tituloDaColuna = [&](int AColuna) {
+                return TextoNaDisposicao(modelo->headerData(AColuna, Qt::Horizontal).toString());
+            };
+            // A grid whose cells are typed in keeps its designed widths.
+            if (tabela->editTriggers() != QAbstractItemView::NoEditTriggers)
+                nomesCortados.clear();
+            for (const TNomeCortadoDisposicao &cortado : std::as_const(nomesCortados)) {
+                const int largura = tabela->columnWidth(cortado.Coluna);
+                for (int outra = 0; outra < modelo->columnCount(tabela->rootIndex()); ++outra) {
+                    const int larguraOutra = tabela->columnWidth(outra);
+                    if (outra == cortado.Coluna || tabela->isColumnHidden(outra) || larguraOutra <= 0 ||
+                        preferidas.value(outra) <= 0)
+                        continue;
+                    const int titulo = cabecalho->isHidden()
+                                           ? 0
+                                           : std::min(ajuste->LarguraCabecalho(outra),
+                                                      ajuste->LarguraCabecalhoQuebrado(outra));
+                    const int precisa = std::max(ajuste->LarguraConteudo(outra), titulo);
+                    if (larguraOutra > precisa + 1)
+                        anotar(tabela,
+                               cortado.Descricao +
+                                   QStringLiteral(" corta o texto das células com a coluna \"") +
+                                   tituloDaColuna(outra) + QStringLiteral("\" mais larga que o que mostra"),
+                               Formatar(QStringLiteral("%d pixels de sobra"), larguraOutra - precisa) +
+                                   cortado.Exemplo);
+                    else if (ajuste->ColunaCede(outra) && larguraOutra > largura + 1 && larguraOutra > titulo)
+                        anotar(tabela,
+                               cortado.Descricao +
+                                   QStringLiteral(" corta o texto das células mais que a coluna \"") +
+                                   tituloDaColuna(outra) + u'"',
+                               Formatar(QStringLiteral("%d pixels contra %d"), largura, larguraOutra) +
+                                   cortado.Exemplo);
+                }
             }
             // The rows the layout gives the grid, each whole in the part of it the window shows.
             if (const int linhas = LinhasVisiveisGrade(tabela); linhas > 0) {

@@ -52,6 +52,33 @@ QTableWidget *Grade(QWidget *APai, const QStringList &ATitulos, const QList<QStr
     return grade;
 }
 
+// A grid that shows rows, nothing typed in its cells, 300 x 200 at 10, 10.
+QTableWidget *GradeDeLeitura(QWidget *APai, const QStringList &ATitulos, const QList<QStringList> &ALinhas)
+{
+    QTableWidget *grade = Grade(APai, ATitulos, ALinhas);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setGeometry(10, 10, 300, 200);
+    return grade;
+}
+
+// A grid showing a person's name and city, both too long for it, the city giving up its room with the name.
+void GradeDeDoisNomes(QWidget &AJanela)
+{
+    QTableWidget *grade =
+        GradeDeLeitura(&AJanela, {u"Nome"_s, u"Cidade"_s},
+                       {{u"Ana Beatriz de Souza Pereira"_s, u"São José dos Campos do Norte Paulista"_s}});
+    ConfigurarAjusteGrade(grade, 0, {}, {});
+    DefinirColunasQueCedemGrade(grade, {1});
+}
+
+// The two columns of the window's grid set to AUma and AOutra pixels, as a fitting might have left them.
+void LargurasDasColunas(QWidget &AJanela, int AUma, int AOutra)
+{
+    auto *grade = AJanela.findChild<QTableWidget *>();
+    grade->setColumnWidth(0, AUma);
+    grade->setColumnWidth(1, AOutra);
+}
+
 // A goods receipt's document types, ANome, item AItem shown, at AArea.
 void ListaDeTipos(QWidget &AJanela, const char *ANome, int AItem, const QRect &AArea)
 {
@@ -197,6 +224,24 @@ const QList<TCasoDisposicao> &Casos()
              grade->setGeometry(10, 10, 200, 200);
          },
          {u"grdClientes coluna \"Documento\" corta o texto das células"_s}},
+        // Names cut where the room was there, in a grid showing rows (nothing typed in its cells): another
+        // column wider than its texts and its title, or another name keeping more of its room (widths as a
+        // fitting that shares badly would leave them).
+        {"nome cortado com outra coluna sobrando",
+         [](QWidget &AJanela) {
+             QTableWidget *grade = GradeDeLeitura(&AJanela, {u"Nome"_s, u"Situação"_s},
+                                                  {{u"Ana Beatriz de Souza Pereira"_s, u"Ativo"_s}});
+             ConfigurarAjusteGrade(grade, 0, {}, {});
+         },
+         {u"grdClientes coluna \"Nome\" corta o texto das células com a coluna \"Situação\" mais larga que o "
+          u"que mostra"_s},
+         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 90, 190); }},
+        {"nome cortado mais que outro",
+         GradeDeDoisNomes,
+         {u"grdClientes coluna \"Nome\" corta o texto das células mais que a coluna \"Cidade\""_s},
+         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 90, 190); }},
+        // As the fitting leaves them: both names cut alike.
+        {"nomes cortados por igual", GradeDeDoisNomes, {}},
         {"coluna além da borda de uma grade sem rolagem lateral",
          [](QWidget &AJanela) {
              QTableWidget *grade = Grade(&AJanela, {u"Produto"_s, u"Em aberto"_s}, {{u"Café"_s, u"3"_s}});
