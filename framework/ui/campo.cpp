@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -738,6 +739,29 @@ void TCampoListaMarcacao::PrepararItens(int APrimeira, int AUltima)
         if (novo && (novo->flags() & Qt::ItemIsUserCheckable) && !novo->data(Qt::CheckStateRole).isValid())
             novo->setCheckState(Qt::Unchecked);
     }
+}
+
+int LarguraTextoVisivel(const QLineEdit *ACampo)
+{
+    // The box QLineEdit paints its text in: the style's contents rectangle of its frame, less the text
+    // margins, less 2 pixels each side (QLineEditPrivate::horizontalMargin).
+    QStyleOptionFrame opcao;
+    opcao.initFrom(ACampo);
+    opcao.rect = ACampo->rect();
+    opcao.lineWidth =
+        ACampo->hasFrame() ? ACampo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, ACampo) : 0;
+    opcao.midLineWidth = 0;
+    opcao.state |= QStyle::State_Sunken;
+    const QRect caixa = ACampo->style()
+                            ->subElementRect(QStyle::SE_LineEditContents, &opcao, ACampo)
+                            .marginsRemoved(ACampo->textMargins());
+    return caixa.width() - 4;
+}
+
+int LarguraCampoParaTexto(const QLineEdit *ACampo, const QString &ATexto)
+{
+    const int texto = int(std::ceil(QFontMetricsF(ACampo->font()).horizontalAdvance(ATexto)));
+    return ACampo->width() - LarguraTextoVisivel(ACampo) + texto;
 }
 
 bool DeixouOCampo(const QFocusEvent &AEvento)

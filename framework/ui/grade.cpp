@@ -336,10 +336,10 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
         const TGradeMedidaColuna &m = AMedidas.at(j);
         if (m.Preferida <= 0)
             continue;
-        const int largura = std::max(m.Preferida, m.Cabecalho);
+        // A typed-in grid keeps its designed widths, but a text wider than its column's design widens it
+        // (the main column gives up the room), and a shortfall never cuts a text that fits its width.
+        const int largura = std::max({m.Preferida, m.Cabecalho, m.Conteudo});
         larguras[j] = largura;
-        // A typed-in grid keeps its designed widths, but a shortfall never cuts a text that fits its
-        // designed width.
         minimos[j] = std::max(std::min(largura, std::max(m.Preferida * 2 / 3, m.Cabecalho)),
                               std::min(largura, m.Conteudo));
         total += largura + ALarguraLinha;

@@ -42,6 +42,7 @@
 #include "purchasing-stock/compra_pedido_item_form.h"
 #include "purchasing-stock/compra_pedido_parcela_form.h"
 #include "purchasing-stock/documento_estoque_item_form.h"
+#include "purchasing-stock/documento_estoque_produto_fonte_pesquisa.h"
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_finalizacao_form.h"
 #include "sales/venda_item_form.h"
@@ -73,7 +74,11 @@
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tests/update-client/ambiente_atualizacao.h"
+#include "tools/api-simulator/rotas_cadastros_simples.h"
+#include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
+#include "tools/api-simulator/rotas_estoque.h"
+#include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
 #include "tools/api-simulator/servidor_atualizacoes.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -161,6 +166,55 @@ QWidget *Foco()
 TNumeroDecimal D(const char *ATexto)
 {
     return TNumeroDecimal::DeTextoInvariante(QString::fromLatin1(ATexto));
+}
+
+// The texts the simulator's demonstration data holds, read from its state as the walk starts: what the
+// dialogs built here show, so each reads as a person sees it with the program's own data.
+struct TTextosDemonstracao
+{
+    // The default company's products: coffee, sugar by weight, a drill by serial number, a meter by lot,
+    // expiry and serial number, and two more.
+    std::vector<TProdutoReferenciaSimulado> Produtos;
+    // The first unit's principal location, and another.
+    TLocalEstoqueReferenciaSimulado Local;
+    TLocalEstoqueReferenciaSimulado OutroLocal;
+    QStringList MotivosEncerramento;
+    QString Fornecedor;
+};
+
+TTextosDemonstracao &TextosDemonstracao()
+{
+    static TTextosDemonstracao textos;
+    return textos;
+}
+
+QString Texto(const std::string &ATexto)
+{
+    return QString::fromStdString(ATexto);
+}
+
+// The demonstration's product AIndice (in the simulator's order).
+const TProdutoReferenciaSimulado &ProdutoDemonstracao(std::size_t AIndice)
+{
+    return TextosDemonstracao().Produtos.at(AIndice);
+}
+
+void CarregarTextosDemonstracao(TEstadoSimulador &AEstado)
+{
+    TTextosDemonstracao &textos = TextosDemonstracao();
+    const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
+    textos.Produtos = ProdutosSimulados(AEstado, empresa.Id);
+    const std::vector<TLocalEstoqueReferenciaSimulado> locais =
+        LocaisEstoqueSimulados(AEstado, empresa.Id, empresa.Unidades.at(0).Id);
+    textos.Local = locais.at(0);
+    textos.OutroLocal = locais.at(1);
+    for (const TCadastroSimplesReferenciaSimulada &motivo :
+         CadastrosSimplesSimulados(AEstado, "/motivos-encerramento-pedido-venda", empresa.Id))
+        if (motivo.Ativo)
+            textos.MotivosEncerramento.append(Texto(motivo.Descricao));
+    for (const TPessoaReferenciaSimulada &pessoa : PessoasSimuladas(AEstado, empresa.Id))
+        if (pessoa.Fornecedor && textos.Fornecedor.isEmpty())
+            textos.Fornecedor = Texto(pessoa.Nome);
 }
 
 QString ClasseDe(const QWidget *AJanela)
@@ -318,7 +372,7 @@ void ExecutarItemDoPedido(QWidget *APai, bool ANova)
 }
 
 // Order 42 being finished (two lines with a balance, one of them 1 UN of a box of 12, and one served) or
-// reversed, with no reason chosen.
+// reversed, with no reason chosen: the demonstration's products and reasons.
 void ExecutarEncerramentoDoPedido(QWidget *APai, bool AEstorno)
 {
     TVendaPedido pedido;
@@ -333,9 +387,12 @@ void ExecutarEncerramentoDoPedido(QWidget *APai, bool AEstorno)
         item.SaldoBase = TNumeroDecimal::DeInteiro(ASaldo);
         return item;
     };
-    pedido.Itens = {linha(1, u"Café torrado 500 g"_s, "UN", 1, 3), linha(2, u"Açúcar cristal"_s, "UN", 1, 0),
-                    linha(3, u"Café em cápsulas"_s, "CX", 12, 1)};
-    const QList<TVendaOpcaoCabecalho> motivos = {{1, u"Cliente desistiu"_s}, {2, u"Sem estoque"_s}};
+    pedido.Itens = {linha(1, Texto(ProdutoDemonstracao(0).Descricao), "UN", 1, 3),
+                    linha(2, Texto(ProdutoDemonstracao(1).Descricao), "KG", 1, 0),
+                    linha(3, Texto(ProdutoDemonstracao(3).Descricao), "CX", 12, 1)};
+    QList<TVendaOpcaoCabecalho> motivos;
+    for (const QString &motivo : std::as_const(TextosDemonstracao().MotivosEncerramento))
+        motivos.append({int(motivos.size()) + 1, motivo});
     QList<TVendaPedidoEncerramentoItem> encerramentos;
     int idMotivo = 0;
     if (AEstorno)
@@ -360,8 +417,8 @@ void ExecutarRastreioDaVenda(QWidget *APai, bool ASeries)
 {
     TVendaRastreabilidadeItem item;
     item.Sequencia = 3;
-    item.DescricaoProduto = u"Vacina tríplice viral"_s;
-    item.DescricaoApresentacao = u"Frasco com 10 doses"_s;
+    item.DescricaoProduto = Texto(ProdutoDemonstracao(3).Descricao);
+    item.DescricaoApresentacao = Texto(ProdutoDemonstracao(3).Apresentacoes.at(0).Descricao);
     item.QuantidadeBase = TNumeroDecimal::DeInteiro(ASeries ? 2 : 10);
     item.ControlaLote = true;
     item.ControlaNumeroSerie = ASeries;
@@ -380,7 +437,7 @@ void ExecutarAcertoDivergencia(QWidget *APai)
     divergencia.Id = 3000000011;
     divergencia.NumeroEntrada = 17;
     divergencia.TipoDivergencia = u"F"_s;
-    divergencia.DescricaoProduto = u"Açúcar cristal a granel, saco de 50 kg"_s;
+    divergencia.DescricaoProduto = Texto(ProdutoDemonstracao(1).Descricao);
     divergencia.SiglaUnidadeMedida = u"KG"_s;
     divergencia.CasasDecimaisQuantidade = 3;
     divergencia.QuantidadeBase = TNumeroDecimal::DeInteiro(10);
@@ -392,7 +449,7 @@ void ExecutarAcertoDivergencia(QWidget *APai)
         TCompraEntradaItemListagem entrada;
         entrada.Id = 3000000000 + i;
         entrada.Numero = 40 + i;
-        entrada.NomeFornecedor = u"Atacadão Paulista Distribuidora de Alimentos Ltda."_s;
+        entrada.NomeFornecedor = TextosDemonstracao().Fornecedor;
         entradas.append(entrada);
     }
     TCompraDivergenciaGravacaoAcerto acerto;
@@ -406,8 +463,9 @@ void ExecutarDivergenciaDaEntrada(QWidget *APai, int ALinhas)
     for (int i = 1; i <= ALinhas; ++i) {
         TCompraDivergenciaApurada apurada;
         apurada.TipoDivergencia = i % 2 ? CTipoDivergenciaFalta : CTipoDivergenciaSobra;
-        apurada.CodigoInterno = u"SKU-"_s + QString::number(100 + i);
-        apurada.DescricaoProduto = u"Café torrado e moído, pacote de 500 g"_s;
+        const TProdutoReferenciaSimulado &produto = ProdutoDemonstracao(std::size_t(i) % 4);
+        apurada.CodigoInterno = Texto(produto.CodigoInterno);
+        apurada.DescricaoProduto = Texto(produto.Descricao);
         apurada.SiglaUnidadeMedida = u"PCT"_s;
         apurada.CasasDecimaisQuantidade = 3;
         apurada.QuantidadeBase = TNumeroDecimal::DeInteiro(i * 1250);
@@ -427,11 +485,13 @@ QList<TCompraEntradaItem> ItensDaConferencia(int ALinhas)
     for (int i = 1; i <= ALinhas; ++i) {
         TCompraEntradaItem item;
         item.Sequencia = i;
-        item.IdLocalEstoque = 3;
-        item.DescricaoLocalEstoque = u"Depósito central"_s;
-        item.CodigoInterno = u"SKU-"_s + QString::number(100 + i);
-        item.DescricaoProduto = u"Café torrado, 500 g"_s;
-        item.DescricaoApresentacao = u"Caixa c/ 12"_s;
+        const TTextosDemonstracao &textos = TextosDemonstracao();
+        item.IdLocalEstoque = textos.Local.Id;
+        item.CodigoLocalEstoque = Texto(textos.Local.Codigo);
+        item.DescricaoLocalEstoque = Texto(textos.Local.Descricao);
+        item.CodigoInterno = Texto(ProdutoDemonstracao(0).CodigoInterno);
+        item.DescricaoProduto = Texto(ProdutoDemonstracao(0).Descricao);
+        item.DescricaoApresentacao = Texto(ProdutoDemonstracao(0).Apresentacoes.at(1).Descricao);
         item.SiglaUnidadeMedida = u"CX"_s;
         item.ControlaEstoque = true;
         item.FatorConversao = TNumeroDecimal::DeInteiro(12);
@@ -488,7 +548,7 @@ TVendaPreparacaoFinalizacao PreparacaoFinalizacao(bool ARastreio)
         return preparacao;
     TVendaRastreabilidadeItem lote;
     lote.Sequencia = 1;
-    lote.DescricaoProduto = u"Vacina antirrábica"_s;
+    lote.DescricaoProduto = Texto(ProdutoDemonstracao(3).Descricao);
     lote.QuantidadeBase = TNumeroDecimal::DeInteiro(5);
     lote.ControlaLote = true;
     lote.LotesDisponiveis = {{71, u"L-2027-01"_s, QDate(2030, 1, 31), TNumeroDecimal::DeInteiro(10)}};
@@ -499,7 +559,7 @@ TVendaPreparacaoFinalizacao PreparacaoFinalizacao(bool ARastreio)
     lote.LotesSugeridos = {sugerido};
     TVendaRastreabilidadeItem serie;
     serie.Sequencia = 2;
-    serie.DescricaoProduto = u"Celular"_s;
+    serie.DescricaoProduto = Texto(ProdutoDemonstracao(2).Descricao);
     serie.QuantidadeBase = TNumeroDecimal::DeInteiro(2);
     serie.ControlaNumeroSerie = true;
     serie.SeriesDisponiveis = {{901, u"SN-001"_s, 0, QString(), QDate()}};
@@ -519,11 +579,12 @@ TDocumentoEstoqueItem ItemEstoqueRastreado()
 {
     TDocumentoEstoqueItem item;
     item.Sequencia = 1;
-    item.IdProduto = 42;
-    item.CodigoInterno = u"SKU-42"_s;
-    item.DescricaoProduto = u"Parafuso sextavado"_s;
-    item.IdProdutoApresentacao = 420;
-    item.DescricaoApresentacao = u"Caixa"_s;
+    const TProdutoReferenciaSimulado &produto = ProdutoDemonstracao(3);
+    item.IdProduto = produto.Id;
+    item.CodigoInterno = Texto(produto.CodigoInterno);
+    item.DescricaoProduto = Texto(produto.Descricao);
+    item.IdProdutoApresentacao = produto.Apresentacoes.at(0).Id;
+    item.DescricaoApresentacao = Texto(produto.Apresentacoes.at(0).Descricao);
     item.SiglaUnidadeMedida = u"CX"_s;
     item.FatorConversao = TNumeroDecimal::DeInteiro(12);
     item.QuantidadeApresentacao = TNumeroDecimal::DeInteiro(3);
@@ -545,13 +606,15 @@ TDocumentoEstoqueItem ItemEstoqueRastreado()
 void ExecutarLinhaDaEntrada(QWidget *APai, bool AGuardada)
 {
     const TCompraEntradaAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(), SessaoContextoAutenticado());
-    const QList<TCompraEntradaOpcaoLocal> locais = {{4, u"DEP"_s, u"Depósito central"_s, true},
-                                                    {5, u"LOJ"_s, u"Loja"_s, false}};
+    const TTextosDemonstracao &textos = TextosDemonstracao();
+    const QList<TCompraEntradaOpcaoLocal> locais = {
+        {textos.Local.Id, Texto(textos.Local.Codigo), Texto(textos.Local.Descricao), true},
+        {textos.OutroLocal.Id, Texto(textos.OutroLocal.Codigo), Texto(textos.OutroLocal.Descricao), false}};
     TCompraEntradaItemPendentePedido pendente;
     pendente.IdCompraPedidoItem = 901;
     pendente.NumeroPedido = 1500;
-    pendente.IdProduto = 42;
-    pendente.IdProdutoApresentacao = 420;
+    pendente.IdProduto = ProdutoDemonstracao(3).Id;
+    pendente.IdProdutoApresentacao = ProdutoDemonstracao(3).Apresentacoes.at(0).Id;
     pendente.SiglaUnidadeMedida = u"CX"_s;
     pendente.FatorConversao = TNumeroDecimal::DeInteiro(12);
     pendente.QuantidadeSaldoApresentacao = TNumeroDecimal::DeTextoInvariante(u"7.5"_s);
@@ -560,7 +623,7 @@ void ExecutarLinhaDaEntrada(QWidget *APai, bool AGuardada)
         const TDocumentoEstoqueItem item = ItemEstoqueRastreado();
         linha.IdCompraPedidoItem = 901;
         linha.NumeroPedido = 1500;
-        linha.IdLocalEstoque = 5;
+        linha.IdLocalEstoque = textos.OutroLocal.Id;
         linha.IdProduto = item.IdProduto;
         linha.CodigoInterno = item.CodigoInterno;
         linha.DescricaoProduto = item.DescricaoProduto;
@@ -1036,6 +1099,7 @@ private Q_SLOTS:
         FPastas = std::make_unique<TPastasProgramaTemporarias>();
         FSimulador = std::make_unique<TSimuladorAPI>();
         QVERIFY(FSimulador->Iniciar(0) > 0);
+        FSimulador->ComEstado([](TEstadoSimulador &AEstado) { CarregarTextosDemonstracao(AEstado); });
 
         RegistrarPaginasDoPrograma();
         EntrarComoProgramaNoSimulador(FSimulador->Origem());
@@ -1587,6 +1651,19 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              // Finishing refused without a reason per line; reversal refused without its reason.
              ATeste.ConferirDialogoItem<TVendaPedidoEncerramentoForm>(
                  [&] { ExecutarEncerramentoDoPedido(ATeste.FJanela.get(), false); });
+             // Every line given the longest reason.
+             ATeste.ConduzirModal(
+                 [&] { ExecutarEncerramentoDoPedido(ATeste.FJanela.get(), false); },
+                 [&](QDialog *ADialogo) {
+                     auto *motivo = Controle<TCampoLista>(ADialogo, "cmbMotivo");
+                     int maisLongo = 0;
+                     for (int i = 0; i < motivo->count(); ++i)
+                         if (motivo->itemText(i).size() > motivo->itemText(maisLongo).size())
+                             maisLongo = i;
+                     motivo->setCurrentIndex(maisLongo);
+                     QTest::mouseClick(Controle<TBotao>(ADialogo, "btnAplicarTodos"), Qt::LeftButton);
+                     ATeste.ConferirDisposicao(u"motivos aplicados"_s, ADialogo, ClasseDe(ADialogo));
+                 });
              ATeste.ConduzirModal([&] { ExecutarEncerramentoDoPedido(ATeste.FJanela.get(), true); },
                                   [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); });
          }},
@@ -1886,6 +1963,44 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              form.reset();
              QVERIFY(TOperacaoRemota::AguardarOperacoes(CEsperaMs));
              DefinirAutoridadeTransferenciasAtualizacao(QString());
+         }},
+        // The line dialogs' product pickers, as the sale's and the stock documents' open them.
+        {"pesquisa de produtos da venda",
+         [](T &ATeste) {
+             const TVendaSimulada venda(false);
+             TItemPesquisa item;
+             ATeste.ConduzirModal(
+                 [&] {
+                     TPesquisaForm::Execute(
+                         ATeste.FJanela.get(), venda.Fonte,
+                         TConfiguracaoPesquisa::CriarComColunas(
+                             u"Pesquisar produtos"_s, u"produto"_s,
+                             {TColunaPesquisa::Criar(u"descricao"_s, u"Produto"_s, 440),
+                              TColunaPesquisa::Criar(u"apresentacoes"_s, u"Apresentações"_s, 140, apCentro),
+                              TColunaPesquisa::Criar(u"disponivel"_s, u"Disponível"_s, 140, apDireita)},
+                             true, 50, 1000, 620),
+                         QString(), item);
+                 },
+                 [&](QDialog *ADialogo) {
+                     ATeste.ConferirDisposicao(u"resultados"_s, ADialogo, ClasseDe(ADialogo));
+                 });
+         }},
+        {"pesquisa de produtos do estoque",
+         [](T &ATeste) {
+             const TAjusteEstoqueAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
+                                                  SessaoContextoAutenticado());
+             TItemPesquisa item;
+             ATeste.ConduzirModal(
+                 [&] {
+                     TPesquisaForm::Execute(
+                         ATeste.FJanela.get(), std::make_shared<TDocumentoEstoqueProdutoFontePesquisa>(&api),
+                         TConfiguracaoPesquisa::Criar(u"Pesquisar produtos"_s, u"ID"_s, u"Produto"_s,
+                                                      QString(), true, 800, 560),
+                         QString(), item);
+                 },
+                 [&](QDialog *ADialogo) {
+                     ATeste.ConferirDisposicao(u"resultados"_s, ADialogo, ClasseDe(ADialogo));
+                 });
          }},
         {"pesquisa de colaboradores",
          [](T &ATeste) {

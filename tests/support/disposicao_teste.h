@@ -18,6 +18,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -519,6 +520,18 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 anotar(campo, NomeDoCampo(campo) + QStringLiteral(" cortado à esquerda"),
                        u'"' + TextoNaDisposicao(campo->text()) + QStringLiteral("\" com ") +
                            QString::number(escondido) + QStringLiteral(" pixels do início escondidos"));
+            // A lookup's code is read whole, typed or shown.
+            const auto *pesquisa = qobject_cast<const TPesquisaFrame *>(
+                campo->parentWidget() ? campo->parentWidget()->parentWidget() : nullptr);
+            if (pesquisa && pesquisa->CampoCodigo() == campo && !campo->text().isEmpty()) {
+                const int mostra = LarguraTextoVisivel(campo);
+                const int precisa =
+                    int(std::ceil(QFontMetricsF(campo->font()).horizontalAdvance(campo->text())));
+                if (precisa > mostra)
+                    anotar(campo, NomeDoCampo(campo) + QStringLiteral(" cortado"),
+                           u'"' + TextoNaDisposicao(campo->text()) + QStringLiteral("\" em ") +
+                               pixels(mostra, precisa));
+            }
         } else if (auto *leitura = qobject_cast<TModoLeituraValor *>(controle)) {
             if (leitura->Controle() && leitura->TextoMostrado() != leitura->Texto())
                 anotar(leitura, NomeDoCampo(leitura->Controle()) + QStringLiteral(" cortado ao ler"),
@@ -666,6 +679,22 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                                Formatar(QStringLiteral("%d pixels contra %d"), largura, larguraOutra) +
                                    cortado.Exemplo);
                 }
+            }
+            // A grid whose height its window's layout leaves to it, hiding rows behind a scroll bar while
+            // the window could still grow on its screen to show them all.
+            if (const int altura = tabela->verticalHeader()->defaultSectionSize();
+                LinhasVisiveisGrade(tabela) == 0 && altura > 0 &&
+                qobject_cast<const QDialog *>(tabela->window())) {
+                const int linhas = modelo->rowCount(tabela->rootIndex());
+                const int cabem = tabela->viewport()->height() / altura;
+                const int falta = linhas * altura - tabela->viewport()->height();
+                const QWidget *janela = tabela->window();
+                if (linhas > cabem && falta <= AlturaMaximaNaTela(janela) - janela->height())
+                    anotar(
+                        tabela,
+                        nome + QStringLiteral(" esconde linhas numa janela que cabe mais alta na tela"),
+                        Formatar(QStringLiteral("%d de %d linhas de %d pixels, a janela com %d pixels de %d"),
+                                 cabem, linhas, altura, janela->height(), AlturaMaximaNaTela(janela)));
             }
             // The rows the layout gives the grid, each whole in the part of it the window shows.
             if (const int linhas = LinhasVisiveisGrade(tabela); linhas > 0) {

@@ -232,9 +232,13 @@ void TTesteGrade::Ajuste_data()
     QTest::newRow("grade editavel estreita nao corta o que cabia")
         << QList<int>{100, 200, 100} << QList<int>{30, 30, 30} << QList<int>{90, 150, 40} << true << 250 << 0
         << 1 << QList<int>{90, 150, 66} << QList<int>{};
-    QTest::newRow("grade editavel usa as preferidas")
+    // Typed in, the designed widths stay but for a text wider than its column's design, which widens it.
+    QTest::newRow("grade editavel usa as preferidas, alargando o texto que nao cabe")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << true << 1000 << 0 << -1
-        << QList<int>{100, 100} << QList<int>{};
+        << QList<int>{100, 400} << QList<int>{};
+    QTest::newRow("grade editavel: a principal cede ao texto que nao cabia")
+        << QList<int>{100, 300, 100} << QList<int>{30, 30, 30} << QList<int>{50, 100, 185} << true << 500 << 0
+        << 1 << QList<int>{100, 215, 185} << QList<int>{};
     QTest::newRow("grade vazia: principal fica com a sobra")
         << QList<int>{100, 200} << QList<int>{30, 30} << QList<int>{0, 0} << false << 500 << 1 << 1
         << QList<int>{100, 397} << QList<int>{};
@@ -715,13 +719,14 @@ void TTesteGrade::PaginaNovaNaoRemedeNemRele()
 
 void TTesteGrade::DicaMostraTextoTruncado()
 {
+    // The main column of a grid narrower than its texts: its long text is cut.
     auto grade = CriarGrade({60, 300});
-    grade->setEditTriggers(QAbstractItemView::DoubleClicked);
+    grade->resize(220, 200);
     const QString longo = QStringLiteral("um texto comprido demais para sessenta pixels");
     AdicionarLinha(grade.get(), {longo, QStringLiteral("x")});
     grade->show();
     QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
-    ConfigurarAjusteGrade(grade.get(), -1, {}, {});
+    ConfigurarAjusteGrade(grade.get(), 0, {}, {});
     TGradeAjuste *ajuste = AjusteDaGrade(grade.get());
     QVERIFY(ajuste->CelulaTruncada(0, 0));
     QVERIFY(!ajuste->CelulaTruncada(1, 0));
