@@ -533,11 +533,18 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                                pixels(mostra, precisa));
             }
         } else if (auto *leitura = qobject_cast<TModoLeituraValor *>(controle)) {
+            const auto *area = qobject_cast<const QAbstractScrollArea *>(leitura->Controle());
             if (leitura->Controle() && leitura->TextoMostrado() != leitura->Texto())
                 anotar(leitura, NomeDoCampo(leitura->Controle()) + QStringLiteral(" cortado ao ler"),
                        QStringLiteral("\"") + TextoNaDisposicao(leitura->Texto()) +
                            QStringLiteral("\" mostrado \"") + TextoNaDisposicao(leitura->TextoMostrado()) +
                            QStringLiteral("\""));
+            // A memo whose lines pass its box, viewed: nothing scrolls it there.
+            else if (area && area->verticalScrollBar()->maximum() > 0)
+                anotar(leitura, NomeDoCampo(leitura->Controle()) + QStringLiteral(" cortado ao ler"),
+                       QStringLiteral("\"") + TextoNaDisposicao(leitura->Texto()) +
+                           QStringLiteral("\" passa da caixa de ") + QString::number(area->height()) +
+                           QStringLiteral(" pixels"));
         } else if (auto *lista = qobject_cast<TCampoLista *>(controle)) {
             // The item shown first, then any other the person may choose: each reads whole once chosen.
             QList<int> itens{lista->currentIndex()};
