@@ -719,6 +719,23 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
             int cortados = 0;
             QString exemplo;
             const int linhas = std::min(modelo->rowCount(lista->rootIndex()), 500);
+            // An item broken over more than two lines: the list is too narrow for what it holds (companies
+            // over four lines each, two in view).
+            const int linhaTexto = QFontMetrics(lista->font()).lineSpacing();
+            for (int linha = 0; linha < linhas && lista->wordWrap() == false && linhaTexto > 0; ++linha) {
+                const QModelIndex indice = modelo->index(linha, lista->modelColumn(), lista->rootIndex());
+                const auto *marcacao = qobject_cast<const TCampoListaMarcacao *>(lista);
+                if (lista->isRowHidden(linha) || !marcacao || marcacao->Colunas() != 0)
+                    break;
+                if (const int altura = lista->visualRect(indice).height(); altura > 2 * linhaTexto + 16) {
+                    anotar(lista, nome + QStringLiteral(" quebra itens em mais de duas linhas"),
+                           QStringLiteral("\"") + TextoNaDisposicao(indice.data().toString()) +
+                               QStringLiteral("\" em ") + QString::number(altura) +
+                               QStringLiteral(" pixels de altura e ") +
+                               QString::number(lista->viewport()->width()) + QStringLiteral(" de largura"));
+                    break;
+                }
+            }
             for (int linha = 0; linha < linhas; ++linha) {
                 if (lista->isRowHidden(linha))
                     continue;

@@ -79,6 +79,16 @@ void LargurasDasColunas(QWidget &AJanela, int AUma, int AOutra)
     grade->setColumnWidth(1, AOutra);
 }
 
+// The user page's company list at 140, 10, ALargura pixels wide, with one company's legal name.
+void ListaDeEmpresas(QWidget &AJanela, int ALargura)
+{
+    auto *marcacao = new TCampoListaMarcacao(&AJanela);
+    marcacao->setObjectName(u"clbEmpresa"_s);
+    auto *item = new QListWidgetItem(u"Mercado Bom Preço Comércio de Alimentos Ltda."_s, marcacao);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    marcacao->setGeometry(140, 10, ALargura, 160);
+}
+
 // A goods receipt's document types, ANome, item AItem shown, at AArea.
 void ListaDeTipos(QWidget &AJanela, const char *ANome, int AItem, const QRect &AArea)
 {
@@ -211,19 +221,20 @@ const QList<TCasoDisposicao> &Casos()
              grade->setColumnWidth(0, 30);
          },
          {u"grdClientes coluna \"Documento do cliente\" com o título cortado"_s}},
-        // The main column ends its long texts in an ellipsis, the whole text in a tooltip: no fault there.
+        // A typed-in grid's column left narrower than its texts (as a page setting its widths after the
+        // fitting would leave it); the main column ends its long texts in an ellipsis, the whole text in a
+        // tooltip: no fault there.
         {"coluna de largura desenhada que corta as células",
          [](QWidget &AJanela) {
              QTableWidget *grade =
                  Grade(&AJanela, {u"Documento"_s, u"Nome"_s},
                        {{u"CNPJ 11.222.333/0001-81"_s, u"Bia"_s}, {u"CPF 1"_s, u"Ana Beatriz de Souza"_s}});
              AplicarDesenhoGrade(grade);
-             grade->setColumnWidth(0, 60);
-             grade->setColumnWidth(1, 80);
              ConfigurarAjusteGrade(grade, 1, {}, {});
              grade->setGeometry(10, 10, 200, 200);
          },
-         {u"grdClientes coluna \"Documento\" corta o texto das células"_s}},
+         {u"grdClientes coluna \"Documento\" corta o texto das células"_s},
+         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 90, 80); }},
         // Names cut where the room was there, in a grid showing rows (nothing typed in its cells): another
         // column wider than its texts and its title, or another name keeping more of its room (widths as a
         // fitting that shares badly would leave them).
@@ -291,13 +302,13 @@ const QList<TCasoDisposicao> &Casos()
              QuebrarItensLista(lista);
              lista->addItems({u"P"_s, u"Tamanho extra grande para inverno"_s});
              lista->setGeometry(10, 10, 120, 160);
-             auto *marcacao = new TCampoListaMarcacao(&AJanela);
-             marcacao->setObjectName(u"clbEmpresa"_s);
-             auto *item = new QListWidgetItem(u"Mercado Bom Preço Comércio de Alimentos Ltda."_s, marcacao);
-             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-             marcacao->setGeometry(140, 10, 150, 160);
+             ListaDeEmpresas(AJanela, 250);
          },
          {}},
+        // A check list too narrow for its items: a company over four lines, two in a box that holds more.
+        {"itens em mais de duas linhas",
+         [](QWidget &AJanela) { ListaDeEmpresas(AJanela, 150); },
+         {u"clbEmpresa quebra itens em mais de duas linhas"_s}},
         {"palavra mais larga que a lista que quebra",
          [](QWidget &AJanela) {
              auto *lista = new QListWidget(&AJanela);
