@@ -424,9 +424,13 @@ TCampoData::TCampoData(QWidget *AOwner)
     : QDateEdit(AOwner)
 {
     setCalendarPopup(true);
-    // The drop-down's month and day names are in the program's language, whatever the machine's language;
-    // the field's own date format stays the regional one.
-    calendarWidget()->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // A day reads dd/MM/yyyy and the drop-down's month and day names are in the program's language,
+    // whatever the machine's regional settings: under C.UTF-8 the field had read "8 Dec 2026" beside the
+    // program's Portuguese.
+    const QLocale portugues(QLocale::Portuguese, QLocale::Brazil);
+    setLocale(portugues);
+    calendarWidget()->setLocale(portugues);
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     AnexarMoldura(this);
 }
 

@@ -1,6 +1,7 @@
 #include "framework/ui/modo_leitura.h"
 
 #include "framework/base/texto.h"
+#include "framework/domain/instante_utc.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/padrao_visual.h"
@@ -49,7 +50,7 @@ QString TextoData(const QDateTimeEdit *AData)
     if (SoHora)
         return AData->locale().toString(AData->time(), Formato.isEmpty() ? QStringLiteral("hh:mm") : Formato);
     if (Formato.isEmpty())
-        return QLocale().toString(AData->date(), QLocale::ShortFormat);
+        return FormatarDataDia(AData->date());
     return AData->locale().toString(AData->dateTime(), Formato);
 }
 
