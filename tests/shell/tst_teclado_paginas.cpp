@@ -1132,32 +1132,44 @@ private Q_SLOTS:
     void init() { FDefeitosNovos.clear(); }
 
     // The count over each document list names its records, not the page's title ("2 pedidos nesta página",
-    // never "2 carteira de pedidos nesta página").
+    // never "2 carteira de pedidos nesta página"), and one in the singular ("1 pedido nesta página").
     void contagemNomeiaOsRegistros_data()
     {
         QTest::addColumn<QString>("chave");
         QTest::addColumn<QString>("registros");
-        const QList<std::pair<const char *, const char *>> paginas = {
-            {"vendas-venda", "vendas"},        {"vendas-orcamentos", "orçamentos"},
-            {"vendas-pedidos", "pedidos"},     {"vendas-pedidos-carteira", "pedidos"},
-            {"vendas-retiradas", "retiradas"}, {"vendas-estornos", "estornos"},
-            {"compras-pedidos", "pedidos"},    {"compras-entradas", "entradas"},
-            {"ajustes-estoque", "ajustes"},    {"estoques-iniciais", "documentos"},
-            {"lotes-produto", "lotes"},
+        QTest::addColumn<QString>("registro");
+        const QList<std::tuple<const char *, const char *, const char *>> paginas = {
+            {"vendas-venda", "vendas", "venda"},
+            {"vendas-orcamentos", "orçamentos", "orçamento"},
+            {"vendas-pedidos", "pedidos", "pedido"},
+            {"vendas-pedidos-carteira", "pedidos", "pedido"},
+            {"vendas-retiradas", "retiradas", "retirada"},
+            {"vendas-estornos", "estornos", "estorno"},
+            {"compras-pedidos", "pedidos", "pedido"},
+            {"compras-entradas", "entradas", "entrada"},
+            {"ajustes-estoque", "ajustes", "ajuste"},
+            {"estoques-iniciais", "documentos", "documento"},
+            {"lotes-produto", "lotes", "lote"},
+            {"condicoes-pagamento", "condições de pagamento", "condição de pagamento"},
+            {"perfis-acesso", "perfis", "perfil"},
         };
-        for (const auto &[chave, registros] : paginas)
-            QTest::newRow(chave) << QString::fromLatin1(chave) << QString::fromUtf8(registros);
+        for (const auto &[chave, registros, registro] : paginas)
+            QTest::newRow(chave) << QString::fromLatin1(chave) << QString::fromUtf8(registros)
+                                 << QString::fromUtf8(registro);
     }
     void contagemNomeiaOsRegistros()
     {
         QFETCH(QString, chave);
         QFETCH(QString, registros);
+        QFETCH(QString, registro);
         TDialogosRoteirizadosInstalados dialogos;
         FJanela->AbrirPaginaDoMenu(chave);
         auto *crud = qobject_cast<TfrmBaseCrud *>(FJanela->Workspace()->ConteudoPagina(chave));
         QVERIFY2(crud && crud->VisualConsulta(), "a página não abriu");
         QVERIFY2(crud->VisualConsulta()->Contagem()->text().endsWith(u" "_s + registros + u" nesta página"_s),
                  qPrintable(crud->VisualConsulta()->Contagem()->text()));
+        crud->VisualConsulta()->AtualizarResumo(1, QString());
+        QCOMPARE(crud->VisualConsulta()->Contagem()->text(), u"1 "_s + registro + u" nesta página"_s);
     }
 
     void paginaComTecladoSomente()
