@@ -19,10 +19,12 @@
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
 #include "framework/ui/estilo_consulta.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_auxiliar.h"
 #include "framework/ui/form_base_crud.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/operacao_remota.h"
 #include "framework/ui/pesquisa_form.h"
 #include "framework/ui/pesquisa_tipos.h"
@@ -985,6 +987,56 @@ class TTesteTecladoPaginas final : public QObject
         }
     }
 
+    // The widest texts the fields take, viewed: the first record of the list opened with Enter and each
+    // one-line field with a typing limit given that many wide characters ("W", "8" in a number field), as a
+    // stored record may hold them. Each reads whole or, cut, whole in its view's tooltip. The texts go back
+    // and Esc returns to the list.
+    void ConferirTextosMaisLargos(const QString &AOnde, QWidget *APagina, TfrmBaseCrud *ACrud)
+    {
+        auto *lista = APagina->findChild<QTableWidget *>(u"grdResultados"_s);
+        if (!lista || lista->rowCount() == 0)
+            return;
+        lista->setCurrentCell(0, 0);
+        lista->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(lista, Qt::Key_Return);
+        if (ACrud->EstadoCrud() != ecVisualizando) {
+            for (int i = 0; i < 2 && ACrud->EstadoCrud() != ecNavegando; ++i)
+                TeclaNaPagina(APagina, Qt::Key_Escape);
+            return;
+        }
+        QList<std::pair<TCampoTexto *, QString>> guardados;
+        for (TCampoTexto *campo : APagina->findChildren<TCampoTexto *>()) {
+            if (campo->LimiteDigitacao() <= 0 || !campo->isVisibleTo(APagina))
+                continue;
+            guardados.append({campo, campo->text()});
+            const bool numero = campo->alignment() & Qt::AlignRight;
+            campo->setText(QString(campo->LimiteDigitacao(), numero ? u'8' : u'W'));
+        }
+        const QList<TModoLeituraValor *> vistas = APagina->findChildren<TModoLeituraValor *>();
+        for (TModoLeituraValor *vista : vistas)
+            vista->Sincronizar();
+        FLugaresVistos.insert(AOnde);
+        for (const auto &[campo, texto] : std::as_const(guardados)) {
+            const auto vista = std::find_if(vistas.cbegin(), vistas.cend(), [campo](TModoLeituraValor *AVista) {
+                return AVista->Controle() == campo && AVista->isVisible();
+            });
+            if (vista == vistas.cend())
+                continue;
+            if ((*vista)->TextoMostrado() == (*vista)->Texto() || (*vista)->toolTip() == (*vista)->Texto())
+                continue;
+            FDefeitosNovos.append(AOnde + u" (textos mais largos): "_s + campo->objectName() +
+                                  u" cortado ao ler, sem o texto inteiro na dica: "_s +
+                                  QString::number(campo->LimiteDigitacao()) + u" caracteres mostrados \""_s +
+                                  (*vista)->TextoMostrado() + u"\""_s);
+        }
+        for (const auto &[campo, texto] : std::as_const(guardados))
+            campo->setText(texto);
+        for (TModoLeituraValor *vista : vistas)
+            vista->Sincronizar();
+        TeclaNaPagina(APagina, Qt::Key_Escape);
+        QCOMPARE(ACrud->EstadoCrud(), ecNavegando);
+    }
+
     // Runs AExecutar, which opens one modal dialog through the seam; the seam shows the dialog, hands it to
     // AConduzir and closes it as cancelled.
     void ConduzirModal(const std::function<void()> &AExecutar,
@@ -1196,6 +1248,9 @@ private Q_SLOTS:
             conferir(u"lista"_s);
             ConferirMenusDoRodape(pagina, u"lista"_s, conferir);
             ConferirCadaSituacao(pagina, crud, conferir);
+            if (QTest::currentTestFailed())
+                return;
+            ConferirTextosMaisLargos(chave, pagina, crud);
             if (QTest::currentTestFailed())
                 return;
             // The first record of the list opened with F4 (where the page edits its records), its stored
