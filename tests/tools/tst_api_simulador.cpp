@@ -2553,6 +2553,55 @@ private slots:
         QCOMPARE(programa.exitCode(), 0);
     }
 
+    // A large update package (the sanitized build's is over 400 MB) never delays the address: the banner
+    // comes first and the package's digest is read after it, said in the log. A package that cannot be read
+    // fails at once, before anything listens.
+    void programaAtendeAntesDeLerOPacote()
+    {
+        using namespace Qt::Literals::StringLiterals;
+        QTemporaryDir raiz;
+        QVERIFY(raiz.isValid());
+        QFile pacote(raiz.filePath(QStringLiteral("pacote")));
+        // Sparse: reading it costs the digest's time, not the disk's.
+        QVERIFY(pacote.open(QIODevice::WriteOnly) && pacote.resize(qint64(512) << 20));
+        pacote.close();
+        const QStringList argumentos = {QStringLiteral("--porta=0"), QStringLiteral("--pasta-atualizacoes=") +
+                                                                         raiz.filePath(u"atualizacoes"_s)};
+
+        QProcess programa;
+        QString texto = IniciarPrograma(
+            programa, argumentos + QStringList{u"--pacote-atualizacao="_s + pacote.fileName()});
+        QVERIFY2(texto.contains(QStringLiteral("Ctrl+C encerra.")), qPrintable(texto));
+        QVERIFY2(texto.indexOf(QStringLiteral("Pacote da atualização pronto")) < 0 ||
+                     texto.indexOf(QStringLiteral("Pacote da atualização pronto")) >
+                         texto.indexOf(QStringLiteral("Ctrl+C encerra.")),
+                 qPrintable(texto));
+        QDeadlineTimer prazo(120000);
+        while (!texto.contains(QStringLiteral("SHA-256 lido em")) && !prazo.hasExpired() &&
+               programa.state() == QProcess::Running) {
+            programa.waitForReadyRead(int(prazo.remainingTime()));
+            texto += QString::fromUtf8(programa.readAllStandardOutput());
+        }
+        QVERIFY2(
+            texto.contains(QStringLiteral("Pacote da atualização pronto: 536870912 bytes, SHA-256 lido em")),
+            qPrintable(texto));
+        programa.terminate();
+        QVERIFY(programa.waitForFinished(20000));
+        QCOMPARE(programa.exitCode(), 0);
+
+        QProcess semPacote;
+        semPacote.start(QStringLiteral(QUELVORA_API_SIMULADOR),
+                        argumentos +
+                            QStringList{u"--pacote-atualizacao="_s + raiz.filePath(u"nao-existe"_s)});
+        QVERIFY(semPacote.waitForFinished(20000));
+        QCOMPARE(semPacote.exitCode(), 1);
+        const QString erro = QString::fromUtf8(semPacote.readAllStandardError());
+        QVERIFY2(
+            erro.startsWith(u"Não foi possível ler o pacote "_s + raiz.filePath(u"nao-existe"_s) + u"."_s),
+            qPrintable(erro));
+        QVERIFY(!semPacote.readAllStandardOutput().contains("atendendo em"));
+    }
+
     void programaRecusaArgumento_data()
     {
         QTest::addColumn<QString>("argumento");

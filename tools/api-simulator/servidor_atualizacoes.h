@@ -16,7 +16,9 @@ struct TOpcoesServidorAtualizacoes
     // One line per answered request ("GET /manifestos/... 200"), from the serving threads; none when empty.
     std::function<void(const std::string &ALinha)> Registro;
     // A release package to offer instead of the small image (the demonstration's real updater installs it):
-    // its version block must be the offered release's. The small image when empty.
+    // its version block must be the offered release's. The small image when empty. It is opened when the
+    // server is made (a file that cannot be read fails at once) and served from the disk; its SHA-256 is
+    // read after the server listens (see Iniciar).
     std::string Pacote = {};
 };
 
@@ -35,7 +37,9 @@ public:
     TServidorAtualizacoesSimulador &operator=(const TServidorAtualizacoesSimulador &) = delete;
 
     // Listens on any free port of 127.0.0.1, writes the folder and answers the port; std::runtime_error
-    // when it cannot. Once per server.
+    // when it cannot. Once per server. The package's SHA-256 is read afterwards, on a thread of its own (a
+    // few seconds for a sanitized build's package): until then a manifest request waits for it (20 s at
+    // most, then 503); the log says "Pacote da atualização pronto: …" when it is known.
     int Iniciar();
     void Parar();
 
