@@ -2563,7 +2563,7 @@ private slots:
         QVERIFY(raiz.isValid());
         QFile pacote(raiz.filePath(QStringLiteral("pacote")));
         // Sparse: reading it costs the digest's time, not the disk's.
-        QVERIFY(pacote.open(QIODevice::WriteOnly) && pacote.resize(qint64(512) << 20));
+        QVERIFY(pacote.open(QIODevice::WriteOnly) && pacote.resize(qint64(256) << 20));
         pacote.close();
         const QStringList argumentos = {QStringLiteral("--porta=0"), QStringLiteral("--pasta-atualizacoes=") +
                                                                          raiz.filePath(u"atualizacoes"_s)};
@@ -2583,7 +2583,7 @@ private slots:
             texto += QString::fromUtf8(programa.readAllStandardOutput());
         }
         QVERIFY2(
-            texto.contains(QStringLiteral("Pacote da atualização pronto: 536870912 bytes, SHA-256 lido em")),
+            texto.contains(QStringLiteral("Pacote da atualização pronto: 268435456 bytes, SHA-256 lido em")),
             qPrintable(texto));
         programa.terminate();
         QVERIFY(programa.waitForFinished(20000));

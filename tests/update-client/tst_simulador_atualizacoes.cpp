@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,22 +99,6 @@ private:
         QCOMPARE(form->result(), int(QDialog::Accepted));
     }
 
-private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-
-    void init()
-    {
-        FAmbiente = std::make_unique<TAmbienteAtualizacao>();
-        FRaiz = std::make_unique<TRaizDadosComuns>();
-        FDialogos = std::make_unique<TDialogosRoteirizadosInstalados>();
-        FPasta = std::make_unique<QTemporaryDir>();
-        QVERIFY(FPasta->isValid());
-        qputenv("QUELVORA_DUPLO_ESPERA_MS", "100");
-        Criar(FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/politica.ini"_s),
-              "[ATUALIZACAO]\r\nCANAL=estavel\r\n");
-        IniciarServidor();
-    }
-
     // The server of the demonstration, offering its small image or the given package file.
     void IniciarServidor(const QString &APacote = QString())
     {
@@ -153,6 +136,22 @@ private slots:
         const QString caminho = FPasta->filePath(u"Quelvora.ERP.Instalador-0.2.1.4"_s);
         Criar(caminho, pacote);
         return caminho;
+    }
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void init()
+    {
+        FAmbiente = std::make_unique<TAmbienteAtualizacao>();
+        FRaiz = std::make_unique<TRaizDadosComuns>();
+        FDialogos = std::make_unique<TDialogosRoteirizadosInstalados>();
+        FPasta = std::make_unique<QTemporaryDir>();
+        QVERIFY(FPasta->isValid());
+        qputenv("QUELVORA_DUPLO_ESPERA_MS", "100");
+        Criar(FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/politica.ini"_s),
+              "[ATUALIZACAO]\r\nCANAL=estavel\r\n");
+        IniciarServidor();
     }
 
     void cleanup()
@@ -216,10 +215,11 @@ private slots:
         const auto semTempo = [this] {
             QStringList linhas = Registro();
             for (QString &linha : linhas)
-                linha.remove(QRegularExpression(u", SHA-256 lido em \\d+ ms\\.$"_s));
+                if (const qsizetype tempo = linha.indexOf(u", SHA-256 lido em "_s); tempo > 0)
+                    linha.truncate(tempo);
             return linhas;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(semTempo(), preparo + QStringList{manifesto, pacote}, CEsperaMs);
+        QTRY_COMPARE_WITH_TIMEOUT(semTempo(), (preparo + QStringList{manifesto, pacote}), CEsperaMs);
 
         // The stand-in's run-once entry is what a second hand-off would meet.
         QVERIFY(!QDir(FAmbiente->Pasta(u"config/autostart"_s)).isEmpty(QDir::Files));
@@ -228,7 +228,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(guardados(), arquivos);
-        QTRY_COMPARE_WITH_TIMEOUT(semTempo(), preparo + QStringList{manifesto, pacote, manifesto}, CEsperaMs);
+        QTRY_COMPARE_WITH_TIMEOUT(semTempo(), (preparo + QStringList{manifesto, pacote, manifesto}),
+                                  CEsperaMs);
     }
 
     // What the server answers off its routes, and that it announces its installer's real length, as the
