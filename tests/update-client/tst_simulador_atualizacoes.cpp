@@ -3,7 +3,6 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/operacao_remota.h"
-#include "platform/executavel_versao.h"
 #include "shell/atualizacao_form.h"
 #include "shell/caminho_inicial.h"
 #include "tests/support/arquivos_teste.h"
@@ -12,7 +11,6 @@
 #include "tests/support/programa_testes.h"
 #include "tests/update-client/ambiente_atualizacao.h"
 #include "tools/api-simulator/servidor_atualizacoes.h"
-#include "tools/support/escritor_pe.h"
 #include "tools/support/pasta_atualizacoes_simulador.h"
 #include "update-client/configuracao_canal.h"
 #include "update-client/manifesto_consulta.h"
@@ -120,17 +118,7 @@ private:
     // a few megabytes after its image, so it is served from the disk in more than one piece.
     QString EscreverPacote()
     {
-        TDadosBlocoVersao dados;
-        dados.Textos = {{u"ProductName"_s, u"Quelvora ERP"_s},
-                        {u"ProductVersion"_s, u"0.2.1.4"_s},
-                        {u"FileVersion"_s, u"0.2.1.4"_s}};
-        TOpcoesPE opcoes;
-        opcoes.BlocoVersao = MontarBlocoVersao(dados);
-        if (ArquiteturaDestaCompilacao() == TAtualizacaoArquitetura::aaWin64) {
-            opcoes.Maquina = CMaquinaPEAMD64;
-            opcoes.PE32Mais = true;
-        }
-        QByteArray pacote = EscreverPE(opcoes);
+        QByteArray pacote = ImagemInstaladorSimulador("0.2.1", 4);
         for (int i = 0; i < (3 << 20) + 12345; ++i)
             pacote.append(char(i * 31 % 251));
         const QString caminho = FPasta->filePath(u"Quelvora.ERP.Instalador-0.2.1.4"_s);

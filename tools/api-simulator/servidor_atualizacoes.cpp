@@ -50,7 +50,9 @@ std::string VersaoSeguinte(const std::string &AVersao)
     return Texto(partes.join(QLatin1Char('.')));
 }
 
-QByteArray Instalador(const std::string &AVersao, int ABuild)
+} // namespace
+
+QByteArray ImagemInstaladorSimulador(const std::string &AVersao, int ABuild)
 {
     const QString versao = QString::fromStdString(AVersao) + QLatin1Char('.') + QString::number(ABuild);
     TDadosBlocoVersao dados;
@@ -65,8 +67,6 @@ QByteArray Instalador(const std::string &AVersao, int ABuild)
     }
     return EscreverPE(opcoes);
 }
-
-} // namespace
 
 struct TServidorAtualizacoesSimulador::TImpl
 {
@@ -266,7 +266,7 @@ TServidorAtualizacoesSimulador::TServidorAtualizacoesSimulador(TOpcoesServidorAt
     FImpl->Versao = VersaoSeguinte(FImpl->Opcoes.VersaoCliente);
     FImpl->Build = FImpl->Opcoes.BuildCliente + 1;
     if (FImpl->Opcoes.Pacote.empty())
-        FImpl->Instalador = Instalador(FImpl->Versao, FImpl->Build);
+        FImpl->Instalador = ImagemInstaladorSimulador(FImpl->Versao, FImpl->Build);
     else
         FImpl->AbrirPacote();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,10 @@ struct TOpcoesServidorAtualizacoes
     // read after the server listens (see Iniciar).
     std::string Pacote = {};
 };
+
+// The small installer image the server offers for a release ("0.2.1", 4): a PE image of "Quelvora ERP" with
+// that version block, for this build's machine, which the client's package checks accept.
+QByteArray ImagemInstaladorSimulador(const std::string &AVersao, int ABuild);
 
 // The download server of the client's update dialog: HTTPS on 127.0.0.1 with a certificate authority made
 // when it starts (its key never leaves the process). It answers the manifest address the client builds for
