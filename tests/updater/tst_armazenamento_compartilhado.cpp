@@ -137,8 +137,9 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(QFileInfo(ca).path()).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(ca).constData(), 0644), 0);
         const QByteArray instalador = TServidorAtualizacoesTeste::Instalador();
-        const QByteArray bytes = servidor.Manifesto(instalador).Com("sequencia", "6").Json();
-        servidor.Publicar(servidor.Manifesto(instalador).Com("sequencia", "6"), instalador);
+        const TManifestoTeste estavel = servidor.Manifesto(instalador).Com("sequencia", "6");
+        const QByteArray bytes = estavel.Json();
+        servidor.Publicar(estavel, instalador);
         TAtualizacaoManifesto manifesto;
         LerManifestoAtualizacao(bytes, manifesto);
         const TAtualizacaoAlvo alvo = TAtualizacaoAlvo::Create(
