@@ -154,9 +154,12 @@ TJSON VendaRetiradaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada
                         std::int64_t AExcetoId)
 {
     const std::map<std::int64_t, std::int64_t> separado = SeparadoPorLinha(AEstado, AVenda.Id, AExcetoId);
+    const std::map<int, TUnidadeBaseProdutoSimulada> unidades =
+        UnidadesBaseProdutosSimuladas(AEstado, AVenda.IdEmpresa);
     TJSON itens = TJSON::array();
     for (const TLinhaVendaSimulada &linha : AVenda.Itens) {
         const auto outras = separado.find(linha.Id);
+        const auto unidade = unidades.find(linha.IdProduto);
         itens.push_back(TJSON{
             {"id_venda_item", linha.Id},
             {"sequencia", linha.Sequencia},
@@ -171,7 +174,10 @@ TJSON VendaRetiradaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada
             {"quantidade_entregue_base",
              TextoDecimalEscalado(linha.QuantidadeRetiradaBase, GCasasQuantidadeVenda)},
             {"quantidade_separada_base",
-             TextoDecimalEscalado(outras == separado.end() ? 0 : outras->second, GCasasQuantidadeVenda)}});
+             TextoDecimalEscalado(outras == separado.end() ? 0 : outras->second, GCasasQuantidadeVenda)},
+            // Beyond what a pick-up's sale names elsewhere: the unit a rest under one step of the
+            // presentation is counted in.
+            {"sigla_unidade_base", unidade != unidades.end() ? unidade->second.Sigla : std::string()}});
     }
     return TJSON{{"id_venda", AVenda.Id},
                  {"numero_venda", AVenda.Numero},
