@@ -572,7 +572,9 @@ private Q_SLOTS:
         Abrir();
         TDialogosRoteirizadosInstalados dialogos;
         const auto nova = [&] {
-            Tecla(Qt::Key_F2);
+            // From the entry shown the focus may rest on a grid, where F2 edits a cell: "Novo" itself.
+            Reativar();
+            TeclaEm(FPagina->findChild<TBotao *>(u"btnNovo"_s), Qt::Key_Return);
             QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
             FPagina->fraFornecedor->CampoCodigo()->setFocus(Qt::TabFocusReason);
             Teclar(QString::number(fornecedor));

@@ -139,7 +139,8 @@ private Q_SLOTS:
         QVERIFY(pagina);
         TDialogosRoteirizadosInstalados dialogos;
         const auto novaRetirada = [&] {
-            TeclaNaPagina(pagina.get(), Qt::Key_F2);
+            // From a pick-up shown the focus may rest on its grid, where F2 edits a cell: "Novo" itself.
+            PressionarComTeclado(pagina->findChild<TBotao *>(u"btnNovo"_s));
             QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
             Digitar(pagina->fraVenda->CampoCodigo(), numero);
             Tecla(Qt::Key_Tab);
