@@ -58,12 +58,15 @@ QString TextoApresentacaoRetirada(const TNumeroDecimal &AQuantidade, const TVend
     return Formatar(u"%s %s"_s, TextoQuantidadeLinhaVenda(AQuantidade, AItem), AItem.SiglaUnidadeMedida);
 }
 
-// A base quantity with the base unit ("7 UN"), in words when the server did not name the unit.
+// A base quantity with the base unit ("7 UN"); when the server did not name the unit, exactly as the share of
+// the presentation it is ("7/12 CX").
 QString TextoBaseRetirada(const TNumeroDecimal &ABase, const TVendaRetiradaItemVenda &AItem)
 {
     const QString quantidade = TextoExibicao(ABase, 0, FormatSettings());
-    return AItem.SiglaUnidadeBase.isEmpty() ? Formatar(u"%s na unidade-base"_s, quantidade)
-                                            : Formatar(u"%s %s"_s, quantidade, AItem.SiglaUnidadeBase);
+    if (!AItem.SiglaUnidadeBase.isEmpty())
+        return Formatar(u"%s %s"_s, quantidade, AItem.SiglaUnidadeBase);
+    return Formatar(u"%s/%s %s"_s, quantidade, TextoExibicao(AItem.FatorConversao, 0, FormatSettings()),
+                    AItem.SiglaUnidadeMedida);
 }
 
 // One step of the presentation: "1 CX", or "0,01 KG" for a presentation with two decimals.
@@ -75,11 +78,13 @@ QString TextoPassoApresentacao(const TVendaRetiradaItemVenda &AItem)
     return TextoApresentacaoRetirada(passo, AItem);
 }
 
-// What is left under one step of the presentation: "7 UN, menos de 1 CX".
+// What is left under one step of the presentation: "7 UN, menos de 1 CX" ("7/12 CX" says it by itself).
 QString TextoForaDaApresentacao(const TSaldoRetirada &ASaldo, const TVendaRetiradaItemVenda &AItem)
 {
-    return Formatar(u"%s, menos de %s"_s, TextoBaseRetirada(ASaldo.ForaDaApresentacaoBase, AItem),
-                    TextoPassoApresentacao(AItem));
+    const QString base = TextoBaseRetirada(ASaldo.ForaDaApresentacaoBase, AItem);
+    return AItem.SiglaUnidadeBase.isEmpty()
+               ? base
+               : Formatar(u"%s, menos de %s"_s, base, TextoPassoApresentacao(AItem));
 }
 
 // A base quantity of the line as the grid shows it: in the presentation when it is a quantity of it; else
@@ -255,11 +260,13 @@ void TVendaRetiradaForm::CriarSecaoItens()
                                                          ALinha.Item);
                     }),
         // The factor of 0 a broken line may carry shows what was delivered in base units rather than fail.
-        I::ADireita(u"Já entregue"_s, 120,
+        // This column and the next are wider than the others: a rest under one step of the presentation is
+        // written whole ("1 CX e 7 UN", "7 UN, menos de 1 CX").
+        I::ADireita(u"Já entregue"_s, 150,
                     [](const TLinhaRetiradaTela &ALinha) {
                         return TextoQuantidadeRetirada(ALinha.Item.QuantidadeEntregueBase, ALinha.Item);
                     }),
-        I::ADireita(u"A separar"_s, 120,
+        I::ADireita(u"A separar"_s, 210,
                     [](const TLinhaRetiradaTela &ALinha) { return TextoASeparar(ALinha.Item); }),
         I::TextoEditavel(u"Levando"_s, 120, &TLinhaRetiradaTela::Levando).Alinhada(Qt::AlignRight)};
     // The help may take two lines: the grid leaves it the room.

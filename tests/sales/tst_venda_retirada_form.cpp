@@ -13,6 +13,7 @@
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/numeros_digitados_teste.h"
 #include "tests/support/programa_testes.h"
@@ -176,11 +177,10 @@ const QList<TCasoResto> &CasosResto()
          "12.000000",
          "1.000000",
          "",
-         {u"1 na unidade-base"_s, u"11 na unidade-base, menos de 1 CX"_s, QString()},
+         {u"1/12 CX"_s, u"11/12 CX"_s, QString()},
          {},
          CSoAArruela,
-         u"Do item 1, Parafuso, ficam fora desta retirada 11 na unidade-base, menos de 1 CX: ela registra a "
-         u"quantidade em CX."_s},
+         u"Do item 1, Parafuso, ficam fora desta retirada 11/12 CX: ela registra a quantidade em CX."_s},
         {"uma caixa e sete unidades: a caixa vai",
          "2.000000",
          "24.000000",
@@ -467,6 +467,8 @@ private Q_SLOTS:
                           TRespostaRoteirizada::Json(201, TRetiradaServidor().JSON()));
         NovaRetiradaDaVenda120();
         QCOMPARE(LinhaDaGrade(Itens(), 0).mid(4), c.Grade);
+        // The rest written in units fits its column whole.
+        QCOMPARE(DefeitosDentroDe(FPagina.get(), Itens()).join(u"; "_s), QString());
         for (const auto &[linha, texto] : c.Digitado)
             DigitarLevando(linha, texto);
         Marcar();
