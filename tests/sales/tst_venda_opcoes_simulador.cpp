@@ -162,7 +162,8 @@ private Q_SLOTS:
             const char *Disponivel;
             QString Texto; // "disponivel" in the search dialog
         };
-        // The demo's finished sales took a box of coffee, 2 kg of sugar, a drill and 24 pens out of the stock.
+        // The demo's finished sales took a box of coffee, 2 kg of sugar, a drill and 24 pens out of the
+        // stock.
         const TCaso casos[] = {
             {CCafe, true, true, false, u"UN CX"_s, 0, "12", "105", u"105 UN"_s},
             {u"Açúcar cristal a granel"_s, true, false, false, u"KG"_s, 3, "1", "260.5", u"260,500 KG"_s},

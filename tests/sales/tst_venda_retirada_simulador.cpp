@@ -165,8 +165,8 @@ private Q_SLOTS:
         // The pens' box and 7 units left: counted in base units, the base unit named.
         const TVendaRetiradaItemVenda &canetas = vendas.Vendas.at(2).Itens.at(0);
         QCOMPARE(QStringList({canetas.SiglaUnidadeMedida, canetas.FatorConversao.ToString(),
-                              canetas.QuantidadeVendidaBase.ToString(), canetas.QuantidadeEntregueBase.ToString(),
-                              canetas.SiglaUnidadeBase}),
+                              canetas.QuantidadeVendidaBase.ToString(),
+                              canetas.QuantidadeEntregueBase.ToString(), canetas.SiglaUnidadeBase}),
                  QStringList({u"CX"_s, u"12"_s, u"24"_s, u"5"_s, u"UN"_s}));
         QCOMPARE(Numeros(Api().ListarVendas(u"batista"_s, 1, 50)), QList<qint64>({CVendaPresentes}));
         QVERIFY(Api().ObterVenda(IdVenda(CVendaSemEtapa)).Impedimento.contains(u"etapa de retirada"_s));
@@ -234,8 +234,9 @@ private Q_SLOTS:
         QTest::newRow("operador sem o direito") << 8 << u"403 PERMISSAO_NEGADA"_s;
         // What is left of the pens is a box and 7 units: neither a rounded fraction of a box nor two boxes.
         QTest::newRow("fração arredondada da caixa")
-            << 9 << u"422 QUANTIDADE_INVALIDA: O item 1 (Caneta esferográfica azul) aceita no máximo 0 casas "
-                    u"decimais."_s;
+            << 9
+            << u"422 QUANTIDADE_INVALIDA: O item 1 (Caneta esferográfica azul) aceita no máximo 0 casas "
+               u"decimais."_s;
         QTest::newRow("duas caixas de uma e sete unidades")
             << 10 << acima + u"O item 1 (Caneta esferográfica azul) tem apenas 1 CX e 7 UN a retirar."_s;
     }

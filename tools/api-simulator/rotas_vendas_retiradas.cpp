@@ -157,8 +157,8 @@ std::string RestanteLegivel(std::int64_t ARestante, const TLinhaVendaSimulada &A
     if (ALinha.FatorConversao <= 0 || ARestante <= 0)
         return "0 " + ALinha.SiglaUnidadeMedida;
     const std::int64_t passo = PotenciaDez(GCasasQuantidadeVenda - ALinha.CasasDecimaisQuantidade);
-    std::int64_t quantidade = std::int64_t(__int128(ARestante) * PotenciaDez(GCasasQuantidadeVenda) /
-                                           ALinha.FatorConversao);
+    std::int64_t quantidade =
+        std::int64_t(__int128(ARestante) * PotenciaDez(GCasasQuantidadeVenda) / ALinha.FatorConversao);
     quantidade -= quantidade % passo;
     const std::int64_t resto =
         ARestante - DividirArredondandoPar(__int128(quantidade) * ALinha.FatorConversao,
