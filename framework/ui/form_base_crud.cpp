@@ -621,6 +621,7 @@ void TfrmBaseCrud::btnSalvarClick()
             SalvarRegistro();
         }
         MudarEstado(ecVisualizando);
+        AposGravar();
     } catch (const ERegistroGravadoTelaDesatualizada &E) {
         MudarEstado(ecVisualizando);
         MostrarAvisoErro(E.Message());

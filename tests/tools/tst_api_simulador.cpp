@@ -2636,8 +2636,9 @@ private slots:
         const QString erro = QString::fromUtf8(programa.readAllStandardError());
         QVERIFY2(erro.startsWith(mensagem), qPrintable(erro));
     }
-    // The demo's purchase orders: one in each situation and progress, newest first, each read whole with
-    // totals that add up; the supplier options answer the supplier role.
+    // The demo's purchase orders: one in each situation and progress, and the box of pens one unit of which
+    // came, newest first, each read whole with totals that add up; the supplier options answer the supplier
+    // role.
     void comprasPedidosDemonstracao()
     {
         EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
@@ -2646,12 +2647,18 @@ private slots:
         QStringList estados;
         for (const TCompraPedidoItemListagem &linha : pagina.Pedidos)
             estados.append(linha.Situacao + QLatin1Char(' ') + linha.Andamento);
-        QCOMPARE(estados, (QStringList{QStringLiteral("E AGUARDANDO"), QStringLiteral("F PARCIAL"),
-                                       QStringLiteral("A COMPLETO"), QStringLiteral("A PARCIAL"),
-                                       QStringLiteral("A AGUARDANDO"), QStringLiteral("R AGUARDANDO")}));
-        QCOMPARE(api.Listar(1, 50, QString(), QStringLiteral("A")).Pedidos.size(), 3);
+        QCOMPARE(estados, (QStringList{QStringLiteral("A PARCIAL"), QStringLiteral("E AGUARDANDO"),
+                                       QStringLiteral("F PARCIAL"), QStringLiteral("A COMPLETO"),
+                                       QStringLiteral("A PARCIAL"), QStringLiteral("A AGUARDANDO"),
+                                       QStringLiteral("R AGUARDANDO")}));
+        QCOMPARE(api.Listar(1, 50, QString(), QStringLiteral("A")).Pedidos.size(), 4);
         QCOMPARE(api.Listar(1, 2, QString(), QString()).TemProximaPagina, true);
-        const TCompraPedido finalizado = api.Obter(pagina.Pedidos.at(1).Id);
+        // The pens: a box ordered, one unit of it received, in base units.
+        const TCompraPedido canetas = api.Obter(pagina.Pedidos.at(0).Id);
+        QCOMPARE(canetas.Itens.size(), 1);
+        QCOMPARE(canetas.Itens.first().QuantidadeBase.ParaTextoInvariante(), QStringLiteral("12"));
+        QCOMPARE(canetas.Itens.first().QuantidadeBaseRecebida.ParaTextoInvariante(), QStringLiteral("1"));
+        const TCompraPedido finalizado = api.Obter(pagina.Pedidos.at(2).Id);
         QCOMPARE(finalizado.MotivoFinalizacao, QStringLiteral("Fornecedor sem estoque do restante"));
         QCOMPARE(finalizado.IdUsuarioFinalizacao, 1);
         QVERIFY(finalizado.FinalizadoEmUtc.isValid());
