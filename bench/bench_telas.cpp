@@ -4,15 +4,17 @@
 // medians and the ratio (program ÷ reference, above 1 = slower). The pairs: the process start to the login
 // window painted against a minimal Qt program painting one dialog; the resident memory after the login with
 // two register pages open and searched against that minimal program; a menu click to the register page
-// painted against a plain tab; the brands list at 200, 2,000 and 20,000 rows, each as a person meets it on a
-// visit (the page opened from the menu and its first F5, and that F5 alone on a page just opened, against a
-// plain tab and a grid never filled; each on the first visit of a session, every width the grids measured
-// forgotten, and on a later one) and refilled (F5 again on the open page), one scroll step and a search
-// narrowing 20,000 rows, each against a plain program (libcurl's GET of the same route, QJsonDocument, a
-// plain QTableWidget with the same texts, columns and row height); the variations matrix against a plain
-// table of the same cells; an initial stock of 2,000 lines and sales of 500 and 2,000 generated lines, each
-// opened from the list of a page just opened and again from the open page, against the plain program reading
-// the same document into a new grid and into its kept one; Confirmar in the line dialog of a new initial
+// painted against a plain tab; the brands list at 200, 2,000 and 20,000 rows, each as a person meets it on
+// the first visit of a process (each run in a fresh process: the menu entry to the page painted and F5 to the
+// rows painted, with their parts, against a plain program's first grid, GET, parse and fill in a fresh
+// process), on a later visit (the page opened from the menu and its first F5, and that F5 alone on a page
+// just opened, against a plain tab and a grid never filled) and refilled (F5 again on the open page), one
+// scroll step and a search narrowing 20,000 rows, each against a plain program (libcurl's GET of the same
+// route, QJsonDocument, a plain QTableWidget with the same texts, columns, widths, row height and size); the
+// variations matrix against a plain table of the same cells; an initial stock of 2,000 lines and sales of
+// 500 and 2,000 generated lines, each opened from the list of a page just opened (once with every width the
+// grids measured forgotten) and again from the open page, against the plain program reading the same
+// document into a new grid and into its kept one; Confirmar in the line dialog of a new initial
 // stock to the new line painted against a plain grid appending one row; one quantity changed through the
 // sale's line dialog on the 500-line sale against the same on a sale of 50 lines, and that sale moved to
 // another price table (500 product requests) against the plain program making the same requests; a sale whose
@@ -21,15 +23,18 @@
 // open/close cycles of the sale, quote and order pages. Some steps that build screens also stand alone, as
 // Google Benchmark timings after the table. Build a Release tree for numbers that mean anything:
 //
-//     bench_telas [--pares=N] [--casos=TEXT] [Google Benchmark's options]
+//     bench_telas [--pares=N] [--pares-visita=N] [--casos=TEXT] [Google Benchmark's options]
 //
-// 8 pairs by default, the first thrown away; --casos= runs only the rows whose case contains TEXT ("venda":
-// the sale's rows, "observação": the long note's, "ciclos": the memory cycles).
+// 8 pairs by default (16 for the first visits, each pair two fresh processes), the first thrown away;
+// --casos= runs only the rows whose case contains TEXT ("venda": the sale's rows, "observação": the long
+// note's, "ciclos": the memory cycles, "processo novo": the first visits). The screen is 1366 x 768 (the
+// offscreen platform's, described in a file); a process on any other screen stops.
 //
-// The process timings run bench_cliente_filho ("login <origem>", "sessao <origem>"), which links what the
-// client program links and nothing of the benchmark or the simulator, and the minimal program
-// bench_dialogo_minimo; each paints its window, prints "pronto <resident kB>" and waits for its standard
-// input to close.
+// The process timings run bench_cliente_filho ("login <origem>", "sessao <origem>", "visita <origem>
+// <linhas>"), which links what the client program links and nothing of the benchmark or the simulator, the
+// minimal program bench_dialogo_minimo and the plain list program bench_lista_simples. The first two modes
+// and the minimal program paint their window, print "pronto <resident kB>" and wait for their standard input
+// to close; a visit and the plain list program print the visit's parts and end.
 #include "bench/espera_pintura.h"
 #include "bench/lista_simples.h"
 #include "bench/pares_medidos.h"
