@@ -23,15 +23,21 @@
 #include "framework/ui/dialogos.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_crud.h"
-#include "framework/ui/secao_recolhivel.h"
+#include "purchasing-stock/compra_pedido_acesso_remoto.h"
+#include "purchasing-stock/documento_estoque_acesso_remoto.h"
+#include "sales/venda_pedido_acesso_remoto.h"
 #include "shell/abas_frame.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
+#include "tools/api-simulator/rotas_catalogo_produtos.h"
+#include "tools/api-simulator/rotas_compras_entradas.h"
+#include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/simulador_api.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -41,6 +47,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -143,28 +150,33 @@ int Linha(TfrmBaseCrud *APagina, const QString &AChave)
 void NotaEmVista(TfrmBaseCrud *APagina, TCampoTextoLongo *ANota)
 {
     if (!ANota->isVisible())
-        for (TSecaoRecolhivel *secao : APagina->findChildren<TSecaoRecolhivel *>())
-            if (secao->Recolhida())
-                secao->Expandir();
-    if (auto *rolagem = APagina->findChild<QScrollArea *>(QStringLiteral("sbxEdicao")))
-        rolagem->ensureWidgetVisible(ANota);
+        for (QLabel *seta : APagina->findChildren<QLabel *>())
+            if (seta->isVisible() && seta->text() == QStringLiteral("\u25B6"))
+                QTest::mouseClick(seta, Qt::LeftButton);
+    // Where the sections now lie, as the layouts place them before the paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget *pai = ANota->parentWidget(); pai && pai != APagina; pai = pai->parentWidget())
+        if (auto *rolagem = qobject_cast<QScrollArea *>(pai)) {
+            rolagem->ensureWidgetVisible(ANota);
+            break;
+        }
 }
 
-// The record of the row AChave opened with a double-click on the list to its note painted: milliseconds.
+// The record of the row AChave opened as a double-click on the list opens it (the list's handler) to its note
+// painted: milliseconds.
 double AbrirAteNotaPintada(const TPaginaComNota &APagina, const QString &AChave)
 {
     TfrmBaseCrud *pagina = Pagina(APagina);
     VoltarALista(pagina);
     TCampoTextoLongo *nota = Nota(pagina, APagina.Campo);
-    QTableWidget *lista = Lista(pagina);
-    const QPoint ponto = lista->visualItemRect(lista->item(Linha(pagina, AChave), 0)).center();
+    Linha(pagina, AChave);
     QCoreApplication::processEvents();
     QElapsedTimer relogio;
     relogio.start();
     bool pintada = false;
     {
         TEsperaPintura pintura(nota->parentWidget());
-        QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, ponto);
+        pagina->grdResultadosDblClick();
         NotaEmVista(pagina, nota);
         pintada = pintura.Esperar();
     }
@@ -250,9 +262,14 @@ void GravarNota(const TPaginaComNota &APagina, const QString &AChave, const QStr
     Nota(pagina, APagina.Campo)->DefinirTexto(ANota);
     GDialogos->Mensagens.clear();
     Tecla(pagina, Qt::Key_S, Qt::ControlModifier);
-    if (pagina->EstadoCrud() == ecEditando)
+    if (pagina->EstadoCrud() == ecEditando) {
+        QStringList marcas;
+        for (QWidget *marca : pagina->findChildren<QWidget *>())
+            if (marca->inherits("TValidacaoIndicadorErro") && marca->isVisible())
+                marcas.append(marca->toolTip());
         throw EMedidaFalhou("the record " + AChave.toStdString() +
-                            " was not saved: " + GDialogos->Mensagens.join(u' ').toStdString());
+                            " was not saved: " + (GDialogos->Mensagens + marcas).join(u' ').toStdString());
+    }
     VoltarALista(pagina);
 }
 
@@ -280,6 +297,82 @@ void EscolherRegistros(TPaginaComNota &APagina)
         throw EMedidaFalhou("the page " + APagina.Chave.toStdString() + " has no two records to edit");
     APagina.Longa = chaves.at(0);
     APagina.Curta = chaves.at(1);
+}
+
+// Documents of each kind the demo has none of to edit, pending, each with a one-line note, made through the
+// program's own clients: two orders, stock adjustments, initial stocks and purchase orders, and two entries
+// from the simulator's generator.
+void CriarDocumentosEditaveis(TSimuladorAPI &ASimulador, TSessaoGerenciador &ASessao)
+{
+    THTTP *http = ASessao.ClienteHTTP();
+    const std::shared_ptr<ISessaoContextoAutenticado> contexto = SessaoContextoAutenticado();
+    const auto [cliente, vendedor, fornecedor, cafe] = ASimulador.ComEstado([](TEstadoSimulador &AEstado) {
+        const int empresa = AEstado.Empresas.at(0).Id;
+        int idCliente = 0;
+        int idVendedor = 0;
+        int idFornecedor = 0;
+        for (const TPessoaReferenciaSimulada &pessoa : PessoasSimuladas(AEstado, empresa)) {
+            if (!idCliente && pessoa.Ativo && pessoa.Cliente)
+                idCliente = pessoa.Id;
+            if (!idVendedor && pessoa.Ativo && pessoa.Colaborador)
+                idVendedor = pessoa.Id;
+            if (!idFornecedor && pessoa.Ativo && pessoa.Fornecedor)
+                idFornecedor = pessoa.Id;
+        }
+        int idCafe = 0;
+        for (const TProdutoReferenciaSimulado &produto : ProdutosSimulados(AEstado, empresa))
+            if (!idCafe && produto.Ativo && produto.PermiteVenda && produto.PermiteCompra &&
+                !produto.ControlaLote && !produto.ControlaNumeroSerie && !produto.Apresentacoes.empty())
+                idCafe = produto.Apresentacoes.front().Id;
+        return std::tuple{idCliente, idVendedor, idFornecedor, idCafe};
+    });
+    const TVendaPedidoAcessoRemoto pedidosVenda(http, contexto);
+    const TCompraPedidoAcessoRemoto pedidosCompra(http, contexto);
+    const TAjusteEstoqueAcessoRemoto ajustes(http, contexto);
+    const TEstoqueInicialAcessoRemoto iniciais(http, contexto);
+    for (int i = 0; i < 2; ++i) {
+        TVendaPedidoGravacao pedido;
+        pedido.IdPessoa = cliente;
+        pedido.IdVendedor = vendedor;
+        pedido.NumeroPedidoCliente = QStringLiteral("BANCADA-%1").arg(i + 1);
+        pedido.Observacao = GNotaCurta;
+        pedido.Itens = {{}};
+        pedido.Itens[0].IdProdutoApresentacao = cafe;
+        pedido.Itens[0].QuantidadeApresentacao = TNumeroDecimal::DeInteiro(1);
+        pedido.Itens[0].PrecoVendido = TNumeroDecimal::DeInteiro(10);
+        pedidosVenda.Criar(pedido);
+
+        TCompraPedidoGravacao compra;
+        compra.IdFornecedor = fornecedor;
+        compra.PedidoEmUtc = QDateTime::currentDateTimeUtc();
+        compra.FormaDesconto = QStringLiteral("V");
+        compra.Observacao = GNotaCurta;
+        compra.Itens = {{cafe, TNumeroDecimal::DeInteiro(2), TNumeroDecimal::DeInteiro(10), {}, {}}};
+        pedidosCompra.Criar(compra);
+
+        for (const TDocumentoEstoqueAcessoRemoto *api :
+             {static_cast<const TDocumentoEstoqueAcessoRemoto *>(&ajustes),
+              static_cast<const TDocumentoEstoqueAcessoRemoto *>(&iniciais)}) {
+            TDocumentoEstoqueOpcaoProduto produto;
+            for (const TDocumentoEstoqueOpcaoProduto &opcao : api->ListarProdutosAtivos(QString()))
+                if (produto.Id == 0 && !opcao.Rastreabilidade.ControlaLote &&
+                    !opcao.Rastreabilidade.ControlaValidade && !opcao.Rastreabilidade.ControlaNumeroSerie)
+                    produto = opcao;
+            TDocumentoEstoqueEdicao documento;
+            documento.IdLocalEstoque = api->ListarLocaisAtivos().value(0).Id;
+            documento.OcorridoEmUtc = QDateTime::currentDateTimeUtc();
+            documento.Texto = GNotaCurta;
+            TDocumentoEstoqueItem item;
+            item.IdProduto = produto.Id;
+            item.IdProdutoApresentacao = produto.Apresentacoes.value(0).Id;
+            item.FatorConversao = produto.Apresentacoes.value(0).FatorConversao;
+            item.QuantidadeApresentacao = TNumeroDecimal::DeInteiro(1);
+            item.CustoApresentacao = TNumeroDecimalOpcional::DeValor(TNumeroDecimal::DeInteiro(5));
+            documento.Itens = {item};
+            api->Criar(documento);
+        }
+        ASimulador.ComEstado([](TEstadoSimulador &AEstado) { return GerarEntradaSimulada(AEstado, 1, 1); });
+    }
 }
 
 void AcrescentarPares(std::vector<TParMedido> &APares, const std::shared_ptr<TPaginaComNota> &APagina,
@@ -371,7 +464,7 @@ int main(int argc, char **argv)
     TSimuladorAPI simulador(opcoesSimulador);
     simulador.Iniciar(0);
     RegistrarPaginasDoPrograma();
-    EntrarNoSimuladorDaBancada(simulador.Origem());
+    CriarDocumentosEditaveis(simulador, *EntrarNoSimuladorDaBancada(simulador.Origem()));
 
     GDialogos = std::make_shared<TDialogosBancada>();
     const std::shared_ptr<IDialogos> anteriores = DefinirDialogos(GDialogos);

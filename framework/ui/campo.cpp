@@ -554,7 +554,9 @@ void TCampoTextoLongo::DefinirTexto(const QString &ATexto)
     QTextCursor cursor(document());
     InserirEmBlocos(cursor, ATexto);
     document()->setUndoRedoEnabled(true);
-    moveCursor(QTextCursor::Start);
+    // A new cursor at the start: moving the one the insertion left at the end would lay out the blocks it
+    // leaves to find where it stood.
+    setTextCursor(QTextCursor(document()));
     FTextoDefinido = ATexto;
     FTextoIntacto = true;
 }
