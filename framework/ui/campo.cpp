@@ -612,6 +612,15 @@ qsizetype TCampoTextoLongo::Tamanho() const
 void TCampoTextoLongo::keyPressEvent(QKeyEvent *AEvento)
 {
     const qsizetype antes = FLimiteDigitacao > 0 ? Tamanho() : 0;
+    const bool cresceria = !AEvento->text().isEmpty() && AEvento->text().front().isPrint() &&
+                           !(AEvento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+                           !textCursor().hasSelection();
+    if (FLimiteDigitacao > 0 && cresceria && antes >= FLimiteDigitacao && !isReadOnly()) {
+        // A character that the limit would take back at once is not put in: the field stays as it was, with
+        // nothing to undo.
+        AEvento->accept();
+        return;
+    }
     if (AEvento == QKeySequence::InsertParagraphSeparator && !isReadOnly()) {
         // Qt gives the line the person starts the mark of the block it breaks.
         QTextCursor cursor = textCursor();

@@ -157,6 +157,7 @@ struct TCasoLimiteLongo
     QString Colado;
     QString Esperado;
     QStringList Avisos;
+    bool Desfazer = false; // Ctrl+Z after the keys and the paste
 };
 
 // A megabyte paragraph shown in the long field, what the person does to it, and the text it then holds.
@@ -528,6 +529,9 @@ private slots:
         QTest::newRow("texto do programa inteiro")
             << TCasoLimiteLongo{5, u"abcdefgh"_s, u"ij"_s, {}, u"abcdefgh"_s, {}};
         QTest::newRow("digitado até o limite") << TCasoLimiteLongo{5, {}, u"abcdefg"_s, {}, u"abcde"_s, {}};
+        // What typing took was all that went in: undoing it never brings back what the limit refused.
+        QTest::newRow("desfeito depois do limite")
+            << TCasoLimiteLongo{5, {}, u"abcdefg"_s, {}, QString(), {}, true};
         QTest::newRow("colado cortado")
             << TCasoLimiteLongo{5, u"ab"_s, {}, u"cdefg"_s, u"abcde"_s, {aviso.arg(5)}};
         QTest::newRow("colado que cabe") << TCasoLimiteLongo{5, u"ab"_s, {}, u"cde"_s, u"abcde"_s, {}};
@@ -553,6 +557,8 @@ private slots:
             QApplication::clipboard()->setText(caso.Colado);
             campo.paste();
         }
+        if (caso.Desfazer)
+            QTest::keyClick(&campo, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(campo.Texto(), caso.Esperado);
         QCOMPARE(campo.Tamanho(), caso.Esperado.size());
         QStringList avisos;
