@@ -1,9 +1,10 @@
 // What a person meets on every page with a long note, each timed against the same page holding a one-line
 // note, in the main window at 1366 x 768 against the API simulator on the loopback: a record opened with a
 // double-click on the list to its note painted (the note brought into view as a person scrolls to it; the
-// field held the other record's note before, so each open replaces one note by another), a key typed at the
-// note's end ("x", then Backspace) to the note painted, and Ctrl+V of a megabyte at the end of a one-line
-// note to the note painted against Ctrl+V of one line. The long notes are 524,288 × "é" (one run with nowhere
+// field held the other record's note before, so each open replaces one note by another), a key at the
+// note's end to the note painted ("x" typed over the last character, which the field takes whatever its
+// limit, and Backspace), and Ctrl+V of a megabyte at the end of a one-line note to the note painted against
+// Ctrl+V of one line. The long notes are 524,288 × "é" (one run with nowhere
 // to break a line) and a megabyte of words in one paragraph; each page stores them through its own save. Runs
 // of the program and of its reference interleave (the order alternating), the first pair is thrown away, and
 // each row gives both medians and the ratio. Build a Release tree for numbers that mean anything:
@@ -221,9 +222,16 @@ double AtePintada(TCampoTextoLongo *ANota, const std::function<void()> &AAcao)
 }
 
 // The record of the row AChave in edit, the key ATecla at the note's end to the note painted: milliseconds.
-double TeclaAtePintada(const TPaginaComNota &APagina, const QString &AChave, Qt::Key ATecla)
+// With ASobreOUltimo the note's last character is selected first and the key types over it: a note past its
+// field's limit takes no character more, and a key it refuses changes nothing to paint.
+double TeclaAtePintada(const TPaginaComNota &APagina, const QString &AChave, Qt::Key ATecla,
+                       bool ASobreOUltimo)
 {
     TCampoTextoLongo *nota = EditarNota(APagina, AChave);
+    if (ASobreOUltimo) {
+        QTest::keyClick(nota, Qt::Key_Left, Qt::ShiftModifier);
+        TEsperaPintura(nota).Esperar();
+    }
     const double tempo = AtePintada(nota, [nota, ATecla] { QTest::keyClick(nota, ATecla); });
     VoltarALista(Pagina(APagina));
     return tempo;
@@ -389,13 +397,18 @@ void AcrescentarPares(std::vector<TParMedido> &APares, const std::shared_ptr<TPa
                           .arg(pagina, ANome),
                       "ms", [APagina] { return AbrirAteNotaPintada(*APagina, APagina->Longa); },
                       [APagina] { return AbrirAteNotaPintada(*APagina, APagina->Curta); }, preparar});
-    for (const auto &[tecla, nomeTecla] :
-         {std::pair{Qt::Key_X, "x"}, std::pair{Qt::Key_Backspace, "Backspace"}})
-        APares.push_back(
-            {QStringLiteral("%1, nota de 1 MiB (%2): %3 no fim até a nota pintada / nota de uma linha")
-                 .arg(pagina, ANome, QString::fromLatin1(nomeTecla)),
-             "ms", [APagina, tecla] { return TeclaAtePintada(*APagina, APagina->Longa, tecla); },
-             [APagina, tecla] { return TeclaAtePintada(*APagina, APagina->Curta, tecla); }, preparar});
+    for (const auto &[tecla, nomeTecla] : {std::pair{Qt::Key_X, "x sobre o último caractere"},
+                                           std::pair{Qt::Key_Backspace, "Backspace no fim"}})
+        APares.push_back({QStringLiteral("%1, nota de 1 MiB (%2): %3 até a nota pintada / nota de uma linha")
+                              .arg(pagina, ANome, QString::fromUtf8(nomeTecla)),
+                          "ms",
+                          [APagina, tecla] {
+                              return TeclaAtePintada(*APagina, APagina->Longa, tecla, tecla == Qt::Key_X);
+                          },
+                          [APagina, tecla] {
+                              return TeclaAtePintada(*APagina, APagina->Curta, tecla, tecla == Qt::Key_X);
+                          },
+                          preparar});
     const qsizetype cabem = ALimite > 0 ? ALimite - GNotaCurta.size() : ALonga.size();
     APares.push_back(
         {QStringLiteral("%1, Ctrl+V de 1 MiB (%2) até a nota pintada / de uma linha").arg(pagina, ANome),
