@@ -649,18 +649,20 @@ void TCampoTextoLongo::insertFromMimeData(const QMimeData *AOrigem)
     QTextCursor cursor = textCursor();
     bool cortado = false;
     if (FLimiteDigitacao > 0) {
-        // What fits, in the characters Texto() will hold: a CR LF is one line break.
-        texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         const qsizetype antes = Tamanho();
         const qsizetype selecionados =
             cursor.hasSelection() ? Trecho(cursor.selectionStart(), cursor.selectionEnd()).size() : 0;
         const qsizetype cabem =
             std::max<qsizetype>(0, std::max<qsizetype>(FLimiteDigitacao, antes) - (antes - selecionados));
-        if (texto.size() > cabem) {
-            qsizetype fim = cabem;
+        // Where what fits ends, in the characters Texto() will hold (a CR LF is one line break), read only
+        // as far as that: a megabyte past the limit costs what the limit costs.
+        qsizetype fim = 0;
+        for (qsizetype contados = 0; fim < texto.size() && contados < cabem; ++contados)
+            fim += texto.at(fim) == u'\r' && fim + 1 < texto.size() && texto.at(fim + 1) == u'\n' ? 2 : 1;
+        if (fim < texto.size()) {
             if (fim > 0 && texto.at(fim).isLowSurrogate())
                 --fim;
-            texto.truncate(fim);
+            texto = texto.left(fim);
             cortado = true;
         }
     }
