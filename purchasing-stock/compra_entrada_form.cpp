@@ -723,7 +723,7 @@ void TCompraEntradaForm::AtualizarAuditoria(const TCompraEntrada &AEntrada)
             linhas.append(u"Motivo: "_s + AEntrada.MotivoEstorno);
         }
     }
-    memAuditoria->setPlainText(linhas.join(u"\n"_s));
+    memAuditoria->DefinirTexto(linhas.join(u"\n"_s));
 }
 
 void TCompraEntradaForm::fraFornecedorChange()

@@ -877,7 +877,7 @@ private Q_SLOTS:
     }
 
     // Texts longer than the fields were ever meant for, once stored, come back whole: shown as read, and a
-    // save that changes nothing sends them byte for byte.
+    // save that changes nothing sends them byte for byte, the note's no-break space and CR LF included.
     void textosLongosVoltamInteiros()
     {
         TDialogosRoteirizadosInstalados dialogos;
@@ -892,6 +892,8 @@ private Q_SLOTS:
         FPagina->edtDescricao->setText(descricao);
         FPagina->edtDescricaoReduzida->setText(reduzida);
         FPagina->edtAplicacao->setText(aplicacao);
+        const QString observacao = u"  Port\u00E3o\u00A02\r\nfundos  "_s;
+        FPagina->mmoObservacao->DefinirTexto(observacao);
         Tecla(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
         Tecla(Qt::Key_Escape);
@@ -903,6 +905,7 @@ private Q_SLOTS:
         QCOMPARE(FPagina->edtDescricao->text(), descricao);
         QCOMPARE(FPagina->edtDescricaoReduzida->text(), reduzida);
         QCOMPARE(FPagina->edtAplicacao->text(), aplicacao);
+        QCOMPARE(FPagina->mmoObservacao->Texto(), observacao);
         const int antes = static_cast<int>(Pedidos("PUT").size());
         Tecla(Qt::Key_F4);
         Tecla(Qt::Key_S, Qt::ControlModifier);
@@ -910,7 +913,8 @@ private Q_SLOTS:
         QCOMPARE(Pedidos("PUT").size(), antes + 1);
         const QByteArray textos = "\"descricao_produto\":\"" + descricao.toLatin1() +
                                   "\",\"descricao_reduzida\":\"" + reduzida.toLatin1() +
-                                  "\",\"descricao_aplicacao\":\"" + aplicacao.toLatin1() + "\",";
+                                  "\",\"descricao_aplicacao\":\"" + aplicacao.toLatin1() +
+                                  "\",\"observacao\":\"  Port\\u00E3o\\u00A02\\u000D\\u000Afundos  \",";
         QVERIFY2(Pedidos("PUT").last().Corpo.contains(textos), Pedidos("PUT").last().Corpo.constData());
     }
 

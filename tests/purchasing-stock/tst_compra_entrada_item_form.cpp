@@ -926,7 +926,7 @@ private Q_SLOTS:
         QStringList visto;
         const bool aceito = Executar(linha, false, [&](TfrmCompraEntradaItem *ADialogo) {
             visto = TextosLinhasGrade(ADialogo->grdLotes);
-            visto.append(ADialogo->memSeries->toPlainText().section(u'\n', 0, 1));
+            visto.append(ADialogo->memSeries->Texto().section(u'\n', 0, 1));
             visto.append(ADialogo->pgcLinha->isTabVisible(1) ? u"com rastreio"_s : u"sem rastreio"_s);
             QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
         });

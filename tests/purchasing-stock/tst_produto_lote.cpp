@@ -489,7 +489,7 @@ private Q_SLOTS:
             (QStringList{u"10/12/2026 11:05 | Maria Souza | L2611 | 11/2026 | 05/2027 | Conferência | 5"_s,
                          u"10/12/2026 11:05 | Maria Souza | L2611 → L2611-A | 11/2026 | 05/2027 → "
                          u"15/06/2027 | Etiqueta trocada | 6"_s}));
-        QVERIFY(pagina->memMotivo->toPlainText().isEmpty());
+        QVERIFY(pagina->memMotivo->Texto().isEmpty());
 
         // The next correction carries the version the server answered.
         pagina.Tecla(Qt::Key_F4);

@@ -425,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(dialogos->Chamadas().at(0).Texto,
                  u"Somente uma venda pendente pode ser alterada. Uma venda finalizada se desfaz na tela "
                  u"Estornos de Venda."_s);
-        QCOMPARE(FPagina->memAuditoria->toPlainText(), u"Criada por Maria em 01/03/2026 10:00.\nVersão 7."_s);
+        QCOMPARE(FPagina->memAuditoria->Texto(), u"Criada por Maria em 01/03/2026 10:00.\nVersão 7."_s);
 
         QVERIFY(Botao(u"btnNovo"_s)->Dividido());
         QVERIFY(FPagina->btnMaisAcoes->Dividido());
@@ -463,7 +463,7 @@ private Q_SLOTS:
         QCOMPARE(Texto(FPagina.get(), "lblItensAjuda"), u"1 item(ns)."_s);
         QCOMPARE(Texto(FPagina.get(), "lblParcelasAjuda"),
                  u"As parcelas nascem quando a venda é finalizada."_s);
-        QVERIFY(FPagina->memAuditoria->toPlainText().contains(u"Estornada pelo estorno nº 9."_s));
+        QVERIFY(FPagina->memAuditoria->Texto().contains(u"Estornada pelo estorno nº 9."_s));
     }
 
     // A consumer document that is neither a CPF nor a CNPJ: leaving the field asks whether it is a foreign
@@ -1061,7 +1061,7 @@ private Q_SLOTS:
         QVERIFY(Novas().last().Alvo.startsWith("/v1/vendas?"));
         QCOMPARE(FPagina->RegistroAtual()->Versao, 8);
         QVERIFY(FPagina->FMenuMaisAcoes->actions().at(1)->isVisible());
-        QVERIFY(FPagina->memAuditoria->toPlainText().contains(u"Gerada a partir do orçamento nº 77."_s));
+        QVERIFY(FPagina->memAuditoria->Texto().contains(u"Gerada a partir do orçamento nº 77."_s));
         QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
     }
 

@@ -87,7 +87,7 @@ private:
         // One step after the client's own 0.2.0 build 3.
         QTRY_COMPARE_WITH_TIMEOUT(status(), u"Nova versão disponível: 0.2.1 · build 4"_s, CEsperaMs);
         QVERIFY(form->findChild<TCampoTextoLongo *>(u"memNotas"_s)
-                    ->toPlainText()
+                    ->Texto()
                     .startsWith(u"Versão de demonstração servida pelo simulador da API."_s));
 
         (*FDialogos)->ResponderSim();
