@@ -8,6 +8,7 @@
 // brands page's first visit of the process: its menu entry to the page painted, F5 to its <linhas> rows
 // painted; it prints the visit's parts ("partes ...", bench/visita_partes.h) and ends.
 #include "apps/quelvora_erp/paginas_programa.h"
+#include "bench/ambiente_bancada.h"
 #include "bench/espera_pintura.h"
 #include "bench/tela_bancada.h"
 #include "bench/visita_partes.h"
@@ -165,9 +166,7 @@ int main(int argc, char **argv)
     const QString modo = QString::fromLatin1(argv[1]);
     RegistrarPaginasDoPrograma();
     const QString origem = QString::fromLatin1(argv[2]);
-    CriarSessaoGerenciador(TConfiguracaoDesktop::Carregar({QStringLiteral("--api-local=") + origem}),
-                           TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"),
-                                                                  QStringLiteral("0.2.0"), 3));
+    TSessaoGerenciador *sessao = CriarSessaoDaBancada(origem);
     if (modo == QStringLiteral("login")) {
         std::unique_ptr<TfrmLoginForm> login(CriarFormulario<TfrmLoginForm>());
         TEsperaPintura pintura(login.get());
@@ -175,10 +174,7 @@ int main(int argc, char **argv)
         pintura.Esperar();
         return AvisarProntoEAguardar();
     }
-    TSessaoGerenciador *sessao = SessaoGerenciador();
-    sessao->Autenticar(QStringLiteral("admin"), QStringLiteral("admin123"), QStringLiteral("BANCADA"));
-    const TSelecaoEmpresaUnidadeOpcoes opcoes = sessao->ListarAcessoEContextos();
-    sessao->SelecionarContextoAcesso(opcoes.Empresas.at(0), opcoes.Empresas.at(0).Units.at(0));
+    EntrarComoAdministradorDaBancada(*sessao);
     std::unique_ptr<TJanelaPrincipalForm> janela(CriarFormulario<TJanelaPrincipalForm>());
     janela->resize(1366, 768);
     {

@@ -35,6 +35,7 @@
 // minimal program bench_dialogo_minimo and the plain list program bench_lista_simples. The first two modes
 // and the minimal program paint their window, print "pronto <resident kB>" and wait for their standard input
 // to close; a visit and the plain list program print the visit's parts and end.
+#include "bench/ambiente_bancada.h"
 #include "bench/espera_pintura.h"
 #include "bench/lista_simples.h"
 #include "bench/pares_medidos.h"
@@ -2112,23 +2113,8 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
 int main(int argc, char **argv)
 {
     QTemporaryDir pasta;
-    if (!DefinirTelaBancada(pasta.path()))
+    if (!PrepararAmbienteBancada(pasta))
         return 1;
-    // A window asks the platform for its next paint, which the platform gives after an idle wait (5 ms by
-    // default): a fixed delay that starts whenever either side first touched its window, so it would hide up
-    // to 5 ms of either side's work and favour the one that touched it earlier. At zero each side is timed
-    // to the paint that follows its work (this process and the children it starts alike).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
-        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    for (const char *nome :
-         {"LOCALAPPDATA", "ProgramData", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "QUELVORA_PASTA_BLOQUEIOS"}) {
-        const QString caminho = pasta.filePath(QString::fromLatin1(nome));
-        QDir().mkpath(caminho);
-        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(nome, QFile::encodeName(caminho));
-    }
-    qputenv("QUELVORA_REGISTRO", QFile::encodeName(pasta.filePath(QStringLiteral("registro.ini"))));
-
     TAplicacao aplicacao(argc, argv);
     if (!TelaDaBancada()) {
         std::fprintf(stderr, "bench_telas: the screen is not 1366 x 768 (QT_QPA_PLATFORM)\n");
@@ -2156,14 +2142,7 @@ int main(int argc, char **argv)
     RegistrarPaginasEstoque();
     RegistrarPaginasVendas();
 
-    CriarSessaoGerenciador(TConfiguracaoDesktop::Carregar(
-                               {QStringLiteral("--api-local=") + QString::fromStdString(simulador.Origem())}),
-                           TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"),
-                                                                  QStringLiteral("0.2.0"), 3));
-    TSessaoGerenciador *sessao = SessaoGerenciador();
-    sessao->Autenticar(QStringLiteral("admin"), QStringLiteral("admin123"), QStringLiteral("BANCADA"));
-    const TSelecaoEmpresaUnidadeOpcoes opcoes = sessao->ListarAcessoEContextos();
-    sessao->SelecionarContextoAcesso(opcoes.Empresas.at(0), opcoes.Empresas.at(0).Units.at(0));
+    TSessaoGerenciador *sessao = EntrarNoSimuladorDaBancada(simulador.Origem());
 
     // Two hundred brands, as a shop's catalogue might hold (the demo's five and these); the table's larger
     // lists add generated ones after them.
