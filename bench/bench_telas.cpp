@@ -4,15 +4,17 @@
 // medians and the ratio (program ÷ reference, above 1 = slower). The pairs: the process start to the login
 // window painted against a minimal Qt program painting one dialog; the resident memory after the login with
 // two register pages open and searched against that minimal program; a menu click to the register page
-// painted against a plain tab; the brands list at 200, 2,000 and 20,000 rows, each as a person meets it on a
-// visit (the page opened from the menu and its first F5, and that F5 alone on a page just opened, against a
-// plain tab and a grid never filled; each on the first visit of a session, every width the grids measured
-// forgotten, and on a later one) and refilled (F5 again on the open page), one scroll step and a search
-// narrowing 20,000 rows, each against a plain program (libcurl's GET of the same route, QJsonDocument, a
-// plain QTableWidget with the same texts, columns and row height); the variations matrix against a plain
-// table of the same cells; an initial stock of 2,000 lines and sales of 500 and 2,000 generated lines, each
-// opened from the list of a page just opened and again from the open page, against the plain program reading
-// the same document into a new grid and into its kept one; Confirmar in the line dialog of a new initial
+// painted against a plain tab; the brands list at 200, 2,000 and 20,000 rows, each as a person meets it on
+// the first visit of a process (each run in a fresh process: the menu entry to the page painted and F5 to the
+// rows painted, with their parts, against a plain program's first grid, GET, parse and fill in a fresh
+// process), on a later visit (the page opened from the menu and its first F5, and that F5 alone on a page
+// just opened, against a plain tab and a grid never filled) and refilled (F5 again on the open page), one
+// scroll step and a search narrowing 20,000 rows, each against a plain program (libcurl's GET of the same
+// route, QJsonDocument, a plain QTableWidget with the same texts, columns, widths, row height and size); the
+// variations matrix against a plain table of the same cells; an initial stock of 2,000 lines and sales of
+// 500 and 2,000 generated lines, each opened from the list of a page just opened (once with every width the
+// grids measured forgotten) and again from the open page, against the plain program reading the same
+// document into a new grid and into its kept one; Confirmar in the line dialog of a new initial
 // stock to the new line painted against a plain grid appending one row; one quantity changed through the
 // sale's line dialog on the 500-line sale against the same on a sale of 50 lines, and that sale moved to
 // another price table (500 product requests) against the plain program making the same requests; a sale whose
@@ -21,17 +23,24 @@
 // open/close cycles of the sale, quote and order pages. Some steps that build screens also stand alone, as
 // Google Benchmark timings after the table. Build a Release tree for numbers that mean anything:
 //
-//     bench_telas [--pares=N] [--casos=TEXT] [Google Benchmark's options]
+//     bench_telas [--pares=N] [--pares-visita=N] [--casos=TEXT] [Google Benchmark's options]
 //
-// 8 pairs by default, the first thrown away; --casos= runs only the rows whose case contains TEXT ("venda":
-// the sale's rows, "observação": the long note's, "ciclos": the memory cycles).
+// 8 pairs by default (16 for the first visits, each pair two fresh processes), the first thrown away;
+// --casos= runs only the rows whose case contains TEXT ("venda": the sale's rows, "observação": the long
+// note's, "ciclos": the memory cycles, "processo novo": the first visits). The screen is 1366 x 768 (the
+// offscreen platform's, described in a file); a process on any other screen stops.
 //
-// The process timings run bench_cliente_filho ("login <origem>", "sessao <origem>"), which links what the
-// client program links and nothing of the benchmark or the simulator, and the minimal program
-// bench_dialogo_minimo; each paints its window, prints "pronto <resident kB>" and waits for its standard
-// input to close.
+// The process timings run bench_cliente_filho ("login <origem>", "sessao <origem>", "visita <origem>
+// <linhas>"), which links what the client program links and nothing of the benchmark or the simulator, the
+// minimal program bench_dialogo_minimo and the plain list program bench_lista_simples. The first two modes
+// and the minimal program paint their window, print "pronto <resident kB>" and wait for their standard input
+// to close; a visit and the plain list program print the visit's parts and end.
+#include "bench/ambiente_bancada.h"
 #include "bench/espera_pintura.h"
+#include "bench/lista_simples.h"
 #include "bench/pares_medidos.h"
+#include "bench/tela_bancada.h"
+#include "bench/visita_partes.h"
 #include "catalog/form_base_cadastro_simples.h"
 #include "catalog/marca_produto_acesso_remoto.h"
 #include "catalog/paginas_catalogo.h"
@@ -401,12 +410,6 @@ double PassoRolagem(QTableView *AGrade, bool &ADescer)
     return MilissegundosDesde(relogio);
 }
 
-size_t ReceberCorpoCurl(char *ADados, size_t ATamanho, size_t AQuantidade, void *ACorpo)
-{
-    static_cast<QByteArray *>(ACorpo)->append(ADados, qsizetype(ATamanho * AQuantidade));
-    return ATamanho * AQuantidade;
-}
-
 // The plain programs' GET: libcurl on a kept handle with the headers the page sent; anything but 200 throws.
 QByteArray ObterComCurl(CURL *ACurl, const std::vector<std::string> &ACabecalhos,
                         const std::string &AEndereco)
@@ -441,25 +444,9 @@ std::vector<std::string> CabecalhosDaSessao()
 // The brands' rows: id, description and "Sim"/"Não" for the active flag.
 void PreencherMarcas(QTableWidget &AGrade, const QByteArray &ACorpo)
 {
-    const QJsonArray dados =
-        QJsonDocument::fromJson(ACorpo).object().value(QStringLiteral("dados")).toArray();
     AGrade.setRowCount(0);
-    AGrade.setRowCount(int(dados.size()));
-    int linha = 0;
-    for (const QJsonValue &valor : dados) {
-        const QJsonObject registro = valor.toObject();
-        AGrade.setItem(linha, 0,
-                       new QTableWidgetItem(
-                           QString::number(registro.value(QStringLiteral("id_marca_produto")).toInteger())));
-        AGrade.setItem(
-            linha, 1,
-            new QTableWidgetItem(registro.value(QStringLiteral("descricao_marca_produto")).toString()));
-        AGrade.setItem(linha, 2,
-                       new QTableWidgetItem(registro.value(QStringLiteral("ativo")).toBool()
-                                                ? QStringLiteral("Sim")
-                                                : QStringLiteral("Não")));
-        ++linha;
-    }
+    PreencherLinhasMarcas(AGrade,
+                          QJsonDocument::fromJson(ACorpo).object().value(QStringLiteral("dados")).toArray());
 }
 
 // The plain program doing the list's work: libcurl's GET of the very route and headers the page sent (one
@@ -513,6 +500,8 @@ public:
         grade->verticalHeader()->setVisible(FCabecalhoVertical);
         grade->setSelectionBehavior(QAbstractItemView::SelectRows);
         grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // The page grid's size wherever the grid is put (a tab's layout would give it the tab's).
+        grade->setFixedSize(FTamanho);
         return grade;
     }
 
@@ -554,24 +543,20 @@ void FecharPaginaMarcas()
 }
 
 // A click on the brands' menu entry to the page painted, then F5 to its rows painted, on a page opened anew
-// (closed after): what a person meets on each visit to the list. APrimeiraVisita: with every width the grids
-// measured forgotten, as on the first visit of a session.
-double MenuEPrimeiroF5(int ALinhas, bool APrimeiraVisita)
+// (closed after): what a person meets on a later visit to the list (the first visit of a process is timed in
+// a process of its own, VisitaNumProcessoNovo).
+double MenuEPrimeiroF5(int ALinhas)
 {
     FecharPaginaMarcas();
-    if (APrimeiraVisita)
-        EsquecerLargurasMedidas();
     const double tempo = AbrirDoMenuAtePintada(GChaveMarcas) + F5AteLinhasPintadas(ALinhas);
     FecharPaginaMarcas();
     return tempo;
 }
 
 // F5 alone on a page just opened from the menu (the opening untimed; the page closed after).
-double PrimeiroF5(int ALinhas, bool APrimeiraVisita)
+double PrimeiroF5(int ALinhas)
 {
     FecharPaginaMarcas();
-    if (APrimeiraVisita)
-        EsquecerLargurasMedidas();
     const TPaginaMarcas pagina = PaginaMarcasAberta();
     {
         TEsperaPintura pintura(pagina.Pagina);
@@ -583,8 +568,9 @@ double PrimeiroF5(int ALinhas, bool APrimeiraVisita)
 }
 
 // The reference for the two rows above: the plain tab with a page holding a grid configured as the page's
-// (the list's plain program gives its configuration) added and painted, then the GET of the same route into
-// that grid to its rows painted; the page is removed after. AComAba false: only the GET is timed.
+// (the list's plain program gives its configuration, the page grid's size included) added and painted, then
+// the GET of the same route into that grid to its rows painted; the page is removed after. AComAba false:
+// only the GET is timed.
 double AbaEListaSimples(TReferenciaAba &AAba, TReferenciaLista &ALista, const std::string &AEndereco,
                         int ALinhas, bool AComAba)
 {
@@ -669,11 +655,13 @@ void PesquisarEstoqueGerado(TDocumentoEstoqueForm *APagina, std::int64_t AId)
 }
 
 // The generated initial stock opened from the list of a page opened anew from the menu (the opening and the
-// search untimed); the page is closed after.
-double EstoqueNumaPaginaNova(std::int64_t AId, int ALinhas, bool APrimeiraVisita)
+// search untimed); the page is closed after. AEsquecerLarguras: every width and pair the grids measured
+// forgotten first, so the page measures all its texts (the page's class was built in this process before:
+// not a first visit).
+double EstoqueNumaPaginaNova(std::int64_t AId, int ALinhas, bool AEsquecerLarguras)
 {
     FecharPaginaDaJanela(GChaveEstoqueInicial);
-    if (APrimeiraVisita)
+    if (AEsquecerLarguras)
         EsquecerLargurasMedidas();
     TDocumentoEstoqueForm *pagina = PaginaEstoqueInicialNaLista();
     PesquisarEstoqueGerado(pagina, AId);
@@ -1231,12 +1219,13 @@ private:
 // change) made on the simulator, the page's list searched for it.
 // The generated sale opened from the list of a sale page opened anew from the menu (the opening and the
 // search untimed): the first document a person opens on each visit. The page is closed after.
+// AEsquecerLarguras as for EstoqueNumaPaginaNova.
 double VendaNumaPaginaNova(TDialogosVenda &ADialogos, const QString &AConsumidor, std::int64_t AId,
-                           int ALinhas, bool APrimeiraVisita)
+                           int ALinhas, bool AEsquecerLarguras)
 {
     const TComDialogos dialogos(ADialogos.Dialogos);
     FecharPaginaDaJanela(GChaveVenda);
-    if (APrimeiraVisita)
+    if (AEsquecerLarguras)
         EsquecerLargurasMedidas();
     TVendaForm *pagina = PaginaVendaNaLista(ADialogos);
     PesquisarVendaGerada(pagina, AConsumidor, AId);
@@ -1293,14 +1282,14 @@ void AcrescentarParesVenda(std::vector<TParMedido> &APares, TSimuladorAPI &ASimu
         *endereco = ASimulador.Origem() + "/v1/vendas/" + std::to_string(*id);
     };
     const QString linhas = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(ALinhas);
-    for (const bool primeiraVisita : {true, false})
+    for (const bool esquecerLarguras : {true, false})
         APares.push_back(
-            {(primeiraVisita ? QStringLiteral("1ª visita: ") : QString()) +
+            {(esquecerLarguras ? QStringLiteral("larguras esquecidas: ") : QString()) +
                  QStringLiteral("venda de %1 linhas aberta da lista numa página nova / grade simples nova")
                      .arg(linhas),
              "ms",
-             [dialogos, id, consumidor, ALinhas, primeiraVisita] {
-                 return VendaNumaPaginaNova(*dialogos, consumidor, *id, ALinhas, primeiraVisita);
+             [dialogos, id, consumidor, ALinhas, esquecerLarguras] {
+                 return VendaNumaPaginaNova(*dialogos, consumidor, *id, ALinhas, esquecerLarguras);
              },
              [documento, endereco, ALinhas] {
                  return DocumentoSimples(**documento, *endereco, ALinhas, true);
@@ -1819,6 +1808,104 @@ bool ImprimirCiclosMemoria(const QString &AFiltro)
     return true;
 }
 
+// --- The first visit of a process: each run a fresh child, the program's and the plain program's.
+
+int GParesVisita = 16; // --pares-visita=N
+
+// Runs a child program of this folder with AArgumentos to its end and answers the parts of the visit it
+// printed, in the order of the row's figures: the whole visit, the page's construction and paint, then F5 to
+// the rows painted and its request, fill, fitting and paint.
+std::vector<double> VisitaNumProcessoNovo(const QString &APrograma, const QStringList &AArgumentos)
+{
+    QProcess filho;
+    filho.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + APrograma, AArgumentos);
+    if (!filho.waitForFinished(120000) || filho.exitStatus() != QProcess::NormalExit || filho.exitCode() != 0)
+        throw EMedidaFalhou(APrograma.toStdString() + " did not finish its visit (exit " +
+                            std::to_string(filho.exitCode()) + ")");
+    for (const QByteArray &linha : filho.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> campos = linha.trimmed().split(' ');
+        if (campos.value(0) != "partes" || campos.size() != QuantidadePartesVisita + 1)
+            continue;
+        std::vector<double> partes;
+        for (qsizetype i = 1; i < campos.size(); ++i)
+            partes.push_back(campos.at(i) == "nan" ? SemParte() : campos.at(i).toDouble());
+        const TPartesVisita p{partes[0], partes[1], partes[2], partes[3],
+                              partes[4], partes[5], partes[6], partes[7]};
+        return {p.Total,  p.Construcao,    p.PinturaPagina, p.Lista,
+                p.Pedido, p.Preenchimento, p.Ajuste,        p.PinturaLinhas};
+    }
+    throw EMedidaFalhou(APrograma.toStdString() + " printed no parts");
+}
+
+// The plain program's request and grid, from the brands page open here after its F5 at ALinhas rows (the
+// page's fitted widths at that count) and the request target it sent.
+QString PedidoListaSimples(const std::string &AEndereco, int ALinhas)
+{
+    const TPaginaMarcas pagina = PaginaMarcasAberta();
+    QJsonArray cabecalhos;
+    for (const std::string &cabecalho : CabecalhosDaSessao())
+        cabecalhos.append(QString::fromStdString(cabecalho));
+    QJsonArray titulos;
+    QJsonArray larguras;
+    const QAbstractItemModel *modelo = pagina.Grade->model();
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+        titulos.append(modelo->headerData(coluna, Qt::Horizontal).toString());
+        larguras.append(pagina.Grade->columnWidth(coluna));
+    }
+    const QJsonObject pedido{
+        {QStringLiteral("endereco"), QString::fromStdString(AEndereco)},
+        {QStringLiteral("cabecalhos"), cabecalhos},
+        {QStringLiteral("x"), pagina.Grade->mapTo(pagina.Grade->window(), QPoint()).x()},
+        {QStringLiteral("y"), pagina.Grade->mapTo(pagina.Grade->window(), QPoint()).y()},
+        {QStringLiteral("largura"), pagina.Grade->width()},
+        {QStringLiteral("altura"), pagina.Grade->height()},
+        {QStringLiteral("altura_linha"), pagina.Grade->verticalHeader()->defaultSectionSize()},
+        {QStringLiteral("cabecalho_vertical"), pagina.Grade->verticalHeader()->isVisible()},
+        {QStringLiteral("titulos"), titulos},
+        {QStringLiteral("larguras"), larguras},
+        {QStringLiteral("linhas"), ALinhas}};
+    return QString::fromUtf8(QJsonDocument(pedido).toJson(QJsonDocument::Compact));
+}
+
+// The brands list's first visit at ALinhas rows, each run in a fresh process: the program's child logged in,
+// its main window painted and idle, from the menu entry to the page painted and F5 to the rows painted,
+// against the plain program's child (bench_lista_simples) adding a tab with a plain grid of the page grid's
+// size, columns and widths, painted, then its GET, QJsonDocument and fill to the rows painted. APreparar sets
+// the simulator's count and AEndereco the page's request.
+TParMedido ParVisitaNumProcessoNovo(const QString &AQuantidade, int ALinhas,
+                                    const std::function<void()> &APreparar,
+                                    const std::shared_ptr<std::string> &AEndereco)
+{
+    auto pedido = std::make_shared<QString>();
+    TParMedido par{
+        QStringLiteral("1ª visita, processo novo: menu até as linhas pintadas, %1 linhas / programa "
+                       "simples")
+            .arg(AQuantidade),
+        "ms",
+        {},
+        {},
+        [APreparar, AEndereco, pedido, ALinhas] {
+            APreparar();
+            *pedido = PedidoListaSimples(*AEndereco, ALinhas);
+        }};
+    par.Partes = {QStringLiteral("construção da página / da aba e grade"),
+                  QStringLiteral("pintura da página vazia / da grade vazia"),
+                  QStringLiteral("F5 até as linhas pintadas / GET até as linhas pintadas"),
+                  QStringLiteral("  pedido e leitura / GET e QJsonDocument"),
+                  QStringLiteral("  preenchimento da grade"),
+                  QStringLiteral("  ajuste das colunas"),
+                  QStringLiteral("  pintura das linhas")};
+    par.ProgramaPartes = [ALinhas] {
+        return VisitaNumProcessoNovo(QStringLiteral("bench_cliente_filho"),
+                                     {QStringLiteral("visita"), GOrigem, QString::number(ALinhas)});
+    };
+    par.ReferenciaPartes = [pedido] {
+        return VisitaNumProcessoNovo(QStringLiteral("bench_lista_simples"), {*pedido});
+    };
+    par.Pares = GParesVisita;
+    return par;
+}
+
 // AReferencia holds the plain list program once the page has shown its columns.
 std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
                                       std::unique_ptr<TReferenciaLista> &AReferencia)
@@ -1852,9 +1939,10 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
         const std::lock_guard<std::mutex> bloqueio(GUltimoPedido.Bloqueio);
         return ASimulador.Origem() + GUltimoPedido.Alvo;
     };
-    // At each size, what a person meets on each visit (the page opened from the menu and its first F5, then
-    // that F5 alone on a page just opened) and the refill of the open page. Each page opened anew finds
-    // nothing of the pages before it but what the program keeps for every page.
+    // At each size, what a person meets on the first visit of a process (each run in a fresh process, against
+    // the plain program's first list in one), on a later visit (the page opened from the menu and its first
+    // F5, then that F5 alone on a page just opened) and the refill of the open page. Each page opened anew
+    // here finds nothing of the pages before it but what the program keeps for every page.
     for (int linhas : {200, 2000, 20000}) {
         auto endereco = std::make_shared<std::string>();
         const auto Preparar = [AjustarLinhas, EnderecoPedido, endereco, linhas] {
@@ -1862,24 +1950,18 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
             *endereco = EnderecoPedido();
         };
         const QString quantidade = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas);
-        for (const bool primeiraVisita : {true, false})
-            for (const bool comAba : {true, false})
-                pares.push_back(
-                    {(primeiraVisita ? QStringLiteral("1ª visita: ") : QString()) +
-                         (comAba ? QStringLiteral(
-                                       "página do menu e primeiro F5, %1 linhas / aba e grade simples")
-                                 : QStringLiteral(
-                                       "primeiro F5 numa página nova, %1 linhas / grade simples nova"))
-                             .arg(quantidade),
-                     Milissegundos,
-                     [linhas, comAba, primeiraVisita] {
-                         return comAba ? MenuEPrimeiroF5(linhas, primeiraVisita)
-                                       : PrimeiroF5(linhas, primeiraVisita);
-                     },
-                     [&AReferencia, aba, endereco, linhas, comAba] {
-                         return AbaEListaSimples(*aba, *AReferencia, *endereco, linhas, comAba);
-                     },
-                     Preparar});
+        pares.push_back(ParVisitaNumProcessoNovo(quantidade, linhas, Preparar, endereco));
+        for (const bool comAba : {true, false})
+            pares.push_back(
+                {(comAba ? QStringLiteral("página do menu e primeiro F5, %1 linhas / aba e grade simples")
+                         : QStringLiteral("primeiro F5 numa página nova, %1 linhas / grade simples nova"))
+                     .arg(quantidade),
+                 Milissegundos,
+                 [linhas, comAba] { return comAba ? MenuEPrimeiroF5(linhas) : PrimeiroF5(linhas); },
+                 [&AReferencia, aba, endereco, linhas, comAba] {
+                     return AbaEListaSimples(*aba, *AReferencia, *endereco, linhas, comAba);
+                 },
+                 Preparar});
         pares.push_back(
             {QStringLiteral("F5 de novo na página aberta, %1 linhas / programa simples").arg(quantidade),
              Milissegundos, [linhas] { return F5AteLinhasPintadas(linhas); },
@@ -1967,13 +2049,15 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
         }
         *enderecoDocumento = ASimulador.Origem() + "/v1/estoques-iniciais/" + std::to_string(*idEstoque);
     };
-    for (const bool primeiraVisita : {true, false})
+    for (const bool esquecerLarguras : {true, false})
         pares.push_back(
-            {(primeiraVisita ? QStringLiteral("1ª visita: ") : QString()) +
+            {(esquecerLarguras ? QStringLiteral("larguras esquecidas: ") : QString()) +
                  QStringLiteral(
                      "estoque inicial de 2.000 linhas aberto da lista numa página nova / grade simples nova"),
              Milissegundos,
-             [idEstoque, primeiraVisita] { return EstoqueNumaPaginaNova(*idEstoque, 2000, primeiraVisita); },
+             [idEstoque, esquecerLarguras] {
+                 return EstoqueNumaPaginaNova(*idEstoque, 2000, esquecerLarguras);
+             },
              [documento, enderecoDocumento] {
                  return DocumentoSimples(**documento, *enderecoDocumento, 2000, true);
              },
@@ -2029,34 +2113,13 @@ std::vector<TParMedido> ParesDaTabela(TSimuladorAPI &ASimulador,
 int main(int argc, char **argv)
 {
     QTemporaryDir pasta;
-    // The offscreen platform's own screen is 800 x 800, and a top-level window keeps within its screen: the
-    // main window would be measured at 796 x 796. The screen is the one the screens are made for, 1366 x 768,
-    // for this process and the children it starts (they inherit the variable).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        QFile tela(pasta.filePath(QStringLiteral("tela.json")));
-        if (!tela.open(QIODevice::WriteOnly) ||
-            tela.write(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768,)"
-                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
-            return 1;
-        tela.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(tela.fileName()));
-    }
-    // A window asks the platform for its next paint, which the platform gives after an idle wait (5 ms by
-    // default): a fixed delay that starts whenever either side first touched its window, so it would hide up
-    // to 5 ms of either side's work and favour the one that touched it earlier. At zero each side is timed
-    // to the paint that follows its work (this process and the children it starts alike).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
-        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    for (const char *nome :
-         {"LOCALAPPDATA", "ProgramData", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "QUELVORA_PASTA_BLOQUEIOS"}) {
-        const QString caminho = pasta.filePath(QString::fromLatin1(nome));
-        QDir().mkpath(caminho);
-        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(nome, QFile::encodeName(caminho));
-    }
-    qputenv("QUELVORA_REGISTRO", QFile::encodeName(pasta.filePath(QStringLiteral("registro.ini"))));
-
+    if (!PrepararAmbienteBancada(pasta))
+        return 1;
     TAplicacao aplicacao(argc, argv);
+    if (!TelaDaBancada()) {
+        std::fprintf(stderr, "bench_telas: the screen is not 1366 x 768 (QT_QPA_PLATFORM)\n");
+        return 1;
+    }
     DefinirIdentidadeAplicacao(QStringLiteral("Quelvora ERP"));
     // The access token outlives the run, so the plain program's copy of it stays good; the brands' list
     // requests are kept, so the plain program asks for exactly what the page asked for.
@@ -2079,14 +2142,7 @@ int main(int argc, char **argv)
     RegistrarPaginasEstoque();
     RegistrarPaginasVendas();
 
-    CriarSessaoGerenciador(TConfiguracaoDesktop::Carregar(
-                               {QStringLiteral("--api-local=") + QString::fromStdString(simulador.Origem())}),
-                           TPlataformaIdentidadeAplicacao::Create(QStringLiteral("quelvora-erp-desktop"),
-                                                                  QStringLiteral("0.2.0"), 3));
-    TSessaoGerenciador *sessao = SessaoGerenciador();
-    sessao->Autenticar(QStringLiteral("admin"), QStringLiteral("admin123"), QStringLiteral("BANCADA"));
-    const TSelecaoEmpresaUnidadeOpcoes opcoes = sessao->ListarAcessoEContextos();
-    sessao->SelecionarContextoAcesso(opcoes.Empresas.at(0), opcoes.Empresas.at(0).Units.at(0));
+    TSessaoGerenciador *sessao = EntrarNoSimuladorDaBancada(simulador.Origem());
 
     // Two hundred brands, as a shop's catalogue might hold (the demo's five and these); the table's larger
     // lists add generated ones after them.
@@ -2105,6 +2161,9 @@ int main(int argc, char **argv)
     for (auto argumento = argumentos.begin() + 1; argumento != argumentos.end();)
         if (QByteArray(*argumento).startsWith("--pares=")) {
             vezes = std::max(1, QByteArray(*argumento).mid(8).toInt());
+            argumento = argumentos.erase(argumento);
+        } else if (QByteArray(*argumento).startsWith("--pares-visita=")) {
+            GParesVisita = std::max(1, QByteArray(*argumento).mid(15).toInt());
             argumento = argumentos.erase(argumento);
         } else if (QByteArray(*argumento).startsWith("--casos=")) {
             filtro = QString::fromLocal8Bit(QByteArray(*argumento).mid(8));

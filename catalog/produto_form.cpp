@@ -533,9 +533,8 @@ void TProdutoForm::AoCriar()
             FCustoEditorModificado = true;
     });
     connect(mmoObservacao, &QPlainTextEdit::textChanged, this, [this] {
-        FSecaoObservacao->AtualizarResumo(TextoVazioOuBranco(mmoObservacao->toPlainText())
-                                              ? QStringLiteral("Não informada")
-                                              : QStringLiteral("Informada"));
+        FSecaoObservacao->AtualizarResumo(mmoObservacao->EmBranco() ? QStringLiteral("Não informada")
+                                                                    : QStringLiteral("Informada"));
     });
     connect(edtDescricao, &QLineEdit::textChanged, this, [this] { DescricaoAlterada(); });
     connect(chkTrabalharVariacoes, &QCheckBox::toggled, this, [this] { TrabalharVariacoesAlterado(); });
@@ -642,7 +641,7 @@ TProduto TProdutoForm::GravarRegistro(bool AInclusao)
     dados.Descricao = edtDescricao->text();
     dados.DescricaoReduzida = edtDescricaoReduzida->text();
     dados.DescricaoAplicacao = edtAplicacao->text();
-    dados.Observacao = mmoObservacao->toPlainText();
+    dados.Observacao = mmoObservacao->Texto();
     dados.Versao = atual.Versao;
     dados.Empresa.Ativo = chkAtivo->isChecked();
     dados.Empresa.PermiteCompra = chkPermiteCompra->isChecked();
@@ -679,7 +678,7 @@ void TProdutoForm::MostrarRegistro(const TProduto &AProduto)
     edtDescricao->setText(AProduto.Descricao);
     edtDescricaoReduzida->setText(AProduto.DescricaoReduzida);
     edtAplicacao->setText(AProduto.DescricaoAplicacao);
-    mmoObservacao->setPlainText(AProduto.Observacao);
+    mmoObservacao->DefinirTexto(AProduto.Observacao);
     FIndiceApresentacaoDetalhe = -1;
     FGradeApresentacoes->Lista().Carregar(AProduto.Apresentacoes);
     for (TProdutoApresentacao &apresentacao : *FGradeApresentacoes->Lista().ListaEditavel()) {

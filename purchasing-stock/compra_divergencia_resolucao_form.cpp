@@ -155,7 +155,7 @@ void TfrmCompraDivergenciaResolucao::AntesDeConfirmar()
     digitado.Quantidade = edtQuantidade->text();
     digitado.Valor = edtValor->text();
     digitado.IdCompraEntradaOrigem = LerIdSelecionadoCombo(cmbEntrada);
-    digitado.Observacao = memObservacao->toPlainText();
+    digitado.Observacao = memObservacao->Texto();
     const std::optional<TRecusaAcerto> recusa = VerificarAcerto(FDivergencia, digitado, FDados);
     if (!recusa)
         return;

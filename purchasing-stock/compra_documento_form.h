@@ -251,9 +251,8 @@ protected:
     {
         if (!FSecaoObservacaoRecolhivel)
             return;
-        FSecaoObservacaoRecolhivel->AtualizarResumo(Trim(memObservacao->toPlainText()).isEmpty()
-                                                        ? FResumoObservacaoVazia
-                                                        : FResumoObservacaoPreenchida);
+        FSecaoObservacaoRecolhivel->AtualizarResumo(memObservacao->EmBranco() ? FResumoObservacaoVazia
+                                                                              : FResumoObservacaoPreenchida);
     }
 
     // The rulers of the filters, the data section, the instalments (their grid aside: it fills the width by

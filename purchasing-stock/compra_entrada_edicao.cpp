@@ -6,6 +6,7 @@
 #include "framework/domain/rastreabilidade_regras.h"
 #include "framework/domain/regras_documento.h"
 #include "framework/domain/regras_quantidade.h"
+#include "purchasing-stock/compra_pedido_item_regras.h"
 
 #include <QHash>
 #include <QSet>
@@ -732,18 +733,89 @@ int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais)
     return ALocais.size() == 1 ? 0 : -1;
 }
 
+namespace {
+
+TCompraEntradaOpcaoApresentacao ApresentacaoDoItemPendente(const TCompraEntradaItemPendentePedido &AItem)
+{
+    return {AItem.IdProdutoApresentacao, AItem.DescricaoApresentacao, AItem.SiglaUnidadeMedida,
+            AItem.CasasDecimaisQuantidade, AItem.FatorConversao};
+}
+
+const TCompraEntradaOpcaoApresentacao *
+ApresentacaoDaLista(const QList<TCompraEntradaOpcaoApresentacao> &ALista, int AId)
+{
+    const auto encontrada =
+        std::find_if(ALista.cbegin(), ALista.cend(),
+                     [AId](const TCompraEntradaOpcaoApresentacao &A) { return A.Id == AId; });
+    return encontrada == ALista.cend() ? nullptr : &*encontrada;
+}
+
+// ABase as a quantity of AApresentacao, when it is one exactly.
+bool QuantidadeExata(const TNumeroDecimal &ABase, const TCompraEntradaOpcaoApresentacao &AApresentacao,
+                     TNumeroDecimal &AQuantidade)
+{
+    const TQuantidadeNaApresentacao dividida =
+        QuantidadeNaApresentacao(ABase, AApresentacao.FatorConversao, AApresentacao.CasasDecimaisQuantidade);
+    if (!dividida.Exata() || dividida.Quantidade.EhZero())
+        return false;
+    AQuantidade = dividida.Quantidade;
+    return true;
+}
+
+} // namespace
+
+bool ApresentacaoDoSaldoPendente(const TCompraEntradaItemPendentePedido &AItem,
+                                 const QList<TCompraEntradaOpcaoApresentacao> &AApresentacoes,
+                                 TCompraEntradaOpcaoApresentacao &AApresentacao, TNumeroDecimal &AQuantidade)
+{
+    QList<TCompraEntradaOpcaoApresentacao> candidatas;
+    if (AApresentacoes.isEmpty())
+        candidatas.append(ApresentacaoDoItemPendente(AItem));
+    else if (const auto *propria = ApresentacaoDaLista(AApresentacoes, AItem.IdProdutoApresentacao))
+        candidatas.append(*propria);
+    for (const TCompraEntradaOpcaoApresentacao &apresentacao : AApresentacoes)
+        if (apresentacao.FatorConversao == TNumeroDecimal::DeInteiro(1))
+            candidatas.append(apresentacao);
+    candidatas.append(AApresentacoes);
+    for (const TCompraEntradaOpcaoApresentacao &candidata : std::as_const(candidatas))
+        if (QuantidadeExata(AItem.QuantidadeSaldoBase, candidata, AQuantidade)) {
+            AApresentacao = candidata;
+            return true;
+        }
+    AApresentacao = ApresentacaoDoItemPendente(AItem);
+    AQuantidade = AItem.QuantidadeSaldoApresentacao;
+    return false;
+}
+
+TNumeroDecimal PrecoPendenteNaApresentacao(const TCompraEntradaItemPendentePedido &AItem,
+                                           const TNumeroDecimal &AFator)
+{
+    if (!AItem.FatorConversao.EhPositivo() || AFator == AItem.FatorConversao)
+        return AItem.PrecoUnitario;
+    return (AItem.PrecoUnitario * AFator).Dividir(AItem.FatorConversao, CasasPrecoCompra, maMeioParaPar);
+}
+
 TCompraEntradaLinha LinhaDoItemPendente(const TCompraEntradaItemPendentePedido &AItem,
+                                        const QList<TCompraEntradaOpcaoApresentacao> &AApresentacoes,
                                         const QList<TCompraEntradaOpcaoLocal> &ALocais)
 {
     TCompraEntradaLinha linha;
     linha.IdCompraPedidoItem = AItem.IdCompraPedidoItem;
     linha.NumeroPedido = AItem.NumeroPedido;
     CopiarProduto(AItem, linha);
+    TCompraEntradaOpcaoApresentacao apresentacao;
+    TNumeroDecimal quantidade;
+    ApresentacaoDoSaldoPendente(AItem, AApresentacoes, apresentacao, quantidade);
+    linha.IdProdutoApresentacao = apresentacao.Id;
+    linha.DescricaoApresentacao = apresentacao.Descricao;
+    linha.SiglaUnidadeMedida = apresentacao.SiglaUnidadeMedida;
+    linha.CasasDecimaisQuantidade = apresentacao.CasasDecimaisQuantidade;
+    linha.FatorConversao = apresentacao.FatorConversao;
     linha.ControlaEstoque = AItem.ControlaEstoque;
     linha.Rastreabilidade = AItem.Rastreabilidade;
-    linha.Quantidade = AItem.QuantidadeSaldoApresentacao;
-    linha.QuantidadeRecebida = AItem.QuantidadeSaldoApresentacao;
-    linha.PrecoUnitario = AItem.PrecoUnitario;
+    linha.Quantidade = quantidade;
+    linha.QuantidadeRecebida = quantidade;
+    linha.PrecoUnitario = PrecoPendenteNaApresentacao(AItem, apresentacao.FatorConversao);
     const int local = IndiceLocalPadraoEntrada(ALocais);
     if (local >= 0) {
         linha.IdLocalEstoque = ALocais.at(local).Id;
@@ -751,6 +823,43 @@ TCompraEntradaLinha LinhaDoItemPendente(const TCompraEntradaItemPendentePedido &
         linha.DescricaoLocalEstoque = ALocais.at(local).Descricao;
     }
     return linha;
+}
+
+TEscolhaPendenteEntrada EscolhaDoItemPendente(const TCompraEntradaItemPendentePedido &AItem,
+                                              const QList<TCompraEntradaOpcaoApresentacao> &AApresentacoes,
+                                              const TCompraEntradaOpcaoApresentacao &AAtual,
+                                              const std::optional<TNumeroDecimal> &ADigitada, bool AEmBranco)
+{
+    const TCompraEntradaOpcaoApresentacao *doItem =
+        ApresentacaoDaLista(AApresentacoes, AItem.IdProdutoApresentacao);
+    TEscolhaPendenteEntrada escolha;
+    if (AEmBranco && !ADigitada) {
+        // A balance no presentation offered holds exactly is not proposed: rounded, it would be another one.
+        TCompraEntradaOpcaoApresentacao apresentacao;
+        TNumeroDecimal quantidade;
+        if (ApresentacaoDoSaldoPendente(AItem, AApresentacoes, apresentacao, quantidade) &&
+            ApresentacaoDaLista(AApresentacoes, apresentacao.Id)) {
+            escolha.Apresentacao = apresentacao;
+            escolha.Quantidade = quantidade;
+        } else {
+            escolha.Apresentacao = doItem ? *doItem : AAtual;
+        }
+        return escolha;
+    }
+    escolha.Apresentacao = AAtual;
+    if (AAtual.Id <= 0 || !ADigitada) {
+        if (AAtual.Id <= 0 && doItem)
+            escolha.Apresentacao = *doItem;
+        return escolha;
+    }
+    TNumeroDecimal convertida;
+    if (doItem && doItem->Id != AAtual.Id &&
+        QuantidadeExata(QuantidadeBase(*ADigitada, AAtual.FatorConversao, sqbComSinal), *doItem,
+                        convertida)) {
+        escolha.Apresentacao = *doItem;
+        escolha.Quantidade = convertida;
+    }
+    return escolha;
 }
 
 TBotoesCicloEntrada BotoesCicloEntrada(const QString &ASituacao, bool AVisualizando, bool AExigeConferencia,

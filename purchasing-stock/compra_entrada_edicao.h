@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 struct TFormatSettings;
 
 // The goods receipt as its edit card holds it: a set of documents, each with its lines and instalments, where
@@ -277,10 +279,46 @@ void DescartarPedidosEntrada(QList<TCompraEntradaLinha> &ALinhas);
 
 // The location a line lands in by default: the first marked principal, else the only one; -1 otherwise.
 int IndiceLocalPadraoEntrada(const QList<TCompraEntradaOpcaoLocal> &ALocais);
-// A line brought from a pending purchase order item: its order, product, presentation, flags and factor, the
-// balance as quantity (charged and received), the order's price, and the default location.
+// The presentation a pending order item's balance (QuantidadeSaldoBase) is a quantity of, so a line brought
+// or proposed from it stands for exactly what is left: the item's own when its decimals hold the balance;
+// else, among AApresentacoes (the product's), the base unit (factor 1), then any other that holds it exactly
+// (QuantidadeNaApresentacao). The item's own is a candidate only when AApresentacoes is empty or lists it.
+// False when none holds it: AApresentacao is then the item's own and AQuantidade the balance as the server
+// wrote it in that presentation, which the line's decimals refuse.
+bool ApresentacaoDoSaldoPendente(const TCompraEntradaItemPendentePedido &AItem,
+                                 const QList<TCompraEntradaOpcaoApresentacao> &AApresentacoes,
+                                 TCompraEntradaOpcaoApresentacao &AApresentacao, TNumeroDecimal &AQuantidade);
+// The order's price, which is of the item's presentation, in a presentation of AFator base units: × AFator ÷
+// the item's factor, at the document price's 4 decimals, half to even (the item's factor 0: as it is).
+TNumeroDecimal PrecoPendenteNaApresentacao(const TCompraEntradaItemPendentePedido &AItem,
+                                           const TNumeroDecimal &AFator);
+
+// A line brought from a pending purchase order item: its order, product, flags, the balance as quantity
+// (charged and received) in ApresentacaoDoSaldoPendente's presentation (AApresentacoes: the product's, needed
+// only when the item's own does not hold the balance), the order's price in it, and the default location.
+// The link to the order item is in base units, so a box's 11 units left come as 11 units linked for 11.
 TCompraEntradaLinha LinhaDoItemPendente(const TCompraEntradaItemPendentePedido &AItem,
+                                        const QList<TCompraEntradaOpcaoApresentacao> &AApresentacoes,
                                         const QList<TCompraEntradaOpcaoLocal> &ALocais);
+
+// What choosing a pending order item in the line dialog does to the line's presentation and quantity. A
+// quantity typed never changes meaning: it is never kept as a number of another presentation.
+struct TEscolhaPendenteEntrada
+{
+    TCompraEntradaOpcaoApresentacao Apresentacao; // selected then (Id 0: none)
+    std::optional<TNumeroDecimal> Quantidade;     // written in the field; none: the field stays as it is
+};
+
+// AApresentacoes: what the dialog offers; AAtual: the presentation selected (Id 0: none); ADigitada: the
+// quantity typed (none: blank, or AEmBranco false for a text that does not read). Blank: the balance in
+// ApresentacaoDoSaldoPendente's presentation. A quantity of a presentation: the same base quantity in the
+// item's presentation when that holds it exactly and is offered, else presentation and quantity stay (the
+// link is in base units). Nothing selected, or a text that does not read: the item's presentation when
+// offered, the field as it is.
+TEscolhaPendenteEntrada EscolhaDoItemPendente(const TCompraEntradaItemPendentePedido &AItem,
+                                              const QList<TCompraEntradaOpcaoApresentacao> &AApresentacoes,
+                                              const TCompraEntradaOpcaoApresentacao &AAtual,
+                                              const std::optional<TNumeroDecimal> &ADigitada, bool AEmBranco);
 
 // The life-cycle rights of the person on the page.
 struct TDireitosCicloEntrada

@@ -24,6 +24,7 @@
 #include "purchasing-stock/compra_entrada_parcela_form.h"
 #include "purchasing-stock/compra_pedido_regras.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QTableWidget>
@@ -722,7 +723,7 @@ void TCompraEntradaForm::AtualizarAuditoria(const TCompraEntrada &AEntrada)
             linhas.append(u"Motivo: "_s + AEntrada.MotivoEstorno);
         }
     }
-    memAuditoria->setPlainText(linhas.join(u"\n"_s));
+    memAuditoria->DefinirTexto(linhas.join(u"\n"_s));
 }
 
 void TCompraEntradaForm::fraFornecedorChange()
@@ -786,8 +787,20 @@ void TCompraEntradaForm::btnTrazerItensPedidosClick()
         return;
     }
     const int primeiro = static_cast<int>(FLinhas.size());
-    for (const TCompraEntradaItemPendentePedido &item : std::as_const(FItensPendentes))
-        FLinhas.append(LinhaDoItemPendente(item, FLocais));
+    // A balance that is no quantity of its item's presentation (11 units of a box of 12) comes in another
+    // of the product's: those are asked for once per product, only then.
+    QHash<int, QList<TCompraEntradaOpcaoApresentacao>> apresentacoes;
+    for (const TCompraEntradaItemPendentePedido &item : std::as_const(FItensPendentes)) {
+        TCompraEntradaOpcaoApresentacao propria;
+        TNumeroDecimal saldo;
+        if (!ApresentacaoDoSaldoPendente(item, {}, propria, saldo) &&
+            !apresentacoes.contains(item.IdProduto)) {
+            TCompraEntradaOpcaoProduto produto;
+            FAPI.ObterProdutoCompravel(item.IdProduto, produto);
+            apresentacoes.insert(item.IdProduto, produto.Apresentacoes);
+        }
+        FLinhas.append(LinhaDoItemPendente(item, apresentacoes.value(item.IdProduto), FLocais));
+    }
     FGradeItens->Atualizar(primeiro);
     AtualizarTotais();
 }

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -313,14 +314,28 @@ void TfrmCompraEntradaItem::cmbPedidoChange()
     TCompraEntradaItemPendentePedido item;
     if (!PedidoSelecionado(item))
         return;
-    SelecionarComboPorId(cmbApresentacao, item.IdProdutoApresentacao);
-    // The balance as it is, in its own decimals: a balance with more decimals than the presentation allows
-    // is shown whole, and the quantity's rule says whether it will do.
-    if (Trim(edtQuantidade->text()).isEmpty())
-        edtQuantidade->setText(
-            TextoExibicao(item.QuantidadeSaldoApresentacao, item.CasasDecimaisQuantidade, FormatSettings()));
-    if (Trim(edtPrecoUnitario->text()).isEmpty())
-        edtPrecoUnitario->setText(TextoExibicao(item.PrecoUnitario, CasasPreco, FormatSettings()));
+    TCompraEntradaOpcaoProduto produto;
+    FEscolha.Produto(produto);
+    TCompraEntradaOpcaoApresentacao atual;
+    FEscolha.Apresentacao(atual);
+    std::optional<TNumeroDecimal> digitada;
+    if (TNumeroDecimal quantidade; LerQuantidade(quantidade))
+        digitada = quantidade;
+    // The link to the order item is in base units: what is typed keeps its meaning, in its presentation or
+    // converted exactly, and an empty field takes the balance where it is a quantity.
+    const TEscolhaPendenteEntrada escolha = EscolhaDoItemPendente(
+        item, produto.Apresentacoes, atual, digitada, Trim(edtQuantidade->text()).isEmpty());
+    if (escolha.Apresentacao.Id > 0 && escolha.Apresentacao.Id != atual.Id)
+        SelecionarComboPorId(cmbApresentacao, escolha.Apresentacao.Id);
+    if (escolha.Quantidade)
+        edtQuantidade->setText(TextoExibicao(*escolha.Quantidade,
+                                             escolha.Apresentacao.CasasDecimaisQuantidade, FormatSettings()));
+    if (Trim(edtPrecoUnitario->text()).isEmpty()) {
+        const TNumeroDecimal fator =
+            escolha.Apresentacao.Id > 0 ? escolha.Apresentacao.FatorConversao : item.FatorConversao;
+        edtPrecoUnitario->setText(
+            TextoExibicao(PrecoPendenteNaApresentacao(item, fator), CasasPreco, FormatSettings()));
+    }
 }
 
 bool TfrmCompraEntradaItem::PedidoSelecionado(TCompraEntradaItemPendentePedido &AItem) const

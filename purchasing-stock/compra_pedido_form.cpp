@@ -577,7 +577,7 @@ void TCompraPedidoForm::AtualizarResumoItens()
 
 void TCompraPedidoForm::AtualizarAuditoria(const TCompraPedido &APedido)
 {
-    memAuditoria->setPlainText(LinhasAuditoriaPedido(APedido).join(u"\n"_s));
+    memAuditoria->DefinirTexto(LinhasAuditoriaPedido(APedido).join(u"\n"_s));
 }
 
 void TCompraPedidoForm::AtualizarCamposPrevisao()

@@ -272,7 +272,7 @@ TDocumentoEstoque TDocumentoEstoqueForm::GravarRegistro(bool AInclusao)
         cmbLocal->setFocus();
         throw EInvalidOperation(u"Selecione o local de estoque."_s);
     }
-    if (!p.TextoObrigatorio.isEmpty() && Trim(memTexto->toPlainText()).isEmpty()) {
+    if (!p.TextoObrigatorio.isEmpty() && memTexto->EmBranco()) {
         memTexto->setFocus();
         throw EInvalidOperation(p.TextoObrigatorio);
     }
@@ -332,8 +332,7 @@ void TDocumentoEstoqueForm::AtualizarResumoObservacao()
 {
     if (!FSecaoObservacaoRecolhivel)
         return;
-    FSecaoObservacaoRecolhivel->AtualizarResumo(Trim(memTexto->toPlainText()).isEmpty() ? u"Não informada"_s
-                                                                                        : u"Informada"_s);
+    FSecaoObservacaoRecolhivel->AtualizarResumo(memTexto->EmBranco() ? u"Não informada"_s : u"Informada"_s);
 }
 
 void TDocumentoEstoqueForm::btnAdicionarItensClick()

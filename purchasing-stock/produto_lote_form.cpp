@@ -154,7 +154,7 @@ void TProdutoLoteForm::ConfigurarValidacao()
 
 TCorrecaoLoteTexto TProdutoLoteForm::TextoDigitado() const
 {
-    return {edtCodigo->text(), edtFabricacao->text(), edtValidade->text(), memMotivo->toPlainText()};
+    return {edtCodigo->text(), edtFabricacao->text(), edtValidade->text(), memMotivo->Texto()};
 }
 
 bool TProdutoLoteForm::Quebra(TRegraCorrecaoLote ARegra) const

@@ -57,14 +57,16 @@ TNumeroDecimal QuantidadeApresentacaoLinhaVenda(const TNumeroDecimal &AQuantidad
     return AQuantidadeBase.Dividir(AFator, CasasQuantidadeLinhaVenda, maMeioParaPar);
 }
 
-TNumeroDecimal QuantidadeASepararRetirada(const TNumeroDecimal &AVendidaBase,
-                                          const TNumeroDecimal &AEntregueBase,
-                                          const TNumeroDecimal &ASeparadaBase, const TNumeroDecimal &AFator)
+TSaldoRetirada SaldoRetirada(const TNumeroDecimal &AVendidaBase, const TNumeroDecimal &AEntregueBase,
+                             const TNumeroDecimal &ASeparadaBase, const TNumeroDecimal &AFator,
+                             int ACasasApresentacao)
 {
     const TNumeroDecimal restante = AVendidaBase - AEntregueBase - ASeparadaBase;
-    if (AFator.EhZero() || AFator.EhNegativo() || restante.EhZero() || restante.EhNegativo())
-        return TNumeroDecimal::Zero();
-    return restante.Dividir(AFator, CasasQuantidadeLinhaVenda, maMeioParaPar);
+    if (!AFator.EhPositivo() || !restante.EhPositivo())
+        return {};
+    const TQuantidadeNaApresentacao naApresentacao =
+        QuantidadeNaApresentacao(restante, AFator, ACasasApresentacao);
+    return {restante, naApresentacao.Quantidade, naApresentacao.RestoBase};
 }
 
 bool DescontoPassaDoLimite(const TNumeroDecimal &ADesconto, const TNumeroDecimal &ADescontoMaximo)

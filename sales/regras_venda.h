@@ -62,12 +62,22 @@ TNumeroDecimal QuantidadeBaseLinhaVenda(const TNumeroDecimal &AQuantidade, const
 TNumeroDecimal QuantidadeApresentacaoLinhaVenda(const TNumeroDecimal &AQuantidadeBase,
                                                 const TNumeroDecimal &AFator);
 
-// What a pick-up may still take of a sale's line, in the line's presentation: (sold - delivered - separated)
-// / factor to 6 decimals, half to even. Nothing left, or a factor of 0 (a line the server sent broken), gives
-// 0: a pick-up can never be offered more than the sale holds.
-TNumeroDecimal QuantidadeASepararRetirada(const TNumeroDecimal &AVendidaBase,
-                                          const TNumeroDecimal &AEntregueBase,
-                                          const TNumeroDecimal &ASeparadaBase, const TNumeroDecimal &AFator);
+// What a pick-up may still take of a sale's line. RestanteBase: sold - delivered - separated, in base units;
+// nothing left, or a factor of 0 (a line the server sent broken), gives 0, so a pick-up is never offered
+// more than the sale holds. A pick-up carries the line's presentation only, so what it can take is split
+// (QuantidadeNaApresentacao): Apresentacao, the most of the presentation within its decimals, and
+// ForaDaApresentacaoBase, the base units left under one step of it (7 units of a box of 12), which no
+// pick-up can carry: sent as a fraction of the presentation, they would stand for another base quantity.
+struct TSaldoRetirada
+{
+    TNumeroDecimal RestanteBase;
+    TNumeroDecimal Apresentacao;
+    TNumeroDecimal ForaDaApresentacaoBase;
+};
+
+TSaldoRetirada SaldoRetirada(const TNumeroDecimal &AVendidaBase, const TNumeroDecimal &AEntregueBase,
+                             const TNumeroDecimal &ASeparadaBase, const TNumeroDecimal &AFator,
+                             int ACasasApresentacao);
 
 // The warning and the refusal on a line being edited compare the discount as shown, at its 4 decimals, with
 // the limit: a discount equal to the limit is within it, and a limit of 0 allows no discount at all.

@@ -125,6 +125,7 @@ void TCabecalhoVenda::Limpar()
     FDescontoForma = u"V"_s;
     FGuardado.reset();
     FEditando = false;
+    FIdCanalAtual = 0;
     for (TCampoTexto *campo : {FEditores.IdExterno, FEditores.DescontoPercentual, FEditores.DescontoValor})
         Escrever(campo, QString());
     for (QLabel *rotulo : {FEditores.RotuloIdExterno, FEditores.Subtotal, FEditores.Total})
@@ -145,6 +146,7 @@ void TCabecalhoVenda::MostrarGuardado(const TCabecalhoGuardadoVenda &ADocumento)
         FGuardado = ADocumento;
         FEditando = false;
         PreencherOpcoes(FEditores.Canal, {}, false, ADocumento.DescricaoCanalVenda, ADocumento.IdCanalVenda);
+        FIdCanalAtual = ADocumento.IdCanalVenda;
         PreencherOpcoes(FEditores.TabelaPreco, {}, false, ADocumento.DescricaoTabelaPreco,
                         ADocumento.IdTabelaPreco);
         PreencherOpcoes(FEditores.Condicao, {}, false, ADocumento.DescricaoCondicaoPagamento,
@@ -190,6 +192,7 @@ void TCabecalhoVenda::PrepararEdicao(const TCabecalhoGuardadoVenda &ADocumento, 
         CarregarContexto(ADocumento.IdCanalVenda, ADocumento.IdPessoa);
         if (ADocumento.IdCanalVenda > 0)
             SelecionarOuAcrescentar(FEditores.Canal, ADocumento.IdCanalVenda, ADocumento.DescricaoCanalVenda);
+        FIdCanalAtual = IdCanalSelecionado();
         if (ADocumento.IdCondicaoPagamento > 0)
             SelecionarOuAcrescentar(FEditores.Condicao, ADocumento.IdCondicaoPagamento,
                                     ADocumento.DescricaoCondicaoPagamento);
@@ -289,17 +292,27 @@ bool TCabecalhoVenda::ExigeIdExterno() const
 
 bool TCabecalhoVenda::MantemIdExternoGuardado() const
 {
-    return !ExigeIdExterno() && FGuardado && !FGuardado->IdExterno.isEmpty() &&
-           IdCanalSelecionado() == FGuardado->IdCanalVenda;
+    return MantemIdExternoGuardado(FContexto, IdCanalSelecionado());
+}
+
+bool TCabecalhoVenda::MantemIdExternoGuardado(const TVendaOpcoesEPadroes &AContexto, int AIdCanal) const
+{
+    return !(FContextoCarregado && AContexto.ExigeIdExterno) && FGuardado &&
+           !FGuardado->IdExterno.isEmpty() && AIdCanal == FGuardado->IdCanalVenda;
 }
 
 QString TCabecalhoVenda::IdExterno() const
 {
+    return IdExterno(FContexto, IdCanalSelecionado());
+}
+
+QString TCabecalhoVenda::IdExterno(const TVendaOpcoesEPadroes &AContexto, int AIdCanal) const
+{
     // A number the document holds is kept while its channel stays, even where the channel no longer asks
     // for one: left out, the save would erase it.
-    if (MantemIdExternoGuardado())
+    if (MantemIdExternoGuardado(AContexto, AIdCanal))
         return FGuardado->IdExterno;
-    if (!ExigeIdExterno() || !FEditores.IdExterno)
+    if (!(FContextoCarregado && AContexto.ExigeIdExterno) || !FEditores.IdExterno)
         return {};
     return FEditores.IdExterno->text().trimmed();
 }
@@ -360,7 +373,12 @@ bool TCabecalhoVenda::Legivel(const TCampoTexto *ACampo)
 
 void TCabecalhoVenda::CarregarContexto(int AIdCanalVenda, int AIdPessoa)
 {
-    FContexto = FContextoAPI->ObterContexto(AIdCanalVenda, AIdPessoa);
+    AplicarContexto(FContextoAPI->ObterContexto(AIdCanalVenda, AIdPessoa));
+}
+
+void TCabecalhoVenda::AplicarContexto(const TVendaOpcoesEPadroes &AContexto)
+{
+    FContexto = AContexto;
     FContextoCarregado = true;
     const QScopedValueRollback preenchendo(FPreenchendo, true);
     PreencherOpcoes(FEditores.Canal, FContexto.Canais, FContexto.PodeTrocarCanal,
@@ -379,6 +397,7 @@ void TCabecalhoVenda::CarregarContexto(int AIdCanalVenda, int AIdPessoa)
     if (FEditores.IdExterno)
         FEditores.IdExterno->setVisible(mostrarIdExterno);
     AtualizarHabilitacao();
+    FIdCanalAtual = IdCanalSelecionado();
     AtualizarContextoProdutos(true);
     if (FLigacoes.AposCarregarContexto)
         FLigacoes.AposCarregarContexto();
@@ -450,7 +469,23 @@ void TCabecalhoVenda::RecarregarContexto()
 {
     if (!FContextoCarregado || FSomenteLeitura || FPreenchendo)
         return;
-    CarregarContexto(IdCanalSelecionado(), FLigacoes.IdCliente ? FLigacoes.IdCliente() : 0);
+    const TVendaOpcoesEPadroes novo =
+        FContextoAPI->ObterContexto(IdCanalSelecionado(), FLigacoes.IdCliente ? FLigacoes.IdCliente() : 0);
+    // The external number the document holds is never dropped without a word: a channel that does not use
+    // it is asked about first, and a No keeps the channel, and the context, it had.
+    const QString numero = IdExterno(FContexto, FIdCanalAtual);
+    if (!numero.isEmpty() && IdExterno(novo, novo.IdCanalVenda).isEmpty() &&
+        !Confirmar(
+            FLigacoes.Dono,
+            Formatar(u"O canal \"%s\" não usa o número da origem. Trocar de canal apaga o número \"%s\" "
+                     u"desta venda.\r\n\r\nDeseja trocar mesmo assim?"_s,
+                     novo.DescricaoCanalVenda.trimmed(), numero),
+            false)) {
+        const QScopedValueRollback preenchendo(FPreenchendo, true);
+        SelecionarOuAcrescentar(FEditores.Canal, FIdCanalAtual, FContexto.DescricaoCanalVenda);
+        return;
+    }
+    AplicarContexto(novo);
     AplicarTabelaDoContexto();
     AtualizarTotais();
 }

@@ -227,7 +227,8 @@ public:
     int IdTabelaPrecoAtual() const { return FIdTabelaPrecoAtual; }
     bool ExigeIdExterno() const;
     // Trimmed; empty unless the context requires it, or the stored document holds one and its channel is
-    // still chosen (then that one, unchanged and not typed over).
+    // still chosen (then that one, unchanged and not typed over). A channel or client change that would
+    // leave a number the document holds out (typed or stored) asks first; No keeps the channel as it was.
     QString IdExterno() const;
     bool MantemIdExternoGuardado() const;
     // The company applies the discount on the document's total (a context is loaded and it is not the
@@ -250,6 +251,10 @@ public:
 
 private:
     void CarregarContexto(int AIdCanalVenda, int AIdPessoa);
+    void AplicarContexto(const TVendaOpcoesEPadroes &AContexto);
+    // What IdExterno and MantemIdExternoGuardado answer under AContexto with the channel AIdCanal chosen.
+    QString IdExterno(const TVendaOpcoesEPadroes &AContexto, int AIdCanal) const;
+    bool MantemIdExternoGuardado(const TVendaOpcoesEPadroes &AContexto, int AIdCanal) const;
     void PreencherOpcoes(TCampoLista *ACombo, const QList<TVendaOpcaoCabecalho> &AOpcoes, bool APodeTrocar,
                          const QString &ADescricaoPadrao, int AIdPadrao);
     // The entry holding AId selected; one more entry (ADescricao, AId) first when none holds it.
@@ -288,6 +293,8 @@ private:
     std::optional<TCabecalhoGuardadoVenda> FGuardado;
     // Whether each combo may change under what filled it (never for a stored document shown).
     bool FPodeTrocarCanal = false;
+    // The channel the context applied settled on (or the stored document's): what a change moves away from.
+    int FIdCanalAtual = 0;
     bool FPodeTrocarTabela = false;
     bool FPodeTrocarCondicao = false;
     bool FSomenteLeitura = true;

@@ -299,7 +299,7 @@ private:
     void MostrarHistorico()
     {
         const TRegistro &documento = FDocumentoAtual;
-        memAuditoria->setPlainText(TextoHistoricoVenda(
+        memAuditoria->DefinirTexto(TextoHistoricoVenda(
             documento, FTextosHistorico.NaoGravado, FTextosHistorico.Criacao, [&](QStringList &ALinhas) {
                 AnexarEventoHistorico(ALinhas, FTextosHistorico.Finalizacao, documento.NomeUsuarioFinalizacao,
                                       documento.FinalizadoEmUtc);

@@ -576,7 +576,7 @@ protected:
     void MostrarHistoricoVenda(const TRegistro &ARegistro, const QString &ANaoGravado,
                                const QString &ACriacao, const std::function<void(QStringList &)> &AMeio)
     {
-        memAuditoria->setPlainText(TextoHistoricoVenda(ARegistro, ANaoGravado, ACriacao, AMeio));
+        memAuditoria->DefinirTexto(TextoHistoricoVenda(ARegistro, ANaoGravado, ACriacao, AMeio));
     }
     // The history's line of a discount past the limit, when the document has one.
     static void AnexarDescontoAcimaDoLimite(QStringList &ALinhas, const TRegistro &ARegistro)

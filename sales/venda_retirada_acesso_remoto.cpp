@@ -53,6 +53,7 @@ TVendaRetiradaItemVenda LerItemVendaRetirada(const TJSONValor &AObjeto)
     LerQuantidadeRetirada(AObjeto, u"quantidade_vendida_base"_s, item.QuantidadeVendidaBase);
     LerQuantidadeRetirada(AObjeto, u"quantidade_entregue_base"_s, item.QuantidadeEntregueBase);
     LerQuantidadeRetirada(AObjeto, u"quantidade_separada_base"_s, item.QuantidadeSeparadaBase);
+    item.SiglaUnidadeBase = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_base"_s);
     return item;
 }
 

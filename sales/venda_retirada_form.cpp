@@ -7,6 +7,7 @@
 #include "framework/domain/exibicao_numero.h"
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/leitura_numero.h"
+#include "framework/domain/regras_quantidade.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/dialogos.h"
@@ -22,6 +23,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,10 +47,86 @@ TSituacoesDocumento SituacoesRetirada()
     return situacoes;
 }
 
-TNumeroDecimal ASepararDaLinha(const TVendaRetiradaItemVenda &AItem)
+TSaldoRetirada SaldoDaLinha(const TVendaRetiradaItemVenda &AItem)
 {
-    return QuantidadeASepararRetirada(AItem.QuantidadeVendidaBase, AItem.QuantidadeEntregueBase,
-                                      AItem.QuantidadeSeparadaBase, AItem.FatorConversao);
+    return SaldoRetirada(AItem.QuantidadeVendidaBase, AItem.QuantidadeEntregueBase,
+                         AItem.QuantidadeSeparadaBase, AItem.FatorConversao, AItem.CasasDecimaisQuantidade);
+}
+
+QString TextoApresentacaoRetirada(const TNumeroDecimal &AQuantidade, const TVendaRetiradaItemVenda &AItem)
+{
+    return Formatar(u"%s %s"_s, TextoQuantidadeLinhaVenda(AQuantidade, AItem), AItem.SiglaUnidadeMedida);
+}
+
+// A base quantity with the base unit ("7 UN"); when the server did not name the unit, exactly as the share of
+// the presentation it is ("7/12 CX").
+QString TextoBaseRetirada(const TNumeroDecimal &ABase, const TVendaRetiradaItemVenda &AItem)
+{
+    const QString quantidade = TextoExibicao(ABase, 0, FormatSettings());
+    if (!AItem.SiglaUnidadeBase.isEmpty())
+        return Formatar(u"%s %s"_s, quantidade, AItem.SiglaUnidadeBase);
+    return Formatar(u"%s/%s %s"_s, quantidade, TextoExibicao(AItem.FatorConversao, 0, FormatSettings()),
+                    AItem.SiglaUnidadeMedida);
+}
+
+// One step of the presentation: "1 CX", or "0,01 KG" for a presentation with two decimals.
+QString TextoPassoApresentacao(const TVendaRetiradaItemVenda &AItem)
+{
+    const TNumeroDecimal passo = TNumeroDecimal::DeInteiro(1).Dividir(
+        TNumeroDecimal::DeTextoInvariante(u"1"_s + QString(AItem.CasasDecimaisQuantidade, u'0')),
+        AItem.CasasDecimaisQuantidade, maMeioParaPar);
+    return TextoApresentacaoRetirada(passo, AItem);
+}
+
+// What is left under one step of the presentation: "7 UN, menos de 1 CX" ("7/12 CX" says it by itself).
+QString TextoForaDaApresentacao(const TSaldoRetirada &ASaldo, const TVendaRetiradaItemVenda &AItem)
+{
+    const QString base = TextoBaseRetirada(ASaldo.ForaDaApresentacaoBase, AItem);
+    return AItem.SiglaUnidadeBase.isEmpty()
+               ? base
+               : Formatar(u"%s, menos de %s"_s, base, TextoPassoApresentacao(AItem));
+}
+
+// A base quantity of the line as the grid shows it: in the presentation when it is a quantity of it; else
+// what it holds of the presentation and the base units left ("1 CX e 7 UN"), never a rounded fraction.
+QString TextoQuantidadeRetirada(const TNumeroDecimal &ABase, const TVendaRetiradaItemVenda &AItem)
+{
+    if (!AItem.FatorConversao.EhPositivo())
+        return TextoQuantidadeLinhaVenda(ABase, AItem);
+    const TQuantidadeNaApresentacao dividida =
+        QuantidadeNaApresentacao(ABase, AItem.FatorConversao, AItem.CasasDecimaisQuantidade);
+    if (dividida.Exata())
+        return TextoQuantidadeLinhaVenda(dividida.Quantidade, AItem);
+    if (dividida.Quantidade.EhZero())
+        return TextoBaseRetirada(dividida.RestoBase, AItem);
+    return Formatar(u"%s e %s"_s, TextoApresentacaoRetirada(dividida.Quantidade, AItem),
+                    TextoBaseRetirada(dividida.RestoBase, AItem));
+}
+
+QString TextoASeparar(const TVendaRetiradaItemVenda &AItem)
+{
+    const TSaldoRetirada saldo = SaldoDaLinha(AItem);
+    return !saldo.ForaDaApresentacaoBase.EhZero() && saldo.Apresentacao.EhZero()
+               ? TextoForaDaApresentacao(saldo, AItem)
+               : TextoQuantidadeRetirada(saldo.RestanteBase, AItem);
+}
+
+// Why a line's rest under one step of its presentation cannot go in the pick-up, when the person tried to
+// take it (more than the whole presentations left, or a fraction of one) or took nothing else.
+QString MotivoForaDaRetirada(const TVendaRetiradaItemVenda &AItem, const TSaldoRetirada &ASaldo)
+{
+    if (ASaldo.Apresentacao.EhZero())
+        return Formatar(u"O item %d, %s, tem %s a separar, menos de %s. A retirada registra a quantidade em "
+                        u"%s, por isso esse resto não pode sair nela."_s,
+                        AItem.Sequencia, AItem.DescricaoProduto,
+                        TextoBaseRetirada(ASaldo.ForaDaApresentacaoBase, AItem),
+                        TextoPassoApresentacao(AItem), AItem.SiglaUnidadeMedida);
+    return Formatar(u"O item %d, %s, tem %s a separar. A retirada registra a quantidade em %s: leve até %s "
+                    u"nesta retirada; o resto, %s, não pode sair nela."_s,
+                    AItem.Sequencia, AItem.DescricaoProduto,
+                    TextoQuantidadeRetirada(ASaldo.RestanteBase, AItem), AItem.SiglaUnidadeMedida,
+                    TextoApresentacaoRetirada(ASaldo.Apresentacao, AItem),
+                    TextoBaseRetirada(ASaldo.ForaDaApresentacaoBase, AItem));
 }
 
 // A "Levando" cell as typed: blank reads as zero; a text that does not read is refused.
@@ -182,17 +260,14 @@ void TVendaRetiradaForm::CriarSecaoItens()
                                                          ALinha.Item);
                     }),
         // The factor of 0 a broken line may carry shows what was delivered in base units rather than fail.
-        I::ADireita(u"Já entregue"_s, 120,
+        // This column and the next are wider than the others: a rest under one step of the presentation is
+        // written whole ("1 CX e 7 UN", "7 UN, menos de 1 CX").
+        I::ADireita(u"Já entregue"_s, 150,
                     [](const TLinhaRetiradaTela &ALinha) {
-                        return TextoQuantidadeLinhaVenda(
-                            QuantidadeApresentacaoLinhaVenda(ALinha.Item.QuantidadeEntregueBase,
-                                                             ALinha.Item.FatorConversao),
-                            ALinha.Item);
+                        return TextoQuantidadeRetirada(ALinha.Item.QuantidadeEntregueBase, ALinha.Item);
                     }),
-        I::ADireita(u"A separar"_s, 120,
-                    [](const TLinhaRetiradaTela &ALinha) {
-                        return TextoQuantidadeLinhaVenda(ASepararDaLinha(ALinha.Item), ALinha.Item);
-                    }),
+        I::ADireita(u"A separar"_s, 210,
+                    [](const TLinhaRetiradaTela &ALinha) { return TextoASeparar(ALinha.Item); }),
         I::TextoEditavel(u"Levando"_s, 120, &TLinhaRetiradaTela::Levando).Alinhada(Qt::AlignRight)};
     // The help may take two lines: the grid leaves it the room.
     const TSecaoItensDocumento secao =
@@ -234,12 +309,14 @@ void TVendaRetiradaForm::ConfigurarValidacao()
     TfrmDocumentoVendaFinalizada::ConfigurarValidacao();
     RegrasVendaEscolhida(u"Escolha a venda de onde a mercadoria está saindo."_s,
                          u"A venda escolhida não aceita retirada; o motivo aparece em Venda a entregar."_s);
+    // A line whose rest cannot go in a pick-up is told as such by the save's checks, not as nothing typed.
     Validacao()->Regra(
         FSecaoItens->Grade(), u"Informe a quantidade de pelo menos um item que o cliente está levando."_s,
         [this] {
             return std::any_of(Linhas().cbegin(), Linhas().cend(), [](const TLinhaRetiradaTela &ALinha) {
                 TNumeroDecimal quantidade;
-                return LerQuantidadeLevando(ALinha.Levando, quantidade) && !quantidade.EhZero();
+                return (LerQuantidadeLevando(ALinha.Levando, quantidade) && !quantidade.EhZero()) ||
+                       !SaldoDaLinha(ALinha.Item).ForaDaApresentacaoBase.EhZero();
             });
         });
 }
@@ -281,6 +358,8 @@ QList<TVendaRetiradaItemListagem> TVendaRetiradaForm::ListarRegistros(bool &ATem
 
 void TVendaRetiradaForm::ValidarQuantidades() const
 {
+    bool algumaQuantidade = false;
+    const TLinhaRetiradaTela *comResto = nullptr;
     for (const TLinhaRetiradaTela &linha : Linhas()) {
         const TVendaRetiradaItemVenda &item = linha.Item;
         TNumeroDecimal quantidade;
@@ -290,23 +369,39 @@ void TVendaRetiradaForm::ValidarQuantidades() const
         if (quantidade.EhNegativo())
             throw EInvalidOperation(
                 Formatar(u"A quantidade do item %d não pode ser negativa."_s, item.Sequencia));
-        const TNumeroDecimal aSeparar = ASepararDaLinha(item);
-        // What is left can be finer than the presentation (11 units of a box of 12): taken whole it must
-        // pass, or it could never be picked up here; a part of it keeps to the presentation's decimals.
-        if (quantidade.Escala() > item.CasasDecimaisQuantidade && quantidade != aSeparar)
+        // The body carries the presentation only: a rest under one step of it is never sent as a rounded
+        // fraction, which would stand for another base quantity than the one left.
+        const TSaldoRetirada saldo = SaldoDaLinha(item);
+        const bool resto = !saldo.ForaDaApresentacaoBase.EhZero();
+        if (quantidade.Escala() > item.CasasDecimaisQuantidade)
             throw EInvalidOperation(
-                Formatar(u"A quantidade do item %d aceita no máximo %d casa(s) decimal(is)."_s,
-                         item.Sequencia, item.CasasDecimaisQuantidade));
-        if (quantidade > aSeparar)
-            throw EInvalidOperation(Formatar(u"O item %d, %s, tem %s %s a separar."_s, item.Sequencia,
-                                             item.DescricaoProduto, TextoQuantidadeLinhaVenda(aSeparar, item),
-                                             item.SiglaUnidadeMedida));
+                resto ? MotivoForaDaRetirada(item, saldo)
+                      : Formatar(u"A quantidade do item %d aceita no máximo %d casa(s) decimal(is)."_s,
+                                 item.Sequencia, item.CasasDecimaisQuantidade));
+        if (quantidade > saldo.Apresentacao)
+            throw EInvalidOperation(resto ? MotivoForaDaRetirada(item, saldo)
+                                          : Formatar(u"O item %d, %s, tem %s %s a separar."_s, item.Sequencia,
+                                                     item.DescricaoProduto,
+                                                     TextoQuantidadeLinhaVenda(saldo.Apresentacao, item),
+                                                     item.SiglaUnidadeMedida));
+        algumaQuantidade = algumaQuantidade || !quantidade.EhZero();
+        if (resto && !comResto)
+            comResto = &linha;
     }
+    if (!algumaQuantidade && comResto)
+        throw EInvalidOperation(MotivoForaDaRetirada(comResto->Item, SaldoDaLinha(comResto->Item)));
 }
 
 TVendaRetirada TVendaRetiradaForm::GravarRegistro(bool AInclusao)
 {
     ValidarQuantidades();
+    FRestosForaDaRetirada.clear();
+    for (const TLinhaRetiradaTela &linha : Linhas())
+        if (const TSaldoRetirada saldo = SaldoDaLinha(linha.Item); !saldo.ForaDaApresentacaoBase.EhZero())
+            FRestosForaDaRetirada.append(
+                Formatar(u"Do item %d, %s, ficam fora desta retirada %s: ela registra a quantidade em %s."_s,
+                         linha.Item.Sequencia, linha.Item.DescricaoProduto,
+                         TextoForaDaApresentacao(saldo, linha.Item), linha.Item.SiglaUnidadeMedida));
     TVendaRetiradaGravacao dados;
     dados.IdVenda = fraVenda->ItemSelecionado().Id;
     dados.Observacao = Trim(edtObservacao->text());
@@ -327,6 +422,14 @@ void TVendaRetiradaForm::MostrarCamposDaPagina(const TVendaRetirada &ARetirada)
         fraVenda->Limpar();
     edtObservacao->setText(ARetirada.Observacao);
     MostrarVenda(ARetirada.Venda, false);
+}
+
+void TVendaRetiradaForm::AposGravar()
+{
+    TfrmDocumentoVendaFinalizada::AposGravar();
+    const QStringList restos = std::exchange(FRestosForaDaRetirada, {});
+    if (!restos.isEmpty())
+        MostrarInformacao(this, restos.join(u"\r\n"_s));
 }
 
 QString TVendaRetiradaForm::DescricaoLinha(const TVendaRetiradaItemListagem &ALinha) const
@@ -360,7 +463,8 @@ void TVendaRetiradaForm::MostrarVenda(const TVendaRetiradaVenda &AVenda, bool AP
         for (const TVendaRetiradaItemVenda &item : AVenda.Itens) {
             TNumeroDecimal levando;
             if (APreencherComSaldo) {
-                levando = ASepararDaLinha(item);
+                // What a pick-up can carry of the line; a rest under one step of the presentation stays out.
+                levando = SaldoDaLinha(item).Apresentacao;
             } else {
                 for (const TVendaRetiradaItem &daRetirada : FDocumentoAtual.Itens)
                     if (daRetirada.IdVendaItem == item.IdVendaItem)

@@ -6,6 +6,8 @@
 #include "sales/venda_retirada_venda_fonte_pesquisa.h"
 #include "shell/janela_principal_criacao_paginas.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class QLabel;
@@ -63,6 +65,8 @@ protected:
     void MostrarCamposDaPagina(const TVendaRetirada &ARetirada) override;
     void MostrarVendaEscolhida(const TVendaRetiradaVenda &AVenda) override { MostrarVenda(AVenda, true); }
     QString DescricaoLinha(const TVendaRetiradaItemListagem &ALinha) const override;
+    // A save that left a line's rest under one step of its presentation out says why.
+    void AposGravar() override;
 
 private:
     void CriarFiltros();
@@ -80,4 +84,6 @@ private:
     TVendaRetiradaAcessoRemoto FAPI;
     std::shared_ptr<TVendaRetiradaVendaFontePesquisa> FVendaFonte;
     std::unique_ptr<TGradeFilhos<TLinhaRetiradaTela>> FLinhas;
+    // What the save being made leaves out of the pick-up, told once it went through.
+    QStringList FRestosForaDaRetirada;
 };

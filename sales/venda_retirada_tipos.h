@@ -43,6 +43,9 @@ struct TVendaRetiradaItemVenda
     TNumeroDecimal QuantidadeVendidaBase;
     TNumeroDecimal QuantidadeEntregueBase; // by finished pick-ups
     TNumeroDecimal QuantidadeSeparadaBase; // held by pending pick-ups, as the server counts them
+    // The product's base unit ("UN"), for what is left under one step of the presentation. A server that
+    // does not send it leaves it empty, and the page names the base unit in words.
+    QString SiglaUnidadeBase;
 };
 
 // A sale as offered for a pick-up.

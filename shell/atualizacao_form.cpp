@@ -222,7 +222,7 @@ void TAtualizacaoForm::ConsultarClick()
                     QString notas = FManifesto.Notas;
                     if (FManifesto.Obrigatoria)
                         notas = u"Atualização necessária: "_s + FManifesto.Motivo + u'\n' + notas;
-                    memNotas->setPlainText(notas);
+                    memNotas->DefinirTexto(notas);
                     btnAtualizar->setEnabled(true);
                 } else {
                     DefinirProcessando(false, u"Você está usando a versão disponível neste canal."_s,

@@ -4,6 +4,7 @@
 #include "framework/base/arquivo_exclusivo.h"
 #include "platform/pastas_sistema.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <cerrno>
@@ -21,7 +22,7 @@ Q_LOGGING_CATEGORY(CategoriaAtualizacao, "quelvora.atualizacao")
 std::optional<QByteArray> LerArquivoConfiavelSeExistir(const QString &ACaminho, qint64 ALimiteBytes)
 {
     try {
-        const TDescritor arquivo = AbrirArquivoDoUsuario(ACaminho, ::geteuid());
+        const TDescritor arquivo = AbrirArquivoConfiavel(ACaminho, ::geteuid());
         return LerDescritorLimitado(arquivo.Valor(), ACaminho, ALimiteBytes);
     } catch (const EArquivoRecusado &e) {
         RegistrarIgnoradoNaAtualizacao(e.Message());
@@ -36,7 +37,7 @@ std::optional<QByteArray> LerArquivoConfiavelSeExistir(const QString &ACaminho, 
 bool ArquivoConfiavel(const QString &ACaminho)
 {
     try {
-        AbrirArquivoDoUsuario(ACaminho, ::geteuid());
+        AbrirArquivoConfiavel(ACaminho, ::geteuid());
         return true;
     } catch (const EArquivoRecusado &e) {
         RegistrarIgnoradoNaAtualizacao(e.Message());
@@ -51,6 +52,24 @@ bool ArquivoConfiavel(const QString &ACaminho)
 void RegistrarIgnoradoNaAtualizacao(const QString &AMensagem)
 {
     qCWarning(CategoriaAtualizacao).noquote() << u"Ignorado: "_s + AMensagem;
+}
+
+void SubstituirNoArmazenamento(const QString &ANovo, const QString &ADestino)
+{
+    SubstituirMantendoBackup(ANovo, ADestino, RegistrarIgnoradoNaAtualizacao);
+}
+
+void GravarNoArmazenamento(const QString &ACaminho, const QByteArray &AConteudo)
+{
+    RemoverTemporariosDeProcessosEncerrados(ACaminho);
+    const QString temporario = NomeTemporarioDoProcesso(ACaminho);
+    EscreverArquivoNovo(temporario, AConteudo, 0644);
+    try {
+        SubstituirNoArmazenamento(temporario, ACaminho);
+    } catch (...) {
+        ::unlink(QFile::encodeName(temporario).constData());
+        throw;
+    }
 }
 
 QString PastaPropriaAtualizacao(const QString &AProduto, const QString &ACanal)

@@ -5,8 +5,11 @@
 #include "framework/base/texto.h"
 #include "framework/domain/plataforma.h"
 #include "platform/pastas_sistema.h"
+#include "update-client/armazenamento_compartilhado.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,14 +48,19 @@ TAtualizacaoCanal LerCanalPolitica(const QString &ARaiz, const QString &AProduto
     } catch (const ECaminhoForaDaRaiz &e) {
         RecusarConfiguracaoCanal(CMensagemLeituraPolitica + e.Message());
     }
-    if (!QFileInfo::exists(caminho))
-        RecusarConfiguracaoCanal(u"A política de atualização deste produto não foi encontrada."_s);
+    // The administrator's file (the release installer writes it as root): one another user could have put
+    // there or changed is no policy, said in the log.
+    std::optional<QByteArray> bytes;
     TArquivoIni ini;
     try {
-        ini = TArquivoIni::DeBytes(LerArquivoLimitado(caminho, CLimitePolitica));
+        bytes = LerArquivoConfiavelSeExistir(caminho, CLimitePolitica);
+        if (bytes)
+            ini = TArquivoIni::DeBytes(*bytes);
     } catch (const Exception &e) {
         RecusarConfiguracaoCanal(CMensagemLeituraPolitica + e.Message());
     }
+    if (!bytes)
+        RecusarConfiguracaoCanal(u"A política de atualização deste produto não foi encontrada."_s);
     TAtualizacaoCanal canal = TAtualizacaoCanal::caDesenvolvimento;
     if (!TentarLerCanal(MinusculasASCII(Trim(ini.LerTexto(u"ATUALIZACAO"_s, u"CANAL"_s))), canal))
         RecusarConfiguracaoCanal(u"O canal da política de atualização é inválido."_s);

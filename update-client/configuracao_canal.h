@@ -7,7 +7,10 @@
 
 // The machine-wide choice of the channel a product follows: "politica.ini" under
 // <ProgramData>/Quelvora/Atualizacao/<product>, section "ATUALIZACAO", key "CANAL". It is maintained by the
-// machine's administrator; nothing in the system writes it.
+// machine's administrator; nothing in the system writes it but the release installer, which lays it down when
+// there is none. It is believed only as a file of root's (or of the reading user's) that nobody else could
+// have changed (armazenamento_compartilhado.h); any other is no policy. The elevated updater installs only
+// from the channel it names.
 
 QUELVORA_DECLARAR_EXCECAO(EAtualizacaoConfiguracaoCanalErro, Exception);
 

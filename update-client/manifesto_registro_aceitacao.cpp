@@ -161,8 +161,7 @@ void BloquearEstado(const QString &ACaminho, const QString &AProprio,
         if (AProprio.isEmpty())
             throw EOSError(u"a pasta de dados do usuário não foi encontrada."_s, ENOENT);
         CriarPastaComPais(QFileInfo(AProprio).path(), 0700, 0700);
-        if (!QDir().mkpath(QFileInfo(ACaminho).path()))
-            throw EOSError(u"a pasta não pôde ser criada."_s, 0);
+        CriarPastaComPais(QFileInfo(ACaminho).path(), 0755, 0755);
         ABloqueio.emplace(TArquivoDeBloqueio{AProprio + u".lock"_s}, ACaminho, EsperaBloqueioGravacaoMs,
                           QList<TFormaTemporario>{{u"estado.ini."_s, u".tmp"_s}, {u"estado."_s, u".tmp"_s}});
     } catch (const Exception &e) {
@@ -181,7 +180,7 @@ void GravarCaminho(const QString &ACaminho, const TAtualizacaoManifestoAceito &A
         ini.EscreverTexto(u"MANIFESTO"_s, u"SEQUENCIA"_s, QString::number(AAceito.Sequencia));
         ini.EscreverTexto(u"MANIFESTO"_s, u"SHA256"_s, AAceito.Sha256);
         EscreverArquivoNovo(temporario, ini.ParaBytes(), 0644);
-        SubstituirMantendoBackup(temporario, ACaminho);
+        SubstituirNoArmazenamento(temporario, ACaminho);
     } catch (const Exception &e) {
         QFile::remove(temporario);
         throw EAtualizacaoManifestoRegistroAceitacaoInvalido(

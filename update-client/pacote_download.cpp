@@ -224,9 +224,12 @@ TAtualizacaoPacoteValidado BaixarPacote(const TAtualizacaoPacoteDownloadConfigur
     if (!EhEnderecoOficial(AConfiguracao, AManifesto.Pacote.URL))
         RecusarDownload(u"O endereço do instalador não pertence a uma origem oficial."_s);
     const QString pasta = PastaPacotesDownload(AConfiguracao, AManifesto.Produto, AManifesto.Canal);
-    if (!QDir().mkpath(pasta))
+    try {
+        CriarPastaComPais(pasta, 0755, 0755);
+    } catch (const EOSError &) {
         RecusarDownload(u"Não foi possível criar a pasta dos pacotes de atualização "_s +
                         QDir::toNativeSeparators(pasta) + u'.');
+    }
     std::unique_ptr<TBloqueioArquivo> bloqueio;
     try {
         bloqueio = BloquearDownloads(pasta, AManifesto.Produto, AManifesto.Canal);
@@ -297,6 +300,14 @@ TAtualizacaoPacoteArquivoLimitado::TAtualizacaoPacoteArquivoLimitado(const QStri
     if (!open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         RecusarDownload(u"Não foi possível criar o arquivo do download "_s + AArquivo + u": "_s +
                         MensagemErroSistema(errno != 0 ? errno : EIO));
+    // The package lies in a folder every user shares: whatever this process's umask, nobody else may change
+    // it (the user's own package is believed only then).
+    if (::fchmod(handle(), 0644) != 0) {
+        const int erro = errno;
+        remove();
+        RecusarDownload(u"Não foi possível criar o arquivo do download "_s + AArquivo + u": "_s +
+                        MensagemErroSistema(erro));
+    }
 }
 
 qint64 TAtualizacaoPacoteArquivoLimitado::writeData(const char *ADados, qint64 ATamanho)

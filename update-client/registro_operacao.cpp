@@ -117,8 +117,13 @@ void RemoverOperacoesAbandonadas(const QString &APastaOperacoes)
 // the new folder before the lock was taken (the caller then tries another id).
 int CriarPastaOperacaoBloqueada(const QString &APasta)
 {
-    if (!QDir().mkpath(APasta))
-        throw EOSError(u"Não foi possível criar a pasta da operação de atualização "_s + APasta + u'.', 0);
+    // Whatever the requester's umask: in the shared channel folder, nobody else may add a file to it.
+    try {
+        CriarPastaComPais(APasta, 0755, 0755);
+    } catch (const EOSError &e) {
+        throw EOSError(u"Não foi possível criar a pasta da operação de atualização "_s + APasta + u'.',
+                       e.ErrorCode());
+    }
     TDescritor descritor = AbrirPastaOperacao(APasta);
     if (!descritor.Valido())
         return -1;
@@ -302,7 +307,7 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
 QByteArray LerArquivoDaOperacao(const TAtualizacaoOperacao &AOperacao, const QString &ACaminho,
                                 qint64 ALimiteBytes)
 {
-    const TDescritor arquivo = AbrirArquivoDoUsuario(ACaminho, AOperacao.Solicitante);
+    const TDescritor arquivo = AbrirArquivoConfiavel(ACaminho, AOperacao.Solicitante);
     return LerDescritorLimitado(arquivo.Valor(), ACaminho, ALimiteBytes);
 }
 

@@ -80,9 +80,10 @@ QString CriarOperacao(const TAtualizacaoRegistroOperacaoConfiguracao &AConfigura
                       const TAtualizacaoManifesto &AManifesto, const QByteArray &AManifestoBytes,
                       const QString &AVersaoAtual, int ABuildAtual, const QString &ADiretorioInstalacao);
 
-// A file of the operation's folder (ACaminho): only a regular file of its requester or of root, never through
-// a link, never waiting on a FIFO, at most ALimiteBytes; the elevated updater reads it too, in a folder the
-// requester may change. EArquivoRecusado, or EOSError (ENOENT when missing).
+// A file of the operation's folder (ACaminho): only a regular file of its requester or of root, with one link
+// and that nobody else may write (AbrirArquivoConfiavel), never through a symbolic link, never waiting on a
+// FIFO, at most ALimiteBytes; the elevated updater reads it too, in a folder the requester may change.
+// EArquivoRecusado, or EOSError (ENOENT when missing).
 QByteArray LerArquivoDaOperacao(const TAtualizacaoOperacao &AOperacao, const QString &ACaminho,
                                 qint64 ALimiteBytes);
 

@@ -6,6 +6,8 @@
 #include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "platform/evento_nomeado.h"
+#include "update-client/armazenamento_compartilhado.h"
+#include "update-client/configuracao_canal.h"
 #include "update-client/executavel_validacao.h"
 #include "update-client/manifesto_aceitacao.h"
 #include "update-client/manifesto_consulta.h"
@@ -245,6 +247,17 @@ TAtualizacaoOperacao CarregarOperacaoElevada(const TAtualizacaoCoordenacaoConfig
     return operacao;
 }
 
+// Root installs from the channel the machine's policy names, never from one the requester chose by where it
+// left its operation: one found under another channel is refused before root fetches or accepts anything for
+// it. A resume needs no such check: it acts only on the manifest root kept after this one passed.
+void ExigirCanalDaPolitica(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
+                           const TAtualizacaoOperacao &AOperacao)
+{
+    if (LerCanalPolitica(AConfiguracao.RaizArmazenamento, AConfiguracao.Produto) != AOperacao.Canal)
+        Falhar(
+            u"A operação foi pedida em um canal de atualização diferente do definido para este computador."_s);
+}
+
 TAtualizacaoAlvo AlvoDoExecutor(const TAtualizacaoCoordenacaoConfiguracao &AConfiguracao,
                                 const TAtualizacaoOperacao &AOperacao)
 {
@@ -428,16 +441,11 @@ void ExecutarModoAtualizador(const TAtualizacaoCoordenacaoConfiguracao &AConfigu
 void GravarResultadoOperacao(const TAtualizacaoOperacao &AOperacao, const QString &AEstado,
                              const QString &AMensagem)
 {
-    const QString caminho = CaminhoResultadoOperacao(AOperacao);
-    const QString temporario = caminho + u".tmp"_s;
-    if (QFileInfo::exists(temporario))
-        QFile::remove(temporario);
     TArquivoIni ini;
     ini.EscreverTexto(CSecaoResultado, u"ESTADO"_s, AEstado);
     ini.EscreverTexto(CSecaoResultado, u"MENSAGEM"_s, AMensagem);
-    // 0644: the client reads what the elevated executor wrote.
-    EscreverArquivoAtomico(temporario, ini.ParaBytes(), {}, 0644);
-    SubstituirMantendoBackup(temporario, caminho);
+    // The requester owns the folder and may have put anything beside the file.
+    GravarNoArmazenamento(CaminhoResultadoOperacao(AOperacao), ini.ParaBytes());
     UltimoEstadoGravado() = AEstado;
 }
 
@@ -476,6 +484,7 @@ void ExecutarAtualizacao(const TAtualizacaoCoordenacaoConfiguracao &AConfiguraca
         Falhar(u"O executor da atualização não recebeu autorização do Windows."_s);
     UsarPastaEventosDoUsuario();
     TAtualizacaoOperacao operacao = CarregarOperacaoElevada(AConfiguracao, AIdOperacao);
+    ExigirCanalDaPolitica(AConfiguracao, operacao);
     AceitarManifestoDoExecutor(AConfiguracao, operacao);
     const TRemocaoManifestoDoExecutor remocao{ArquivoManifestoDoExecutor(AConfiguracao, operacao)};
     const std::unique_ptr<TProcesso> aplicativo = AbrirProcessoAplicativo(operacao.AplicativoPid);

@@ -9,6 +9,7 @@
 #include "framework/domain/plataforma.h"
 #include "framework/domain/uuid.h"
 #include "platform/pastas_sistema.h"
+#include "update-client/armazenamento_compartilhado.h"
 #include "update-client/coordenacao.h"
 #include "update-client/executavel_validacao.h"
 #include "update-client/processos.h"
@@ -519,22 +520,12 @@ void BloquearPacote(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao, con
                     quint32 ACodigo)
 {
     const QString pasta = PastaExecucao(AConfiguracao);
-    if (!QDir().mkpath(pasta))
-        LevantarErroSistema(Formatar(u"Não foi possível criar a pasta \"%s\":"_s, pasta), EACCES);
-    const QString arquivo = CaminhoFalhaPacote(pasta);
-    const QString temporario = arquivo + u".tmp"_s;
-    RemoverSeExistir(temporario);
-    try {
-        TArquivoIni ini;
-        ini.EscreverTexto(CSecaoPacote, u"SHA256"_s, ASha256.toLower());
-        ini.EscreverTexto(CSecaoPacote, u"CODIGO"_s, QString::number(ACodigo));
-        EscreverArquivoAtomico(temporario, ini.ParaBytes(), {}, 0644);
-        SubstituirMantendoBackup(temporario, arquivo);
-    } catch (...) {
-        RemoverSeExistir(temporario);
-        throw;
-    }
-    RemoverSeExistir(temporario);
+    CriarPastaComPais(pasta, 0755, 0755);
+    TArquivoIni ini;
+    ini.EscreverTexto(CSecaoPacote, u"SHA256"_s, ASha256.toLower());
+    ini.EscreverTexto(CSecaoPacote, u"CODIGO"_s, QString::number(ACodigo));
+    // Every user may add files to the channel folder, under any name beside the list.
+    GravarNoArmazenamento(CaminhoFalhaPacote(pasta), ini.ParaBytes());
 }
 
 void Instalar(const TAtualizacaoInstalacaoConfiguracao &AConfiguracao,

@@ -215,7 +215,8 @@ int CopiarConteudo(int AOrigem, int ADestino, qint64 ALimiteBytes)
 }
 
 // Copies ADestino to "<ADestino>.<random>.tmp", synchronised, and renames the copy to ABackup. Answers 0,
-// ENOENT when there is no ADestino, or the errno of a failure (the copy then removed).
+// ENOENT when there is no ADestino, ELOOP when it is a symbolic link, EPERM when it is no regular file, or
+// the errno of a failure (the copy then removed).
 int CopiarParaBackup(const QByteArray &ADestino, const QString &ACaminhoDestino, const QByteArray &ABackup)
 {
     TDescritor origem(::open(ADestino.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -240,8 +241,10 @@ int CopiarParaBackup(const QByteArray &ADestino, const QString &ACaminhoDestino,
     if (const int erro = CopiarConteudo(origem.Valor(), destino.Valor(), std::numeric_limits<qint64>::max());
         erro != 0)
         return falhar(erro);
-    // The backup stands for the old file, so it keeps the old file's permission.
-    if (::fchmod(destino.Valor(), dados.st_mode & 07777) != 0 || ::fsync(destino.Valor()) != 0)
+    // The backup stands for the old file, so it keeps the old file's permission, never open to others'
+    // writes.
+    if (::fchmod(destino.Valor(), dados.st_mode & 07777 & ~mode_t(S_IWGRP | S_IWOTH)) != 0 ||
+        ::fsync(destino.Valor()) != 0)
         return falhar(errno);
     if (!destino.Fechar())
         return falhar(errno);
@@ -276,16 +279,22 @@ TBloqueioArquivo::TBloqueioArquivo(const TArquivoDeBloqueio &ABloqueio, const QS
 
 void TBloqueioArquivo::Bloquear(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo)
 {
+    const mode_t modo = static_cast<mode_t>(AModo) & ~mode_t(S_IWGRP | S_IWOTH);
     // O_NOFOLLOW: a link planted under the lock's name must not make us create or lock a file elsewhere.
+    // O_NONBLOCK: nor a FIFO hold the open.
     TDescritor descritor(::open(Nativo(FCaminhoBloqueio).constData(),
-                                O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(AModo)));
+                                O_CREAT | O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, modo));
     if (!descritor.Valido())
         LevantarErroSistema(Formatar(QStringLiteral("Não foi possível bloquear o arquivo \"%s\":"), ACaminho),
                             errno);
-    // The umask narrowed the mode of a file just created; only its owner can widen it, and a file someone
-    // else created keeps the mode it has.
-    if (AModo != 0600)
-        (void)::fchmod(descritor.Valor(), static_cast<mode_t>(AModo));
+    // The umask narrowed the mode of a file just created, and earlier versions left shared locks writable by
+    // everyone; only the owner can set it, and a file someone else created keeps the mode it has.
+    struct stat dados
+    {
+    };
+    if (::fstat(descritor.Valor(), &dados) == 0 && dados.st_uid == ::geteuid() &&
+        (dados.st_mode & 07777) != modo)
+        (void)::fchmod(descritor.Valor(), modo);
     // Another writer holds it for the few milliseconds of its write: try again shortly, within the bound.
     QElapsedTimer espera;
     espera.start();
@@ -465,24 +474,27 @@ void MoverSemSubstituir(const QString &AOrigem, const QString &ADestino)
     SincronizarPastas(PastaDe(ADestino), PastaDe(AOrigem), contexto);
 }
 
-void SubstituirMantendoBackup(const QString &ANovo, const QString &ADestino)
+void SubstituirMantendoBackup(const QString &ANovo, const QString &ADestino,
+                              const std::function<void(const QString &AMensagem)> &AAoIgnorar)
 {
     const QString contexto =
         Formatar(QStringLiteral("Não foi possível substituir o arquivo \"%s\":"), ADestino);
     const QByteArray destino = Nativo(ADestino);
-    const QByteArray backup = Nativo(ADestino + QStringLiteral(".bak"));
+    const QString caminhoBackup = ADestino + QStringLiteral(".bak");
+    const QByteArray backup = Nativo(caminhoBackup);
 
-    // A ".bak" left by an interrupted replacement would make link fail.
-    if (::unlink(backup.constData()) != 0 && errno != ENOENT)
-        LevantarErroSistema(contexto, errno);
-    bool temBackup = true;
-    if (::link(destino.constData(), backup.constData()) != 0) {
-        int erro = errno;
-        // protected_hardlinks refuses a link to another user's file that this one may not write, and some
-        // file systems have no links at all: a synchronised copy is as good a backup.
-        if (erro == EPERM || erro == EACCES || erro == EMLINK || erro == EOPNOTSUPP)
-            erro = CopiarParaBackup(destino, ADestino, backup);
-        if (erro != 0 && erro != ENOENT)
+    // A ".bak" left by an interrupted replacement would be in the copy's way.
+    bool temBackup = false;
+    if (::unlink(backup.constData()) != 0 && errno != ENOENT) {
+        const int erro = errno;
+        if (AAoIgnorar)
+            AAoIgnorar(Formatar(QStringLiteral("O arquivo \"%s\" não pôde ser removido: %s \"%s\" foi "
+                                               "substituído sem cópia de segurança."),
+                                caminhoBackup, MensagemErroSistema(erro), ADestino));
+    } else {
+        const int erro = CopiarParaBackup(destino, ADestino, backup);
+        // ENOENT: nothing to keep yet. ELOOP, EPERM: a link or no regular file, nothing to keep either.
+        if (erro != 0 && erro != ENOENT && erro != ELOOP && erro != EPERM)
             LevantarErroSistema(contexto, erro);
         temBackup = erro == 0;
     }

@@ -61,10 +61,13 @@ class TBloqueioArquivo final
 {
 public:
     // Tries for up to AEsperaMaximaMs while another holder has the lock. Raises EArquivoBloqueado when the
-    // lock is still held after that, EOSError when the lock file cannot be opened. AModo is the lock file's
-    // permission, whatever the umask: a lock that several users of the machine share (a file in a common
-    // folder) is created readable and writable by all of them, or the first user's file would refuse every
-    // other.
+    // lock is still held after that, EOSError when the lock file cannot be opened. The lock file is opened
+    // for reading only, which is all flock needs, and what it holds is never read: a lock that several users
+    // of the machine share (a file in a common folder) is created readable by all of them (AModo 0644), so
+    // each can take it while only its creator may write it. AModo is the lock file's permission whatever the
+    // umask, less any write permission for group or others, which a lock file never has: one another user
+    // could write is a file that user could also hard-link under a name some program believes. A lock file of
+    // this user's own that an earlier version left writable by others is given AModo.
     explicit TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs = 0, unsigned int AModo = 0600,
                               const QString &ASufixoTemporario = QStringLiteral(".tmp"));
     TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo,
@@ -129,13 +132,19 @@ void CriarPastaComPais(const QString &APasta, unsigned int AModo = 0755, unsigne
 void MoverSemSubstituir(const QString &AOrigem, const QString &ADestino);
 
 // Puts ANovo in ADestino's place so that, at every instant, either the old or the new content is reachable:
-// the old file is hard-linked to "<ADestino>.bak" (a stale one is removed first), ANovo is renamed over
-// ADestino, file and folder are synchronised, and the ".bak" is removed. Without an old file it is a plain
-// rename. Where the link is refused (another user's file under protected hard links, a file system without
-// links) the old content is copied to "<ADestino>.<32 hexadecimal digits>.tmp", synchronised, and renamed to
-// the ".bak" instead, so the backup is just as whole; a holder of ADestino's lock removes such a copy that a
+// the old content is copied to "<ADestino>.<32 hexadecimal digits>.tmp", synchronised and renamed to
+// "<ADestino>.bak" (a stale one is removed first), ANovo is renamed over ADestino, file and folder are
+// synchronised, and the ".bak" is removed. Without an old file it is a plain rename; a link or anything but a
+// regular file under ADestino is replaced without a backup, never followed. The backup is a copy rather than
+// a second link to the old file, so the file under ADestino's name never has two links, which a reader that
+// believes only a file with one link would pass over. A holder of ADestino's lock removes a copy that a
 // killed replacement left.
-void SubstituirMantendoBackup(const QString &ANovo, const QString &ADestino);
+//
+// A stale ".bak" that cannot be removed (another user's, in a folder where each user's entries are their
+// own) is no reason to fail: the rename alone keeps the file whole, so the replacement goes on without a
+// backup and AAoIgnorar (when given) receives the sentence that says so.
+void SubstituirMantendoBackup(const QString &ANovo, const QString &ADestino,
+                              const std::function<void(const QString &AMensagem)> &AAoIgnorar = {});
 
 // Makes the folder's entries (creations, renames, removals) durable.
 void SincronizarPasta(const QString &APasta);

@@ -69,6 +69,16 @@ bool DoUsuarioOuDoSistema(const struct stat &ADados, uid_t ADono)
     return ADados.st_uid == 0 || ADados.st_uid == ADono;
 }
 
+// Why ADados is not a regular file of root or of AUsuario; empty when it is.
+QString MotivoRecusaDoUsuario(const struct stat &ADados, uid_t AUsuario)
+{
+    if (!S_ISREG(ADados.st_mode))
+        return QStringLiteral("não é um arquivo comum");
+    if (!DoUsuarioOuDoSistema(ADados, AUsuario))
+        return QStringLiteral("pertence a outro usuário");
+    return {};
+}
+
 // A folder above a trusted one of ADono: nobody else may rename what it holds.
 void VerificarPastaAcima(const QString &APasta, const struct stat &ADados, uid_t ADono)
 {
@@ -173,11 +183,19 @@ TDescritor AbrirArquivoExclusivo(const QString &ACaminho)
 
 TDescritor AbrirArquivoDoUsuario(const QString &ACaminho, uid_t AUsuario)
 {
+    return AbrirArquivoAceito(
+        ACaminho, [AUsuario](const struct stat &ADados) { return MotivoRecusaDoUsuario(ADados, AUsuario); });
+}
+
+TDescritor AbrirArquivoConfiavel(const QString &ACaminho, uid_t AUsuario)
+{
     return AbrirArquivoAceito(ACaminho, [AUsuario](const struct stat &ADados) {
-        if (!S_ISREG(ADados.st_mode))
-            return QStringLiteral("não é um arquivo comum");
-        if (ADados.st_uid != 0 && ADados.st_uid != AUsuario)
-            return QStringLiteral("pertence a outro usuário");
+        if (const QString motivo = MotivoRecusaDoUsuario(ADados, AUsuario); !motivo.isEmpty())
+            return motivo;
+        if (ADados.st_nlink != 1)
+            return QStringLiteral("tem mais de um link físico");
+        if ((ADados.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            return QStringLiteral("outros usuários podem alterá-lo");
         return QString();
     });
 }

@@ -43,6 +43,13 @@ TDescritor AbrirArquivoExclusivo(const QString &ACaminho);
 // checks the copy. A missing file raises EOSError (ENOENT); a refusal, EArquivoRecusado.
 TDescritor AbrirArquivoDoUsuario(const QString &ACaminho, uid_t AUsuario);
 
+// Opens ACaminho for reading a file whose content this process believes although it lies in a folder other
+// users share: as AbrirArquivoDoUsuario, and besides the file must have exactly one name and no write
+// permission for group or others. A second name is a hard link, which another user can make to a file of
+// root's that they may write (or, without protected hard links, to any) and then write through; a file
+// others may write may hold anything. Its folder is the caller's to check.
+TDescritor AbrirArquivoConfiavel(const QString &ACaminho, uid_t AUsuario);
+
 // Reads the whole of a file AbrirArquivoExclusivo accepts, refusing one larger than ALimiteBytes
 // (EArquivoGrandeDemais).
 QByteArray LerArquivoExclusivo(const QString &ACaminho, qint64 ALimiteBytes);

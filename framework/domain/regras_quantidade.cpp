@@ -11,6 +11,19 @@ TNumeroDecimal QuantidadeBase(const TNumeroDecimal &AQuantidade, const TNumeroDe
     return ASinal == sqbValorAbsoluto && base.EhNegativo() ? -base : base;
 }
 
+TQuantidadeNaApresentacao QuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TNumeroDecimal &AFator,
+                                                   int ACasas)
+{
+    if (!ABase.EhPositivo())
+        return {};
+    if (!AFator.EhPositivo())
+        return {TNumeroDecimal::Zero(), ABase};
+    // Rounded down, its base is never above ABase, whose decimals are a base quantity's: the rounding of
+    // that base to those decimals cannot pass it.
+    const TNumeroDecimal quantidade = ABase.Dividir(AFator, ACasas, maParaMenosInfinito);
+    return {quantidade, ABase - QuantidadeBase(quantidade, AFator, sqbComSinal)};
+}
+
 bool TentarLerQuantidadeDigitada(const QString &ATexto, const TFormatSettings &AFormato,
                                  TNumeroDecimal &AValor)
 {

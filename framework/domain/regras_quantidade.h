@@ -23,6 +23,24 @@ enum TSinalQuantidadeBase
 TNumeroDecimal QuantidadeBase(const TNumeroDecimal &AQuantidade, const TNumeroDecimal &AFator,
                               TSinalQuantidadeBase ASinal);
 
+// A base quantity as a presentation holds it: the most of the presentation (ACasas decimals, rounded down)
+// whose base quantity (QuantidadeBase) is not above the base quantity, and what is left of it in base units.
+// A line can carry a base quantity in that presentation only when nothing is left (Exata): written in it
+// otherwise, the quantity would stand for another base quantity than the one it shows.
+struct TQuantidadeNaApresentacao
+{
+    TNumeroDecimal Quantidade; // in the presentation
+    TNumeroDecimal RestoBase;  // in base units, under one step of the presentation
+
+    bool Exata() const { return RestoBase.EhZero(); }
+};
+
+// ABase (0 or more, at most CasasQuantidadeBase decimals) in a presentation of AFator base units and ACasas
+// decimals. Nothing (0 or less) gives 0 and no rest; a factor of 0 or less holds nothing of it, so all of
+// ABase is the rest.
+TQuantidadeNaApresentacao QuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TNumeroDecimal &AFator,
+                                                   int ACasas);
+
 // A quantity as a person types it in a document line: the one reading of typed numbers
 // (TentarLerNumeroDigitado: "2.5" is 2,5, "1.000" is refused), any number of decimals, blank refused. False
 // (AValor untouched) when it does not read.

@@ -1,6 +1,8 @@
 #include "framework/session/central.h"
 
 #include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_exclusivo.h"
+#include "framework/base/descritor_arquivo.h"
 #include "framework/base/texto.h"
 #include "framework/http/http.h"
 #include "framework/json/json.h"
@@ -24,16 +26,12 @@ QString MensagemLeituraPlataforma()
 
 // The connections folder lets every operator of the machine create files in it, while this one is the
 // administrator's: the central address it gives decides where every user's registration goes. Only a regular
-// file of the administrator (root) or of the user running the program, which no one else may change, is read.
-bool PlataformaConfiavel(const struct stat &ADados)
-{
-    return S_ISREG(ADados.st_mode) && (ADados.st_uid == 0 || ADados.st_uid == ::geteuid()) &&
-           (ADados.st_mode & S_IWOTH) == 0;
-}
-
+// file of the administrator (root) or of the user running the program, which no one else may change or have
+// hard-linked there, is read.
 QString LerOrigemDoArquivo(const QString &AArquivo)
 {
-    const QByteArray bytes = LerArquivoLimitado(AArquivo, LimiteBytesPlataforma, PlataformaConfiavel);
+    const TDescritor arquivo = AbrirArquivoConfiavel(AArquivo, ::geteuid());
+    const QByteArray bytes = LerDescritorLimitado(arquivo.Valor(), AArquivo, LimiteBytesPlataforma);
     if (bytes.isEmpty())
         throw ECentral(MensagemLeituraPlataforma());
     TOpcoesLeituraJSON opcoes;

@@ -243,8 +243,9 @@ std::unique_ptr<TBloqueioArquivo> TConexoes::AbrirBloqueio()
 {
     CriarPasta();
     try {
-        // Every operator of the machine saves connections in this folder, under the same lock.
-        return std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs, 0666);
+        // Every operator of the machine saves connections in this folder, under the same lock, which each of
+        // them may take and only its creator may write.
+        return std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs, 0644);
     } catch (const EArquivoBloqueado &) {
         throw EConexoes(QStringLiteral(
             "Não foi possível gravar a configuração: o arquivo de conexões está em uso por outra gravação."));

@@ -100,14 +100,15 @@ constexpr unsigned int ModoArquivoIni = 0644;
 constexpr unsigned int ModoPastaIni = 0755;
 
 // Every writer of the file holds its lock, shared by the users of the machine (an administrator may open the
-// file to all of them), so the temporary files found once it is taken were left by a writer that was killed:
+// file to all of them; each may take the lock, whose file only its creator may write), so the temporary files
+// found once it is taken were left by a writer that was killed:
 // the atomic writer's ("<file>.<hex>.tmp"), the creation's ("<file>.<uuid>.tmp") and those of earlier
 // versions' creation ("<file>.<uuid>.novo").
 std::unique_ptr<TBloqueioArquivo> BloquearArquivo(const QString &AArquivo)
 {
     const QString prefixo = QFileInfo(AArquivo).fileName() + QLatin1Char('.');
     return std::make_unique<TBloqueioArquivo>(
-        AArquivo, EsperaBloqueioGravacaoMs, 0666,
+        AArquivo, EsperaBloqueioGravacaoMs, 0644,
         QList<TFormaTemporario>{{prefixo, QStringLiteral(".tmp")}, {prefixo, QStringLiteral(".novo")}});
 }
 

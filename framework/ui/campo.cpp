@@ -1,9 +1,11 @@
 #include "framework/ui/campo.h"
 
+#include "framework/base/formatar.h"
 #include "framework/base/texto.h"
 #include "framework/ui/campo_marcacao.h"
 #include "framework/ui/campo_moldura.h"
 #include "framework/ui/desenho.h"
+#include "framework/ui/dialogos.h"
 #include "framework/ui/padrao_visual.h"
 
 #include <QAbstractItemView>
@@ -13,17 +15,16 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolTip>
@@ -96,24 +97,6 @@ private:
 
     QListWidget *FLista = nullptr;
 };
-
-// Whether ATexto holds a run of more than a thousand characters with no place to break a line, as Qt's
-// layout finds them. Wrapping between words costs about the square of such a run; a thousand stays below a
-// millisecond, far longer than any line of a memo.
-bool TemTrechoSemQuebra(const QString &ATexto)
-{
-    constexpr qsizetype MaiorTrecho = 1000;
-    if (ATexto.size() <= MaiorTrecho)
-        return false;
-    QTextBoundaryFinder quebras(QTextBoundaryFinder::Line, ATexto);
-    qsizetype anterior = 0;
-    for (qsizetype posicao = quebras.toNextBoundary(); posicao >= 0; posicao = quebras.toNextBoundary()) {
-        if (posicao - anterior > MaiorTrecho)
-            return true;
-        anterior = posicao;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -452,6 +435,101 @@ bool TCampoHora::focusNextPrevChild(bool ANext)
     return QWidget::focusNextPrevChild(ANext);
 }
 
+namespace {
+
+// The block property that marks a block as continuing the paragraph of the block before it.
+constexpr int PropriedadeContinuacao = QTextFormat::UserProperty + 1;
+
+bool ContinuaParagrafo(const QTextBlock &ABloco)
+{
+    return ABloco.blockFormat().boolProperty(PropriedadeContinuacao);
+}
+
+QTextBlockFormat FormatoContinuacao()
+{
+    QTextBlockFormat formato;
+    formato.setProperty(PropriedadeContinuacao, true);
+    return formato;
+}
+
+// What ends a paragraph where Qt's document reads a text: a line feed, a CR (a CR LF is one end), a
+// paragraph separator, and the two characters it keeps for frames.
+bool FimDeParagrafo(QChar ACaractere)
+{
+    switch (ACaractere.unicode()) {
+    case u'\n':
+    case u'\r':
+    case QChar::ParagraphSeparator:
+    case 0xFDD0:
+    case 0xFDD1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where a block of a paragraph that goes on past AInicio + TCampoTextoLongo::MaiorBloco ends: after the last
+// blank of the block's second half, else at the block's size, never between the halves of a surrogate pair
+// nor before a combining mark.
+qsizetype FimDoBloco(QStringView AParagrafo, qsizetype AInicio)
+{
+    const qsizetype maior = AInicio + TCampoTextoLongo::MaiorBloco;
+    for (qsizetype fim = maior; fim > AInicio + TCampoTextoLongo::MaiorBloco / 2; --fim) {
+        const QChar anterior = AParagrafo.at(fim - 1);
+        if (anterior == u' ' || anterior == u'\t' || anterior == QChar::LineSeparator)
+            return fim;
+    }
+    qsizetype fim = maior;
+    while (fim > AInicio + 1 && (AParagrafo.at(fim).isLowSurrogate() || AParagrafo.at(fim).isMark()))
+        --fim;
+    return fim;
+}
+
+// Inserts ATexto at ACursor, as one step to undo, each paragraph in blocks of at most MaiorBloco characters.
+// Every block break is made here, so a line the text starts never takes the mark of the block it breaks.
+void InserirEmBlocos(QTextCursor &ACursor, QStringView ATexto)
+{
+    ACursor.beginEditBlock();
+    ACursor.removeSelectedText();
+    const QTextBlockFormat novoParagrafo;
+    const QTextBlockFormat continuacao = FormatoContinuacao();
+    qsizetype inicio = 0;
+    while (true) {
+        qsizetype fim = inicio;
+        while (fim < ATexto.size() && !FimDeParagrafo(ATexto.at(fim)))
+            ++fim;
+        const QStringView paragrafo = ATexto.sliced(inicio, fim - inicio);
+        for (qsizetype bloco = 0; bloco < paragrafo.size();) {
+            const qsizetype fimBloco = paragrafo.size() - bloco > TCampoTextoLongo::MaiorBloco
+                                           ? FimDoBloco(paragrafo, bloco)
+                                           : paragrafo.size();
+            if (bloco > 0)
+                ACursor.insertBlock(continuacao);
+            ACursor.insertText(paragrafo.sliced(bloco, fimBloco - bloco).toString());
+            bloco = fimBloco;
+        }
+        if (fim >= ATexto.size())
+            break;
+        ACursor.insertBlock(novoParagrafo);
+        inicio =
+            fim + (ATexto.at(fim) == u'\r' && fim + 1 < ATexto.size() && ATexto.at(fim + 1) == u'\n' ? 2 : 1);
+    }
+    ACursor.endEditBlock();
+}
+
+// Qt's document keeps a no-break space and a line separator in the text; its plain text gives them as a
+// space and a line break, and so does the field.
+QChar CaractereLido(QChar ACaractere)
+{
+    if (ACaractere == QChar::Nbsp)
+        return u' ';
+    if (ACaractere == QChar::LineSeparator)
+        return u'\n';
+    return ACaractere;
+}
+
+} // namespace
+
 TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
     : QPlainTextEdit(AOwner)
 {
@@ -460,86 +538,159 @@ TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
     // Tab moves to the next field, as in every other field; the text takes no tab character.
     setTabChangesFocus(true);
     AnexarMoldura(this);
-    // Connected directly: the document emits it before its layout takes the change, so the wrap mode is
-    // chosen before that layout. Setting a text lays it out earlier, which DefinirTexto provides for.
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int APosicao, int, int AAdicionados) { DocumentoAlterado(APosicao, AAdicionados); });
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        FTextoIntacto = false;
+        FTextoDefinido = QString();
+    });
+}
+
+QString TCampoTextoLongo::AvisoTextoColadoCortado(int ALimite)
+{
+    return Formatar(
+        QStringLiteral("O texto colado passa do limite de %d caracteres deste campo e foi cortado."),
+        ALimite);
 }
 
 void TCampoTextoLongo::DefinirTexto(const QString &ATexto)
 {
-    // Qt lays a new text out before it tells the change, and lays the text the field holds out again when the
-    // way of breaking lines changes: the field is emptied, the way is chosen from the new text, then the
-    // text is set.
-    {
-        const QScopedValueRollback<bool> definindo(FDefinindo, true);
-        clear();
-        setWordWrapMode(TemTrechoSemQuebra(ATexto) ? QTextOption::WrapAnywhere
-                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
-        setPlainText(ATexto);
-    }
+    // Without a step to undo: going back past a text the program showed would leave the field empty.
+    document()->setUndoRedoEnabled(false);
+    clear();
+    QTextCursor cursor(document());
+    InserirEmBlocos(cursor, ATexto);
+    document()->setUndoRedoEnabled(true);
+    // A new cursor at the start: moving the one the insertion left at the end would lay out the blocks it
+    // leaves to find where it stood.
+    setTextCursor(QTextCursor(document()));
     FTextoDefinido = ATexto;
     FTextoIntacto = true;
 }
 
+QString TCampoTextoLongo::Trecho(int AInicio, int AFim) const
+{
+    QString texto;
+    texto.reserve(AFim - AInicio);
+    for (QTextBlock bloco = document()->findBlock(AInicio); bloco.isValid() && bloco.position() <= AFim;
+         bloco = bloco.next()) {
+        if (bloco.position() > AInicio && !ContinuaParagrafo(bloco))
+            texto += u'\n';
+        const int inicio = std::max(AInicio, bloco.position()) - bloco.position();
+        const int fim = std::min(AFim, bloco.position() + bloco.length() - 1) - bloco.position();
+        if (fim > inicio)
+            texto += QStringView(bloco.text()).sliced(inicio, fim - inicio);
+    }
+    for (QChar &caractere : texto)
+        caractere = CaractereLido(caractere);
+    return texto;
+}
+
 QString TCampoTextoLongo::Texto() const
 {
-    return FTextoIntacto ? FTextoDefinido : toPlainText();
+    return FTextoIntacto ? FTextoDefinido : Trecho(0, document()->characterCount() - 1);
 }
 
 QString TCampoTextoLongo::TextoAparado() const
 {
-    return FTextoIntacto ? FTextoDefinido : Trim(toPlainText());
+    return FTextoIntacto ? FTextoDefinido : Trim(Texto());
 }
 
-void TCampoTextoLongo::DocumentoAlterado(int APosicao, int AAdicionados)
+bool TCampoTextoLongo::EmBranco() const
 {
-    FTextoIntacto = false;
-    FTextoDefinido = QString();
-    if (FDefinindo)
-        return;
-    // While lines break anywhere, the whole text decides, so that deleting the run brings words back;
-    // otherwise only the blocks the change touched can hold a new run.
-    const bool emQualquerPonto = wordWrapMode() == QTextOption::WrapAnywhere;
-    QTextBlock bloco = emQualquerPonto ? document()->begin() : document()->findBlock(APosicao);
-    const QTextBlock fim =
-        emQualquerPonto ? document()->end() : document()->findBlock(APosicao + AAdicionados).next();
-    bool semQuebra = false;
-    for (; bloco.isValid() && bloco != fim && !semQuebra; bloco = bloco.next())
-        semQuebra = TemTrechoSemQuebra(bloco.text());
-    setWordWrapMode(semQuebra ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (FTextoIntacto)
+        return TextoVazioOuBranco(FTextoDefinido);
+    for (QTextBlock bloco = document()->begin(); bloco.isValid(); bloco = bloco.next())
+        for (const QChar caractere : bloco.text())
+            if (CaractereLido(caractere).unicode() > u' ')
+                return false;
+    return true;
 }
 
-// Sizes are taken from the document's character count, which costs nothing, where the text would be copied
-// on every keystroke.
+qsizetype TCampoTextoLongo::Tamanho() const
+{
+    qsizetype continuacoes = 0;
+    for (QTextBlock bloco = document()->begin(); bloco.isValid(); bloco = bloco.next())
+        continuacoes += ContinuaParagrafo(bloco) ? 1 : 0;
+    // The character count holds a mark at the end of every block, the last included.
+    return document()->characterCount() - 1 - continuacoes;
+}
+
 void TCampoTextoLongo::keyPressEvent(QKeyEvent *AEvento)
 {
-    const qsizetype antes = document()->characterCount();
-    QPlainTextEdit::keyPressEvent(AEvento);
+    const qsizetype antes = FLimiteDigitacao > 0 ? Tamanho() : 0;
+    const bool cresceria = !AEvento->text().isEmpty() && AEvento->text().front().isPrint() &&
+                           !(AEvento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+                           !textCursor().hasSelection();
+    if (FLimiteDigitacao > 0 && cresceria && antes >= FLimiteDigitacao && !isReadOnly()) {
+        // A character that the limit would take back at once is not put in: the field stays as it was, with
+        // nothing to undo.
+        AEvento->accept();
+        return;
+    }
+    if (AEvento == QKeySequence::InsertParagraphSeparator && !isReadOnly()) {
+        // Qt gives the line the person starts the mark of the block it breaks.
+        QTextCursor cursor = textCursor();
+        cursor.insertBlock(QTextBlockFormat());
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        AEvento->accept();
+    } else {
+        QPlainTextEdit::keyPressEvent(AEvento);
+    }
     LimitarEntrada(antes);
 }
 
 void TCampoTextoLongo::inputMethodEvent(QInputMethodEvent *AEvento)
 {
-    const qsizetype antes = document()->characterCount();
+    const qsizetype antes = FLimiteDigitacao > 0 ? Tamanho() : 0;
     QPlainTextEdit::inputMethodEvent(AEvento);
     LimitarEntrada(antes);
 }
 
 void TCampoTextoLongo::insertFromMimeData(const QMimeData *AOrigem)
 {
-    const qsizetype antes = document()->characterCount();
-    QPlainTextEdit::insertFromMimeData(AOrigem);
-    LimitarEntrada(antes);
+    if (isReadOnly() || !AOrigem || !AOrigem->hasText())
+        return;
+    QString texto = AOrigem->text();
+    QTextCursor cursor = textCursor();
+    bool cortado = false;
+    if (FLimiteDigitacao > 0) {
+        const qsizetype antes = Tamanho();
+        const qsizetype selecionados =
+            cursor.hasSelection() ? Trecho(cursor.selectionStart(), cursor.selectionEnd()).size() : 0;
+        const qsizetype cabem =
+            std::max<qsizetype>(0, std::max<qsizetype>(FLimiteDigitacao, antes) - (antes - selecionados));
+        // Where what fits ends, in the characters Texto() will hold (a CR LF is one line break), read only
+        // as far as that: a megabyte past the limit costs what the limit costs.
+        qsizetype fim = 0;
+        for (qsizetype contados = 0; fim < texto.size() && contados < cabem; ++contados)
+            fim += texto.at(fim) == u'\r' && fim + 1 < texto.size() && texto.at(fim + 1) == u'\n' ? 2 : 1;
+        if (fim < texto.size()) {
+            if (fim > 0 && texto.at(fim).isLowSurrogate())
+                --fim;
+            texto = texto.left(fim);
+            cortado = true;
+        }
+    }
+    InserirEmBlocos(cursor, texto);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    if (cortado)
+        MostrarAviso(this, AvisoTextoColadoCortado(FLimiteDigitacao));
 }
 
-void TCampoTextoLongo::LimitarEntrada(qsizetype ACaracteresAntes)
+QMimeData *TCampoTextoLongo::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    auto *dados = new QMimeData;
+    dados->setText(Trecho(cursor.selectionStart(), cursor.selectionEnd()));
+    return dados;
+}
+
+void TCampoTextoLongo::LimitarEntrada(qsizetype ATamanhoAntes)
 {
     if (FLimiteDigitacao <= 0)
         return;
-    // The character count holds the final paragraph mark on both sides of the subtraction.
-    const qsizetype excesso =
-        document()->characterCount() - std::max<qsizetype>(FLimiteDigitacao + 1, ACaracteresAntes);
+    const qsizetype excesso = Tamanho() - std::max<qsizetype>(FLimiteDigitacao, ATamanhoAntes);
     if (excesso <= 0)
         return;
     QTextCursor cursor = textCursor();

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QValidator>
 
+#include <algorithm>
 #include <functional>
 
 // The input fields of every screen. They behave as the Qt widgets they derive from and only change the look:
@@ -122,48 +123,73 @@ protected:
 
 // Tab leaves the field instead of typing a tab character. Like TCampoTexto, its limit binds only what the
 // person types or pastes: a text the program sets is kept whole, and typing never makes it longer than both
-// the limit and the text it held before.
+// the limit and the text it held before. A paste is cut before it enters the field, and the person is told
+// so (AvisoTextoColadoCortado).
 //
-// Lines break between words; a text holding a run with nowhere to break it (a megabyte of letters without a
-// space, say) breaks anywhere instead, as Qt would look for a word's end to the end of the run again for each
-// line, which takes minutes on such a run. A text the program shows (DefinirTexto) is laid out in its way of
-// breaking from the start.
+// A paragraph longer than MaiorBloco characters is held in Qt's document as blocks of at most that many,
+// each after the first marked as continuing the paragraph before it. Qt lays a block out whole, shaping and
+// breaking every one of its characters, when it is shown and again at each keystroke in it: a paragraph of a
+// megabyte took a second a key and seconds to show, a block of a few thousand characters takes a millisecond
+// or two, and only the blocks in view are laid out. Each such block starts a line of its own on screen (cut
+// after a blank where the paragraph has one near the end of the block); the text read back (Texto, a copy
+// of a selection) joins them again, and Backspace or Delete on such a break only joins the two lines.
+//
+// The text goes in and out only through DefinirTexto and Texto: Qt's own setPlainText, toPlainText,
+// insertPlainText and appendPlainText are closed off here, as they would lay a paragraph out whole, read a
+// line break where a block continues, or mark a line the person starts as continuing.
 class TCampoTextoLongo : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
+    // The most characters a block of the document is given by the field.
+    static constexpr int MaiorBloco = 4096;
+
     explicit TCampoTextoLongo(QWidget *AOwner = nullptr);
 
-    // At most AMaximo characters typed (0: no limit).
-    void DefinirLimiteDigitacao(int AMaximo) { FLimiteDigitacao = AMaximo; }
+    // At most AMaximo characters typed or pasted (0: no limit).
+    void DefinirLimiteDigitacao(int AMaximo) { FLimiteDigitacao = std::max(0, AMaximo); }
     int LimiteDigitacao() const { return FLimiteDigitacao; }
 
-    // Shows ATexto, kept whole for Texto().
+    // Shows ATexto, kept whole for Texto(), the cursor at its start.
     void DefinirTexto(const QString &ATexto);
     // The text to save. While the field has not changed since DefinirTexto, the text given there, character
     // for character: Qt's document hands a no-break space back as a plain one and a CR LF or a line separator
     // as a line break, so a text read from the API would go back altered by merely being shown. Once the
-    // field changed (the person edited it, the program set or cleared it otherwise), what it holds.
+    // field changed (the person edited it, the program cleared it), what it holds.
     QString Texto() const;
     // Texto() with the blanks at both ends cut off once the field changed: what the person typed is trimmed,
     // a text received goes back as it came.
     QString TextoAparado() const;
+    // Whether Texto() is empty or only blanks, read without copying the text (a summary asks at each key).
+    bool EmBranco() const;
+    // How many characters Texto() holds once the field changed (a line break is one), counted without
+    // copying the text.
+    qsizetype Tamanho() const;
+
+    // What the person is told when a paste went past ALimite characters and was cut.
+    static QString AvisoTextoColadoCortado(int ALimite);
+
+    void setPlainText(const QString &) = delete;
+    QString toPlainText() const = delete;
+    void insertPlainText(const QString &) = delete;
+    void appendPlainText(const QString &) = delete;
 
 protected:
     void keyPressEvent(QKeyEvent *AEvento) override;
     void inputMethodEvent(QInputMethodEvent *AEvento) override;
     void insertFromMimeData(const QMimeData *AOrigem) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    // The text between the document positions AInicio and AFim as Texto() reads it.
+    QString Trecho(int AInicio, int AFim) const;
     // Cuts, just before the cursor, what the person's entry added beyond the limit.
-    void LimitarEntrada(qsizetype ACaracteresAntes);
-    void DocumentoAlterado(int APosicao, int AAdicionados);
+    void LimitarEntrada(qsizetype ATamanhoAntes);
 
     int FLimiteDigitacao = 0;
     QString FTextoDefinido;
     bool FTextoIntacto = false;
-    bool FDefinindo = false; // while DefinirTexto sets the text, whose way of breaking it chose
 };
 
 class TCampoMarcacao : public QCheckBox

@@ -262,7 +262,7 @@ void TEditorRastreabilidade::MostrarSeries(const QList<TRastreabilidadeSerie> &A
     QStringList linhas;
     for (const TRastreabilidadeSerie &serie : ASeries)
         linhas.append(AComLote ? serie.Numero + u';' + serie.CodigoLote : serie.Numero);
-    memSeries->setPlainText(linhas.join(u'\n'));
+    memSeries->DefinirTexto(linhas.join(u'\n'));
 }
 
 void TEditorRastreabilidade::LimparSeries()
@@ -312,5 +312,5 @@ QList<TRastreabilidadeLote> TEditorRastreabilidade::LerLotes(const TFormatSettin
 
 QList<TRastreabilidadeSerie> TEditorRastreabilidade::LerSeries() const
 {
-    return ::LerSeries(memSeries->toPlainText());
+    return ::LerSeries(memSeries->Texto());
 }

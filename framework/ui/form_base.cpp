@@ -201,6 +201,7 @@ void TfrmFormBase::Inicializar()
     if (FInicializado)
         return;
     FInicializado = true;
+    AplicarFontePadraoFormulario(this, true);
     CriarControles();
     AplicarPadraoVisual(this, true);
     AoCriar();

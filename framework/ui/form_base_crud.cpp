@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -65,6 +66,62 @@ TBotao *NovoBotao(QWidget *APai, const char *ANome, const QString &ALegenda, int
     botao->DefinirMargensImagem(QMargins(0, 0, 8, 0));
     return botao;
 }
+
+// The page's cards (the list and the edit card): the card shown is the only one its size depends on. A
+// QStackedWidget asks every card for its size hints, so a page opened on its list would lay out its whole
+// edit card (every section's labels and fields measured, their fonts loaded) only to learn a size nothing
+// uses while that card is hidden: the page fills its tab and the cards take whatever the page gives them.
+class TCartoesPagina final : public QStackedWidget
+{
+public:
+    explicit TCartoesPagina(QWidget *APai)
+        : QStackedWidget(APai)
+    {
+        // The hints follow the card shown.
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+
+    // As the stacked layout takes the card shown: a direction its policy ignores counts as none.
+    QSize sizeHint() const override
+    {
+        const QWidget *cartao = currentWidget();
+        if (!cartao)
+            return QStackedWidget::sizeHint();
+        QSize tamanho = cartao->sizeHint();
+        if (cartao->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+            tamanho.setWidth(0);
+        if (cartao->sizePolicy().verticalPolicy() == QSizePolicy::Ignored)
+            tamanho.setHeight(0);
+        return ComMargens(tamanho);
+    }
+    QSize minimumSizeHint() const override
+    {
+        QWidget *cartao = currentWidget();
+        return cartao ? ComMargens(QWidgetItem(cartao).minimumSize()) : QStackedWidget::minimumSizeHint();
+    }
+    bool hasHeightForWidth() const override
+    {
+        const QWidget *cartao = currentWidget();
+        return cartao && cartao->hasHeightForWidth();
+    }
+    int heightForWidth(int ALargura) const override
+    {
+        const QWidget *cartao = currentWidget();
+        if (!cartao || !cartao->hasHeightForWidth())
+            return -1;
+        const QMargins margens = contentsMargins();
+        return cartao->heightForWidth(ALargura - margens.left() - margens.right()) + margens.top() +
+               margens.bottom();
+    }
+
+private:
+    QSize ComMargens(QSize ATamanho) const
+    {
+        const QMargins margens = contentsMargins();
+        return ATamanho.expandedTo(QSize(0, 0)) +
+               QSize(margens.left() + margens.right(), margens.top() + margens.bottom());
+    }
+};
 
 // Hiding or disabling the focused control (a footer button hidden by a state change, any button disabled
 // while the page is busy) makes Qt hand the focus to the next control of the whole window, often outside the
@@ -158,7 +215,7 @@ void TfrmBaseCrud::CriarControles()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    crpCrud = Nomeado(new QStackedWidget(this), "crpCrud");
+    crpCrud = Nomeado(new TCartoesPagina(this), "crpCrud");
     layout->addWidget(crpCrud, 1);
 
     // Query card.
@@ -621,6 +678,7 @@ void TfrmBaseCrud::btnSalvarClick()
             SalvarRegistro();
         }
         MudarEstado(ecVisualizando);
+        AposGravar();
     } catch (const ERegistroGravadoTelaDesatualizada &E) {
         MudarEstado(ecVisualizando);
         MostrarAvisoErro(E.Message());

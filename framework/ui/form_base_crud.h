@@ -172,6 +172,9 @@ protected:
     // Asked after the validation passed and before the save: false leaves the record being edited, as it
     // is, without a message (the page asked the person, who said no).
     virtual bool ConfirmarGravacao() { return true; }
+    // Once a save went through and the record stored is shown, outside the busy state: what the page still
+    // has to tell of that save (an information).
+    virtual void AposGravar() {}
     virtual void ConfigurarGrade();
 
     void MudarEstado(TEstadoCrud AEstado);

@@ -292,6 +292,13 @@ void AplicarPadraoVisual(QWidget *AForm, bool AAjustarTamanho)
     AplicarFonte(AForm, AAjustarTamanho);
 }
 
+void AplicarFontePadraoFormulario(QWidget *AForm, bool AAjustarTamanho)
+{
+    if (!AForm)
+        throw EArgumentNilException(QStringLiteral("AForm"));
+    AplicarFonte(AForm, AAjustarTamanho);
+}
+
 void AplicarPadraoVisualMenu(QMenu *AMenu)
 {
     if (!AMenu)

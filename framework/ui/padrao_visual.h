@@ -73,6 +73,10 @@ bool ColocadoPorLeiaute(const QWidget *AControle);
 // standard's. Widgets that are windows of their own (dialogs, pop-ups parented to the form) keep their look.
 // A nil form raises EArgumentNilException.
 void AplicarPadraoVisual(QWidget *AForm, bool AAjustarTamanho);
+// The font AplicarPadraoVisual gives the form itself, given ahead: controls made afterwards are born in it,
+// so what a form measures while it builds them (a size hint, a caption's width) is measured in the font they
+// show, and no font is loaded only to be replaced. A nil form raises EArgumentNilException.
+void AplicarFontePadraoFormulario(QWidget *AForm, bool AAjustarTamanho);
 
 // The standard font for every menu of the process, present and future. A nil menu is ignored.
 void AplicarPadraoVisualMenu(QMenu *AMenu);

@@ -2,6 +2,7 @@
 
 #include "framework/base/excecoes.h"
 #include "framework/base/texto.h"
+#include "framework/ui/campo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -221,6 +222,9 @@ TValidacaoRegra &TValidacao::CampoObrigatorio(QLineEdit *AControle, const QStrin
 
 TValidacaoRegra &TValidacao::CampoObrigatorio(QPlainTextEdit *AControle, const QString &AMensagem)
 {
+    // The long field answers without copying its text, which the rule reads at each key while marked.
+    if (auto *longo = qobject_cast<TCampoTextoLongo *>(AControle))
+        return Regra(AControle, AMensagem, [longo] { return !longo->EmBranco(); });
     return Regra(AControle, AMensagem, [AControle] { return !Trim(AControle->toPlainText()).isEmpty(); });
 }
 

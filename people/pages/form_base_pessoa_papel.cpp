@@ -139,7 +139,7 @@ void TfrmBasePessoaPapel::CarregarPessoa(const TPessoa &APessoa)
     txtTelefone->setText(APessoa.TelefonePrincipal);
     txtEmail->setText(APessoa.EmailPrincipal);
     chkAtivo->setChecked(APessoa.Ativo);
-    memObservacao->setPlainText(APessoa.Observacao);
+    memObservacao->DefinirTexto(APessoa.Observacao);
     FVerificacao.MarcarPessoaExibida(APessoa);
     lblDataCadastro->setText(APessoa.CriadoEmUtc.isValid() ? QStringLiteral("Cadastrado em: ") +
                                                                  FormatarDataHoraLocal(APessoa.CriadoEmUtc)
@@ -163,7 +163,7 @@ TPessoaGravacao TfrmBasePessoaPapel::MontarGravacao() const
     gravacao.NomeExibicao = txtNomeExibicao->text();
     gravacao.TelefonePrincipal = txtTelefone->text();
     gravacao.EmailPrincipal = txtEmail->text();
-    gravacao.Observacao = memObservacao->toPlainText();
+    gravacao.Observacao = memObservacao->Texto();
     gravacao.Ativo = chkAtivo->isChecked();
     gravacao.Versao = VersaoLida();
     gravacao.Enderecos = ObterEnderecos();

@@ -243,7 +243,7 @@ private Q_SLOTS:
         Tecla(Qt::Key_F5);
         QCOMPARE(Pedidos("GET").last().Alvo, alvo);
         if (situacao != 2) {
-            QCOMPARE(FPagina->Registros().size(), 6); // the demo's products
+            QCOMPARE(FPagina->Registros().size(), 7); // the demo's products
             QCOMPARE(FPagina->findChild<QTableWidget *>(u"grdResultados"_s)->item(0, 5)->text(), u"UN"_s);
         }
     }
@@ -877,7 +877,7 @@ private Q_SLOTS:
     }
 
     // Texts longer than the fields were ever meant for, once stored, come back whole: shown as read, and a
-    // save that changes nothing sends them byte for byte.
+    // save that changes nothing sends them byte for byte, the note's no-break space and CR LF included.
     void textosLongosVoltamInteiros()
     {
         TDialogosRoteirizadosInstalados dialogos;
@@ -892,6 +892,8 @@ private Q_SLOTS:
         FPagina->edtDescricao->setText(descricao);
         FPagina->edtDescricaoReduzida->setText(reduzida);
         FPagina->edtAplicacao->setText(aplicacao);
+        const QString observacao = u"  Port\u00E3o\u00A02\r\nfundos  "_s;
+        FPagina->mmoObservacao->DefinirTexto(observacao);
         Tecla(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
         Tecla(Qt::Key_Escape);
@@ -903,6 +905,7 @@ private Q_SLOTS:
         QCOMPARE(FPagina->edtDescricao->text(), descricao);
         QCOMPARE(FPagina->edtDescricaoReduzida->text(), reduzida);
         QCOMPARE(FPagina->edtAplicacao->text(), aplicacao);
+        QCOMPARE(FPagina->mmoObservacao->Texto(), observacao);
         const int antes = static_cast<int>(Pedidos("PUT").size());
         Tecla(Qt::Key_F4);
         Tecla(Qt::Key_S, Qt::ControlModifier);
@@ -910,7 +913,8 @@ private Q_SLOTS:
         QCOMPARE(Pedidos("PUT").size(), antes + 1);
         const QByteArray textos = "\"descricao_produto\":\"" + descricao.toLatin1() +
                                   "\",\"descricao_reduzida\":\"" + reduzida.toLatin1() +
-                                  "\",\"descricao_aplicacao\":\"" + aplicacao.toLatin1() + "\",";
+                                  "\",\"descricao_aplicacao\":\"" + aplicacao.toLatin1() +
+                                  "\",\"observacao\":\"  Port\\u00E3o\\u00A02\\u000D\\u000Afundos  \",";
         QVERIFY2(Pedidos("PUT").last().Corpo.contains(textos), Pedidos("PUT").last().Corpo.constData());
     }
 
@@ -976,26 +980,26 @@ const char TTesteProdutoForm::CorpoAlteracao[] =
     R"json("versao":1,"empresa":{"ativo":true,"permite_compra":true,"permite_venda":true,)json"
     R"json("controla_estoque":true,"controla_lote":false,"controla_validade":false,)json"
     R"json("controla_numero_serie":false,"versao":1},"custo":{"custo_referencia_base":"4.50000000",)json"
-    R"json("versao":1},"apresentacoes":[{"id_produto_apresentacao":47,"id_unidade_medida":1,)json"
+    R"json("versao":1},"apresentacoes":[{"id_produto_apresentacao":59,"id_unidade_medida":1,)json"
     R"json("descricao_apresentacao":"Unidade","quantidade_unidade_base":"1.000000",)json"
     R"json("apresentacao_base":true,"ativo":true,"versao":1,"estado":"sem_alteracao",)json"
-    R"json("codigos":[{"id_produto_codigo":48,"tipo_codigo":1,"codigo":"SKU000015",)json"
+    R"json("codigos":[{"id_produto_codigo":60,"tipo_codigo":1,"codigo":"SKU000019",)json"
     R"json("principal":true,"ativo":true,"versao":1,"estado":"sem_alteracao"}],)json"
-    R"json("precos":[{"id_produto_apresentacao_preco":49,"id_tabela_preco":1,)json"
+    R"json("precos":[{"id_produto_apresentacao_preco":61,"id_tabela_preco":1,)json"
     R"json("preco_venda":"7.9000","tipo_formacao":1,"percentual_formacao":"0.0000",)json"
     R"json("custo_apresentacao_formacao":"4.50000000","desconto_maximo":null,)json"
-    R"json("versao":1,"estado":"sem_alteracao"}]},{"id_produto_apresentacao":50,)json"
+    R"json("versao":1,"estado":"sem_alteracao"}]},{"id_produto_apresentacao":62,)json"
     R"json("id_unidade_medida":4,"descricao_apresentacao":"Caixa com 10",)json"
     R"json("quantidade_unidade_base":"10.000000","apresentacao_base":false,)json"
-    R"json("ativo":true,"versao":1,"estado":"sem_alteracao","codigos":[{"id_produto_codigo":51,)json"
-    R"json("tipo_codigo":1,"codigo":"SKU000016","principal":true,"ativo":true,)json"
-    R"json("versao":1,"estado":"sem_alteracao"},{"id_produto_codigo":52,)json"
+    R"json("ativo":true,"versao":1,"estado":"sem_alteracao","codigos":[{"id_produto_codigo":63,)json"
+    R"json("tipo_codigo":1,"codigo":"SKU000020","principal":true,"ativo":true,)json"
+    R"json("versao":1,"estado":"sem_alteracao"},{"id_produto_codigo":64,)json"
     R"json("tipo_codigo":2,"codigo":"7891234567895","principal":false,"ativo":true,)json"
-    R"json("versao":1,"estado":"sem_alteracao"}],"precos":[{"id_produto_apresentacao_preco":53,)json"
+    R"json("versao":1,"estado":"sem_alteracao"}],"precos":[{"id_produto_apresentacao_preco":65,)json"
     R"json("id_tabela_preco":1,"preco_venda":"75.0000","tipo_formacao":1,)json"
     R"json("percentual_formacao":"0.0000","custo_apresentacao_formacao":"45.00000000",)json"
     R"json("desconto_maximo":null,"versao":1,"estado":"sem_alteracao"},)json"
-    R"json({"id_produto_apresentacao_preco":54,)json"
+    R"json({"id_produto_apresentacao_preco":66,)json"
     R"json("id_tabela_preco":2,"preco_venda":"68.0000","tipo_formacao":1,)json"
     R"json("percentual_formacao":"0.0000","custo_apresentacao_formacao":"45.00000000",)json"
     R"json("desconto_maximo":null,"versao":1,"estado":"alterado"}]}]})json";

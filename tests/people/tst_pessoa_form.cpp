@@ -282,7 +282,10 @@ private Q_SLOTS:
             if (!ajuste)
                 return QStringList{AGrade->objectName() + u" sem ajuste"_s};
             for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna) {
-                if (AGrade->columnWidth(coluna) < ajuste->LarguraCabecalho(coluna))
+                // A title broken over the header's two lines reads whole in the narrower width.
+                if (AGrade->columnWidth(coluna) < (ajuste->CabecalhoEmDuasLinhas()
+                                                       ? ajuste->LarguraCabecalhoQuebrado(coluna)
+                                                       : ajuste->LarguraCabecalho(coluna)))
                     cortados.append(AGrade->horizontalHeaderItem(coluna)->text());
                 for (int linha = 0; coluna != AColunaNome && linha < AGrade->rowCount(); ++linha)
                     if (ajuste->CelulaTruncada(coluna, linha))
@@ -429,8 +432,8 @@ private Q_SLOTS:
                  u"Pessoa vinculada como Cliente com sucesso."_s);
     }
 
-    // Names and a phone longer than the fields were ever meant for, stored by the API, are shown whole and
-    // saved back unchanged when nothing was typed over them.
+    // Names and a phone longer than the fields were ever meant for, and a note with a no-break space and a
+    // CR LF, stored by the API, are shown whole and saved back unchanged when nothing was typed over them.
     void textosLongosVoltamInteiros()
     {
         THTTP *http = FSessao->ClienteHTTP();
@@ -447,6 +450,7 @@ private Q_SLOTS:
         dados.NomeLegal = texto(u"Distribuidora Extensa"_s, 230);
         dados.NomeExibicao = texto(u"Extensa"_s, 215);
         dados.TelefonePrincipal = u"+55 (11) 3333-4444 ramal 1234"_s;
+        dados.Observacao = u"  Port\u00E3o\u00A02\r\nfundos  "_s;
         dados.Ativo = true;
         TClienteAcessoRemoto clientes(http, contexto);
         const TPessoa criado = clientes.Criar(dados);
@@ -462,6 +466,7 @@ private Q_SLOTS:
         QCOMPARE(pagina->txtNomeLegal->text(), dados.NomeLegal);
         QCOMPARE(pagina->txtNomeExibicao->text(), dados.NomeExibicao);
         QCOMPARE(pagina->txtTelefone->text(), dados.TelefonePrincipal);
+        QCOMPARE(pagina->memObservacao->Texto(), dados.Observacao);
         TeclaNaPagina(pagina.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
         QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
@@ -470,6 +475,7 @@ private Q_SLOTS:
         QCOMPARE(gravado.NomeLegal, dados.NomeLegal);
         QCOMPARE(gravado.NomeExibicao, dados.NomeExibicao);
         QCOMPARE(gravado.TelefonePrincipal, dados.TelefonePrincipal);
+        QCOMPARE(gravado.Observacao, dados.Observacao);
     }
 
     // A save whose document check opens another person ends there, silently (EAbort): nothing is written and

@@ -487,7 +487,7 @@ private slots:
             Roteirizar<TfrmCompraConferenciaRastreio>(
                 *dialogos, [&](TfrmCompraConferenciaRastreio *ADialogo) {
                     visto.append(TextosLinhasGrade(ADialogo->pnlRastreabilidade->grdLotes).join(u" / "_s));
-                    visto.append(ADialogo->pnlRastreabilidade->memSeries->toPlainText());
+                    visto.append(ADialogo->pnlRastreabilidade->memSeries->Texto());
                     QTest::mouseClick(ADialogo->btnCancelar(), Qt::LeftButton);
                 });
         QList<TCompraEntradaItemConferencia> contagem;

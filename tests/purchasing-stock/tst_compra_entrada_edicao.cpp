@@ -351,6 +351,80 @@ const QList<TCasoConfirmada> &CasosConfirmada()
     return casos;
 }
 
+// A purchase order item of boxes of 12 (presentation 71) at 24,0000 a box, with ABase units left.
+TCompraEntradaItemPendentePedido PendenteCaixa(const QString &ABase)
+{
+    TCompraEntradaItemPendentePedido item;
+    item.IdCompraPedidoItem = 501;
+    item.NumeroPedido = 97;
+    item.IdProduto = 7;
+    item.IdProdutoApresentacao = 71;
+    item.DescricaoApresentacao = u"Caixa com 12"_s;
+    item.SiglaUnidadeMedida = u"CX"_s;
+    item.FatorConversao = D(u"12"_s);
+    item.PrecoUnitario = D(u"24,0000"_s);
+    item.QuantidadeSaldoBase = D(ABase);
+    item.QuantidadeSaldoApresentacao = D(ABase).Dividir(D(u"12"_s), 6, maMeioParaPar);
+    return item;
+}
+
+const TCompraEntradaOpcaoApresentacao CUnidade{70, u"Unidade"_s, u"UN"_s, 0, D(u"1"_s)};
+const TCompraEntradaOpcaoApresentacao CCaixa{71, u"Caixa com 12"_s, u"CX"_s, 0, D(u"12"_s)};
+const TCompraEntradaOpcaoApresentacao CFardo{72, u"Fardo com 6"_s, u"FD"_s, 0, D(u"6"_s)};
+
+// A balance in base units, the product's presentations, and the line brought: "presentation quantity at
+// price", the quantity and price as the grid writes them.
+struct TCasoSaldoPendente
+{
+    const char *Nome;
+    QString Base;
+    QList<TCompraEntradaOpcaoApresentacao> Apresentacoes;
+    bool Exata;
+    QString Linha;
+};
+
+// What the dialog holds when the order item is chosen (the presentation, the quantity typed: null blank,
+// "abc" unreadable) and what it holds then: "presentation quantity" (empty quantity: the field as typed).
+struct TCasoEscolhaPendente
+{
+    const char *Nome;
+    QString Base;
+    QList<TCompraEntradaOpcaoApresentacao> Oferecidas;
+    TCompraEntradaOpcaoApresentacao Atual;
+    QString Digitada;
+    QString Depois;
+};
+
+const QList<TCasoSaldoPendente> &CasosSaldoPendente()
+{
+    static const QList<TCasoSaldoPendente> casos = {
+        {"duas caixas", u"24"_s, {}, true, u"CX 2 a 24,0000"_s},
+        {"onze unidades sem a lista", u"11"_s, {}, false, u"CX 0,916667 a 24,0000"_s},
+        {"onze unidades na unidade", u"11"_s, {CCaixa, CUnidade}, true, u"UN 11 a 2,0000"_s},
+        {"a unidade antes do fardo", u"18"_s, {CFardo, CUnidade, CCaixa}, true, u"UN 18 a 2,0000"_s},
+        {"sem unidade, o fardo", u"18"_s, {CCaixa, CFardo}, true, u"FD 3 a 12,0000"_s},
+        {"nenhuma guarda o saldo", u"11"_s, {CCaixa, CFardo}, false, u"CX 0,916667 a 24,0000"_s},
+    };
+    return casos;
+}
+
+const QList<TCasoEscolhaPendente> &CasosEscolhaPendente()
+{
+    static const QList<TCasoEscolhaPendente> casos = {
+        {"onze unidades digitadas ficam", u"11"_s, {CUnidade, CCaixa}, CUnidade, u"11"_s, u"UN "_s},
+        {"24 unidades viram 2 caixas", u"11"_s, {CUnidade, CCaixa}, CUnidade, u"24"_s, u"CX 2"_s},
+        {"caixas digitadas ficam", u"24"_s, {CUnidade, CCaixa}, CCaixa, u"2"_s, u"CX "_s},
+        {"ilegível fica", u"11"_s, {CUnidade, CCaixa}, CUnidade, u"abc"_s, u"UN "_s},
+        {"em branco: o saldo em caixas", u"24"_s, {CUnidade, CCaixa}, CUnidade, QString(), u"CX 2"_s},
+        {"em branco: onze unidades", u"11"_s, {CUnidade, CCaixa}, CCaixa, QString(), u"UN 11"_s},
+        {"linha reaberta só com a unidade", u"11"_s, {CUnidade}, CUnidade, QString(), u"UN 11"_s},
+        {"caixa não oferecida", u"11"_s, {CUnidade}, CUnidade, u"24"_s, u"UN "_s},
+        {"saldo que nenhuma oferecida guarda", u"11"_s, {CCaixa}, CCaixa, QString(), u"CX "_s},
+        {"nada escolhido: a do pedido", u"11"_s, {CUnidade, CCaixa}, {}, u"3"_s, u"CX "_s},
+    };
+    return casos;
+}
+
 } // namespace
 
 // The goods receipt editor's rules without a widget: the access key, the totals, the checks of the document
@@ -389,6 +463,10 @@ private slots:
     void botoesCiclo_data();
     void botoesCiclo();
     void linhaDoItemPendente();
+    void saldoPendenteNaApresentacao_data();
+    void saldoPendenteNaApresentacao();
+    void escolhaDoItemPendente_data();
+    void escolhaDoItemPendente();
 };
 
 void TTesteCompraEntradaEdicao::chaveAcesso_data()
@@ -686,10 +764,15 @@ void TTesteCompraEntradaEdicao::casasDasLinhas_data()
     pendente.CasasDecimaisQuantidade = 0;
     pendente.FatorConversao = D(u"12"_s);
     pendente.PrecoUnitario = D(u"10"_s);
+    pendente.QuantidadeSaldoBase = D(u"11"_s);
     pendente.QuantidadeSaldoApresentacao = D(u"0,916667"_s);
-    QTest::newRow("saldo do pedido fora das casas") << LinhaDoItemPendente(pendente, {}) << true;
+    QTest::newRow("saldo do pedido fora das casas, sem outra apresentação")
+        << LinhaDoItemPendente(pendente, {}, {}) << true;
+    QTest::newRow("saldo do pedido fora das casas, na unidade")
+        << LinhaDoItemPendente(pendente, {{70, u"Unidade"_s, u"UN"_s, 0, D(u"1"_s)}}, {}) << false;
+    pendente.QuantidadeSaldoBase = D(u"84"_s);
     pendente.QuantidadeSaldoApresentacao = D(u"7"_s);
-    QTest::newRow("saldo do pedido inteiro") << LinhaDoItemPendente(pendente, {}) << false;
+    QTest::newRow("saldo do pedido inteiro") << LinhaDoItemPendente(pendente, {}, {}) << false;
     TCompraEntradaLinha kilos = LinhaDe(u"1,125"_s, u"2"_s);
     kilos.CasasDecimaisQuantidade = 3;
     QTest::newRow("três casas em quilos") << kilos << false;
@@ -1123,7 +1206,7 @@ void TTesteCompraEntradaEdicao::linhaDoItemPendente()
     const QList<TCompraEntradaOpcaoLocal> locais = {{1, u"LOJ"_s, u"Loja"_s, false},
                                                     {3, u"DEP"_s, u"Depósito"_s, true}};
 
-    const TCompraEntradaLinha linha = LinhaDoItemPendente(item, locais);
+    const TCompraEntradaLinha linha = LinhaDoItemPendente(item, {}, locais);
     QCOMPARE(linha.IdCompraPedidoItem, qint64(501));
     QCOMPARE(linha.NumeroPedido, qint64(77));
     QCOMPARE(linha.IdProdutoApresentacao, 71);
@@ -1141,7 +1224,61 @@ void TTesteCompraEntradaEdicao::linhaDoItemPendente()
     QCOMPARE(IndiceLocalPadraoEntrada({}), -1);
     QCOMPARE(IndiceLocalPadraoEntrada({locais.at(0)}), 0);
     QCOMPARE(IndiceLocalPadraoEntrada({locais.at(0), locais.at(0)}), -1);
-    QCOMPARE(LinhaDoItemPendente(item, {locais.at(0), locais.at(0)}).IdLocalEstoque, 0);
+    QCOMPARE(LinhaDoItemPendente(item, {}, {locais.at(0), locais.at(0)}).IdLocalEstoque, 0);
+}
+
+// The line "Pedidos" brings: in the item's presentation when its balance is a quantity of it, else in the
+// base unit, else in another presentation that holds it exactly; the price follows the presentation. None
+// holding it leaves the server's rounded balance, which the line's decimals refuse at the save.
+void TTesteCompraEntradaEdicao::saldoPendenteNaApresentacao_data()
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < CasosSaldoPendente().size(); ++i)
+        QTest::newRow(CasosSaldoPendente().at(i).Nome) << i;
+}
+
+void TTesteCompraEntradaEdicao::saldoPendenteNaApresentacao()
+{
+    QFETCH(int, caso);
+    const TCasoSaldoPendente &c = CasosSaldoPendente().at(caso);
+    const TCompraEntradaItemPendentePedido item = PendenteCaixa(c.Base);
+    TCompraEntradaOpcaoApresentacao apresentacao;
+    TNumeroDecimal quantidade;
+    QCOMPARE(ApresentacaoDoSaldoPendente(item, c.Apresentacoes, apresentacao, quantidade), c.Exata);
+    const TCompraEntradaLinha linha = LinhaDoItemPendente(item, c.Apresentacoes, {});
+    QCOMPARE(linha.SiglaUnidadeMedida + u" "_s + linha.QuantidadeRecebida.ParaTextoFormatado(PtBR()) +
+                 u" a "_s + T(linha.PrecoUnitario, 4),
+             c.Linha);
+    QCOMPARE(linha.IdProdutoApresentacao, apresentacao.Id);
+    QCOMPARE(linha.Quantidade, quantidade);
+    QCOMPARE(linha.IdCompraPedidoItem, qint64(501));
+    // Exact, the line stands for the whole balance, which its link to the order item carries in base units.
+    if (c.Exata)
+        QCOMPARE(linha.QuantidadeBaseRecebida(), item.QuantidadeSaldoBase);
+}
+
+// Choosing the order item in the line dialog never keeps a typed number under another presentation: it
+// stays where it was typed, or goes over exactly; a blank field takes the balance where it is a quantity.
+void TTesteCompraEntradaEdicao::escolhaDoItemPendente_data()
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < CasosEscolhaPendente().size(); ++i)
+        QTest::newRow(CasosEscolhaPendente().at(i).Nome) << i;
+}
+
+void TTesteCompraEntradaEdicao::escolhaDoItemPendente()
+{
+    QFETCH(int, caso);
+    const TCasoEscolhaPendente &c = CasosEscolhaPendente().at(caso);
+    std::optional<TNumeroDecimal> digitada;
+    TNumeroDecimal lida;
+    if (TNumeroDecimal::TentarDeTextoInvariante(c.Digitada, lida))
+        digitada = lida;
+    const TEscolhaPendenteEntrada escolha =
+        EscolhaDoItemPendente(PendenteCaixa(c.Base), c.Oferecidas, c.Atual, digitada, c.Digitada.isNull());
+    QCOMPARE(escolha.Apresentacao.SiglaUnidadeMedida + u" "_s +
+                 (escolha.Quantidade ? escolha.Quantidade->ParaTextoInvariante() : QString()),
+             c.Depois);
 }
 
 QUELVORA_TESTE_GUILESS_MAIN(tst_compra_entrada_edicao, TTesteCompraEntradaEdicao)

@@ -89,10 +89,29 @@ QByteArray ListaJSON(const QByteArray &ASituacao = "P")
 const QByteArray CFornecedorJSON = "{\"id\":31,\"nome_legal\":\"Atacado Sul Ltda\",\"nome_exibicao\":"
                                    "\"Atacado Sul\",\"cpf_cnpj\":\"12345678000190\",\"ativo\":true}";
 
-// 7,5 boxes of screws still to come from order 17.
-const QByteArray CPendenteMeiaCaixa =
-    TrocarTrecho(CPendentesJSON, "\"quantidade_saldo_apresentacao\":\"7.000000\"",
-                 "\"quantidade_saldo_apresentacao\":\"7.500000\"");
+// One box of 12 untraced screws ordered in order 17 and 1 unit received: 11 units to come, which the server
+// writes as 0,916667 box.
+QByteArray PendenteOnzeUnidades()
+{
+    QByteArray texto = TrocarTrecho(CPendentesJSON, "\"controla_lote\":true", "\"controla_lote\":false");
+    texto = TrocarTrecho(texto, "\"quantidade_pedida_base\":\"120.000000\"",
+                         "\"quantidade_pedida_base\":\"12.000000\"");
+    texto = TrocarTrecho(texto,
+                         "\"quantidade_recebida_base\":\"36.000000\",\"quantidade_saldo_base\":\"84.000000\"",
+                         "\"quantidade_recebida_base\":\"1.000000\",\"quantidade_saldo_base\":\"11.000000\"");
+    return TrocarTrecho(texto, "\"quantidade_saldo_apresentacao\":\"7.000000\"",
+                        "\"quantidade_saldo_apresentacao\":\"0.916667\"");
+}
+
+// Product 42 as bought: the box of 12 and the unit.
+const QByteArray CParafusoCompravel =
+    "{\"id_produto\":42,\"codigo_interno\":\"SKU-42\",\"descricao_produto\":\"Parafuso\",\"controla_"
+    "estoque\":"
+    "true,\"controla_lote\":false,\"controla_validade\":false,\"controla_numero_serie\":false,"
+    "\"apresentacoes\":[{\"id_produto_apresentacao\":420,\"descricao_apresentacao\":\"Caixa\","
+    "\"sigla_unidade_medida\":\"CX\",\"casas_decimais_quantidade\":0,\"fator_conversao\":\"12.000000\"},"
+    "{\"id_produto_apresentacao\":421,\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_medida\":\"UN\","
+    "\"casas_decimais_quantidade\":0,\"fator_conversao\":\"1.000000\"}]}";
 
 QString EstadoBotaoComLegenda(const TBotao *ABotao)
 {
@@ -468,28 +487,56 @@ private Q_SLOTS:
         QCOMPARE(FPagina->lblTotalEntrada->text(), QString());
     }
 
-    // "Pedidos" refuses without a supplier; with one it brings every pending item, its balance (7,5 boxes in
-    // a presentation without decimals) as received and charged, at the order's price and the principal
-    // location.
+    // "Pedidos" refuses without a supplier; with one it brings every pending item at the order's price and
+    // the principal location. The 11 units left of a box come as 11 units, never 0,916667 box: the product's
+    // presentations are asked for then, the price follows the unit, and the save links exactly 11 units to
+    // the order item.
     void itensDosPedidos()
     {
         TDialogosRoteirizadosInstalados dialogos;
         Abrir(EntradaJSON(), ListaJSON());
+        Servidor().Rotear("GET", "/v1/compras/entradas/opcoes-produtos/42",
+                          TRespostaRoteirizada::Json(200, CParafusoCompravel));
+        Servidor().Rotear("POST", "/v1/compras/entradas", TRespostaRoteirizada::Json(201, EntradaJSON()));
         TeclaPagina(Qt::Key_F2);
         QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
         QCOMPARE(Conversa(*dialogos, [&] { FPagina->btnTrazerItensPedidosClick(); }),
                  QStringList{u"erro: Selecione o fornecedor antes de buscar os pedidos."_s});
         Servidor().Rotear("GET", "/v1/compras/entradas/itens-pendentes?*",
-                          TRespostaRoteirizada::Json(200, CPendenteMeiaCaixa));
+                          TRespostaRoteirizada::Json(200, PendenteOnzeUnidades()));
         QTest::keyClicks(FPagina->fraFornecedor->CampoCodigo(), u"31"_s);
         QTest::keyClick(FPagina->fraFornecedor->CampoCodigo(), Qt::Key_Tab);
         QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, 31);
+        Marcar();
         FPagina->btnTrazerItensPedidos->click();
+        QStringList lidos;
+        for (const TRequisicaoGravada &r : Novas())
+            lidos.append(QString::fromUtf8(r.Metodo + ' ' + r.Alvo));
+        QCOMPARE(lidos, (QStringList{u"GET /v1/compras/entradas/itens-pendentes?id_fornecedor=31"_s,
+                                     u"GET /v1/compras/entradas/opcoes-produtos/42"_s}));
         QCOMPARE(FPagina->Linhas().size(), 1);
         QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0),
-                 (QStringList{u"Parafuso"_s, u"Caixa"_s, Num(u"7,5 CX"_s), Num(u"24,0000"_s),
-                              Num(u"180,00"_s), u"DEP"_s, u"17"_s, QString()}));
-        QCOMPARE(FPagina->lblTotalDocumento->text(), u"Total do documento: "_s + Num(u"180,00"_s));
+                 (QStringList{u"Parafuso"_s, u"Unidade"_s, u"11 UN"_s, Num(u"2,0000"_s), Num(u"22,00"_s),
+                              u"DEP"_s, u"17"_s, QString()}));
+        QCOMPARE(FPagina->lblTotalDocumento->text(), u"Total do documento: "_s + Num(u"22,00"_s));
+
+        FPagina->cmbTipoDocumento->setCurrentIndex(FPagina->cmbTipoDocumento->findText(u"INTERNO"_s));
+        Digitar(FPagina->edtNumeroDocumento, u"77"_s);
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        const QStringList escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        const QString corpo = escritas.at(0);
+        QVERIFY2(corpo.contains(u"\"itens\":[{\"id_compra_pedido_item\":3000000011,\"id_local_estoque\":4,"
+                                u"\"id_produto_apresentacao\":421,\"quantidade_apresentacao\":\"11.000000\","
+                                u"\"observacao\":\"\",\"lotes\":[],\"series\":[]}]"_s),
+                 qPrintable(corpo));
+        QVERIFY2(
+            corpo.contains(u"\"id_produto_apresentacao\":421,"_s) &&
+                corpo.contains(u"\"quantidade_documento\":\"11.000000\",\"preco_unitario\":\"2.0000\","_s) &&
+                corpo.contains(u"\"vinculos\":[{\"sequencia_item_entrada\":1,\"quantidade_base\":"
+                               u"\"11.000000\"}]"_s),
+            qPrintable(corpo));
     }
 
     // The footer while an entry is shown: "Finalizar" on a pending one, "Conferir" (or "Conferir de novo"

@@ -720,19 +720,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("preco");
         QTest::addColumn<QStringList>("esperado");
         QTest::addColumn<QString>("linha");
-        // The balance written whole even in a presentation without decimals, so the quantity's rule asks for
-        // the boxes that really came.
-        QTest::newRow("vazios tomam o saldo e o preço")
-            << QString() << QString()
-            << QStringList{u"Caixa (CX)"_s, u"7,5"_s, u"25,5000"_s, CQuantidade + u" @ tabItem"_s}
-            << u"pedido 901/1500 | local 4 DEP Depósito | 10/102 Caixa CX | 7/7 x 12 | 25.5 | cfop  | 0/0/0"_s;
-        QTest::newRow("digitados ficam")
-            << u"3"_s << u"20"_s << QStringList{u"Caixa (CX)"_s, u"3"_s, u"20"_s, u" @ tabItem"_s}
-            << u"pedido 901/1500 | local 4 DEP Depósito | 10/102 Caixa CX | 3/3 x 12 | 20 | cfop  | 0/0/0"_s;
+        // Order 1500 has 7,5 boxes left, 90 units: a quantity of units, not of boxes without decimals.
+        QTest::newRow("vazios tomam o saldo na unidade e o preço dela")
+            << QString() << QString() << QStringList{u"Unidade (UN)"_s, u"90"_s, u"2,1250"_s, u" @ tabItem"_s}
+            << u"pedido 901/1500 | local 4 DEP Depósito | 10/100 Unidade UN | 90/90 x 1 | 2.125 | cfop  | "
+               u"0/0/0"_s;
+        QTest::newRow("onze unidades digitadas ficam unidades")
+            << u"11"_s << u"20"_s << QStringList{u"Unidade (UN)"_s, u"11"_s, u"20"_s, u" @ tabItem"_s}
+            << u"pedido 901/1500 | local 4 DEP Depósito | 10/100 Unidade UN | 11/11 x 1 | 20 | cfop  | 0/0/0"_s;
+        QTest::newRow("24 unidades viram 2 caixas")
+            << u"24"_s << QString() << QStringList{u"Caixa (CX)"_s, u"2"_s, u"25,5000"_s, u" @ tabItem"_s}
+            << u"pedido 901/1500 | local 4 DEP Depósito | 10/102 Caixa CX | 2/2 x 12 | 25.5 | cfop  | 0/0/0"_s;
     }
 
-    // The product's pending order items are offered after "Sem pedido"; choosing one selects its
-    // presentation and fills only the empty quantity and price.
+    // The product's pending order items are offered after "Sem pedido"; choosing one never keeps a typed
+    // quantity under another presentation (the link is in base units): it stays in its own, or goes over
+    // exactly; an empty quantity takes the balance where it is a quantity, and an empty price the order's,
+    // in the presentation chosen.
     void itemDoPedido()
     {
         QFETCH(QString, quantidade);
@@ -749,10 +753,6 @@ private Q_SLOTS:
             visto = QStringList{ADialogo->cmbApresentacao->currentText(), ADialogo->edtQuantidade->text(),
                                 ADialogo->edtPrecoUnitario->text()};
             visto.append(Confirmar(ADialogo));
-            if (ADialogo->isVisible()) {
-                SubstituirTexto(ADialogo->edtQuantidade, u"7"_s);
-                QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
-            }
         });
         QVERIFY(aceito);
         QCOMPARE(visto, esperado);
@@ -899,7 +899,7 @@ private Q_SLOTS:
     // even untouched: only what the entry read is kept as it is.
     void linhaDoPedidoComCasasDemais()
     {
-        TCompraEntradaLinha linha = LinhaDoItemPendente(CPendentes.at(0), CLocais);
+        TCompraEntradaLinha linha = LinhaDoItemPendente(CPendentes.at(0), {}, CLocais);
         linha.IdProduto = 10;
         QString recusa;
         const bool aceito = Executar(linha, false, [&](TfrmCompraEntradaItem *ADialogo) {
@@ -926,7 +926,7 @@ private Q_SLOTS:
         QStringList visto;
         const bool aceito = Executar(linha, false, [&](TfrmCompraEntradaItem *ADialogo) {
             visto = TextosLinhasGrade(ADialogo->grdLotes);
-            visto.append(ADialogo->memSeries->toPlainText().section(u'\n', 0, 1));
+            visto.append(ADialogo->memSeries->Texto().section(u'\n', 0, 1));
             visto.append(ADialogo->pgcLinha->isTabVisible(1) ? u"com rastreio"_s : u"sem rastreio"_s);
             QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
         });

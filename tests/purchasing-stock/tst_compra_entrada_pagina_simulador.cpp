@@ -23,6 +23,7 @@
 #include "purchasing-stock/compra_entrada_form.h"
 #include "purchasing-stock/compra_entrada_item_form.h"
 #include "purchasing-stock/compra_exibicao.h"
+#include "purchasing-stock/compra_pedido_acesso_remoto.h"
 #include "purchasing-stock/paginas_estoque.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/support/controles_teste.h"
@@ -546,6 +547,115 @@ private Q_SLOTS:
             std::any_of(divergencias->Divergencias().cbegin(), divergencias->Divergencias().cend(),
                         [falta](const TCompraDivergenciaItemListagem &AItem) { return AItem.Id == falta; }));
         QCOMPARE(Textos(*dialogos), (QStringList{u"Acerto registrado."_s, u"Acerto registrado."_s}));
+    }
+
+    // The demo's box of 12 pens of which one unit came: the line dialog given 11 units and the order item
+    // keeps 11 units; "Pedidos" brings the 11 units left as units, and the entry finished receives exactly
+    // 11 for the order, which then has nothing left. Each read back from what the server keeps.
+    void caixaComOnzeUnidadesRestantes()
+    {
+        ModoDaUnidade(u"D"_s);
+        const int canetas = IdProduto(u"Caneta esferográfica azul"_s);
+        QVERIFY(canetas > 0);
+        int fornecedor = 0;
+        TCompraEntradaItemPendentePedido pendente;
+        const TCompraPedidoAcessoRemoto pedidos(FSessao->ClienteHTTP(), Contexto());
+        for (const TCompraPedidoItemListagem &linha : pedidos.Listar(1, 50, QString(), u"A"_s).Pedidos)
+            for (const TCompraEntradaItemPendentePedido &item :
+                 API().ListarItensPendentes(linha.IdFornecedor))
+                if (item.IdProduto == canetas) {
+                    fornecedor = linha.IdFornecedor;
+                    pendente = item;
+                }
+        QVERIFY(fornecedor > 0);
+        QCOMPARE(pendente.QuantidadeSaldoBase, TNumeroDecimal::DeInteiro(11));
+        Abrir();
+        TDialogosRoteirizadosInstalados dialogos;
+        const auto nova = [&] {
+            // From the entry shown the focus may rest on a grid, where F2 edits a cell: "Novo" itself.
+            Reativar();
+            TeclaEm(FPagina->findChild<TBotao *>(u"btnNovo"_s), Qt::Key_Return);
+            QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
+            FPagina->fraFornecedor->CampoCodigo()->setFocus(Qt::TabFocusReason);
+            Teclar(QString::number(fornecedor));
+            Tecla(Qt::Key_Tab);
+            QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, fornecedor);
+            FPagina->cmbTipoDocumento->setFocus(Qt::TabFocusReason);
+            FPagina->cmbTipoDocumento->setCurrentIndex(FPagina->cmbTipoDocumento->findText(u"INTERNO"_s));
+            Redigitar(FPagina->edtNumeroDocumento, u"CAN-%1"_s.arg(FPagina->Linhas().size() + 1));
+        };
+        const auto gravar = [&] {
+            if (!FPagina->chkSemPagamento->isChecked())
+                TeclaEm(FPagina->chkSemPagamento, Qt::Key_Space);
+            Tecla(Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(Textos(*dialogos), QStringList());
+            QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        };
+        const auto canetasRecebidas = [&](const TCompraEntrada &AEntrada) {
+            QStringList linhas;
+            for (const TCompraEntradaItem &item : AEntrada.Itens)
+                if (item.IdProduto == canetas)
+                    linhas.append(item.SiglaUnidadeMedida + u' ' +
+                                  item.QuantidadeApresentacao.ParaTextoInvariante() + u" = "_s +
+                                  item.QuantidadeBase.ParaTextoInvariante() + u" | pedido "_s +
+                                  QString::number(item.IdCompraPedidoItem));
+            return linhas;
+        };
+        const QString pedido = u" | pedido "_s + QString::number(pendente.IdCompraPedidoItem);
+
+        // a) The line dialog: "Unidade", 11, then the order item: still 11 units.
+        nova();
+        QStringList noDialogo;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TfrmCompraEntradaItem *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            dialogo->fraProduto->CampoCodigo()->setFocus(Qt::TabFocusReason);
+            Teclar(QString::number(canetas));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            dialogo->cmbApresentacao->setFocus(Qt::TabFocusReason);
+            dialogo->cmbApresentacao->setCurrentIndex(dialogo->cmbApresentacao->findText(u"Unidade (UN)"_s));
+            Redigitar(dialogo->edtQuantidade, u"11"_s);
+            dialogo->cmbPedido->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dialogo->cmbPedido, Qt::Key_Down);
+            noDialogo =
+                QStringList{dialogo->cmbPedido->currentText(), dialogo->cmbApresentacao->currentText(),
+                            dialogo->edtQuantidade->text(), dialogo->edtPrecoUnitario->text()};
+            TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+            return Resultado(dialogo);
+        });
+        TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
+        Reativar();
+        QCOMPARE(noDialogo,
+                 (QStringList{u"Pedido %1 - saldo %2 CX"_s.arg(pendente.NumeroPedido).arg(Num(u"0,916667"_s)),
+                              u"Unidade (UN)"_s, u"11"_s, Num(u"2,0000"_s)}));
+        gravar();
+        QCOMPARE(canetasRecebidas(API().Obter(IdMostrado())), QStringList{u"UN 11 = 11"_s + pedido});
+
+        // b) "Pedidos" on another entry: the 11 units come as 11 units at the unit's price; finished, the
+        // order item received exactly them and is no longer pending.
+        dialogos->Limpar();
+        nova();
+        TeclaEm(FPagina->btnTrazerItensPedidos, Qt::Key_Return);
+        const auto trazida =
+            std::find_if(FPagina->Linhas().cbegin(), FPagina->Linhas().cend(),
+                         [&](const TCompraEntradaLinha &ALinha) { return ALinha.IdProduto == canetas; });
+        QVERIFY(trazida != FPagina->Linhas().cend());
+        QCOMPARE(trazida->SiglaUnidadeMedida + u' ' + trazida->Quantidade.ParaTextoInvariante() + u" a "_s +
+                     trazida->PrecoUnitario.ParaTextoInvariante(),
+                 u"UN 11 a 2"_s);
+        gravar();
+        const qint64 entrada = IdMostrado();
+        QCOMPARE(canetasRecebidas(API().Obter(entrada)), QStringList{u"UN 11 = 11"_s + pedido});
+        dialogos->Limpar();
+        dialogos->ResponderSim();
+        TeclaEm(FPagina->btnFinalizar, Qt::Key_Space);
+        QCOMPARE(API().Obter(entrada).Situacao, u"F"_s);
+        const QList<TCompraEntradaItemPendentePedido> depois = API().ListarItensPendentes(fornecedor);
+        QVERIFY(
+            std::none_of(depois.cbegin(), depois.cend(), [&](const TCompraEntradaItemPendentePedido &AItem) {
+                return AItem.IdCompraPedidoItem == pendente.IdCompraPedidoItem;
+            }));
     }
 };
 

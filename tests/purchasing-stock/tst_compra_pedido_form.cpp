@@ -1178,7 +1178,7 @@ private Q_SLOTS:
             Novo();
         else
             AbrirPedido();
-        QCOMPARE(FPagina->memAuditoria->toPlainText().split(u'\n'), caso.Linhas);
+        QCOMPARE(FPagina->memAuditoria->Texto().split(u'\n'), caso.Linhas);
     }
 };
 

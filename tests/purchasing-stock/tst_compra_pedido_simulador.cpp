@@ -440,7 +440,7 @@ private Q_SLOTS:
         QVERIFY(FPagina->edtValorDesconto->isReadOnly());
         QVERIFY(!FPagina->FSecaoItens->btnAdicionar()->isEnabled());
         QCOMPARE(BotoesCiclo(), (QStringList{u"Estornar"_s, u"Duplicar"_s}));
-        QVERIFY(FPagina->memAuditoria->toPlainText().contains(u"Liberado em "_s));
+        QVERIFY(FPagina->memAuditoria->Texto().contains(u"Liberado em "_s));
 
         // F4 on it is refused with the way out; the box cancelled or left blank sends nothing.
         dialogos->Limpar();
@@ -472,8 +472,8 @@ private Q_SLOTS:
         QCOMPARE(estornado.MotivoEstorno, u"Cotação vencida"_s);
         QCOMPARE(Selo(), u"Estornado"_s);
         QCOMPARE(BotoesCiclo(), QStringList{u"Duplicar"_s});
-        QVERIFY2(FPagina->memAuditoria->toPlainText().endsWith(u"\nMotivo do estorno: Cotação vencida"_s),
-                 qPrintable(FPagina->memAuditoria->toPlainText()));
+        QVERIFY2(FPagina->memAuditoria->Texto().endsWith(u"\nMotivo do estorno: Cotação vencida"_s),
+                 qPrintable(FPagina->memAuditoria->Texto()));
 
         // Duplicated: a new draft in editing, the same line, saved as it is.
         dialogos->Limpar();
@@ -554,7 +554,7 @@ private Q_SLOTS:
         QCOMPARE(finalizado.MotivoFinalizacao, caso.MotivoGuardado);
         QCOMPARE(Selo(), caso.Selo);
         QCOMPARE(BotoesCiclo(), QStringList{u"Duplicar"_s});
-        const QStringList auditoria = FPagina->memAuditoria->toPlainText().split(u'\n');
+        const QStringList auditoria = FPagina->memAuditoria->Texto().split(u'\n');
         QVERIFY(auditoria.value(3).startsWith(u"Finalizado em "_s));
         QCOMPARE(auditoria.value(4), caso.MotivoGuardado.isEmpty()
                                          ? QString()

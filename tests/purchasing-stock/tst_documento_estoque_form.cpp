@@ -392,7 +392,7 @@ private Q_SLOTS:
         QCOMPARE(FPagina->dtpData->date(), QDate(2026, 11, 1));
         QCOMPARE(FPagina->dtpHora->time(), QTime(12, 0));
         QCOMPARE(FPagina->memTexto->objectName(), ajuste ? u"memJustificativa"_s : u"memObservacao"_s);
-        QCOMPARE(FPagina->memTexto->toPlainText(), u"Quebra"_s);
+        QCOMPARE(FPagina->memTexto->Texto(), u"Quebra"_s);
         QCOMPARE(Titulos(GradeItens()), ajuste
                                             ? (QStringList{u"ID"_s, u"Produto"_s, u"Apresentação"_s,
                                                            u"Unidade"_s, u"Quantidade"_s, u"Custo"_s})
@@ -457,12 +457,12 @@ private Q_SLOTS:
 
         // Cancelling an edit reads the stored document again.
         Tecla(Qt::Key_F4);
-        FPagina->memTexto->setPlainText(u"descartado"_s);
+        FPagina->memTexto->DefinirTexto(u"descartado"_s);
         Marcar();
         Tecla(Qt::Key_Escape);
         QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
         QCOMPARE(Novas().at(0).Alvo, QByteArray("/v1/ajustes-estoque/3000000001"));
-        QCOMPARE(FPagina->memTexto->toPlainText(), u"Quebra"_s);
+        QCOMPARE(FPagina->memTexto->Texto(), u"Quebra"_s);
     }
 
     // What a save refuses, before any request, and what it lets through.
@@ -499,7 +499,7 @@ private Q_SLOTS:
             AbrirDocumento();
             Tecla(Qt::Key_F4);
         }
-        FPagina->memTexto->setPlainText(caso.Texto);
+        FPagina->memTexto->DefinirTexto(caso.Texto);
         Marcar();
         Tecla(Qt::Key_S, Qt::ControlModifier);
         QStringList enviadas;

@@ -483,7 +483,7 @@ private Q_SLOTS:
             Executar(TFamilia(familia), item, false, [&](TDocumentoEstoqueItemForm *ADialogo) {
                 visto = QStringList{ADialogo->windowTitle(),          ADialogo->lblTitulo()->text(),
                                     ADialogo->lblSubtitulo()->text(), ADialogo->edtQuantidade->text(),
-                                    ADialogo->edtCusto->text(),       ADialogo->memSeries->toPlainText()};
+                                    ADialogo->edtCusto->text(),       ADialogo->memSeries->Texto()};
                 for (int i = 0; i < ADialogo->cmbApresentacao->count(); ++i)
                     visto.append(ADialogo->cmbApresentacao->itemText(i));
                 for (int linha = 0; linha < ADialogo->grdLotes->rowCount(); ++linha)
@@ -545,7 +545,7 @@ private Q_SLOTS:
             for (int coluna = 0; coluna < 4; ++coluna)
                 depois.append(ADialogo->grdLotes->item(0, coluna)->text());
             depois.append(QString::number(ADialogo->grdLotes->rowCount()));
-            depois.append(ADialogo->memSeries->toPlainText());
+            depois.append(ADialogo->memSeries->Texto());
             depois.append(ADialogo->cmbApresentacao->currentText());
             depois.append(ADialogo->pnlLotes->isVisible() && ADialogo->pnlSeries->isVisible()
                               ? u"lotes e séries"_s

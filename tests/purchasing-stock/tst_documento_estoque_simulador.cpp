@@ -105,7 +105,7 @@ private Q_SLOTS:
         TDialogosRoteirizadosInstalados dialogos;
         FPagina->btnNovoClick();
         QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
-        FPagina->memTexto->setPlainText(u"Caixas molhadas na doca"_s);
+        FPagina->memTexto->DefinirTexto(u"Caixas molhadas na doca"_s);
         dialogos->ResponderModal(Linha(cafe, [](TDocumentoEstoqueItemForm *ADialogo) {
             ADialogo->cmbApresentacao->setCurrentIndex(1); // "Caixa com 12"
             ADialogo->edtQuantidade->setText(u"-3"_s);
@@ -153,7 +153,7 @@ private Q_SLOTS:
         dialogos->ResponderModal(Linha(furadeira, [](TDocumentoEstoqueItemForm *ADialogo) {
             ADialogo->edtQuantidade->setText(u"2"_s);
             ADialogo->edtCusto->setText(u"289,90"_s);
-            ADialogo->memSeries->setPlainText(u"FUR-9001\n\nFUR-9002\n"_s);
+            ADialogo->memSeries->DefinirTexto(u"FUR-9001\n\nFUR-9002\n"_s);
         }));
         FPagina->btnAdicionarItensClick();
         FPagina->btnSalvarClick();

@@ -324,7 +324,7 @@ private Q_SLOTS:
         TeclaPagina(Qt::Key_F2);
         QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
         QCOMPARE(FPagina->lblImpedimento->text(), u"Escolha a venda finalizada que será estornada."_s);
-        QCOMPARE(FPagina->memAuditoria->toPlainText(), u"Estorno ainda não gravado."_s);
+        QCOMPARE(FPagina->memAuditoria->Texto(), u"Estorno ainda não gravado."_s);
         Digitar(FPagina->fraVenda->CampoCodigo(), u"120"_s);
         Tecla(Qt::Key_Tab);
         QCOMPARE(FPagina->fraVenda->ItemSelecionado().Id, Q_INT64_C(3000000007));
@@ -440,7 +440,7 @@ private Q_SLOTS:
             QCOMPARE(DicaDoSelo(FPagina.get()), u"Finalizado | Finalizado e imutável."_s);
             QCOMPARE(EstadoBotao(FPagina->btnFinalizar), QString());
             QCOMPARE(
-                FPagina->memAuditoria->toPlainText(),
+                FPagina->memAuditoria->Texto(),
                 u"Criado por Maria em 02/03/2026 10:00.\nFinalizado por Rui em 03/03/2026 11:30.\nVersão 6."_s);
         } else {
             QCOMPARE(dialogos->Chamadas().at(1).Tipo, TTipoChamadaDialogo::tcAviso);

@@ -252,7 +252,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pesquisa");
         QTest::addColumn<QList<qint64>>("numeros");
-        QTest::newRow("todas") << QString() << QList<qint64>{6, 5, 4, 3};
+        QTest::newRow("todas") << QString() << QList<qint64>{7, 6, 5, 4, 3};
         QTest::newRow("número") << u"4"_s << QList<qint64>{4};
         QTest::newRow("consumidor, sem acento") << u"joao batista"_s << QList<qint64>{5};
         QTest::newRow("pendente não aparece") << u"1"_s << QList<qint64>{};

@@ -425,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(dialogos->Chamadas().at(0).Texto,
                  u"Somente uma venda pendente pode ser alterada. Uma venda finalizada se desfaz na tela "
                  u"Estornos de Venda."_s);
-        QCOMPARE(FPagina->memAuditoria->toPlainText(), u"Criada por Maria em 01/03/2026 10:00.\nVersão 7."_s);
+        QCOMPARE(FPagina->memAuditoria->Texto(), u"Criada por Maria em 01/03/2026 10:00.\nVersão 7."_s);
 
         QVERIFY(Botao(u"btnNovo"_s)->Dividido());
         QVERIFY(FPagina->btnMaisAcoes->Dividido());
@@ -463,7 +463,7 @@ private Q_SLOTS:
         QCOMPARE(Texto(FPagina.get(), "lblItensAjuda"), u"1 item(ns)."_s);
         QCOMPARE(Texto(FPagina.get(), "lblParcelasAjuda"),
                  u"As parcelas nascem quando a venda é finalizada."_s);
-        QVERIFY(FPagina->memAuditoria->toPlainText().contains(u"Estornada pelo estorno nº 9."_s));
+        QVERIFY(FPagina->memAuditoria->Texto().contains(u"Estornada pelo estorno nº 9."_s));
     }
 
     // A consumer document that is neither a CPF nor a CNPJ: leaving the field asks whether it is a foreign
@@ -686,6 +686,63 @@ private Q_SLOTS:
         QCOMPARE(escritas.size(), 1);
         QVERIFY2(escritas.at(0).Corpo.startsWith("{\"id_canal_venda\":3,\"id_externo\":\"MKT-7788\","),
                  escritas.at(0).Corpo.constData());
+    }
+
+    // A stored sale's external number when the person moves it to channel Marketplace: where that channel
+    // does not use the number the question comes first, No keeping channel and number, Yes sending neither;
+    // where it does, the number goes along without a question.
+    void numeroExternoNaTrocaDeCanal_data()
+    {
+        QTest::addColumn<bool>("marketplaceExige");
+        QTest::addColumn<bool>("sim");
+        QTest::addColumn<int>("perguntas");
+        QTest::addColumn<QByteArray>("inicio");
+        QTest::newRow("não: ficam o canal e o número")
+            << false << false << 1
+            << QByteArray("{\"id_canal_venda\":3,\"id_externo\":\"MKT-7788\",\"id_pessoa\":7,");
+        QTest::newRow("sim: o número sai com o canal")
+            << false << true << 1 << QByteArray("{\"id_canal_venda\":4,\"id_pessoa\":7,");
+        QTest::newRow("canal que pede o número: vai junto")
+            << true << false << 0
+            << QByteArray("{\"id_canal_venda\":4,\"id_externo\":\"MKT-7788\",\"id_pessoa\":7,");
+    }
+    void numeroExternoNaTrocaDeCanal()
+    {
+        QFETCH(bool, marketplaceExige);
+        QFETCH(bool, sim);
+        QFETCH(int, perguntas);
+        QFETCH(QByteArray, inicio);
+        TDialogosRoteirizadosInstalados dialogos;
+        TVendaServidor pendente;
+        pendente.IdExterno = "MKT-7788";
+        Abrir({pendente});
+        QByteArray marketplace = CContextoJSON;
+        marketplace.replace("{\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\"",
+                            "{\"id_canal_venda\":4,\"descricao_canal_venda\":\"Marketplace\"");
+        if (marketplaceExige)
+            marketplace.replace("\"exige_id_externo\":false", "\"exige_id_externo\":true");
+        Servidor().Rotear("GET", "/v1/vendas/contexto?id_canal_venda=4&*",
+                          TRespostaRoteirizada::Json(200, marketplace));
+        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
+        AbrirVenda();
+        Editar();
+        if (sim)
+            dialogos->ResponderSim();
+        else
+            dialogos->ResponderNao();
+        FPagina->cmbCanal->setCurrentIndex(FPagina->cmbCanal->findText(u"Marketplace"_s));
+        QCOMPARE(dialogos->Chamadas().size(), perguntas);
+        if (perguntas)
+            QCOMPARE(dialogos->Chamadas().at(0).Texto,
+                     u"O canal \"Marketplace\" não usa o número da origem. Trocar de canal apaga o número "
+                     u"\"MKT-7788\" desta venda.\r\n\r\nDeseja trocar mesmo assim?"_s);
+        QCOMPARE(FPagina->cmbCanal->currentText(), perguntas && !sim ? u"Balcão"_s : u"Marketplace"_s);
+        QCOMPARE(FPagina->edtIdExterno->isVisible(), !sim);
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        QVERIFY2(escritas.at(0).Corpo.startsWith(inicio), escritas.at(0).Corpo.constData());
     }
 
     // A line 10 % off its table price (its limit 10 %) moved into Atacado, where the product's limit is 5 %:
@@ -1004,7 +1061,7 @@ private Q_SLOTS:
         QVERIFY(Novas().last().Alvo.startsWith("/v1/vendas?"));
         QCOMPARE(FPagina->RegistroAtual()->Versao, 8);
         QVERIFY(FPagina->FMenuMaisAcoes->actions().at(1)->isVisible());
-        QVERIFY(FPagina->memAuditoria->toPlainText().contains(u"Gerada a partir do orçamento nº 77."_s));
+        QVERIFY(FPagina->memAuditoria->Texto().contains(u"Gerada a partir do orçamento nº 77."_s));
         QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso).size(), 0);
     }
 

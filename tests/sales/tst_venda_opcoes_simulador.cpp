@@ -149,7 +149,7 @@ private Q_SLOTS:
         const TVendaDadosAuxiliaresAcessoRemoto api = API(rota);
         const TVendaPaginaProdutos pagina = api.ListarProdutos(QString(), 0, 0, 0, 1, 50, 0);
         QCOMPARE(pagina.DescricaoTabelaPreco, u"Tabela Varejo"_s);
-        QCOMPARE(pagina.Produtos.size(), 6);
+        QCOMPARE(pagina.Produtos.size(), 7);
         QVERIFY(!pagina.TemProximaPagina);
 
         struct TCaso
@@ -162,7 +162,8 @@ private Q_SLOTS:
             const char *Disponivel;
             QString Texto; // "disponivel" in the search dialog
         };
-        // The demo's finished sales took a box of coffee, 2 kg of sugar and a drill out of the stock.
+        // The demo's finished sales took a box of coffee, 2 kg of sugar, a drill and 24 pens out of the
+        // stock.
         const TCaso casos[] = {
             {CCafe, true, true, false, u"UN CX"_s, 0, "12", "105", u"105 UN"_s},
             {u"Açúcar cristal a granel"_s, true, false, false, u"KG"_s, 3, "1", "260.5", u"260,500 KG"_s},
@@ -170,6 +171,7 @@ private Q_SLOTS:
             {u"Medidor de glicose digital"_s, true, true, true, u"UN"_s, 0, "1", "0", u"0 UN"_s},
             {u"Sabonete neutro 90 g"_s, true, false, false, u"UN"_s, 0, "1", "0", u"0 UN"_s},
             {CPresente, false, false, false, u"UN"_s, 0, "1", "0", u"Sem controle"_s},
+            {u"Caneta esferográfica azul"_s, true, false, false, u"UN CX"_s, 0, "12", "36", u"36 UN"_s},
         };
         for (const TCaso &c : casos) {
             const TVendaOpcaoProduto *produto = ProdutoDe(pagina, c.Descricao);
@@ -243,7 +245,7 @@ private Q_SLOTS:
         const TVendaPaginaProdutos segunda = api.ListarProdutos(QString(), 0, 0, 0, 2, 4, 0);
         QCOMPARE(primeira.Produtos.size(), 4);
         QVERIFY(primeira.TemProximaPagina);
-        QCOMPARE(segunda.Produtos.size(), 2);
+        QCOMPARE(segunda.Produtos.size(), 3);
         QVERIFY(!segunda.TemProximaPagina);
         QCOMPARE(segunda.Produtos.first().DescricaoProduto, u"Sabonete neutro 90 g"_s);
     }
@@ -313,7 +315,7 @@ private Q_SLOTS:
         const TVendaOpcoesEPadroes contexto = api.ObterContexto(0, 0);
         QCOMPARE(contexto.FormaAplicacaoDesconto, forma);
         QCOMPARE(contexto.PodeDarDescontoAcimaDoLimite, acimaDoLimite);
-        QCOMPARE(api.ListarProdutos(QString(), 0, 0, 0, 1, 50, 0).Produtos.size(), 6);
+        QCOMPARE(api.ListarProdutos(QString(), 0, 0, 0, 1, 50, 0).Produtos.size(), 7);
     }
 };
 

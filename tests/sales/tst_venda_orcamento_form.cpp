@@ -450,7 +450,7 @@ private Q_SLOTS:
         Abrir({ganho});
         AbrirOrcamento();
         QCOMPARE(
-            FPagina->memAuditoria->toPlainText(),
+            FPagina->memAuditoria->Texto(),
             u"Criado por Maria em 01/03/2026 10:00.\nEmitido por Rui em 02/03/2026 10:00.\nGanho em "
             u"03/03/2026 11:30.\nGerou a venda nº 70, finalizada.\nGerou a venda nº 71, X.\nVersão 7."_s);
     }
@@ -471,7 +471,7 @@ private Q_SLOTS:
         TeclaPagina(Qt::Key_F2);
         QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
         QCOMPARE(FPagina->dtpValidade->date(), caso.Esperada);
-        QCOMPARE(FPagina->memAuditoria->toPlainText(), u"Orçamento ainda não gravado."_s);
+        QCOMPARE(FPagina->memAuditoria->Texto(), u"Orçamento ainda não gravado."_s);
     }
 
     // The four checks before saving, in order, each with the control it marks.

@@ -240,7 +240,7 @@ private Q_SLOTS:
                                  FPagina->edtDataPedida->text(),
                                  FPagina->edtLiberadoEm->text(),
                                  FPagina->edtDiasEmAberto->text(),
-                                 FPagina->memObservacao->toPlainText()};
+                                 FPagina->memObservacao->Texto()};
         QCOMPARE(campos, (QStringList{u"José"_s, u"Ana"_s, u"PC-1"_s, u"20/12/2026"_s, u"11/12/2026 09:15"_s,
                                       u"2"_s, u"Urgente"_s}));
         QTableWidget *itens = FPagina->FSecaoItens->Grade();

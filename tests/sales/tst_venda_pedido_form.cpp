@@ -490,7 +490,7 @@ private Q_SLOTS:
                               Num(u"10,0000"_s), Num(u"240,00"_s), Num(u"1,916667 CX"_s)}));
         QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 1).at(6), u"Bonificação"_s);
         QCOMPARE(
-            FPagina->memAuditoria->toPlainText(),
+            FPagina->memAuditoria->Texto(),
             u"Criado por Maria em 01/03/2026 10:00.\nLiberado por Gerente em 02/03/2026 10:00.\nFinalizado "
             u"em 04/03/2026 11:30.\nItem 1 encerrado com saldo de "_s +
                 Num(u"0,083333 CX"_s) +
@@ -686,8 +686,8 @@ private Q_SLOTS:
         QCOMPARE(escritas.at(0).Corpo,
                  QByteArray("{\"versao\":7,\"id_motivo_encerramento_pedido_venda\":1}"));
         QCOMPARE(DicaDoSelo(FPagina.get()), u"Estornado | Cancelado, e não muda mais."_s);
-        QVERIFY(FPagina->memAuditoria->toPlainText().contains(
-            u"\nEstornado em 05/03/2026 09:00 (Sem estoque).\n"_s));
+        QVERIFY(
+            FPagina->memAuditoria->Texto().contains(u"\nEstornado em 05/03/2026 09:00 (Sem estoque).\n"_s));
     }
 
     // Client, seller and a line are required, in that order, each marking its control.
@@ -696,7 +696,7 @@ private Q_SLOTS:
         TDialogosRoteirizadosInstalados dialogos;
         Abrir({});
         TeclaPagina(Qt::Key_F2);
-        QCOMPARE(FPagina->memAuditoria->toPlainText(), u"Pedido ainda não gravado."_s);
+        QCOMPARE(FPagina->memAuditoria->Texto(), u"Pedido ainda não gravado."_s);
         Marcar();
         TeclaPagina(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(MarcasComMensagens(FPagina.get()),

@@ -178,7 +178,7 @@ private Q_SLOTS:
         const TVendaPedido finalizado = api.Obter(id);
         QCOMPARE(finalizado.Situacao, u"F"_s);
         QCOMPARE(finalizado.Itens.at(0).QuantidadeEncerradaBase, finalizado.Itens.at(0).QuantidadeBase);
-        QVERIFY(FPagina->memAuditoria->toPlainText().contains(u"Item 1 encerrado com saldo de 82 UN ("_s));
+        QVERIFY(FPagina->memAuditoria->Texto().contains(u"Item 1 encerrado com saldo de 82 UN ("_s));
         QVERIFY(FPagina->btnFinalizar->isHidden());
     }
 

@@ -26,7 +26,7 @@ const QByteArray CItemVendaJSON =
     "\"descricao_apresentacao\":\"Caixa\",\"sigla_unidade_medida\":\"CX\",\"casas_decimais_quantidade\":0,"
     "\"fator_conversao\":\"12.000000\",\"quantidade_vendida_apresentacao\":\"10.000000\","
     "\"quantidade_vendida_base\":\"120.000000\",\"quantidade_entregue_base\":\"36.000000\","
-    "\"quantidade_separada_base\":\"24.000000\"}";
+    "\"quantidade_separada_base\":\"24.000000\",\"sigla_unidade_base\":\"UN\"}";
 
 // A finished sale above 2^31 in its id and number.
 const QByteArray CVendaJSON =
@@ -236,6 +236,8 @@ const QList<TCasoTolerante> &CasosTolerante()
          "\"itens\":null,\"x\":[{\"quantidade_apresentacao", linhas, u"0"_s},
         {"finalizador ausente", "\"id_usuario_finalizacao\":null,", "",
          [](const TVendaRetirada &r) { return QString::number(r.IdUsuarioFinalizacao); }, u"0"_s},
+        {"sem a unidade-base", ",\"sigla_unidade_base\":\"UN\"", "",
+         [](const TVendaRetirada &r) { return r.Venda.Itens.value(0).SiglaUnidadeBase; }, QString()},
         {"etapa como texto", "\"usa_etapa_retirada\":true", "\"usa_etapa_retirada\":\"true\"",
          [](const TVendaRetirada &r) { return r.Venda.UsaEtapaRetirada ? u"sim"_s : u"não"_s; }, u"não"_s},
     };
@@ -493,6 +495,7 @@ private slots:
         QCOMPARE(iv.QuantidadeVendidaBase, D(u"120"_s));
         QCOMPARE(iv.QuantidadeEntregueBase, D(u"36"_s));
         QCOMPARE(iv.QuantidadeSeparadaBase, D(u"24"_s));
+        QCOMPARE(iv.SiglaUnidadeBase, u"UN"_s);
     }
 
     // Members of another type or missing read as empty; a sale that is not an object is no sale.
@@ -674,31 +677,50 @@ private slots:
                  u"EHTTPErro ERRO_INTERNO 500: Falhou."_s);
     }
 
-    // What a pick-up may still take of a line, in its presentation: nothing once sold is all delivered or
-    // separated, and nothing on a line without a factor instead of a division by zero.
-    void quantidadeASeparar_data()
+    // What a pick-up may still take of a line: nothing once sold is all delivered or separated, nothing on a
+    // line without a factor instead of a division by zero; what the presentation holds at its decimals, and
+    // the base units under one step of it apart, never a rounded fraction of the presentation.
+    void saldoRetirada_data()
     {
         QTest::addColumn<QString>("vendida");
         QTest::addColumn<QString>("entregue");
         QTest::addColumn<QString>("separada");
         QTest::addColumn<QString>("fator");
-        QTest::addColumn<QString>("esperada");
-        QTest::newRow("caixas de 12") << u"120"_s << u"36"_s << u"24"_s << u"12"_s << u"5"_s;
-        QTest::newRow("fator 0") << u"120"_s << u"36"_s << u"24"_s << u"0"_s << u"0"_s;
-        QTest::newRow("tudo entregue") << u"120"_s << u"120"_s << u"0"_s << u"12"_s << u"0"_s;
-        QTest::newRow("mais separado que o vendido") << u"10"_s << u"4"_s << u"7"_s << u"1"_s << u"0"_s;
-        QTest::newRow("fração arredondada ao par") << u"1"_s << u"0"_s << u"0"_s << u"3"_s << u"0.333333"_s;
-        QTest::newRow("quilos em gramas") << u"2.5"_s << u"0.75"_s << u"0.25"_s << u"0.001"_s << u"1500"_s;
+        QTest::addColumn<int>("casas");
+        QTest::addColumn<QString>("esperado"); // remaining base | presentation | base outside it
+        QTest::newRow("caixas de 12") << u"120"_s << u"36"_s << u"24"_s << u"12"_s << 0 << u"60 | 5 | 0"_s;
+        QTest::newRow("fator 0") << u"120"_s << u"36"_s << u"24"_s << u"0"_s << 0 << u"0 | 0 | 0"_s;
+        QTest::newRow("tudo entregue") << u"120"_s << u"120"_s << u"0"_s << u"12"_s << 0 << u"0 | 0 | 0"_s;
+        QTest::newRow("mais separado que o vendido")
+            << u"10"_s << u"4"_s << u"7"_s << u"1"_s << 0 << u"0 | 0 | 0"_s;
+        QTest::newRow("um terço não é enviado arredondado")
+            << u"1"_s << u"0"_s << u"0"_s << u"3"_s << 0 << u"1 | 0 | 1"_s;
+        QTest::newRow("quilos em gramas")
+            << u"2.5"_s << u"0.75"_s << u"0.25"_s << u"0.001"_s << 0 << u"1.5 | 1500 | 0"_s;
+        QTest::newRow("sete unidades de uma caixa")
+            << u"12"_s << u"5"_s << u"0"_s << u"12"_s << 0 << u"7 | 0 | 7"_s;
+        QTest::newRow("onze unidades de uma caixa")
+            << u"12"_s << u"1"_s << u"0"_s << u"12"_s << 0 << u"11 | 0 | 11"_s;
+        QTest::newRow("uma caixa e sete unidades")
+            << u"24"_s << u"5"_s << u"0"_s << u"12"_s << 0 << u"19 | 1 | 7"_s;
+        QTest::newRow("caixa com casas")
+            << u"12"_s << u"5"_s << u"0"_s << u"12"_s << 2 << u"7 | 0.58 | 0.04"_s;
     }
 
-    void quantidadeASeparar()
+    void saldoRetirada()
     {
         QFETCH(QString, vendida);
         QFETCH(QString, entregue);
         QFETCH(QString, separada);
         QFETCH(QString, fator);
-        QFETCH(QString, esperada);
-        QCOMPARE(QuantidadeASepararRetirada(D(vendida), D(entregue), D(separada), D(fator)), D(esperada));
+        QFETCH(int, casas);
+        QFETCH(QString, esperado);
+        const TSaldoRetirada saldo = SaldoRetirada(D(vendida), D(entregue), D(separada), D(fator), casas);
+        QCOMPARE(
+            QStringList({saldo.RestanteBase.ParaTextoInvariante(), saldo.Apresentacao.ParaTextoInvariante(),
+                         saldo.ForaDaApresentacaoBase.ParaTextoInvariante()})
+                .join(u" | "_s),
+            esperado);
     }
 };
 

@@ -4,9 +4,11 @@
 #include "framework/session/sessao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/secao_linhas.h"
 #include "sales/paginas_vendas.h"
 #include "sales/venda_acesso_remoto.h"
 #include "sales/venda_estorno_form.h"
+#include "sales/venda_retirada_acesso_remoto.h"
 #include "sales/venda_retirada_form.h"
 #include "shell/janela_principal_criacao_paginas.h"
 #include "tests/sales/pagina_venda_simulador_teste.h"
@@ -14,6 +16,7 @@
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 
+#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -119,6 +122,77 @@ private Q_SLOTS:
         QVERIFY(pagina->btnFinalizar->isHidden());
         const TVenda venda = Venda(idVenda);
         QVERIFY(!venda.Itens.first().QuantidadeRetiradaBase.EhZero());
+    }
+
+    // The demo's sale of two boxes of 12 pens with five loose units handed over: the first pick-up takes the
+    // whole box left and the gift wrap, says why the 7 units stay out, and finished delivers exactly 12 more
+    // units; the next pick-up shows the 7 units, proposes nothing for them and is refused with the reason,
+    // nothing stored.
+    void caixaESeteUnidades()
+    {
+        const TVendaRetiradaAcessoRemoto api(FSessao->ClienteHTTP(), Contexto());
+        const QList<TVendaRetiradaVenda> vendas = api.ListarVendas(u"Colégio Aurora"_s, 1, 10).Vendas;
+        QCOMPARE(vendas.size(), 1);
+        const QString numero = QString::number(vendas.first().NumeroVenda);
+        const qint64 idVenda = vendas.first().IdVenda;
+        const std::unique_ptr<TVendaRetiradaForm> pagina = Abrir<TVendaRetiradaForm>(u"vendas-retiradas"_s);
+        QVERIFY(pagina);
+        TDialogosRoteirizadosInstalados dialogos;
+        const auto novaRetirada = [&] {
+            // From a pick-up shown the focus may rest on its grid, where F2 edits a cell: "Novo" itself.
+            PressionarComTeclado(pagina->findChild<TBotao *>(u"btnNovo"_s));
+            QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
+            Digitar(pagina->fraVenda->CampoCodigo(), numero);
+            Tecla(Qt::Key_Tab);
+            QCOMPARE(pagina->Venda().IdVenda, idVenda);
+        };
+        const auto retiradasDaVenda = [&] {
+            int quantidade = 0;
+            for (const TVendaRetiradaItemListagem &linha : api.Listar({}, 1, 50).Retiradas)
+                quantidade += linha.IdVenda == idVenda ? 1 : 0;
+            return quantidade;
+        };
+
+        novaRetirada();
+        QTableWidget *itens = pagina->FSecaoItens->Grade();
+        QCOMPARE(LinhaDaGrade(itens, 0).mid(1),
+                 (QStringList{u"Caneta esferográfica azul"_s, u"Caixa com 12 (CX)"_s, u"2"_s, u"5 UN"_s,
+                              u"1 CX e 7 UN"_s, u"1"_s}));
+        QCOMPARE(LinhaDaGrade(itens, 1).mid(3), (QStringList{u"3"_s, u"0"_s, u"3"_s, u"3"_s}));
+        TeclaNaPagina(pagina.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(dialogos->Chamadas().size(), 1);
+        QCOMPARE(dialogos->Chamadas().at(0).Texto,
+                 u"Do item 1, Caneta esferográfica azul, ficam fora desta retirada 7 UN, menos de 1 CX: ela "
+                 u"registra a quantidade em CX."_s);
+        const TVendaRetirada guardada = api.Obter(pagina->RegistroAtual()->Id);
+        QStringList levadas;
+        for (const TVendaRetiradaItem &item : guardada.Itens)
+            levadas.append(item.QuantidadeApresentacao.ParaTextoInvariante() + u' ' +
+                           item.SiglaUnidadeMedida + u" = "_s + item.QuantidadeBase.ParaTextoInvariante());
+        QCOMPARE(levadas, (QStringList{u"1 CX = 12"_s, u"3 UN = 3"_s}));
+
+        dialogos->Limpar();
+        dialogos->ResponderSim();
+        PressionarComTeclado(pagina->btnFinalizar);
+        QCOMPARE(pagina->RegistroAtual()->Situacao, u"F"_s);
+        const TVenda venda = Venda(idVenda);
+        QCOMPARE(venda.Itens.at(0).QuantidadeRetiradaBase, TNumeroDecimal::DeInteiro(17));
+        QCOMPARE(venda.Itens.at(1).QuantidadeRetiradaBase, TNumeroDecimal::DeInteiro(3));
+
+        dialogos->Limpar();
+        novaRetirada();
+        QCOMPARE(LinhaDaGrade(itens, 0).mid(4),
+                 (QStringList{u"1 CX e 5 UN"_s, u"7 UN, menos de 1 CX"_s, QString()}));
+        TeclaNaPagina(pagina.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(pagina->EstadoCrud(), ecIncluindo);
+        QCOMPARE(dialogos->Chamadas().size(), 1);
+        QCOMPARE(
+            dialogos->Chamadas().at(0).Texto,
+            u"O item 1, Caneta esferográfica azul, tem 7 UN a separar, menos de 1 CX. A retirada registra a "
+            u"quantidade em CX, por isso esse resto não pode sair nela."_s);
+        QCOMPARE(retiradasDaVenda(), 1);
+        QCOMPARE(Venda(idVenda).Itens.at(0).QuantidadeRetiradaBase, TNumeroDecimal::DeInteiro(17));
     }
 
     // F2, the sale's number typed, the first reason chosen with the keyboard, Ctrl+S; Finalizar answered Yes:

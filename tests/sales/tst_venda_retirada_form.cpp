@@ -13,6 +13,7 @@
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/numeros_digitados_teste.h"
 #include "tests/support/programa_testes.h"
@@ -40,6 +41,7 @@ struct TQuantidadesLinha1
     QByteArray VendidaBase = "120.000000";
     QByteArray EntregueBase = "36.000000";
     QByteArray SeparadaBase = "24.000000";
+    QByteArray SiglaBase = "UN"; // empty: the member is absent
 };
 
 // Sale 3000000007 (number 120) of José: 10 boxes of 12 sold (120 base), 36 delivered, 24 separated for
@@ -57,8 +59,10 @@ QByteArray VendaJSON(const QByteArray &AImpedimento = {}, const TQuantidadesLinh
            "apresentacao\":\"" +
            ALinha1.VendidaApresentacao + "\",\"quantidade_vendida_base\":\"" + ALinha1.VendidaBase +
            "\",\"quantidade_entregue_base\":\"" + ALinha1.EntregueBase +
-           "\",\"quantidade_separada_base\":\"" + ALinha1.SeparadaBase +
-           "\"},{\"id_venda_item\":5000000002,\"sequencia\":2,"
+           "\",\"quantidade_separada_base\":\"" + ALinha1.SeparadaBase + "\"" +
+           (ALinha1.SiglaBase.isEmpty() ? QByteArray()
+                                        : ",\"sigla_unidade_base\":\"" + ALinha1.SiglaBase + "\"") +
+           "},{\"id_venda_item\":5000000002,\"sequencia\":2,"
            "\"descricao_produto\":\"Arruela\",\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_"
            "medida\":\"UN\","
            "\"casas_decimais_quantidade\":0,\"fator_conversao\":\"1.000000\",\"quantidade_vendida_"
@@ -106,6 +110,99 @@ struct TRetiradaServidor
                QByteArray::number(Versao) + "}";
     }
 };
+
+// Line 1, boxes of 12, with a rest under one box: the grid's "Já entregue", "A separar" and "Levando", what
+// the person types (line, text) and saves, and the body sent (empty: refused) with the message that tells
+// why the rest stays out (the refusal, or the information once saved).
+struct TCasoResto
+{
+    const char *Nome;
+    QByteArray VendidaApresentacao;
+    QByteArray VendidaBase;
+    QByteArray EntregueBase;
+    QByteArray SiglaBase;
+    QStringList Grade;
+    QList<std::pair<int, QString>> Digitado;
+    QByteArray Itens;
+    QString Mensagem;
+};
+
+const QString CRestoDeSete = u"O item 1, Parafuso, tem 7 UN a separar, menos de 1 CX. A retirada registra a "
+                             u"quantidade em CX, por isso esse resto não pode sair nela."_s;
+const QString CSeteFora =
+    u"Do item 1, Parafuso, ficam fora desta retirada 7 UN, menos de 1 CX: ela registra a quantidade em CX."_s;
+const QByteArray CSoAArruela = "{\"id_venda_item\":5000000002,\"quantidade_apresentacao\":\"2.000000\"}";
+
+const QList<TCasoResto> &CasosResto()
+{
+    static const QList<TCasoResto> casos = {
+        {"sete unidades: a outra linha vai, e diz por quê",
+         "1.000000",
+         "12.000000",
+         "5.000000",
+         "UN",
+         {u"5 UN"_s, u"7 UN, menos de 1 CX"_s, QString()},
+         {},
+         CSoAArruela,
+         CSeteFora},
+        {"sete unidades e nada mais",
+         "1.000000",
+         "12.000000",
+         "5.000000",
+         "UN",
+         {u"5 UN"_s, u"7 UN, menos de 1 CX"_s, QString()},
+         {{1, QString()}},
+         {},
+         CRestoDeSete},
+        {"sete unidades tomadas por uma caixa",
+         "1.000000",
+         "12.000000",
+         "5.000000",
+         "UN",
+         {u"5 UN"_s, u"7 UN, menos de 1 CX"_s, QString()},
+         {{0, u"1"_s}},
+         {},
+         CRestoDeSete},
+        {"sete unidades como fração da caixa",
+         "1.000000",
+         "12.000000",
+         "5.000000",
+         "UN",
+         {u"5 UN"_s, u"7 UN, menos de 1 CX"_s, QString()},
+         {{0, Num(u"0,583333"_s)}},
+         {},
+         CRestoDeSete},
+        {"onze unidades, sem a sigla da base",
+         "1.000000",
+         "12.000000",
+         "1.000000",
+         "",
+         {u"1/12 CX"_s, u"11/12 CX"_s, QString()},
+         {},
+         CSoAArruela,
+         u"Do item 1, Parafuso, ficam fora desta retirada 11/12 CX: ela registra a quantidade em CX."_s},
+        {"uma caixa e sete unidades: a caixa vai",
+         "2.000000",
+         "24.000000",
+         "5.000000",
+         "UN",
+         {u"5 UN"_s, u"1 CX e 7 UN"_s, u"1"_s},
+         {},
+         "{\"id_venda_item\":5000000001,\"quantidade_apresentacao\":\"1.000000\"}," + CSoAArruela,
+         CSeteFora},
+        {"uma caixa e sete unidades: duas caixas não",
+         "2.000000",
+         "24.000000",
+         "5.000000",
+         "UN",
+         {u"5 UN"_s, u"1 CX e 7 UN"_s, u"1"_s},
+         {{0, u"2"_s}},
+         {},
+         u"O item 1, Parafuso, tem 1 CX e 7 UN a separar. A retirada registra a quantidade em CX: leve até 1 "
+         u"CX nesta retirada; o resto, 7 UN, não pode sair nela."_s},
+    };
+    return casos;
+}
 
 // A quantity typed in line 1's "Levando" and what the save answers.
 struct TCasoQuantidade
@@ -346,47 +443,48 @@ private Q_SLOTS:
         QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join(u"; "_s)));
     }
 
-    // One box of 12 sold and 1 unit delivered: what is left, 11 units, is 0,916667 box. Taken whole it is
-    // saved as the page shows it, whatever the box's decimals; a part of it still keeps to them.
-    void saldoInteiroForaDasCasas_data()
+    // A rest under one box is shown with its base unit, proposed for nobody and never sent as a rounded
+    // fraction of a box; whole boxes of the same line still go. The save says why the rest stays out.
+    void restoForaDaApresentacao_data()
     {
-        QTest::addColumn<QString>("levando");
-        QTest::addColumn<QByteArray>("enviado"); // empty: refused
-        QTest::newRow("o saldo inteiro") << QString() << QByteArray("0.916667");
-        QTest::newRow("parte com casas") << Num(u"0,5"_s) << QByteArray();
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosResto().size(); ++i)
+            QTest::newRow(CasosResto().at(i).Nome) << i;
     }
-    void saldoInteiroForaDasCasas()
+    void restoForaDaApresentacao()
     {
-        QFETCH(QString, levando);
-        QFETCH(QByteArray, enviado);
+        QFETCH(int, caso);
+        const TCasoResto &c = CasosResto().at(caso);
         TDialogosRoteirizadosInstalados dialogos;
         TQuantidadesLinha1 linha1;
-        linha1.VendidaApresentacao = "1.000000";
-        linha1.VendidaBase = "12.000000";
-        linha1.EntregueBase = "1.000000";
+        linha1.VendidaApresentacao = c.VendidaApresentacao;
+        linha1.VendidaBase = c.VendidaBase;
+        linha1.EntregueBase = c.EntregueBase;
         linha1.SeparadaBase = "0.000000";
+        linha1.SiglaBase = c.SiglaBase;
         Abrir({}, true, {}, linha1);
         Servidor().Rotear("POST", "/v1/vendas-retiradas",
                           TRespostaRoteirizada::Json(201, TRetiradaServidor().JSON()));
         NovaRetiradaDaVenda120();
-        QCOMPARE(LinhaDaGrade(Itens(), 0).mid(5), (QStringList{Num(u"0,916667"_s), Num(u"0,916667"_s)}));
-        if (!levando.isNull())
-            DigitarLevando(0, levando);
+        QCOMPARE(LinhaDaGrade(Itens(), 0).mid(4), c.Grade);
+        // The rest written in units fits its column whole.
+        QCOMPARE(DefeitosDentroDe(FPagina.get(), Itens()).join(u"; "_s), QString());
+        for (const auto &[linha, texto] : c.Digitado)
+            DigitarLevando(linha, texto);
         Marcar();
         TeclaPagina(Qt::Key_S, Qt::ControlModifier);
         const QList<TRequisicaoGravada> escritas = Escritas();
-        if (enviado.isEmpty()) {
+        QCOMPARE(dialogos->Chamadas().size(), 1);
+        QCOMPARE(dialogos->Chamadas().last().Texto, c.Mensagem);
+        if (c.Itens.isEmpty()) {
             QCOMPARE(escritas.size(), 0);
-            QCOMPARE(dialogos->Chamadas().last().Texto,
-                     u"A quantidade do item 1 aceita no máximo 0 casa(s) decimal(is)."_s);
+            QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
             return;
         }
         QCOMPARE(escritas.size(), 1);
         QCOMPARE(escritas.at(0).Corpo,
-                 "{\"id_venda\":3000000007,\"observacao\":null,\"versao\":0,\"itens\":[{\"id_venda_item\":"
-                 "5000000001,\"quantidade_apresentacao\":\"" +
-                     enviado +
-                     "\"},{\"id_venda_item\":5000000002,\"quantidade_apresentacao\":\"2.000000\"}]}");
+                 "{\"id_venda\":3000000007,\"observacao\":null,\"versao\":0,\"itens\":[" + c.Itens + "]}");
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
     }
 
     // Every quantity cleared: the save is refused at the grid.

@@ -43,10 +43,12 @@ QList<qint64> Numeros(const TVendaRetiradaPaginaVendas &APagina)
 }
 
 // The demo's finished sales of unit 001 that go through the pick-up step, by number: a drill nothing of
-// which was picked up, and a box of coffee (picked up) with 4 gift wraps, 2 picked up and 1 set aside by the
-// demo's pending pick-up. Sale 3 was finished without the step.
+// which was picked up, a box of coffee (picked up) with 4 gift wraps, 2 picked up and 1 set aside by the
+// demo's pending pick-up, and two boxes of 12 pens with 5 loose units handed over and 3 gift wraps. Sale 3
+// was finished without the step.
 constexpr qint64 CVendaFuradeira = 4;
 constexpr qint64 CVendaPresentes = 5;
+constexpr qint64 CVendaCanetas = 7;
 constexpr qint64 CVendaSemEtapa = 3;
 
 } // namespace
@@ -101,7 +103,7 @@ class TTesteVendaRetiradaSimulador final : public QObject
                           .arg(linha.Situacao)
                           .arg(linha.Versao)
                           .arg(linha.QuantidadeItens);
-        for (const qint64 numero : {CVendaFuradeira, CVendaPresentes}) {
+        for (const qint64 numero : {CVendaFuradeira, CVendaPresentes, CVendaCanetas}) {
             const TVendaRetiradaVenda venda = Api().ObterVenda(IdVenda(numero));
             for (const TVendaRetiradaItemVenda &linha : venda.Itens)
                 partes << u"venda %1.%2 entregue %3 separada %4"_s.arg(numero)
@@ -158,8 +160,14 @@ private Q_SLOTS:
         QCOMPARE(Api().ObterVenda(IdVenda(CVendaPresentes)).Itens.at(1).QuantidadeSeparadaBase, Decimal("1"));
 
         const TVendaRetiradaPaginaVendas vendas = Api().ListarVendas({}, 1, 50);
-        QCOMPARE(Numeros(vendas), QList<qint64>({CVendaFuradeira, CVendaPresentes}));
+        QCOMPARE(Numeros(vendas), QList<qint64>({CVendaFuradeira, CVendaPresentes, CVendaCanetas}));
         QCOMPARE(vendas.Vendas.at(1).QuantidadeItensAEntregar, 1);
+        // The pens' box and 7 units left: counted in base units, the base unit named.
+        const TVendaRetiradaItemVenda &canetas = vendas.Vendas.at(2).Itens.at(0);
+        QCOMPARE(QStringList({canetas.SiglaUnidadeMedida, canetas.FatorConversao.ToString(),
+                              canetas.QuantidadeVendidaBase.ToString(),
+                              canetas.QuantidadeEntregueBase.ToString(), canetas.SiglaUnidadeBase}),
+                 QStringList({u"CX"_s, u"12"_s, u"24"_s, u"5"_s, u"UN"_s}));
         QCOMPARE(Numeros(Api().ListarVendas(u"batista"_s, 1, 50)), QList<qint64>({CVendaPresentes}));
         QVERIFY(Api().ObterVenda(IdVenda(CVendaSemEtapa)).Impedimento.contains(u"etapa de retirada"_s));
         QCOMPARE(Recusa([this] { Api().ObterVenda(3999999999); }).left(3), u"404"_s);
@@ -177,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(criada.Versao, 1);
         QVERIFY(criada.Id > std::numeric_limits<int>::max());
         QCOMPARE(criada.Itens.first().QuantidadeBase, Decimal("1"));
-        QCOMPARE(Numeros(Api().ListarVendas({}, 1, 50)), QList<qint64>({CVendaPresentes}));
+        QCOMPARE(Numeros(Api().ListarVendas({}, 1, 50)), QList<qint64>({CVendaPresentes, CVendaCanetas}));
 
         dados.Versao = criada.Versao;
         const TVendaRetirada gravada = Api().Atualizar(criada.Id, dados);
@@ -194,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(venda.Itens.first().QuantidadeSeparadaBase, Decimal("0"));
         QCOMPARE(venda.QuantidadeItensAEntregar, 0);
         QVERIFY(!venda.Impedimento.isEmpty());
-        QCOMPARE(Numeros(Api().ListarVendas({}, 1, 50)), QList<qint64>({CVendaPresentes}));
+        QCOMPARE(Numeros(Api().ListarVendas({}, 1, 50)), QList<qint64>({CVendaPresentes, CVendaCanetas}));
         QCOMPARE(Api().Listar({{}, CSituacaoRetiradaFinalizada, {}, {}}, 1, 50).Retiradas.size(), 1);
 
         // A pending pick-up deleted gives its goods back.
@@ -224,6 +232,13 @@ private Q_SLOTS:
         QTest::newRow("excluir em outra versão") << 6 << u"409 "_s;
         QTest::newRow("finalizar em outra versão") << 7 << u"409 "_s;
         QTest::newRow("operador sem o direito") << 8 << u"403 PERMISSAO_NEGADA"_s;
+        // What is left of the pens is a box and 7 units: neither a rounded fraction of a box nor two boxes.
+        QTest::newRow("fração arredondada da caixa")
+            << 9
+            << u"422 QUANTIDADE_INVALIDA: O item 1 (Caneta esferográfica azul) aceita no máximo 0 casas "
+               u"decimais."_s;
+        QTest::newRow("duas caixas de uma e sete unidades")
+            << 10 << acima + u"O item 1 (Caneta esferográfica azul) tem apenas 1 CX e 7 UN a retirar."_s;
     }
 
     void recusas()
@@ -251,6 +266,8 @@ private Q_SLOTS:
                 TVendaRetiradaAcessoRemoto(sessao->ClienteHTTP(), Contexto(*sessao))
                     .Finalizar(demo.Id, demo.Versao);
             },
+            [&] { Api().Criar(Gravacao(CVendaCanetas, 1, "1.583333")); },
+            [&] { Api().Criar(Gravacao(CVendaCanetas, 1, "2")); },
         };
         const QString recusa = Recusa(chamadas[caso]);
         QVERIFY2(recusa.startsWith(esperada), qPrintable(recusa));

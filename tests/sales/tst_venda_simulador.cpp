@@ -710,8 +710,8 @@ private Q_SLOTS:
                         ++parteRetirada;
             }
         }
-        QCOMPARE(comRetirada, 2);
-        QCOMPARE(parteRetirada, 2);
+        QCOMPARE(comRetirada, 3);
+        QCOMPARE(parteRetirada, 3);
         QCOMPARE(FAPI->Listar(QString(), u"E"_s, 1, 50).Vendas.size(), 1);
         QVERIFY(FAPI->Listar(QString(), u"P"_s, 1, 50).Vendas.size() >= 2);
 

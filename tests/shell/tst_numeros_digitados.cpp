@@ -251,7 +251,7 @@ CampoAcerto(const char *ACampo, std::function<QString(const TCompraDivergenciaGr
         const auto antes = [](QDialog *ADialogo) {
             auto *dialogo = static_cast<TfrmCompraDivergenciaResolucao *>(ADialogo);
             dialogo->cmbMotivo->setCurrentIndex(dialogo->cmbMotivo->count() - 1);
-            dialogo->memObservacao->setPlainText(u"Acertado por telefone"_s);
+            dialogo->memObservacao->DefinirTexto(u"Acertado por telefone"_s);
         };
         if (!ConfirmarCom(executar, ACampo, ATexto, antes))
             return CRecusado;

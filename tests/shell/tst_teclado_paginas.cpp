@@ -65,6 +65,7 @@
 #include "shell/plataforma_cadastro_assistente_form.h"
 #include "shell/plataforma_identificacao_form.h"
 #include "shell/selecao_empresa_unidade_form.h"
+#include "tests/shell/janela_simulador_teste.h"
 #include "tests/shell/plataforma_teste.h"
 #include "tests/shell/venda_simulada_teste.h"
 #include "tests/support/ambiente_salvo.h"
@@ -883,9 +884,9 @@ class TTesteTecladoPaginas final : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TPastasProgramaTemporarias> FPastas;
-    std::unique_ptr<TSimuladorAPI> FSimulador;
-    std::unique_ptr<TJanelaPrincipalForm> FJanela;
+    TJanelaNoSimulador FPrograma;
+    std::unique_ptr<TSimuladorAPI> &FSimulador = FPrograma.Simulador;
+    std::unique_ptr<TJanelaPrincipalForm> &FJanela = FPrograma.Janela;
     // What the layout check found in this row beyond the faults known where each was seen.
     QStringList FDefeitosNovos;
     // The known faults seen, and the places looked at, across the rows.
@@ -1145,34 +1146,9 @@ class TTesteTecladoPaginas final : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        FPastas = std::make_unique<TPastasProgramaTemporarias>();
-        FSimulador = std::make_unique<TSimuladorAPI>();
-        QVERIFY(FSimulador->Iniciar(0) > 0);
-        FSimulador->ComEstado([](TEstadoSimulador &AEstado) { CarregarTextosDemonstracao(AEstado); });
+    void initTestCase() { QVERIFY(FPrograma.Abrir(CarregarTextosDemonstracao)); }
 
-        RegistrarPaginasDoPrograma();
-        EntrarComoProgramaNoSimulador(FSimulador->Origem());
-        FJanela.reset(CriarFormulario<TJanelaPrincipalForm>());
-        FJanela->show();
-        QApplication::setActiveWindow(FJanela.get());
-        QVERIFY(QTest::qWaitForWindowActive(FJanela.get()));
-        // As a window maximised on the design screen shows it: its frame beyond the screen's edge.
-        FJanela->setGeometry(0, 0, 1366, 768);
-        QCoreApplication::processEvents();
-        QCOMPARE(FJanela->size(), QSize(1366, 768));
-    }
-
-    void cleanupTestCase()
-    {
-        FJanela.reset();
-        LiberarSessaoGerenciador();
-        TJanelaPrincipalCriacaoPaginas::LimparRegistro();
-        FSimulador.reset();
-        FPastas.reset();
-    }
+    void cleanupTestCase() { FPrograma.Fechar(); }
 
     void paginaComTecladoSomente_data()
     {

@@ -2553,6 +2553,55 @@ private slots:
         QCOMPARE(programa.exitCode(), 0);
     }
 
+    // A large update package (the sanitized build's is over 400 MB) never delays the address: the banner
+    // comes first and the package's digest is read after it, said in the log. A package that cannot be read
+    // fails at once, before anything listens.
+    void programaAtendeAntesDeLerOPacote()
+    {
+        using namespace Qt::Literals::StringLiterals;
+        QTemporaryDir raiz;
+        QVERIFY(raiz.isValid());
+        QFile pacote(raiz.filePath(QStringLiteral("pacote")));
+        // Sparse: reading it costs the digest's time, not the disk's.
+        QVERIFY(pacote.open(QIODevice::WriteOnly) && pacote.resize(qint64(256) << 20));
+        pacote.close();
+        const QStringList argumentos = {QStringLiteral("--porta=0"), QStringLiteral("--pasta-atualizacoes=") +
+                                                                         raiz.filePath(u"atualizacoes"_s)};
+
+        QProcess programa;
+        QString texto = IniciarPrograma(
+            programa, argumentos + QStringList{u"--pacote-atualizacao="_s + pacote.fileName()});
+        QVERIFY2(texto.contains(QStringLiteral("Ctrl+C encerra.")), qPrintable(texto));
+        QVERIFY2(texto.indexOf(QStringLiteral("Pacote da atualização pronto")) < 0 ||
+                     texto.indexOf(QStringLiteral("Pacote da atualização pronto")) >
+                         texto.indexOf(QStringLiteral("Ctrl+C encerra.")),
+                 qPrintable(texto));
+        QDeadlineTimer prazo(120000);
+        while (!texto.contains(QStringLiteral("SHA-256 lido em")) && !prazo.hasExpired() &&
+               programa.state() == QProcess::Running) {
+            programa.waitForReadyRead(int(prazo.remainingTime()));
+            texto += QString::fromUtf8(programa.readAllStandardOutput());
+        }
+        QVERIFY2(
+            texto.contains(QStringLiteral("Pacote da atualização pronto: 268435456 bytes, SHA-256 lido em")),
+            qPrintable(texto));
+        programa.terminate();
+        QVERIFY(programa.waitForFinished(20000));
+        QCOMPARE(programa.exitCode(), 0);
+
+        QProcess semPacote;
+        semPacote.start(QStringLiteral(QUELVORA_API_SIMULADOR),
+                        argumentos +
+                            QStringList{u"--pacote-atualizacao="_s + raiz.filePath(u"nao-existe"_s)});
+        QVERIFY(semPacote.waitForFinished(20000));
+        QCOMPARE(semPacote.exitCode(), 1);
+        const QString erro = QString::fromUtf8(semPacote.readAllStandardError());
+        QVERIFY2(
+            erro.startsWith(u"Não foi possível ler o pacote "_s + raiz.filePath(u"nao-existe"_s) + u"."_s),
+            qPrintable(erro));
+        QVERIFY(!semPacote.readAllStandardOutput().contains("atendendo em"));
+    }
+
     void programaRecusaArgumento_data()
     {
         QTest::addColumn<QString>("argumento");
@@ -2587,8 +2636,9 @@ private slots:
         const QString erro = QString::fromUtf8(programa.readAllStandardError());
         QVERIFY2(erro.startsWith(mensagem), qPrintable(erro));
     }
-    // The demo's purchase orders: one in each situation and progress, newest first, each read whole with
-    // totals that add up; the supplier options answer the supplier role.
+    // The demo's purchase orders: one in each situation and progress, and the box of pens one unit of which
+    // came, newest first, each read whole with totals that add up; the supplier options answer the supplier
+    // role.
     void comprasPedidosDemonstracao()
     {
         EntrarComContexto(QStringLiteral("admin"), QStringLiteral("admin123"), 1, 101);
@@ -2597,12 +2647,18 @@ private slots:
         QStringList estados;
         for (const TCompraPedidoItemListagem &linha : pagina.Pedidos)
             estados.append(linha.Situacao + QLatin1Char(' ') + linha.Andamento);
-        QCOMPARE(estados, (QStringList{QStringLiteral("E AGUARDANDO"), QStringLiteral("F PARCIAL"),
-                                       QStringLiteral("A COMPLETO"), QStringLiteral("A PARCIAL"),
-                                       QStringLiteral("A AGUARDANDO"), QStringLiteral("R AGUARDANDO")}));
-        QCOMPARE(api.Listar(1, 50, QString(), QStringLiteral("A")).Pedidos.size(), 3);
+        QCOMPARE(estados, (QStringList{QStringLiteral("A PARCIAL"), QStringLiteral("E AGUARDANDO"),
+                                       QStringLiteral("F PARCIAL"), QStringLiteral("A COMPLETO"),
+                                       QStringLiteral("A PARCIAL"), QStringLiteral("A AGUARDANDO"),
+                                       QStringLiteral("R AGUARDANDO")}));
+        QCOMPARE(api.Listar(1, 50, QString(), QStringLiteral("A")).Pedidos.size(), 4);
         QCOMPARE(api.Listar(1, 2, QString(), QString()).TemProximaPagina, true);
-        const TCompraPedido finalizado = api.Obter(pagina.Pedidos.at(1).Id);
+        // The pens: a box ordered, one unit of it received, in base units.
+        const TCompraPedido canetas = api.Obter(pagina.Pedidos.at(0).Id);
+        QCOMPARE(canetas.Itens.size(), 1);
+        QCOMPARE(canetas.Itens.first().QuantidadeBase.ParaTextoInvariante(), QStringLiteral("12"));
+        QCOMPARE(canetas.Itens.first().QuantidadeBaseRecebida.ParaTextoInvariante(), QStringLiteral("1"));
+        const TCompraPedido finalizado = api.Obter(pagina.Pedidos.at(2).Id);
         QCOMPARE(finalizado.MotivoFinalizacao, QStringLiteral("Fornecedor sem estoque do restante"));
         QCOMPARE(finalizado.IdUsuarioFinalizacao, 1);
         QVERIFY(finalizado.FinalizadoEmUtc.isValid());

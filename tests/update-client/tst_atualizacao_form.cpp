@@ -71,7 +71,7 @@ private:
     }
     static QString Notas(const TAtualizacaoForm &AForm)
     {
-        return AForm.findChild<TCampoTextoLongo *>(u"memNotas"_s)->toPlainText();
+        return AForm.findChild<TCampoTextoLongo *>(u"memNotas"_s)->Texto();
     }
 
 private slots:

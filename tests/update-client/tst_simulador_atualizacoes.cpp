@@ -87,7 +87,7 @@ private:
         // One step after the client's own 0.2.0 build 3.
         QTRY_COMPARE_WITH_TIMEOUT(status(), u"Nova versão disponível: 0.2.1 · build 4"_s, CEsperaMs);
         QVERIFY(form->findChild<TCampoTextoLongo *>(u"memNotas"_s)
-                    ->toPlainText()
+                    ->Texto()
                     .startsWith(u"Versão de demonstração servida pelo simulador da API."_s));
 
         (*FDialogos)->ResponderSim();
@@ -95,6 +95,35 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(!form->Processando(), CEsperaMs);
         QCOMPARE(status(), u"Atualização preparada. Fechando o aplicativo…"_s);
         QCOMPARE(form->result(), int(QDialog::Accepted));
+    }
+
+    // The server of the demonstration, offering its small image or the given package file.
+    void IniciarServidor(const QString &APacote = QString())
+    {
+        FServidor.reset();
+        FRegistro.clear();
+        FServidor = std::make_unique<TServidorAtualizacoesSimulador>(
+            TOpcoesServidorAtualizacoes{VersaoPublicaAplicativo().toStdString(), BuildAplicativo(),
+                                        FPasta->filePath(u"atualizacoes"_s).toStdString(),
+                                        [this](const std::string &ALinha) {
+                                            std::lock_guard<std::mutex> bloqueio(FBloqueioRegistro);
+                                            FRegistro.append(QString::fromStdString(ALinha));
+                                        },
+                                        APacote.toStdString()});
+        FServidor->Iniciar();
+        QCOMPARE(AplicarDemonstracaoAtualizacoes(FPasta->filePath(u"atualizacoes"_s)), QString());
+    }
+
+    // A release package as the run script gives it: an installer of the offered release (0.2.1 build 4) with
+    // a few megabytes after its image, so it is served from the disk in more than one piece.
+    QString EscreverPacote()
+    {
+        QByteArray pacote = ImagemInstaladorSimulador("0.2.1", 4);
+        for (int i = 0; i < (3 << 20) + 12345; ++i)
+            pacote.append(char(i * 31 % 251));
+        const QString caminho = FPasta->filePath(u"Quelvora.ERP.Instalador-0.2.1.4"_s);
+        Criar(caminho, pacote);
+        return caminho;
     }
 
 private slots:
@@ -110,15 +139,7 @@ private slots:
         qputenv("QUELVORA_DUPLO_ESPERA_MS", "100");
         Criar(FRaiz->Caminho(u"Quelvora/Atualizacao/quelvora-erp-desktop/politica.ini"_s),
               "[ATUALIZACAO]\r\nCANAL=estavel\r\n");
-        FRegistro.clear();
-        FServidor = std::make_unique<TServidorAtualizacoesSimulador>(TOpcoesServidorAtualizacoes{
-            VersaoPublicaAplicativo().toStdString(), BuildAplicativo(),
-            FPasta->filePath(u"atualizacoes"_s).toStdString(), [this](const std::string &ALinha) {
-                std::lock_guard<std::mutex> bloqueio(FBloqueioRegistro);
-                FRegistro.append(QString::fromStdString(ALinha));
-            }});
-        FServidor->Iniciar();
-        QCOMPARE(AplicarDemonstracaoAtualizacoes(FPasta->filePath(u"atualizacoes"_s)), QString());
+        IniciarServidor();
     }
 
     void cleanup()
@@ -137,8 +158,22 @@ private slots:
     // the next release, downloads and validates its installer and hands over to the updater's stand-in; and,
     // once the stand-in's run-once entry is gone (as the run script clears it), the same again with the
     // installer already there.
+    void DialogoDoProgramaBaixaEEntrega_data()
+    {
+        QTest::addColumn<bool>("pacoteEmArquivo");
+        QTest::newRow("imagem pequena") << false;
+        QTest::newRow("pacote em arquivo") << true;
+    }
+
     void DialogoDoProgramaBaixaEEntrega()
     {
+        QFETCH(bool, pacoteEmArquivo);
+        QByteArray oferecido;
+        if (pacoteEmArquivo) {
+            const QString pacote = EscreverPacote();
+            oferecido = Conteudo(pacote);
+            IniciarServidor(pacote);
+        }
         AbrirEAtualizar();
         if (QTest::currentTestFailed())
             return;
@@ -150,6 +185,8 @@ private slots:
         const QStringList arquivos = guardados();
         QCOMPARE(arquivos.size(), 1);
         const QByteArray instalador = Conteudo(QDir(pacotes).filePath(arquivos.first()));
+        if (pacoteEmArquivo)
+            QVERIFY(instalador == oferecido);
         QCOMPARE(arquivos.first(),
                  u"pacote-%1-%2.exe"_s.arg(instalador.size())
                      .arg(QString::fromLatin1(
@@ -158,8 +195,19 @@ private slots:
         const QString manifesto = u"GET /manifestos/v1/quelvora-erp-desktop/estavel/windows/"_s +
                                   TextoArquitetura(ArquiteturaDestaCompilacao()) + u"/manifesto.json 200"_s;
         const QString pacote = u"GET "_s + QString::fromStdString(FServidor->CaminhoInstalador()) + u" 200"_s;
-        // The download accepts the bytes of the check again: the manifest is fetched once.
-        QTRY_COMPARE_WITH_TIMEOUT(Registro(), (QStringList{manifesto, pacote}), CEsperaMs);
+        // The download accepts the bytes of the check again: the manifest is fetched once. A package file's
+        // digest is said when it has been read.
+        const QStringList preparo =
+            pacoteEmArquivo ? QStringList{u"Pacote da atualização pronto: %1 bytes"_s.arg(oferecido.size())}
+                            : QStringList();
+        const auto semTempo = [this] {
+            QStringList linhas = Registro();
+            for (QString &linha : linhas)
+                if (const qsizetype tempo = linha.indexOf(u", SHA-256 lido em "_s); tempo > 0)
+                    linha.truncate(tempo);
+            return linhas;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(semTempo(), (preparo + QStringList{manifesto, pacote}), CEsperaMs);
 
         // The stand-in's run-once entry is what a second hand-off would meet.
         QVERIFY(!QDir(FAmbiente->Pasta(u"config/autostart"_s)).isEmpty(QDir::Files));
@@ -168,7 +216,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(guardados(), arquivos);
-        QTRY_COMPARE_WITH_TIMEOUT(Registro(), (QStringList{manifesto, pacote, manifesto}), CEsperaMs);
+        QTRY_COMPARE_WITH_TIMEOUT(semTempo(), (preparo + QStringList{manifesto, pacote, manifesto}),
+                                  CEsperaMs);
     }
 
     // What the server answers off its routes, and that it announces its installer's real length, as the

@@ -318,7 +318,7 @@ private slots:
             motivo = u"é um link simbólico"_s;
             break;
         case TCasoPacotePlantado::Bloqueio:
-            bloqueio.emplace(QDir(PastaPacotes()).filePath(u"pacote"_s), 0, 0666, u".part"_s);
+            bloqueio.emplace(QDir(PastaPacotes()).filePath(u"pacote"_s), 0, 0644, u".part"_s);
             break;
         }
         if (caso.OutroUsuario) {

@@ -58,6 +58,16 @@ public:
         EscreverArquivoAtomico(registro, ini.ParaBytes());
     }
 
+    // The machine's policy naming the stable channel, root's as the release installer leaves it: the elevated
+    // executor installs only from the channel it names.
+    void EscreverPoliticaDaMaquina()
+    {
+        const QString produto = Raiz.Caminho(QStringLiteral("Quelvora/Atualizacao/") + CProduto);
+        QVERIFY(QDir().mkpath(produto));
+        EscreverArquivoAtomico(produto + QStringLiteral("/politica.ini"),
+                               "[ATUALIZACAO]\r\nCANAL=estavel\r\n", {}, 0644);
+    }
+
     // The older release installed by a person running its Linux release package (the release installer
     // carrying the companion), with no switch: a fresh installation. Answers the package.
     QString InstalarPeloInstaladorDaVersao()

@@ -164,6 +164,7 @@ public:
         RegistroOperacao = TAtualizacaoRegistroOperacaoConfiguracao::Create(
             TCenarioInstalacao::CProduto, QStringLiteral("Quelvora.ERP"), TCenarioInstalacao::Identidade(),
             TCenarioInstalacao::CArquitetura);
+        Cenario.EscreverPoliticaDaMaquina();
         const QString pacotes = PastaPacotesOperacoes(RegistroOperacao, TAtualizacaoCanal::caEstavel);
         QVERIFY(QDir().mkpath(pacotes));
         Pacote = pacotes + QStringLiteral("/instalador-0.2.1.4");
@@ -918,6 +919,7 @@ private slots:
         if (!EhAdministrador())
             QSKIP("O executor da atualização precisa de direitos de administrador (root).");
         TCenarioInstalacao cenario;
+        cenario.EscreverPoliticaDaMaquina();
         TAmbienteSalvo salvo({"QUELVORA_REGISTRO"});
         const QString registro = cenario.Ambiente.Pasta(QStringLiteral("registro.ini"));
         qputenv("QUELVORA_REGISTRO", QFile::encodeName(registro));

@@ -1307,6 +1307,11 @@ void CarregarDemonstracaoCatalogo(TEstadoSimulador &AEstado)
         produto("Papel & laço para presente", "Papel & laço", "", false, false, false,
                 TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "2.0000")}));
         empresa.Produtos.back().Empresa["controla_estoque"] = false;
+        // Sold and bought by the unit and by the box of 12, untraced: what is left of a box is a number of
+        // units, never a rounded fraction of a box.
+        produto("Caneta esferográfica azul", "Caneta azul", "Escritório", false, false, false,
+                TJSON::array({apresentacao(un, "Unidade", "1.000000", true, "2.5000"),
+                              apresentacao(cx, "Caixa com 12", "12.000000", false, "27.0000")}));
         const TTabelaPrecoSimulada &atacado = empresa.Tabelas.at(1);
         const auto precoAtacado = [&](std::size_t AProduto, std::size_t AApresentacao, const char *APreco,
                                       TJSON ADescontoMaximo) {

@@ -622,6 +622,40 @@ void CarregarDemonstracaoPedidosCompra(TEstadoSimulador &AEstado)
         if (pedido.Estorno.Id == 0)
             pedido.Estorno.Em = {};
     }
+
+    // A box of 12 pens of which one unit came loose with another delivery: the 11 units left are no whole
+    // box, and a receipt brings them as units, linked for exactly 11.
+    int caixaCanetas = 0;
+    for (const TProdutoReferenciaSimulado &produto : produtos)
+        for (const TApresentacaoReferenciaSimulada &apresentacao : produto.Apresentacoes)
+            if (produto.Descricao == "Caneta esferográfica azul" && apresentacao.Descricao == "Caixa com 12")
+                caixaCanetas = apresentacao.Id;
+    if (caixaCanetas == 0)
+        throw std::runtime_error("Dados de demonstração de compras incompletos.");
+    const TInstanteSimulador em = InstanteDemonstracaoSimulador() - std::chrono::days(3);
+    TPedidoCompraSimulado &canetas = NovoPedido(AEstado, empresa.Id, unidade.Id, 1, true);
+    AplicarCorpoPedidoCompra(AEstado, canetas,
+                             TJSON{{"id_fornecedor", idFornecedor},
+                                   {"pedido_em_utc", TextoInstanteUtcSimulador(em)},
+                                   {"previsto_para", nullptr},
+                                   {"condicao_pagamento", "30"},
+                                   {"observacao", ""},
+                                   {"forma_desconto", "V"},
+                                   {"percentual_desconto", "0.0000"},
+                                   {"valor_desconto", "0.00"},
+                                   {"valor_frete", "0.00"},
+                                   {"valor_seguro", "0.00"},
+                                   {"valor_outras_despesas", "0.00"},
+                                   {"itens", TJSON::array({TJSON{{"id_produto_apresentacao", caixaCanetas},
+                                                                 {"quantidade_apresentacao", "1"},
+                                                                 {"preco_unitario", "24.0000"},
+                                                                 {"previsto_para", nullptr},
+                                                                 {"observacao", ""}}})},
+                                   {"parcelas", TJSON::array()}});
+    canetas.Criacao.Em = canetas.AlteradoEm = em;
+    LiberarPedidoCompra(AEstado, canetas, 1);
+    canetas.Itens.at(0).Recebida = PotenciaDez(6);
+    canetas.Liberacao.Em = canetas.AlteradoEm = em + std::chrono::hours(1);
 }
 
 } // namespace

@@ -692,6 +692,7 @@ void CarregarDemonstracaoEstoque(TEstadoSimulador &AEstado)
     const char *const acucar = "Açúcar cristal a granel";
     const char *const furadeira = "Furadeira de impacto 650 W";
     const char *const medidor = "Medidor de glicose digital";
+    const char *const caneta = "Caneta esferográfica azul";
 
     documento(
         GEstoqueInicial, "01", 9, "Saldo da implantação do sistema",
@@ -699,7 +700,8 @@ void CarregarDemonstracaoEstoque(TEstadoSimulador &AEstado)
                                                TJSON::array({Lote("L2611", "2026-11", "2027-05", "120")})),
                       LinhaDemonstracaoEstoque(produtos, acucar, 0, "250.5", "4.35000000"),
                       LinhaDemonstracaoEstoque(produtos, furadeira, 0, "2", "289.90000000", TJSON::array(),
-                                               TJSON::array({Serie("FUR-0001"), Serie("FUR-0002")}))}),
+                                               TJSON::array({Serie("FUR-0001"), Serie("FUR-0002")})),
+                      LinhaDemonstracaoEstoque(produtos, caneta, 1, "5", "24.00000000")}),
         true);
     documento(GEstoqueInicial, "09", 8, "Mercadoria avariada encontrada no inventário",
               TJSON::array({LinhaDemonstracaoEstoque(produtos, acucar, 0, "12", "4.35000000")}), true);

@@ -1113,6 +1113,7 @@ void CarregarDemonstracaoVendas(TEstadoSimulador &AEstado)
     const std::string furadeira = "Furadeira de impacto 650 W";
     const std::string sabonete = "Sabonete neutro 90 g";
     const std::string presente = "Papel & laço para presente";
+    const std::string caneta = "Caneta esferográfica azul";
     const auto item = [&](const std::string &AProduto, std::size_t AApresentacao, const char *AQuantidade,
                           const char *APreco) {
         return TJSON{
@@ -1182,6 +1183,15 @@ void CarregarDemonstracaoVendas(TEstadoSimulador &AEstado)
     TVendaDocumentoSimulada &estornada = venda(6, true, TJSON::array({item(sabonete, 0, "1", "3.5000")}));
     finalizar(estornada, 6);
     estornada.Situacao = "E";
+
+    // Two boxes of 12 pens of which five loose units were handed over at the counter: a box and 7 units
+    // left, the 7 no box a pick-up can carry; and the gift wrap still to go.
+    TVendaDocumentoSimulada &canetas =
+        venda(1, false, TJSON::array({item(caneta, 1, "2", "27.0000"), item(presente, 0, "3", "2.0000")}),
+              "Colégio Aurora");
+    finalizar(canetas, 1);
+    canetas.UsaEtapaRetirada = true;
+    canetas.Itens.at(0).QuantidadeRetiradaBase = 5 * GUnidadeBase;
 }
 
 } // namespace

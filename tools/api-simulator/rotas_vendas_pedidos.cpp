@@ -206,23 +206,6 @@ TJSON ListagemJSON(const TPedidoSimulado &APedido)
 }
 
 // The unit the book counts a product in: its base presentation's symbol and decimals.
-struct TUnidadeBaseProduto
-{
-    std::string Sigla;
-    int Casas = 0;
-};
-
-std::map<int, TUnidadeBaseProduto> UnidadesBase(TEstadoSimulador &AEstado, int AIdEmpresa)
-{
-    std::map<int, TUnidadeBaseProduto> unidades;
-    for (const TProdutoReferenciaSimulado &produto : ProdutosSimulados(AEstado, AIdEmpresa))
-        for (const TApresentacaoReferenciaSimulada &apresentacao : produto.Apresentacoes)
-            if (apresentacao.Base)
-                unidades[produto.Id] = {apresentacao.SiglaUnidadeMedida,
-                                        apresentacao.CasasDecimaisQuantidade};
-    return unidades;
-}
-
 // Whole days between the release and today, both as the shop's calendar (Brasília) reads them.
 int DiasEmAberto(TInstanteSimulador ALiberadoEm, TInstanteSimulador AAgora)
 {
@@ -232,7 +215,8 @@ int DiasEmAberto(TInstanteSimulador ALiberadoEm, TInstanteSimulador AAgora)
     return std::max(0, int((dia(AAgora) - dia(ALiberadoEm)).count()));
 }
 
-TJSON CarteiraJSON(const TPedidoSimulado &APedido, const std::map<int, TUnidadeBaseProduto> &AUnidades,
+TJSON CarteiraJSON(const TPedidoSimulado &APedido,
+                   const std::map<int, TUnidadeBaseProdutoSimulada> &AUnidades,
                    const std::map<int, std::int64_t> &ALivre, TInstanteSimulador AAgora)
 {
     int comSaldo = 0;
@@ -557,7 +541,8 @@ TJSON CarteiraPaginaJSON(TEstadoSimulador &AEstado, const TSessaoSimulada &ASess
             Contem(pedido->Cabecalho.NomeVendedor, pesquisa) || Contem(pedido->NumeroPedidoCliente, pesquisa))
             encontrados.push_back(pedido);
     }
-    const std::map<int, TUnidadeBaseProduto> unidades = UnidadesBase(AEstado, ASessao.IdEmpresa);
+    const std::map<int, TUnidadeBaseProdutoSimulada> unidades =
+        UnidadesBaseProdutosSimuladas(AEstado, ASessao.IdEmpresa);
     const std::map<int, std::int64_t> livre = EstoqueLivre(AEstado, ASessao.IdEmpresa, ASessao.IdUnidade);
     TJSON dados = TJSON::array();
     const std::size_t inicio = std::size_t(pagina - 1) * std::size_t(tamanho);

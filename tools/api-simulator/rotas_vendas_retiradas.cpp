@@ -148,15 +148,40 @@ std::string QuantidadeLegivel(std::int64_t AValor)
     return texto;
 }
 
+// What is left of a line as a person reads it: a quantity of its presentation when it is one at the
+// presentation's decimals; else the whole part of it and the base units left ("1 CX e 7 UN"), never a rounded
+// fraction of the presentation.
+std::string RestanteLegivel(std::int64_t ARestante, const TLinhaVendaSimulada &ALinha,
+                            const std::string &ASiglaBase)
+{
+    if (ALinha.FatorConversao <= 0 || ARestante <= 0)
+        return "0 " + ALinha.SiglaUnidadeMedida;
+    const std::int64_t passo = PotenciaDez(GCasasQuantidadeVenda - ALinha.CasasDecimaisQuantidade);
+    std::int64_t quantidade =
+        std::int64_t(__int128(ARestante) * PotenciaDez(GCasasQuantidadeVenda) / ALinha.FatorConversao);
+    quantidade -= quantidade % passo;
+    const std::int64_t resto =
+        ARestante - DividirArredondandoPar(__int128(quantidade) * ALinha.FatorConversao,
+                                           PotenciaDez(GCasasQuantidadeVenda));
+    const std::string apresentacao = QuantidadeLegivel(quantidade) + " " + ALinha.SiglaUnidadeMedida;
+    if (resto == 0)
+        return apresentacao;
+    const std::string base = QuantidadeLegivel(resto) + " " + ASiglaBase;
+    return quantidade == 0 ? base : apresentacao + " e " + base;
+}
+
 // --- Answers
 
 TJSON VendaRetiradaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada &AVenda,
                         std::int64_t AExcetoId)
 {
     const std::map<std::int64_t, std::int64_t> separado = SeparadoPorLinha(AEstado, AVenda.Id, AExcetoId);
+    const std::map<int, TUnidadeBaseProdutoSimulada> unidades =
+        UnidadesBaseProdutosSimuladas(AEstado, AVenda.IdEmpresa);
     TJSON itens = TJSON::array();
     for (const TLinhaVendaSimulada &linha : AVenda.Itens) {
         const auto outras = separado.find(linha.Id);
+        const auto unidade = unidades.find(linha.IdProduto);
         itens.push_back(TJSON{
             {"id_venda_item", linha.Id},
             {"sequencia", linha.Sequencia},
@@ -171,7 +196,10 @@ TJSON VendaRetiradaJSON(TEstadoSimulador &AEstado, const TVendaDocumentoSimulada
             {"quantidade_entregue_base",
              TextoDecimalEscalado(linha.QuantidadeRetiradaBase, GCasasQuantidadeVenda)},
             {"quantidade_separada_base",
-             TextoDecimalEscalado(outras == separado.end() ? 0 : outras->second, GCasasQuantidadeVenda)}});
+             TextoDecimalEscalado(outras == separado.end() ? 0 : outras->second, GCasasQuantidadeVenda)},
+            // Beyond what a pick-up's sale names elsewhere: the unit a rest under one step of the
+            // presentation is counted in.
+            {"sigla_unidade_base", unidade != unidades.end() ? unidade->second.Sigla : std::string()}});
     }
     return TJSON{{"id_venda", AVenda.Id},
                  {"numero_venda", AVenda.Numero},
@@ -347,6 +375,8 @@ void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, con
     if (const std::string impedimento = ImpedimentoRetirada(*venda, separado); !impedimento.empty())
         throw Invalido("VENDA_SEM_RETIRADA", impedimento);
 
+    const std::map<int, TUnidadeBaseProdutoSimulada> unidades =
+        UnidadesBaseProdutosSimuladas(AEstado, venda->IdEmpresa);
     std::vector<TLinhaRetiradaSimulada> linhas;
     std::set<std::int64_t> vistas;
     for (const TJSON &item : ListaDoCorpo(ACorpo, "itens")) {
@@ -373,16 +403,14 @@ void AplicarCorpo(TEstadoSimulador &AEstado, const TSessaoSimulada &ASessao, con
         const std::int64_t base = DividirArredondandoPar(__int128(quantidade) * daVenda->FatorConversao,
                                                          PotenciaDez(GCasasQuantidadeVenda));
         const std::int64_t restante = RestanteLinha(*daVenda, separado);
-        if (base > restante)
+        if (base > restante) {
+            const auto unidade = unidades.find(daVenda->IdProduto);
             throw Invalido("QUANTIDADE_ACIMA_DO_SALDO",
                            rotulo + " tem apenas " +
-                               QuantidadeLegivel(daVenda->FatorConversao > 0
-                                                     ? DividirArredondandoPar(
-                                                           __int128(std::max<std::int64_t>(restante, 0)) *
-                                                               PotenciaDez(GCasasQuantidadeVenda),
-                                                           daVenda->FatorConversao)
-                                                     : 0) +
-                               " " + daVenda->SiglaUnidadeMedida + " a retirar.");
+                               RestanteLegivel(restante, *daVenda,
+                                               unidade != unidades.end() ? unidade->second.Sigla : "") +
+                               " a retirar.");
+        }
         linhas.push_back({idItem, quantidade, base});
     }
     if (linhas.empty())

@@ -11,15 +11,21 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -44,7 +50,9 @@ std::string VersaoSeguinte(const std::string &AVersao)
     return Texto(partes.join(QLatin1Char('.')));
 }
 
-QByteArray Instalador(const std::string &AVersao, int ABuild)
+} // namespace
+
+QByteArray ImagemInstaladorSimulador(const std::string &AVersao, int ABuild)
 {
     const QString versao = QString::fromStdString(AVersao) + QLatin1Char('.') + QString::number(ABuild);
     TDadosBlocoVersao dados;
@@ -60,10 +68,19 @@ QByteArray Instalador(const std::string &AVersao, int ABuild)
     return EscreverPE(opcoes);
 }
 
-} // namespace
-
 struct TServidorAtualizacoesSimulador::TImpl
 {
+    // How long a manifest request waits for the package's digest before it answers 503: the client's own
+    // limits are longer, and a person who asks that early is told to try again in a moment.
+    static constexpr std::chrono::seconds CEsperaPacote{20};
+
+    enum class TEstadoPacote
+    {
+        Preparando,
+        Pronto,
+        Falhou
+    };
+
     TOpcoesServidorAtualizacoes Opcoes;
     std::string Versao;
     int Build = 0;
@@ -73,9 +90,32 @@ struct TServidorAtualizacoesSimulador::TImpl
     std::atomic<bool> ServicoTerminou{false};
     bool Iniciado = false;
     int Porta = 0;
+    // The small image, or nothing when a package file is served: that one is read from its descriptor at
+    // every download instead of being held whole (the sanitized build's package is over 400 MB).
     QByteArray Instalador;
+    int DescritorPacote = -1;
+    qint64 TamanhoPacote = 0;
+
+    // The package's digest is read on a thread of its own after the server listens, so the simulator's
+    // banner (and the login window that waits on it) never waits for it; the manifests name the digest, so
+    // they are built when it is known.
+    std::thread Preparo;
+    std::atomic<bool> Parando{false};
+    std::mutex BloqueioPacote;
+    std::condition_variable PacoteMudou;
+    TEstadoPacote EstadoPacote = TEstadoPacote::Preparando;
+    std::string ErroPacote;
     std::map<std::string, std::string> Manifestos; // by channel text, built once: the client records each
                                                    // accepted manifest's hash with its sequence
+
+    TImpl() = default;
+    TImpl(const TImpl &) = delete;
+    TImpl &operator=(const TImpl &) = delete;
+    ~TImpl()
+    {
+        if (DescritorPacote >= 0)
+            ::close(DescritorPacote);
+    }
 
     std::string Origem() const { return "https://127.0.0.1:" + std::to_string(Porta); }
     std::string CaminhoInstalador() const
@@ -84,7 +124,87 @@ struct TServidorAtualizacoesSimulador::TImpl
                ".exe";
     }
 
-    void MontarManifestos()
+    void Registrar(const std::string &ALinha) const
+    {
+        if (Opcoes.Registro)
+            Opcoes.Registro(ALinha);
+    }
+
+    void AbrirPacote()
+    {
+        DescritorPacote = ::open(Opcoes.Pacote.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat dados = {};
+        if (DescritorPacote < 0 || ::fstat(DescritorPacote, &dados) != 0)
+            throw std::runtime_error("Não foi possível ler o pacote " + Opcoes.Pacote + ".");
+        if (!S_ISREG(dados.st_mode))
+            throw std::runtime_error("O pacote " + Opcoes.Pacote + " não é um arquivo comum.");
+        TamanhoPacote = dados.st_size;
+    }
+
+    // Reads [AInicio, AInicio + ATamanho) of the package into ADestino; false on a read error or a file that
+    // got shorter.
+    bool LerPacote(qint64 AInicio, char *ADestino, size_t ATamanho) const
+    {
+        size_t lidos = 0;
+        while (lidos < ATamanho) {
+            const ssize_t n = ::pread(DescritorPacote, ADestino + lidos, ATamanho - lidos,
+                                      static_cast<off_t>(AInicio + static_cast<qint64>(lidos)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            lidos += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    void PrepararPacote()
+    {
+        const auto inicio = std::chrono::steady_clock::now();
+        QCryptographicHash sha(QCryptographicHash::Sha256);
+        std::string erro;
+        if (Instalador.isEmpty() && DescritorPacote >= 0) {
+            QByteArray bloco(1 << 20, Qt::Uninitialized);
+            for (qint64 inicioBloco = 0; inicioBloco < TamanhoPacote && !Parando;) {
+                const size_t tamanho =
+                    static_cast<size_t>(std::min<qint64>(bloco.size(), TamanhoPacote - inicioBloco));
+                if (!LerPacote(inicioBloco, bloco.data(), tamanho)) {
+                    erro = "Não foi possível ler o pacote " + Opcoes.Pacote + ".";
+                    break;
+                }
+                sha.addData(QByteArrayView(bloco.constData(), static_cast<qsizetype>(tamanho)));
+                inicioBloco += static_cast<qint64>(tamanho);
+            }
+        } else {
+            sha.addData(Instalador);
+        }
+        if (Parando)
+            return;
+        // Said before a waiting manifest request is let go, so the log reads in the order things happened.
+        if (!Opcoes.Pacote.empty()) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - inicio)
+                                .count();
+            Registrar(erro.empty() ? "Pacote da atualização pronto: " + std::to_string(TamanhoPacote) +
+                                         " bytes, SHA-256 lido em " + std::to_string(ms) + " ms."
+                                   : erro);
+        }
+        {
+            std::lock_guard<std::mutex> bloqueio(BloqueioPacote);
+            if (erro.empty()) {
+                MontarManifestos(sha.result().toHex().toStdString());
+                EstadoPacote = TEstadoPacote::Pronto;
+            } else {
+                ErroPacote = erro;
+                EstadoPacote = TEstadoPacote::Falhou;
+            }
+        }
+        PacoteMudou.notify_all();
+    }
+
+    qint64 TamanhoOferecido() const { return Instalador.isEmpty() ? TamanhoPacote : Instalador.size(); }
+
+    void MontarManifestos(const std::string &ASha256)
     {
         // A new sequence every start: the client refuses a sequence it accepted before with other content,
         // and every start has another port and another publication time.
@@ -106,9 +226,8 @@ struct TServidorAtualizacoesSimulador::TImpl
                 {"vence_em", data(agora.addDays(30))},
                 {"pacote",
                  {{"url", Origem() + CaminhoInstalador()},
-                  {"tamanho_bytes", Instalador.size()},
-                  {"sha256",
-                   QCryptographicHash::hash(Instalador, QCryptographicHash::Sha256).toHex().toStdString()}}},
+                  {"tamanho_bytes", TamanhoOferecido()},
+                  {"sha256", ASha256}}},
                 {"contratos_api", {"v1"}},
                 {"atualizador_minimo", {{"versao", Opcoes.VersaoCliente}, {"build", 1}}},
                 {"obrigatoria", false},
@@ -146,14 +265,10 @@ TServidorAtualizacoesSimulador::TServidorAtualizacoesSimulador(TOpcoesServidorAt
     FImpl->Opcoes = std::move(AOpcoes);
     FImpl->Versao = VersaoSeguinte(FImpl->Opcoes.VersaoCliente);
     FImpl->Build = FImpl->Opcoes.BuildCliente + 1;
-    if (FImpl->Opcoes.Pacote.empty()) {
-        FImpl->Instalador = Instalador(FImpl->Versao, FImpl->Build);
-    } else {
-        QFile pacote(QString::fromStdString(FImpl->Opcoes.Pacote));
-        if (!pacote.open(QIODevice::ReadOnly))
-            throw std::runtime_error("Não foi possível ler o pacote " + FImpl->Opcoes.Pacote + ".");
-        FImpl->Instalador = pacote.readAll();
-    }
+    if (FImpl->Opcoes.Pacote.empty())
+        FImpl->Instalador = ImagemInstaladorSimulador(FImpl->Versao, FImpl->Build);
+    else
+        FImpl->AbrirPacote();
 
     // Only the loopback names the client may be pointed at.
     const TCertificadoServidorLocal certificado =
@@ -177,8 +292,22 @@ TServidorAtualizacoesSimulador::TServidorAtualizacoesSimulador(TOpcoesServidorAt
     const std::string arquitetura = Texto(TextoArquitetura(ArquiteturaDestaCompilacao()));
     servidor.Get("/manifestos/v1/" + CProduto + "/([a-z]+)/windows/" + arquitetura + "/manifesto.json",
                  [this](const httplib::Request &APedido, httplib::Response &AResposta) {
-                     const auto manifesto = FImpl->Manifestos.find(APedido.matches[1].str());
-                     if (manifesto == FImpl->Manifestos.end()) {
+                     TImpl &impl = *FImpl;
+                     std::unique_lock<std::mutex> bloqueio(impl.BloqueioPacote);
+                     impl.PacoteMudou.wait_for(bloqueio, TImpl::CEsperaPacote, [&impl] {
+                         return impl.EstadoPacote != TImpl::TEstadoPacote::Preparando || impl.Parando;
+                     });
+                     if (impl.EstadoPacote != TImpl::TEstadoPacote::Pronto) {
+                         AResposta.status = 503;
+                         AResposta.set_content(impl.EstadoPacote == TImpl::TEstadoPacote::Falhou
+                                                   ? impl.ErroPacote + "\n"
+                                                   : "O pacote da atualização ainda está sendo preparado; "
+                                                     "tente de novo em instantes.\n",
+                                               "text/plain; charset=utf-8");
+                         return;
+                     }
+                     const auto manifesto = impl.Manifestos.find(APedido.matches[1].str());
+                     if (manifesto == impl.Manifestos.end()) {
                          AResposta.status = 404;
                          return;
                      }
@@ -186,8 +315,21 @@ TServidorAtualizacoesSimulador::TServidorAtualizacoesSimulador(TOpcoesServidorAt
                      AResposta.set_content(manifesto->second, "application/json");
                  });
     servidor.Get(FImpl->CaminhoInstalador(), [this](const httplib::Request &, httplib::Response &AResposta) {
-        AResposta.set_content(FImpl->Instalador.constData(), static_cast<size_t>(FImpl->Instalador.size()),
-                              "application/octet-stream");
+        if (!FImpl->Instalador.isEmpty()) {
+            AResposta.set_content(FImpl->Instalador.constData(),
+                                  static_cast<size_t>(FImpl->Instalador.size()), "application/octet-stream");
+            return;
+        }
+        AResposta.set_content_provider(
+            static_cast<size_t>(FImpl->TamanhoPacote), "application/octet-stream",
+            [this](size_t AInicio, size_t ATamanho, httplib::DataSink &ASaida) {
+                QByteArray bloco(static_cast<qsizetype>(std::min<size_t>(ATamanho, 1 << 20)),
+                                 Qt::Uninitialized);
+                if (!FImpl->LerPacote(static_cast<qint64>(AInicio), bloco.data(),
+                                      static_cast<size_t>(bloco.size())))
+                    return false;
+                return ASaida.write(bloco.constData(), static_cast<size_t>(bloco.size()));
+            });
     });
     servidor.set_error_handler([](const httplib::Request &APedido, httplib::Response &AResposta) {
         AResposta.set_content("Arquivo não encontrado: " + APedido.path + "\n", "text/plain; charset=utf-8");
@@ -214,8 +356,6 @@ int TServidorAtualizacoesSimulador::Iniciar()
         throw std::runtime_error("Não foi possível escutar em 127.0.0.1 para o servidor de atualizações.");
     FImpl->Porta = porta;
     FImpl->Iniciado = true;
-    // The manifest names the installer at this server's origin, known only now.
-    FImpl->MontarManifestos();
     FImpl->ServicoTerminou = false;
     FImpl->Servico = std::thread([this] {
         FImpl->Servidor->listen_after_bind();
@@ -224,13 +364,23 @@ int TServidorAtualizacoesSimulador::Iniciar()
     // As the API's listener: cpp-httplib's stop does nothing before its accept loop has started.
     while (!FImpl->Servidor->is_running() && !FImpl->ServicoTerminou)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // Written last: a client that finds the folder finds a server that answers.
+    // Written last: a client that finds the folder finds a server that answers (a manifest request waits
+    // for the package's digest).
     FImpl->EscreverPasta();
+    // The manifests name the installer at this server's origin, known only now.
+    FImpl->Preparo = std::thread([this] { FImpl->PrepararPacote(); });
     return porta;
 }
 
 void TServidorAtualizacoesSimulador::Parar()
 {
+    {
+        std::lock_guard<std::mutex> bloqueio(FImpl->BloqueioPacote);
+        FImpl->Parando = true;
+    }
+    FImpl->PacoteMudou.notify_all();
+    if (FImpl->Preparo.joinable())
+        FImpl->Preparo.join();
     if (!FImpl->Servico.joinable())
         return;
     FImpl->Servidor->stop();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,9 +18,15 @@ struct TOpcoesServidorAtualizacoes
     // One line per answered request ("GET /manifestos/... 200"), from the serving threads; none when empty.
     std::function<void(const std::string &ALinha)> Registro;
     // A release package to offer instead of the small image (the demonstration's real updater installs it):
-    // its version block must be the offered release's. The small image when empty.
+    // its version block must be the offered release's. The small image when empty. It is opened when the
+    // server is made (a file that cannot be read fails at once) and served from the disk; its SHA-256 is
+    // read after the server listens (see Iniciar).
     std::string Pacote = {};
 };
+
+// The small installer image the server offers for a release ("0.2.1", 4): a PE image of "Quelvora ERP" with
+// that version block, for this build's machine, which the client's package checks accept.
+QByteArray ImagemInstaladorSimulador(const std::string &AVersao, int ABuild);
 
 // The download server of the client's update dialog: HTTPS on 127.0.0.1 with a certificate authority made
 // when it starts (its key never leaves the process). It answers the manifest address the client builds for
@@ -35,7 +43,9 @@ public:
     TServidorAtualizacoesSimulador &operator=(const TServidorAtualizacoesSimulador &) = delete;
 
     // Listens on any free port of 127.0.0.1, writes the folder and answers the port; std::runtime_error
-    // when it cannot. Once per server.
+    // when it cannot. Once per server. The package's SHA-256 is read afterwards, on a thread of its own (a
+    // few seconds for a sanitized build's package): until then a manifest request waits for it (20 s at
+    // most, then 503); the log says "Pacote da atualização pronto: …" when it is known.
     int Iniciar();
     void Parar();
 

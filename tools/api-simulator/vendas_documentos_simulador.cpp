@@ -407,6 +407,18 @@ std::string NomeClienteVendaSimulado(const TCabecalhoVendaSimulado &ACabecalho,
     return ACabecalho.IdPessoa > 0 ? ACabecalho.NomePessoa : AConsumidor.Nome;
 }
 
+std::map<int, TUnidadeBaseProdutoSimulada> UnidadesBaseProdutosSimuladas(TEstadoSimulador &AEstado,
+                                                                         int AIdEmpresa)
+{
+    std::map<int, TUnidadeBaseProdutoSimulada> unidades;
+    for (const TProdutoReferenciaSimulado &produto : ProdutosSimulados(AEstado, AIdEmpresa))
+        for (const TApresentacaoReferenciaSimulada &apresentacao : produto.Apresentacoes)
+            if (apresentacao.Base)
+                unidades[produto.Id] = {apresentacao.SiglaUnidadeMedida,
+                                        apresentacao.CasasDecimaisQuantidade};
+    return unidades;
+}
+
 std::string NomeUsuarioVendaSimulado(TEstadoSimulador &AEstado, int AIdUsuario)
 {
     const TUsuarioSimulado *usuario = AEstado.UsuarioPorId(AIdUsuario);

@@ -308,6 +308,17 @@ std::string NomeClienteVendaSimulado(const TCabecalhoVendaSimulado &ACabecalho,
 
 // The user's display name, for the "nome_usuario_..." members.
 std::string NomeUsuarioVendaSimulado(TEstadoSimulador &AEstado, int AIdUsuario);
+
+// The base unit of each product of a company (by product id): its symbol and decimals, where a line's base
+// quantities are counted.
+struct TUnidadeBaseProdutoSimulada
+{
+    std::string Sigla;
+    int Casas = 0;
+};
+
+std::map<int, TUnidadeBaseProdutoSimulada> UnidadesBaseProdutosSimuladas(TEstadoSimulador &AEstado,
+                                                                         int AIdEmpresa);
 // The instant as the API writes it, null for the epoch (never happened).
 TJSON InstanteVendaOuNulo(TInstanteSimulador AInstante);
 // A "YYYY-MM-DD" text or null when empty.

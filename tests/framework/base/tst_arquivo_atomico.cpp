@@ -28,13 +28,6 @@ namespace {
 const QString GUUID = QStringLiteral("0f8e2c1a-5b3d-4e6f-8a9b-0c1d2e3f4a5b");
 const QString GHex = QStringLiteral("0123456789abcdef0123456789abcdef");
 
-// Whether the kernel refuses hard links to files of other users that the caller cannot write.
-bool VinculosProtegidos()
-{
-    QFile ajuste(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
-    return ajuste.open(QIODevice::ReadOnly) && ajuste.readAll().trimmed() == "1";
-}
-
 } // namespace
 
 class TTesteArquivoAtomico : public QObject
@@ -289,6 +282,41 @@ private slots:
         QVERIFY(QFileInfo::exists(alvo));
     }
 
+    // A lock file is never writable by anyone but its owner, whatever the mode asked and the umask: one
+    // shared by the users of the machine is readable by all, which is all taking it needs. One of this user's
+    // own that an earlier version left writable by everyone is mended when taken.
+    void bloqueioNuncaGravavelPorOutros_data()
+    {
+        QTest::addColumn<int>("existente"); // the mode of a lock file already there; -1: none
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("esperado");
+
+        QTest::newRow("novo, compartilhado") << -1 << 0666 << 0644;
+        QTest::newRow("novo, do usuário") << -1 << 0600 << 0600;
+        QTest::newRow("deixado gravável por todos") << 0666 << 0666 << 0644;
+        QTest::newRow("deixado gravável pelo grupo, do usuário") << 0660 << 0600 << 0600;
+    }
+
+    void bloqueioNuncaGravavelPorOutros()
+    {
+        QFETCH(int, existente);
+        QFETCH(int, modo);
+        QFETCH(int, esperado);
+        const TMascaraTemporaria mascara(0);
+        const QString alvo = Caminho(QStringLiteral("Quelvora.Desktop.ini"));
+        if (existente >= 0) {
+            Criar(alvo + QStringLiteral(".lock"), QByteArray());
+            QCOMPARE(
+                ::chmod(QFile::encodeName(alvo + QStringLiteral(".lock")).constData(), mode_t(existente)), 0);
+        }
+        {
+            const TBloqueioArquivo bloqueio(alvo, 0, unsigned(modo));
+            QCOMPARE(Permissoes(bloqueio.CaminhoBloqueio()), unsigned(esperado));
+            QVERIFY_THROWS_EXCEPTION(EArquivoBloqueado, TBloqueioArquivo(alvo, 0, unsigned(modo)));
+        }
+        const TBloqueioArquivo depois(alvo, 0, unsigned(modo));
+    }
+
     void bloqueioEmPastaAusente()
     {
         QVERIFY_THROWS_EXCEPTION(EOSError, TBloqueioArquivo(Caminho(QStringLiteral("ausente/dados.json"))));
@@ -362,30 +390,49 @@ private slots:
         QCOMPARE(Itens(FPasta->path()), QStringList{QStringLiteral("Quelvora.ERP")});
     }
 
-    // Another user of the machine replaces a file it may not hard-link (protected_hardlinks refuses a link to
-    // another owner's file the caller cannot write): the old content is kept as the ".bak" by a copy instead,
-    // and a replacement that fails leaves the old file and nothing else.
+    // A link under the file's name is replaced, never followed nor kept as the backup.
+    void substituirLinkSemSeguirOAlvo()
+    {
+        const QString alvo = Caminho(QStringLiteral("alvo"));
+        const QString destino = Caminho(QStringLiteral("resultado.ini"));
+        const QString novo = Caminho(QStringLiteral("resultado.novo"));
+        Criar(alvo, "alvo");
+        QVERIFY(QFile::link(alvo, destino));
+        Criar(novo, "novo");
+        SubstituirMantendoBackup(novo, destino);
+        QCOMPARE(Conteudo(destino), QByteArrayLiteral("novo"));
+        QVERIFY(!QFileInfo(destino).isSymLink());
+        QCOMPARE(Conteudo(alvo), QByteArrayLiteral("alvo"));
+        QCOMPARE(Itens(FPasta->path()),
+                 (QStringList{QStringLiteral("alvo"), QStringLiteral("resultado.ini")}));
+    }
+
+    // Another user of the machine replaces a file of its own or of another owner (in a shared folder): the
+    // old content is kept as the ".bak" by a copy, so the file never shows two links under its name, and a
+    // replacement that fails leaves the old file and nothing else. A ".bak" of another user that the sticky
+    // bit keeps this one from removing stops nothing: the replacement goes on without a backup and says so.
     void substituirArquivoDeOutroUsuario_data()
     {
         QTest::addColumn<bool>("backupEsquecido");
         QTest::addColumn<bool>("novoPresente");
+        QTest::addColumn<bool>("pastaFixa"); // the sticky bit, as in the machine's update storage
 
-        QTest::newRow("substitui") << false << true;
-        QTest::newRow("com .bak esquecido do outro usuário") << true << true;
-        QTest::newRow("novo ausente preserva o antigo") << false << false;
+        QTest::newRow("substitui") << false << true << false;
+        QTest::newRow("com .bak esquecido do outro usuário") << true << true << false;
+        QTest::newRow("novo ausente preserva o antigo") << false << false << false;
+        QTest::newRow("com .bak do outro usuário que não pode ser removido") << true << true << true;
     }
 
     void substituirArquivoDeOutroUsuario()
     {
         QFETCH(bool, backupEsquecido);
         QFETCH(bool, novoPresente);
+        QFETCH(bool, pastaFixa);
         if (::geteuid() != 0)
             QSKIP("só o superusuário pode agir como outro usuário");
-        if (!VinculosProtegidos())
-            QSKIP("fs.protected_hardlinks está desligado: o vínculo não seria recusado");
         constexpr uid_t Dono = 61001;
         constexpr uid_t Segundo = 65534;
-        QCOMPARE(::chmod(QFile::encodeName(FPasta->path()).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(FPasta->path()).constData(), pastaFixa ? 01777 : 0777), 0);
         const QString destino = Caminho(QStringLiteral("estado.ini"));
         Criar(destino, "antigo");
         QCOMPARE(::chmod(QFile::encodeName(destino).constData(), 0644), 0);
@@ -395,15 +442,30 @@ private slots:
             QCOMPARE(::chown(QFile::encodeName(destino + u".bak"_s).constData(), Dono, Dono), 0);
         }
         const QString novo = Caminho(QStringLiteral("estado.novo"));
+        // In a sticky folder a user replaces only its own file.
+        if (pastaFixa)
+            QCOMPARE(::chown(QFile::encodeName(destino).constData(), Segundo, Segundo), 0);
         TProcessoFilho segundo(
             [&] {
                 if (novoPresente)
                     EscreverArquivoNovo(novo, "novo", 0644);
-                SubstituirMantendoBackup(novo, destino);
-                return QString();
+                QString ignorado;
+                SubstituirMantendoBackup(novo, destino,
+                                         [&](const QString &AMensagem) { ignorado = AMensagem; });
+                return ignorado;
             },
             Segundo);
         const QString resultado = segundo.Resultado();
+        if (pastaFixa) {
+            QCOMPARE(resultado, QStringLiteral("O arquivo \"%1.bak\" não pôde ser removido: Operação não "
+                                               "permitida. \"%1\" foi substituído sem cópia de segurança.")
+                                    .arg(destino));
+            QCOMPARE(Conteudo(destino), QByteArrayLiteral("novo"));
+            QCOMPARE(Conteudo(destino + u".bak"_s), QByteArrayLiteral("esquecido"));
+            QCOMPARE(Itens(FPasta->path()),
+                     (QStringList{QStringLiteral("estado.ini"), QStringLiteral("estado.ini.bak")}));
+            return;
+        }
         if (novoPresente) {
             QCOMPARE(resultado, QString());
             QCOMPARE(Conteudo(destino), QByteArrayLiteral("novo"));

@@ -41,6 +41,35 @@ const QList<TCasoBase> &CasosBase()
     return casos;
 }
 
+// A base quantity in a presentation: the most of the presentation it holds and the base units left.
+struct TCasoNaApresentacao
+{
+    const char *Nome;
+    QString Base;
+    QString Fator;
+    int Casas;
+    QString Quantidade;
+    QString Resto;
+};
+
+const QList<TCasoNaApresentacao> &CasosNaApresentacao()
+{
+    static const QList<TCasoNaApresentacao> casos = {
+        {"duas caixas de 12", u"24"_s, u"12"_s, 0, u"2"_s, u"0"_s},
+        {"onze unidades são menos de uma caixa", u"11"_s, u"12"_s, 0, u"0"_s, u"11"_s},
+        {"caixa e sete unidades", u"19"_s, u"12"_s, 0, u"1"_s, u"7"_s},
+        {"unidade-base com casas", u"1.5"_s, u"1"_s, 3, u"1.5"_s, u"0"_s},
+        {"saco de 25 com sobra", u"60"_s, u"25"_s, 0, u"2"_s, u"10"_s},
+        {"caixa com casas guarda a sobra menor que a casa", u"0.5"_s, u"12"_s, 3, u"0.041"_s, u"0.008"_s},
+        {"fator cuja base arredonda", u"1"_s, u"0.333333"_s, 0, u"3"_s, u"0.000001"_s},
+        {"fator cuja base fecha", u"0.999999"_s, u"0.333333"_s, 0, u"3"_s, u"0"_s},
+        {"nada", u"0"_s, u"12"_s, 0, u"0"_s, u"0"_s},
+        {"negativa é nada", u"-5"_s, u"12"_s, 0, u"0"_s, u"0"_s},
+        {"fator 0 não guarda nada", u"7"_s, u"0"_s, 0, u"0"_s, u"7"_s},
+    };
+    return casos;
+}
+
 struct TCasoLeitura
 {
     const char *Nome;
@@ -145,6 +174,25 @@ private slots:
         const TCasoBase &linha = CasosBase().at(caso);
         const TNumeroDecimal base = QuantidadeBase(D(linha.Quantidade), D(linha.Fator), linha.Sinal);
         QCOMPARE(base.ParaTextoInvariante(), linha.Esperado);
+    }
+
+    void naApresentacao_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosNaApresentacao().size(); ++i)
+            QTest::newRow(CasosNaApresentacao().at(i).Nome) << i;
+    }
+
+    // What is left is exactly the base quantity the presentation's share does not stand for.
+    void naApresentacao()
+    {
+        QFETCH(int, caso);
+        const TCasoNaApresentacao &linha = CasosNaApresentacao().at(caso);
+        const TQuantidadeNaApresentacao dividida =
+            QuantidadeNaApresentacao(D(linha.Base), D(linha.Fator), linha.Casas);
+        QCOMPARE(dividida.Quantidade.ParaTextoInvariante(), linha.Quantidade);
+        QCOMPARE(dividida.RestoBase.ParaTextoInvariante(), linha.Resto);
+        QCOMPARE(dividida.Exata(), linha.Resto == u"0"_s);
     }
 
     void leituraDigitada_data()

@@ -65,7 +65,7 @@ int main(int argc, char **argv)
             return 0;
         }
         if (modo == QStringLiteral("bloquear") && argumentos.size() == 4) {
-            const TBloqueioArquivo bloqueio(conexoes.Arquivo(), 0, 0666);
+            const TBloqueioArquivo bloqueio(conexoes.Arquivo(), 0, 0644);
             Escrever(QStringLiteral("pronto"));
             while (std::getchar() != EOF) {
             }

@@ -415,14 +415,23 @@ private slots:
     }
 
     // Whoever starts the program first, with whatever umask, leaves a configuration every user of the machine
-    // can read (and only its owner can change).
+    // can read (and only its owner can change), and a lock every user can take and only its owner can change.
+    void primeiraExecucaoLegivelPorTodos_data()
+    {
+        QTest::addColumn<int>("mascara");
+        QTest::newRow("umask 077") << 077;
+        QTest::newRow("umask 000") << 0;
+    }
+
     void primeiraExecucaoLegivelPorTodos()
     {
-        const TMascaraTemporaria mascara(077);
+        QFETCH(int, mascara);
+        const TMascaraTemporaria temporaria(static_cast<mode_t>(mascara));
         TConfiguracaoDesktop::Carregar(QStringList{});
         QCOMPARE(Permissoes(ProgramData() + QStringLiteral("/Quelvora")), 0755u);
         QCOMPARE(Permissoes(ProgramData() + QStringLiteral("/Quelvora/Desktop")), 0755u);
         QCOMPARE(Permissoes(ArquivoIni()), 0644u);
+        QCOMPARE(Permissoes(ArquivoIni() + QStringLiteral(".lock")), 0644u);
     }
 
     void salvarPreferenciaLogin()
@@ -656,25 +665,30 @@ private slots:
     }
 
     // The shared folder lets every operator create files in it; the central address is read only from a file
-    // of the administrator or of the user running the program, and one that others may change is refused.
+    // of the administrator or of the user running the program, and one that others may change, or a second
+    // name of a file (a hard link another operator made to it), is refused.
     void arquivoDeQuemPodeAlterar_data()
     {
         QTest::addColumn<int>("dono"); // -1: the user running the test
         QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("segundoLink");
         QTest::addColumn<bool>("aceito");
 
-        QTest::newRow("do próprio usuário") << -1 << 0644 << true;
-        QTest::newRow("do administrador") << 0 << 0644 << true;
-        QTest::newRow("de outro operador") << 61001 << 0644 << false;
-        QTest::newRow("de outro operador, só leitura") << 61001 << 0444 << false;
-        QTest::newRow("gravável por todos") << -1 << 0666 << false;
-        QTest::newRow("um FIFO no lugar") << -1 << -1 << false;
+        QTest::newRow("do próprio usuário") << -1 << 0644 << false << true;
+        QTest::newRow("do administrador") << 0 << 0644 << false << true;
+        QTest::newRow("de outro operador") << 61001 << 0644 << false << false;
+        QTest::newRow("de outro operador, só leitura") << 61001 << 0444 << false << false;
+        QTest::newRow("gravável por todos") << -1 << 0666 << false << false;
+        QTest::newRow("gravável pelo grupo") << -1 << 0664 << false << false;
+        QTest::newRow("com um segundo link físico") << -1 << 0644 << true << false;
+        QTest::newRow("um FIFO no lugar") << -1 << -1 << false << false;
     }
 
     void arquivoDeQuemPodeAlterar()
     {
         QFETCH(int, dono);
         QFETCH(int, modo);
+        QFETCH(bool, segundoLink);
         QFETCH(bool, aceito);
 
         if (dono >= 0 && ::geteuid() != 0)
@@ -687,6 +701,10 @@ private slots:
         }
         if (dono >= 0)
             QCOMPARE(::chown(QFile::encodeName(Plataforma()).constData(), uid_t(dono), gid_t(dono)), 0);
+        if (segundoLink)
+            QCOMPARE(::link(QFile::encodeName(Plataforma()).constData(),
+                            QFile::encodeName(Pasta() + QStringLiteral("/outro.json")).constData()),
+                     0);
         if (aceito)
             QCOMPARE(ObterURLCentral(Pasta()), QStringLiteral("https://a.com"));
         else
@@ -1169,7 +1187,8 @@ private slots:
 
     // A folder the program creates for the shared list (here the first operator's save creates it) lets every
     // operator create and replace files in it, whatever the creator's umask; the list is readable by all and
-    // the lock file usable by all.
+    // the lock file usable by all (reading it is enough to take it), but, like the list, written by its
+    // creator alone: a file other users may write is one they could hard-link where a program believes it.
     void pastaCriadaParaTodosOsOperadores()
     {
         const TMascaraTemporaria mascara(077);
@@ -1178,7 +1197,7 @@ private slots:
         QCOMPARE(Permissoes(pasta), 0777u);
         QCOMPARE(Permissoes(FPasta->filePath(QStringLiteral("programa"))), 0755u);
         QCOMPARE(Permissoes(pasta + QStringLiteral("/conexoes.json")), 0644u);
-        QCOMPARE(Permissoes(pasta + QStringLiteral("/conexoes.json.lock")), 0666u);
+        QCOMPARE(Permissoes(pasta + QStringLiteral("/conexoes.json.lock")), 0644u);
     }
 
     // Two operators of one machine save connections in the installation's shared folder: the first one's save
@@ -1236,13 +1255,13 @@ private slots:
         QVERIFY(dono.EsperarPronto().has_value());
         bool recusado = false;
         try {
-            const TBloqueioArquivo bloqueio(Arquivo(), 0, 0666);
+            const TBloqueioArquivo bloqueio(Arquivo(), 0, 0644);
         } catch (const EOSError &) {
             recusado = true;
         }
         QVERIFY2(recusado, "the lock held by another user's process must exclude this one");
         QCOMPARE(dono.Encerrar(), QString());
-        const TBloqueioArquivo depois(Arquivo(), 0, 0666);
+        const TBloqueioArquivo depois(Arquivo(), 0, 0644);
     }
 
     // Two writers saving at the same time both succeed: each waits for the other's lock.

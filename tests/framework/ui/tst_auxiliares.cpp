@@ -67,7 +67,7 @@ struct TAreaEdicao
         Data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         Data->setDate(QDate(2026, 3, 9));
         Memo = new TCampoTextoLongo(Cartao);
-        Memo->setPlainText(QStringLiteral("linha 1\nlinha 2"));
+        Memo->DefinirTexto(QStringLiteral("linha 1\nlinha 2"));
         for (QWidget *W :
              {static_cast<QWidget *>(Texto), static_cast<QWidget *>(Senha), static_cast<QWidget *>(Vazio),
               static_cast<QWidget *>(Lista), static_cast<QWidget *>(Data), static_cast<QWidget *>(Memo)})

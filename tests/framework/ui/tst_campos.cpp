@@ -4,6 +4,7 @@
 #include "framework/ui/digitacao.h"
 #include "framework/ui/padrao_visual.h"
 #include "tests/support/ambiente_salvo.h"
+#include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/imagem_teste.h"
 #include "tests/support/programa_testes.h"
 
@@ -137,12 +138,52 @@ QString TextoSemQuebra()
     return QString(524288, QChar(0xE9));
 }
 
+// A megabyte of words in one paragraph.
+QString PalavrasDeUmMegabyte()
+{
+    QString texto;
+    for (int i = 0; texto.size() < 1048576; ++i)
+        texto += u"palavra%1 "_s.arg(i % 10);
+    return texto;
+}
+
+// The long field's limit: what the program shows, what the person then types and pastes, what the field
+// holds, and the warnings the paste gave.
+struct TCasoLimiteLongo
+{
+    int Limite = 5;
+    QString DoPrograma;
+    QString Digitado;
+    QString Colado;
+    QString Esperado;
+    QStringList Avisos;
+    bool Desfazer = false; // Ctrl+Z after the keys and the paste
+};
+
+// A megabyte paragraph shown in the long field, what the person does to it, and the text it then holds.
+struct TCasoEdicaoLonga
+{
+    QString Definido;
+    std::function<void(TCampoTextoLongo *)> Acao;
+    QString Esperado;
+};
+
+// The long field's cursor at the start of its document's block ABloco, plus ADeslocamento characters.
+void CursorNoBloco(TCampoTextoLongo *ACampo, int ABloco, int ADeslocamento = 0)
+{
+    QTextCursor cursor(ACampo->document()->findBlockByNumber(ABloco));
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, ADeslocamento);
+    ACampo->setTextCursor(cursor);
+}
+
 } // namespace
 
 } // namespace tst_campos
 
 Q_DECLARE_METATYPE(tst_campos::TCasoLimite)
 Q_DECLARE_METATYPE(tst_campos::TCasoTextoGuardado)
+Q_DECLARE_METATYPE(tst_campos::TCasoLimiteLongo)
+Q_DECLARE_METATYPE(tst_campos::TCasoEdicaoLonga)
 
 namespace tst_campos {
 
@@ -252,7 +293,7 @@ private slots:
         QStringList linhas;
         for (int i = 0; i < 100; ++i)
             linhas << QStringLiteral("linha %1").arg(i);
-        longo->setPlainText(linhas.join(QLatin1Char('\n')));
+        longo->DefinirTexto(linhas.join(QLatin1Char('\n')));
         janela.resize(240, 160);
         janela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&janela));
@@ -479,33 +520,51 @@ private slots:
     }
 
     // The long text's limit binds what is typed or pasted as the line field's does: a longer text the program
-    // sets stays whole and does not grow, an empty field takes up to the limit, a paste is cut to fit.
+    // sets stays whole and does not grow, an empty field takes up to the limit. A paste is cut to what fits
+    // before it enters the field, and the person is told the field's limit, a megabyte as fast as a word.
     void limiteDoTextoLongo_data()
     {
-        QTest::addColumn<QString>("doPrograma");
-        QTest::addColumn<QString>("digitado");
-        QTest::addColumn<QString>("colado");
-        QTest::addColumn<QString>("esperado");
-        QTest::newRow("texto do programa inteiro") << u"abcdefgh"_s << u"ij"_s << QString() << u"abcdefgh"_s;
-        QTest::newRow("digitado até o limite") << QString() << u"abcdefg"_s << QString() << u"abcde"_s;
-        QTest::newRow("colado cortado") << u"ab"_s << QString() << u"cdefg"_s << u"abcde"_s;
+        QTest::addColumn<TCasoLimiteLongo>("caso");
+        const QString aviso = u"O texto colado passa do limite de %1 caracteres deste campo e foi cortado."_s;
+        QTest::newRow("texto do programa inteiro")
+            << TCasoLimiteLongo{5, u"abcdefgh"_s, u"ij"_s, {}, u"abcdefgh"_s, {}};
+        QTest::newRow("digitado até o limite") << TCasoLimiteLongo{5, {}, u"abcdefg"_s, {}, u"abcde"_s, {}};
+        // What typing took was all that went in: undoing it never brings back what the limit refused.
+        QTest::newRow("desfeito depois do limite")
+            << TCasoLimiteLongo{5, {}, u"abcdefg"_s, {}, QString(), {}, true};
+        QTest::newRow("colado cortado")
+            << TCasoLimiteLongo{5, u"ab"_s, {}, u"cdefg"_s, u"abcde"_s, {aviso.arg(5)}};
+        QTest::newRow("colado que cabe") << TCasoLimiteLongo{5, u"ab"_s, {}, u"cde"_s, u"abcde"_s, {}};
+        QTest::newRow("CR LF colado conta um")
+            << TCasoLimiteLongo{5, u"ab"_s, {}, u"c\r\nd"_s, u"abc\nd"_s, {}};
+        QTest::newRow("texto do programa mais longo não cresce colando")
+            << TCasoLimiteLongo{5, u"abcdefgh"_s, {}, u"ij"_s, u"abcdefgh"_s, {aviso.arg(5)}};
+        QTest::newRow("um megabyte colado") << TCasoLimiteLongo{
+            250, u"Obs: "_s, {}, TextoSemQuebra(), u"Obs: "_s + TextoSemQuebra().left(245), {aviso.arg(250)}};
+        QTest::newRow("sem limite, um megabyte colado inteiro") << TCasoLimiteLongo{
+            0, u"Obs: "_s, {}, PalavrasDeUmMegabyte(), u"Obs: "_s + PalavrasDeUmMegabyte(), {}};
     }
     void limiteDoTextoLongo()
     {
-        QFETCH(QString, doPrograma);
-        QFETCH(QString, digitado);
-        QFETCH(QString, colado);
-        QFETCH(QString, esperado);
+        QFETCH(TCasoLimiteLongo, caso);
+        TDialogosRoteirizadosInstalados dialogos;
         TCampoTextoLongo campo;
-        campo.DefinirLimiteDigitacao(5);
-        campo.setPlainText(doPrograma);
+        campo.DefinirLimiteDigitacao(caso.Limite);
+        campo.DefinirTexto(caso.DoPrograma);
         campo.moveCursor(QTextCursor::End);
-        QTest::keyClicks(&campo, digitado);
-        if (!colado.isEmpty()) {
-            QApplication::clipboard()->setText(colado);
+        QTest::keyClicks(&campo, caso.Digitado);
+        if (!caso.Colado.isEmpty()) {
+            QApplication::clipboard()->setText(caso.Colado);
             campo.paste();
         }
-        QCOMPARE(campo.toPlainText(), esperado);
+        if (caso.Desfazer)
+            QTest::keyClick(&campo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(campo.Texto(), caso.Esperado);
+        QCOMPARE(campo.Tamanho(), caso.Esperado.size());
+        QStringList avisos;
+        for (const TChamadaDialogo &chamada : dialogos->Chamadas())
+            avisos.append(chamada.Texto);
+        QCOMPARE(avisos, caso.Avisos);
     }
 
     // A text shown and left alone goes back character for character, though Qt's document would give a
@@ -531,8 +590,15 @@ private slots:
         QTest::newRow("limpo pelo programa")
             << TCasoTextoGuardado{u"a\u00A0b"_s, [](TCampoTextoLongo *ACampo) { ACampo->clear(); }, {}, {}};
         QTest::newRow("trocado pelo programa") << TCasoTextoGuardado{
-            u"a\u00A0b"_s, [](TCampoTextoLongo *ACampo) { ACampo->setPlainText(u" c "_s); }, u" c "_s,
-            u"c"_s};
+            u"a\u00A0b"_s, [](TCampoTextoLongo *ACampo) { ACampo->DefinirTexto(u" c "_s); }, u" c "_s,
+            u" c "_s};
+        QTest::newRow("um megabyte editado")
+            << TCasoTextoGuardado{u" "_s + TextoSemQuebra(),
+                                  [](TCampoTextoLongo *ACampo) {
+                                      ACampo->moveCursor(QTextCursor::End);
+                                      QTest::keyClicks(ACampo, u"\u00A0"_s);
+                                  },
+                                  u" "_s + TextoSemQuebra() + u" "_s, TextoSemQuebra()};
     }
     void textoDefinidoVoltaInteiro()
     {
@@ -545,57 +611,23 @@ private slots:
         QCOMPARE(campo.TextoAparado(), caso.Aparado);
     }
 
-    // Lines break between words, anywhere once the text holds a run with no place to break it (a no-break
-    // space is none), whether shown by the program or pasted; deleting the run brings words back.
-    void quebraDeLinhaSegueOTexto()
-    {
-        TCampoTextoLongo campo;
-        campo.resize(300, 120);
-        const auto quebraEmQualquerPonto = [&campo] {
-            return campo.wordWrapMode() == QTextOption::WrapAnywhere;
-        };
-        campo.DefinirTexto(QString(40, QLatin1Char(' ')).replace(u' ', u"palavra "_s));
-        QVERIFY(!quebraEmQualquerPonto());
-        campo.DefinirTexto(TextoSemQuebra());
-        QVERIFY(quebraEmQualquerPonto());
-        campo.selectAll();
-        QTest::keyClick(&campo, Qt::Key_Delete);
-        QVERIFY(campo.toPlainText().isEmpty());
-        QVERIFY(!quebraEmQualquerPonto());
-        campo.setPlainText(u"antes\n"_s);
-        campo.moveCursor(QTextCursor::End);
-        QApplication::clipboard()->setText(QString(1500, QLatin1Char(' ')).replace(u' ', u"ab\u00A0"_s));
-        campo.paste();
-        QVERIFY(quebraEmQualquerPonto());
-        campo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&campo));
-        QVERIFY(campo.document()->lastBlock().layout()->lineCount() > 1);
-    }
-
-    // A text the program shows is laid out at once in the way its lines break, whatever the field held: a
-    // run with nowhere to break is never laid out looking for a word's end, neither the new text (Qt's
-    // document empties the field, then lays the new text out before it tells the change) nor the one it
-    // replaces.
-    void quebraEscolhidaAntesDoPrimeiroLeiaute_data()
+    // A megabyte paragraph, with nowhere to break a line or of words, over an empty field or over another
+    // megabyte: the field is painted laying out only a few blocks, none of them longer than 4,096
+    // characters, and the text is given back whole.
+    void textoLongoMostradoEmBlocos_data()
     {
         QTest::addColumn<QString>("antes");
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<int>("modo");
-        const QString palavras = QString(40, QLatin1Char(' ')).replace(u' ', u"palavra "_s);
-        QTest::newRow("empty field, a run")
-            << QString() << TextoSemQuebra() << int(QTextOption::WrapAnywhere);
-        QTest::newRow("words before, a run")
-            << palavras << TextoSemQuebra() << int(QTextOption::WrapAnywhere);
-        QTest::newRow("a run before, a run")
-            << TextoSemQuebra() << TextoSemQuebra().left(524287) << int(QTextOption::WrapAnywhere);
-        QTest::newRow("a run before, words")
-            << TextoSemQuebra() << palavras << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::newRow("sem quebra") << QString() << TextoSemQuebra();
+        QTest::newRow("palavras") << QString() << PalavrasDeUmMegabyte();
+        QTest::newRow("um megabyte sobre outro") << TextoSemQuebra() << PalavrasDeUmMegabyte();
+        QTest::newRow("linhas curtas e um megabyte")
+            << QString() << u"linha 1\r\nlinha 2\n"_s + TextoSemQuebra() + u"\rfim"_s;
     }
-    void quebraEscolhidaAntesDoPrimeiroLeiaute()
+    void textoLongoMostradoEmBlocos()
     {
         QFETCH(QString, antes);
         QFETCH(QString, texto);
-        QFETCH(int, modo);
         TCampoTextoLongo campo;
         campo.resize(300, 120);
         campo.show();
@@ -603,21 +635,119 @@ private slots:
         if (!antes.isEmpty())
             campo.DefinirTexto(antes);
         QCoreApplication::processEvents();
-        // Each layout of the first block holding a text, as the layout tells its new size: "mode,
-        // characters".
-        QStringList leiautes;
+        qsizetype maiorBloco = 0;
+        qsizetype dispostos = 0;
+        const auto medir = [&] {
+            for (QTextBlock bloco = campo.document()->begin(); bloco.isValid(); bloco = bloco.next()) {
+                maiorBloco = std::max<qsizetype>(maiorBloco, bloco.length() - 1);
+                if (bloco.layout() && bloco.layout()->lineCount() > 0)
+                    dispostos += bloco.length() - 1;
+            }
+        };
+        // Every layout the text gets, as the document's layout tells its new size.
         connect(campo.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, &campo,
                 [&] {
-                    const QTextBlock bloco = campo.document()->begin();
-                    if (bloco.length() > 1 && bloco.layout()->lineCount() > 0)
-                        leiautes.append(u"%1, %2"_s.arg(int(bloco.layout()->textOption().wrapMode()))
-                                            .arg(bloco.length() - 1));
+                    qsizetype agora = 0;
+                    for (QTextBlock bloco = campo.document()->begin(); bloco.isValid(); bloco = bloco.next())
+                        if (bloco.layout() && bloco.layout()->lineCount() > 0)
+                            agora += bloco.length() - 1;
+                    dispostos = std::max(dispostos, agora);
                 });
         campo.DefinirTexto(texto);
+        campo.repaint();
         QCoreApplication::processEvents();
-        QVERIFY(!leiautes.isEmpty());
-        QCOMPARE(leiautes, QStringList(leiautes.size(), u"%1, %2"_s.arg(modo).arg(texto.size())));
+        medir();
+        QVERIFY2(maiorBloco <= 4096, qPrintable(QString::number(maiorBloco)));
+        // The blocks in view, and the last, which Qt lays out for the scroll bar's range: a few of the 128 or
+        // more the megabyte makes.
+        QVERIFY2(dispostos > 0 && dispostos <= 12 * 4096, qPrintable(QString::number(dispostos)));
         QCOMPARE(campo.Texto(), texto);
+        QVERIFY(campo.Tamanho() > 0);
+    }
+
+    // The person's edits on a megabyte paragraph shown in blocks: the text read back joins the blocks where
+    // the paragraph goes on, a line the person starts in a block is a line of its own, Backspace at a block's
+    // start only joins the lines, a copy across blocks holds no line break, undo takes a paste back whole.
+    void textoLongoEditado_data()
+    {
+        QTest::addColumn<TCasoEdicaoLonga>("caso");
+        const QString run = TextoSemQuebra();
+        const auto teclas = [](int ABloco, int ADeslocamento, const QString &ATexto) {
+            return [=](TCampoTextoLongo *ACampo) {
+                CursorNoBloco(ACampo, ABloco, ADeslocamento);
+                QTest::keyClicks(ACampo, ATexto);
+            };
+        };
+        QTest::newRow("tecla no fim") << TCasoEdicaoLonga{run,
+                                                          [](TCampoTextoLongo *ACampo) {
+                                                              ACampo->moveCursor(QTextCursor::End);
+                                                              QTest::keyClicks(ACampo, u"x"_s);
+                                                          },
+                                                          run + u"x"_s};
+        QTest::newRow("tecla no segundo bloco")
+            << TCasoEdicaoLonga{run, teclas(1, 10, u"x"_s), run.left(4106) + u"x"_s + run.mid(4106)};
+        QTest::newRow("Enter no segundo bloco")
+            << TCasoEdicaoLonga{run,
+                                [](TCampoTextoLongo *ACampo) {
+                                    CursorNoBloco(ACampo, 1, 10);
+                                    QTest::keyClick(ACampo, Qt::Key_Return);
+                                    QTest::keyClicks(ACampo, u"y"_s);
+                                    ACampo->moveCursor(QTextCursor::End);
+                                    QTest::keyClicks(ACampo, u"z"_s);
+                                },
+                                run.left(4106) + u"\ny"_s + run.mid(4106) + u"z"_s};
+        QTest::newRow("Backspace no começo de um bloco")
+            << TCasoEdicaoLonga{run,
+                                [](TCampoTextoLongo *ACampo) {
+                                    CursorNoBloco(ACampo, 1);
+                                    QTest::keyClick(ACampo, Qt::Key_Backspace);
+                                    QTest::keyClicks(ACampo, u"x"_s);
+                                },
+                                run.left(4096) + u"x"_s + run.mid(4096)};
+        QTest::newRow("colado no meio e desfeito")
+            << TCasoEdicaoLonga{run,
+                                [](TCampoTextoLongo *ACampo) {
+                                    QApplication::clipboard()->setText(PalavrasDeUmMegabyte());
+                                    CursorNoBloco(ACampo, 2, 5);
+                                    ACampo->paste();
+                                    QTest::keyClick(ACampo, Qt::Key_Z, Qt::ControlModifier);
+                                },
+                                run};
+        QTest::newRow("colado no meio")
+            << TCasoEdicaoLonga{run,
+                                [](TCampoTextoLongo *ACampo) {
+                                    QApplication::clipboard()->setText(u"a\nb"_s + TextoSemQuebra());
+                                    CursorNoBloco(ACampo, 2, 5);
+                                    ACampo->paste();
+                                },
+                                run.left(8197) + u"a\nb"_s + TextoSemQuebra() + run.mid(8197)};
+        QTest::newRow("copiado entre blocos") << TCasoEdicaoLonga{
+            run,
+            [](TCampoTextoLongo *ACampo) {
+                CursorNoBloco(ACampo, 0, 4090);
+                QTextCursor cursor = ACampo->textCursor();
+                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 17);
+                ACampo->setTextCursor(cursor);
+                ACampo->copy();
+                ACampo->moveCursor(QTextCursor::End);
+                ACampo->paste();
+            },
+            run + run.left(16)};
+    }
+    void textoLongoEditado()
+    {
+        QFETCH(TCasoEdicaoLonga, caso);
+        TCampoTextoLongo campo;
+        campo.resize(300, 120);
+        campo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&campo));
+        campo.DefinirTexto(caso.Definido);
+        caso.Acao(&campo);
+        QCOMPARE(campo.Texto().size(), caso.Esperado.size());
+        QCOMPARE(campo.Texto(), caso.Esperado);
+        QCOMPARE(campo.Tamanho(), caso.Esperado.size());
+        for (QTextBlock bloco = campo.document()->begin(); bloco.isValid(); bloco = bloco.next())
+            QVERIFY(bloco.length() - 1 <= 3 * 4096);
     }
 
     // Tab and Shift+Tab leave the date and time fields for the next and previous field, instead of walking

@@ -30,6 +30,19 @@ namespace {
 
 QUELVORA_DECLARAR_EXCECAO(ERecusaDerivada, EInvalidOpException);
 
+// A widget that counts how often a layout asked for its size.
+class TDicaContada final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    mutable int Consultas = 0;
+    QSize sizeHint() const override
+    {
+        ++Consultas;
+        return {200, 30};
+    }
+};
+
 // A register page over an in-memory list: pages of FTamanhoPagina names, a name editor in one section, and
 // hooks that make any step fail.
 class TPaginaTeste final : public TfrmBaseCrud
@@ -62,6 +75,7 @@ public:
 
     QStringList Registros;
     QLineEdit *edtNome = nullptr;
+    TDicaContada *DicaEdicao = nullptr; // in the edit card
     TPainelSuperficie *pnlCabecalhoSecao = nullptr;
     QStringList Passos;
     int AcoesNaCriacao = 0;
@@ -85,6 +99,8 @@ protected:
         edtNome = new QLineEdit(secao);
         edtNome->setObjectName(QStringLiteral("edtNome"));
         layout->addWidget(edtNome);
+        DicaEdicao = new TDicaContada(secao);
+        layout->addWidget(DicaEdicao);
         AdicionarSecaoEdicao(secao);
     }
 
@@ -231,6 +247,7 @@ class TTesteCrud : public QObject
 
 private Q_SLOTS:
     void criacao();
+    void soOCartaoMostradoEMedido();
     void estados_data();
     void estados();
     void teclas_data();
@@ -286,6 +303,25 @@ void TTesteCrud::criacao()
     auto *espacador = conteudo->findChild<QWidget *>(QStringLiteral("pnlEspacadorRodape"));
     QVERIFY(conteudo->layout()->indexOf(espacador) >
             conteudo->layout()->indexOf(pagina->edtNome->parentWidget()));
+}
+
+void TTesteCrud::soOCartaoMostradoEMedido()
+{
+    // A page shown on its list never lays out its edit card: its size follows the card shown, so opening a
+    // page does not measure every field of a card nobody sees yet.
+    auto pagina = NovaPagina();
+    pagina->resize(1054, 604);
+    pagina->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pagina.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(pagina->DicaEdicao->Consultas, 0);
+    QCOMPARE(pagina->Cartoes()->sizeHint(), pagina->CartaoConsulta()->sizeHint());
+
+    pagina->btnNovoClick();
+    QCoreApplication::processEvents();
+    QCOMPARE(pagina->Cartoes()->currentWidget(), pagina->CartaoEdicao());
+    QVERIFY(pagina->DicaEdicao->Consultas > 0);
+    QCOMPARE(pagina->Cartoes()->sizeHint(), pagina->CartaoEdicao()->sizeHint());
 }
 
 void TTesteCrud::estados_data()

@@ -87,6 +87,7 @@ public:
     int Regras() const { return Validacao()->QuantidadeRegras(); }
     bool FalharNaPrimeira = false;
     QStringList Passos;
+    QFont FonteAoNascer;
 
 protected:
     void CriarControles() override
@@ -94,6 +95,7 @@ protected:
         TfrmFormBase::CriarControles();
         Passos.append(QStringLiteral("CriarControles"));
         edtNome = new QLineEdit(this);
+        FonteAoNascer = edtNome->font();
         edtEmail = new QLineEdit(this);
         edtEmail->move(0, 40);
     }
@@ -276,8 +278,12 @@ void TestFormBase::criacaoEmDuasFases()
     QCOMPARE(form->Passos, (QStringList{QStringLiteral("CriarControles"), QStringLiteral("AoCriar"),
                                         QStringLiteral("AoFicarPronto")}));
     QVERIFY(form->Pronto());
-    // The visual standard reached the controls built in the first step.
+    // The visual standard reached the controls built in the first step, and they were born in its font: what
+    // a form measures while it builds them (a size hint, a caption's width) is measured in the font they
+    // show.
     QCOMPARE(form->edtNome->font().pointSize(), TamanhoFontePadrao);
+    QCOMPARE(form->FonteAoNascer.pointSize(), TamanhoFontePadrao);
+    QCOMPARE(form->FonteAoNascer.families(), FamiliasFontePadrao());
     form->Inicializar();
     QCOMPARE(form->Passos.size(), 3);
 }

@@ -237,7 +237,7 @@ private slots:
                 QStringList linhas;
                 for (int i = 1; i <= 30; ++i)
                     linhas << QStringLiteral("Observação número %1 do pedido").arg(i);
-                campo->setPlainText(linhas.join(QLatin1Char('\n')));
+                campo->DefinirTexto(linhas.join(QLatin1Char('\n')));
                 campo->setMinimumHeight(110);
                 return campo;
             }

@@ -182,13 +182,16 @@ void TestValidacao::camposObrigatorios()
     QWidget pai;
     auto *linha = new QLineEdit(&pai);
     auto *longo = new QPlainTextEdit(&pai);
+    auto *campoLongo = new TCampoTextoLongo(&pai);
     linha->setText(texto);
     longo->setPlainText(texto);
+    campoLongo->DefinirTexto(texto);
     TValidacao validacao(nullptr);
     validacao.CampoObrigatorio(linha, QStringLiteral("Informe o nome."));
     validacao.CampoObrigatorio(longo, QStringLiteral("Informe a observação."));
+    validacao.CampoObrigatorio(campoLongo, QStringLiteral("Informe a justificativa."));
     QCOMPARE(validacao.Validar(), valido);
-    QCOMPARE(validacao.Indicadores().size(), valido ? 0 : 2);
+    QCOMPARE(validacao.Indicadores().size(), valido ? 0 : 3);
 
     auto *lista = new QComboBox(&pai);
     TValidacao selecao(nullptr);
