@@ -697,8 +697,9 @@ private Q_SLOTS:
                  qPrintable(escritas.at(0)));
     }
 
-    // "1.500" typed key by key in Desconto (R$) passes through "1.5", which reads as 1,5: the percentage of that
-    // prefix must not stay once the text no longer reads (a thousands group or a fraction, never guessed).
+    // "1.500" typed key by key in Desconto (R$) passes through "1.5", which reads as 1,5: the percentage of
+    // that prefix must not stay once the text no longer reads (a thousands group or a fraction, never
+    // guessed).
     void descontoDigitadoTeclaATecla()
     {
         TPedidoServidor pedido;

@@ -1018,9 +1018,10 @@ class TTesteTecladoPaginas final : public QObject
             vista->Sincronizar();
         FLugaresVistos.insert(AOnde);
         for (const auto &[campo, texto] : std::as_const(guardados)) {
-            const auto vista = std::find_if(vistas.cbegin(), vistas.cend(), [campo](TModoLeituraValor *AVista) {
-                return AVista->Controle() == campo && AVista->isVisible();
-            });
+            const auto vista =
+                std::find_if(vistas.cbegin(), vistas.cend(), [campo](TModoLeituraValor *AVista) {
+                    return AVista->Controle() == campo && AVista->isVisible();
+                });
             if (vista == vistas.cend())
                 continue;
             if ((*vista)->TextoMostrado() == (*vista)->Texto() || (*vista)->toolTip() == (*vista)->Texto())
