@@ -264,6 +264,10 @@ void TCompraDivergenciaForm::AoCriar()
     cmbTipo->setCurrentIndex(0);
     ConfigurarAjusteGrade(grdDivergencias, clProduto, {clQuantidade, clValor, clEmAberto}, {});
     ConfigurarAjusteGrade(grdResolucoes, crObservacao, {crQuantidade, crValor}, {});
+    // The supplier's name shares the room with the product when the list is narrow, as the reason and the
+    // user do with the note.
+    DefinirColunasQueCedemGrade(grdDivergencias, {clFornecedor});
+    DefinirColunasQueCedemGrade(grdResolucoes, {crMotivo, crUsuario});
     AplicarAzulDeAcaoGrade(grdDivergencias, {});
     AplicarAzulDeAcaoGrade(grdResolucoes, {});
 

@@ -110,12 +110,16 @@ TDescontoPedido SincronizarDescontoPedido(const TDescontoPedido &AEditores, cons
 {
     TDescontoPedido editores = AEditores;
     if (AFormaDesconto == CFormaDescontoCompraPercentual) {
-        if (const auto percentual = LerEditor(AEditores.Percentual, AFormato, CasasPercentualDocumento))
-            editores.Valor = ValorDescontoPeloPercentual(AProdutos, *percentual)
-                                 .ParaTextoFormatado(CasasValorDocumento, AFormato);
+        const auto percentual = LerEditor(AEditores.Percentual, AFormato, CasasPercentualDocumento);
+        editores.Valor = percentual ? ValorDescontoPeloPercentual(AProdutos, *percentual)
+                                          .ParaTextoFormatado(CasasValorDocumento, AFormato)
+                                    : QString();
         return editores;
     }
-    if (const auto valor = LerEditor(AEditores.Valor, AFormato, CasasValorDocumento))
+    const auto valor = LerEditor(AEditores.Valor, AFormato, CasasValorDocumento);
+    if (!valor)
+        editores.Percentual.clear();
+    else
         editores.Percentual = AProdutos.EhZero()
                                   ? u"0"_s
                                   : PercentualDescontoPeloValor(AProdutos, *valor)

@@ -53,8 +53,9 @@ struct TDescontoPedido
 
 // The discount kept in step on every refresh of the totals, from the editor typed last (AFormaDesconto "P":
 // the percentage, anything else: the value): the other editor is rewritten from the products, the value with
-// 2 decimals, the percentage with 4, or "0" when there are no products. A source that does not read leaves
-// both editors as they are.
+// 2 decimals, the percentage with 4, or "0" when there are no products. A source that does not read (yet:
+// "1.500" is a thousands group or a fraction, never guessed) leaves the other editor blank, never showing the
+// value of what was typed before it.
 TDescontoPedido SincronizarDescontoPedido(const TDescontoPedido &AEditores, const QString &AFormaDesconto,
                                           const TNumeroDecimal &AProdutos, const TFormatSettings &AFormato);
 

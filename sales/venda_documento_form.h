@@ -568,6 +568,7 @@ protected:
         memObservacao->setTabChangesFocus(true);
         leiaute->addWidget(memObservacao);
         leiaute->addWidget(memAuditoria);
+        AcompanharLinhasDoHistorico(memAuditoria, FSecaoObservacao);
     }
 
     // The history under the note (TextoHistoricoVenda): ANaoGravado for a document not yet stored; else the

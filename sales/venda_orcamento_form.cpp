@@ -17,6 +17,7 @@
 #include "sales/venda_orcamento_item_form.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <tuple>
@@ -184,6 +185,8 @@ void TVendaOrcamentoForm::CriarSecaoDados()
     TPainelSuperficie *c = CriarSecaoDadosVenda(u"Dados do orçamento"_s, 212, u"Criado em"_s);
     lblValidade = RotuloEm(c, "lblValidade", u"Válido até"_s, 230, 8, 182);
     dtpValidade = NomeadoEm(new TCampoData(c), "dtpValidade", 230, 32, 182);
+    // A stored quote without a validity date shows none while it is only viewed (its minimum stands for it).
+    dtpValidade->setSpecialValueText(u" "_s);
     CriarCanalVenda(436, 388);
     CriarPessoasEPrecos();
 }
@@ -246,6 +249,17 @@ void TVendaOrcamentoForm::AplicarSomenteLeitura(bool ASomenteLeitura)
 {
     dtpValidade->setEnabled(!ASomenteLeitura);
     TfrmDocumentoVenda::AplicarSomenteLeitura(ASomenteLeitura);
+    MostrarValidade();
+}
+
+// A quote without a validity date shows none while viewed: "Válido até" with today's date read as a date the
+// quote never had. Edited, the field proposes today, saved only when the person changes it.
+void TVendaOrcamentoForm::MostrarValidade()
+{
+    if (!FValidadeMostradaSemData.isValid())
+        return;
+    const QSignalBlocker bloqueio(dtpValidade);
+    dtpValidade->setDate(SomenteLeitura() ? dtpValidade->minimumDate() : FValidadeMostradaSemData);
 }
 
 void TVendaOrcamentoForm::PrepararNovo()
@@ -313,6 +327,7 @@ void TVendaOrcamentoForm::MostrarCamposDaPagina(const TVendaOrcamento &AOrcament
     // A quote without a validity date must not show the one of the quote seen before, nor save it.
     dtpValidade->setDate(AOrcamento.DataValidade.isValid() ? AOrcamento.DataValidade : Hoje());
     FValidadeMostradaSemData = AOrcamento.DataValidade.isValid() ? QDate() : dtpValidade->date();
+    MostrarValidade();
     edtConsumidorNome->setText(AOrcamento.Consumidor.Nome);
     edtConsumidorTelefone->setText(AOrcamento.Consumidor.Telefone);
     edtConsumidorEmail->setText(AOrcamento.Consumidor.Email);

@@ -78,6 +78,7 @@ private:
 
     void EmitirOrcamento();
     TVendaOrcamentoGravacao DadosGravacao(bool AInclusao) const;
+    void MostrarValidade();
 
     TVendaOrcamentoAcessoRemoto FAPI;
     // The day the validity field shows for a stored quote without a validity date (today when it was shown);

@@ -119,6 +119,8 @@ void TVendaPedidoEncerramentoForm::AoCriar()
     AplicarAzulDeAcao(QString());
     lblSubtitulo()->hide();
     ConfigurarAjusteGrade(grdItens, 0, {1}, {});
+    // The reason, a name, shares the room with the item when both are long.
+    DefinirColunasQueCedemGrade(grdItens, {2});
     AplicarAzulDeAcaoGrade(grdItens, {});
     grdItens->verticalHeader()->setDefaultSectionSize(AlturaLinhaEncerramento);
     DefinirCorDoTexto(lblAjuda, CorTextoCinza());
@@ -175,6 +177,8 @@ void TVendaPedidoEncerramentoForm::PreencherMotivos(const QList<TVendaOpcaoCabec
     for (const TVendaOpcaoCabecalho &motivo : FMotivos)
         cmbMotivo->addItem(motivo.Descricao, motivo.Id);
     cmbMotivo->setCurrentIndex(-1);
+    // Every reason reads whole once chosen: the dialog widens to the list beside its two buttons.
+    cmbMotivo->setMinimumWidth(cmbMotivo->LarguraParaOsItens());
 }
 
 QList<TVendaPedidoEncerramentoItem> TVendaPedidoEncerramentoForm::Encerramentos() const

@@ -1,8 +1,10 @@
 #include "framework/base/texto.h"
 
 #include <limits>
+#include <utility>
 
 #include <QByteArray>
+#include <QStringList>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -151,4 +153,36 @@ QString TextoLimitadoParaExibicao(const QString &ATexto, qsizetype AMaximo)
     const qsizetype corte =
         limites.isAtBoundary() ? AMaximo - 1 : std::max<qsizetype>(limites.toPreviousBoundary(), 0);
     return ATexto.left(corte) + reticencias;
+}
+
+namespace {
+
+QString SingularDaPalavra(const QString &APalavra)
+{
+    // Longest ending first; a word in the singular already (not ending in "s") stays.
+    static const std::pair<const char16_t *, const char16_t *> terminacoes[] = {
+        {u"ões", u"ão"}, {u"ães", u"ão"}, {u"ãos", u"ão"}, {u"éis", u"el"}, {u"óis", u"ol"},
+        {u"ais", u"al"}, {u"eis", u"el"}, {u"is", u"il"},  {u"ns", u"m"},   {u"res", u"r"},
+        {u"zes", u"z"},  {u"ses", u"s"},  {u"s", u""}};
+    for (const auto &[plural, singular] : terminacoes) {
+        const QString fim = QString::fromUtf16(plural);
+        if (APalavra.size() > fim.size() && APalavra.endsWith(fim))
+            return APalavra.left(APalavra.size() - fim.size()) + QString::fromUtf16(singular);
+    }
+    return APalavra;
+}
+
+} // namespace
+
+QString SingularDoNome(const QString &APlural)
+{
+    QStringList palavras = APlural.split(u' ');
+    static const QStringList preposicoes = {QStringLiteral("de"), QStringLiteral("do"), QStringLiteral("da"),
+                                            QStringLiteral("dos"), QStringLiteral("das")};
+    for (QString &palavra : palavras) {
+        if (preposicoes.contains(palavra))
+            break;
+        palavra = SingularDaPalavra(palavra);
+    }
+    return palavras.join(u' ');
 }

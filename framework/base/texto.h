@@ -31,6 +31,12 @@ bool TextoVazioOuBranco(QStringView ATexto);
 // as the encoding of "?", as Qt converts it.
 QString CodificarURL(const QString &ATexto);
 
+// The singular of a Portuguese noun phrase in the plural, as a count of one names it ("vendas" → "venda",
+// "condições de pagamento" → "condição de pagamento", "funções operacionais" → "função operacional",
+// "perfis" → "perfil", "países" → "país"): each word before the first "de", "do", "da", "dos" or "das" by
+// the regular endings; the rest as it stands.
+QString SingularDoNome(const QString &APlural);
+
 // A whole decimal number that fits a 32-bit signed integer: an optional "-" or "+" and the digits "0" to "9",
 // nothing else (no blanks, no hexadecimal). A number beyond the range answers false, never a wrapped value.
 bool TentarLerInteiroDecimal(const QString &ATexto, int &AValor);

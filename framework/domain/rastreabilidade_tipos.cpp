@@ -165,13 +165,13 @@ bool TRastreabilidadeDataParcial::TentarDeTextoFormatado(const QString &ATexto,
         return true;
     }
 
-    // A day as the program shows it (the regional short date), else as the lots' hint writes it (DD/MM/AAAA),
-    // whatever the regional separator and order.
+    // A day as the program shows it and the lots' hint writes it (DD/MM/AAAA), else in the regional short
+    // date ("3/5/2024" is the 3rd of May: the program never shows a day month first).
     QDate dia;
     TFormatSettings formaDica = AFormatSettings;
     formaDica.DateSeparator = QLatin1Char('/');
     formaDica.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
-    if (!TentarLerDataCurta(texto, AFormatSettings, dia) && !TentarLerDataCurta(texto, formaDica, dia))
+    if (!TentarLerDataCurta(texto, formaDica, dia) && !TentarLerDataCurta(texto, AFormatSettings, dia))
         return false;
     AData = DeDia(dia.year(), dia.month(), dia.day());
     return true;
@@ -250,15 +250,17 @@ QString TRastreabilidadeDataParcial::ParaTextoInvariante() const
     return QString();
 }
 
-QString TRastreabilidadeDataParcial::ParaTextoFormatado(const TFormatSettings &AFormatSettings) const
+QString TRastreabilidadeDataParcial::ParaTextoFormatado(const TFormatSettings &) const
 {
+    // As the lots' hint writes it (DD/MM/AAAA), whatever the regional settings, which only the reader
+    // follows: under C.UTF-8 a day had read "1 10 2026" beneath that hint.
     switch (FPrecisao) {
     case pdpAno:
         return Formatar(QStringLiteral("%.4d"), FAno);
     case pdpMes:
-        return Formatar(QStringLiteral("%.2d%s%.4d"), FMes, QString(AFormatSettings.DateSeparator), FAno);
+        return Formatar(QStringLiteral("%.2d/%.4d"), FMes, FAno);
     case pdpDia:
-        return FormatarDataCurta(QDate(FAno, FMes, FDia), AFormatSettings);
+        return Formatar(QStringLiteral("%.2d/%.2d/%.4d"), FDia, FMes, FAno);
     case pdpAusente:
         break;
     }

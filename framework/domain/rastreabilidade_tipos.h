@@ -65,8 +65,8 @@ struct TRastreabilidadeDataParcial
     bool PeriodoCompativelCom(const TRastreabilidadeDataParcial &AOutro) const;
     // "2026", "2026-03", "2026-03-15", or empty for the absent date.
     QString ParaTextoInvariante() const;
-    // "2026", "03/2026" (with the format's date separator), the day in the format's short date pattern, or
-    // empty for the absent date.
+    // "2026", "03/2026", "15/03/2026" (as the lots' hint writes a date, whatever the regional format, which
+    // TentarDeTextoFormatado also reads), or empty for the absent date.
     QString ParaTextoFormatado(const TFormatSettings &AFormatSettings) const;
 
 private:

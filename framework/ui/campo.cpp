@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -406,9 +407,13 @@ TCampoData::TCampoData(QWidget *AOwner)
     : QDateEdit(AOwner)
 {
     setCalendarPopup(true);
-    // The drop-down's month and day names are in the program's language, whatever the machine's language;
-    // the field's own date format stays the regional one.
-    calendarWidget()->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // A day reads dd/MM/yyyy and the drop-down's month and day names are in the program's language,
+    // whatever the machine's regional settings: under C.UTF-8 the field had read "8 Dec 2026" beside the
+    // program's Portuguese.
+    const QLocale portugues(QLocale::Portuguese, QLocale::Brazil);
+    setLocale(portugues);
+    calendarWidget()->setLocale(portugues);
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     AnexarMoldura(this);
 }
 
@@ -889,6 +894,29 @@ void TCampoListaMarcacao::PrepararItens(int APrimeira, int AUltima)
         if (novo && (novo->flags() & Qt::ItemIsUserCheckable) && !novo->data(Qt::CheckStateRole).isValid())
             novo->setCheckState(Qt::Unchecked);
     }
+}
+
+int LarguraTextoVisivel(const QLineEdit *ACampo)
+{
+    // The box QLineEdit paints its text in: the style's contents rectangle of its frame, less the text
+    // margins, less 2 pixels each side (QLineEditPrivate::horizontalMargin).
+    QStyleOptionFrame opcao;
+    opcao.initFrom(ACampo);
+    opcao.rect = ACampo->rect();
+    opcao.lineWidth =
+        ACampo->hasFrame() ? ACampo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, ACampo) : 0;
+    opcao.midLineWidth = 0;
+    opcao.state |= QStyle::State_Sunken;
+    const QRect caixa = ACampo->style()
+                            ->subElementRect(QStyle::SE_LineEditContents, &opcao, ACampo)
+                            .marginsRemoved(ACampo->textMargins());
+    return caixa.width() - 4;
+}
+
+int LarguraCampoParaTexto(const QLineEdit *ACampo, const QString &ATexto)
+{
+    const int texto = int(std::ceil(QFontMetricsF(ACampo->font()).horizontalAdvance(ATexto)));
+    return ACampo->width() - LarguraTextoVisivel(ACampo) + texto;
 }
 
 bool DeixouOCampo(const QFocusEvent &AEvento)

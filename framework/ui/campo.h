@@ -51,6 +51,12 @@ private:
     qsizetype FTamanhoAntesDaEntrada = -1;
 };
 
+// How many pixels of text ACampo shows in its box as it is now: its width less its frame, its text margins
+// and Qt's own 2 pixels each side of the text.
+int LarguraTextoVisivel(const QLineEdit *ACampo);
+// The width ACampo would need to show ATexto whole.
+int LarguraCampoParaTexto(const QLineEdit *ACampo, const QString &ATexto);
+
 // Whether a field losing the focus is the person leaving it: another window taking the keyboard (a message
 // box, the program switched away from) or a pop-up opening is not.
 bool DeixouOCampo(const QFocusEvent &AEvento);

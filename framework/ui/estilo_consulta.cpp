@@ -2,6 +2,7 @@
 #include "framework/ui/rotulo_reticencias.h"
 
 #include "framework/base/formatar.h"
+#include "framework/base/texto.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
@@ -196,7 +197,9 @@ void TConsultaVisual::Posicionar()
 
 void TConsultaVisual::AtualizarResumo(int AQuantidade, const QString &ASelecao)
 {
-    FContagem->setText(Formatar(QStringLiteral("%d %s nesta página"), AQuantidade, FNomeRegistros));
+    // "1 venda nesta página", never "1 vendas".
+    FContagem->setText(Formatar(QStringLiteral("%d %s nesta página"), AQuantidade,
+                                AQuantidade == 1 ? SingularDoNome(FNomeRegistros) : FNomeRegistros));
     FSelecao->setText(ASelecao);
     FSelecao->setToolTip(ASelecao);
     Posicionar();

@@ -12,7 +12,9 @@
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -128,6 +130,16 @@ private:
 };
 
 } // namespace
+
+int AlturaMaximaNaTela(const QWidget *AJanela)
+{
+    const QScreen *tela = AJanela->screen();
+    if (!tela)
+        return QWIDGETSIZE_MAX;
+    const int moldura = std::max(AJanela->frameGeometry().height() - AJanela->geometry().height(),
+                                 AJanela->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, AJanela));
+    return tela->availableGeometry().height() - moldura;
+}
 
 QWidget *PrimeiroCampo(QWidget *AContainer)
 {

@@ -146,6 +146,10 @@ void PrepararTeclado(QWidget *AForm, bool AOrdenarTabulacao);
 // buttons are actions, not fields. Null when there is none.
 QWidget *PrimeiroCampo(QWidget *AContainer);
 
+// The tallest AJanela may be and still stand whole in the work area of its screen, frame included (before
+// the window has its frame, the style's title bar stands for it).
+int AlturaMaximaNaTela(const QWidget *AJanela);
+
 // The word-wrapping labels every form places by hand grow, never shrink, to the height their text needs at
 // their width, now and whenever their width changes: the designed heights count the lines of the standard
 // family, and the carried one's lines are a little taller, which cut the last line of a help text.

@@ -236,18 +236,20 @@ void TfrmFormBaseAuxiliar::AjustarAlturaAoConteudo()
             std::max(AlturaMinimaRolagem, FsbxConteudo->minimumHeight() - (Altura - Limite)));
         Altura = AlturaDosPaineis(Leiaute);
     }
-    setFixedSize(width(), Altura);
+    // Never narrower than what its laid-out controls need (a list holding its longest item beside its
+    // buttons), within the screen: the designed width squeezed them, and a reason read cut.
+    int Largura = std::max(width(), Leiaute->totalMinimumSize().width());
+    if (screen())
+        Largura = std::min(Largura, std::max(width(), screen()->availableGeometry().width()));
+    const bool Alargou = Largura != width();
+    setFixedSize(Largura, Altura);
+    if (Alargou && isVisible())
+        Centralizar();
 }
 
 int TfrmFormBaseAuxiliar::AlturaMaximaNaTela() const
 {
-    const QScreen *Tela = screen();
-    if (!Tela)
-        return QWIDGETSIZE_MAX;
-    // Before the window has its frame, the style's title bar stands for it.
-    const int Moldura = std::max(frameGeometry().height() - geometry().height(),
-                                 style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-    return Tela->availableGeometry().height() - Moldura;
+    return ::AlturaMaximaNaTela(this);
 }
 
 // The panels between header and footer move, in order and as they are shown or hidden, into a box that

@@ -38,7 +38,8 @@ public:
     TSelo *AplicarCabecalhoComIcone(const QString &AIcone, const QString &ASelo);
 
     // The height of the visible panels, up to what the work area of the dialog's screen holds; beyond that
-    // the panels between header and footer scroll, at their own heights, in one box ("sbxConteudo").
+    // the panels between header and footer scroll, at their own heights, in one box ("sbxConteudo"). The
+    // width grows (within the screen) to what the laid-out controls need, never shrinks.
     void AjustarAlturaAoConteudo();
     // The client height the dialog may take on its screen: the work area less the window's frame.
     int AlturaMaximaNaTela() const;

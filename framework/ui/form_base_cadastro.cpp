@@ -17,8 +17,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPlainTextDocumentLayout>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -403,6 +409,52 @@ TCampoTextoLongo *MemoDaSecao(const TSecaoEdicao &ASecao, const char *ANome)
 
 } // namespace
 
+namespace {
+
+// Keeps a history's section as tall as its lines at the memo's width, never below its design: a reversal's
+// reason, the last line, read cut in the designed height, and a record viewed neither scrolls nor hints it.
+class TAlturaHistorico final : public QObject
+{
+public:
+    TAlturaHistorico(TCampoTextoLongo *AMemo, const TSecaoEdicao &ASecao)
+        : QObject(AMemo)
+        , FMemo(AMemo)
+        , FConteudo(ASecao.Conteudo)
+        , FSecao(ASecao.Secao)
+        , FAlturaDesenho(ASecao.Conteudo->height())
+    {
+        // The memo tells its scroll range once it laid its text out, for a new text or a new width.
+        connect(AMemo->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TAlturaHistorico::Ajustar);
+    }
+
+    void Ajustar()
+    {
+        const auto *leiaute = qobject_cast<QPlainTextDocumentLayout *>(FMemo->document()->documentLayout());
+        if (!leiaute || !FConteudo)
+            return;
+        qreal linhas = 0;
+        for (QTextBlock bloco = FMemo->document()->begin(); bloco.isValid(); bloco = bloco.next())
+            linhas += leiaute->blockBoundingRect(bloco).height();
+        const int memo = int(std::ceil(linhas + 2 * FMemo->document()->documentMargin())) + FMemo->height() -
+                         FMemo->viewport()->height();
+        const int altura = std::max(FAlturaDesenho, FConteudo->height() - FMemo->height() + memo);
+        const int diferenca = altura - FConteudo->height();
+        if (diferenca == 0)
+            return;
+        FConteudo->setFixedHeight(altura);
+        if (FSecao && FSecao->minimumHeight() == FSecao->maximumHeight())
+            FSecao->setFixedHeight(FSecao->height() + diferenca);
+    }
+
+private:
+    TCampoTextoLongo *FMemo;
+    QPointer<QWidget> FConteudo;
+    QPointer<QWidget> FSecao;
+    int FAlturaDesenho;
+};
+
+} // namespace
+
 TCampoTextoLongo *TfrmBaseCadastro::CriarMemoAuditoria(const TSecaoEdicao &ASecao)
 {
     TCampoTextoLongo *memo = MemoDaSecao(ASecao, "memAuditoria");
@@ -410,7 +462,13 @@ TCampoTextoLongo *TfrmBaseCadastro::CriarMemoAuditoria(const TSecaoEdicao &ASeca
     memo->setFrameShape(QFrame::NoFrame);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFocusPolicy(Qt::NoFocus);
+    AcompanharLinhasDoHistorico(memo, ASecao);
     return memo;
+}
+
+void AcompanharLinhasDoHistorico(TCampoTextoLongo *AMemo, const TSecaoEdicao &ASecao)
+{
+    new TAlturaHistorico(AMemo, ASecao);
 }
 
 TCampoTextoLongo *TfrmBaseCadastro::CriarMemoObservacao(const TSecaoEdicao &ASecao, int ALimite)

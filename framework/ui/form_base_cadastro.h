@@ -65,6 +65,11 @@ struct TFiltrosCadastro
     QLabel *lblStatusConsulta = nullptr;
 };
 
+// A read-only history AMemo in ASecao's body: the body (and its card) grow, never below their design, to show
+// every line the memo holds at its width, as the text or the width changes; a record viewed neither scrolls
+// nor hints what its box cuts.
+void AcompanharLinhasDoHistorico(TCampoTextoLongo *AMemo, const TSecaoEdicao &ASecao);
+
 // What every register page repeats beyond the CRUD base: the edit sections and their centring, the result
 // grid laid out from a column table, the record shown, the selection summary, the identification, the
 // footer's look and the delete flow. A page supplies its fields, its columns and its client through
@@ -127,7 +132,8 @@ protected:
                                                   int AColunaPrincipal, const QStringList &ADicas,
                                                   const char *ANomeAjuda, const QString &AAjuda = QString(),
                                                   int AAlturaAjuda = 24);
-    // A document's history: the section's whole body one read-only memo "memAuditoria", never focused.
+    // A document's history: the section's whole body one read-only memo "memAuditoria", never focused; the
+    // section grows (never below its design) to show every line the memo holds.
     TCampoTextoLongo *CriarMemoAuditoria(const TSecaoEdicao &ASecao);
     // A document's observation: the section's whole body one memo "memObservacao" of at most ALimite
     // characters typed, Tab leaving it.

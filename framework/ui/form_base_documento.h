@@ -296,9 +296,14 @@ protected:
         if (this->Processando())
             return;
         qint64 id = 0;
+        QString criado;
         {
             const typename TBase::TProcessamento processamento(*this);
-            id = ACriar().Id;
+            const TRegistro registro = ACriar();
+            id = registro.Id;
+            // An answer without the number (an import answers the id) names no number.
+            if (!FTextosDocumento.Identificacao.isEmpty() && registro.Numero > 0)
+                criado = Formatar(FTextosDocumento.Identificacao, registro.Numero);
         }
         QString falha;
         try {
@@ -322,8 +327,13 @@ protected:
         if (AConcluido)
             if (const QString concluido = AConcluido(); !concluido.isEmpty())
                 MostrarInformacao(this, concluido);
+        // Whatever failed after it, the document exists: the warning says so first, or the person would make
+        // it again.
         if (!falha.isEmpty())
-            MostrarAviso(this, falha);
+            MostrarAviso(this, (criado.isEmpty() ? QStringLiteral("O documento foi criado")
+                                                 : QStringLiteral("O documento ") + criado +
+                                                       QStringLiteral(" foi criado")) +
+                                   QStringLiteral(", mas a tela não pôde ser atualizada.\n\n") + falha);
     }
 
     // A new document the server answered whole, made from the one shown (a duplicate): ACriar, under the

@@ -241,9 +241,93 @@ bool ModoConteudoGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AEditavel
     });
 }
 
+namespace {
+
+// Showing rows: every column as wide as its widest text and its title (ACabecalhos: each title's width as it
+// will be drawn), the spare width to the main column. Too wide: the names and descriptions (the main column
+// and the ones that give up their room) share what the other columns leave, each up to one level, so a
+// short one keeps its whole text and the long ones are cut alike, never below their titles. A code, an
+// amount, a date or a situation is never cut: beyond the names at their titles the grid scrolls sideways.
+QList<int> LargurasComConteudo(const QList<TGradeMedidaColuna> &AMedidas, const QList<int> &ACabecalhos,
+                               int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal)
+{
+    const qsizetype n = AMedidas.size();
+    QList<int> larguras(n, -1);
+    QList<qsizetype> nomes;
+    int total = 0;
+    int fixo = 0;
+    for (qsizetype j = 0; j < n; ++j) {
+        const TGradeMedidaColuna &m = AMedidas.at(j);
+        if (m.Preferida <= 0)
+            continue;
+        larguras[j] = std::max(m.Conteudo, ACabecalhos.at(j));
+        total += larguras.at(j) + ALarguraLinha;
+        if (m.Cede || j == AColunaPrincipal)
+            nomes.append(j);
+        else
+            fixo += larguras.at(j);
+        fixo += ALarguraLinha;
+    }
+    const int disponivel = ALarguraCliente - ALarguraLinha;
+    if (total <= disponivel) {
+        if (AColunaPrincipal >= 0 && AColunaPrincipal < n && larguras.at(AColunaPrincipal) >= 0)
+            larguras[AColunaPrincipal] += disponivel - total;
+        return larguras;
+    }
+    // The names' room, and the highest level at which they fit in it: each name the smaller of its widest
+    // text and the level, never below its title.
+    const int sala = disponivel - fixo;
+    const auto noNivel = [&](qsizetype AColuna, int ANivel) {
+        return std::clamp(ANivel, ACabecalhos.at(AColuna), larguras.at(AColuna));
+    };
+    const auto soma = [&](int ANivel) {
+        int resultado = 0;
+        for (const qsizetype j : std::as_const(nomes))
+            resultado += noNivel(j, ANivel);
+        return resultado;
+    };
+    int minimo = 0;
+    int maximo = 0;
+    for (const qsizetype j : std::as_const(nomes))
+        maximo = std::max(maximo, larguras.at(j));
+    while (minimo < maximo) {
+        const int meio = minimo + (maximo - minimo + 1) / 2;
+        if (soma(meio) <= sala)
+            minimo = meio;
+        else
+            maximo = meio - 1;
+    }
+    QList<int> niveis;
+    for (const qsizetype j : std::as_const(nomes))
+        niveis.append(noNivel(j, minimo));
+    // The pixels the whole level leaves over go one each to the names cut at it, from the first.
+    int sobra = sala - soma(minimo);
+    for (qsizetype i = 0; i < nomes.size() && sobra > 0; ++i)
+        if (niveis.at(i) == minimo && minimo < larguras.at(nomes.at(i))) {
+            ++niveis[i];
+            --sobra;
+        }
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+        larguras[nomes.at(i)] = niveis.at(i);
+    return larguras;
+}
+
+QList<int> CabecalhosDeUmaLinha(const QList<TGradeMedidaColuna> &AMedidas)
+{
+    QList<int> cabecalhos;
+    for (const TGradeMedidaColuna &medida : AMedidas)
+        cabecalhos.append(medida.Cabecalho);
+    return cabecalhos;
+}
+
+} // namespace
+
 QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AModoConteudo,
                                  int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal)
 {
+    if (AModoConteudo)
+        return LargurasComConteudo(AMedidas, CabecalhosDeUmaLinha(AMedidas), ALarguraCliente, ALarguraLinha,
+                                   AColunaPrincipal);
     const qsizetype n = AMedidas.size();
     QList<int> larguras(n, -1);
     QList<int> minimos(n, 0);
@@ -252,61 +336,30 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
         const TGradeMedidaColuna &m = AMedidas.at(j);
         if (m.Preferida <= 0)
             continue;
-        const int largura = AModoConteudo ? std::max(std::min(m.Conteudo, m.Preferida * 3 / 2), m.Cabecalho)
-                                          : std::max(m.Preferida, m.Cabecalho);
+        // A typed-in grid keeps its designed widths, but a text wider than its column's design widens it
+        // (the main column gives up the room), and a shortfall never cuts a text that fits its width.
+        const int largura = std::max({m.Preferida, m.Cabecalho, m.Conteudo});
         larguras[j] = largura;
-        // Showing rows, a column never gives up room its texts need: when they do not fit together the
-        // grid scrolls sideways, as a cut name, document or date would leave the person guessing. A typed-in
-        // grid keeps its designed widths, but a shortfall never cuts a text that fits its designed width.
-        minimos[j] = AModoConteudo ? largura
-                                   : std::max(std::min(largura, std::max(m.Preferida * 2 / 3, m.Cabecalho)),
-                                              std::min(largura, m.Conteudo));
+        minimos[j] = std::max(std::min(largura, std::max(m.Preferida * 2 / 3, m.Cabecalho)),
+                              std::min(largura, m.Conteudo));
         total += largura + ALarguraLinha;
     }
     const int disponivel = ALarguraCliente - ALarguraLinha;
     const bool principalValida =
         AColunaPrincipal >= 0 && AColunaPrincipal < n && AMedidas.at(AColunaPrincipal).Preferida > 0;
-    // Too wide: the main column, made to take whatever room there is and whose long texts end in an
-    // ellipsis with a tooltip, gives up its room first, so the short fixed-form columns beside it (a
-    // document, a code, a date) keep their whole text and none of them waits behind a sideways scroll; only
-    // then every column gives up a share of its room. It may go down to half its designed width (never below
-    // its title): its tooltip still shows the whole text, while a cut document or date shows none of it.
+    // Too wide: the main column, made to take whatever room there is, gives up its room first, down to half
+    // its designed width (never below its title nor a text that fits); only then every column gives up a
+    // share of its room.
     if (total > disponivel && principalValida) {
         const TGradeMedidaColuna &principal = AMedidas.at(AColunaPrincipal);
-        int minimoPrincipal =
-            std::min(larguras.at(AColunaPrincipal), std::max(principal.Preferida / 2, principal.Cabecalho));
-        if (!AModoConteudo)
-            minimoPrincipal =
-                std::max(minimoPrincipal, std::min(larguras.at(AColunaPrincipal), principal.Conteudo));
+        const int minimoPrincipal = std::max(
+            std::min(larguras.at(AColunaPrincipal), std::max(principal.Preferida / 2, principal.Cabecalho)),
+            std::min(larguras.at(AColunaPrincipal), principal.Conteudo));
         const int corte =
             std::min(total - disponivel, std::max(0, larguras.at(AColunaPrincipal) - minimoPrincipal));
         larguras[AColunaPrincipal] -= corte;
         minimos[AColunaPrincipal] = std::min(minimos.at(AColunaPrincipal), minimoPrincipal);
         total -= corte;
-    }
-    // Showing rows and still too wide: the names and descriptions (the main column and the ones the page
-    // marks) share what is missing, each in proportion to its room above its title, down to their titles,
-    // before a code, an amount, a date or a situation is hidden behind a sideways scroll.
-    if (total > disponivel && AModoConteudo) {
-        const auto cede = [&](qsizetype AColuna) {
-            return larguras.at(AColuna) >= 0 && (AMedidas.at(AColuna).Cede || AColuna == AColunaPrincipal);
-        };
-        int folgaNomes = 0;
-        for (qsizetype j = 0; j < n; ++j)
-            if (cede(j))
-                folgaNomes += std::max(0, larguras.at(j) - AMedidas.at(j).Cabecalho);
-        int falta = std::min(total - disponivel, folgaNomes);
-        for (qsizetype j = 0; j < n && falta > 0 && folgaNomes > 0; ++j) {
-            if (!cede(j))
-                continue;
-            const int folga = std::max(0, larguras.at(j) - AMedidas.at(j).Cabecalho);
-            const int corte = MulDivArredondado(folga, falta, folgaNomes);
-            larguras[j] -= corte;
-            minimos[j] = std::min(minimos.at(j), larguras.at(j));
-            total -= corte;
-            folgaNomes -= folga;
-            falta -= corte;
-        }
     }
     if (total > disponivel) {
         int sobra = 0;
@@ -342,6 +395,45 @@ QList<int> CalcularLargurasGradeComTitulos(const QList<TGradeMedidaColuna> &AMed
                 soma += largura + ALarguraLinha;
         return soma;
     };
+    const auto quebrou = [&AMedidas, &ADuasLinhas](const QList<int> &ALarguras) {
+        for (qsizetype j = 0; j < ALarguras.size(); ++j)
+            if (ALarguras.at(j) >= 0 && ALarguras.at(j) < AMedidas.at(j).Cabecalho)
+                ADuasLinhas = true;
+    };
+    if (AModoConteudo) {
+        // A title broken over two lines costs only the header's height, a cut text what the person came to
+        // read: while the texts and titles do not fit, the titles that give back the most room break first,
+        // before any text is cut.
+        QList<int> cabecalhos = CabecalhosDeUmaLinha(AMedidas);
+        int largura = 0;
+        QList<std::pair<int, qsizetype>> ganhos;
+        for (qsizetype j = 0; j < AMedidas.size(); ++j) {
+            const TGradeMedidaColuna &m = AMedidas.at(j);
+            if (m.Preferida <= 0)
+                continue;
+            largura += std::max(m.Conteudo, m.Cabecalho) + ALarguraLinha;
+            if (m.CabecalhoQuebrado > 0)
+                ganhos.append({std::max(m.Conteudo, m.Cabecalho) -
+                                   std::max(m.Conteudo, std::min(m.Cabecalho, m.CabecalhoQuebrado)),
+                               j});
+        }
+        std::stable_sort(ganhos.begin(), ganhos.end(),
+                         [](const auto &AUm, const auto &AOutro) { return AUm.first > AOutro.first; });
+        for (const auto &[ganho, coluna] : std::as_const(ganhos)) {
+            if (largura <= ALarguraCliente - ALarguraLinha || ganho <= 0)
+                break;
+            cabecalhos[coluna] = std::min(cabecalhos.at(coluna), AMedidas.at(coluna).CabecalhoQuebrado);
+            largura -= ganho;
+        }
+        // Still too wide, the names are cut: each may go down to its title on two lines.
+        if (largura > ALarguraCliente - ALarguraLinha)
+            for (const auto &[ganho, coluna] : std::as_const(ganhos))
+                cabecalhos[coluna] = std::min(cabecalhos.at(coluna), AMedidas.at(coluna).CabecalhoQuebrado);
+        const QList<int> larguras =
+            LargurasComConteudo(AMedidas, cabecalhos, ALarguraCliente, ALarguraLinha, AColunaPrincipal);
+        quebrou(larguras);
+        return larguras;
+    }
     QList<int> larguras =
         CalcularLargurasGrade(AMedidas, AModoConteudo, ALarguraCliente, ALarguraLinha, AColunaPrincipal);
     if (total(larguras) <= ALarguraCliente)
@@ -355,9 +447,7 @@ QList<int> CalcularLargurasGradeComTitulos(const QList<TGradeMedidaColuna> &AMed
         CalcularLargurasGrade(quebradas, AModoConteudo, ALarguraCliente, ALarguraLinha, AColunaPrincipal);
     if (total(comQuebra) >= total(larguras))
         return larguras;
-    for (qsizetype j = 0; j < comQuebra.size(); ++j)
-        if (comQuebra.at(j) >= 0 && comQuebra.at(j) < AMedidas.at(j).Cabecalho)
-            ADuasLinhas = true;
+    quebrou(comQuebra);
     return comQuebra;
 }
 
@@ -793,6 +883,7 @@ void TGradeAjuste::LerConteudo() const
 {
     if (!FConteudoAlterado && FPrimeiraLinhaAlterada < 0)
         return;
+    FLidoDesdeAjuste = true;
     if (!FConteudoAlterado && LerLinhasAlteradas()) {
         FPrimeiraLinhaAlterada = -1;
         FUltimaLinhaAlterada = -1;
@@ -976,6 +1067,7 @@ void TGradeAjuste::Ajustar()
         FAplicadas[j] = larguras.at(j);
     }
     FAssinatura = AssinaturaAtual();
+    FLidoDesdeAjuste = false;
 }
 
 void TGradeAjuste::DesenharCelula(QPainter &APintor, const QRect &ARect, int AColuna, int ALinha,
@@ -1042,9 +1134,13 @@ bool TGradeAjuste::eventFilter(QObject *AObjeto, QEvent *AEvento)
             break;
         }
         case QEvent::Paint:
-            if (!FAjustando &&
-                (FFonteAlterada || FGrade->logicalDpiX() != FUltimoPPI || AssinaturaAtual() != FAssinatura))
-                Ajustar();
+            // Any text changed since the last fitting, even to one of the same length, fits again: a record
+            // renamed to wider letters would otherwise stay cut.
+            if (!FAjustando) {
+                LerConteudo();
+                if (FFonteAlterada || FGrade->logicalDpiX() != FUltimoPPI || FLidoDesdeAjuste)
+                    Ajustar();
+            }
             FLargurasServemPintura = ChaveFonte() == FChaveFonte;
             break;
         case QEvent::Resize:

@@ -205,6 +205,8 @@ private:
     // cell's text length and width are kept, row by row, so the signature and the widest texts follow
     // without reading the rest.
     mutable bool FConteudoAlterado = true;
+    // Whether the cells were read after a change since the last fitting: the next paint fits again.
+    mutable bool FLidoDesdeAjuste = true;
     mutable int FPrimeiraLinhaAlterada = -1;
     mutable int FUltimaLinhaAlterada = -1;
     mutable qint64 FAssinaturaAtual = -1;

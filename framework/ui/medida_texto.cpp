@@ -16,6 +16,9 @@ constexpr std::int32_t Desconhecido = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Inseguro = Desconhecido + 1;
 constexpr std::int32_t Pendente = Desconhecido + 2;
 constexpr int K = TMedidaTexto::QuantidadeCaracteres;
+// Qt shapes a line in runs of at most this many characters, each run apart: the last glyph of a run keeps
+// its own advance, unkerned by the character that starts the next.
+constexpr qsizetype CTrechoFormador = 4096;
 
 // Beyond Latin-1, the punctuation a register's texts pick up from other programs: dashes, curly quotes, the
 // bullet, the ellipsis and the euro sign.
@@ -134,9 +137,17 @@ TMedidaTexto::TSoma TMedidaTexto::Somar(const QString &ATexto, bool AFormar, qin
         AAvanco += AValor;
         return true;
     };
-    for (qsizetype i = 0; i + 1 < indices.size(); ++i)
-        if (!Somado(Par(tabela, indices[i], indices[i + 1]), indices[i], indices[i + 1]))
+    qsizetype fimDeTrecho = CTrechoFormador - 1;
+    for (qsizetype i = 0; i + 1 < indices.size(); ++i) {
+        bool somado = false;
+        if (i == fimDeTrecho) {
+            somado = Somado(tabela.Fins[std::size_t(indices[i])], indices[i], -1);
+            fimDeTrecho += CTrechoFormador;
+        } else
+            somado = Somado(Par(tabela, indices[i], indices[i + 1]), indices[i], indices[i + 1]);
+        if (!somado)
             return Inteira();
+    }
     if (!Somado(tabela.Fins[std::size_t(indices.back())], indices.back(), -1))
         return Inteira();
     if (pendente) {
@@ -185,13 +196,18 @@ void TMedidaTexto::FormarPendentes()
                 pares.emplace_back(primeiro, segundo);
         }
         tabela.Pendentes.clear();
-        // A pair the line did not draw as its two glyphs is shaped alone (which tells a ligature from a
-        // false alarm). A line that lost its way is made again from where it did; past a few, each pair
-        // alone.
+        // Lines of one run of the shaper each. A pair the line did not draw as its two glyphs is shaped
+        // alone (which tells a ligature from a false alarm). A line that lost its way is made again from
+        // where it did; past a few such, each pair alone.
+        const qsizetype porLinha = (CTrechoFormador - 2) / 3;
         qsizetype desde = 0;
-        for (int linhas = 0; desde < qsizetype(pares.size()); ++linhas) {
+        int perdidas = 0;
+        while (desde < qsizetype(pares.size())) {
+            const qsizetype fim = std::min(qsizetype(pares.size()), desde + porLinha);
             std::vector<qsizetype> sos;
-            const qsizetype ate = linhas < 8 ? FormarLote(contexto, pares, desde, sos) : desde;
+            const qsizetype ate = perdidas < 8 ? FormarLote(contexto, pares, desde, fim, sos) : desde;
+            if (ate < fim)
+                ++perdidas;
             if (ate == desde)
                 sos.push_back(desde);
             for (const qsizetype item : sos)
@@ -265,26 +281,29 @@ qreal TMedidaTexto::FormarLinha(const QString &ATexto, QGlyphRun &ATrecho) const
     return linha.horizontalAdvance();
 }
 
-// APares from ADesde in one line, each pair followed by a space: a pair's first advance is its own kerning,
-// whatever follows the pair. The line's script is the context's: its common characters take the Latin script
-// of any Latin letter in it, which a letter before them gives when no pair has one. A pair not drawn as its
-// two glyphs of this font goes to ASos, the line read on from the next pair's glyphs (a ligature draws
-// fewer); the index of the first pair the line could not be read to, APares' size when it was read to its
-// end.
+// APares from ADesde to AFim (not included) in one line, each pair followed by a space: a pair's first
+// advance is its own kerning, whatever follows the pair. The line is one run of the shaper (no pair is split
+// between two runs, where it would not be kerned). The line's script is the context's: its common characters
+// take the Latin script of any Latin letter in it, which a letter before them gives when no pair has one. A
+// pair not drawn as its two glyphs of this font goes to ASos, the line read on from the next pair's glyphs (a
+// ligature draws fewer); the index of the first pair the line could not be read to, AFim when it was read to
+// its end.
 qsizetype TMedidaTexto::FormarLote(TContexto AContexto, const std::vector<TItem> &APares, qsizetype ADesde,
-                                   std::vector<qsizetype> &ASos)
+                                   qsizetype AFim, std::vector<qsizetype> &ASos)
 {
     ++FFormacoes;
     const TCaracteres &caracteres = Caracteres();
+    const auto inicio = APares.begin() + ADesde;
+    const auto fim = APares.begin() + AFim;
     bool latino = false;
-    for (auto par = APares.begin() + ADesde; par != APares.end() && !latino; ++par)
+    for (auto par = inicio; par != fim && !latino; ++par)
         latino = caracteres.Latino[std::size_t(par->first)] || caracteres.Latino[std::size_t(par->second)];
     QString texto;
-    texto.reserve(3 * (qsizetype(APares.size()) - ADesde) + 2);
+    texto.reserve(3 * (AFim - ADesde) + 2);
     if (AContexto == ContextoLatino && !latino)
         texto += QStringLiteral("a ");
     const qsizetype prefixo = texto.size();
-    for (auto par = APares.begin() + ADesde; par != APares.end(); ++par) {
+    for (auto par = inicio; par != fim; ++par) {
         texto += QChar(caracteres.Caractere[std::size_t(par->first)]);
         texto += QChar(caracteres.Caractere[std::size_t(par->second)]);
         texto += QLatin1Char(' ');
@@ -309,7 +328,7 @@ qsizetype TMedidaTexto::FormarLote(TContexto AContexto, const std::vector<TItem>
         return ADesde;
     TTabela &tabela = FTabelas[AContexto];
     qsizetype glifo = prefixo;
-    for (qsizetype item = ADesde; item < qsizetype(APares.size()); ++item) {
+    for (qsizetype item = ADesde; item < AFim; ++item) {
         const qsizetype caractere = prefixo + 3 * (item - ADesde);
         if (Iguais(glifo, caractere, 3)) {
             const auto [primeiro, segundo] = APares[std::size_t(item)];
@@ -319,7 +338,7 @@ qsizetype TMedidaTexto::FormarLote(TContexto AContexto, const std::vector<TItem>
             continue;
         }
         ASos.push_back(item);
-        if (item + 1 == qsizetype(APares.size()))
+        if (item + 1 == AFim)
             break;
         // The next pair's glyphs within a few of where this pair's should have ended.
         qsizetype proximo = -1;
@@ -330,7 +349,7 @@ qsizetype TMedidaTexto::FormarLote(TContexto AContexto, const std::vector<TItem>
             return item + 1;
         glifo = proximo;
     }
-    return qsizetype(APares.size());
+    return AFim;
 }
 
 // Each character's glyph advance in the shaped line, false when the line is not one glyph a character of

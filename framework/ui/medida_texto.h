@@ -14,8 +14,9 @@
 // QFontMetricsF::horizontalAdvance gives, without shaping every text. A shaped line is the sum of its glyphs'
 // advances, and in the fonts a grid draws with a glyph's advance depends on itself and the glyph after it
 // (the kerning pair): the advance of each pair of characters and of each character ending a text is shaped
-// once, in the script the text is shaped in, and a text made of such characters is the sum of its pairs. What
-// does not hold to that is shaped whole, as before: a character outside the Latin ones a register holds
+// once, in the script the text is shaped in, and a text made of such characters is the sum of its pairs, but
+// where the shaper starts a new run (every 4,096 characters), whose last character keeps its own advance.
+// What does not hold to that is shaped whole, as before: a character outside the Latin ones a register holds
 // (another script, a combining mark, a control), a pair the font draws as other glyphs (the "fi" ligature), a
 // pair shaped in another font, and fonts with letter or word spacing or a forced capitalisation.
 class TMedidaTexto final
@@ -72,7 +73,7 @@ private:
     void FormarPar(TContexto AContexto, int APrimeiro, int ASegundo);
     void FormarFim(TContexto AContexto, int AIndice);
     qsizetype FormarLote(TContexto AContexto, const std::vector<TItem> &APares, qsizetype ADesde,
-                         std::vector<qsizetype> &ASos);
+                         qsizetype AFim, std::vector<qsizetype> &ASos);
     bool Formar(const QString &ATexto, QList<std::int32_t> &AAvancos);
     qreal FormarLinha(const QString &ATexto, QGlyphRun &ATrecho) const;
     TTabela &Tabela(TContexto AContexto);

@@ -1,6 +1,7 @@
 #include "framework/ui/modo_leitura.h"
 
 #include "framework/base/texto.h"
+#include "framework/domain/instante_utc.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/padrao_visual.h"
@@ -49,7 +50,7 @@ QString TextoData(const QDateTimeEdit *AData)
     if (SoHora)
         return AData->locale().toString(AData->time(), Formato.isEmpty() ? QStringLiteral("hh:mm") : Formato);
     if (Formato.isEmpty())
-        return QLocale().toString(AData->date(), QLocale::ShortFormat);
+        return FormatarDataDia(AData->date());
     return AData->locale().toString(AData->dateTime(), Formato);
 }
 
@@ -191,6 +192,7 @@ void TModoLeituraValor::Sincronizar()
     const QString Texto = TextoDoControle(FControle);
     if (Texto != FTexto) {
         FTexto = Texto;
+        AtualizarDica();
         update();
     }
 }
@@ -205,9 +207,37 @@ QRect TModoLeituraValor::AreaTexto() const
     return rect().adjusted(5, 0, -5, 0);
 }
 
+QFont TModoLeituraValor::FonteMostrada() const
+{
+    QFont Fonte = font();
+    const int Largura = AreaTexto().width();
+    if (EhMemo(FControle) || FTexto.isEmpty() || QFontMetricsF(Fonte).horizontalAdvance(FTexto) <= Largura)
+        return Fonte;
+    for (qreal Tamanho = Fonte.pointSizeF() - 0.5; Tamanho >= CTamanhoMinimoLeitura; Tamanho -= 0.5) {
+        QFont Menor = Fonte;
+        Menor.setPointSizeF(Tamanho);
+        if (QFontMetricsF(Menor).horizontalAdvance(FTexto) <= Largura)
+            return Menor;
+    }
+    return Fonte;
+}
+
 QString TModoLeituraValor::NumaLinha(const QString &ATexto) const
 {
-    return QFontMetrics(font()).elidedText(ATexto, Qt::ElideRight, AreaTexto().width());
+    return QFontMetrics(FonteMostrada()).elidedText(ATexto, Qt::ElideRight, AreaTexto().width());
+}
+
+void TModoLeituraValor::AtualizarDica()
+{
+    const QString Dica = !EhMemo(FControle) && TextoMostrado() != FTexto ? FTexto : QString();
+    if (toolTip() != Dica)
+        setToolTip(Dica);
+}
+
+void TModoLeituraValor::resizeEvent(QResizeEvent *AEvento)
+{
+    QWidget::resizeEvent(AEvento);
+    AtualizarDica();
 }
 
 void TModoLeituraValor::paintEvent(QPaintEvent *)
@@ -233,6 +263,7 @@ void TModoLeituraValor::paintEvent(QPaintEvent *)
     }
     const Qt::Alignment Alinhamento =
         Qt::AlignVCenter | (AlinhadoADireita(FControle) ? Qt::AlignRight : Qt::AlignLeft);
+    Pintor.setFont(FonteMostrada());
     Pintor.drawText(Area, Alinhamento | Qt::TextSingleLine, NumaLinha(Texto));
 }
 

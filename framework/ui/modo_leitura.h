@@ -25,9 +25,16 @@ public:
 
     QWidget *Controle() const { return FControle; }
     QString Texto() const { return FTexto; }
-    // The text as drawn on one line: Texto, or its start and an ellipsis where the view is narrower (a
-    // memo's view, which wraps, shows Texto).
+    // The text as drawn on one line: Texto, in a smaller letter where that makes it fit (down to
+    // CTamanhoMinimoLeitura points), or else its start and an ellipsis, the whole text then in the view's
+    // tooltip (a memo's view, which wraps, shows Texto).
     QString TextoMostrado() const;
+    // The letter a one-line value is drawn in: the editor's, or the largest smaller one it fits in whole.
+    QFont FonteMostrada() const;
+
+    // A code typed to its limit in wide letters is read at a glance, not hovered: its view gives up size
+    // down to this (the size of the system's own dialogs) before cutting it.
+    static constexpr qreal CTamanhoMinimoLeitura = 9;
     bool AzulDeAcao() const { return FAzulDeAcao; }
     void DefinirAzulDeAcao(bool AValor);
 
@@ -36,11 +43,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *AEvento) override;
+    void resizeEvent(QResizeEvent *AEvento) override;
 
 private:
     QRect AreaTexto() const;
     // ATexto on one line within the text's area, ending in an ellipsis where it does not fit.
     QString NumaLinha(const QString &ATexto) const;
+    // The tooltip holds the whole text while the view cuts it.
+    void AtualizarDica();
 
     QPointer<QWidget> FControle;
     QString FTexto;

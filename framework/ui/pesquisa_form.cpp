@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -72,6 +73,7 @@ bool TPesquisaForm::Execute(QWidget *AOwner, std::shared_ptr<IFontePesquisa> AFo
             ADialogo.Preparar(std::move(AFonte), AConfiguracao);
             // Logical pixels: Qt scales them per screen, so nothing is scaled here.
             ADialogo.resize(AConfiguracao.LarguraJanela, AConfiguracao.AlturaJanela);
+            ADialogo.FAlturaDada = AConfiguracao.AlturaJanela;
             ADialogo.edtPesquisa->setText(APesquisaInicial);
         },
         [&](const TPesquisaForm &ADialogo) { ASelecionado = ADialogo.FSelecionado; });
@@ -303,6 +305,9 @@ void TPesquisaForm::showEvent(QShowEvent *AEvento)
         PreencherGrade();
         AtualizarPaginacao();
     }
+    // The rows of the first page, once the dialog has its size.
+    QMetaObject::invokeMethod(
+        this, [this] { MostrarTodasAsLinhas(); }, Qt::QueuedConnection);
     edtPesquisa->setFocus();
     edtPesquisa->end(false);
     // Once visible, QDialog hands its focus widget a Tab focus-in, and a line edit selects its whole text on
@@ -381,6 +386,7 @@ void TPesquisaForm::Pesquisar()
 {
     TCursorAmpulheta cursor;
     FPesquisado = true;
+    FTextoPesquisado = Trim(edtPesquisa->text());
     try {
         TPaginaPesquisa pagina = FFonte->Pesquisar(FPagina, FTamanhoPagina, Trim(edtPesquisa->text()));
         FItens = pagina.Itens;
@@ -448,6 +454,37 @@ void TPesquisaForm::PreencherGrade()
     lblContagem->setText(Formatar(QStringLiteral("%d nesta página"), static_cast<int>(FItens.size())));
     pnlVazio->setVisible(FPesquisado && FItens.isEmpty());
     AtualizarSelecao();
+    MostrarTodasAsLinhas();
+}
+
+// The dialog grows, within its screen and never below the size it was given, until the grid shows every row
+// of the page: six products had shown four in an 800 x 560 dialog, the other two behind a scroll bar on a
+// screen with room to spare.
+void TPesquisaForm::MostrarTodasAsLinhas()
+{
+    if (!isVisible())
+        return;
+    layout()->activate();
+    const QScrollBar *barra = grdResultado->horizontalScrollBar();
+    const int precisa = 2 * grdResultado->frameWidth() + grdResultado->horizontalHeader()->height() +
+                        grdResultado->rowCount() * grdResultado->verticalHeader()->defaultSectionSize() +
+                        (barra->isVisibleTo(grdResultado) ? barra->height() : 0);
+    const int minima = std::max(FAlturaDada, minimumHeight());
+    const int altura = std::clamp(height() + precisa - grdResultado->height(), minima,
+                                  std::max(minima, ::AlturaMaximaNaTela(this)));
+    if (altura == height())
+        return;
+    // Centred where it was, kept inside the screen's work area.
+    QRect area = geometry();
+    area.setHeight(altura);
+    area.moveCenter(QPoint(geometry().center().x(), geometry().center().y()));
+    if (const QScreen *tela = screen()) {
+        const QRect trabalho = tela->availableGeometry();
+        const int moldura = frameGeometry().height() - geometry().height();
+        area.moveTop(std::clamp(area.top(), trabalho.top() + std::max(0, moldura),
+                                std::max(trabalho.top() + moldura, trabalho.bottom() + 1 - area.height())));
+    }
+    setGeometry(area);
 }
 
 void TPesquisaForm::AtualizarPaginacao()
@@ -504,8 +541,13 @@ bool TPesquisaForm::eventFilter(QObject *AObjeto, QEvent *AEvento)
         reject();
         return true;
     }
+    // Enter searches; once the results of the text in the box are shown, it goes on to them, so a row is
+    // picked with the arrows and Enter, no Tab needed to leave the box and the button.
     if (TeclaEnter(tecla) && alvo == edtPesquisa) {
-        PesquisarDesdeInicio();
+        if (FPesquisado && !FItens.isEmpty() && Trim(edtPesquisa->text()) == FTextoPesquisado)
+            grdResultado->setFocus(Qt::TabFocusReason);
+        else
+            PesquisarDesdeInicio();
         return true;
     }
     if (TeclaEnter(tecla) && alvo == grdResultado) {

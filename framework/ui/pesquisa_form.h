@@ -59,6 +59,7 @@ private:
     void AtualizarSelecao();
     void SelecionarAtual();
     bool LinhaDeDados(int ALinha) const;
+    void MostrarTodasAsLinhas();
 
     std::shared_ptr<IFontePesquisa> FFonte;
     TConfiguracaoPesquisa FConfiguracao;
@@ -71,6 +72,10 @@ private:
     bool FMostrado = false;
     // "Nenhum registro encontrado." answers a search: before the first one the grid is only empty.
     bool FPesquisado = false;
+    // The text the rows shown answer, trimmed.
+    QString FTextoPesquisado;
+    // The height the dialog was given; it grows from there to show a page's rows.
+    int FAlturaDada = 0;
 
     QWidget *pnlCabecalho = nullptr;
     QLabel *lblTitulo = nullptr;

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -52,7 +53,7 @@ TPesquisaFrame::TPesquisaFrame(QWidget *AOwner)
 
     edtCodigo = new TCampoTexto(pnlConteudo);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    edtCodigo->setFixedWidth(80);
+    edtCodigo->setFixedWidth(CLarguraCodigo);
     edtDescricao = new TCampoTexto(pnlConteudo);
     edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
     edtDescricao->setReadOnly(true);
@@ -72,6 +73,25 @@ TPesquisaFrame::TPesquisaFrame(QWidget *AOwner)
 
     edtCodigo->installEventFilter(this);
     connect(btnPesquisar, &QAbstractButton::clicked, this, [this] { AbrirPesquisa(QString()); });
+    connect(edtCodigo, &QLineEdit::textChanged, this, [this] { AjustarLarguraCodigo(); });
+}
+
+// The code box is as wide as the code it holds (a code is read whole: "SKU000001" had read "SKU0000"), at
+// least its designed 80 pixels and at most half of the field, the description taking the rest.
+void TPesquisaFrame::AjustarLarguraCodigo()
+{
+    const int maxima =
+        std::max(CLarguraCodigo, (pnlConteudo->contentsRect().width() - btnPesquisar->width()) / 2);
+    const int largura =
+        std::clamp(LarguraCampoParaTexto(edtCodigo, edtCodigo->text()), CLarguraCodigo, maxima);
+    if (largura != edtCodigo->width())
+        edtCodigo->setFixedWidth(largura);
+}
+
+void TPesquisaFrame::resizeEvent(QResizeEvent *AEvento)
+{
+    QWidget::resizeEvent(AEvento);
+    AjustarLarguraCodigo();
 }
 
 void TPesquisaFrame::Configurar(std::shared_ptr<IFontePesquisa> AFonte,
@@ -222,6 +242,8 @@ bool TPesquisaFrame::eventFilter(QObject *AObjeto, QEvent *AEvento)
                 AbrirPesquisa(texto);
             return true;
         }
+    } else if (AEvento->type() == QEvent::FontChange || AEvento->type() == QEvent::StyleChange) {
+        AjustarLarguraCodigo();
     } else if (AEvento->type() == QEvent::FocusOut) {
         if (!FAtualizando && DeixouOCampo(*static_cast<QFocusEvent *>(AEvento)) &&
             QApplication::focusWidget() != btnPesquisar) {

@@ -39,8 +39,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
+    void resizeEvent(QResizeEvent *AEvento) override;
 
 private:
+    static constexpr int CLarguraCodigo = 80;
+
+    void AjustarLarguraCodigo();
     void AbrirPesquisa(const QString &APesquisaInicial);
     void MostrarItem(const TItemPesquisa &AItem);
     void MostrarInicio();

@@ -177,16 +177,18 @@ void TUsuarioForm::CriarControles()
     FSecaoAcesso = CriarSecaoEdicao(QStringLiteral("Acesso"),
                                     QStringLiteral("Empresas, unidades e perfis de acesso"), 372);
     QWidget *acesso = FSecaoAcesso.Conteudo;
+    // On the ruler: the companies over six columns (a legal name and a display name read in two lines),
+    // the units and the profiles, short names, over three each.
     clbEmpresa = CriarListaMarcacaoUsuario<TListaEmpresasAcesso>(acesso, "clbEmpresa",
-                                                                 QStringLiteral("Empresas"), 24, 260);
-    clbUnidade = CriarListaMarcacaoUsuario(acesso, "clbUnidade", QStringLiteral("Unidades"), 296, 260);
-    clbPerfil = CriarListaMarcacaoUsuario(acesso, "clbPerfil", QStringLiteral("Perfis"), 568, 256);
+                                                                 QStringLiteral("Empresas"), 24, 388);
+    clbUnidade = CriarListaMarcacaoUsuario(acesso, "clbUnidade", QStringLiteral("Unidades"), 436, 182);
+    clbPerfil = CriarListaMarcacaoUsuario(acesso, "clbPerfil", QStringLiteral("Perfis"), 642, 182);
     chkEmpresaPadrao =
         Nomeado(new TCampoMarcacao(QStringLiteral("Empresa padrão"), acesso), "chkEmpresaPadrao");
     chkEmpresaPadrao->setGeometry(24, 248, 200, 24);
     chkAcessoTodasUnidades = Nomeado(new TCampoMarcacao(QStringLiteral("Acesso a todas as unidades"), acesso),
                                      "chkAcessoTodasUnidades");
-    chkAcessoTodasUnidades->setGeometry(296, 248, 360, 24);
+    chkAcessoTodasUnidades->setGeometry(436, 248, 388, 24);
     CriarRotuloEditor(acesso, "cmbCanalVenda", QStringLiteral("Canal de venda"), 24, 284, 360);
     cmbCanalVenda = Nomeado(new TCampoLista(acesso), "cmbCanalVenda");
     cmbCanalVenda->setGeometry(24, 308, 360, 36);

@@ -282,7 +282,10 @@ private Q_SLOTS:
             if (!ajuste)
                 return QStringList{AGrade->objectName() + u" sem ajuste"_s};
             for (int coluna = 0; coluna < AGrade->columnCount(); ++coluna) {
-                if (AGrade->columnWidth(coluna) < ajuste->LarguraCabecalho(coluna))
+                // A title broken over the header's two lines reads whole in the narrower width.
+                if (AGrade->columnWidth(coluna) < (ajuste->CabecalhoEmDuasLinhas()
+                                                       ? ajuste->LarguraCabecalhoQuebrado(coluna)
+                                                       : ajuste->LarguraCabecalho(coluna)))
                     cortados.append(AGrade->horizontalHeaderItem(coluna)->text());
                 for (int linha = 0; coluna != AColunaNome && linha < AGrade->rowCount(); ++linha)
                     if (ajuste->CelulaTruncada(coluna, linha))

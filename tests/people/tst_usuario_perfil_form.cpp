@@ -624,7 +624,7 @@ private Q_SLOTS:
             pagina.Tecla(Qt::Key_F5);
             QCOMPARE(pagina->windowTitle(), u"Cadastro de Usuários"_s);
             QCOMPARE(pagina->VisualConsulta()->Titulo()->text(), u"Usuários"_s);
-            QCOMPARE(pagina->VisualConsulta()->Contagem()->text(), u"1 usuários nesta página"_s);
+            QCOMPARE(pagina->VisualConsulta()->Contagem()->text(), u"1 usuário nesta página"_s);
             const TCampoTexto *senha = pagina->edtSenhaInicial;
             QCOMPARE(senha->echoMode(), QLineEdit::Password);
             QCOMPARE(senha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, senha),
@@ -639,7 +639,7 @@ private Q_SLOTS:
         pagina.Tecla(Qt::Key_F5);
         QCOMPARE(pagina->windowTitle(), u"Cadastro de Perfis de Acesso"_s);
         QCOMPARE(pagina->VisualConsulta()->Titulo()->text(), u"Perfis de acesso"_s);
-        QCOMPARE(pagina->VisualConsulta()->Contagem()->text(), u"1 perfis nesta página"_s);
+        QCOMPARE(pagina->VisualConsulta()->Contagem()->text(), u"1 perfil nesta página"_s);
     }
 
     // The page does not open when what may be granted cannot be read: the creation fails with the server's

@@ -773,7 +773,7 @@ private Q_SLOTS:
             {u"janela: Escolha o XML da nota"_s,
              u"informação: A nota tem 5 itens e o Quelvora reconheceu 3. Escolha o produto das linhas "
              u"restantes antes de finalizar a entrada."_s,
-             u"aviso: Lista indisponível."_s},
+             u"aviso: O documento foi criado, mas a tela não pôde ser atualizada.\n\nLista indisponível."_s},
             true,
             true};
     }

@@ -4,6 +4,7 @@
 // buttons by situation, progress and rights, the actions with their questions and reasons, a stored line
 // whose presentation was withdrawn, and the audit lines.
 #include "framework/base/excecoes.h"
+#include "framework/base/formato_regional.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
@@ -694,6 +695,26 @@ private Q_SLOTS:
         QVERIFY2(escritas.at(0).contains(u"\"forma_desconto\":\"V\",\"percentual_desconto\":\"7.5000\","
                                          u"\"valor_desconto\":\"15.00\","_s),
                  qPrintable(escritas.at(0)));
+    }
+
+    // "1.500" typed key by key in Desconto (R$) passes through "1.5", which reads as 1,5: the percentage of
+    // that prefix must not stay once the text no longer reads (a thousands group or a fraction, never
+    // guessed).
+    void descontoDigitadoTeclaATecla()
+    {
+        TPedidoServidor pedido;
+        pedido.Itens = {LinhaArruelas("8.000000", "200.00")};
+        Abrir(pedido);
+        AbrirPedido();
+        Editar();
+        const QChar outro = FormatSettings().DecimalSeparator == u',' ? u'.' : u',';
+        RedigitarCampo(FPagina->edtValorDesconto, u"1"_s + outro + u"5"_s);
+        QCOMPARE(FPagina->edtPercentualDesconto->text(), Num(u"0,7500"_s));
+        QTest::keyClicks(QApplication::focusWidget(), u"00"_s);
+        QCOMPARE(FPagina->edtValorDesconto->text(), u"1"_s + outro + u"500"_s);
+        QCOMPARE(FPagina->edtPercentualDesconto->text(), QString());
+        RedigitarCampo(FPagina->edtValorDesconto, Num(u"150,00"_s));
+        QCOMPARE(FPagina->edtPercentualDesconto->text(), Num(u"75,0000"_s));
     }
 
     // With no lines a discount value typed makes the percentage the text "0".

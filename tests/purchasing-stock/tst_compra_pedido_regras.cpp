@@ -297,26 +297,30 @@ private slots:
         QCOMPARE(editores.Valor, u"15,00"_s);
     }
 
-    void descontoIlegivelNaoMudaOOutro_data()
+    // What is typed stays as typed; the other editor shows nothing rather than the value of an earlier text
+    // ("1.5" on the way to "1.500").
+    void descontoIlegivelApagaOOutro_data()
     {
         QTest::addColumn<QString>("forma");
         QTest::addColumn<QString>("percentual");
         QTest::addColumn<QString>("valor");
         QTest::addRow("percentual com letras") << u"P"_s << u"1x"_s << u"7,00"_s;
         QTest::addRow("percentual com cinco casas") << u"P"_s << u"1,00001"_s << u"7,00"_s;
+        QTest::addRow("percentual em grupo de milhar") << u"P"_s << u"1.000"_s << u"7,00"_s;
         QTest::addRow("valor com três casas") << u"V"_s << u"3,5000"_s << u"7,001"_s;
         QTest::addRow("valor em branco") << u"V"_s << u"3,5000"_s << u"  "_s;
+        QTest::addRow("valor em grupo de milhar") << u"V"_s << u"0,7500"_s << u"1.500"_s;
     }
 
-    void descontoIlegivelNaoMudaOOutro()
+    void descontoIlegivelApagaOOutro()
     {
         QFETCH(QString, forma);
         QFETCH(QString, percentual);
         QFETCH(QString, valor);
         const TDescontoPedido editores =
             SincronizarDescontoPedido({percentual, valor}, forma, D(u"200,00"_s), PtBR());
-        QCOMPARE(editores.Percentual, percentual);
-        QCOMPARE(editores.Valor, valor);
+        QCOMPARE(editores.Percentual, forma == u"P"_s ? percentual : QString());
+        QCOMPARE(editores.Valor, forma == u"P"_s ? QString() : valor);
     }
 
     void total_data()

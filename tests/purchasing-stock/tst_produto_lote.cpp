@@ -339,7 +339,7 @@ private Q_SLOTS:
         pagina.Servidor().Rotear("GET", CLoteLargo, TRespostaRoteirizada::Json(200, lote));
         pagina.Tecla(Qt::Key_F5);
         QCOMPARE(pagina->Filtros().lblStatusConsulta->text(), u"1 lote(s) carregado(s)."_s);
-        QCOMPARE(pagina->VisualConsulta()->Contagem()->text(), u"1 lotes nesta página"_s);
+        QCOMPARE(pagina->VisualConsulta()->Contagem()->text(), u"1 lote nesta página"_s);
         QCOMPARE(LinhaDaGrade(pagina.Grade(), 0), (QStringList{u"CAF-500"_s, u"Café torrado 500 g"_s,
                                                                u"L2611"_s, u"11/2026"_s, u"05/2027"_s}));
         QCOMPARE(EstadoBotao(editar), u"+"_s);

@@ -1148,6 +1148,8 @@ private Q_SLOTS:
         QCOMPARE(FPagina->TextoIdentificacao(), u"Venda nº 99"_s);
         const QList<TChamadaDialogo> avisos = dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcAviso);
         QCOMPARE(avisos.size(), 1);
+        QVERIFY(avisos.at(0).Texto.startsWith(
+            u"O documento Venda nº 99 foi criado, mas a tela não pôde ser atualizada.\n\n"_s));
         QVERIFY(avisos.at(0).Texto.contains(u"Serviço temporariamente indisponível."_s));
     }
 

@@ -2,10 +2,12 @@
 // bytes and cells, what each situation lets a person do, the validity, the checks before saving, the bodies
 // sent, issuing, deleting the quote on screen and the header's stored values kept while editing.
 #include "framework/base/formato_regional.h"
+#include "framework/domain/instante_utc.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/campo_marcacao.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_linhas.h"
@@ -647,8 +649,9 @@ private Q_SLOTS:
                  corpos.at(0).constData());
     }
 
-    // A quote without a validity date, opened after one whose date has passed, shows no date of the other and
-    // saves without one: "data_validade" stays out of the body, and no refusal for a date it never had.
+    // A quote without a validity date, opened after one whose date has passed, shows no date of the other
+    // (nor today's, while only viewed: it has none) and saves without one: "data_validade" stays out of the
+    // body, and no refusal for a date it never had.
     void validadeAusenteNaoVemDeOutroOrcamento()
     {
         TDialogosRoteirizadosInstalados dialogos;
@@ -667,8 +670,11 @@ private Q_SLOTS:
         QCOMPARE(FPagina->dtpValidade->date(), QDate(2026, 3, 1));
         TeclaPagina(Qt::Key_Escape);
         AbrirOrcamento(1);
-        QVERIFY(FPagina->dtpValidade->date() != QDate(2026, 3, 1));
+        QCOMPARE(TModoLeituraValor::TextoDoControle(FPagina->dtpValidade), QString());
         Editar();
+        QVERIFY(FPagina->dtpValidade->date() != QDate(2026, 3, 1));
+        QCOMPARE(TModoLeituraValor::TextoDoControle(FPagina->dtpValidade),
+                 FormatarDataDia(FPagina->dtpValidade->date()));
         Marcar();
         TeclaPagina(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(MarcasComMensagens(FPagina.get()), QString());

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The program's main window on an API simulator of its own, every page the program offers registered and the
@@ -23,14 +24,17 @@ struct TJanelaNoSimulador
     std::unique_ptr<TJanelaPrincipalForm> Janela;
 
     // The window shown active at 1366 x 768, as a window maximised on the design screen shows it (its frame
-    // beyond the screen's edge); answers whether it came up so.
-    bool Abrir()
+    // beyond the screen's edge); answers whether it came up so. APreparar, when given, changes the
+    // simulator's data before the session starts.
+    bool Abrir(const std::function<void(TEstadoSimulador &)> &APreparar = {})
     {
         QApplication::setQuitOnLastWindowClosed(false);
         Pastas = std::make_unique<TPastasProgramaTemporarias>();
         Simulador = std::make_unique<TSimuladorAPI>();
         if (Simulador->Iniciar(0) <= 0)
             return false;
+        if (APreparar)
+            Simulador->ComEstado(APreparar);
         RegistrarPaginasDoPrograma();
         EntrarComoProgramaNoSimulador(Simulador->Origem());
         Janela.reset(CriarFormulario<TJanelaPrincipalForm>());

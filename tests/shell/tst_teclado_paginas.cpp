@@ -19,10 +19,12 @@
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
+#include "framework/ui/campo.h"
 #include "framework/ui/estilo_consulta.h"
 #include "framework/ui/form_base.h"
 #include "framework/ui/form_base_auxiliar.h"
 #include "framework/ui/form_base_crud.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/operacao_remota.h"
 #include "framework/ui/pesquisa_form.h"
 #include "framework/ui/pesquisa_tipos.h"
@@ -42,6 +44,7 @@
 #include "purchasing-stock/compra_pedido_item_form.h"
 #include "purchasing-stock/compra_pedido_parcela_form.h"
 #include "purchasing-stock/documento_estoque_item_form.h"
+#include "purchasing-stock/documento_estoque_produto_fonte_pesquisa.h"
 #include "sales/venda_dados_auxiliares_acesso_remoto.h"
 #include "sales/venda_finalizacao_form.h"
 #include "sales/venda_item_form.h"
@@ -74,7 +77,11 @@
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
 #include "tests/update-client/ambiente_atualizacao.h"
+#include "tools/api-simulator/rotas_cadastros_simples.h"
+#include "tools/api-simulator/rotas_catalogo_produtos.h"
 #include "tools/api-simulator/rotas_condicoes_configuracoes.h"
+#include "tools/api-simulator/rotas_estoque.h"
+#include "tools/api-simulator/rotas_pessoas.h"
 #include "tools/api-simulator/rotas_plataforma.h"
 #include "tools/api-simulator/servidor_atualizacoes.h"
 #include "tools/api-simulator/simulador_api.h"
@@ -162,6 +169,55 @@ QWidget *Foco()
 TNumeroDecimal D(const char *ATexto)
 {
     return TNumeroDecimal::DeTextoInvariante(QString::fromLatin1(ATexto));
+}
+
+// The texts the simulator's demonstration data holds, read from its state as the walk starts: what the
+// dialogs built here show, so each reads as a person sees it with the program's own data.
+struct TTextosDemonstracao
+{
+    // The default company's products: coffee, sugar by weight, a drill by serial number, a meter by lot,
+    // expiry and serial number, and two more.
+    std::vector<TProdutoReferenciaSimulado> Produtos;
+    // The first unit's principal location, and another.
+    TLocalEstoqueReferenciaSimulado Local;
+    TLocalEstoqueReferenciaSimulado OutroLocal;
+    QStringList MotivosEncerramento;
+    QString Fornecedor;
+};
+
+TTextosDemonstracao &TextosDemonstracao()
+{
+    static TTextosDemonstracao textos;
+    return textos;
+}
+
+QString Texto(const std::string &ATexto)
+{
+    return QString::fromStdString(ATexto);
+}
+
+// The demonstration's product AIndice (in the simulator's order).
+const TProdutoReferenciaSimulado &ProdutoDemonstracao(std::size_t AIndice)
+{
+    return TextosDemonstracao().Produtos.at(AIndice);
+}
+
+void CarregarTextosDemonstracao(TEstadoSimulador &AEstado)
+{
+    TTextosDemonstracao &textos = TextosDemonstracao();
+    const TEmpresaSimulada &empresa = AEstado.Empresas.at(0);
+    textos.Produtos = ProdutosSimulados(AEstado, empresa.Id);
+    const std::vector<TLocalEstoqueReferenciaSimulado> locais =
+        LocaisEstoqueSimulados(AEstado, empresa.Id, empresa.Unidades.at(0).Id);
+    textos.Local = locais.at(0);
+    textos.OutroLocal = locais.at(1);
+    for (const TCadastroSimplesReferenciaSimulada &motivo :
+         CadastrosSimplesSimulados(AEstado, "/motivos-encerramento-pedido-venda", empresa.Id))
+        if (motivo.Ativo)
+            textos.MotivosEncerramento.append(Texto(motivo.Descricao));
+    for (const TPessoaReferenciaSimulada &pessoa : PessoasSimuladas(AEstado, empresa.Id))
+        if (pessoa.Fornecedor && textos.Fornecedor.isEmpty())
+            textos.Fornecedor = Texto(pessoa.Nome);
 }
 
 QString ClasseDe(const QWidget *AJanela)
@@ -319,7 +375,7 @@ void ExecutarItemDoPedido(QWidget *APai, bool ANova)
 }
 
 // Order 42 being finished (two lines with a balance, one of them 1 UN of a box of 12, and one served) or
-// reversed, with no reason chosen.
+// reversed, with no reason chosen: the demonstration's products and reasons.
 void ExecutarEncerramentoDoPedido(QWidget *APai, bool AEstorno)
 {
     TVendaPedido pedido;
@@ -334,9 +390,12 @@ void ExecutarEncerramentoDoPedido(QWidget *APai, bool AEstorno)
         item.SaldoBase = TNumeroDecimal::DeInteiro(ASaldo);
         return item;
     };
-    pedido.Itens = {linha(1, u"Café torrado 500 g"_s, "UN", 1, 3), linha(2, u"Açúcar cristal"_s, "UN", 1, 0),
-                    linha(3, u"Café em cápsulas"_s, "CX", 12, 1)};
-    const QList<TVendaOpcaoCabecalho> motivos = {{1, u"Cliente desistiu"_s}, {2, u"Sem estoque"_s}};
+    pedido.Itens = {linha(1, Texto(ProdutoDemonstracao(0).Descricao), "UN", 1, 3),
+                    linha(2, Texto(ProdutoDemonstracao(1).Descricao), "KG", 1, 0),
+                    linha(3, Texto(ProdutoDemonstracao(3).Descricao), "CX", 12, 1)};
+    QList<TVendaOpcaoCabecalho> motivos;
+    for (const QString &motivo : std::as_const(TextosDemonstracao().MotivosEncerramento))
+        motivos.append({int(motivos.size()) + 1, motivo});
     QList<TVendaPedidoEncerramentoItem> encerramentos;
     int idMotivo = 0;
     if (AEstorno)
@@ -361,8 +420,8 @@ void ExecutarRastreioDaVenda(QWidget *APai, bool ASeries)
 {
     TVendaRastreabilidadeItem item;
     item.Sequencia = 3;
-    item.DescricaoProduto = u"Vacina tríplice viral"_s;
-    item.DescricaoApresentacao = u"Frasco com 10 doses"_s;
+    item.DescricaoProduto = Texto(ProdutoDemonstracao(3).Descricao);
+    item.DescricaoApresentacao = Texto(ProdutoDemonstracao(3).Apresentacoes.at(0).Descricao);
     item.QuantidadeBase = TNumeroDecimal::DeInteiro(ASeries ? 2 : 10);
     item.ControlaLote = true;
     item.ControlaNumeroSerie = ASeries;
@@ -381,7 +440,7 @@ void ExecutarAcertoDivergencia(QWidget *APai)
     divergencia.Id = 3000000011;
     divergencia.NumeroEntrada = 17;
     divergencia.TipoDivergencia = u"F"_s;
-    divergencia.DescricaoProduto = u"Açúcar cristal a granel, saco de 50 kg"_s;
+    divergencia.DescricaoProduto = Texto(ProdutoDemonstracao(1).Descricao);
     divergencia.SiglaUnidadeMedida = u"KG"_s;
     divergencia.CasasDecimaisQuantidade = 3;
     divergencia.QuantidadeBase = TNumeroDecimal::DeInteiro(10);
@@ -393,7 +452,7 @@ void ExecutarAcertoDivergencia(QWidget *APai)
         TCompraEntradaItemListagem entrada;
         entrada.Id = 3000000000 + i;
         entrada.Numero = 40 + i;
-        entrada.NomeFornecedor = u"Atacadão Paulista Distribuidora de Alimentos Ltda."_s;
+        entrada.NomeFornecedor = TextosDemonstracao().Fornecedor;
         entradas.append(entrada);
     }
     TCompraDivergenciaGravacaoAcerto acerto;
@@ -407,8 +466,9 @@ void ExecutarDivergenciaDaEntrada(QWidget *APai, int ALinhas)
     for (int i = 1; i <= ALinhas; ++i) {
         TCompraDivergenciaApurada apurada;
         apurada.TipoDivergencia = i % 2 ? CTipoDivergenciaFalta : CTipoDivergenciaSobra;
-        apurada.CodigoInterno = u"SKU-"_s + QString::number(100 + i);
-        apurada.DescricaoProduto = u"Café torrado e moído, pacote de 500 g"_s;
+        const TProdutoReferenciaSimulado &produto = ProdutoDemonstracao(std::size_t(i) % 4);
+        apurada.CodigoInterno = Texto(produto.CodigoInterno);
+        apurada.DescricaoProduto = Texto(produto.Descricao);
         apurada.SiglaUnidadeMedida = u"PCT"_s;
         apurada.CasasDecimaisQuantidade = 3;
         apurada.QuantidadeBase = TNumeroDecimal::DeInteiro(i * 1250);
@@ -428,11 +488,13 @@ QList<TCompraEntradaItem> ItensDaConferencia(int ALinhas)
     for (int i = 1; i <= ALinhas; ++i) {
         TCompraEntradaItem item;
         item.Sequencia = i;
-        item.IdLocalEstoque = 3;
-        item.DescricaoLocalEstoque = u"Depósito central"_s;
-        item.CodigoInterno = u"SKU-"_s + QString::number(100 + i);
-        item.DescricaoProduto = u"Café torrado, 500 g"_s;
-        item.DescricaoApresentacao = u"Caixa c/ 12"_s;
+        const TTextosDemonstracao &textos = TextosDemonstracao();
+        item.IdLocalEstoque = textos.Local.Id;
+        item.CodigoLocalEstoque = Texto(textos.Local.Codigo);
+        item.DescricaoLocalEstoque = Texto(textos.Local.Descricao);
+        item.CodigoInterno = Texto(ProdutoDemonstracao(0).CodigoInterno);
+        item.DescricaoProduto = Texto(ProdutoDemonstracao(0).Descricao);
+        item.DescricaoApresentacao = Texto(ProdutoDemonstracao(0).Apresentacoes.at(1).Descricao);
         item.SiglaUnidadeMedida = u"CX"_s;
         item.ControlaEstoque = true;
         item.FatorConversao = TNumeroDecimal::DeInteiro(12);
@@ -489,7 +551,7 @@ TVendaPreparacaoFinalizacao PreparacaoFinalizacao(bool ARastreio)
         return preparacao;
     TVendaRastreabilidadeItem lote;
     lote.Sequencia = 1;
-    lote.DescricaoProduto = u"Vacina antirrábica"_s;
+    lote.DescricaoProduto = Texto(ProdutoDemonstracao(3).Descricao);
     lote.QuantidadeBase = TNumeroDecimal::DeInteiro(5);
     lote.ControlaLote = true;
     lote.LotesDisponiveis = {{71, u"L-2027-01"_s, QDate(2030, 1, 31), TNumeroDecimal::DeInteiro(10)}};
@@ -500,7 +562,7 @@ TVendaPreparacaoFinalizacao PreparacaoFinalizacao(bool ARastreio)
     lote.LotesSugeridos = {sugerido};
     TVendaRastreabilidadeItem serie;
     serie.Sequencia = 2;
-    serie.DescricaoProduto = u"Celular"_s;
+    serie.DescricaoProduto = Texto(ProdutoDemonstracao(2).Descricao);
     serie.QuantidadeBase = TNumeroDecimal::DeInteiro(2);
     serie.ControlaNumeroSerie = true;
     serie.SeriesDisponiveis = {{901, u"SN-001"_s, 0, QString(), QDate()}};
@@ -520,11 +582,12 @@ TDocumentoEstoqueItem ItemEstoqueRastreado()
 {
     TDocumentoEstoqueItem item;
     item.Sequencia = 1;
-    item.IdProduto = 42;
-    item.CodigoInterno = u"SKU-42"_s;
-    item.DescricaoProduto = u"Parafuso sextavado"_s;
-    item.IdProdutoApresentacao = 420;
-    item.DescricaoApresentacao = u"Caixa"_s;
+    const TProdutoReferenciaSimulado &produto = ProdutoDemonstracao(3);
+    item.IdProduto = produto.Id;
+    item.CodigoInterno = Texto(produto.CodigoInterno);
+    item.DescricaoProduto = Texto(produto.Descricao);
+    item.IdProdutoApresentacao = produto.Apresentacoes.at(0).Id;
+    item.DescricaoApresentacao = Texto(produto.Apresentacoes.at(0).Descricao);
     item.SiglaUnidadeMedida = u"CX"_s;
     item.FatorConversao = TNumeroDecimal::DeInteiro(12);
     item.QuantidadeApresentacao = TNumeroDecimal::DeInteiro(3);
@@ -546,13 +609,15 @@ TDocumentoEstoqueItem ItemEstoqueRastreado()
 void ExecutarLinhaDaEntrada(QWidget *APai, bool AGuardada)
 {
     const TCompraEntradaAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(), SessaoContextoAutenticado());
-    const QList<TCompraEntradaOpcaoLocal> locais = {{4, u"DEP"_s, u"Depósito central"_s, true},
-                                                    {5, u"LOJ"_s, u"Loja"_s, false}};
+    const TTextosDemonstracao &textos = TextosDemonstracao();
+    const QList<TCompraEntradaOpcaoLocal> locais = {
+        {textos.Local.Id, Texto(textos.Local.Codigo), Texto(textos.Local.Descricao), true},
+        {textos.OutroLocal.Id, Texto(textos.OutroLocal.Codigo), Texto(textos.OutroLocal.Descricao), false}};
     TCompraEntradaItemPendentePedido pendente;
     pendente.IdCompraPedidoItem = 901;
     pendente.NumeroPedido = 1500;
-    pendente.IdProduto = 42;
-    pendente.IdProdutoApresentacao = 420;
+    pendente.IdProduto = ProdutoDemonstracao(3).Id;
+    pendente.IdProdutoApresentacao = ProdutoDemonstracao(3).Apresentacoes.at(0).Id;
     pendente.SiglaUnidadeMedida = u"CX"_s;
     pendente.FatorConversao = TNumeroDecimal::DeInteiro(12);
     pendente.QuantidadeSaldoApresentacao = TNumeroDecimal::DeTextoInvariante(u"7.5"_s);
@@ -561,7 +626,7 @@ void ExecutarLinhaDaEntrada(QWidget *APai, bool AGuardada)
         const TDocumentoEstoqueItem item = ItemEstoqueRastreado();
         linha.IdCompraPedidoItem = 901;
         linha.NumeroPedido = 1500;
-        linha.IdLocalEstoque = 5;
+        linha.IdLocalEstoque = textos.OutroLocal.Id;
         linha.IdProduto = item.IdProduto;
         linha.CodigoInterno = item.CodigoInterno;
         linha.DescricaoProduto = item.DescricaoProduto;
@@ -923,6 +988,57 @@ class TTesteTecladoPaginas final : public QObject
         }
     }
 
+    // The widest texts the fields take, viewed: the first record of the list opened with Enter and each
+    // one-line field with a typing limit given that many wide characters ("W", "8" in a number field), as a
+    // stored record may hold them. Each reads whole or, cut, whole in its view's tooltip. The texts go back
+    // and Esc returns to the list.
+    void ConferirTextosMaisLargos(const QString &AOnde, QWidget *APagina, TfrmBaseCrud *ACrud)
+    {
+        auto *lista = APagina->findChild<QTableWidget *>(u"grdResultados"_s);
+        if (!lista || lista->rowCount() == 0)
+            return;
+        lista->setCurrentCell(0, 0);
+        lista->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(lista, Qt::Key_Return);
+        if (ACrud->EstadoCrud() != ecVisualizando) {
+            for (int i = 0; i < 2 && ACrud->EstadoCrud() != ecNavegando; ++i)
+                TeclaNaPagina(APagina, Qt::Key_Escape);
+            return;
+        }
+        QList<std::pair<TCampoTexto *, QString>> guardados;
+        for (TCampoTexto *campo : APagina->findChildren<TCampoTexto *>()) {
+            if (campo->LimiteDigitacao() <= 0 || !campo->isVisibleTo(APagina))
+                continue;
+            guardados.append({campo, campo->text()});
+            const bool numero = campo->alignment() & Qt::AlignRight;
+            campo->setText(QString(campo->LimiteDigitacao(), numero ? u'8' : u'W'));
+        }
+        const QList<TModoLeituraValor *> vistas = APagina->findChildren<TModoLeituraValor *>();
+        for (TModoLeituraValor *vista : vistas)
+            vista->Sincronizar();
+        FLugaresVistos.insert(AOnde);
+        for (const auto &[campo, texto] : std::as_const(guardados)) {
+            const auto vista =
+                std::find_if(vistas.cbegin(), vistas.cend(), [campo](TModoLeituraValor *AVista) {
+                    return AVista->Controle() == campo && AVista->isVisible();
+                });
+            if (vista == vistas.cend())
+                continue;
+            if ((*vista)->TextoMostrado() == (*vista)->Texto() || (*vista)->toolTip() == (*vista)->Texto())
+                continue;
+            FDefeitosNovos.append(AOnde + u" (textos mais largos): "_s + campo->objectName() +
+                                  u" cortado ao ler, sem o texto inteiro na dica: "_s +
+                                  QString::number(campo->LimiteDigitacao()) + u" caracteres mostrados \""_s +
+                                  (*vista)->TextoMostrado() + u"\""_s);
+        }
+        for (const auto &[campo, texto] : std::as_const(guardados))
+            campo->setText(texto);
+        for (TModoLeituraValor *vista : vistas)
+            vista->Sincronizar();
+        TeclaNaPagina(APagina, Qt::Key_Escape);
+        QCOMPARE(ACrud->EstadoCrud(), ecNavegando);
+    }
+
     // Runs AExecutar, which opens one modal dialog through the seam; the seam shows the dialog, hands it to
     // AConduzir and closes it as cancelled.
     void ConduzirModal(const std::function<void()> &AExecutar,
@@ -1031,7 +1147,7 @@ class TTesteTecladoPaginas final : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(FPrograma.Abrir()); }
+    void initTestCase() { QVERIFY(FPrograma.Abrir(CarregarTextosDemonstracao)); }
 
     void cleanupTestCase() { FPrograma.Fechar(); }
 
@@ -1045,32 +1161,44 @@ private Q_SLOTS:
     void init() { FDefeitosNovos.clear(); }
 
     // The count over each document list names its records, not the page's title ("2 pedidos nesta página",
-    // never "2 carteira de pedidos nesta página").
+    // never "2 carteira de pedidos nesta página"), and one in the singular ("1 pedido nesta página").
     void contagemNomeiaOsRegistros_data()
     {
         QTest::addColumn<QString>("chave");
         QTest::addColumn<QString>("registros");
-        const QList<std::pair<const char *, const char *>> paginas = {
-            {"vendas-venda", "vendas"},        {"vendas-orcamentos", "orçamentos"},
-            {"vendas-pedidos", "pedidos"},     {"vendas-pedidos-carteira", "pedidos"},
-            {"vendas-retiradas", "retiradas"}, {"vendas-estornos", "estornos"},
-            {"compras-pedidos", "pedidos"},    {"compras-entradas", "entradas"},
-            {"ajustes-estoque", "ajustes"},    {"estoques-iniciais", "documentos"},
-            {"lotes-produto", "lotes"},
+        QTest::addColumn<QString>("registro");
+        const QList<std::tuple<const char *, const char *, const char *>> paginas = {
+            {"vendas-venda", "vendas", "venda"},
+            {"vendas-orcamentos", "orçamentos", "orçamento"},
+            {"vendas-pedidos", "pedidos", "pedido"},
+            {"vendas-pedidos-carteira", "pedidos", "pedido"},
+            {"vendas-retiradas", "retiradas", "retirada"},
+            {"vendas-estornos", "estornos", "estorno"},
+            {"compras-pedidos", "pedidos", "pedido"},
+            {"compras-entradas", "entradas", "entrada"},
+            {"ajustes-estoque", "ajustes", "ajuste"},
+            {"estoques-iniciais", "documentos", "documento"},
+            {"lotes-produto", "lotes", "lote"},
+            {"condicoes-pagamento", "condições de pagamento", "condição de pagamento"},
+            {"perfis-acesso", "perfis", "perfil"},
         };
-        for (const auto &[chave, registros] : paginas)
-            QTest::newRow(chave) << QString::fromLatin1(chave) << QString::fromUtf8(registros);
+        for (const auto &[chave, registros, registro] : paginas)
+            QTest::newRow(chave) << QString::fromLatin1(chave) << QString::fromUtf8(registros)
+                                 << QString::fromUtf8(registro);
     }
     void contagemNomeiaOsRegistros()
     {
         QFETCH(QString, chave);
         QFETCH(QString, registros);
+        QFETCH(QString, registro);
         TDialogosRoteirizadosInstalados dialogos;
         FJanela->AbrirPaginaDoMenu(chave);
         auto *crud = qobject_cast<TfrmBaseCrud *>(FJanela->Workspace()->ConteudoPagina(chave));
         QVERIFY2(crud && crud->VisualConsulta(), "a página não abriu");
         QVERIFY2(crud->VisualConsulta()->Contagem()->text().endsWith(u" "_s + registros + u" nesta página"_s),
                  qPrintable(crud->VisualConsulta()->Contagem()->text()));
+        crud->VisualConsulta()->AtualizarResumo(1, QString());
+        QCOMPARE(crud->VisualConsulta()->Contagem()->text(), u"1 "_s + registro + u" nesta página"_s);
     }
 
     void paginaComTecladoSomente()
@@ -1097,6 +1225,9 @@ private Q_SLOTS:
             conferir(u"lista"_s);
             ConferirMenusDoRodape(pagina, u"lista"_s, conferir);
             ConferirCadaSituacao(pagina, crud, conferir);
+            if (QTest::currentTestFailed())
+                return;
+            ConferirTextosMaisLargos(chave, pagina, crud);
             if (QTest::currentTestFailed())
                 return;
             // The first record of the list opened with F4 (where the page edits its records), its stored
@@ -1564,6 +1695,19 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              // Finishing refused without a reason per line; reversal refused without its reason.
              ATeste.ConferirDialogoItem<TVendaPedidoEncerramentoForm>(
                  [&] { ExecutarEncerramentoDoPedido(ATeste.FJanela.get(), false); });
+             // Every line given the longest reason.
+             ATeste.ConduzirModal(
+                 [&] { ExecutarEncerramentoDoPedido(ATeste.FJanela.get(), false); },
+                 [&](QDialog *ADialogo) {
+                     auto *motivo = Controle<TCampoLista>(ADialogo, "cmbMotivo");
+                     int maisLongo = 0;
+                     for (int i = 0; i < motivo->count(); ++i)
+                         if (motivo->itemText(i).size() > motivo->itemText(maisLongo).size())
+                             maisLongo = i;
+                     motivo->setCurrentIndex(maisLongo);
+                     QTest::mouseClick(Controle<TBotao>(ADialogo, "btnAplicarTodos"), Qt::LeftButton);
+                     ATeste.ConferirDisposicao(u"motivos aplicados"_s, ADialogo, ClasseDe(ADialogo));
+                 });
              ATeste.ConduzirModal([&] { ExecutarEncerramentoDoPedido(ATeste.FJanela.get(), true); },
                                   [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo); });
          }},
@@ -1863,6 +2007,44 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              form.reset();
              QVERIFY(TOperacaoRemota::AguardarOperacoes(CEsperaMs));
              DefinirAutoridadeTransferenciasAtualizacao(QString());
+         }},
+        // The line dialogs' product pickers, as the sale's and the stock documents' open them.
+        {"pesquisa de produtos da venda",
+         [](T &ATeste) {
+             const TVendaSimulada venda(false);
+             TItemPesquisa item;
+             ATeste.ConduzirModal(
+                 [&] {
+                     TPesquisaForm::Execute(
+                         ATeste.FJanela.get(), venda.Fonte,
+                         TConfiguracaoPesquisa::CriarComColunas(
+                             u"Pesquisar produtos"_s, u"produto"_s,
+                             {TColunaPesquisa::Criar(u"descricao"_s, u"Produto"_s, 440),
+                              TColunaPesquisa::Criar(u"apresentacoes"_s, u"Apresentações"_s, 140, apCentro),
+                              TColunaPesquisa::Criar(u"disponivel"_s, u"Disponível"_s, 140, apDireita)},
+                             true, 50, 1000, 620),
+                         QString(), item);
+                 },
+                 [&](QDialog *ADialogo) {
+                     ATeste.ConferirDisposicao(u"resultados"_s, ADialogo, ClasseDe(ADialogo));
+                 });
+         }},
+        {"pesquisa de produtos do estoque",
+         [](T &ATeste) {
+             const TAjusteEstoqueAcessoRemoto api(SessaoGerenciador()->ClienteHTTP(),
+                                                  SessaoContextoAutenticado());
+             TItemPesquisa item;
+             ATeste.ConduzirModal(
+                 [&] {
+                     TPesquisaForm::Execute(
+                         ATeste.FJanela.get(), std::make_shared<TDocumentoEstoqueProdutoFontePesquisa>(&api),
+                         TConfiguracaoPesquisa::Criar(u"Pesquisar produtos"_s, u"ID"_s, u"Produto"_s,
+                                                      QString(), true, 800, 560),
+                         QString(), item);
+                 },
+                 [&](QDialog *ADialogo) {
+                     ATeste.ConferirDisposicao(u"resultados"_s, ADialogo, ClasseDe(ADialogo));
+                 });
          }},
         {"pesquisa de colaboradores",
          [](T &ATeste) {

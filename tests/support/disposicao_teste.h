@@ -18,6 +18,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -243,6 +244,15 @@ struct TMedidaAbaDisposicao : QTabBar
 struct TMedidaCabecalhoDisposicao : QHeaderView
 {
     using QHeaderView::sectionSizeFromContents;
+};
+
+// A grid column of names or descriptions that cuts its cells' texts: its number, as a report names it, and a
+// cell it cuts.
+struct TNomeCortadoDisposicao
+{
+    int Coluna = 0;
+    QString Descricao;
+    QString Exemplo;
 };
 
 // A control inside a content panel (a panel whose name holds "Conteudo"), named: the panel checks below
@@ -510,12 +520,31 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 anotar(campo, NomeDoCampo(campo) + QStringLiteral(" cortado à esquerda"),
                        u'"' + TextoNaDisposicao(campo->text()) + QStringLiteral("\" com ") +
                            QString::number(escondido) + QStringLiteral(" pixels do início escondidos"));
+            // A lookup's code is read whole, typed or shown.
+            const auto *pesquisa = qobject_cast<const TPesquisaFrame *>(
+                campo->parentWidget() ? campo->parentWidget()->parentWidget() : nullptr);
+            if (pesquisa && pesquisa->CampoCodigo() == campo && !campo->text().isEmpty()) {
+                const int mostra = LarguraTextoVisivel(campo);
+                const int precisa =
+                    int(std::ceil(QFontMetricsF(campo->font()).horizontalAdvance(campo->text())));
+                if (precisa > mostra)
+                    anotar(campo, NomeDoCampo(campo) + QStringLiteral(" cortado"),
+                           u'"' + TextoNaDisposicao(campo->text()) + QStringLiteral("\" em ") +
+                               pixels(mostra, precisa));
+            }
         } else if (auto *leitura = qobject_cast<TModoLeituraValor *>(controle)) {
+            const auto *area = qobject_cast<const QAbstractScrollArea *>(leitura->Controle());
             if (leitura->Controle() && leitura->TextoMostrado() != leitura->Texto())
                 anotar(leitura, NomeDoCampo(leitura->Controle()) + QStringLiteral(" cortado ao ler"),
                        QStringLiteral("\"") + TextoNaDisposicao(leitura->Texto()) +
                            QStringLiteral("\" mostrado \"") + TextoNaDisposicao(leitura->TextoMostrado()) +
                            QStringLiteral("\""));
+            // A memo whose lines pass its box, viewed: nothing scrolls it there.
+            else if (area && area->verticalScrollBar()->maximum() > 0)
+                anotar(leitura, NomeDoCampo(leitura->Controle()) + QStringLiteral(" cortado ao ler"),
+                       QStringLiteral("\"") + TextoNaDisposicao(leitura->Texto()) +
+                           QStringLiteral("\" passa da caixa de ") + QString::number(area->height()) +
+                           QStringLiteral(" pixels"));
         } else if (auto *lista = qobject_cast<TCampoLista *>(controle)) {
             // The item shown first, then any other the person may choose: each reads whole once chosen.
             QList<int> itens{lista->currentIndex()};
@@ -561,6 +590,7 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
             auto *grade = qobject_cast<QTableWidget *>(tabela);
             const TGradeAjuste *ajuste = grade ? AjusteDaGrade(grade) : nullptr;
             const QList<int> preferidas = ajuste ? ajuste->Preferidas() : QList<int>();
+            QList<TNomeCortadoDisposicao> nomesCortados;
             for (int coluna = 0; coluna < modelo->columnCount(tabela->rootIndex()); ++coluna) {
                 if (tabela->isColumnHidden(coluna))
                     continue;
@@ -592,10 +622,11 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                         anotar(tabela, descricao + QStringLiteral(" com o título cortado"),
                                pixels(largura, precisa));
                 }
-                // The cells of a column whose width the page designed must show their text whole; the main
-                // column's, which gives up its room first, end in an ellipsis with the whole text as a
-                // tooltip.
-                if (!ajuste || preferidas.value(coluna) <= 0 || ajuste->ColunaCede(coluna))
+                // The cells of a column whose width the page designed must show their text whole; those of
+                // the names and descriptions that give up their room (the main column and the ones the page
+                // marks) end in an ellipsis with the whole text as a tooltip, but only where no other column
+                // could give them room (below).
+                if (!ajuste || preferidas.value(coluna) <= 0)
                     continue;
                 int cortadas = 0;
                 int linhas = 0;
@@ -613,9 +644,64 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                                   pixels(largura - 2 * ajuste->Preenchimento(),
                                          ajuste->LarguraTextoCelula(coluna, linha));
                 }
-                if (cortadas > 0)
+                if (cortadas > 0 && ajuste->ColunaCede(coluna))
+                    nomesCortados.append({coluna, descricao, exemplo});
+                else if (cortadas > 0)
                     anotar(tabela, descricao + QStringLiteral(" corta o texto das células"),
                            Formatar(QStringLiteral("%d de %d células"), cortadas, linhas) + exemplo);
+            }
+            // A name cut while another column is wider than its texts and its title (broken over two lines,
+            // as a header may take them), or while another name keeps more of its own room: the room was
+            // there, shared badly.
+            const auto tituloDaColuna = [&](int AColuna) {
+                return TextoNaDisposicao(modelo->headerData(AColuna, Qt::Horizontal).toString());
+            };
+            // A grid whose cells are typed in keeps its designed widths.
+            if (tabela->editTriggers() != QAbstractItemView::NoEditTriggers)
+                nomesCortados.clear();
+            for (const TNomeCortadoDisposicao &cortado : std::as_const(nomesCortados)) {
+                const int largura = tabela->columnWidth(cortado.Coluna);
+                for (int outra = 0; outra < modelo->columnCount(tabela->rootIndex()); ++outra) {
+                    const int larguraOutra = tabela->columnWidth(outra);
+                    if (outra == cortado.Coluna || tabela->isColumnHidden(outra) || larguraOutra <= 0 ||
+                        preferidas.value(outra) <= 0)
+                        continue;
+                    const int titulo = cabecalho->isHidden()
+                                           ? 0
+                                           : std::min(ajuste->LarguraCabecalho(outra),
+                                                      ajuste->LarguraCabecalhoQuebrado(outra));
+                    const int precisa = std::max(ajuste->LarguraConteudo(outra), titulo);
+                    if (larguraOutra > precisa + 1)
+                        anotar(tabela,
+                               cortado.Descricao +
+                                   QStringLiteral(" corta o texto das células com a coluna \"") +
+                                   tituloDaColuna(outra) + QStringLiteral("\" mais larga que o que mostra"),
+                               Formatar(QStringLiteral("%d pixels de sobra"), larguraOutra - precisa) +
+                                   cortado.Exemplo);
+                    else if (ajuste->ColunaCede(outra) && larguraOutra > largura + 1 && larguraOutra > titulo)
+                        anotar(tabela,
+                               cortado.Descricao +
+                                   QStringLiteral(" corta o texto das células mais que a coluna \"") +
+                                   tituloDaColuna(outra) + u'"',
+                               Formatar(QStringLiteral("%d pixels contra %d"), largura, larguraOutra) +
+                                   cortado.Exemplo);
+                }
+            }
+            // A grid whose height its window's layout leaves to it, hiding rows behind a scroll bar while
+            // the window could still grow on its screen to show them all.
+            if (const int altura = tabela->verticalHeader()->defaultSectionSize();
+                LinhasVisiveisGrade(tabela) == 0 && altura > 0 &&
+                qobject_cast<const QDialog *>(tabela->window())) {
+                const int linhas = modelo->rowCount(tabela->rootIndex());
+                const int cabem = tabela->viewport()->height() / altura;
+                const int falta = linhas * altura - tabela->viewport()->height();
+                const QWidget *janela = tabela->window();
+                if (linhas > cabem && falta <= AlturaMaximaNaTela(janela) - janela->height())
+                    anotar(
+                        tabela,
+                        nome + QStringLiteral(" esconde linhas numa janela que cabe mais alta na tela"),
+                        Formatar(QStringLiteral("%d de %d linhas de %d pixels, a janela com %d pixels de %d"),
+                                 cabem, linhas, altura, janela->height(), AlturaMaximaNaTela(janela)));
             }
             // The rows the layout gives the grid, each whole in the part of it the window shows.
             if (const int linhas = LinhasVisiveisGrade(tabela); linhas > 0) {
@@ -633,6 +719,23 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
             int cortados = 0;
             QString exemplo;
             const int linhas = std::min(modelo->rowCount(lista->rootIndex()), 500);
+            // An item broken over more than two lines: the list is too narrow for what it holds (companies
+            // over four lines each, two in view).
+            const int linhaTexto = QFontMetrics(lista->font()).lineSpacing();
+            for (int linha = 0; linha < linhas && lista->wordWrap() == false && linhaTexto > 0; ++linha) {
+                const QModelIndex indice = modelo->index(linha, lista->modelColumn(), lista->rootIndex());
+                const auto *marcacao = qobject_cast<const TCampoListaMarcacao *>(lista);
+                if (lista->isRowHidden(linha) || !marcacao || marcacao->Colunas() != 0)
+                    break;
+                if (const int altura = lista->visualRect(indice).height(); altura > 2 * linhaTexto + 16) {
+                    anotar(lista, nome + QStringLiteral(" quebra itens em mais de duas linhas"),
+                           QStringLiteral("\"") + TextoNaDisposicao(indice.data().toString()) +
+                               QStringLiteral("\" em ") + QString::number(altura) +
+                               QStringLiteral(" pixels de altura e ") +
+                               QString::number(lista->viewport()->width()) + QStringLiteral(" de largura"));
+                    break;
+                }
+            }
             for (int linha = 0; linha < linhas; ++linha) {
                 if (lista->isRowHidden(linha))
                     continue;

@@ -52,6 +52,43 @@ QTableWidget *Grade(QWidget *APai, const QStringList &ATitulos, const QList<QStr
     return grade;
 }
 
+// A grid that shows rows, nothing typed in its cells, 300 x 200 at 10, 10.
+QTableWidget *GradeDeLeitura(QWidget *APai, const QStringList &ATitulos, const QList<QStringList> &ALinhas)
+{
+    QTableWidget *grade = Grade(APai, ATitulos, ALinhas);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setGeometry(10, 10, 300, 200);
+    return grade;
+}
+
+// A grid showing a person's name and city, both too long for it, the city giving up its room with the name.
+void GradeDeDoisNomes(QWidget &AJanela)
+{
+    QTableWidget *grade =
+        GradeDeLeitura(&AJanela, {u"Nome"_s, u"Cidade"_s},
+                       {{u"Ana Beatriz de Souza Pereira"_s, u"São José dos Campos do Norte Paulista"_s}});
+    ConfigurarAjusteGrade(grade, 0, {}, {});
+    DefinirColunasQueCedemGrade(grade, {1});
+}
+
+// The two columns of the window's grid set to AUma and AOutra pixels, as a fitting might have left them.
+void LargurasDasColunas(QWidget &AJanela, int AUma, int AOutra)
+{
+    auto *grade = AJanela.findChild<QTableWidget *>();
+    grade->setColumnWidth(0, AUma);
+    grade->setColumnWidth(1, AOutra);
+}
+
+// The user page's company list at 140, 10, ALargura pixels wide, with one company's legal name.
+void ListaDeEmpresas(QWidget &AJanela, int ALargura)
+{
+    auto *marcacao = new TCampoListaMarcacao(&AJanela);
+    marcacao->setObjectName(u"clbEmpresa"_s);
+    auto *item = new QListWidgetItem(u"Mercado Bom Preço Comércio de Alimentos Ltda."_s, marcacao);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    marcacao->setGeometry(140, 10, ALargura, 160);
+}
+
 // A goods receipt's document types, ANome, item AItem shown, at AArea.
 void ListaDeTipos(QWidget &AJanela, const char *ANome, int AItem, const QRect &AArea)
 {
@@ -184,19 +221,38 @@ const QList<TCasoDisposicao> &Casos()
              grade->setColumnWidth(0, 30);
          },
          {u"grdClientes coluna \"Documento do cliente\" com o título cortado"_s}},
-        // The main column ends its long texts in an ellipsis, the whole text in a tooltip: no fault there.
+        // A typed-in grid's column left narrower than its texts (as a page setting its widths after the
+        // fitting would leave it); the main column ends its long texts in an ellipsis, the whole text in a
+        // tooltip: no fault there.
         {"coluna de largura desenhada que corta as células",
          [](QWidget &AJanela) {
              QTableWidget *grade =
                  Grade(&AJanela, {u"Documento"_s, u"Nome"_s},
                        {{u"CNPJ 11.222.333/0001-81"_s, u"Bia"_s}, {u"CPF 1"_s, u"Ana Beatriz de Souza"_s}});
              AplicarDesenhoGrade(grade);
-             grade->setColumnWidth(0, 60);
-             grade->setColumnWidth(1, 80);
              ConfigurarAjusteGrade(grade, 1, {}, {});
              grade->setGeometry(10, 10, 200, 200);
          },
-         {u"grdClientes coluna \"Documento\" corta o texto das células"_s}},
+         {u"grdClientes coluna \"Documento\" corta o texto das células"_s},
+         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 90, 80); }},
+        // Names cut where the room was there, in a grid showing rows (nothing typed in its cells): another
+        // column wider than its texts and its title, or another name keeping more of its room (widths as a
+        // fitting that shares badly would leave them).
+        {"nome cortado com outra coluna sobrando",
+         [](QWidget &AJanela) {
+             QTableWidget *grade = GradeDeLeitura(&AJanela, {u"Nome"_s, u"Situação"_s},
+                                                  {{u"Ana Beatriz de Souza Pereira"_s, u"Ativo"_s}});
+             ConfigurarAjusteGrade(grade, 0, {}, {});
+         },
+         {u"grdClientes coluna \"Nome\" corta o texto das células com a coluna \"Situação\" mais larga que o "
+          u"que mostra"_s},
+         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 90, 190); }},
+        {"nome cortado mais que outro",
+         GradeDeDoisNomes,
+         {u"grdClientes coluna \"Nome\" corta o texto das células mais que a coluna \"Cidade\""_s},
+         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 90, 190); }},
+        // As the fitting leaves them: both names cut alike.
+        {"nomes cortados por igual", GradeDeDoisNomes, {}},
         {"coluna além da borda de uma grade sem rolagem lateral",
          [](QWidget &AJanela) {
              QTableWidget *grade = Grade(&AJanela, {u"Produto"_s, u"Em aberto"_s}, {{u"Café"_s, u"3"_s}});
@@ -246,13 +302,13 @@ const QList<TCasoDisposicao> &Casos()
              QuebrarItensLista(lista);
              lista->addItems({u"P"_s, u"Tamanho extra grande para inverno"_s});
              lista->setGeometry(10, 10, 120, 160);
-             auto *marcacao = new TCampoListaMarcacao(&AJanela);
-             marcacao->setObjectName(u"clbEmpresa"_s);
-             auto *item = new QListWidgetItem(u"Mercado Bom Preço Comércio de Alimentos Ltda."_s, marcacao);
-             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-             marcacao->setGeometry(140, 10, 150, 160);
+             ListaDeEmpresas(AJanela, 250);
          },
          {}},
+        // A check list too narrow for its items: a company over four lines, two in a box that holds more.
+        {"itens em mais de duas linhas",
+         [](QWidget &AJanela) { ListaDeEmpresas(AJanela, 150); },
+         {u"clbEmpresa quebra itens em mais de duas linhas"_s}},
         {"palavra mais larga que a lista que quebra",
          [](QWidget &AJanela) {
              auto *lista = new QListWidget(&AJanela);

@@ -9,6 +9,47 @@ class TTesteTexto : public QObject
     Q_OBJECT
 
 private slots:
+    // The records every list's count names, one of each, and the words in the singular already.
+    void singularDoNome_data()
+    {
+        QTest::addColumn<QString>("plural");
+        QTest::addColumn<QString>("singular");
+        const QList<std::pair<const char *, const char *>> nomes = {
+            {"vendas", "venda"},
+            {"retiradas", "retirada"},
+            {"orçamentos", "orçamento"},
+            {"pedidos", "pedido"},
+            {"ajustes", "ajuste"},
+            {"clientes", "cliente"},
+            {"fornecedores", "fornecedor"},
+            {"colaboradores", "colaborador"},
+            {"usuários", "usuário"},
+            {"perfis", "perfil"},
+            {"países", "país"},
+            {"condições de pagamento", "condição de pagamento"},
+            {"funções operacionais", "função operacional"},
+            {"canais de venda", "canal de venda"},
+            {"locais de estoque", "local de estoque"},
+            {"tipos de local de estoque", "tipo de local de estoque"},
+            {"motivos de encerramento do pedido", "motivo de encerramento do pedido"},
+            {"motivos de estorno de venda", "motivo de estorno de venda"},
+            {"unidades de medida", "unidade de medida"},
+            {"tabelas de preço", "tabela de preço"},
+            {"itens", "item"},
+            {"venda", "venda"},
+            {"", ""},
+        };
+        for (const auto &[plural, singular] : nomes)
+            QTest::newRow(plural) << QString::fromUtf8(plural) << QString::fromUtf8(singular);
+    }
+
+    void singularDoNome()
+    {
+        QFETCH(QString, plural);
+        QFETCH(QString, singular);
+        QCOMPARE(SingularDoNome(plural), singular);
+    }
+
     void aparar_data()
     {
         QTest::addColumn<QString>("texto");

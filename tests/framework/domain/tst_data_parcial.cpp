@@ -348,6 +348,10 @@ private slots:
             << us << barra << QStringLiteral("3/15/2024") << true << QStringLiteral("2024-03-15");
         QTest::newRow("americano: mês")
             << us << barra << QStringLiteral("03/2024") << true << QStringLiteral("2024-03");
+        // The program shows a day as DD/MM/AAAA whatever the regional format: a day that reads both ways is
+        // read as shown.
+        QTest::newRow("americano: o dia como o programa o mostra")
+            << us << barra << QStringLiteral("05/03/2024") << true << QStringLiteral("2024-03-05");
         const QString de = QStringLiteral("dd/mm/yy");
         const QChar ponto = QLatin1Char('.');
         QTest::newRow("alemão: dia") << de << ponto << QStringLiteral("15.03.24") << true

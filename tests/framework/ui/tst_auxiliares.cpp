@@ -5,6 +5,7 @@
 #include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/form_base_auxiliar.h"
 #include "framework/ui/modo_leitura.h"
+#include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/secao_recolhivel.h"
@@ -631,6 +632,49 @@ private slots:
         }
         QCOMPARE(Pinturas.at(0), Pinturas.at(1));
         QVERIFY(Pinturas.at(0) != Pinturas.at(2));
+    }
+
+    // A one-line value viewed in a box of 251 pixels at the program's letter: a twenty-letter code of wide
+    // letters reads whole in a smaller letter (never below the floor); a text that cannot fit even so shows
+    // its start, and the whole text is in the tooltip for as long as it is cut.
+    void Leitura_TextoLargoNumaLinha_data()
+    {
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<bool>("Inteiro");
+        QTest::addColumn<bool>("Menor");
+        QTest::newRow("descrição do simulador") << QStringLiteral("Depósito principal") << true << false;
+        QTest::newRow("código de 20 letras largas") << QString(20, u'W') << true << true;
+        QTest::newRow("descrição de 160 letras largas") << QString(160, u'W') << false << false;
+    }
+
+    void Leitura_TextoLargoNumaLinha()
+    {
+        QFETCH(QString, Texto);
+        QFETCH(bool, Inteiro);
+        QFETCH(bool, Menor);
+        QWidget Pai;
+        auto *Campo = new TCampoTexto(&Pai);
+        Campo->setFont(FontePadrao());
+        Campo->setGeometry(24, 32, 251, 36);
+        Campo->setText(Texto);
+        Pai.show();
+        TModoLeitura Modo(nullptr, &Pai);
+        Modo.Aplicar(true);
+        TModoLeituraValor *Valor = nullptr;
+        for (TModoLeituraValor *V : Modo.Valores())
+            if (V->Controle() == Campo)
+                Valor = V;
+        QVERIFY(Valor);
+        QCOMPARE(Valor->TextoMostrado() == Texto, Inteiro);
+        QCOMPARE(Valor->toolTip(), Inteiro ? QString() : Texto);
+        QCOMPARE(Valor->FonteMostrada().pointSizeF() < Campo->font().pointSizeF(), Menor);
+        QVERIFY(Valor->FonteMostrada().pointSizeF() >= TModoLeituraValor::CTamanhoMinimoLeitura);
+        // The record shown next holds a short text: whole, in the editor's letter, no tooltip left behind.
+        Campo->setText(QStringLiteral("DEP-01"));
+        Valor->Sincronizar();
+        QCOMPARE(Valor->TextoMostrado(), QStringLiteral("DEP-01"));
+        QCOMPARE(Valor->toolTip(), QString());
+        QCOMPARE(Valor->FonteMostrada(), Campo->font());
     }
 
     void Leitura_DataOpcionalEHora()

@@ -932,6 +932,10 @@ void TTesteCrud::visualConsulta()
     pagina->AtualizarResumoConsulta(3, QStringLiteral("Registro 2 selecionado"));
     QCOMPARE(visual->Contagem()->text(), QStringLiteral("3 categorias nesta página"));
     QCOMPARE(visual->Selecao()->toolTip(), QStringLiteral("Registro 2 selecionado"));
+    // One record, in the singular.
+    pagina->AtualizarResumoConsulta(1, QStringLiteral("Registro 1 selecionado"));
+    QCOMPARE(visual->Contagem()->text(), QStringLiteral("1 categoria nesta página"));
+    pagina->AtualizarResumoConsulta(3, QStringLiteral("Registro 2 selecionado"));
 
     // The query look belongs to the list; the design look comes back outside it.
     QVERIFY(visual->RodapeAtivo());

@@ -458,7 +458,8 @@ private Q_SLOTS:
         QStringList esperada{QString::number(int(TTipoChamadaDialogo::tcInformacao)) + u" Nota criada."_s};
         if (falhaLista || falhaLeitura)
             esperada.append(QString::number(int(TTipoChamadaDialogo::tcAviso)) +
-                            (falhaLista ? u" Lista indisponível."_s : u" Leitura indisponível."_s));
+                            u" O documento Nota nº 18 foi criado, mas a tela não pôde ser atualizada.\n\n"_s +
+                            (falhaLista ? u"Lista indisponível."_s : u"Leitura indisponível."_s));
         QCOMPARE(conversa, esperada);
     }
 

@@ -95,6 +95,17 @@ const TAlteracaoGrade CAlteracoesGrade[] = {
      }},
     {"texto da celula trocado",
      [](QTableWidget *AGrade) { AGrade->item(1, 0)->setText(QStringLiteral("x")); }},
+    // The same lengths ("um pouco mais longo" has 19 characters) in wider letters: a record renamed, then
+    // the list searched again.
+    {"mesmo comprimento em letras mais largas",
+     [](QTableWidget *AGrade) { AGrade->item(1, 0)->setText(QString(19, u'W')); }},
+    {"preenchida de novo com os mesmos comprimentos",
+     [](QTableWidget *AGrade) {
+         const QStringList textos = {QStringLiteral("curto"), QStringLiteral("b"), QString(19, u'W'),
+                                     QStringLiteral("c")};
+         PreencherGradeTextos(AGrade, 2, 2,
+                              [&textos](int ALinha, int AColuna) { return textos.at(ALinha * 2 + AColuna); });
+     }},
     {"linhas acrescentadas",
      [](QTableWidget *AGrade) {
          AdicionarLinha(AGrade, {QStringLiteral("uma linha nova e longa"), {}});
@@ -163,23 +174,24 @@ void TTesteGrade::Ajuste_data()
     QTest::newRow("estreita: todas no minimo")
         << QList<int>{100, 200, 90} << QList<int>{30, 40, 80} << QList<int>{0, 0, 0} << false << 150 << 1 << 1
         << QList<int>{66, 100, 80} << QList<int>{};
-    // Showing rows, with no main column nor names to give up room, no column whose texts fit gives any of
-    // them up: the grid scrolls sideways instead.
+    // Showing rows, with no main column nor names to give up room, no column cuts its texts: the grid
+    // scrolls sideways instead.
     QTest::newRow("estreita com conteudo: ninguem corta, a grade rola")
         << QList<int>{100, 100} << QList<int>{20, 20} << QList<int>{40, 300} << false << 50 << 0 << -1
-        << QList<int>{40, 150} << QList<int>{};
+        << QList<int>{40, 300} << QList<int>{};
     QTest::newRow("conteudo curto estreita ate o conteudo")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 0} << false << 1000 << 0 << -1
         << QList<int>{50, 30} << QList<int>{};
     QTest::newRow("conteudo curto nunca abaixo do cabecalho")
         << QList<int>{100} << QList<int>{40} << QList<int>{20} << false << 1000 << 0 << -1 << QList<int>{40}
         << QList<int>{};
-    QTest::newRow("conteudo longo ate 1,5 x P")
+    // A text wider than its column's design is shown whole while the grid has the room: a cut text beside
+    // room left unused hides what the person came to read.
+    QTest::newRow("conteudo longo inteiro enquanto cabe")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{400, 60} << false << 1000 << 0 << -1
-        << QList<int>{150, 60} << QList<int>{};
-    // Too wide: the main column gives up its room first, down to half its designed width, so the others keep
-    // their whole texts in view; its own texts, cut or not before, end in an ellipsis with a tooltip. Only
-    // beyond that does the grid scroll sideways.
+        << QList<int>{400, 60} << QList<int>{};
+    // Too wide: the main column gives up its room, so the others keep their whole texts in view; its own
+    // texts end in an ellipsis with a tooltip. Only beyond that does the grid scroll sideways.
     QTest::newRow("estreita: a principal ja cortada cede primeiro")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 400
         << 0 << 1 << QList<int>{150, 100, 150} << QList<int>{};
@@ -188,12 +200,20 @@ void TTesteGrade::Ajuste_data()
     QTest::newRow("estreita: a principal ate o titulo, as outras inteiras")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 300
         << 0 << 1 << QList<int>{150, 30, 150} << QList<int>{};
-    // A name column the page marks shares what is missing with the main one (at half its width, 100), in
-    // proportion to their room above their titles (60 and 100 pixels: of the 80 missing, 30 and 50), before
-    // any other column is hidden.
+    // A name column the page marks shares what the others leave (170 pixels) with the main one: both cut
+    // to one level, 85 each, before any other column is hidden.
     QTest::newRow("estreita: os nomes marcados cedem com a principal")
         << QList<int>{100, 200, 100, 100} << QList<int>{30, 40, 30, 50} << QList<int>{150, 300, 150, 170}
-        << false << 470 << 0 << 1 << QList<int>{150, 70, 150, 100} << QList<int>{3};
+        << false << 470 << 0 << 1 << QList<int>{150, 85, 150, 85} << QList<int>{3};
+    // A short name keeps its whole text; the long ones share the rest alike, the pixel left over to the
+    // first (of 251: 60 whole, 96 and 95).
+    QTest::newRow("estreita: o nome curto inteiro, os longos no mesmo nivel")
+        << QList<int>{100, 200, 100, 100} << QList<int>{30, 40, 30, 50} << QList<int>{60, 300, 150, 170}
+        << false << 401 << 0 << 1 << QList<int>{60, 96, 150, 95} << QList<int>{0, 3};
+    // Never below a name's title: at their titles the others stay whole and the grid scrolls.
+    QTest::newRow("estreita: os nomes no titulo, a grade rola")
+        << QList<int>{100, 200, 100} << QList<int>{30, 40, 80} << QList<int>{150, 300, 170} << false << 200
+        << 0 << 1 << QList<int>{150, 40, 80} << QList<int>{2};
     QTest::newRow("estreita sem conteudo: os nomes marcados nao cedem alem do previsto")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{0, 0, 0} << false << 200 << 0
         << 1 << QList<int>{75, 50, 75} << QList<int>{2};
@@ -206,15 +226,19 @@ void TTesteGrade::Ajuste_data()
         << 1 << QList<int>{75, 50, 75} << QList<int>{};
     QTest::newRow("conteudo com principal")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << false << 1000 << 0 << 0
-        << QList<int>{850, 150} << QList<int>{};
+        << QList<int>{600, 400} << QList<int>{};
     // Typed in and too narrow: the shortfall comes from the room the texts do not use; a text that fits its
     // designed width is never cut (column 0 holds its 90, the main column its 150), and the grid scrolls.
     QTest::newRow("grade editavel estreita nao corta o que cabia")
         << QList<int>{100, 200, 100} << QList<int>{30, 30, 30} << QList<int>{90, 150, 40} << true << 250 << 0
         << 1 << QList<int>{90, 150, 66} << QList<int>{};
-    QTest::newRow("grade editavel usa as preferidas")
+    // Typed in, the designed widths stay but for a text wider than its column's design, which widens it.
+    QTest::newRow("grade editavel usa as preferidas, alargando o texto que nao cabe")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << true << 1000 << 0 << -1
-        << QList<int>{100, 100} << QList<int>{};
+        << QList<int>{100, 400} << QList<int>{};
+    QTest::newRow("grade editavel: a principal cede ao texto que nao cabia")
+        << QList<int>{100, 300, 100} << QList<int>{30, 30, 30} << QList<int>{50, 100, 185} << true << 500 << 0
+        << 1 << QList<int>{100, 215, 185} << QList<int>{};
     QTest::newRow("grade vazia: principal fica com a sobra")
         << QList<int>{100, 200} << QList<int>{30, 30} << QList<int>{0, 0} << false << 500 << 1 << 1
         << QList<int>{100, 397} << QList<int>{};
@@ -277,9 +301,12 @@ void TTesteGrade::TitulosEmDuasLinhas_data()
     // Titles wider than their columns' design and texts, 360 pixels on one line in 250: broken, they fit.
     QTest::newRow("os titulos longos quebram e cabem")
         << TCasoTitulos{{60, 60, 60}, {120, 120, 120}, {70, 70, 70}, {0, 0, 0}, 250, -1, {70, 70, 70}, true};
-    // The main column gives up its room before any title breaks.
-    QTest::newRow("a principal cede antes de os titulos quebrarem")
-        << TCasoTitulos{{100, 100}, {150, 60}, {80, 60}, {90, 200}, 250, 1, {150, 100}, false};
+    // Showing rows, the titles break before any text is cut: the main column keeps 160 of its 200.
+    QTest::newRow("os titulos quebram antes de a principal cortar")
+        << TCasoTitulos{{100, 100}, {150, 60}, {80, 60}, {90, 200}, 250, 1, {90, 160}, true};
+    // Only as many titles break as the texts need, those that give back the most room first.
+    QTest::newRow("so quebra o titulo que basta") << TCasoTitulos{
+        {100, 100, 100}, {150, 120, 60}, {80, 70, 60}, {90, 60, 200}, 420, 2, {90, 120, 210}, true};
     // Still too wide with the main column at its title: the titles break, no column narrower than its
     // texts, and the main column takes what is left.
     QTest::newRow("com a principal no titulo, os titulos quebram") << TCasoTitulos{
@@ -542,8 +569,7 @@ void TTesteGrade::AjusteSegueRedimensionamentoEConteudo()
     AdicionarLinha(grade.get(), {QStringLiteral("um texto bem mais longo que a coluna"), QStringLiteral("b"),
                                  QStringLiteral("c")});
     grade->viewport()->repaint();
-    const int esperada0 =
-        std::max(std::min(ajuste->LarguraConteudo(0), 80 * 3 / 2), ajuste->LarguraCabecalho(0));
+    const int esperada0 = std::max(ajuste->LarguraConteudo(0), ajuste->LarguraCabecalho(0));
     QCOMPARE(grade->columnWidth(0), esperada0);
     QCOMPARE(grade->columnWidth(2), std::max(ajuste->LarguraConteudo(2), ajuste->LarguraCabecalho(2)));
     QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(grade.get()));
@@ -693,13 +719,14 @@ void TTesteGrade::PaginaNovaNaoRemedeNemRele()
 
 void TTesteGrade::DicaMostraTextoTruncado()
 {
+    // The main column of a grid narrower than its texts: its long text is cut.
     auto grade = CriarGrade({60, 300});
-    grade->setEditTriggers(QAbstractItemView::DoubleClicked);
+    grade->resize(220, 200);
     const QString longo = QStringLiteral("um texto comprido demais para sessenta pixels");
     AdicionarLinha(grade.get(), {longo, QStringLiteral("x")});
     grade->show();
     QVERIFY(QTest::qWaitForWindowExposed(grade.get()));
-    ConfigurarAjusteGrade(grade.get(), -1, {}, {});
+    ConfigurarAjusteGrade(grade.get(), 0, {}, {});
     TGradeAjuste *ajuste = AjusteDaGrade(grade.get());
     QVERIFY(ajuste->CelulaTruncada(0, 0));
     QVERIFY(!ajuste->CelulaTruncada(1, 0));

@@ -3,6 +3,7 @@
 #include "tests/support/programa_testes.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -62,6 +63,14 @@ QString TodosOsCaracteres()
     return caracteres;
 }
 
+// The characters the fonts kern or ligate most, and a register's accents and punctuation.
+const QString &CaracteresFortes()
+{
+    static const QString fortes =
+        QStringLiteral("AFLPTVWYafijlortvwy.,-/ 0147ÁÇÃçãéô:()%ºª\u201C\u201D\u2013\u2026");
+    return fortes;
+}
+
 } // namespace
 
 class TTesteMedidaTexto final : public QObject
@@ -75,6 +84,8 @@ private slots:
     void FormaCadaParUmaVez();
     void FormaInteiroOQueNaoSoma_data();
     void FormaInteiroOQueNaoSoma();
+    void IgualAoFormadorEmTextosAoAcaso_data();
+    void IgualAoFormadorEmTextosAoAcaso();
 };
 
 void TTesteMedidaTexto::initTestCase()
@@ -108,8 +119,7 @@ void TTesteMedidaTexto::IgualAoFormador()
         for (const QChar segundo : todos)
             textos.append(QString(primeiro) + segundo);
     }
-    const QString fortes =
-        QStringLiteral("AFLPTVWYafijlortvwy.,-/ 0147ÁÇÃçãéô:()%ºª\u201C\u201D\u2013\u2026");
+    const QString &fortes = CaracteresFortes();
     for (const QChar a : fortes)
         for (const QChar b : fortes)
             for (const QChar c : fortes)
@@ -236,6 +246,60 @@ void TTesteMedidaTexto::FormaInteiroOQueNaoSoma()
     const qint64 antes = medida.QuantidadeFormacoes();
     QCOMPARE(medida.Avanco(texto), AvancoDoFormador(fonte, texto));
     QCOMPARE(medida.QuantidadeFormacoes() - antes, inteiro ? 1 : 0);
+}
+
+void TTesteMedidaTexto::IgualAoFormadorEmTextosAoAcaso_data()
+{
+    IgualAoFormador_data();
+}
+
+// Texts drawn at random (a fixed seed, so a failure repeats) from the characters summed, a register's short
+// ones and some past 4,096 characters, where the shaper starts a new run and no pair is kerned across it: to
+// the 1/64 px, the shaper's own number, whether each text was measured alone or the whole list read first
+// and its new pairs shaped together (lines of thousands of pairs).
+void TTesteMedidaTexto::IgualAoFormadorEmTextosAoAcaso()
+{
+    QFETCH(int, caso);
+    QFETCH(bool, emLote);
+    const QFont fonte = FonteDoCaso(FontesDasGrades().at(caso));
+    // Without "f", which starts the fonts' ligatures: a text holding one is shaped whole (tested above), and
+    // nearly every long text would hold one.
+    const QString todos = TodosOsCaracteres().remove(u'f');
+    const QString fortes = QString(CaracteresFortes()).remove(u'f');
+    QRandomGenerator sorteio(20260807u + quint32(caso));
+    // Half of the characters from those the fonts kern most, so kerned pairs fall often where a run ends.
+    const auto texto = [&](int AComprimento) {
+        QString sorteado;
+        sorteado.reserve(AComprimento);
+        for (int i = 0; i < AComprimento; ++i) {
+            const QString &de = sorteio.bounded(2) ? todos : fortes;
+            sorteado += de.at(sorteio.bounded(int(de.size())));
+        }
+        return sorteado;
+    };
+    QStringList textos;
+    for (int i = 0; i < 400; ++i)
+        textos.append(texto(1 + sorteio.bounded(40)));
+    for (int i = 0; i < 6; ++i)
+        textos.append(texto(4090 + sorteio.bounded(8200)));
+    TMedidaTexto medida(fonte);
+    if (emLote) {
+        qint64 avanco = 0;
+        for (const QString &sorteado : std::as_const(textos))
+            medida.AvancoConhecido(sorteado, avanco);
+        medida.FormarPendentes();
+    }
+    const QFontMetricsF metricas(fonte);
+    for (const QString &sorteado : std::as_const(textos)) {
+        const qint64 formador = std::llround(metricas.horizontalAdvance(sorteado) * 64);
+        const qint64 avanco = medida.Avanco(sorteado);
+        if (avanco != formador)
+            QFAIL(qPrintable(QStringLiteral("%1 caracteres (\"%2\"): %3/64 px, o formador dá %4/64")
+                                 .arg(sorteado.size())
+                                 .arg(sorteado.left(40))
+                                 .arg(avanco)
+                                 .arg(formador)));
+    }
 }
 
 QUELVORA_TESTE_MAIN(tst_medida_texto, TTesteMedidaTexto)

@@ -1,6 +1,7 @@
 #include "framework/base/excecoes.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/form_base.h"
 #include "framework/ui/pesquisa_form.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/pesquisa_tipos.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -139,6 +141,10 @@ private Q_SLOTS:
     void CampoMostraReferenciaGuardada();
     void CampoMostraOInicioDoTexto_data();
     void CampoMostraOInicioDoTexto();
+    void CampoMostraOCodigoInteiro();
+    void EnterNosResultadosEscolhePeloTeclado();
+    void MostraTodasAsLinhasDaPagina_data();
+    void MostraTodasAsLinhasDaPagina();
 };
 
 void TTestePesquisa::ConfiguracaoRecusaArgumentos_data()
@@ -683,7 +689,8 @@ void TTestePesquisa::CampoMostraOInicioDoTexto()
 {
     QFETCH(bool, digitado);
     TDialogosRoteirizadosInstalados dialogos;
-    const TItemPesquisa item = Item(106, QStringLiteral("SKU-2027-0000106"),
+    // A code longer than half the field: the code box stops there.
+    const TItemPesquisa item = Item(106, QStringLiteral("SKU-2027-0000106-LOTE-A-CAIXA"),
                                     QStringLiteral("Parafuso sextavado de aço inox com porca e arruela"),
                                     QStringLiteral("Caixa com 100 unidades, fornecedor Atacadão Paulista"));
     auto fonte = std::make_shared<TFonteFalsa>();
@@ -712,7 +719,109 @@ void TTestePesquisa::CampoMostraOInicioDoTexto()
     QCOMPARE(dialogos->Chamadas().size(), 0);
 }
 
-QUELVORA_TESTE_MAIN(tst_pesquisa, TTestePesquisa)
+// A lookup's code box is as wide as the code it holds, typed or shown, and the layout check finds nothing
+// cut: "SKU000001" had read "SKU0000" in the designed 80 pixels.
+void TTestePesquisa::CampoMostraOCodigoInteiro()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    const TItemPesquisa item =
+        Item(1, QStringLiteral("SKU000001"), QStringLiteral("Café torrado e moído 500 g"));
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Cadastro = {item};
+    TJanelaCampo janela;
+    janela.Campo->Configurar(fonte, Configuracao(false));
+    janela.Janela.resize(561, janela.Janela.height());
+    janela.Seguinte->setFocus();
+    janela.Campo->DefinirItem(item);
+    QCoreApplication::processEvents();
+    QCOMPARE(DefeitosDeDisposicao(&janela.Janela), QStringList());
+    // Typed, with the caret at its end, still whole.
+    janela.Campo->CampoCodigo()->setFocus();
+    janela.Campo->CampoCodigo()->clear();
+    QTest::keyClicks(janela.Campo->CampoCodigo(), QStringLiteral("WWWWWWWWWW"));
+    QCoreApplication::processEvents();
+    QCOMPARE(DefeitosDeDisposicao(&janela.Janela), QStringList());
+    QCOMPARE(dialogos->Chamadas().size(), 0);
+}
+
+// Enter in the search box searches; once the rows of the box's text are shown it goes on to them, and Enter
+// there picks the current row: no Tab needed past the box and the button.
+void TTestePesquisa::EnterNosResultadosEscolhePeloTeclado()
+{
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Paginas = {Pagina(1, 3, false)};
+    dialogos->ResponderModal([&fonte](QDialog *ADialogo) {
+        return Conduzir(ADialogo, [&fonte](QDialog *d) {
+            QApplication::setActiveWindow(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            auto *campo = Controle<TCampoTexto>(d, "edtPesquisa");
+            auto *grade = Controle<QTableWidget>(d, "grdResultado");
+            // Opened empty, it listed at once.
+            QCOMPARE(fonte->Pesquisas.size(), 1);
+            QVERIFY(campo->hasFocus());
+            QTest::keyClick(campo, Qt::Key_Return);
+            QCOMPARE(fonte->Pesquisas.size(), 1);
+            QVERIFY(grade->hasFocus());
+            // A text changed in the box is searched by Enter, the focus still in the box.
+            campo->setFocus();
+            QTest::keyClicks(campo, QStringLiteral("prod"));
+            QTest::keyClick(campo, Qt::Key_Return);
+            QCOMPARE(fonte->Pesquisas.size(), 2);
+            QCOMPARE(fonte->Pesquisas.last().Texto, QStringLiteral("prod"));
+            QVERIFY(campo->hasFocus());
+            QTest::keyClick(campo, Qt::Key_Return);
+            QVERIFY(grade->hasFocus());
+            QTest::keyClick(grade, Qt::Key_Down);
+            QTest::keyClick(grade, Qt::Key_Return);
+        });
+    });
+    TItemPesquisa item;
+    QVERIFY(TPesquisaForm::Execute(nullptr, fonte, Configuracao(false, 10), QString(), item));
+    QCOMPARE(item.Id, 2);
+    QCOMPARE(fonte->Pesquisas.size(), 2);
+}
+
+void TTestePesquisa::MostraTodasAsLinhasDaPagina_data()
+{
+    QTest::addColumn<int>("linhas");
+    QTest::newRow("seis produtos") << 6;
+    QTest::newRow("uma página de 50") << 50;
+}
+
+// The rows of a page show in the dialog while its screen has the room: it grows from the size it was given
+// (800 x 560 held four of six rows, the rest behind a scroll bar), never past the screen's work area, and
+// the layout check finds nothing hidden.
+void TTestePesquisa::MostraTodasAsLinhasDaPagina()
+{
+    QFETCH(int, linhas);
+    TDialogosRoteirizadosInstalados dialogos;
+    auto fonte = std::make_shared<TFonteFalsa>();
+    fonte->Paginas = {Pagina(1, linhas, false)};
+    dialogos->ResponderModal([linhas](QDialog *ADialogo) {
+        return Conduzir(ADialogo, [linhas](QDialog *d) {
+            auto *grade = Controle<QTableWidget>(d, "grdResultado");
+            QTRY_COMPARE(grade->rowCount(), linhas);
+            QCoreApplication::processEvents();
+            const QRect trabalho = d->screen()->availableGeometry();
+            QVERIFY2(trabalho.contains(d->frameGeometry()),
+                     qPrintable(QStringLiteral("%1 x %2")
+                                    .arg(d->frameGeometry().width())
+                                    .arg(d->frameGeometry().height())));
+            QVERIFY(d->height() >= 560);
+            const int cabem = grade->viewport()->height() / grade->verticalHeader()->defaultSectionSize();
+            if (linhas <= 6)
+                QCOMPARE(cabem, linhas);
+            else
+                QCOMPARE(d->height(), AlturaMaximaNaTela(d));
+            QCOMPARE(DefeitosDeDisposicao(d), QStringList());
+        });
+    });
+    TItemPesquisa item;
+    QVERIFY(!TPesquisaForm::Execute(nullptr, fonte, Configuracao(false, 50), QString(), item));
+}
+
+QUELVORA_TESTE_MAIN_TELA_DE_PROJETO(tst_pesquisa, TTestePesquisa, QApplication)
 
 } // namespace tst_pesquisa
 
