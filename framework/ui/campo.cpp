@@ -272,6 +272,16 @@ TCampoTexto::TCampoTexto(QWidget *AOwner)
     : QLineEdit(AOwner)
 {
     AnexarMoldura(this);
+    // A text put in by the program (a record shown, a value filled in) leaves Qt's caret after it, and a
+    // field without the focus then shows the end of a text wider than itself, its start hidden. Such a text
+    // starts from the beginning, as it is read; what a person types, with the focus there, and a text that
+    // fits keep the caret where Qt put it.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (FTamanhoAntesDaEntrada >= 0 || hasFocus() || cursorPosition() == 0)
+            return;
+        if (QFontMetricsF(font()).horizontalAdvance(text()) > LarguraTextoVisivel(this))
+            setCursorPosition(0);
+    });
 }
 
 void TCampoTexto::DefinirLimiteDigitacao(int AMaximo)

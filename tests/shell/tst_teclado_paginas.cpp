@@ -1035,6 +1035,31 @@ class TTesteTecladoPaginas final : public QObject
             campo->setText(texto);
         for (TModoLeituraValor *vista : vistas)
             vista->Sincronizar();
+        // Edited, each field the focus is not in shows the start of its widest text, as the record's texts
+        // are put in the editors: never its end with the start hidden.
+        if (const auto *editar = APagina->findChild<QWidget *>(u"btnEditar"_s);
+            editar && editar->isVisible() && editar->isEnabled()) {
+            TeclaNaPagina(APagina, Qt::Key_F4);
+            QCOMPARE(ACrud->EstadoCrud(), ecEditando);
+            guardados.clear();
+            for (TCampoTexto *campo : APagina->findChildren<TCampoTexto *>()) {
+                if (campo->LimiteDigitacao() <= 0 || !campo->isVisibleTo(APagina) || campo->hasFocus())
+                    continue;
+                guardados.append({campo, campo->text()});
+                const bool numero = campo->alignment() & Qt::AlignRight;
+                campo->setText(QString(campo->LimiteDigitacao(), numero ? u'8' : u'W'));
+            }
+            QCoreApplication::processEvents();
+            for (const auto &[campo, texto] : std::as_const(guardados))
+                if (const int escondido = InicioEscondidoDoCampo(campo); escondido > 1)
+                    FDefeitosNovos.append(AOnde + u" (textos mais largos, editando): "_s +
+                                          campo->objectName() + u" cortado à esquerda, "_s +
+                                          QString::number(escondido) + u" pixels do início escondidos"_s);
+            for (const auto &[campo, texto] : std::as_const(guardados))
+                campo->setText(texto);
+            TeclaNaPagina(APagina, Qt::Key_Escape);
+            QCOMPARE(ACrud->EstadoCrud(), ecVisualizando);
+        }
         TeclaNaPagina(APagina, Qt::Key_Escape);
         QCOMPARE(ACrud->EstadoCrud(), ecNavegando);
     }

@@ -192,6 +192,30 @@ class TTesteCampos final : public QObject
     Q_OBJECT
 
 private slots:
+    // A text wider than the field, put in by the program, starts from its beginning in a field without the
+    // focus (the caret Qt leaves after it would show its end, the start hidden); one that fits, or any with
+    // the focus there, keeps the caret after it, and typing goes on from where the person is.
+    void textoDoProgramaMostraOInicio()
+    {
+        TJanelaCampo janela{tcTexto};
+        auto *campo = qobject_cast<TCampoTexto *>(janela.Campo);
+        QVERIFY(campo);
+        QVERIFY(janela.Mostrar());
+        janela.Antes->setFocus();
+        QTRY_VERIFY(janela.Antes->hasFocus());
+        const QString longo(120, u'W');
+        campo->setText(longo);
+        QCOMPARE(campo->cursorPosition(), 0);
+        campo->setText(u"Curto"_s);
+        QCOMPARE(campo->cursorPosition(), 5);
+        campo->setFocus();
+        QTRY_VERIFY(campo->hasFocus());
+        campo->setText(u"Parafuso"_s);
+        QCOMPARE(campo->cursorPosition(), 8);
+        QTest::keyClicks(campo, u" sextavado"_s);
+        QCOMPARE(campo->text(), u"Parafuso sextavado"_s);
+    }
+
     void molduraSegueFocoEEstado_data() { AdicionarTiposCampo(); }
 
     // Tab into the field: 2 pixels of entry 11; Tab out: 1 pixel of entry 7; disabled: 1 pixel of entry 6.
@@ -467,15 +491,17 @@ private slots:
         const auto digitar = [](const QString &ATexto) {
             return [ATexto](TCampoTexto *ACampo) { QTest::keyClicks(ACampo, ATexto); };
         };
-        const auto tecla = [](Qt::Key ATecla, Qt::KeyboardModifiers AModificadores = Qt::NoModifier) {
-            return [=](TCampoTexto *ACampo) { QTest::keyClick(ACampo, ATecla, AModificadores); };
-        };
         const QString longo = QString(141, QLatin1Char('a'));
         QTest::newRow("texto longo inteiro") << TCasoLimite{TCasoLimite::Livre, 120, longo, {}, longo};
         QTest::newRow("texto longo não cresce")
             << TCasoLimite{TCasoLimite::Livre, 120, longo, digitar(QStringLiteral("b")), longo};
-        QTest::newRow("texto longo encurtado")
-            << TCasoLimite{TCasoLimite::Livre, 120, longo, tecla(Qt::Key_Backspace), longo.left(140)};
+        // A text wider than the field is shown from its start: End, then Backspace, as a person shortens it.
+        QTest::newRow("texto longo encurtado") << TCasoLimite{TCasoLimite::Livre, 120, longo,
+                                                              [](TCampoTexto *ACampo) {
+                                                                  QTest::keyClick(ACampo, Qt::Key_End);
+                                                                  QTest::keyClick(ACampo, Qt::Key_Backspace);
+                                                              },
+                                                              longo.left(140)};
         QTest::newRow("texto longo trocado no lugar")
             << TCasoLimite{TCasoLimite::Livre, 5, QStringLiteral("abcdefgh"),
                            [](TCampoTexto *ACampo) {
