@@ -199,7 +199,7 @@ void TModoLeituraValor::Sincronizar()
 
 QString TModoLeituraValor::TextoMostrado() const
 {
-    return EhMemo(FControle) ? FTexto : NumaLinha(FTexto);
+    return EhMemo(FControle) ? FTexto : NumaLinha(FTexto, FonteMostrada());
 }
 
 QRect TModoLeituraValor::AreaTexto() const
@@ -222,9 +222,9 @@ QFont TModoLeituraValor::FonteMostrada() const
     return Fonte;
 }
 
-QString TModoLeituraValor::NumaLinha(const QString &ATexto) const
+QString TModoLeituraValor::NumaLinha(const QString &ATexto, const QFont &AFonte) const
 {
-    return QFontMetrics(FonteMostrada()).elidedText(ATexto, Qt::ElideRight, AreaTexto().width());
+    return QFontMetrics(AFonte).elidedText(ATexto, Qt::ElideRight, AreaTexto().width());
 }
 
 void TModoLeituraValor::AtualizarDica()
@@ -263,8 +263,10 @@ void TModoLeituraValor::paintEvent(QPaintEvent *)
     }
     const Qt::Alignment Alinhamento =
         Qt::AlignVCenter | (AlinhadoADireita(FControle) ? Qt::AlignRight : Qt::AlignLeft);
-    Pintor.setFont(FonteMostrada());
-    Pintor.drawText(Area, Alinhamento | Qt::TextSingleLine, NumaLinha(Texto));
+    // The letter is looked for once a paint: each size tried measures the whole text.
+    const QFont Fonte = FonteMostrada();
+    Pintor.setFont(Fonte);
+    Pintor.drawText(Area, Alinhamento | Qt::TextSingleLine, NumaLinha(Texto, Fonte));
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -47,8 +47,8 @@ protected:
 
 private:
     QRect AreaTexto() const;
-    // ATexto on one line within the text's area, ending in an ellipsis where it does not fit.
-    QString NumaLinha(const QString &ATexto) const;
+    // ATexto on one line within the text's area in AFonte, ending in an ellipsis where it does not fit.
+    QString NumaLinha(const QString &ATexto, const QFont &AFonte) const;
     // The tooltip holds the whole text while the view cuts it.
     void AtualizarDica();
 

@@ -1005,19 +1005,29 @@ class TTesteTecladoPaginas final : public QObject
                 TeclaNaPagina(APagina, Qt::Key_Escape);
             return;
         }
-        QList<std::pair<TCampoTexto *, QString>> guardados;
-        for (TCampoTexto *campo : APagina->findChildren<TCampoTexto *>()) {
-            if (campo->LimiteDigitacao() <= 0 || !campo->isVisibleTo(APagina))
-                continue;
-            guardados.append({campo, campo->text()});
-            const bool numero = campo->alignment() & Qt::AlignRight;
-            campo->setText(QString(campo->LimiteDigitacao(), numero ? u'8' : u'W'));
-        }
+        // Each field the focus is not in given its widest text; what it held comes back with devolver.
+        using TGuardados = QList<std::pair<TCampoTexto *, QString>>;
+        const auto preencher = [APagina] {
+            TGuardados guardados;
+            for (TCampoTexto *campo : APagina->findChildren<TCampoTexto *>()) {
+                if (campo->LimiteDigitacao() <= 0 || !campo->isVisibleTo(APagina) || campo->hasFocus())
+                    continue;
+                guardados.append({campo, campo->text()});
+                const bool numero = campo->alignment() & Qt::AlignRight;
+                campo->setText(QString(campo->LimiteDigitacao(), numero ? u'8' : u'W'));
+            }
+            return guardados;
+        };
+        const auto devolver = [](const TGuardados &AGuardados) {
+            for (const auto &[campo, texto] : AGuardados)
+                campo->setText(texto);
+        };
+        const TGuardados guardados = preencher();
         const QList<TModoLeituraValor *> vistas = APagina->findChildren<TModoLeituraValor *>();
         for (TModoLeituraValor *vista : vistas)
             vista->Sincronizar();
         FLugaresVistos.insert(AOnde);
-        for (const auto &[campo, texto] : std::as_const(guardados)) {
+        for (const auto &[campo, texto] : guardados) {
             const auto vista =
                 std::find_if(vistas.cbegin(), vistas.cend(), [campo](TModoLeituraValor *AVista) {
                     return AVista->Controle() == campo && AVista->isVisible();
@@ -1031,8 +1041,7 @@ class TTesteTecladoPaginas final : public QObject
                                   QString::number(campo->LimiteDigitacao()) + u" caracteres mostrados \""_s +
                                   (*vista)->TextoMostrado() + u"\""_s);
         }
-        for (const auto &[campo, texto] : std::as_const(guardados))
-            campo->setText(texto);
+        devolver(guardados);
         for (TModoLeituraValor *vista : vistas)
             vista->Sincronizar();
         // Edited, each field the focus is not in shows the start of its widest text, as the record's texts
@@ -1041,22 +1050,14 @@ class TTesteTecladoPaginas final : public QObject
             editar && editar->isVisible() && editar->isEnabled()) {
             TeclaNaPagina(APagina, Qt::Key_F4);
             QCOMPARE(ACrud->EstadoCrud(), ecEditando);
-            guardados.clear();
-            for (TCampoTexto *campo : APagina->findChildren<TCampoTexto *>()) {
-                if (campo->LimiteDigitacao() <= 0 || !campo->isVisibleTo(APagina) || campo->hasFocus())
-                    continue;
-                guardados.append({campo, campo->text()});
-                const bool numero = campo->alignment() & Qt::AlignRight;
-                campo->setText(QString(campo->LimiteDigitacao(), numero ? u'8' : u'W'));
-            }
+            const TGuardados editados = preencher();
             QCoreApplication::processEvents();
-            for (const auto &[campo, texto] : std::as_const(guardados))
+            for (const auto &[campo, texto] : editados)
                 if (const int escondido = InicioEscondidoDoCampo(campo); escondido > 1)
                     FDefeitosNovos.append(AOnde + u" (textos mais largos, editando): "_s +
                                           campo->objectName() + u" cortado à esquerda, "_s +
                                           QString::number(escondido) + u" pixels do início escondidos"_s);
-            for (const auto &[campo, texto] : std::as_const(guardados))
-                campo->setText(texto);
+            devolver(editados);
             TeclaNaPagina(APagina, Qt::Key_Escape);
             QCOMPARE(ACrud->EstadoCrud(), ecVisualizando);
         }
