@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-#include <cerrno>
-
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,32 +19,16 @@ Q_LOGGING_CATEGORY(CategoriaAtualizacao, "quelvora.atualizacao")
 
 std::optional<QByteArray> LerArquivoConfiavelSeExistir(const QString &ACaminho, qint64 ALimiteBytes)
 {
-    try {
-        const TDescritor arquivo = AbrirArquivoConfiavel(ACaminho, ::geteuid());
-        return LerDescritorLimitado(arquivo.Valor(), ACaminho, ALimiteBytes);
-    } catch (const EArquivoRecusado &e) {
-        RegistrarIgnoradoNaAtualizacao(e.Message());
+    const TDescritor arquivo =
+        AbrirArquivoConfiavelSeExistir(ACaminho, ::geteuid(), RegistrarIgnoradoNaAtualizacao);
+    if (!arquivo.Valido())
         return std::nullopt;
-    } catch (const EOSError &e) {
-        if (e.ErrorCode() == ENOENT || e.ErrorCode() == ENOTDIR)
-            return std::nullopt;
-        throw;
-    }
+    return LerDescritorLimitado(arquivo.Valor(), ACaminho, ALimiteBytes);
 }
 
 bool ArquivoConfiavel(const QString &ACaminho)
 {
-    try {
-        AbrirArquivoConfiavel(ACaminho, ::geteuid());
-        return true;
-    } catch (const EArquivoRecusado &e) {
-        RegistrarIgnoradoNaAtualizacao(e.Message());
-        return false;
-    } catch (const EOSError &e) {
-        if (e.ErrorCode() == ENOENT || e.ErrorCode() == ENOTDIR)
-            return false;
-        throw;
-    }
+    return AbrirArquivoConfiavelSeExistir(ACaminho, ::geteuid(), RegistrarIgnoradoNaAtualizacao).Valido();
 }
 
 void RegistrarIgnoradoNaAtualizacao(const QString &AMensagem)

@@ -113,32 +113,40 @@ void RemoverOperacoesAbandonadas(const QString &APastaOperacoes)
     }
 }
 
-// Creates APasta and answers the descriptor that holds its lock for its writer, or -1 when a cleaner removed
-// the new folder before the lock was taken (the caller then tries another id).
+// Creates APasta and answers the descriptor that holds its lock for its writer, or -1 when the name was taken
+// or a cleaner removed the new folder before the lock was taken (the caller then tries another id). The
+// folder is made 0700, so until its lock is held no other user can even open it, let alone hold the lock
+// and keep this writer waiting; the lock is taken without waiting, and only then is the folder opened to
+// every reader (0755 exactly, whatever the requester's umask: nobody else may add a file to it).
 int CriarPastaOperacaoBloqueada(const QString &APasta)
 {
-    // Whatever the requester's umask: in the shared channel folder, nobody else may add a file to it.
+    const QString contexto = u"Não foi possível criar a pasta da operação de atualização "_s + APasta + u'.';
     try {
-        CriarPastaComPais(APasta, 0755, 0755);
+        CriarPastaComPais(QFileInfo(APasta).path(), 0755, 0755);
     } catch (const EOSError &e) {
-        throw EOSError(u"Não foi possível criar a pasta da operação de atualização "_s + APasta + u'.',
-                       e.ErrorCode());
+        throw EOSError(contexto, e.ErrorCode());
+    }
+    if (::mkdir(Nativo(APasta).constData(), 0700) != 0) {
+        if (errno == EEXIST)
+            return -1; // someone else's, or a folder this writer did not make: never adopted
+        throw EOSError(contexto, errno);
     }
     TDescritor descritor = AbrirPastaOperacao(APasta);
     if (!descritor.Valido())
         return -1;
     int resultado;
-    while ((resultado = ::flock(descritor.Valor(), LOCK_EX)) != 0 && errno == EINTR) {
+    while ((resultado = ::flock(descritor.Valor(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     struct stat dados
     {
     };
-    if (resultado != 0 || ::fstat(descritor.Valor(), &dados) != 0 || dados.st_nlink == 0)
+    if (resultado != 0 || ::fstat(descritor.Valor(), &dados) != 0 || dados.st_nlink == 0 ||
+        dados.st_uid != ::geteuid())
         return -1;
+    if (::fchmod(descritor.Valor(), 0755) != 0)
+        throw EOSError(contexto, errno);
     return descritor.Liberar();
 }
-
-} // namespace
 
 QString NormalizarIdOperacao(const QString &ATexto)
 {

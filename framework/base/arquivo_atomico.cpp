@@ -1,5 +1,6 @@
 #include "framework/base/arquivo_atomico.h"
 
+#include "framework/base/arquivo_exclusivo.h"
 #include "framework/base/caminho_nativo.h"
 #include "framework/base/descritor_arquivo.h"
 #include "framework/base/formatar.h"
@@ -279,22 +280,18 @@ TBloqueioArquivo::TBloqueioArquivo(const TArquivoDeBloqueio &ABloqueio, const QS
 
 void TBloqueioArquivo::Bloquear(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo)
 {
-    const mode_t modo = static_cast<mode_t>(AModo) & ~mode_t(S_IWGRP | S_IWOTH);
-    // O_NOFOLLOW: a link planted under the lock's name must not make us create or lock a file elsewhere.
-    // O_NONBLOCK: nor a FIFO hold the open.
-    TDescritor descritor(::open(Nativo(FCaminhoBloqueio).constData(),
-                                O_CREAT | O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, modo));
-    if (!descritor.Valido())
-        LevantarErroSistema(Formatar(QStringLiteral("Não foi possível bloquear o arquivo \"%s\":"), ACaminho),
-                            errno);
-    // The umask narrowed the mode of a file just created, and earlier versions left shared locks writable by
-    // everyone; only the owner can set it, and a file someone else created keeps the mode it has.
-    struct stat dados
-    {
+    const auto abrir = [&]() -> int {
+        try {
+            return AbrirArquivoDeBloqueio(FCaminhoBloqueio, AModo).Liberar();
+        } catch (const EArquivoRecusado &) {
+            throw;
+        } catch (const EOSError &e) {
+            LevantarErroSistema(
+                Formatar(QStringLiteral("Não foi possível bloquear o arquivo \"%s\":"), ACaminho),
+                e.ErrorCode());
+        }
     };
-    if (::fstat(descritor.Valor(), &dados) == 0 && dados.st_uid == ::geteuid() &&
-        (dados.st_mode & 07777) != modo)
-        (void)::fchmod(descritor.Valor(), modo);
+    TDescritor descritor(abrir());
     // Another writer holds it for the few milliseconds of its write: try again shortly, within the bound.
     QElapsedTimer espera;
     espera.start();

@@ -62,12 +62,12 @@ class TBloqueioArquivo final
 public:
     // Tries for up to AEsperaMaximaMs while another holder has the lock. Raises EArquivoBloqueado when the
     // lock is still held after that, EOSError when the lock file cannot be opened. The lock file is opened
-    // for reading only, which is all flock needs, and what it holds is never read: a lock that several users
-    // of the machine share (a file in a common folder) is created readable by all of them (AModo 0644), so
-    // each can take it while only its creator may write it. AModo is the lock file's permission whatever the
-    // umask, less any write permission for group or others, which a lock file never has: one another user
-    // could write is a file that user could also hard-link under a name some program believes. A lock file of
-    // this user's own that an earlier version left writable by others is given AModo.
+    // for reading only, which is all flock needs, and what it holds is never read. Whoever may read it may
+    // take it, so a lock is made 0600 unless every reader of its folder is meant to write the file it guards
+    // (AModo 0644). A new lock file gets AModo whatever the umask, less any write permission for group or
+    // others; one already there is taken only as AbrirArquivoDeBloqueio accepts it (root's or this user's,
+    // one link, nobody else may write it) and keeps its mode: a lock another user made is refused
+    // (EArquivoRecusado), never waited on, and a hard link to some other file never has its mode changed.
     explicit TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs = 0, unsigned int AModo = 0600,
                               const QString &ASufixoTemporario = QStringLiteral(".tmp"));
     TBloqueioArquivo(const QString &ACaminho, int AEsperaMaximaMs, unsigned int AModo,

@@ -122,24 +122,38 @@ QString VerificarCaminhoAcima(const QString &APasta, uid_t ADono, int AProfundid
     return real.isEmpty() ? QStringLiteral("/") : real;
 }
 
-// Opens ACaminho for reading, a link refused and a FIFO never holding the open, and answers it once
-// AMotivo finds nothing against the opened file.
+// Opens ACaminho for reading once AMotivo finds nothing against it. What the name holds is judged before it
+// is opened (lstat), so nothing another user put there is ever opened: their unreadable file cannot make the
+// open fail, nor their FIFO hold it. The file opened (without following a link, without waiting) must then be
+// the one judged, and is judged again, so a name changed in between is refused rather than read.
 TDescritor AbrirArquivoAceito(const QString &ACaminho,
                               const std::function<QString(const struct stat &)> &AMotivo)
 {
-    TDescritor arquivo(::open(Nativo(ACaminho).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    const QByteArray nome = Nativo(ACaminho);
+    const QString contexto = Formatar(QStringLiteral("Não foi possível abrir o arquivo \"%s\":"), ACaminho);
+    struct stat antes
+    {
+    };
+    if (::lstat(nome.constData(), &antes) != 0)
+        LevantarErroSistema(contexto, errno);
+    if (const QString motivo = AMotivo(antes); !motivo.isEmpty())
+        RecusarArquivo(ACaminho, motivo);
+    TDescritor arquivo(::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!arquivo.Valido()) {
-        if (errno == ELOOP)
+        const int erro = errno;
+        if (erro == ELOOP)
             RecusarArquivo(ACaminho, QStringLiteral("é um link simbólico"));
-        LevantarErroSistema(Formatar(QStringLiteral("Não foi possível abrir o arquivo \"%s\":"), ACaminho),
-                            errno);
+        if (erro == EACCES)
+            RecusarArquivo(ACaminho, QStringLiteral("não pode ser lido por este usuário"));
+        LevantarErroSistema(contexto, erro);
     }
     struct stat dados
     {
     };
     if (::fstat(arquivo.Valor(), &dados) != 0)
-        LevantarErroSistema(Formatar(QStringLiteral("Não foi possível abrir o arquivo \"%s\":"), ACaminho),
-                            errno);
+        LevantarErroSistema(contexto, errno);
+    if (dados.st_dev != antes.st_dev || dados.st_ino != antes.st_ino)
+        RecusarArquivo(ACaminho, QStringLiteral("foi trocado enquanto era aberto"));
     if (const QString motivo = AMotivo(dados); !motivo.isEmpty())
         RecusarArquivo(ACaminho, motivo);
     return TDescritor(arquivo.Liberar());
@@ -190,14 +204,81 @@ TDescritor AbrirArquivoDoUsuario(const QString &ACaminho, uid_t AUsuario)
 TDescritor AbrirArquivoConfiavel(const QString &ACaminho, uid_t AUsuario)
 {
     return AbrirArquivoAceito(ACaminho, [AUsuario](const struct stat &ADados) {
-        if (const QString motivo = MotivoRecusaDoUsuario(ADados, AUsuario); !motivo.isEmpty())
-            return motivo;
-        if (ADados.st_nlink != 1)
-            return QStringLiteral("tem mais de um link físico");
-        if ((ADados.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-            return QStringLiteral("outros usuários podem alterá-lo");
-        return QString();
+        return MotivoNaoConfiavel(ADados, false, AUsuario);
     });
+}
+
+QString MotivoNaoConfiavel(const struct stat &ADados, bool APasta, uid_t AUsuario)
+{
+    if (S_ISLNK(ADados.st_mode))
+        return QStringLiteral("é um link simbólico");
+    if (APasta ? !S_ISDIR(ADados.st_mode) : !S_ISREG(ADados.st_mode))
+        return APasta ? QStringLiteral("não é uma pasta") : QStringLiteral("não é um arquivo comum");
+    if (!DoUsuarioOuDoSistema(ADados, AUsuario))
+        return QStringLiteral("pertence a outro usuário");
+    if (!APasta && ADados.st_nlink != 1)
+        return QStringLiteral("tem mais de um link físico");
+    if ((ADados.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return APasta ? QStringLiteral("outros usuários podem alterá-la")
+                      : QStringLiteral("outros usuários podem alterá-lo");
+    return {};
+}
+
+void VerificarPastaConfiavel(const QString &APasta, uid_t AUsuario)
+{
+    const QString pasta = QDir::cleanPath(QDir(APasta).absolutePath());
+    if (const QString motivo = MotivoNaoConfiavel(Estado(pasta), true, AUsuario); !motivo.isEmpty())
+        RecusarPasta(pasta, motivo);
+    if (pasta != QStringLiteral("/"))
+        VerificarCaminhoAcima(QFileInfo(pasta).path(), AUsuario);
+}
+
+TDescritor AbrirArquivoConfiavelSeExistir(const QString &ACaminho, uid_t AUsuario,
+                                          const std::function<void(const QString &AMotivo)> &AAoIgnorar)
+{
+    try {
+        return AbrirArquivoConfiavel(ACaminho, AUsuario);
+    } catch (const EArquivoRecusado &e) {
+        if (AAoIgnorar)
+            AAoIgnorar(e.Message());
+        return TDescritor(-1);
+    } catch (const EOSError &e) {
+        if (e.ErrorCode() == ENOENT || e.ErrorCode() == ENOTDIR)
+            return TDescritor(-1);
+        throw;
+    }
+}
+
+TDescritor AbrirArquivoDeBloqueio(const QString &ACaminho, unsigned int AModo)
+{
+    const mode_t modo = static_cast<mode_t>(AModo) & ~mode_t(S_IWGRP | S_IWOTH);
+    const QByteArray nome = Nativo(ACaminho);
+    // A lock removed and made again by someone between the two steps is looked at once more; more than a
+    // few rounds is a name being played with, not a lock in use.
+    for (int tentativa = 0; tentativa < 4; ++tentativa) {
+        try {
+            return AbrirArquivoConfiavel(ACaminho, ::geteuid());
+        } catch (const EArquivoRecusado &) {
+            throw;
+        } catch (const EOSError &e) {
+            if (e.ErrorCode() != ENOENT)
+                throw;
+        }
+        // O_EXCL: created here, or not at all (a name someone took meanwhile is judged in the next round).
+        TDescritor criado(::open(nome.constData(),
+                                 O_CREAT | O_EXCL | O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, modo));
+        if (criado.Valido()) {
+            // The umask narrowed the mode of the file just created; it is ours, so it can be set exactly.
+            if (::fchmod(criado.Valor(), modo) != 0)
+                LevantarErroSistema(
+                    Formatar(QStringLiteral("Não foi possível criar o arquivo \"%s\":"), ACaminho), errno);
+            return TDescritor(criado.Liberar());
+        }
+        if (errno != EEXIST)
+            LevantarErroSistema(
+                Formatar(QStringLiteral("Não foi possível criar o arquivo \"%s\":"), ACaminho), errno);
+    }
+    RecusarArquivo(ACaminho, QStringLiteral("foi trocado enquanto era aberto"));
 }
 
 QByteArray LerArquivoExclusivo(const QString &ACaminho, qint64 ALimiteBytes)

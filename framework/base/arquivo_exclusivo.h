@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // What a process may trust to run or to read its instructions from: a folder or file that no other user could
@@ -49,6 +52,32 @@ TDescritor AbrirArquivoDoUsuario(const QString &ACaminho, uid_t AUsuario);
 // root's that they may write (or, without protected hard links, to any) and then write through; a file
 // others may write may hold anything. Its folder is the caller's to check.
 TDescritor AbrirArquivoConfiavel(const QString &ACaminho, uid_t AUsuario);
+
+// The one rule for a name that other local users can also reach (a machine-wide folder, a folder another
+// user may write): a program believes what it finds there only when root or AUsuario put it there and nobody
+// else could have changed it since. Why ADados (from lstat, never from following a link) is not such a
+// folder (APasta) or regular file: a link, another kind, another user's, a file with a second name (a hard
+// link someone made to a file they may not read, or to one they may write), or group or others may write it.
+// Empty when it is.
+QString MotivoNaoConfiavel(const struct stat &ADados, bool APasta, uid_t AUsuario);
+
+// Checks APasta (absolute) by MotivoNaoConfiavel for AUsuario, and every folder above it as
+// VerificarPastaExclusiva does, so nobody else can add, rename or remove what it holds. A missing folder
+// raises EOSError (ENOENT); a refusal, EArquivoRecusado.
+void VerificarPastaConfiavel(const QString &APasta, uid_t AUsuario);
+
+// AbrirArquivoConfiavel for a name that may hold nothing, or something another user put there: a missing
+// file (ENOENT, ENOTDIR) and one the rule refuses answer an invalid descriptor, the refusal's sentence going
+// to AAoIgnorar. Nothing refused is ever opened, so another user's unreadable file or FIFO under the name
+// neither fails nor holds the caller. Other failures raise EOSError.
+TDescritor AbrirArquivoConfiavelSeExistir(const QString &ACaminho, uid_t AUsuario,
+                                          const std::function<void(const QString &AMotivo)> &AAoIgnorar);
+
+// Opens the lock file ACaminho for flock: an existing one only when MotivoNaoConfiavel accepts it for this
+// user (a lock another user made is never taken, nor a hard link to some other file), a missing one created
+// with exactly AModo (never with write permission for group or others). A file that was there keeps its mode:
+// only the one created here is given it. Raises EArquivoRecusado for a refused lock, EOSError otherwise.
+TDescritor AbrirArquivoDeBloqueio(const QString &ACaminho, unsigned int AModo);
 
 // Reads the whole of a file AbrirArquivoExclusivo accepts, refusing one larger than ALimiteBytes
 // (EArquivoGrandeDemais).

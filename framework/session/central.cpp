@@ -9,6 +9,7 @@
 #include "framework/session/conexoes.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -24,9 +25,8 @@ QString MensagemLeituraPlataforma()
     return QStringLiteral("Não foi possível ler plataforma.json. Confira a configuração da central.");
 }
 
-// The connections folder lets every operator of the machine create files in it, while this one is the
-// administrator's: the central address it gives decides where every user's registration goes. Only a regular
-// file of the administrator (root) or of the user running the program, which no one else may change or have
+// The central address the file gives decides where every user's registration goes. Only a regular file of
+// the administrator (root) or of the user running the program, which no one else may change or have
 // hard-linked there, is read.
 QString LerOrigemDoArquivo(const QString &AArquivo)
 {
@@ -68,7 +68,14 @@ QString ObterURLCentral(const QString &ADiretorio)
     }
 
     try {
+        // The address decides where every user's registration goes: a folder another user could have put
+        // the file in is no better than that user's own file.
+        if (!PastaConfiavel(QFileInfo(arquivo).absolutePath()))
+            throw ECentral(MensagemLeituraPlataforma());
         return LerOrigemDoArquivo(arquivo);
+    } catch (const EArquivoRecusado &e) {
+        RegistrarIgnoradoNasConexoes(e.Message());
+        throw ECentral(MensagemLeituraPlataforma());
     } catch (const Exception &) {
         // Whatever the detail, the administrator has one file to mend.
         throw ECentral(MensagemLeituraPlataforma());

@@ -1,6 +1,7 @@
 #include "framework/session/conexoes.h"
 
 #include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_exclusivo.h"
 #include "framework/base/texto.h"
 #include "framework/domain/uuid.h"
 #include "framework/http/http.h"
@@ -11,18 +12,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSet>
 
 #include <cerrno>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qint64 LimiteBytesArquivo = 131072;
 constexpr int LimiteConexoes = 100;
 constexpr int LimiteNomeCliente = 200;
-constexpr unsigned int ModoPastaConexoes = 0777;
+// The folder belongs to whoever made it (the installer, for a program installed for every user): the others
+// read the connections it holds and may not change them, nor add a file beside them.
+constexpr unsigned int ModoPastaConexoes = 0755;
+
+Q_LOGGING_CATEGORY(CategoriaConexoes, "quelvora.conexoes")
 
 QString MensagemLeituraConexoes()
 {
@@ -101,6 +108,25 @@ QList<TConexaoLocal> LerConteudo(const QByteArray &ABytes)
 }
 
 } // namespace
+
+void RegistrarIgnoradoNasConexoes(const QString &AMotivo)
+{
+    qCWarning(CategoriaConexoes).noquote() << QStringLiteral("Ignorado: ") + AMotivo;
+}
+
+bool PastaConfiavel(const QString &APasta)
+{
+    try {
+        VerificarPastaConfiavel(APasta, ::geteuid());
+        return true;
+    } catch (const EArquivoRecusado &e) {
+        RegistrarIgnoradoNasConexoes(e.Message());
+        return false;
+    } catch (const EOSError &) {
+        // A folder that cannot be looked at holds nothing to believe.
+        return false;
+    }
+}
 
 QString ObterDiretorioConexoes(const QString &ADiretorio)
 {
@@ -216,8 +242,20 @@ QList<TConexaoLocal> TConexoes::Ler() const
 {
     if (!Existe())
         return {};
+    // What another user could have put or changed in the folder is never offered: logging in through it
+    // would send the password wherever that user chose.
+    if (!PastaConfiavel(QFileInfo(FArquivo).absolutePath()))
+        return {};
     try {
-        return LerConteudo(LerArquivoLimitado(FArquivo, LimiteBytesArquivo));
+        const TDescritor arquivo = AbrirArquivoConfiavel(FArquivo, ::geteuid());
+        return LerConteudo(LerDescritorLimitado(arquivo.Valor(), FArquivo, LimiteBytesArquivo));
+    } catch (const EArquivoRecusado &e) {
+        RegistrarIgnoradoNasConexoes(e.Message());
+        throw EConexoes(MensagemLeituraConexoes());
+    } catch (const EOSError &e) {
+        if (e.ErrorCode() == ENOENT || e.ErrorCode() == ENOTDIR)
+            return {};
+        throw EConexoes(MensagemLeituraConexoes());
     } catch (const Exception &) {
         // The entry and format messages would point at one detail while the whole file is refused.
         throw EConexoes(MensagemLeituraConexoes());
@@ -229,9 +267,6 @@ QString TConexoes::CriarPasta() const
     VerificarPastaNaoRedirecionada(FArquivo);
     const QString pasta = QFileInfo(FArquivo).absolutePath();
     try {
-        // Every operator of the machine saves in this folder, replacing the list by a rename: a folder made
-        // here lets each of them create and replace files in it. Not with the sticky bit, which would keep
-        // the list's last writer the only one who can replace it.
         CriarPastaComPais(pasta, ModoPastaConexoes);
     } catch (const EOSError &) {
         throw EConexoes(MensagemPermissao());
@@ -241,11 +276,12 @@ QString TConexoes::CriarPasta() const
 
 std::unique_ptr<TBloqueioArquivo> TConexoes::AbrirBloqueio()
 {
-    CriarPasta();
+    // Only the folder's owner saves in it, so nobody else needs to read, let alone hold, its lock. A folder
+    // others could write (or that is theirs) is never written in: what the list says there is not believed.
+    if (!PastaConfiavel(CriarPasta()))
+        throw EConexoes(MensagemPermissao());
     try {
-        // Every operator of the machine saves connections in this folder, under the same lock, which each of
-        // them may take and only its creator may write.
-        return std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs, 0644);
+        return std::make_unique<TBloqueioArquivo>(FArquivo, EsperaBloqueioGravacaoMs, 0600);
     } catch (const EArquivoBloqueado &) {
         throw EConexoes(QStringLiteral(
             "Não foi possível gravar a configuração: o arquivo de conexões está em uso por outra gravação."));

@@ -21,6 +21,14 @@ QString ObterDiretorioConexoes(const QString &ADiretorio);
 // junction.
 void VerificarPastaNaoRedirecionada(const QString &ACaminho);
 
+// Whether the connections folder APasta may be believed by this user: a folder of root or of this user that
+// nobody else may write, in folders nobody else may rename it out of (VerificarPastaConfiavel). Anything else
+// is said in the log (category "quelvora.conexoes") and answers false, as does a folder that is not there.
+bool PastaConfiavel(const QString &APasta);
+
+// Says in the log that what AMotivo describes, found in the connections folder, was ignored.
+void RegistrarIgnoradoNasConexoes(const QString &AMotivo);
+
 // AConexao with its origin, UUID and name normalised, or the first rule it breaks as an exception.
 TConexaoLocal ValidarConexaoLocal(const TConexaoLocal &AConexao);
 
@@ -41,8 +49,8 @@ public:
     void Salvar(const TConexaoLocal &AConexao);
     // Drops the entries with that origin and environment; the file is rewritten even when none matched.
     void Remover(const QString &AURLCentral, const QString &AUUID);
-    // Makes the connections folder when it is missing, as every operator of the machine must be able to
-    // save in it whoever makes it first (whatever their umask), and answers it. Raises EConexoes.
+    // Makes the connections folder when it is missing (0755 whatever the umask: it is its maker's, and every
+    // other user reads it), and answers it. Raises EConexoes.
     QString CriarPasta() const;
 
 private:

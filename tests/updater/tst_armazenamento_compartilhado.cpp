@@ -1,9 +1,12 @@
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/caminho_nativo.h"
 #include "framework/base/descritor_arquivo.h"
+#include "framework/session/central.h"
+#include "framework/session/conexoes.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/processo_filho.h"
+#include "tests/support/programa_testes.h"
 #include "tests/update-client/servidor_atualizacoes_teste.h"
 #include "tests/updater/cenario_instalacao.h"
 #include "tools/release-installer/armazenamento_atualizacoes.h"
@@ -15,11 +18,18 @@
 #include "updater/coordenacao.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,8 +39,9 @@ namespace tst_armazenamento_compartilhado {
 
 namespace {
 
-// The user whose update must go on; the other one is TCenarioInstalacao::COutroUsuario.
+// The user whose work must go on; the other one is TCenarioInstalacao::COutroUsuario.
 constexpr uid_t CUsuario = 61001;
+constexpr uid_t COutro = TCenarioInstalacao::COutroUsuario;
 
 const QString CProduto = TCenarioInstalacao::CProduto;
 // What a client started once by root left in the machine's configuration folder, by an earlier version:
@@ -60,34 +71,328 @@ QStringList Avisos(const std::function<void()> &AAcao)
     return avisos;
 }
 
+void Dar(const QString &ACaminho, uid_t AUsuario)
+{
+    QCOMPARE(::lchown(QFile::encodeName(ACaminho).constData(), AUsuario, AUsuario), 0);
+}
+
+void Modo(const QString &ACaminho, mode_t AModo)
+{
+    QCOMPARE(::chmod(QFile::encodeName(ACaminho).constData(), AModo), 0);
+}
+
 } // namespace
 
-// What the other user leaves in the stable channel's folder (ANome below it), and what the log says of it
-// when the user comes across it.
-struct TCasoAlheio
+// What one local user can do to a name that another user's programs (or root's) use.
+enum class TAtaque
 {
-    enum TTipo
-    {
-        VinculoDoSistema,     // a hard link to root's file that everyone may write, written through
-        ArquivoProprio,       // a file of the other user's own
-        OperacaoEmOutroCanal, // an operation under a channel the machine's policy does not name
-    };
-    TTipo Tipo = VinculoDoSistema;
-    QString Nome;
+    Ilegivel,        // a file of its own there, that nobody else may read
+    LinkSimbolico,   // a symbolic link to a file of its own
+    VinculoFisico,   // a second name for a file of root's that only root may read (made by root here, as
+                     // any user may where fs.protected_hardlinks is 0)
+    VinculoGravavel, // a second name for root's file that everyone may write, written through
+    Fifo,            // a FIFO, which would hold whoever opens it for reading
+    Sobras,          // a ".bak" and temporary files of its own beside the name
+    Substituicao,    // a readable file of its own in the place of the name, after removing what was there
+    BloqueioAlheio,  // the lock that guards the name, or the folder, held by its own process
+};
+
+// A planted thing as it was left: every name below it, with its kind, mode and bytes, so the row can tell
+// that nothing was adopted, written through or opened up.
+struct TPlantado
+{
+    QString Caminho;
+    ino_t Inode = 0;
+    mode_t Modo = 0;
     QByteArray Conteudo;
-    QString Aviso;
+};
+
+struct TCasoAtaque
+{
+    QString Caminho; // below the folder under attack; "{pacote}" stands for the release package's name
+    TAtaque Ataque = TAtaque::Ilegivel;
+    QByteArray Conteudo; // what the attacker would like believed ("{sha256}": the release package's)
+};
+
+// The connections folder as a row lays it out before the attack.
+enum class TPastaConexoes
+{
+    Instalada, // root's, 0755, beside a program installed for every user
+    Anterior,  // root's, left writable by everyone by an earlier version
+};
+
+struct TCasoConexoes
+{
+    TPastaConexoes Pasta = TPastaConexoes::Instalada;
+    TCasoAtaque Ataque;
+    // What the user and root meet, as Relato writes it.
+    QString Usuario;
+    QString Raiz;
 };
 
 } // namespace tst_armazenamento_compartilhado
 
-Q_DECLARE_METATYPE(tst_armazenamento_compartilhado::TCasoAlheio)
+Q_DECLARE_METATYPE(tst_armazenamento_compartilhado::TCasoAtaque)
+Q_DECLARE_METATYPE(tst_armazenamento_compartilhado::TCasoConexoes)
 
 namespace tst_armazenamento_compartilhado {
 
-// The machine-wide update storage as the release installer lays it, shared by two ordinary users and root.
-// Whatever one user leaves there is ignored (and said in the log) by the others, whose updates go on, and
-// root installs only from the channel the machine's policy names; nothing the programs make there can be
-// written by another user.
+namespace {
+
+struct TNomeAtaque
+{
+    TAtaque Ataque;
+    const char *Nome;
+};
+
+constexpr TNomeAtaque CAtaques[] = {
+    {TAtaque::Ilegivel, "unreadable file"},
+    {TAtaque::LinkSimbolico, "symlink"},
+    {TAtaque::VinculoFisico, "root's hard link"},
+    {TAtaque::VinculoGravavel, "hard link written through"},
+    {TAtaque::Fifo, "FIFO"},
+    {TAtaque::Sobras, "planted .bak and .tmp"},
+    {TAtaque::Substituicao, "replaced"},
+    {TAtaque::BloqueioAlheio, "lock held"},
+};
+
+// Where the attack of a name lands: the name itself, or what lies beside it.
+QStringList NomesAtacados(const QString &ACaminho, TAtaque AAtaque)
+{
+    if (AAtaque == TAtaque::Sobras)
+        return {ACaminho + u".bak"_s, ACaminho + u'.' + QString(32, u'a') + u".tmp"_s,
+                // A live process's name (init's), whose temporary file no writer may take for abandoned.
+                ACaminho + u".1-"_s + QString(32, u'b') + u".tmp"_s};
+    return {ACaminho};
+}
+
+// Runs in the attacker's process: removes what holds the name when it may, then puts its own thing there.
+// Answers the failure, or empty.
+QString PlantarComoOutro(TAtaque AAtaque, const QString &ACaminho, const QByteArray &AConteudo,
+                         const QString &AAlheio, const QString &ASistema)
+{
+    for (const QString &nome : NomesAtacados(ACaminho, AAtaque)) {
+        const QByteArray nativo = Nativo(nome);
+        if (AAtaque != TAtaque::Sobras)
+            ::unlink(nativo.constData());
+        const auto escrever = [&](mode_t AModo) {
+            const TDescritor arquivo(::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL, AModo));
+            return arquivo.Valido() && ::fchmod(arquivo.Valor(), AModo) == 0 &&
+                   ::write(arquivo.Valor(), AConteudo.constData(), size_t(AConteudo.size())) ==
+                       AConteudo.size();
+        };
+        bool feito = false;
+        switch (AAtaque) {
+        case TAtaque::Ilegivel:
+        case TAtaque::Sobras:
+            feito = escrever(0600);
+            break;
+        case TAtaque::LinkSimbolico: {
+            QFile alvo(AAlheio);
+            feito = alvo.open(QIODevice::WriteOnly) && alvo.write(AConteudo) == AConteudo.size();
+            alvo.close();
+            feito = feito && ::symlink(Nativo(AAlheio).constData(), nativo.constData()) == 0;
+            break;
+        }
+        case TAtaque::VinculoGravavel: {
+            feito = ::link(Nativo(ASistema).constData(), nativo.constData()) == 0;
+            const TDescritor arquivo(::open(nativo.constData(), O_WRONLY | O_TRUNC));
+            feito =
+                feito && arquivo.Valido() &&
+                ::write(arquivo.Valor(), AConteudo.constData(), size_t(AConteudo.size())) == AConteudo.size();
+            break;
+        }
+        case TAtaque::Fifo:
+            feito = ::mkfifo(nativo.constData(), 0600) == 0;
+            break;
+        case TAtaque::Substituicao: {
+            const QString provisorio = AAlheio + u".novo"_s;
+            QFile arquivo(provisorio);
+            feito = arquivo.open(QIODevice::WriteOnly) && arquivo.write(AConteudo) == AConteudo.size();
+            arquivo.close();
+            feito = feito && ::chmod(Nativo(provisorio).constData(), 0644) == 0 &&
+                    ::rename(Nativo(provisorio).constData(), nativo.constData()) == 0;
+            break;
+        }
+        case TAtaque::VinculoFisico:
+        case TAtaque::BloqueioAlheio:
+            break;
+        }
+        if (!feito)
+            return nome + u": "_s + MensagemErroSistema(errno);
+    }
+    return {};
+}
+
+// Root's hard link under ACaminho to ASombra, a file of root's that nobody else may read (the system's
+// password file, say), holding AConteudo.
+void VincularComoRaiz(const QString &ACaminho, const QString &ASombra, const QByteArray &AConteudo)
+{
+    Criar(ASombra, AConteudo);
+    Modo(ASombra, 0600);
+    ::unlink(Nativo(ACaminho).constData());
+    QCOMPARE(::link(Nativo(ASombra).constData(), Nativo(ACaminho).constData()), 0);
+}
+
+QList<TPlantado> Retrato(const QStringList &ACaminhos)
+{
+    QList<TPlantado> retrato;
+    for (const QString &caminho : ACaminhos) {
+        struct stat dados
+        {
+        };
+        if (::lstat(Nativo(caminho).constData(), &dados) != 0)
+            continue;
+        retrato.append({caminho, dados.st_ino, dados.st_mode,
+                        S_ISREG(dados.st_mode) ? Conteudo(caminho) : QByteArray()});
+    }
+    return retrato;
+}
+
+// Each planted thing is as it was, or gone (root replaces, in its own storage, what holds a name it
+// writes), never adopted, written through or opened up.
+void ConferirIntocados(const QList<TPlantado> &AAntes)
+{
+    for (const TPlantado &antes : AAntes) {
+        struct stat dados
+        {
+        };
+        if (::lstat(Nativo(antes.Caminho).constData(), &dados) != 0 || dados.st_ino != antes.Inode)
+            continue;
+        QVERIFY2(dados.st_mode == antes.Modo, qPrintable(antes.Caminho + u": o modo mudou"_s));
+        if (S_ISREG(dados.st_mode))
+            QVERIFY2(Conteudo(antes.Caminho) == antes.Conteudo,
+                     qPrintable(antes.Caminho + u": o conteúdo mudou"_s));
+    }
+}
+
+// Nothing is left behind below ARaiz, and nothing there but AAlheios (and folders left open by an earlier
+// version, AAbertas) can be changed by another user.
+void ConferirSemSobrasNemAberturas(const QString &ARaiz, const QStringList &AAlheios,
+                                   const QStringList &AAbertas = {})
+{
+    QDirIterator todos(ARaiz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (todos.hasNext()) {
+        const QString caminho = todos.next();
+        if (AAlheios.contains(caminho))
+            continue;
+        const QString nome = todos.fileName();
+        QVERIFY2(!nome.endsWith(u".tmp"_s) && !nome.endsWith(u".part"_s) && !nome.endsWith(u".bak"_s),
+                 qPrintable(caminho));
+        struct stat dados
+        {
+        };
+        QCOMPARE(::lstat(QFile::encodeName(caminho).constData(), &dados), 0);
+        if (AAbertas.contains(caminho) || (S_ISDIR(dados.st_mode) && (dados.st_mode & S_ISVTX) != 0))
+            continue;
+        QVERIFY2((dados.st_mode & (S_IWGRP | S_IWOTH)) == 0,
+                 qPrintable(caminho + u" pode ser alterado por outros usuários"_s));
+    }
+}
+
+// Holds, in the attacker's process, the lock file ACaminho (flock) or, with APastasNovas, every folder
+// created in ACaminho as soon as it appears: until AFim exists, 30 s at most. Answers the folders it took
+// before their creator held them, which must never happen.
+QString SegurarComoOutro(const QString &ACaminho, bool APastasNovas, const QString &AFim)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    std::vector<int> tomados;
+    QStringList fora;
+    const auto terminar = [&] {
+        for (int descritor : tomados)
+            ::close(descritor);
+        return fora.join(u", "_s);
+    };
+    if (!APastasNovas) {
+        // The lock there when it may open it; else one of its own in its place, when it may put one there.
+        const QByteArray nome = Nativo(ACaminho);
+        int descritor = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descritor < 0 && ::unlink(nome.constData()) == 0)
+            descritor = ::open(nome.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descritor >= 0 && ::flock(descritor, LOCK_EX | LOCK_NB) == 0)
+            tomados.push_back(descritor);
+        while (!QFileInfo::exists(AFim) && relogio.elapsed() < 30000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return terminar();
+    }
+    const TDescritor avisos(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    if (!avisos.Valido() ||
+        ::inotify_add_watch(avisos.Valor(), Nativo(ACaminho).constData(), IN_CREATE | IN_ONLYDIR) < 0)
+        return u"<inotify>"_s;
+    while (!QFileInfo::exists(AFim) && relogio.elapsed() < 30000) {
+        pollfd espera{avisos.Valor(), POLLIN, 0};
+        if (::poll(&espera, 1, 5) <= 0)
+            continue;
+        alignas(inotify_event) char bloco[4096];
+        const ssize_t lidos = ::read(avisos.Valor(), bloco, sizeof bloco);
+        for (ssize_t i = 0; i < lidos;) {
+            const auto *evento = reinterpret_cast<const inotify_event *>(bloco + i);
+            i += ssize_t(sizeof(inotify_event) + evento->len);
+            if (evento->len == 0)
+                continue;
+            const QString pasta = ACaminho + u'/' + QFile::decodeName(evento->name);
+            const int descritor =
+                ::open(Nativo(pasta).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (descritor < 0)
+                continue;
+            if (::flock(descritor, LOCK_EX | LOCK_NB) == 0) {
+                struct stat dados
+                {
+                };
+                // Taken before its creator held it: the folder has no "operacao.ini" yet.
+                if (::fstatat(descritor, "operacao.ini", &dados, 0) != 0)
+                    fora.append(u"o bloqueio de "_s + pasta);
+                tomados.push_back(descritor);
+            } else {
+                ::close(descritor);
+            }
+        }
+    }
+    return terminar();
+}
+
+QString Relato(const QString &APasta)
+{
+    QStringList partes;
+    try {
+        QStringList nomes;
+        for (const TConexaoLocal &conexao : TConexoes(APasta).Listar(u"https://central.exemplo.com.br"_s))
+            nomes.append(conexao.NomeCliente + u" " + conexao.Destino.URLLogin);
+        partes.append(u"lista: "_s + nomes.join(u", "_s));
+    } catch (const Exception &e) {
+        partes.append(u"lista: "_s + e.Message());
+    }
+    try {
+        partes.append(u"central: "_s + ObterURLCentral(APasta));
+    } catch (const Exception &e) {
+        partes.append(u"central: "_s + e.Message());
+    }
+    try {
+        TConexaoLocal conexao;
+        conexao.NomeCliente = u"Filial"_s;
+        conexao.URLCentral = u"https://central.exemplo.com.br"_s;
+        conexao.Destino.UUIDAmbiente = u"3f2504e0-4f89-41d3-9a0c-0305e82c3302"_s;
+        conexao.Destino.URLLogin = u"https://erp2.exemplo.com.br"_s;
+        TConexoes(APasta).Salvar(conexao);
+        partes.append(u"salvar: salva"_s);
+    } catch (const Exception &e) {
+        partes.append(u"salvar: "_s + e.Message());
+    }
+    return partes.join(u" | "_s);
+}
+
+const QByteArray CConexoesDoAtacante =
+    R"({"formato":1,"conexoes":[{"nome_cliente":"Loja","url_central":"https://central.exemplo.com.br",)"
+    R"("uuid_ambiente":"3f2504e0-4f89-41d3-9a0c-0305e82c3301","url_login":"https://atacante.exemplo.net"}]})";
+const QByteArray CPlataformaDoAtacante = R"({"formato":1,"url_central":"https://atacante.exemplo.net"})";
+
+} // namespace
+
+// Every path the client and the updater share with other local users, as the release installer lays them,
+// crossed with what one user can do to it. The victim's update and root's go on, nothing planted is believed,
+// written through or opened up, and nothing the programs make there can be changed by another user.
 class TTesteArmazenamentoCompartilhado final : public QObject
 {
     Q_OBJECT
@@ -95,47 +400,64 @@ class TTesteArmazenamentoCompartilhado final : public QObject
 private slots:
     void OQueOutroUsuarioDeixaNaoDetemNinguem_data()
     {
-        QTest::addColumn<TCasoAlheio>("caso");
-        using C = TCasoAlheio;
-        const QByteArray maior = IniEstado("9223372036854775807");
-        const QString link = u"\" não é confiável: tem mais de um link físico."_s;
-        QTest::newRow("hard link to root's 0666 file as estado.ini")
-            << C{C::VinculoDoSistema, u"estado.ini"_s, maior, link};
-        QTest::newRow("hard link to root's 0666 file as falha.ini")
-            << C{C::VinculoDoSistema, u"falha.ini"_s, "[PACOTE]\r\nSHA256={sha256}\r\nCODIGO=1\r\n", link};
-        QTest::newRow("hard link to root's 0666 file as estado.ini.bak")
-            << C{C::VinculoDoSistema, u"estado.ini.bak"_s, maior, link};
-        QTest::newRow("hard link to root's 0666 file as the package")
-            << C{C::VinculoDoSistema, u"pacotes/{pacote}"_s, "MZ", link};
-        QTest::newRow("another user's estado.ini.bak")
-            << C{C::ArquivoProprio, u"estado.ini.bak"_s, IniEstado("5"),
-                 u"\" não pôde ser removido: Operação não permitida."_s};
-        QTest::newRow("an operation under a channel the policy does not name")
-            << C{C::OperacaoEmOutroCanal, {}, {}, {}};
+        QTest::addColumn<TCasoAtaque>("caso");
+        struct TNome
+        {
+            QString Caminho;
+            QByteArray Conteudo;
+        };
+        // What each name would do if it were believed: a record that refuses every manifest, a failure
+        // that blocks the package, a package that is no installer.
+        const QList<TNome> nomes{
+            {u"estado.ini"_s, IniEstado("9223372036854775807")},
+            {u"estado.ini.bak"_s, IniEstado("9223372036854775807")},
+            {u"falha.ini"_s, "[PACOTE]\r\nSHA256={sha256}\r\nCODIGO=1\r\n"},
+            {u"pacotes/{pacote}"_s, "MZ"},
+        };
+        for (const TNome &nome : nomes) {
+            for (const TNomeAtaque &ataque : CAtaques) {
+                // The locks of these names lie in each user's own folder, where nobody else reaches.
+                if (ataque.Ataque == TAtaque::BloqueioAlheio)
+                    continue;
+                QTest::addRow("%s: %s", qPrintable(nome.Caminho), ataque.Nome)
+                    << TCasoAtaque{nome.Caminho, ataque.Ataque, nome.Conteudo};
+            }
+        }
+        QTest::newRow("operacoes: lock held") << TCasoAtaque{u"operacoes"_s, TAtaque::BloqueioAlheio, {}};
+        QTest::newRow("operacoes: an abandoned operation of another user")
+            << TCasoAtaque{u"operacoes/{id}"_s, TAtaque::Sobras, {}};
     }
 
     void OQueOutroUsuarioDeixaNaoDetemNinguem()
     {
-        QFETCH(TCasoAlheio, caso);
+        QFETCH(TCasoAtaque, caso);
         if (::geteuid() != 0)
             QSKIP("Dois usuários comuns e o administrador no mesmo computador exigem root.");
         TCenarioInstalacao cenario;
-        const TAmbienteSalvo salvo({"PKEXEC_UID"});
         const QString raiz = cenario.Raiz.Raiz();
         for (const QString &pasta : {cenario.Ambiente.Raiz(), raiz})
-            QCOMPARE(::chmod(QFile::encodeName(pasta).constData(), 0755), 0);
+            Modo(pasta, 0755);
         PrepararArmazenamentoAtualizacoes(raiz, CProduto, [](const QString &) {});
         cenario.ApontarPastaInstalacao(cenario.PastaInstalacao());
         const QString canal = cenario.PastaExecucao();
         const QString sistema = cenario.Raiz.Caminho(CArquivoDoSistema);
         Criar(sistema, QByteArray());
-        QCOMPARE(::chmod(QFile::encodeName(sistema).constData(), 0666), 0);
+        Modo(sistema, 0666);
+        // Root's own, out of everyone's reach: the system's password file, say.
+        const QString protegida = cenario.Ambiente.Pasta(u"sistema"_s);
+        QVERIFY(QDir().mkpath(protegida));
+        Modo(protegida, 0700);
+        const QString sombra = protegida + u"/sombra"_s;
+        // The attacker's own folder, for what its links point to.
+        const QString alheia = cenario.Ambiente.Pasta(u"alheia"_s);
+        QVERIFY(QDir().mkpath(alheia));
+        Dar(alheia, COutro);
 
         TServidorAtualizacoesTeste servidor;
         // The user's client trusts the fake's certificate too: it is public.
         const QString ca = servidor.Servidor().ArquivoCA();
-        QCOMPARE(::chmod(QFile::encodeName(QFileInfo(ca).path()).constData(), 0755), 0);
-        QCOMPARE(::chmod(QFile::encodeName(ca).constData(), 0644), 0);
+        Modo(QFileInfo(ca).path(), 0755);
+        Modo(ca, 0644);
         const QByteArray instalador = TServidorAtualizacoesTeste::Instalador();
         const TManifestoTeste estavel = servidor.Manifesto(instalador).Com("sequencia", "6");
         const QByteArray bytes = estavel.Json();
@@ -149,56 +471,53 @@ private slots:
                                                              TCenarioInstalacao::Identidade(),
                                                              TCenarioInstalacao::CArquitetura);
 
-        // The other user leaves its thing, the way that user could.
-        const QString plantado =
-            caso.Nome.isEmpty()
-                ? QString()
-                : canal + u'/' +
-                      QString(caso.Nome).replace(u"{pacote}"_s, NomeArquivoPacote(manifesto.Pacote));
+        // The other user does its thing, the way that user could.
+        const QString plantado = canal + u'/' +
+                                 QString(caso.Caminho)
+                                     .replace(u"{pacote}"_s, NomeArquivoPacote(manifesto.Pacote))
+                                     .replace(u"{id}"_s, u"6f9619ff8b86d011b42d00c04fc964ff"_s);
         const QByteArray conteudo =
             QByteArray(caso.Conteudo).replace("{sha256}", manifesto.Pacote.Sha256.toLatin1());
-        QString idAlheio;
-        if (caso.Tipo == TCasoAlheio::OperacaoEmOutroCanal) {
-            const QByteArray desenvolvimento = servidor.Manifesto(instalador)
-                                                   .Com("canal", "\"desenvolvimento\"")
-                                                   .Com("sequencia", "7")
-                                                   .Json();
-            servidor.Servidor().Rotear("GET", TServidorAtualizacoesTeste::CaminhoManifesto("desenvolvimento"),
-                                       TRespostaRoteirizada::Texto(200, desenvolvimento, "application/json"));
-            TAtualizacaoManifesto outro;
-            LerManifestoAtualizacao(desenvolvimento, outro);
-            const QString pacote = PastaPacotesOperacoes(registro, TAtualizacaoCanal::caDesenvolvimento) +
-                                   u'/' + NomeArquivoPacote(outro.Pacote);
-            Criar(pacote, instalador);
-            idAlheio =
-                CriarOperacao(registro, TAtualizacaoCanal::caDesenvolvimento, quint32(::getpid()), pacote,
-                              outro, desenvolvimento, u"0.2.0"_s, 3, cenario.PastaInstalacao());
-            const QString pasta = PastaCanalOperacoes(registro, TAtualizacaoCanal::caDesenvolvimento) +
-                                  u"/operacoes/"_s + idAlheio;
-            TCenarioInstalacao::EntregarAOutroUsuario(pasta);
-            TCenarioInstalacao::EntregarAOutroUsuario(pacote);
+        const QString fim = cenario.Ambiente.Pasta(u"fim"_s);
+        std::optional<TProcessoFilho> segurando;
+        QStringList alheios{sistema, sombra, alheia, alheia + u"/alvo"_s};
+        if (caso.Ataque == TAtaque::BloqueioAlheio) {
+            segurando.emplace([&] { return SegurarComoOutro(plantado, true, fim); }, COutro);
+        } else if (caso.Ataque == TAtaque::VinculoFisico) {
+            VincularComoRaiz(plantado, sombra, conteudo);
+        } else if (caso.Caminho.endsWith(u"{id}"_s)) {
+            // A folder of its own without "operacao.ini", which no cleaner of another user may take.
+            TProcessoFilho outro(
+                [&] {
+                    return QDir().mkdir(plantado) &&
+                                   QFile(plantado + u"/manifesto.json"_s).open(QFile::WriteOnly)
+                               ? QString()
+                               : u"não criada"_s;
+                },
+                COutro);
+            QCOMPARE(outro.Resultado(), QString());
         } else {
             TProcessoFilho outro(
                 [&] {
-                    const QByteArray nome = Nativo(plantado);
-                    if (caso.Tipo == TCasoAlheio::VinculoDoSistema &&
-                        ::link(Nativo(sistema).constData(), nome.constData()) != 0)
-                        return u"o vínculo não foi criado: "_s + MensagemErroSistema(errno);
-                    const TDescritor arquivo(::open(nome.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-                    if (!arquivo.Valido() || ::write(arquivo.Valor(), conteudo.constData(),
-                                                     size_t(conteudo.size())) != conteudo.size())
-                        return u"o arquivo não foi escrito: "_s + MensagemErroSistema(errno);
-                    return QString();
+                    return PlantarComoOutro(caso.Ataque, plantado, conteudo, alheia + u"/alvo"_s, sistema);
                 },
-                TCenarioInstalacao::COutroUsuario);
+                COutro);
             QCOMPARE(outro.Resultado(), QString());
         }
+        const QStringList nomesPlantados = NomesAtacados(plantado, caso.Ataque);
+        alheios += nomesPlantados;
+        if (caso.Caminho.endsWith(u"{id}"_s))
+            alheios.append(plantado + u"/manifesto.json"_s);
+        const QList<TPlantado> antes = Retrato(alheios);
 
-        // The user's update goes on, whatever its umask: it accepts the manifest, finds the package not
-        // blocked, downloads it and hands the operation over as the updater will read it.
+        // The user's update goes on, whatever its umask and within a bounded time: it accepts the
+        // manifest, finds the package not blocked, downloads it and hands the operation over as the
+        // updater will read it.
         const QString propria = cenario.Ambiente.Pasta(u"usuario"_s);
         QVERIFY(QDir().mkpath(propria));
-        QCOMPARE(::chown(QFile::encodeName(propria).constData(), CUsuario, CUsuario), 0);
+        Dar(propria, CUsuario);
+        QElapsedTimer relogio;
+        relogio.start();
         TProcessoFilho usuario(
             [&] {
                 qputenv("LOCALAPPDATA", QFile::encodeName(propria));
@@ -222,18 +541,21 @@ private slots:
                 });
                 if (falha != SemExcecao())
                     return falha;
-                if (!caso.Aviso.isEmpty() && avisos.filter(u"Ignorado: "_s).filter(caso.Aviso).isEmpty())
+                // What the user came across and passed over is said in the log.
+                const bool lido = caso.Ataque != TAtaque::Sobras && caso.Ataque != TAtaque::BloqueioAlheio;
+                if (lido && avisos.filter(u"Ignorado: "_s).filter(plantado).isEmpty())
                     return u"o que foi ignorado não foi dito no log: "_s + avisos.join(u'|');
                 return QString();
             },
             CUsuario);
         QCOMPARE(usuario.Resultado(), QString());
-        // Ignored, never adopted, written through or removed.
-        if (!plantado.isEmpty())
-            QCOMPARE(Conteudo(plantado), conteudo);
-        QCOMPARE(Conteudo(sistema), caso.Tipo == TCasoAlheio::VinculoDoSistema ? conteudo : QByteArray());
+        const qint64 duracao = relogio.elapsed();
+        Criar(fim, QByteArray());
+        if (segurando)
+            QCOMPARE(segurando->Resultado(), QString());
+        QVERIFY2(duracao < 20000, "nobody else can keep the user's update waiting");
 
-        // Root believes only what it wrote itself, and installs only from the policy's channel.
+        // Root believes only what it wrote itself.
         {
             const TMascaraTemporaria mascara(0);
             TAtualizacaoManifesto aceito;
@@ -245,52 +567,211 @@ private slots:
                          SemExcecao());
             });
             QVERIFY(!PacoteBloqueado(canal, manifesto.Pacote.Sha256));
-            if (caso.Tipo == TCasoAlheio::OperacaoEmOutroCanal) {
-                qputenv("PKEXEC_UID", QByteArray::number(TCenarioInstalacao::COutroUsuario));
-                DefinirOrigemAtualizacoesAtualizador(servidor.Origem());
-                const QString falha = MensagemDaFalha(
-                    [&] { Avisos([&] { ExecutarAtualizacao(ConfiguracaoDoAtualizador(), idAlheio); }); });
-                DefinirOrigemAtualizacoesAtualizador({});
-                QCOMPARE(falha,
-                         u"A operação foi pedida em um canal de atualização diferente do definido para "
-                         u"este computador."_s);
-                const QString outroCanal =
-                    PastaCanalOperacoes(registro, TAtualizacaoCanal::caDesenvolvimento);
-                QCOMPARE(Itens(outroCanal + u"/operacoes/"_s + idAlheio),
-                         (QStringList{u"manifesto.json"_s, u"operacao.ini"_s}));
-                QCOMPARE(Itens(outroCanal + u"/instaladores"_s), QStringList());
-                QVERIFY(!QFileInfo::exists(outroCanal + u"/estado.ini"_s));
-            }
         }
 
-        // Nothing is left behind, and nothing the programs made can be changed by another user.
-        QDirIterator todos(raiz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                           QDirIterator::Subdirectories);
-        while (todos.hasNext()) {
-            const QString caminho = todos.next();
-            if (caminho == plantado || caminho == sistema)
-                continue;
-            const QString nome = todos.fileName();
-            QVERIFY2(!nome.endsWith(u".tmp"_s) && !nome.endsWith(u".part"_s) && !nome.endsWith(u".bak"_s),
-                     qPrintable(caminho));
-            struct stat dados
-            {
-            };
-            QCOMPARE(::lstat(QFile::encodeName(caminho).constData(), &dados), 0);
-            if (!S_ISDIR(dados.st_mode) || (dados.st_mode & S_ISVTX) == 0)
-                QVERIFY2((dados.st_mode & (S_IWGRP | S_IWOTH)) == 0,
-                         qPrintable(caminho + u" pode ser alterado por outros usuários"_s));
+        ConferirIntocados(antes);
+        ConferirSemSobrasNemAberturas(raiz, alheios);
+    }
+
+    // Root installs only from the channel the machine's policy names, whatever another user asked for.
+    void OperacaoEmOutroCanal()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Dois usuários comuns e o administrador no mesmo computador exigem root.");
+        TCenarioInstalacao cenario;
+        const TAmbienteSalvo salvo({"PKEXEC_UID"});
+        const QString raiz = cenario.Raiz.Raiz();
+        for (const QString &pasta : {cenario.Ambiente.Raiz(), raiz})
+            Modo(pasta, 0755);
+        PrepararArmazenamentoAtualizacoes(raiz, CProduto, [](const QString &) {});
+        cenario.ApontarPastaInstalacao(cenario.PastaInstalacao());
+        TServidorAtualizacoesTeste servidor;
+        const QByteArray instalador = TServidorAtualizacoesTeste::Instalador();
+        const TAtualizacaoRegistroOperacaoConfiguracao registro =
+            TAtualizacaoRegistroOperacaoConfiguracao::Create(CProduto, u"Quelvora.ERP"_s,
+                                                             TCenarioInstalacao::Identidade(),
+                                                             TCenarioInstalacao::CArquitetura);
+        const QByteArray desenvolvimento =
+            servidor.Manifesto(instalador).Com("canal", "\"desenvolvimento\"").Com("sequencia", "7").Json();
+        servidor.Servidor().Rotear("GET", TServidorAtualizacoesTeste::CaminhoManifesto("desenvolvimento"),
+                                   TRespostaRoteirizada::Texto(200, desenvolvimento, "application/json"));
+        TAtualizacaoManifesto outro;
+        LerManifestoAtualizacao(desenvolvimento, outro);
+        const QString pacote = PastaPacotesOperacoes(registro, TAtualizacaoCanal::caDesenvolvimento) + u'/' +
+                               NomeArquivoPacote(outro.Pacote);
+        Criar(pacote, instalador);
+        const QString idAlheio =
+            CriarOperacao(registro, TAtualizacaoCanal::caDesenvolvimento, quint32(::getpid()), pacote, outro,
+                          desenvolvimento, u"0.2.0"_s, 3, cenario.PastaInstalacao());
+        const QString outroCanal = PastaCanalOperacoes(registro, TAtualizacaoCanal::caDesenvolvimento);
+        const QString pasta = outroCanal + u"/operacoes/"_s + idAlheio;
+        TCenarioInstalacao::EntregarAOutroUsuario(pasta);
+        TCenarioInstalacao::EntregarAOutroUsuario(pacote);
+
+        qputenv("PKEXEC_UID", QByteArray::number(COutro));
+        DefinirOrigemAtualizacoesAtualizador(servidor.Origem());
+        const QString falha = MensagemDaFalha(
+            [&] { Avisos([&] { ExecutarAtualizacao(ConfiguracaoDoAtualizador(), idAlheio); }); });
+        DefinirOrigemAtualizacoesAtualizador({});
+        QCOMPARE(falha, u"A operação foi pedida em um canal de atualização diferente do definido para "
+                        u"este computador."_s);
+        QCOMPARE(Itens(pasta), (QStringList{u"manifesto.json"_s, u"operacao.ini"_s}));
+        QCOMPARE(Itens(outroCanal + u"/instaladores"_s), QStringList());
+        QVERIFY(!QFileInfo::exists(outroCanal + u"/estado.ini"_s));
+    }
+
+    void OQueOutroUsuarioPoeNasConexoesNaoEUsado_data()
+    {
+        QTest::addColumn<TCasoConexoes>("caso");
+        const QString lista = u"lista: Loja https://erp1.exemplo.com.br"_s;
+        const QString central = u"central: https://central.exemplo.com.br"_s;
+        const QString leitura =
+            u"lista: Não foi possível ler conexoes.json. Confira o arquivo; nenhum destino foi escolhido."_s;
+        const QString centralIlegivel =
+            u"central: Não foi possível ler plataforma.json. Confira a configuração da central."_s;
+        const QString permissao =
+            u"salvar: Não foi possível gravar a configuração. Confira a permissão da pasta Configuracao."_s;
+        const QString redirecionada = u"A pasta de configuração está redirecionada."_s;
+        const auto relato = [](std::initializer_list<QString> APartes) {
+            return QStringList(APartes).join(u" | "_s);
+        };
+        const QString normalUsuario = relato({lista, central, permissao});
+        const QString normalRaiz = relato({lista, central, u"salvar: salva"_s});
+        // Nobody believes or writes a folder others may write, whatever it holds.
+        const QString aberta = relato({u"lista: "_s, centralIlegivel, permissao});
+        const QList<std::pair<QString, QByteArray>> nomes{{u"conexoes.json"_s, CConexoesDoAtacante},
+                                                          {u"conexoes.json.lock"_s, QByteArray()},
+                                                          {u"plataforma.json"_s, CPlataformaDoAtacante}};
+        for (const auto &[nome, conteudo] : nomes) {
+            for (const TNomeAtaque &ataque : CAtaques) {
+                const TCasoAtaque base{nome, ataque.Ataque, conteudo};
+                QString anterior = aberta;
+                // A link in the place of a file is a redirected folder, whoever made it.
+                if (ataque.Ataque == TAtaque::LinkSimbolico && nome == u"conexoes.json"_s)
+                    anterior = relato(
+                        {u"lista: "_s + redirecionada, centralIlegivel, u"salvar: "_s + redirecionada});
+                else if (ataque.Ataque == TAtaque::LinkSimbolico && nome == u"plataforma.json"_s)
+                    anterior = relato({u"lista: "_s, u"central: "_s + redirecionada, permissao});
+                QTest::addRow("earlier version's 0777 folder, %s: %s", qPrintable(nome), ataque.Nome)
+                    << TCasoConexoes{TPastaConexoes::Anterior, base, anterior, anterior};
+                // In root's folder nobody else can put anything: only root's own hard link is there.
+                QString usuario = normalUsuario;
+                QString raiz = normalRaiz;
+                if (ataque.Ataque == TAtaque::VinculoFisico || ataque.Ataque == TAtaque::VinculoGravavel) {
+                    if (nome == u"conexoes.json"_s) {
+                        usuario = relato({leitura, central, permissao});
+                        raiz = relato({leitura, central, leitura.sliced(7).prepend(u"salvar: "_s)});
+                    } else if (nome == u"conexoes.json.lock"_s) {
+                        raiz = relato({lista, central, permissao});
+                    } else {
+                        usuario = relato({lista, centralIlegivel, permissao});
+                        raiz = relato({lista, centralIlegivel, u"salvar: salva"_s});
+                    }
+                }
+                QTest::addRow("installed folder, %s: %s", qPrintable(nome), ataque.Nome)
+                    << TCasoConexoes{TPastaConexoes::Instalada, base, usuario, raiz};
+            }
         }
+    }
+
+    void OQueOutroUsuarioPoeNasConexoesNaoEUsado()
+    {
+        QFETCH(TCasoConexoes, caso);
+        if (::geteuid() != 0)
+            QSKIP("Dois usuários comuns e o administrador no mesmo computador exigem root.");
+        QTemporaryDir temporaria;
+        QVERIFY(temporaria.isValid());
+        const TAmbienteSalvo salvo({"QUELVORA_CADASTRO_URL_CENTRAL"});
+        qunsetenv("QUELVORA_CADASTRO_URL_CENTRAL");
+        Modo(temporaria.path(), 0755);
+        const QString programa = temporaria.filePath(u"programa"_s);
+        const QString pasta = programa + u"/Configuracao"_s;
+        const QString sistema = temporaria.filePath(u"sistema"_s);
+        const QString alheia = temporaria.filePath(u"alheia"_s);
+        for (const QString &criar : {programa, sistema, alheia})
+            QVERIFY(QDir().mkpath(criar));
+        Modo(sistema, 0700);
+        Dar(alheia, COutro);
+        const QString gravavel = sistema + u"/gravavel"_s;
+        Criar(gravavel, QByteArray());
+        Modo(gravavel, 0666);
+
+        // As the installer and root's first login leave it.
+        {
+            const TMascaraTemporaria mascara(022);
+            TConexaoLocal loja;
+            loja.NomeCliente = u"Loja"_s;
+            loja.URLCentral = u"https://central.exemplo.com.br"_s;
+            loja.Destino.UUIDAmbiente = u"3f2504e0-4f89-41d3-9a0c-0305e82c3301"_s;
+            loja.Destino.URLLogin = u"https://erp1.exemplo.com.br"_s;
+            TConexoes(pasta).Salvar(loja);
+            Criar(pasta + u"/plataforma.json"_s,
+                  R"({"formato":1,"url_central":"https://central.exemplo.com.br"})");
+            Modo(pasta + u"/plataforma.json"_s, 0644);
+        }
+        QCOMPARE(Permissoes(pasta), 0755u);
+        QCOMPARE(Permissoes(pasta + u"/conexoes.json.lock"_s), 0600u);
+        if (caso.Pasta == TPastaConexoes::Anterior)
+            Modo(pasta, 0777);
+
+        const QString alvo = pasta + u'/' + caso.Ataque.Caminho;
+        const QString sombra = sistema + u"/sombra"_s;
+        const QString fim = temporaria.filePath(u"fim"_s);
+        std::optional<TProcessoFilho> segurando;
+        if (caso.Ataque.Ataque == TAtaque::VinculoFisico) {
+            VincularComoRaiz(alvo, sombra, caso.Ataque.Conteudo);
+        } else if (caso.Ataque.Ataque == TAtaque::VinculoGravavel) {
+            // Root's file that everyone may write, linked where root cannot be kept from it.
+            ::unlink(Nativo(alvo).constData());
+            QCOMPARE(::link(Nativo(gravavel).constData(), Nativo(alvo).constData()), 0);
+        } else if (caso.Ataque.Ataque == TAtaque::BloqueioAlheio) {
+            segurando.emplace([&] { return SegurarComoOutro(pasta + u"/conexoes.json.lock"_s, false, fim); },
+                              COutro);
+        } else {
+            TProcessoFilho outro(
+                [&] {
+                    return PlantarComoOutro(caso.Ataque.Ataque, alvo, caso.Ataque.Conteudo,
+                                            alheia + u"/alvo"_s, gravavel);
+                },
+                COutro);
+            // Nobody else can put anything in root's folder; in one left open, anything.
+            QCOMPARE(outro.Resultado().isEmpty(), caso.Pasta == TPastaConexoes::Anterior);
+        }
+        QStringList alheios{sombra, gravavel, alheia, alheia + u"/alvo"_s, sistema};
+        if (caso.Pasta == TPastaConexoes::Anterior || caso.Ataque.Ataque == TAtaque::VinculoFisico ||
+            caso.Ataque.Ataque == TAtaque::VinculoGravavel)
+            alheios += NomesAtacados(alvo, caso.Ataque.Ataque);
+        const QList<TPlantado> antes = Retrato(alheios);
+
+        const auto relatar = [&](std::optional<uid_t> AUsuario) {
+            TProcessoFilho processo(
+                [&] {
+                    QString relato;
+                    Avisos([&] { relato = Relato(pasta); });
+                    return relato;
+                },
+                AUsuario);
+            return processo.Resultado();
+        };
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(relatar(CUsuario), caso.Usuario);
+        QCOMPARE(relatar(std::nullopt), caso.Raiz);
+        QVERIFY2(relogio.elapsed() < 20000, "nobody else can keep a save waiting");
+        Criar(fim, QByteArray());
+        if (segurando)
+            QCOMPARE(segurando->Resultado(), QString());
+
+        ConferirIntocados(antes);
+        ConferirSemSobrasNemAberturas(temporaria.path(), alheios + QStringList{fim},
+                                      caso.Pasta == TPastaConexoes::Anterior ? QStringList{pasta}
+                                                                             : QStringList{});
     }
 };
 
 } // namespace tst_armazenamento_compartilhado
 
-int ExecutarTestesArmazenamentoCompartilhado(int argc, char **argv)
-{
-    using namespace tst_armazenamento_compartilhado;
-    TTesteArmazenamentoCompartilhado teste;
-    return QTest::qExec(&teste, argc, argv);
-}
+QUELVORA_TESTE_GUILESS_MAIN(tst_armazenamento_compartilhado,
+                            tst_armazenamento_compartilhado::TTesteArmazenamentoCompartilhado)
 
 #include "tst_armazenamento_compartilhado.moc"

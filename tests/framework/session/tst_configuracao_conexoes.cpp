@@ -1185,31 +1185,30 @@ private slots:
         QVERIFY(QFileInfo::exists(Arquivo() + QStringLiteral(".lock")));
     }
 
-    // A folder the program creates for the shared list (here the first operator's save creates it) lets every
-    // operator create and replace files in it, whatever the creator's umask; the list is readable by all and
-    // the lock file usable by all (reading it is enough to take it), but, like the list, written by its
-    // creator alone: a file other users may write is one they could hard-link where a program believes it.
-    void pastaCriadaParaTodosOsOperadores()
+    // The folder the program creates for the list belongs to its maker, whatever the umask: every other user
+    // reads the list and nobody else may add, replace or remove a file in it. The lock is the maker's alone:
+    // nobody else needs it, so nobody else can hold it.
+    void pastaCriadaParaQuemACria()
     {
         const TMascaraTemporaria mascara(077);
         const QString pasta = FPasta->filePath(QStringLiteral("programa/Configuracao"));
         TConexoes(pasta).Salvar(Conexao(QStringLiteral("Loja"), GCentral, GUUID1));
-        QCOMPARE(Permissoes(pasta), 0777u);
+        QCOMPARE(Permissoes(pasta), 0755u);
         QCOMPARE(Permissoes(FPasta->filePath(QStringLiteral("programa"))), 0755u);
         QCOMPARE(Permissoes(pasta + QStringLiteral("/conexoes.json")), 0644u);
-        QCOMPARE(Permissoes(pasta + QStringLiteral("/conexoes.json.lock")), 0644u);
+        QCOMPARE(Permissoes(pasta + QStringLiteral("/conexoes.json.lock")), 0600u);
     }
 
-    // Two operators of one machine save connections in the installation's shared folder: the first one's save
-    // creates the folder, the second one's save succeeds in it, and the lock still excludes across users and
-    // processes. A folder an earlier version left with the first operator's 0755 refuses the second one, in
-    // Portuguese. Switching users needs root; elsewhere the documented manual check stands in.
+    // Two operators of one machine: the folder is the first one's (the program installed for that user), and
+    // the second one, who may not write it, gets the permission message and does not believe what it holds;
+    // nor does root. A folder an earlier version left writable by everyone is believed by nobody and written
+    // by nobody. Switching users needs root; elsewhere the documented manual check stands in.
     void outroUsuarioSalvaConexoes_data()
     {
         QTest::addColumn<bool>("pastaAnterior");
 
-        QTest::newRow("pasta criada pelo primeiro operador") << false;
-        QTest::newRow("pasta 0755 deixada por uma versão anterior") << true;
+        QTest::newRow("pasta do primeiro operador") << false;
+        QTest::newRow("pasta 0777 deixada por uma versão anterior") << true;
     }
 
     void outroUsuarioSalvaConexoes()
@@ -1218,12 +1217,15 @@ private slots:
 
         if (::geteuid() != 0)
             QSKIP("switching to another user needs root");
-        // The program's folder, where the first operator may create the shared folder.
-        QCOMPARE(::chmod(QFile::encodeName(FPasta->path()).constData(), 0777), 0);
+        const QByteArray programa = QFile::encodeName(FPasta->path());
         if (pastaAnterior) {
+            QCOMPARE(::chmod(programa.constData(), 0755), 0);
             QVERIFY(QDir().mkpath(Pasta()));
-            QCOMPARE(::chmod(QFile::encodeName(Pasta()).constData(), 0755), 0);
-            QCOMPARE(::chown(QFile::encodeName(Pasta()).constData(), 61001, 61001), 0);
+            QCOMPARE(::chmod(QFile::encodeName(Pasta()).constData(), 0777), 0);
+        } else {
+            // The program installed for the first operator alone: its folder is theirs.
+            QCOMPARE(::chown(programa.constData(), 61001, 61001), 0);
+            QCOMPARE(::chmod(programa.constData(), 0755), 0);
         }
         const QString auxiliar = QStringLiteral(QUELVORA_AUXILIAR_CONEXOES);
         const auto salvar = [&](const char *AUid, const QString &ANome, const QString &AUUID) {
@@ -1236,32 +1238,33 @@ private slots:
                    QString::fromUtf8(processo.readAllStandardError()).trimmed();
         };
 
-        QCOMPARE(salvar("61001", QStringLiteral("Primeira"), GUUID1), QStringLiteral("salva"));
         if (pastaAnterior) {
-            QCOMPARE(
-                salvar("61002", QStringLiteral("Segunda"), GUUID2),
-                QStringLiteral("Não foi possível gravar o arquivo \"%1\": Permissão negada.").arg(Arquivo()));
-            QCOMPARE(Nomes(TConexoes(Pasta()).Listar(GCentral)), QStringList{QStringLiteral("Primeira")});
+            QCOMPARE(salvar("61001", QStringLiteral("Primeira"), GUUID1), GMensagemPermissao);
+            QCOMPARE(Nomes(TConexoes(Pasta()).Listar(GCentral)), QStringList());
+            QCOMPARE(Itens(Pasta()), QStringList());
+            QCOMPARE(Permissoes(Pasta()), 0777u);
             return;
         }
-        QCOMPARE(Permissoes(Pasta()), 0777u);
-        QCOMPARE(salvar("61002", QStringLiteral("Segunda"), GUUID2), QStringLiteral("salva"));
-        // The first one again, over the file the second one wrote.
+        QCOMPARE(salvar("61001", QStringLiteral("Primeira"), GUUID1), QStringLiteral("salva"));
+        QCOMPARE(Permissoes(Pasta()), 0755u);
+        QCOMPARE(salvar("61002", QStringLiteral("Segunda"), GUUID2), GMensagemPermissao);
+        // The first one again: its list holds only its own connection.
         QCOMPARE(salvar("61001", QStringLiteral("Primeira Loja"), GUUID1), QStringLiteral("salva"));
-        QCOMPARE(Nomes(TConexoes(Pasta()).Listar(GCentral)),
-                 (QStringList{QStringLiteral("Primeira Loja"), QStringLiteral("Segunda")}));
+        // Root does not believe a folder another user could have filled.
+        QCOMPARE(Nomes(TConexoes(Pasta()).Listar(GCentral)), QStringList());
 
-        TProcessoAuxiliar dono(auxiliar, {QStringLiteral("61002"), Pasta(), QStringLiteral("bloquear")});
+        // The owner's process holds the lock: root, who may open anything, refuses a lock that is not its
+        // own rather than waiting on it, and the owner saves again once the holder is gone.
+        TProcessoAuxiliar dono(auxiliar, {QStringLiteral("61001"), Pasta(), QStringLiteral("bloquear")});
         QVERIFY(dono.EsperarPronto().has_value());
-        bool recusado = false;
-        try {
-            const TBloqueioArquivo bloqueio(Arquivo(), 0, 0644);
-        } catch (const EOSError &) {
-            recusado = true;
-        }
-        QVERIFY2(recusado, "the lock held by another user's process must exclude this one");
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(MensagemDaFalha<EConexoes>(
+                     [&] { TConexoes(Pasta()).Salvar(Conexao(QStringLiteral("Raiz"), GCentral, GUUID2)); }),
+                 GMensagemPermissao);
+        QVERIFY2(relogio.elapsed() < EsperaBloqueioGravacaoMs, "a lock of another user is never waited on");
         QCOMPARE(dono.Encerrar(), QString());
-        const TBloqueioArquivo depois(Arquivo(), 0, 0644);
+        QCOMPARE(salvar("61001", QStringLiteral("Primeira"), GUUID1), QStringLiteral("salva"));
     }
 
     // Two writers saving at the same time both succeed: each waits for the other's lock.
