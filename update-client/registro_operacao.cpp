@@ -148,6 +148,8 @@ int CriarPastaOperacaoBloqueada(const QString &APasta)
     return descritor.Liberar();
 }
 
+} // namespace
+
 QString NormalizarIdOperacao(const QString &ATexto)
 {
     // Wrapping the text in braces ourselves is what makes a text that already has them (or has anything

@@ -294,8 +294,10 @@ void ConferirSemSobrasNemAberturas(const QString &ARaiz, const QStringList &AAlh
 // Holds, in the attacker's process, the lock file ACaminho (flock) or, with APastasNovas, every folder
 // created in ACaminho as soon as it appears: until AFim exists, 30 s at most. Answers the folders it took
 // before their creator held them, which must never happen.
-QString SegurarComoOutro(const QString &ACaminho, bool APastasNovas, const QString &AFim)
+QString SegurarComoOutro(const QString &ACaminho, bool APastasNovas, const QString &APronto,
+                         const QString &AFim)
 {
+    const auto avisarPronto = [&] { QFile(APronto).open(QIODevice::WriteOnly); };
     QElapsedTimer relogio;
     relogio.start();
     std::vector<int> tomados;
@@ -313,6 +315,7 @@ QString SegurarComoOutro(const QString &ACaminho, bool APastasNovas, const QStri
             descritor = ::open(nome.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (descritor >= 0 && ::flock(descritor, LOCK_EX | LOCK_NB) == 0)
             tomados.push_back(descritor);
+        avisarPronto();
         while (!QFileInfo::exists(AFim) && relogio.elapsed() < 30000)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return terminar();
@@ -321,6 +324,7 @@ QString SegurarComoOutro(const QString &ACaminho, bool APastasNovas, const QStri
     if (!avisos.Valido() ||
         ::inotify_add_watch(avisos.Valor(), Nativo(ACaminho).constData(), IN_CREATE | IN_ONLYDIR) < 0)
         return u"<inotify>"_s;
+    avisarPronto();
     while (!QFileInfo::exists(AFim) && relogio.elapsed() < 30000) {
         pollfd espera{avisos.Valor(), POLLIN, 0};
         if (::poll(&espera, 1, 5) <= 0)
@@ -353,13 +357,22 @@ QString SegurarComoOutro(const QString &ACaminho, bool APastasNovas, const QStri
     return terminar();
 }
 
+bool EsperarArquivo(const QString &ACaminho)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!QFileInfo::exists(ACaminho) && relogio.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return QFileInfo::exists(ACaminho);
+}
+
 QString Relato(const QString &APasta)
 {
     QStringList partes;
     try {
         QStringList nomes;
         for (const TConexaoLocal &conexao : TConexoes(APasta).Listar(u"https://central.exemplo.com.br"_s))
-            nomes.append(conexao.NomeCliente + u" " + conexao.Destino.URLLogin);
+            nomes.append(conexao.NomeCliente + u' ' + conexao.Destino.URLLogin);
         partes.append(u"lista: "_s + nomes.join(u", "_s));
     } catch (const Exception &e) {
         partes.append(u"lista: "_s + e.Message());
@@ -384,9 +397,11 @@ QString Relato(const QString &APasta)
 }
 
 const QByteArray CConexoesDoAtacante =
-    R"({"formato":1,"conexoes":[{"nome_cliente":"Loja","url_central":"https://central.exemplo.com.br",)"
-    R"("uuid_ambiente":"3f2504e0-4f89-41d3-9a0c-0305e82c3301","url_login":"https://atacante.exemplo.net"}]})";
-const QByteArray CPlataformaDoAtacante = R"({"formato":1,"url_central":"https://atacante.exemplo.net"})";
+    "{\"formato\":1,\"conexoes\":[{\"nome_cliente\":\"Loja\",\"url_central\":"
+    "\"https://central.exemplo.com.br\",\"uuid_ambiente\":\"3f2504e0-4f89-41d3-9a0c-0305e82c3301\","
+    "\"url_login\":\"https://atacante.exemplo.net\"}]}";
+const QByteArray CPlataformaDoAtacante = "{\"formato\":1,\"url_central\":\"https://atacante.exemplo.net\"}";
+const QByteArray CPlataforma = "{\"formato\":1,\"url_central\":\"https://central.exemplo.com.br\"}";
 
 } // namespace
 
@@ -482,7 +497,9 @@ private slots:
         std::optional<TProcessoFilho> segurando;
         QStringList alheios{sistema, sombra, alheia, alheia + u"/alvo"_s};
         if (caso.Ataque == TAtaque::BloqueioAlheio) {
-            segurando.emplace([&] { return SegurarComoOutro(plantado, true, fim); }, COutro);
+            segurando.emplace([&] { return SegurarComoOutro(plantado, true, alheia + u"/pronto"_s, fim); },
+                              COutro);
+            QVERIFY(EsperarArquivo(alheia + u"/pronto"_s));
         } else if (caso.Ataque == TAtaque::VinculoFisico) {
             VincularComoRaiz(plantado, sombra, conteudo);
         } else if (caso.Caminho.endsWith(u"{id}"_s)) {
@@ -705,8 +722,7 @@ private slots:
             loja.Destino.UUIDAmbiente = u"3f2504e0-4f89-41d3-9a0c-0305e82c3301"_s;
             loja.Destino.URLLogin = u"https://erp1.exemplo.com.br"_s;
             TConexoes(pasta).Salvar(loja);
-            Criar(pasta + u"/plataforma.json"_s,
-                  R"({"formato":1,"url_central":"https://central.exemplo.com.br"})");
+            Criar(pasta + u"/plataforma.json"_s, CPlataforma);
             Modo(pasta + u"/plataforma.json"_s, 0644);
         }
         QCOMPARE(Permissoes(pasta), 0755u);
@@ -725,8 +741,13 @@ private slots:
             ::unlink(Nativo(alvo).constData());
             QCOMPARE(::link(Nativo(gravavel).constData(), Nativo(alvo).constData()), 0);
         } else if (caso.Ataque.Ataque == TAtaque::BloqueioAlheio) {
-            segurando.emplace([&] { return SegurarComoOutro(pasta + u"/conexoes.json.lock"_s, false, fim); },
-                              COutro);
+            segurando.emplace(
+                [&] {
+                    return SegurarComoOutro(pasta + u"/conexoes.json.lock"_s, false, alheia + u"/pronto"_s,
+                                            fim);
+                },
+                COutro);
+            QVERIFY(EsperarArquivo(alheia + u"/pronto"_s));
         } else {
             TProcessoFilho outro(
                 [&] {

@@ -283,35 +283,56 @@ private slots:
     }
 
     // A lock file is never writable by anyone but its owner, whatever the mode asked and the umask: one
-    // shared by the users of the machine is readable by all, which is all taking it needs. One of this user's
-    // own that an earlier version left writable by everyone is mended when taken.
+    // shared by the users of the machine is readable by all, which is all taking it needs. A lock file that
+    // was there is taken only as the trust rule accepts it and is never given a mode: one an earlier version
+    // left writable by others, or a second name for another file (a hard link someone made to a file they
+    // may not read), is refused and keeps its mode, so the file behind it is never opened up.
     void bloqueioNuncaGravavelPorOutros_data()
     {
         QTest::addColumn<int>("existente"); // the mode of a lock file already there; -1: none
+        QTest::addColumn<bool>("vinculo");  // the lock file is a second name of another file
         QTest::addColumn<int>("modo");
         QTest::addColumn<int>("esperado");
+        QTest::addColumn<bool>("recusado");
 
-        QTest::newRow("novo, compartilhado") << -1 << 0666 << 0644;
-        QTest::newRow("novo, do usuário") << -1 << 0600 << 0600;
-        QTest::newRow("deixado gravável por todos") << 0666 << 0666 << 0644;
-        QTest::newRow("deixado gravável pelo grupo, do usuário") << 0660 << 0600 << 0600;
+        QTest::newRow("novo, compartilhado") << -1 << false << 0666 << 0644 << false;
+        QTest::newRow("novo, do usuário") << -1 << false << 0600 << 0600 << false;
+        QTest::newRow("deixado, do usuário") << 0600 << false << 0644 << 0600 << false;
+        QTest::newRow("deixado gravável por todos") << 0666 << false << 0666 << 0666 << true;
+        QTest::newRow("deixado gravável pelo grupo, do usuário") << 0660 << false << 0600 << 0660 << true;
+        QTest::newRow("vínculo a um arquivo que só o dono lê") << 0600 << true << 0644 << 0600 << true;
     }
 
     void bloqueioNuncaGravavelPorOutros()
     {
         QFETCH(int, existente);
+        QFETCH(bool, vinculo);
         QFETCH(int, modo);
         QFETCH(int, esperado);
+        QFETCH(bool, recusado);
         const TMascaraTemporaria mascara(0);
         const QString alvo = Caminho(QStringLiteral("Quelvora.Desktop.ini"));
+        const QString bloqueio = alvo + QStringLiteral(".lock");
+        const QString segredo = Caminho(QStringLiteral("segredo"));
         if (existente >= 0) {
-            Criar(alvo + QStringLiteral(".lock"), QByteArray());
-            QCOMPARE(
-                ::chmod(QFile::encodeName(alvo + QStringLiteral(".lock")).constData(), mode_t(existente)), 0);
+            Criar(vinculo ? segredo : bloqueio, QByteArrayLiteral("segredo"));
+            QCOMPARE(::chmod(QFile::encodeName(vinculo ? segredo : bloqueio).constData(), mode_t(existente)),
+                     0);
+            if (vinculo)
+                QCOMPARE(
+                    ::link(QFile::encodeName(segredo).constData(), QFile::encodeName(bloqueio).constData()),
+                    0);
+        }
+        if (recusado) {
+            QVERIFY_THROWS_EXCEPTION(EArquivoRecusado, TBloqueioArquivo(alvo, 0, unsigned(modo)));
+            QCOMPARE(Permissoes(bloqueio), unsigned(esperado));
+            if (vinculo)
+                QCOMPARE(Conteudo(segredo), QByteArrayLiteral("segredo"));
+            return;
         }
         {
-            const TBloqueioArquivo bloqueio(alvo, 0, unsigned(modo));
-            QCOMPARE(Permissoes(bloqueio.CaminhoBloqueio()), unsigned(esperado));
+            const TBloqueioArquivo tomado(alvo, 0, unsigned(modo));
+            QCOMPARE(Permissoes(tomado.CaminhoBloqueio()), unsigned(esperado));
             QVERIFY_THROWS_EXCEPTION(EArquivoBloqueado, TBloqueioArquivo(alvo, 0, unsigned(modo)));
         }
         const TBloqueioArquivo depois(alvo, 0, unsigned(modo));

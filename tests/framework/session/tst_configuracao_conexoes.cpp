@@ -1234,8 +1234,8 @@ private slots:
                                       GCentral, AUUID, GLogin});
             if (!processo.waitForFinished(60000))
                 return QStringLiteral("<sem resposta>");
-            return QString::fromUtf8(processo.readAllStandardOutput()).trimmed() +
-                   QString::fromUtf8(processo.readAllStandardError()).trimmed();
+            // What it says in its log is not its answer.
+            return QString::fromUtf8(processo.readAllStandardOutput()).trimmed();
         };
 
         if (pastaAnterior) {
