@@ -122,41 +122,52 @@ QString VerificarCaminhoAcima(const QString &APasta, uid_t ADono, int AProfundid
     return real.isEmpty() ? QStringLiteral("/") : real;
 }
 
-// Opens ACaminho for reading once AMotivo finds nothing against it. What the name holds is judged before it
-// is opened (lstat), so nothing another user put there is ever opened: their unreadable file cannot make the
+// Opens ACaminho for reading once AMotivo finds nothing against it. What the name holds is judged before it is
+// opened (lstat), so nothing another user put there is ever opened: their unreadable file cannot make the
 // open fail, nor their FIFO hold it. The file opened (without following a link, without waiting) must then be
-// the one judged, and is judged again, so a name changed in between is refused rather than read.
+// the one judged, and is judged again. A writer replacing the file by a rename between the look and the
+// open is an ordinary event: the name is looked at again, a few times at most.
 TDescritor AbrirArquivoAceito(const QString &ACaminho,
                               const std::function<QString(const struct stat &)> &AMotivo)
 {
     const QByteArray nome = Nativo(ACaminho);
     const QString contexto = Formatar(QStringLiteral("Não foi possível abrir o arquivo \"%s\":"), ACaminho);
-    struct stat antes
-    {
-    };
-    if (::lstat(nome.constData(), &antes) != 0)
-        LevantarErroSistema(contexto, errno);
-    if (const QString motivo = AMotivo(antes); !motivo.isEmpty())
-        RecusarArquivo(ACaminho, motivo);
-    TDescritor arquivo(::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!arquivo.Valido()) {
-        const int erro = errno;
-        if (erro == ELOOP)
+    const auto julgar = [&](const struct stat &ADados) {
+        if (S_ISLNK(ADados.st_mode))
             RecusarArquivo(ACaminho, QStringLiteral("é um link simbólico"));
-        if (erro == EACCES)
-            RecusarArquivo(ACaminho, QStringLiteral("não pode ser lido por este usuário"));
-        LevantarErroSistema(contexto, erro);
-    }
-    struct stat dados
-    {
+        if (const QString motivo = AMotivo(ADados); !motivo.isEmpty())
+            RecusarArquivo(ACaminho, motivo);
     };
-    if (::fstat(arquivo.Valor(), &dados) != 0)
-        LevantarErroSistema(contexto, errno);
-    if (dados.st_dev != antes.st_dev || dados.st_ino != antes.st_ino)
-        RecusarArquivo(ACaminho, QStringLiteral("foi trocado enquanto era aberto"));
-    if (const QString motivo = AMotivo(dados); !motivo.isEmpty())
-        RecusarArquivo(ACaminho, motivo);
-    return TDescritor(arquivo.Liberar());
+    for (int tentativa = 0;; ++tentativa) {
+        struct stat antes
+        {
+        };
+        if (::lstat(nome.constData(), &antes) != 0)
+            LevantarErroSistema(contexto, errno);
+        julgar(antes);
+        TDescritor arquivo(
+            ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        if (!arquivo.Valido()) {
+            const int erro = errno;
+            if (erro == ELOOP)
+                RecusarArquivo(ACaminho, QStringLiteral("é um link simbólico"));
+            if (erro == EACCES)
+                RecusarArquivo(ACaminho, QStringLiteral("não pode ser lido por este usuário"));
+            LevantarErroSistema(contexto, erro);
+        }
+        struct stat dados
+        {
+        };
+        if (::fstat(arquivo.Valor(), &dados) != 0)
+            LevantarErroSistema(contexto, errno);
+        if (dados.st_dev != antes.st_dev || dados.st_ino != antes.st_ino) {
+            if (tentativa < 3)
+                continue;
+            RecusarArquivo(ACaminho, QStringLiteral("foi trocado enquanto era aberto"));
+        }
+        julgar(dados);
+        return TDescritor(arquivo.Liberar());
+    }
 }
 
 } // namespace

@@ -1064,13 +1064,13 @@ private slots:
         TLoginTeste &form = cenario.CriarDialogo();
         QVERIFY(!QFileInfo::exists(cenario.Ajustes.PastaConexoes));
         {
-            // The machine-wide folder is made as saving a connection makes it, whatever this user's umask,
-            // so every other user's saved connections still go in.
-            const TMascaraTemporaria mascara(022);
+            // The folder is made as saving a connection makes it, whatever this user's umask: its maker's,
+            // readable by every other user and written by nobody else.
+            const TMascaraTemporaria mascara(077);
             form.miPasta->trigger();
         }
         QVERIFY(QFileInfo(cenario.Ajustes.PastaConexoes).isDir());
-        QCOMPARE(Permissoes(cenario.Ajustes.PastaConexoes), 0777u);
+        QCOMPARE(Permissoes(cenario.Ajustes.PastaConexoes), 0755u);
         QCOMPARE(abridor.Abertas, QList<QUrl>{QUrl::fromLocalFile(cenario.Ajustes.PastaConexoes)});
         QVERIFY(form.lblStatus->text().isEmpty());
 

@@ -357,6 +357,16 @@ QString SegurarComoOutro(const QString &ACaminho, bool APastasNovas, const QStri
     return terminar();
 }
 
+TConexaoLocal Conexao(const QString &ANome, const QString &AUUID, const QString &ALogin)
+{
+    TConexaoLocal conexao;
+    conexao.NomeCliente = ANome;
+    conexao.URLCentral = u"https://central.exemplo.com.br"_s;
+    conexao.Destino.UUIDAmbiente = AUUID;
+    conexao.Destino.URLLogin = ALogin;
+    return conexao;
+}
+
 bool EsperarArquivo(const QString &ACaminho)
 {
     QElapsedTimer relogio;
@@ -383,12 +393,8 @@ QString Relato(const QString &APasta)
         partes.append(u"central: "_s + e.Message());
     }
     try {
-        TConexaoLocal conexao;
-        conexao.NomeCliente = u"Filial"_s;
-        conexao.URLCentral = u"https://central.exemplo.com.br"_s;
-        conexao.Destino.UUIDAmbiente = u"3f2504e0-4f89-41d3-9a0c-0305e82c3302"_s;
-        conexao.Destino.URLLogin = u"https://erp2.exemplo.com.br"_s;
-        TConexoes(APasta).Salvar(conexao);
+        TConexoes(APasta).Salvar(Conexao(u"Filial"_s, u"3f2504e0-4f89-41d3-9a0c-0305e82c3302"_s,
+                                         u"https://erp2.exemplo.com.br"_s));
         partes.append(u"salvar: salva"_s);
     } catch (const Exception &e) {
         partes.append(u"salvar: "_s + e.Message());
@@ -716,12 +722,8 @@ private slots:
         // As the installer and root's first login leave it.
         {
             const TMascaraTemporaria mascara(022);
-            TConexaoLocal loja;
-            loja.NomeCliente = u"Loja"_s;
-            loja.URLCentral = u"https://central.exemplo.com.br"_s;
-            loja.Destino.UUIDAmbiente = u"3f2504e0-4f89-41d3-9a0c-0305e82c3301"_s;
-            loja.Destino.URLLogin = u"https://erp1.exemplo.com.br"_s;
-            TConexoes(pasta).Salvar(loja);
+            TConexoes(pasta).Salvar(Conexao(u"Loja"_s, u"3f2504e0-4f89-41d3-9a0c-0305e82c3301"_s,
+                                            u"https://erp1.exemplo.com.br"_s));
             Criar(pasta + u"/plataforma.json"_s, CPlataforma);
             Modo(pasta + u"/plataforma.json"_s, 0644);
         }
