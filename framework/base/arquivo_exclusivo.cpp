@@ -122,8 +122,8 @@ QString VerificarCaminhoAcima(const QString &APasta, uid_t ADono, int AProfundid
     return real.isEmpty() ? QStringLiteral("/") : real;
 }
 
-// Opens ACaminho for reading once AMotivo finds nothing against it. What the name holds is judged before it is
-// opened (lstat), so nothing another user put there is ever opened: their unreadable file cannot make the
+// Opens ACaminho for reading once AMotivo finds nothing against it. What the name holds is judged before it
+// is opened (lstat), so nothing another user put there is ever opened: their unreadable file cannot make the
 // open fail, nor their FIFO hold it. The file opened (without following a link, without waiting) must then be
 // the one judged, and is judged again. A writer replacing the file by a rename between the look and the
 // open is an ordinary event: the name is looked at again, a few times at most.
