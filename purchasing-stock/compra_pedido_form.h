@@ -20,7 +20,7 @@ class TCampoTextoLongo;
 class TPesquisaFrame;
 class TSecaoLinhas;
 class TSecaoRecolhivel;
-struct TDescontoPedido;
+struct TEditoresDesconto;
 struct TEncargosPedido;
 
 // The purchase orders of the unit: the list (search text, situation) and one order's card: supplier, date
@@ -108,7 +108,7 @@ private:
     void CriarAcoes();
 
     // The order's products, discount editors and charges as typed.
-    TDescontoPedido EditoresDesconto() const;
+    TEditoresDesconto EditoresDesconto() const;
     TEncargosPedido Encargos() const;
     // The discount kept in step, then the products, the total and the sections' summaries.
     void AtualizarTotais();

@@ -108,23 +108,10 @@ TNumeroDecimal QuantidadeRecebidaApresentacao(const TCompraPedidoItem &AItem)
 TDescontoPedido SincronizarDescontoPedido(const TDescontoPedido &AEditores, const QString &AFormaDesconto,
                                           const TNumeroDecimal &AProdutos, const TFormatSettings &AFormato)
 {
-    TDescontoPedido editores = AEditores;
-    if (AFormaDesconto == CFormaDescontoCompraPercentual) {
-        const auto percentual = LerEditor(AEditores.Percentual, AFormato, CasasPercentualDocumento);
-        editores.Valor = percentual ? ValorDescontoPeloPercentual(AProdutos, *percentual)
-                                          .ParaTextoFormatado(CasasValorDocumento, AFormato)
-                                    : QString();
-        return editores;
-    }
-    const auto valor = LerEditor(AEditores.Valor, AFormato, CasasValorDocumento);
-    if (!valor)
-        editores.Percentual.clear();
-    else
-        editores.Percentual = AProdutos.EhZero()
-                                  ? u"0"_s
-                                  : PercentualDescontoPeloValor(AProdutos, *valor)
-                                        .ParaTextoFormatado(CasasPercentualDocumento, AFormato);
-    return editores;
+    const bool porPercentual = AFormaDesconto == CFormaDescontoCompraPercentual;
+    const auto digitado = porPercentual ? LerEditor(AEditores.Percentual, AFormato, CasasPercentualDocumento)
+                                        : LerEditor(AEditores.Valor, AFormato, CasasValorDocumento);
+    return SincronizarEditoresDesconto(AEditores, porPercentual, digitado, AProdutos, AFormato, u"0"_s);
 }
 
 TNumeroDecimal CalcularTotalPedido(const TNumeroDecimal &AProdutos, const TEncargosPedido &AEncargos,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/domain/numero_decimal.h"
+#include "framework/domain/regras_documento.h"
 #include "purchasing-stock/compra_pedido_tipos.h"
 
 #include <QDate>
@@ -45,11 +46,7 @@ TNumeroDecimal ValorProdutosPedido(const QList<TCompraPedidoItem> &AItens);
 TNumeroDecimal QuantidadeRecebidaApresentacao(const TCompraPedidoItem &AItem);
 
 // The texts of the discount editors.
-struct TDescontoPedido
-{
-    QString Percentual;
-    QString Valor;
-};
+using TDescontoPedido = TEditoresDesconto;
 
 // The discount kept in step on every refresh of the totals, from the editor typed last (AFormaDesconto "P":
 // the percentage, anything else: the value): the other editor is rewritten from the products, the value with

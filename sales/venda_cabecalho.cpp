@@ -3,6 +3,7 @@
 #include "framework/base/formatar.h"
 #include "framework/base/formato_regional.h"
 #include "framework/domain/leitura_numero.h"
+#include "framework/domain/regras_documento.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/combo_selecao_por_id.h"
 #include "framework/ui/dialogos.h"
@@ -309,9 +310,13 @@ QString TCabecalhoVenda::IdExterno() const
 QString TCabecalhoVenda::IdExterno(const TVendaOpcoesEPadroes &AContexto, int AIdCanal) const
 {
     // A number the document holds is kept while its channel stays, even where the channel no longer asks
-    // for one: left out, the save would erase it.
-    if (MantemIdExternoGuardado(AContexto, AIdCanal))
-        return FGuardado->IdExterno;
+    // for one: left out, the save would erase it. What is kept is what the field shows: the stored number as
+    // it came, or the one the person changed it to on a channel that asked for it before coming back.
+    if (MantemIdExternoGuardado(AContexto, AIdCanal)) {
+        if (!FEditores.IdExterno || FEditores.IdExterno->text() == FGuardado->IdExterno)
+            return FGuardado->IdExterno;
+        return FEditores.IdExterno->text().trimmed();
+    }
     if (!(FContextoCarregado && AContexto.ExigeIdExterno) || !FEditores.IdExterno)
         return {};
     return FEditores.IdExterno->text().trimmed();
@@ -578,17 +583,16 @@ bool TCabecalhoVenda::RelerItensNaTabela(int AIdTabelaPreco, const QList<TLinhaC
 void TCabecalhoVenda::SincronizarDesconto(bool APorPercentual)
 {
     FDescontoForma = APorPercentual ? u"P"_s : u"V"_s;
-    // A field being typed that does not read yet leaves the other as it is: its text is no discount of 0.
-    if (!Legivel(APorPercentual ? FEditores.DescontoPercentual : FEditores.DescontoValor))
+    if (!FEditores.DescontoPercentual || !FEditores.DescontoValor)
         return;
-    const TNumeroDecimal subtotal = Subtotal();
-    if (APorPercentual) {
-        Escrever(FEditores.DescontoValor,
-                 TextoCampo(ValorDescontoPeloPercentual(subtotal, DescontoPercentual()), CasasValorVenda));
-    } else {
-        Escrever(FEditores.DescontoPercentual,
-                 TextoCampo(PercentualDescontoPeloValor(subtotal, DescontoValor()), CasasPercentualDesconto));
-    }
+    std::optional<TNumeroDecimal> digitado;
+    if (Legivel(APorPercentual ? FEditores.DescontoPercentual : FEditores.DescontoValor))
+        digitado = APorPercentual ? DescontoPercentual() : DescontoValor();
+    const TEditoresDesconto editores =
+        SincronizarEditoresDesconto({FEditores.DescontoPercentual->text(), FEditores.DescontoValor->text()},
+                                    APorPercentual, digitado, Subtotal(), FormatSettings());
+    Escrever(APorPercentual ? FEditores.DescontoValor : FEditores.DescontoPercentual,
+             APorPercentual ? editores.Valor : editores.Percentual);
 }
 
 void TCabecalhoVenda::MostrarDescontoGuardado(const TCabecalhoGuardadoVenda &ADocumento)

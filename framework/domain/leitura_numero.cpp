@@ -82,7 +82,8 @@ bool TentarLerNumeroDigitado(const QString &ATexto, const TFormatSettings &AForm
     QString normal;
     TNumeroDecimal valor;
     if (!Normalizar(texto, AFormato, normal) ||
-        !TNumeroDecimal::TentarDeTextoFormatado(normal, AFormato, valor))
+        !TNumeroDecimal::TentarDeTextoFormatado(normal, AFormato, valor) ||
+        valor.Precisao() > DigitosMaximosNumeroDigitado)
         return false;
     if (AOpcoes.CasasMaximas >= 0 && valor.Escala() > AOpcoes.CasasMaximas)
         return false;

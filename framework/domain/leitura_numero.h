@@ -21,9 +21,16 @@ struct TFormatSettings;
 //   "2.5", "-2.5",      2.5, -2.5,   one O that cannot be a thousands group is the decimal separator, as
 //   "0.25", "0.250"     0.25, 0.25   scanners and keypads write it
 //   "1e3", "٣", "+3"    refused      ASCII digits, one optional leading "-"
+//   38 nines            refused      more digits than a typed number may hold (below)
 //
 // Decimals are counted on the value: trailing zeros never count ("2,50" has one), so a limit refuses only a
 // text that would lose a digit, never by rounding.
+
+// The most significant digits a typed number holds (a thousand trillion, or nine digits and six decimals):
+// two of them multiplied (a quantity by a price, by a factor) and the sums of such products stay exact within
+// the decimal's 38 digits. A longer number is refused like any unreadable text, so its field is marked as
+// it is typed; read, it would raise an overflow from the totals worked out at every key.
+inline constexpr int DigitosMaximosNumeroDigitado = 15;
 
 // What text with nothing but blanks reads as.
 enum TNumeroVazio
@@ -43,7 +50,8 @@ struct TOpcoesLeituraNumero
 
 // Reads ATexto, trimmed, as above under AFormato and AOpcoes. True when the text is acceptable; AValor then
 // holds the number, or nothing for blank text under nvAusente. False (and AValor empty) for unreadable text,
-// too many decimals, a negative number when negatives are refused, or blank text under nvRecusado.
+// more than DigitosMaximosNumeroDigitado digits, too many decimals, a negative number when negatives are
+// refused, or blank text under nvRecusado.
 bool TentarLerNumeroDigitado(const QString &ATexto, const TFormatSettings &AFormato,
                              const TOpcoesLeituraNumero &AOpcoes, std::optional<TNumeroDecimal> &AValor);
 

@@ -29,6 +29,28 @@ TNumeroDecimal PercentualDescontoPeloValor(const TNumeroDecimal &ASubtotal, cons
     return (AValor * Cem()).Dividir(ASubtotal, CasasPercentualDocumento, maMeioParaPar);
 }
 
+TEditoresDesconto SincronizarEditoresDesconto(const TEditoresDesconto &AEditores, bool APorPercentual,
+                                              const std::optional<TNumeroDecimal> &ADigitado,
+                                              const TNumeroDecimal &ASubtotal,
+                                              const TFormatSettings &AFormato,
+                                              const QString &APercentualSemSubtotal)
+{
+    TEditoresDesconto editores = AEditores;
+    if (APorPercentual) {
+        editores.Valor = ADigitado ? ValorDescontoPeloPercentual(ASubtotal, *ADigitado)
+                                         .ParaTextoFormatado(CasasValorDocumento, AFormato)
+                                   : QString();
+    } else if (!ADigitado) {
+        editores.Percentual.clear();
+    } else if (ASubtotal.EhZero() && !APercentualSemSubtotal.isEmpty()) {
+        editores.Percentual = APercentualSemSubtotal;
+    } else {
+        editores.Percentual = PercentualDescontoPeloValor(ASubtotal, *ADigitado)
+                                  .ParaTextoFormatado(CasasPercentualDocumento, AFormato);
+    }
+    return editores;
+}
+
 QList<TNumeroDecimal> DividirEmParcelas(const TNumeroDecimal &ATotal, int AQuantidade)
 {
     if (AQuantidade < 1)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The money arithmetic every commercial document shares, sale or purchase: the discount typed as a
 // percentage or as a value over the products, and the split of a total into instalments from the terms a
 // person types. Plain values in and out, every rounding half to even.
@@ -22,6 +24,24 @@ TNumeroDecimal ValorDescontoPeloPercentual(const TNumeroDecimal &ASubtotal,
                                            const TNumeroDecimal &APercentual);
 // 0 on a zero subtotal.
 TNumeroDecimal PercentualDescontoPeloValor(const TNumeroDecimal &ASubtotal, const TNumeroDecimal &AValor);
+
+// The texts of a document's two discount editors.
+struct TEditoresDesconto
+{
+    QString Percentual;
+    QString Valor;
+};
+
+// The pair kept in step after the person typed in one of them (APorPercentual: the percentage), whose text
+// the page read as ADigitado: the other is rewritten from ASubtotal, the value with 2 decimals, the
+// percentage with 4 (or APercentualSemSubtotal, when given, on a zero subtotal). A typed text that does not
+// read (none; or not yet: "1.500" is a thousands group or a fraction, never guessed) leaves the other blank,
+// never showing the discount of what was typed before it. Every page with the pair keeps it through here.
+TEditoresDesconto SincronizarEditoresDesconto(const TEditoresDesconto &AEditores, bool APorPercentual,
+                                              const std::optional<TNumeroDecimal> &ADigitado,
+                                              const TNumeroDecimal &ASubtotal,
+                                              const TFormatSettings &AFormato,
+                                              const QString &APercentualSemSubtotal = {});
 
 // ATotal in AQuantidade instalments: each the total divided at 2 decimals, the last taking what the
 // rounding left, so the instalments always add up to the total (100,00 in three: 33,33, 33,33, 33,34).

@@ -250,6 +250,18 @@ private:
     TCampoListaMarcacao *FLista = nullptr;
 };
 
+QString AvisoTextoColadoCortado(int ALimite)
+{
+    return Formatar(
+        QStringLiteral("O texto colado passa do limite de %d caracteres deste campo e foi cortado."),
+        ALimite);
+}
+
+void AvisarTextoColadoCortado(QWidget *ACampo, int ALimite)
+{
+    MostrarAviso(ACampo, AvisoTextoColadoCortado(ALimite));
+}
+
 // Asks the field, which knows whether the person is typing.
 class TValidadorDigitacao final : public QValidator
 {
@@ -312,9 +324,36 @@ QValidator::State TCampoTexto::ValidarDigitacao(QString &ATexto, int &APosicao) 
     // through unchecked.
     if (FTamanhoAntesDaEntrada < 0)
         return QValidator::Acceptable;
-    if (FLimiteDigitacao > 0 && ATexto.size() > FLimiteDigitacao && ATexto.size() > FTamanhoAntesDaEntrada)
-        return QValidator::Invalid;
-    return FValidadorDigitacao ? FValidadorDigitacao->validate(ATexto, APosicao) : QValidator::Acceptable;
+    bool cortado = false;
+    if (FLimiteDigitacao > 0 && ATexto.size() > FLimiteDigitacao) {
+        // What the entry kept of the text before it: the longest start and end the two texts share (a
+        // paste, a drop or a replaced selection puts its text between them).
+        const QString &antes = FTextoAntesDaEntrada;
+        qsizetype inicio = 0;
+        const qsizetype comum = std::min(antes.size(), ATexto.size());
+        while (inicio < comum && antes.at(inicio) == ATexto.at(inicio))
+            ++inicio;
+        qsizetype fim = 0;
+        while (fim < comum - inicio && antes.at(antes.size() - 1 - fim) == ATexto.at(ATexto.size() - 1 - fim))
+            ++fim;
+        const qsizetype mantidos = inicio + fim;
+        if (ATexto.size() - mantidos > 1) {
+            // More than a keystroke brings: new text, cut to what the limit leaves beside what was kept.
+            qsizetype cabem = std::max<qsizetype>(0, FLimiteDigitacao - mantidos);
+            if (cabem > 0 && ATexto.at(inicio + cabem).isLowSurrogate())
+                --cabem;
+            ATexto = ATexto.left(inicio + cabem) + ATexto.right(fim);
+            APosicao = static_cast<int>(inicio + cabem);
+            cortado = true;
+        } else if (ATexto.size() > FTamanhoAntesDaEntrada) {
+            return QValidator::Invalid;
+        }
+    }
+    const QValidator::State estado =
+        FValidadorDigitacao ? FValidadorDigitacao->validate(ATexto, APosicao) : QValidator::Acceptable;
+    if (cortado && estado != QValidator::Invalid)
+        FColagemCortada = true;
+    return estado;
 }
 
 bool TCampoTexto::event(QEvent *AEvento)
@@ -330,9 +369,20 @@ bool TCampoTexto::event(QEvent *AEvento)
         return QLineEdit::event(AEvento);
     }
     const qsizetype anterior = FTamanhoAntesDaEntrada;
-    FTamanhoAntesDaEntrada = text().size();
-    const auto restaurar = qScopeGuard([this, anterior] { FTamanhoAntesDaEntrada = anterior; });
-    return QLineEdit::event(AEvento);
+    const QString textoAnterior = FTextoAntesDaEntrada;
+    FTextoAntesDaEntrada = text();
+    FTamanhoAntesDaEntrada = FTextoAntesDaEntrada.size();
+    const auto restaurar = qScopeGuard([this, anterior, textoAnterior] {
+        FTamanhoAntesDaEntrada = anterior;
+        FTextoAntesDaEntrada = textoAnterior;
+    });
+    const bool tratado = QLineEdit::event(AEvento);
+    // Told once the paste is in the field and the menu it came from, if any, is closed.
+    if (FColagemCortada) {
+        FColagemCortada = false;
+        AvisarTextoColadoCortado(this, FLimiteDigitacao);
+    }
+    return tratado;
 }
 
 TCampoLista::TCampoLista(QWidget *AOwner)
@@ -554,13 +604,6 @@ TCampoTextoLongo::TCampoTextoLongo(QWidget *AOwner)
     });
 }
 
-QString TCampoTextoLongo::AvisoTextoColadoCortado(int ALimite)
-{
-    return Formatar(
-        QStringLiteral("O texto colado passa do limite de %d caracteres deste campo e foi cortado."),
-        ALimite);
-}
-
 void TCampoTextoLongo::DefinirTexto(const QString &ATexto)
 {
     // Without a step to undo: going back past a text the program showed would leave the field empty.
@@ -617,8 +660,11 @@ bool TCampoTextoLongo::EmBranco() const
 
 qsizetype TCampoTextoLongo::Tamanho() const
 {
+    // The first block continues nothing, whatever its mark: a selection deleted from the start into a later
+    // block leaves the first block with that block's mark (Ctrl+A and Delete over a note of more than one
+    // block), and counting it took a character off every count after it.
     qsizetype continuacoes = 0;
-    for (QTextBlock bloco = document()->begin(); bloco.isValid(); bloco = bloco.next())
+    for (QTextBlock bloco = document()->begin().next(); bloco.isValid(); bloco = bloco.next())
         continuacoes += ContinuaParagrafo(bloco) ? 1 : 0;
     // The character count holds a mark at the end of every block, the last included.
     return document()->characterCount() - 1 - continuacoes;
@@ -667,8 +713,8 @@ void TCampoTextoLongo::insertFromMimeData(const QMimeData *AOrigem)
         const qsizetype antes = Tamanho();
         const qsizetype selecionados =
             cursor.hasSelection() ? Trecho(cursor.selectionStart(), cursor.selectionEnd()).size() : 0;
-        const qsizetype cabem =
-            std::max<qsizetype>(0, std::max<qsizetype>(FLimiteDigitacao, antes) - (antes - selecionados));
+        // A paste is new text: a stored text longer than the limit gives it no room beyond the limit.
+        const qsizetype cabem = std::max<qsizetype>(0, FLimiteDigitacao - (antes - selecionados));
         // Where what fits ends, in the characters Texto() will hold (a CR LF is one line break), read only
         // as far as that: a megabyte past the limit costs what the limit costs.
         qsizetype fim = 0;
@@ -685,7 +731,7 @@ void TCampoTextoLongo::insertFromMimeData(const QMimeData *AOrigem)
     setTextCursor(cursor);
     ensureCursorVisible();
     if (cortado)
-        MostrarAviso(this, AvisoTextoColadoCortado(FLimiteDigitacao));
+        AvisarTextoColadoCortado(this, FLimiteDigitacao);
 }
 
 QMimeData *TCampoTextoLongo::createMimeDataFromSelection() const

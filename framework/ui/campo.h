@@ -16,10 +16,19 @@
 // a thin rounded frame (campo_moldura.h) and an own-drawn check box (campo_marcacao.h). While high contrast
 // is on, Qt draws them as it would draw the plain widgets.
 
-// A text field whose limits bind only what the person types. Qt's maxLength cuts a text when the program sets
-// it, so a stored text longer than the field (one read from the API) would be shown cut and saved back cut;
-// here a text the program sets is always kept whole, and typing may shorten or change it but never make it
-// longer than both the limit and the text it held before the keystroke.
+// What the person is told when a paste went past ALimite characters and was cut: the same words for a
+// one-line field and a long one, through the dialog seam.
+QString AvisoTextoColadoCortado(int ALimite);
+void AvisarTextoColadoCortado(QWidget *ACampo, int ALimite);
+
+// A text field whose limits bind only what the person types or pastes. Qt's maxLength cuts a text when the
+// program sets it, so a stored text longer than the field (one read from the API) would be shown cut and
+// saved back cut; here a text the program sets is always kept whole, and typing may shorten or change it but
+// never make it longer than both the limit and the text it held before the keystroke. A paste (a drop, an
+// input method's text of more than one character) is new text: it is cut to what the limit leaves beside the
+// text it does not replace, whatever the field held before, and the person is told
+// (AvisarTextoColadoCortado). Qt's validator would refuse such a paste whole, leaving the field as it was
+// without a word.
 class TCampoTexto : public QLineEdit
 {
     Q_OBJECT
@@ -49,6 +58,12 @@ private:
     // While one of the person's input events runs in the field, the length its text had before the event;
     // -1 otherwise.
     qsizetype FTamanhoAntesDaEntrada = -1;
+    // ... and the text, with the part of it the entry replaces (the selection, or the caret's place).
+    QString FTextoAntesDaEntrada;
+    int FInicioSubstituido = 0;
+    int FFimSubstituido = 0;
+    // A paste of this entry was cut to the limit: told once the event is over.
+    mutable bool FColagemCortada = false;
 };
 
 // How many pixels of text ACampo shows in its box as it is now: its width less its frame, its text margins
@@ -123,8 +138,8 @@ protected:
 
 // Tab leaves the field instead of typing a tab character. Like TCampoTexto, its limit binds only what the
 // person types or pastes: a text the program sets is kept whole, and typing never makes it longer than both
-// the limit and the text it held before. A paste is cut before it enters the field, and the person is told
-// so (AvisoTextoColadoCortado).
+// the limit and the text it held before. A paste is new text: it is cut before it enters the field to what
+// the limit leaves beside the text it does not replace, and the person is told so (AvisoTextoColadoCortado).
 //
 // A paragraph longer than MaiorBloco characters is held in Qt's document as blocks of at most that many,
 // each after the first marked as continuing the paragraph before it. Qt lays a block out whole, shaping and
@@ -166,9 +181,6 @@ public:
     // How many characters Texto() holds once the field changed (a line break is one), counted without
     // copying the text.
     qsizetype Tamanho() const;
-
-    // What the person is told when a paste went past ALimite characters and was cut.
-    static QString AvisoTextoColadoCortado(int ALimite);
 
     void setPlainText(const QString &) = delete;
     QString toPlainText() const = delete;

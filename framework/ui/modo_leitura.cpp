@@ -79,13 +79,15 @@ qsizetype CaracteresVisiveis(const QString &ATexto, qsizetype ALinhas, int ALarg
     return Visiveis;
 }
 
-// Wraps the text into the rectangle; the last line that fits ends with an ellipsis when text remains.
+// Wraps the text into the rectangle; the last line that fits ends with an ellipsis when text remains. Without
+// a painter the text is only measured. Answers whether the rectangle cut it.
 //
 // Only the beginning the rectangle can show is laid out, so a megabyte of text costs what its first lines
 // cost.
-void DesenharTextoQuebrado(QPainter &APintor, const QRect &ARetangulo, const QString &ATexto)
+bool DesenharTextoQuebrado(QPainter *APintor, const QFont &AFonte, const QRect &ARetangulo,
+                           const QString &ATexto)
 {
-    const QFontMetrics Medidas(APintor.font());
+    const QFontMetrics Medidas(AFonte);
     const qsizetype Visiveis = CaracteresVisiveis(
         ATexto, ARetangulo.height() / std::max(1, Medidas.lineSpacing()) + 1, ARetangulo.width());
     const bool Cortado = Visiveis < ATexto.size();
@@ -93,12 +95,13 @@ void DesenharTextoQuebrado(QPainter &APintor, const QRect &ARetangulo, const QSt
     Texto.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     Texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
     Texto.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    QTextLayout Leiaute(Texto, APintor.font());
+    QTextLayout Leiaute(Texto, AFonte);
     QTextOption Opcao;
     Opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Leiaute.setTextOption(Opcao);
     Leiaute.beginLayout();
     int Y = ARetangulo.top();
+    bool Reticencias = false;
     while (true) {
         QTextLine Linha = Leiaute.createLine();
         if (!Linha.isValid())
@@ -111,14 +114,29 @@ void DesenharTextoQuebrado(QPainter &APintor, const QRect &ARetangulo, const QSt
             QString Mostrar = Medidas.elidedText(Primeira, Qt::ElideRight, ARetangulo.width());
             if ((Resto.size() > Primeira.size() || Cortado) && Mostrar == Primeira)
                 Mostrar = Medidas.elidedText(Primeira + QChar(0x2026), Qt::ElideRight, ARetangulo.width());
-            APintor.drawText(QPoint(ARetangulo.left(), Y + Medidas.ascent()), Mostrar);
+            Reticencias = Mostrar != Primeira;
+            if (APintor)
+                APintor->drawText(QPoint(ARetangulo.left(), Y + Medidas.ascent()), Mostrar);
             break;
         }
-        APintor.drawText(QPoint(ARetangulo.left(), Y + Medidas.ascent()),
-                         Texto.mid(Linha.textStart(), Linha.textLength()).remove(QChar::LineSeparator));
+        if (APintor)
+            APintor->drawText(QPoint(ARetangulo.left(), Y + Medidas.ascent()),
+                              Texto.mid(Linha.textStart(), Linha.textLength()).remove(QChar::LineSeparator));
         Y += Medidas.lineSpacing();
     }
     Leiaute.endLayout();
+    return Reticencias;
+}
+
+// A memo's whole text as a tooltip: rich text, which Qt's tooltip breaks into lines of a readable width (a
+// plain one would run off the screen on one line), its line breaks kept.
+QString DicaQuebrada(const QString &ATexto)
+{
+    QString Texto = ATexto;
+    Texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + Texto.toHtmlEscaped() +
+           QStringLiteral("</p>");
 }
 
 } // namespace
@@ -227,9 +245,26 @@ QString TModoLeituraValor::NumaLinha(const QString &ATexto, const QFont &AFonte)
     return QFontMetrics(AFonte).elidedText(ATexto, Qt::ElideRight, AreaTexto().width());
 }
 
+QRect TModoLeituraValor::AreaTextoMemo() const
+{
+    return AreaTexto().adjusted(0, 4, 0, 0);
+}
+
 void TModoLeituraValor::AtualizarDica()
 {
-    const QString Dica = !EhMemo(FControle) && TextoMostrado() != FTexto ? FTexto : QString();
+    QString Dica;
+    if (!EhMemo(FControle)) {
+        FTextoNaDica = TextoMostrado() != FTexto ? FTexto : QString();
+        Dica = FTextoNaDica;
+    } else {
+        // A note of more lines than the box shows (or lines wider than it) ends in "…" there; read whole in
+        // the tooltip.
+        FTextoNaDica =
+            !Trim(FTexto).isEmpty() && DesenharTextoQuebrado(nullptr, font(), AreaTextoMemo(), FTexto)
+                ? FTexto
+                : QString();
+        Dica = FTextoNaDica.isEmpty() ? QString() : DicaQuebrada(FTextoNaDica);
+    }
     if (toolTip() != Dica)
         setToolTip(Dica);
 }
@@ -258,7 +293,7 @@ void TModoLeituraValor::paintEvent(QPaintEvent *)
         Pintor.setPen(FAzulDeAcao ? CorPaleta(4) : CorTextoPadrao());
     }
     if (EhMemo(FControle)) {
-        DesenharTextoQuebrado(Pintor, Area.adjusted(0, 4, 0, 0), Texto);
+        DesenharTextoQuebrado(&Pintor, font(), AreaTextoMemo(), Texto);
         return;
     }
     const Qt::Alignment Alinhamento =

@@ -29,6 +29,9 @@ public:
     // CTamanhoMinimoLeitura points), or else its start and an ellipsis, the whole text then in the view's
     // tooltip (a memo's view, which wraps, shows Texto).
     QString TextoMostrado() const;
+    // The whole text the tooltip holds while the view cuts it (a one-line value past its box, a memo of more
+    // lines than its box shows), read as plain text; empty while the view shows it whole.
+    QString TextoNaDica() const { return FTextoNaDica; }
     // The letter a one-line value is drawn in: the editor's, or the largest smaller one it fits in whole.
     QFont FonteMostrada() const;
 
@@ -47,6 +50,8 @@ protected:
 
 private:
     QRect AreaTexto() const;
+    // Where a memo's wrapped lines go: a little below the top, as the editor's first line sits.
+    QRect AreaTextoMemo() const;
     // ATexto on one line within the text's area in AFonte, ending in an ellipsis where it does not fit.
     QString NumaLinha(const QString &ATexto, const QFont &AFonte) const;
     // The tooltip holds the whole text while the view cuts it.
@@ -54,6 +59,7 @@ private:
 
     QPointer<QWidget> FControle;
     QString FTexto;
+    QString FTextoNaDica;
     bool FAzulDeAcao = false;
 };
 

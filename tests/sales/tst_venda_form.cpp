@@ -552,6 +552,28 @@ private Q_SLOTS:
                              u"edtDescontoValor: O desconto não pode passar do subtotal dos produtos."_s};
     }
 
+    // "1.500" typed key by key in Desconto (R$) passes through "1.5", which reads as 1,5: the percentage of
+    // that prefix must not stay once the text no longer reads (a thousands group or a fraction, never
+    // guessed), as on every page with the pair.
+    void descontoDigitadoTeclaATecla()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        TVendaServidor pendente;
+        Abrir({pendente});
+        AbrirVenda();
+        Editar();
+        const QChar outro = FormatSettings().DecimalSeparator == u',' ? u'.' : u',';
+        Digitar(FPagina->edtDescontoValor, u"1"_s + outro + u"5"_s);
+        QCOMPARE(FPagina->edtDescontoPercentual->text(), Num(u"1,5000"_s));
+        QTest::keyClicks(FPagina->edtDescontoValor, u"00"_s);
+        QCOMPARE(FPagina->edtDescontoValor->text(), u"1"_s + outro + u"500"_s);
+        QCOMPARE(FPagina->edtDescontoPercentual->text(), QString());
+        Digitar(FPagina->edtDescontoPercentual, u"1"_s + outro + u"000"_s);
+        QCOMPARE(FPagina->edtDescontoValor->text(), QString());
+        Digitar(FPagina->edtDescontoValor, Num(u"15,00"_s));
+        QCOMPARE(FPagina->edtDescontoPercentual->text(), Num(u"15,0000"_s));
+    }
+
     void conferenciasAntesDeGravar()
     {
         QFETCH(TCasoGravacao, caso);
@@ -738,6 +760,68 @@ private Q_SLOTS:
                      u"\"MKT-7788\" desta venda.\r\n\r\nDeseja trocar mesmo assim?"_s);
         QCOMPARE(FPagina->cmbCanal->currentText(), perguntas && !sim ? u"Balcão"_s : u"Marketplace"_s);
         QCOMPARE(FPagina->edtIdExterno->isVisible(), !sim);
+        Marcar();
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        const QList<TRequisicaoGravada> escritas = Escritas();
+        QCOMPARE(escritas.size(), 1);
+        QVERIFY2(escritas.at(0).Corpo.startsWith(inicio), escritas.at(0).Corpo.constData());
+    }
+
+    // The stored number changed on Marketplace, a channel that asks for it, then the channel back to the
+    // sale's own, which keeps a stored number: no question while a number stays, the field shows what the
+    // person left in it and the save sends exactly that (it had sent the stored number under the new one).
+    void numeroExternoIdaEVolta_data()
+    {
+        QTest::addColumn<bool>("apagar");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QByteArray>("inicio");
+        QTest::newRow("acrescentado")
+            << false << u"-X"_s << u"MKT-7788-X"_s
+            << QByteArray("{\"id_canal_venda\":3,\"id_externo\":\"MKT-7788-X\",\"id_pessoa\":7,");
+        QTest::newRow("trocado") << true << u" MKT-9911 "_s << u" MKT-9911 "_s
+                                 << QByteArray(
+                                        "{\"id_canal_venda\":3,\"id_externo\":\"MKT-9911\",\"id_pessoa\":7,");
+        QTest::newRow("intocado")
+            << false << QString() << u"MKT-7788"_s
+            << QByteArray("{\"id_canal_venda\":3,\"id_externo\":\"MKT-7788\",\"id_pessoa\":7,");
+        QTest::newRow("apagado") << true << QString() << QString()
+                                 << QByteArray("{\"id_canal_venda\":3,\"id_pessoa\":7,");
+    }
+    void numeroExternoIdaEVolta()
+    {
+        QFETCH(bool, apagar);
+        QFETCH(QString, digitado);
+        QFETCH(QString, mostrado);
+        QFETCH(QByteArray, inicio);
+        TDialogosRoteirizadosInstalados dialogos;
+        TVendaServidor pendente;
+        pendente.IdExterno = "MKT-7788";
+        Abrir({pendente});
+        QByteArray marketplace = CContextoJSON;
+        marketplace.replace("{\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\"",
+                            "{\"id_canal_venda\":4,\"descricao_canal_venda\":\"Marketplace\"");
+        marketplace.replace("\"exige_id_externo\":false", "\"exige_id_externo\":true");
+        Servidor().Rotear("GET", "/v1/vendas/contexto?id_canal_venda=4&*",
+                          TRespostaRoteirizada::Json(200, marketplace));
+        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
+        AbrirVenda();
+        Editar();
+        dialogos->ResponderSim();
+        FPagina->cmbCanal->setCurrentIndex(FPagina->cmbCanal->findText(u"Marketplace"_s));
+        QVERIFY(!FPagina->edtIdExterno->isReadOnly());
+        FPagina->edtIdExterno->setFocus();
+        if (apagar) {
+            QTest::keyClick(FPagina->edtIdExterno, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(FPagina->edtIdExterno, Qt::Key_Delete);
+        }
+        QTest::keyClick(FPagina->edtIdExterno, Qt::Key_End);
+        QTest::keyClicks(FPagina->edtIdExterno, digitado);
+        FPagina->cmbCanal->setCurrentIndex(FPagina->cmbCanal->findText(u"Balcão"_s));
+        QCOMPARE(FPagina->cmbCanal->currentText(), u"Balcão"_s);
+        QCOMPARE(dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcPergunta).size(), 0);
+        QCOMPARE(FPagina->edtIdExterno->text(), mostrado);
+        QCOMPARE(FPagina->edtIdExterno->isVisible(), true);
         Marcar();
         TeclaPagina(Qt::Key_S, Qt::ControlModifier);
         const QList<TRequisicaoGravada> escritas = Escritas();

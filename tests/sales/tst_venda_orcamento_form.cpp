@@ -498,6 +498,25 @@ private Q_SLOTS:
             false, {}, u"1.500"_s, u"edtDescontoValor: Informe um valor de desconto válido."_s};
     }
 
+    // "1.500" typed key by key in Desconto (R$) passes through "1.5", which reads as 1,5: the percentage of
+    // that prefix must not stay once the text no longer reads (a thousands group or a fraction, never
+    // guessed), as on every page with the pair.
+    void descontoDigitadoTeclaATecla()
+    {
+        TDialogosRoteirizadosInstalados dialogos;
+        EditarRascunhoGravavel();
+        const QChar outro = FormatSettings().DecimalSeparator == u',' ? u'.' : u',';
+        Digitar(FPagina->edtDescontoValor, u"1"_s + outro + u"5"_s);
+        QCOMPARE(FPagina->edtDescontoPercentual->text(), Num(u"1,5000"_s));
+        QTest::keyClicks(FPagina->edtDescontoValor, u"00"_s);
+        QCOMPARE(FPagina->edtDescontoValor->text(), u"1"_s + outro + u"500"_s);
+        QCOMPARE(FPagina->edtDescontoPercentual->text(), QString());
+        Digitar(FPagina->edtDescontoPercentual, u"1"_s + outro + u"000"_s);
+        QCOMPARE(FPagina->edtDescontoValor->text(), QString());
+        Digitar(FPagina->edtDescontoValor, Num(u"15,00"_s));
+        QCOMPARE(FPagina->edtDescontoPercentual->text(), Num(u"15,0000"_s));
+    }
+
     void conferenciasAntesDeGravar()
     {
         QFETCH(TCasoGravacao, caso);

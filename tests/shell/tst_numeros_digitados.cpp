@@ -74,6 +74,10 @@ void Redigitar(QWidget *ACampo, const QString &ATexto)
     DigitarNoFocoQualquer(ATexto);
 }
 
+// The message boxes a dialog raised while a text was typed into it: none is the rule, an unreadable number is
+// marked on its field.
+QStringList GCaixasAoDigitar;
+
 // Runs AExecutar, which opens one dialog through the seam: AAntes prepares it, the text goes into ACampo and
 // Confirmar is clicked. Answers whether the dialog took it (closed accepted).
 bool ConfirmarCom(const std::function<bool()> &AExecutar, const char *ACampo, const QString &ATexto,
@@ -88,7 +92,10 @@ bool ConfirmarCom(const std::function<bool()> &AExecutar, const char *ACampo, co
         aberto = true;
         if (AAntes)
             AAntes(dialogo);
+        dialogos->Limpar();
         Redigitar(Controle<QWidget>(dialogo, ACampo), ATexto);
+        for (const TChamadaDialogo &chamada : dialogos->Chamadas())
+            GCaixasAoDigitar.append(chamada.Texto);
         QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
         const int resultado = dialogo->isVisible() ? int(QDialog::Rejected) : dialogo->result();
         dialogo->hide();
@@ -568,9 +575,13 @@ private Q_SLOTS:
         QStringList diferencas;
         for (const TDigitado &digitado : Digitados()) {
             const QString esperado = Esperado(digitado, Campo.Limites);
+            GCaixasAoDigitar.clear();
             const QString lido = Campo.Digitar(NoFormato(digitado.Texto));
             if (lido != esperado)
                 diferencas.append(u"\""_s + digitado.Texto + u"\": "_s + lido + u", esperado "_s + esperado);
+            if (!GCaixasAoDigitar.isEmpty())
+                diferencas.append(u"\""_s + digitado.Texto + u"\": caixa ao digitar: "_s +
+                                  GCaixasAoDigitar.join(u" / "_s));
         }
         QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join(u"; "_s)));
     }

@@ -1042,6 +1042,39 @@ class TTesteTecladoPaginas final : public QObject
                                   (*vista)->TextoMostrado() + u"\""_s);
         }
         devolver(guardados);
+        // Each note given six lines to its limit (or of forty wide letters where it has none): read whole in
+        // its box or, cut there, whole in its view's tooltip.
+        QList<std::pair<TCampoTextoLongo *, QString>> notas;
+        for (TCampoTextoLongo *nota : APagina->findChildren<TCampoTextoLongo *>()) {
+            if (!nota->isVisibleTo(APagina))
+                continue;
+            notas.append({nota, nota->Texto()});
+            const int limite = nota->LimiteDigitacao() > 0 ? nota->LimiteDigitacao() : 6 * 41;
+            QString texto;
+            for (int linha = 0; linha < 6; ++linha)
+                texto += (linha ? u"\n"_s : QString()) + QString(limite / 6 - 1, u'W');
+            nota->DefinirTexto(texto);
+        }
+        for (TModoLeituraValor *vista : vistas)
+            vista->Sincronizar();
+        for (const auto &[nota, texto] : std::as_const(notas)) {
+            const auto vista =
+                std::find_if(vistas.cbegin(), vistas.cend(), [nota](TModoLeituraValor *AVista) {
+                    return AVista->Controle() == nota && AVista->isVisible();
+                });
+            // A view whose box has room for the six lines may show them; any other must hold them in its
+            // tooltip.
+            if (vista != vistas.cend() && (*vista)->toolTip().isEmpty() &&
+                (*vista)->height() - 4 < 6 * (*vista)->fontMetrics().lineSpacing())
+                FDefeitosNovos.append(AOnde + u" (textos mais largos): "_s + nota->objectName() +
+                                      u" de seis linhas cortada ao ler, sem o texto inteiro na dica"_s);
+            else if (vista != vistas.cend() && !(*vista)->toolTip().isEmpty() &&
+                     (*vista)->TextoNaDica() != nota->Texto())
+                FDefeitosNovos.append(AOnde + u" (textos mais largos): "_s + nota->objectName() +
+                                      u" com outro texto na dica"_s);
+        }
+        for (const auto &[nota, texto] : std::as_const(notas))
+            nota->DefinirTexto(texto);
         for (TModoLeituraValor *vista : vistas)
             vista->Sincronizar();
         // Edited, each field the focus is not in shows the start of its widest text, as the record's texts

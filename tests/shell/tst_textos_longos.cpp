@@ -1,7 +1,9 @@
 // A megabyte pasted into the long text of every page and dialog that has one, in the main window at 1366 x
 // 768 against the API simulator: a field with a limit keeps what fits and tells the person it was cut
 // (through the dialog seam, once), a field without one keeps the whole paste, a read-only one takes nothing.
-// Each with a megabyte of one run without a blank and with a megabyte of words.
+// Each with a megabyte of one run without a blank and with a megabyte of words. A stored note longer than its
+// limit, replaced by keys or a paste or pasted after, on every page with a limited note; and a paste past the
+// limit of every limited one-line field of every page.
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/campo.h"
@@ -13,6 +15,7 @@
 #include "purchasing-stock/compra_entrada_item_form.h"
 #include "purchasing-stock/documento_estoque_item_form.h"
 #include "shell/abas_frame.h"
+#include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
 #include "tests/shell/janela_simulador_teste.h"
 #include "tests/support/controles_teste.h"
@@ -103,13 +106,14 @@ class TTesteTextosLongos final : public QObject
     TDialogosRoteirizados *FDialogos = nullptr;
 
     // The page of menu key AChave with a record open to type in: a new one (F2), or, where the page only
-    // corrects or reads its records, the first of its list (F4 or Enter).
-    TNoCampo NaPagina(const QString &AChave, const char *ACampo)
+    // corrects or reads its records, the first of its list (F4 or Enter); a page that is no register (the
+    // settings) as it opens.
+    void NaPaginaAberta(const QString &AChave, const std::function<void(QWidget *)> &AAcao)
     {
-        return [this, AChave, ACampo](const std::function<void(TCampoTextoLongo *)> &AAcao) {
-            FJanela->AbrirPaginaDoMenu(AChave);
-            auto *pagina = qobject_cast<TfrmBaseCrud *>(FJanela->Workspace()->ConteudoPagina(AChave));
-            QVERIFY2(pagina, "a página não abriu");
+        FJanela->AbrirPaginaDoMenu(AChave);
+        QWidget *conteudo = FJanela->Workspace()->ConteudoPagina(AChave);
+        QVERIFY2(conteudo, "a página não abriu");
+        if (auto *pagina = qobject_cast<TfrmBaseCrud *>(conteudo)) {
             const auto *novo = pagina->findChild<QWidget *>(u"btnNovo"_s);
             if (novo && !novo->isHidden()) {
                 TeclaNaPagina(pagina, Qt::Key_F2);
@@ -124,11 +128,19 @@ class TTesteTextosLongos final : public QObject
                 if (pagina->PodeAlterar() && !pagina->findChild<QWidget *>(u"btnEditar"_s)->isHidden())
                     TeclaNaPagina(pagina, Qt::Key_F4);
             }
-            AAcao(Controle<TCampoTextoLongo>(pagina, ACampo));
-            // Leaving without saving what was pasted.
-            FDialogos->ResponderSim();
-            FDialogos->ResponderSim();
-            FJanela->Workspace()->FecharPagina(AChave);
+        }
+        AAcao(conteudo);
+        // Leaving without saving what was pasted.
+        FDialogos->ResponderSim();
+        FDialogos->ResponderSim();
+        FJanela->Workspace()->FecharPagina(AChave);
+    }
+
+    TNoCampo NaPagina(const QString &AChave, const char *ACampo)
+    {
+        return [this, AChave, ACampo](const std::function<void(TCampoTextoLongo *)> &AAcao) {
+            NaPaginaAberta(AChave,
+                           [&](QWidget *APagina) { AAcao(Controle<TCampoTextoLongo>(APagina, ACampo)); });
         };
     }
 
@@ -216,11 +228,9 @@ private Q_SLOTS:
 
     void cleanupTestCase() { FPrograma.Fechar(); }
 
-    void colarUmMegabyte_data()
+    QList<TTelaComTexto> Telas()
     {
-        QTest::addColumn<TTelaComTexto>("tela");
-        QTest::addColumn<QString>("colado");
-        const QList<TTelaComTexto> telas = {
+        return {
             {"venda", NaPagina(u"vendas-venda"_s, "memObservacao"), 250},
             {"orçamento", NaPagina(u"vendas-orcamentos"_s, "memObservacao"), 250},
             {"pedido de venda", NaPagina(u"vendas-pedidos"_s, "memObservacao"), 250},
@@ -239,6 +249,13 @@ private Q_SLOTS:
             {"séries da linha da entrada", NasSeriesDaLinhaDaEntrada(), 0},
             {"séries da conferência", NasSeriesDaConferencia(), 0},
         };
+    }
+
+    void colarUmMegabyte_data()
+    {
+        QTest::addColumn<TTelaComTexto>("tela");
+        QTest::addColumn<QString>("colado");
+        const QList<TTelaComTexto> telas = Telas();
         const QList<std::pair<const char *, QString>> textos = {{"sem espaço", QString(524288, QChar(0xE9))},
                                                                 {"palavras", Palavras(1048576)}};
         for (const TTelaComTexto &tela : telas)
@@ -282,6 +299,121 @@ private Q_SLOTS:
             QCOMPARE(avisos, QStringList(u"O texto colado passa do limite de %1 caracteres deste campo e foi "
                                          u"cortado."_s.arg(tela.Limite)));
         }
+    }
+
+    // A stored note of 5,000 characters (more than one block of the field) under a limit of 250, as a page
+    // shows it: Ctrl+A and Delete then keys, Ctrl+A then a paste, or a paste at its end. What the person put
+    // in place of it keeps at most the limit; only the note the person did not replace stays whole, and a
+    // paste that was cut says so.
+    void notaGuardadaMaiorQueOLimite_data()
+    {
+        QTest::addColumn<TTelaComTexto>("tela");
+        QTest::addColumn<int>("jeito");
+        for (const TTelaComTexto &tela : Telas()) {
+            if (tela.Limite <= 0)
+                continue;
+            QTest::addRow("%s, apagada e digitada", tela.Nome) << tela << 0;
+            QTest::addRow("%s, colado sobre ela", tela.Nome) << tela << 1;
+            QTest::addRow("%s, colado no fim", tela.Nome) << tela << 2;
+        }
+    }
+    void notaGuardadaMaiorQueOLimite()
+    {
+        QFETCH(TTelaComTexto, tela);
+        QFETCH(int, jeito);
+        TDialogosRoteirizadosInstalados dialogos;
+        FDialogos = &*dialogos;
+        const QString guardada = Palavras(5000);
+        const QString colado = Palavras(1048576);
+        QString depois;
+        QStringList avisos;
+        tela.NoCampo([&](TCampoTextoLongo *ACampo) {
+            ACampo->DefinirTexto(guardada);
+            ACampo->setFocus(Qt::OtherFocusReason);
+            QApplication::clipboard()->setText(colado);
+            dialogos->Limpar();
+            if (jeito == 2) {
+                QTest::keyClick(ACampo, Qt::Key_End, Qt::ControlModifier);
+            } else {
+                QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
+                if (jeito == 0)
+                    QTest::keyClick(ACampo, Qt::Key_Delete);
+            }
+            if (jeito == 0)
+                QTest::keyClicks(ACampo, QString(tela.Limite + 10, u'x'));
+            else
+                QTest::keyClick(ACampo, Qt::Key_V, Qt::ControlModifier);
+            depois = ACampo->Texto();
+            QCOMPARE(ACampo->Tamanho(), depois.size());
+            for (const TChamadaDialogo &chamada : dialogos->Chamadas())
+                avisos.append(chamada.Texto);
+        });
+        FDialogos = nullptr;
+        if (QTest::currentTestFailed())
+            return;
+        const QString aviso =
+            u"O texto colado passa do limite de %1 caracteres deste campo e foi cortado."_s.arg(tela.Limite);
+        switch (jeito) {
+        case 0:
+            QCOMPARE(depois, QString(tela.Limite, u'x'));
+            QCOMPARE(avisos, QStringList());
+            break;
+        case 1:
+            QCOMPARE(depois, colado.left(tela.Limite));
+            QCOMPARE(avisos, QStringList(aviso));
+            break;
+        default:
+            QCOMPARE(depois, guardada);
+            QCOMPARE(avisos, QStringList(aviso));
+        }
+    }
+
+    // Every limited one-line field of every page (a new record, or the first one where the page only
+    // corrects its records) given a paste past its limit over its text: it keeps its limit and the person is
+    // told, once, as the long fields tell it. Qt's validator had refused the paste whole, without a word.
+    void colarAlemDoLimiteNumaLinha_data()
+    {
+        QTest::addColumn<QString>("chave");
+        for (const QString &chave : TJanelaPrincipalCriacaoPaginas::CodigosRegistrados())
+            QTest::newRow(qPrintable(chave)) << chave;
+    }
+    void colarAlemDoLimiteNumaLinha()
+    {
+        QFETCH(QString, chave);
+        TDialogosRoteirizadosInstalados dialogos;
+        FDialogos = &*dialogos;
+        QStringList falhas;
+        int colados = 0;
+        NaPaginaAberta(chave, [&](QWidget *APagina) {
+            for (TCampoTexto *campo : APagina->findChildren<TCampoTexto *>()) {
+                if (campo->LimiteDigitacao() <= 0 || !campo->isVisibleTo(APagina) || campo->isReadOnly() ||
+                    !campo->isEnabled())
+                    continue;
+                // Digits: what every one-line field takes (codes of digits only, numbers, upper-case codes).
+                const QString colado(campo->LimiteDigitacao() + 7, u'8');
+                campo->setFocus(Qt::OtherFocusReason);
+                QApplication::clipboard()->setText(colado);
+                dialogos->Limpar();
+                QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+                ++colados;
+                QStringList avisos;
+                for (const TChamadaDialogo &chamada : dialogos->Chamadas())
+                    avisos.append(chamada.Texto);
+                const QStringList esperados{
+                    u"O texto colado passa do limite de %1 caracteres deste campo e foi "
+                    u"cortado."_s.arg(campo->LimiteDigitacao())};
+                if (campo->text() != colado.left(campo->LimiteDigitacao()) || avisos != esperados)
+                    falhas.append(campo->objectName() + u": \""_s + campo->text() + u"\", "_s +
+                                  avisos.join(u" / "_s));
+            }
+        });
+        FDialogos = nullptr;
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u"; "_s)));
+        if (colados == 0)
+            QSKIP("página sem campo de uma linha com limite");
     }
 };
 

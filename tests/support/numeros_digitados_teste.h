@@ -41,6 +41,8 @@ inline const QList<TDigitado> &Digitados()
         {QStringLiteral(" 3 "), QStringLiteral("3")},
         {QStringLiteral("1e3"), CRecusado},
         {QStringLiteral("٣"), CRecusado},
+        // Read whole, the totals worked out at each key would overflow the decimal's 38 digits.
+        {QString(38, u'9'), CRecusado},
     };
     return digitados;
 }

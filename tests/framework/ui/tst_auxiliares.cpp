@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -632,6 +633,51 @@ private slots:
         }
         QCOMPARE(Pinturas.at(0), Pinturas.at(1));
         QVERIFY(Pinturas.at(0) != Pinturas.at(2));
+    }
+
+    // A note viewed in a box of three lines at the program's letter, 400 pixels wide: one that fits shows
+    // whole without a tooltip; one of four lines or more, or one long paragraph the box breaks into more
+    // lines than it shows, ends in "…" there and is read whole in the tooltip, broken into lines as a
+    // tooltip of rich text is (its line breaks and its markup-like characters kept as text). A note
+    // replaced by a short one leaves no tooltip behind.
+    void Leitura_NotaInteiraNaDica_data()
+    {
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<bool>("Cortada");
+        QTest::newRow("duas linhas") << QStringLiteral("Entregar pela manhã\nPortão 2") << false;
+        QTest::newRow("quatro linhas")
+            << QStringLiteral("Conferido por Ana\r\nCaixa 3 amassada\nFalta 1 UN\nNota <b>& 7</b>") << true;
+        QTest::newRow("um parágrafo de 250 letras") << QString(250, u'W') << true;
+        QTest::newRow("em branco") << QStringLiteral("  \n \n \n \n ") << false;
+    }
+
+    void Leitura_NotaInteiraNaDica()
+    {
+        QFETCH(QString, Texto);
+        QFETCH(bool, Cortada);
+        QWidget Pai;
+        auto *Memo = new TCampoTextoLongo(&Pai);
+        Memo->setFont(FontePadrao());
+        Memo->setGeometry(24, 32, 400, 3 * QFontMetrics(FontePadrao()).lineSpacing() + 8);
+        Memo->DefinirTexto(Texto);
+        Pai.show();
+        TModoLeitura Modo(nullptr, &Pai);
+        Modo.Aplicar(true);
+        TModoLeituraValor *Valor = Modo.Valores().value(0);
+        QVERIFY(Valor && Valor->Controle() == Memo);
+        QCOMPARE(Valor->TextoNaDica(), Cortada ? Texto : QString());
+        QCOMPARE(Valor->toolTip().isEmpty(), !Cortada);
+        if (Cortada) {
+            QTextDocument Dica;
+            Dica.setHtml(Valor->toolTip());
+            QString Esperado = Texto;
+            Esperado.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            QCOMPARE(Dica.toPlainText(), Esperado);
+        }
+        Memo->DefinirTexto(QStringLiteral("Sem observações"));
+        Valor->Sincronizar();
+        QCOMPARE(Valor->TextoNaDica(), QString());
+        QCOMPARE(Valor->toolTip(), QString());
     }
 
     // A one-line value viewed in a box of 251 pixels at the program's letter: a twenty-letter code of wide

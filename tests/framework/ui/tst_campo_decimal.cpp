@@ -140,9 +140,14 @@ private slots:
         linha("zero final não conta", {u"2,50"_s, GUmaCasa, true, u"2.5"_s, u"2,5"_s});
         linha("milhar com zeros finais",
               {u"1.500,00"_s, Opcoes(0, true, nvRecusado), true, u"1500"_s, u"1.500"_s});
+        // A typed number holds at most 15 digits: one of 37 is refused as it is typed (with two fixed
+        // decimals it would pass the decimal's 38 digits), shown as typed, never raising.
         const QString trintaESete = u"1234567890123456789012345678901234567"_s;
-        linha("casas fixas alem dos 38 digitos",
-              {trintaESete, GLivre, true, trintaESete, trintaESete + u",0"_s, 2, false});
+        linha("37 digitos recusados", {trintaESete, GLivre, false, {}, trintaESete, 2, false});
+        linha("38 noves recusados", {QString(38, u'9'), GLivre, false, {}, QString(38, u'9'), 2, false});
+        linha("casas fixas nos 15 digitos",
+              {u"123456789012345"_s, GLivre, true, u"123456789012345"_s, u"123456789012345,00"_s, 2, false});
+        linha("16 digitos recusados", {u"1234567890123,456"_s, GLivre, false, {}, u"1234567890123,456"_s});
         linha("casas demais", {u"2,55"_s, GUmaCasa, false, {}, u"2,55"_s});
         linha("casas demais pela segunda leitura", {u"0.12345"_s, GEstoque, false, {}, u"0.12345"_s});
         linha("letras", {u"2a"_s, GEstoque, false, {}, u"2a"_s});

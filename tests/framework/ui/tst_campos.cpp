@@ -121,6 +121,7 @@ struct TCasoLimite
     QString DoPrograma;
     std::function<void(TCampoTexto *)> Teclas;
     QString Esperado;
+    QStringList Avisos; // what the person was told
 };
 
 // A long text the program shows (DefinirTexto), what then happens to the field, and what it gives to save.
@@ -158,6 +159,9 @@ struct TCasoLimiteLongo
     QString Esperado;
     QStringList Avisos;
     bool Desfazer = false; // Ctrl+Z after the keys and the paste
+    // Keys before the typing and the paste (which then go where these leave the cursor); none: both at the
+    // end of the text.
+    std::function<void(TCampoTextoLongo *)> Antes;
 };
 
 // A megabyte paragraph shown in the long field, what the person does to it, and the text it then holds.
@@ -521,10 +525,55 @@ private slots:
                            QStringLiteral("abcd")};
         QTest::newRow("maiúsculas digitadas") << TCasoLimite{
             TCasoLimite::Maiusculas, 3, QString(), digitar(QStringLiteral("xyzw")), QStringLiteral("XYZ")};
+        // A paste is new text: cut to what the limit leaves beside the text it does not replace, whatever the
+        // field held, and the person is told; Qt's validator refused it whole without a word.
+        const auto colar = [](Qt::Key ATecla, const QString &ATexto) {
+            return [ATecla, ATexto](TCampoTexto *ACampo) {
+                if (ATecla == Qt::Key_A)
+                    QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
+                else
+                    QTest::keyClick(ACampo, ATecla);
+                QApplication::clipboard()->setText(ATexto);
+                QTest::keyClick(ACampo, Qt::Key_V, Qt::ControlModifier);
+            };
+        };
+        const QString aviso = u"O texto colado passa do limite de %1 caracteres deste campo e foi cortado."_s;
+        QTest::newRow("colado no fim, cortado") << TCasoLimite{
+            TCasoLimite::Livre, 5, u"ab"_s, colar(Qt::Key_End, u"cdefgh"_s), u"abcde"_s, {aviso.arg(5)}};
+        QTest::newRow("colado no começo, cortado") << TCasoLimite{
+            TCasoLimite::Livre, 5, u"ab"_s, colar(Qt::Key_Home, u"cdefgh"_s), u"cdeab"_s, {aviso.arg(5)}};
+        QTest::newRow("colado que cabe")
+            << TCasoLimite{TCasoLimite::Livre, 5, u"ab"_s, colar(Qt::Key_End, u"cde"_s), u"abcde"_s, {}};
+        QTest::newRow("colado sobre tudo num campo vazio") << TCasoLimite{
+            TCasoLimite::Livre, 60, QString(), colar(Qt::Key_A, QString(1048576, u'x')), QString(60, u'x'),
+            {aviso.arg(60)}};
+        QTest::newRow("colado sobre todo um texto longo do programa")
+            << TCasoLimite{TCasoLimite::Livre, 5, u"abcdefgh"_s, colar(Qt::Key_A, u"123456789"_s), u"12345"_s,
+                           {aviso.arg(5)}};
+        QTest::newRow("colado no fim de um texto longo do programa") << TCasoLimite{
+            TCasoLimite::Livre, 5, u"abcdefgh"_s, colar(Qt::Key_End, u"ij"_s), u"abcdefgh"_s, {aviso.arg(5)}};
+        QTest::newRow("texto longo apagado e digitado")
+            << TCasoLimite{TCasoLimite::Livre, 5, u"abcdefgh"_s,
+                           [](TCampoTexto *ACampo) {
+                               QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
+                               QTest::keyClick(ACampo, Qt::Key_Delete);
+                               QTest::keyClicks(ACampo, u"1234567"_s);
+                           },
+                           u"12345"_s};
+        QTest::newRow("par de surrogates não partido") << TCasoLimite{
+            TCasoLimite::Livre, 3, u"ab"_s, colar(Qt::Key_End, u"\U0001F600c"_s), u"ab"_s, {aviso.arg(3)}};
+        QTest::newRow("dígitos colados cortados") << TCasoLimite{
+            TCasoLimite::Digitos, 4, QString(), colar(Qt::Key_End, u"123456"_s), u"1234"_s, {aviso.arg(4)}};
+        // Refused by the digits rule, not by the limit: nothing went in, nothing was cut.
+        QTest::newRow("letras coladas num campo de dígitos") << TCasoLimite{
+            TCasoLimite::Digitos, 4, QString(), colar(Qt::Key_End, u"abcdef"_s), QString(), {}};
+        QTest::newRow("maiúsculas coladas cortadas") << TCasoLimite{
+            TCasoLimite::Maiusculas, 3, QString(), colar(Qt::Key_End, u"xyzwv"_s), u"XYZ"_s, {aviso.arg(3)}};
     }
     void limiteDeDigitacao()
     {
         QFETCH(TCasoLimite, caso);
+        TDialogosRoteirizadosInstalados dialogos;
         TCampoTexto campo;
         switch (caso.Regra) {
         case TCasoLimite::Livre:
@@ -542,7 +591,12 @@ private slots:
         QCOMPARE(campo.text(), caso.DoPrograma);
         if (caso.Teclas)
             caso.Teclas(&campo);
+        QCOMPARE(campo.text().size(), caso.Esperado.size());
         QCOMPARE(campo.text(), caso.Esperado);
+        QStringList avisos;
+        for (const TChamadaDialogo &chamada : dialogos->Chamadas())
+            avisos.append(chamada.Texto);
+        QCOMPARE(avisos, caso.Avisos);
     }
 
     // The long text's limit binds what is typed or pasted as the line field's does: a longer text the program
@@ -569,6 +623,33 @@ private slots:
             250, u"Obs: "_s, {}, TextoSemQuebra(), u"Obs: "_s + TextoSemQuebra().left(245), {aviso.arg(250)}};
         QTest::newRow("sem limite, um megabyte colado inteiro") << TCasoLimiteLongo{
             0, u"Obs: "_s, {}, PalavrasDeUmMegabyte(), u"Obs: "_s + PalavrasDeUmMegabyte(), {}};
+        // A stored note of more blocks than one, longer than the limit: what the person puts in place of all
+        // of it (Ctrl+A, then Delete and keys or a paste, or a paste over it) keeps at most the limit; a
+        // paste after it takes nothing and says so. Only the text the person has not replaced stays whole.
+        const QString guardada = TextoSemQuebra().left(5000);
+        const auto selecionarTudo = [](TCampoTextoLongo *ACampo) {
+            QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
+        };
+        const auto apagarTudo = [](TCampoTextoLongo *ACampo) {
+            QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(ACampo, Qt::Key_Delete);
+        };
+        QTest::newRow("nota guardada apagada e digitada") << TCasoLimiteLongo{
+            250, guardada, QString(260, u'b'), {}, QString(250, u'b'), {}, false, apagarTudo};
+        QTest::newRow("nota guardada apagada e colada") << TCasoLimiteLongo{
+            250,   guardada,  {}, PalavrasDeUmMegabyte(), PalavrasDeUmMegabyte().left(250), {aviso.arg(250)},
+            false, apagarTudo};
+        QTest::newRow("um megabyte colado sobre a nota guardada")
+            << TCasoLimiteLongo{250,
+                                guardada,
+                                {},
+                                PalavrasDeUmMegabyte(),
+                                PalavrasDeUmMegabyte().left(250),
+                                {aviso.arg(250)},
+                                false,
+                                selecionarTudo};
+        QTest::newRow("colado no fim da nota guardada")
+            << TCasoLimiteLongo{250, guardada, {}, u"x"_s, guardada, {aviso.arg(250)}};
     }
     void limiteDoTextoLongo()
     {
@@ -577,7 +658,10 @@ private slots:
         TCampoTextoLongo campo;
         campo.DefinirLimiteDigitacao(caso.Limite);
         campo.DefinirTexto(caso.DoPrograma);
-        campo.moveCursor(QTextCursor::End);
+        if (caso.Antes)
+            caso.Antes(&campo);
+        else
+            campo.moveCursor(QTextCursor::End);
         QTest::keyClicks(&campo, caso.Digitado);
         if (!caso.Colado.isEmpty()) {
             QApplication::clipboard()->setText(caso.Colado);
