@@ -14,6 +14,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +99,30 @@ void TfrmCompraDivergenciaResolucao::AoCriar()
     lblPendente->setFont(negrito);
     DefinirCorDoTexto(lblAjudaMotivo, CorTextoCinza());
     DefinirCorDoTexto(lblAjudaEntrada, CorTextoCinza());
+    DarAlturaAAjudaDoMotivo();
+}
+
+void TfrmCompraDivergenciaResolucao::DarAlturaAAjudaDoMotivo()
+{
+    // Two lines were kept for it, and the abatement's and the credit's helps take three: their last line was
+    // cut. Measured as the label lays it out, in its letter and width, for every motive a person may choose.
+    const QString mostrada = lblAjudaMotivo->text();
+    int precisa = lblAjudaMotivo->height();
+    for (const TMotivoAcerto &motivo : MotivosAcerto()) {
+        lblAjudaMotivo->setText(motivo.Ajuda);
+        precisa = std::max(precisa, lblAjudaMotivo->heightForWidth(lblAjudaMotivo->width()));
+    }
+    lblAjudaMotivo->setText(mostrada);
+    const int acrescimo = precisa - lblAjudaMotivo->height();
+    if (acrescimo <= 0)
+        return;
+    const int abaixo = lblAjudaMotivo->geometry().bottom();
+    lblAjudaMotivo->resize(lblAjudaMotivo->width(), precisa);
+    QWidget *conteudo = lblAjudaMotivo->parentWidget();
+    for (QWidget *controle : conteudo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (controle->y() > abaixo)
+            controle->move(controle->x(), controle->y() + acrescimo);
+    conteudo->setFixedHeight(conteudo->height() + acrescimo);
 }
 
 void TfrmCompraDivergenciaResolucao::Mostrar(const TCompraDivergencia &ADivergencia,

@@ -58,6 +58,8 @@ protected:
 
 private:
     QString MotivoSelecionado() const;
+    // The help under the motive as tall as the longest help of any motive needs, what is below it moved down.
+    void DarAlturaAAjudaDoMotivo();
 
     TCompraDivergencia FDivergencia;
     QList<TCompraEntradaItemListagem> FEntradas;
