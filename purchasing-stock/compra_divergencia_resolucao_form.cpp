@@ -99,26 +99,34 @@ void TfrmCompraDivergenciaResolucao::AoCriar()
     lblPendente->setFont(negrito);
     DefinirCorDoTexto(lblAjudaMotivo, CorTextoCinza());
     DefinirCorDoTexto(lblAjudaEntrada, CorTextoCinza());
-    DarAlturaAAjudaDoMotivo();
+    // Each motive's help under the motive, and what it asks of the entry under the entry.
+    QStringList ajudasMotivo;
+    QStringList ajudasEntrada{AjudaEntradaAcerto(QString())};
+    for (const TMotivoAcerto &motivo : MotivosAcerto()) {
+        ajudasMotivo.append(motivo.Ajuda);
+        ajudasEntrada.append(AjudaEntradaAcerto(motivo.Codigo));
+    }
+    DarAlturaAAjuda(lblAjudaMotivo, ajudasMotivo);
+    DarAlturaAAjuda(lblAjudaEntrada, ajudasEntrada);
 }
 
-void TfrmCompraDivergenciaResolucao::DarAlturaAAjudaDoMotivo()
+void TfrmCompraDivergenciaResolucao::DarAlturaAAjuda(QLabel *AAjuda, const QStringList &ATextos)
 {
-    // Two lines were kept for it, and the abatement's and the credit's helps take three: their last line was
-    // cut. Measured as the label lays it out, in its letter and width, for every motive a person may choose.
-    const QString mostrada = lblAjudaMotivo->text();
-    int precisa = lblAjudaMotivo->height();
-    for (const TMotivoAcerto &motivo : MotivosAcerto()) {
-        lblAjudaMotivo->setText(motivo.Ajuda);
-        precisa = std::max(precisa, lblAjudaMotivo->heightForWidth(lblAjudaMotivo->width()));
+    // Two lines were kept for each help, and the longest take three: their last line was cut. Measured as
+    // the label lays it out, in its letter and width, for every text a choice may put in it.
+    const QString mostrada = AAjuda->text();
+    int precisa = AAjuda->height();
+    for (const QString &texto : ATextos) {
+        AAjuda->setText(texto);
+        precisa = std::max(precisa, AAjuda->heightForWidth(AAjuda->width()));
     }
-    lblAjudaMotivo->setText(mostrada);
-    const int acrescimo = precisa - lblAjudaMotivo->height();
+    AAjuda->setText(mostrada);
+    const int acrescimo = precisa - AAjuda->height();
     if (acrescimo <= 0)
         return;
-    const int abaixo = lblAjudaMotivo->geometry().bottom();
-    lblAjudaMotivo->resize(lblAjudaMotivo->width(), precisa);
-    QWidget *conteudo = lblAjudaMotivo->parentWidget();
+    const int abaixo = AAjuda->geometry().bottom();
+    AAjuda->resize(AAjuda->width(), precisa);
+    QWidget *conteudo = AAjuda->parentWidget();
     for (QWidget *controle : conteudo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (controle->y() > abaixo)
             controle->move(controle->x(), controle->y() + acrescimo);

@@ -58,8 +58,8 @@ protected:
 
 private:
     QString MotivoSelecionado() const;
-    // The help under the motive as tall as the longest help of any motive needs, what is below it moved down.
-    void DarAlturaAAjudaDoMotivo();
+    // AAjuda as tall as the longest of ATextos needs, what is below it moved down.
+    void DarAlturaAAjuda(QLabel *AAjuda, const QStringList &ATextos);
 
     TCompraDivergencia FDivergencia;
     QList<TCompraEntradaItemListagem> FEntradas;

@@ -733,7 +733,8 @@ void TTestePesquisa::CampoMostraOInicioDoTexto()
     dica->hide();
     // The layout check takes it as read (it finds the long code, cut on purpose here, and nothing else).
     const QStringList defeitos = DefeitosDeDisposicao(&janela.Janela);
-    QVERIFY2(!defeitos.join(u'\n').contains(QStringLiteral("edtDescricao")), qPrintable(defeitos.join(u'\n')));
+    QVERIFY2(!defeitos.join(u'\n').contains(QStringLiteral("edtDescricao")),
+             qPrintable(defeitos.join(u'\n')));
     janela.Campo->CampoDescricao()->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(janela.Campo->CampoDescricao()->hasFocus());
     QCOMPARE(janela.Campo->DescricaoMostrada(), descricao);
