@@ -14,6 +14,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +99,38 @@ void TfrmCompraDivergenciaResolucao::AoCriar()
     lblPendente->setFont(negrito);
     DefinirCorDoTexto(lblAjudaMotivo, CorTextoCinza());
     DefinirCorDoTexto(lblAjudaEntrada, CorTextoCinza());
+    // Each motive's help under the motive, and what it asks of the entry under the entry.
+    QStringList ajudasMotivo;
+    QStringList ajudasEntrada{AjudaEntradaAcerto(QString())};
+    for (const TMotivoAcerto &motivo : MotivosAcerto()) {
+        ajudasMotivo.append(motivo.Ajuda);
+        ajudasEntrada.append(AjudaEntradaAcerto(motivo.Codigo));
+    }
+    DarAlturaAAjuda(lblAjudaMotivo, ajudasMotivo);
+    DarAlturaAAjuda(lblAjudaEntrada, ajudasEntrada);
+}
+
+void TfrmCompraDivergenciaResolucao::DarAlturaAAjuda(QLabel *AAjuda, const QStringList &ATextos)
+{
+    // Two lines were kept for each help, and the longest take three: their last line was cut. Measured as
+    // the label lays it out, in its letter and width, for every text a choice may put in it.
+    const QString mostrada = AAjuda->text();
+    int precisa = AAjuda->height();
+    for (const QString &texto : ATextos) {
+        AAjuda->setText(texto);
+        precisa = std::max(precisa, AAjuda->heightForWidth(AAjuda->width()));
+    }
+    AAjuda->setText(mostrada);
+    const int acrescimo = precisa - AAjuda->height();
+    if (acrescimo <= 0)
+        return;
+    const int abaixo = AAjuda->geometry().bottom();
+    AAjuda->resize(AAjuda->width(), precisa);
+    QWidget *conteudo = AAjuda->parentWidget();
+    for (QWidget *controle : conteudo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (controle->y() > abaixo)
+            controle->move(controle->x(), controle->y() + acrescimo);
+    conteudo->setFixedHeight(conteudo->height() + acrescimo);
 }
 
 void TfrmCompraDivergenciaResolucao::Mostrar(const TCompraDivergencia &ADivergencia,

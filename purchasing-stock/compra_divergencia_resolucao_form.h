@@ -58,6 +58,8 @@ protected:
 
 private:
     QString MotivoSelecionado() const;
+    // AAjuda as tall as the longest of ATextos needs, what is below it moved down.
+    void DarAlturaAAjuda(QLabel *AAjuda, const QStringList &ATextos);
 
     TCompraDivergencia FDivergencia;
     QList<TCompraEntradaItemListagem> FEntradas;

@@ -172,8 +172,8 @@ void TCompraEntradaForm::CriarSecaoDocumentos()
 {
     using D = TColunaCadastro<TCompraEntradaDocumento>;
     const QList<D> colunas{D::TextoDe(u"Tipo"_s, 120, &TCompraEntradaDocumento::TipoDocumento),
-                           D::TextoDe(u"Serie"_s, 100, &TCompraEntradaDocumento::SerieDocumento),
-                           D::TextoDe(u"Numero"_s, 200, &TCompraEntradaDocumento::NumeroDocumento),
+                           D::TextoDe(u"Série"_s, 100, &TCompraEntradaDocumento::SerieDocumento),
+                           D::TextoDe(u"Número"_s, 200, &TCompraEntradaDocumento::NumeroDocumento),
                            D::ADireita(u"Itens"_s, 100,
                                        [](const TCompraEntradaDocumento &ADocumento) {
                                            return QString::number(ADocumento.Linhas.size());

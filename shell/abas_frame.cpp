@@ -243,6 +243,11 @@ QWidget *TAbasFrame::PaginaAtiva() const
     return FPaginaAtiva ? FPaginaAtiva->Conteudo() : nullptr;
 }
 
+QString TAbasFrame::ChavePaginaAtiva() const
+{
+    return FPaginaAtiva ? FPaginaAtiva->Chave() : QString();
+}
+
 // --- Opening -----------------------------------------------------------------------------------------------
 
 void TAbasFrame::AbrirPagina(const QString &AChave, const QString &ATitulo, QWidget *AConteudo,
@@ -529,6 +534,8 @@ void TAbasFrame::FecharPaginaInterna(TAbasPagina *APagina, bool APerguntar)
         AtivarPaginaInterna(
             FPaginas[std::min<std::size_t>(static_cast<std::size_t>(indice), FPaginas.size() - 1)].get());
     OrganizarAbas();
+    if (eraAtiva && FPaginas.empty())
+        emit OnAtivarPagina();
 }
 
 bool TAbasFrame::PodeFechar()

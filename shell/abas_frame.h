@@ -125,6 +125,8 @@ public:
     void DefinirRecuoDireito(int AValor);
     // The active page's form, or nil.
     QWidget *PaginaAtiva() const;
+    // The active page's key; empty with no page.
+    QString ChavePaginaAtiva() const;
 
     const TAbasPagina *Pagina(int AIndice) const;
     int PrimeiraAbaVisivel() const { return FPrimeiraAbaVisivel; }
@@ -135,7 +137,7 @@ public:
     QMenu *MenuAbasEscondidas() const { return FMenuAbasEscondidas; }
 
 signals:
-    // A page became active (the frame is the sender).
+    // A page became active (the frame is the sender), or the last page closed.
     void OnAtivarPagina();
 
 protected:

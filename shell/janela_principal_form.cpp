@@ -33,6 +33,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSpacerItem>
 #include <QThread>
 #include <QVBoxLayout>
@@ -409,6 +411,11 @@ void TJanelaPrincipalForm::CriarWorkspace()
     linhaAbas->setMaximumHeight(QWIDGETSIZE_MAX);
     FpnlAbasCabecalho->layout()->addWidget(linhaAbas);
     linhaAbas->show();
+    // The side menu marks the page in view: a page closed, or another tab chosen, moves the mark with it.
+    connect(FWorkspace, &TAbasFrame::OnAtivarPagina, this, [this] {
+        if (FMenuLateral && FWorkspace)
+            FMenuLateral->Selecionar(FWorkspace->ChavePaginaAtiva());
+    });
 }
 
 void TJanelaPrincipalForm::CriarMenuLateral()
@@ -451,7 +458,14 @@ void TJanelaPrincipalForm::AlternarMenuLateral()
 
 void TJanelaPrincipalForm::MenuLateralSelecionar(const QString &ACodigoMenu)
 {
+    // Marked while the page opens (its first search may take a moment), then the page in view: a key that
+    // opens no page (a command, a page not registered) leaves the mark where it was.
     FMenuLateral->Selecionar(ACodigoMenu);
+    const QPointer<TJanelaPrincipalForm> guarda(this);
+    const auto marcarPaginaAtiva = qScopeGuard([this, guarda] {
+        if (guarda && FMenuLateral && FWorkspace)
+            FMenuLateral->Selecionar(FWorkspace->ChavePaginaAtiva());
+    });
     AbrirPaginaDoMenu(ACodigoMenu);
 }
 

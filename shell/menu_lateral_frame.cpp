@@ -9,6 +9,7 @@
 #include "shell/menu_tag.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollArea>
@@ -17,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -293,7 +295,88 @@ void TMenuLateralFrame::AtualizarLayoutMenu()
             std::clamp(FPosicaoRolagemRecolhida, 0, std::max(0, Total - AlturaVisivel()));
         PosicionarRolagem(FPosicaoRolagemRecolhida);
     }
+    EncadearTeclado();
     FAtualizandoLayoutMenu = false;
+}
+
+QList<TMenuBotaoFrame *> TMenuLateralFrame::EntradasAlcancaveis() const
+{
+    QList<TMenuBotaoFrame *> Lista;
+    // A closed group's children may not be built yet: they are asked for only once it is open.
+    const std::function<void(TMenuBotaoFrame *)> Acrescentar = [&](TMenuBotaoFrame *AEntrada) {
+        Lista.append(AEntrada);
+        if (AEntrada->SubMenuAberto() && !FRecolhida)
+            for (TMenuBotaoFrame *Filho : AEntrada->SubBotoes())
+                Acrescentar(Filho);
+    };
+    for (TMenuBotaoFrame *Entrada : Entradas())
+        if (!Entrada->isHidden())
+            Acrescentar(Entrada);
+    return Lista;
+}
+
+void TMenuLateralFrame::EncadearTeclado()
+{
+    // Qt chains Tab in the order the buttons were made, and a group's entries are made when it first opens:
+    // every group came before any entry. The chain is laid again as the entries show.
+    QWidget *Anterior = nullptr;
+    for (TMenuBotaoFrame *Entrada : EntradasAlcancaveis()) {
+        QWidget *Botao = Entrada->BotaoPrincipal();
+        Botao->installEventFilter(this);
+        if (Anterior)
+            QWidget::setTabOrder(Anterior, Botao);
+        Anterior = Botao;
+    }
+}
+
+bool TMenuLateralFrame::TeclaNaEntrada(TMenuBotaoFrame *AEntrada, int ATecla)
+{
+    const QList<TMenuBotaoFrame *> Alcancaveis = EntradasAlcancaveis();
+    const qsizetype Indice = Alcancaveis.indexOf(AEntrada);
+    const auto focar = [this](TMenuBotaoFrame *ADestino) {
+        ADestino->BotaoPrincipal()->setFocus(Qt::OtherFocusReason);
+        if (!FRecolhida)
+            sbxMenu->ensureWidgetVisible(ADestino->Cabecalho(), 0, 0);
+    };
+    // The group an entry is in: the entry whose submenu panel holds it.
+    const auto grupo = [](TMenuBotaoFrame *AFilho) -> TMenuBotaoFrame * {
+        for (QWidget *Acima = AFilho->parentWidget(); Acima; Acima = Acima->parentWidget())
+            if (auto *Grupo = qobject_cast<TMenuBotaoFrame *>(Acima))
+                return Grupo;
+        return nullptr;
+    };
+    switch (ATecla) {
+    case Qt::Key_Down:
+        if (Indice >= 0 && Indice + 1 < Alcancaveis.size())
+            focar(Alcancaveis.at(Indice + 1));
+        return true;
+    case Qt::Key_Up:
+        if (Indice > 0)
+            focar(Alcancaveis.at(Indice - 1));
+        return true;
+    case Qt::Key_Right:
+        if (!AEntrada->BotaoComposto())
+            return true;
+        if (FRecolhida)
+            AEntrada->AbrirSubMenuFlutuante();
+        else if (!AEntrada->SubMenuAberto())
+            AEntrada->AbrirSubMenu();
+        else if (!AEntrada->SubBotoes().isEmpty())
+            focar(AEntrada->SubBotoes().constFirst());
+        return true;
+    case Qt::Key_Left:
+        if (AEntrada->BotaoComposto() && AEntrada->SubMenuAberto())
+            AEntrada->FecharSubMenu();
+        else if (TMenuBotaoFrame *Grupo = AEntrada->Filho() ? grupo(AEntrada) : nullptr)
+            focar(Grupo);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        AEntrada->BotaoPrincipal()->click();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TMenuLateralFrame::RolarPelaRoda(int AAnguloRoda)
@@ -314,6 +397,18 @@ bool TMenuLateralFrame::RolarPelaRoda(int AAnguloRoda)
 
 bool TMenuLateralFrame::eventFilter(QObject *AObjeto, QEvent *AEvento)
 {
+    if (AEvento->type() == QEvent::KeyPress && AObjeto != sbxMenu->viewport()) {
+        const auto *Tecla = static_cast<QKeyEvent *>(AEvento);
+        for (auto *Acima = qobject_cast<QWidget *>(AObjeto); Acima && Acima != pnlConteudoMenu;
+             Acima = Acima->parentWidget())
+            if (auto *Entrada = qobject_cast<TMenuBotaoFrame *>(Acima)) {
+                if (Entrada->BotaoPrincipal() == AObjeto &&
+                    (Tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                    TeclaNaEntrada(Entrada, Tecla->key()))
+                    return true;
+                break;
+            }
+    }
     if (AObjeto == sbxMenu->viewport()) {
         if (AEvento->type() == QEvent::Wheel) {
             auto *Roda = static_cast<QWheelEvent *>(AEvento);

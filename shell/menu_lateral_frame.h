@@ -21,6 +21,10 @@ class TPainelSuperficie;
 // The side bar: a collapse button, the menu entries in section order under their headings, and scrolling by
 // the wheel. The host decides the bar's width and sets Recolhida when OnAlternarRecolhida fires; it marks the
 // chosen entry with Selecionar when it opens the page of OnSelecionar.
+//
+// The keyboard walks the entries as they show (EntradasAlcancaveis): Tab and the Up and Down arrows go from
+// a group to its open entries before the next group; Right or Enter opens a group (Right again goes into it),
+// Left closes it, or from an entry goes back to its group; Enter or Space on an entry selects it.
 class TMenuLateralFrame final : public QWidget
 {
     Q_OBJECT
@@ -56,6 +60,9 @@ public:
     int PosicaoRolagemRecolhida() const { return FPosicaoRolagemRecolhida; }
     // The top-level entries and the section headings, in display order.
     QList<TMenuBotaoFrame *> Entradas() const;
+    // The entries a person reaches, in the order they show: each top-level entry, then the entries of its
+    // open inline submenu (depth first).
+    QList<TMenuBotaoFrame *> EntradasAlcancaveis() const;
     QList<QLabel *> TitulosSecao() const;
     QLabel *Titulo() const { return lblTitulo; }
     TBotao *BotaoAlternarRecolhida() const { return btnAlternarRecolhida; }
@@ -91,6 +98,9 @@ private:
     void AdicionarBotao(std::unique_ptr<TMenuBotaoFrame> ABotao);
     void AdicionarTitulo(const QString &ATexto);
     void AtualizarLayoutMenu();
+    // The tab chain follows EntradasAlcancaveis, and each of their buttons passes its keys by this bar.
+    void EncadearTeclado();
+    bool TeclaNaEntrada(TMenuBotaoFrame *AEntrada, int ATecla);
     void AtualizarBotaoAlternar();
     void AtualizarVisibilidadeTitulo();
     void PosicionarRolagem(int APosicao);

@@ -6,6 +6,7 @@
 #include "framework/ui/campo_moldura.h"
 #include "framework/ui/desenho.h"
 #include "framework/ui/dialogos.h"
+#include "framework/ui/dica.h"
 #include "framework/ui/padrao_visual.h"
 
 #include <QAbstractItemView>
@@ -27,7 +28,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -188,7 +188,7 @@ public:
             const QString texto = AIndice.data(Qt::DisplayRole).toString();
             const int fimTexto = xTexto + QFontMetrics(AOpcao.font).horizontalAdvance(texto);
             if (xTexto < 0 || fimTexto > std::min(AOpcao.rect.right() + 1, AVista->viewport()->width())) {
-                QToolTip::showText(AEvento->globalPos(), texto, AVista);
+                MostrarDicaNaTela(*AEvento, texto, AVista);
                 return true;
             }
         }
@@ -284,16 +284,40 @@ TCampoTexto::TCampoTexto(QWidget *AOwner)
     : QLineEdit(AOwner)
 {
     AnexarMoldura(this);
-    // A text put in by the program (a record shown, a value filled in) leaves Qt's caret after it, and a
-    // field without the focus then shows the end of a text wider than itself, its start hidden. Such a text
-    // starts from the beginning, as it is read; what a person types, with the focus there, and a text that
-    // fits keep the caret where Qt put it.
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (FTamanhoAntesDaEntrada >= 0 || hasFocus() || cursorPosition() == 0)
-            return;
-        if (QFontMetricsF(font()).horizontalAdvance(text()) > LarguraTextoVisivel(this))
-            setCursorPosition(0);
-    });
+    // Setting a text moves the caret after it; setting the text the field already holds moves it there too,
+    // with no textChanged.
+    connect(this, &QLineEdit::textChanged, this, &TCampoTexto::MostrarInicio);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &TCampoTexto::MostrarInicio);
+}
+
+void TCampoTexto::MostrarInicio()
+{
+    if (FTamanhoAntesDaEntrada < 0)
+        MostrarInicioSemFoco();
+}
+
+void TCampoTexto::MostrarInicioSemFoco()
+{
+    if (hasFocus() || cursorPosition() == 0)
+        return;
+    // A text that fits keeps the caret after it, where a person given the focus by the program goes on
+    // typing.
+    if (QFontMetricsF(font()).horizontalAdvance(text()) > LarguraTextoVisivel(this))
+        setCursorPosition(0);
+}
+
+void TCampoTexto::focusOutEvent(QFocusEvent *AEvento)
+{
+    QLineEdit::focusOutEvent(AEvento);
+    // Tab leaves the field from inside its own key press.
+    if (DeixouOCampo(*AEvento))
+        MostrarInicioSemFoco();
+}
+
+void TCampoTexto::resizeEvent(QResizeEvent *AEvento)
+{
+    QLineEdit::resizeEvent(AEvento);
+    MostrarInicio();
 }
 
 void TCampoTexto::DefinirLimiteDigitacao(int AMaximo)
@@ -952,7 +976,7 @@ void TCampoListaMarcacao::PrepararItens(int APrimeira, int AUltima)
     }
 }
 
-int LarguraTextoVisivel(const QLineEdit *ACampo)
+QRect AreaTextoVisivel(const QLineEdit *ACampo)
 {
     // The box QLineEdit paints its text in: the style's contents rectangle of its frame, less the text
     // margins, less 2 pixels each side (QLineEditPrivate::horizontalMargin).
@@ -963,10 +987,15 @@ int LarguraTextoVisivel(const QLineEdit *ACampo)
         ACampo->hasFrame() ? ACampo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, ACampo) : 0;
     opcao.midLineWidth = 0;
     opcao.state |= QStyle::State_Sunken;
-    const QRect caixa = ACampo->style()
-                            ->subElementRect(QStyle::SE_LineEditContents, &opcao, ACampo)
-                            .marginsRemoved(ACampo->textMargins());
-    return caixa.width() - 4;
+    return ACampo->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &opcao, ACampo)
+        .marginsRemoved(ACampo->textMargins())
+        .adjusted(2, 0, -2, 0);
+}
+
+int LarguraTextoVisivel(const QLineEdit *ACampo)
+{
+    return AreaTextoVisivel(ACampo).width();
 }
 
 int LarguraCampoParaTexto(const QLineEdit *ACampo, const QString &ATexto)

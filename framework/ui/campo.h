@@ -29,6 +29,12 @@ void AvisarTextoColadoCortado(QWidget *ACampo, int ALimite);
 // text it does not replace, whatever the field held before, and the person is told
 // (AvisarTextoColadoCortado). Qt's validator would refuse such a paste whole, leaving the field as it was
 // without a word.
+//
+// A field without the focus reads a text wider than itself from its start, each time it is shown: put in by
+// the program (once or again, the same text as a record is shown again), left by the person, or made too
+// wide by the field narrowing. Qt keeps the caret where the text was set or left (after it) and shows the
+// end; the caret goes to the start then. While the focus is in the field, or has gone to a pop-up or another
+// window for a moment, the caret stays where the person has it.
 class TCampoTexto : public QLineEdit
 {
     Q_OBJECT
@@ -45,9 +51,16 @@ public:
 
 protected:
     bool event(QEvent *AEvento) override;
+    void focusOutEvent(QFocusEvent *AEvento) override;
+    void resizeEvent(QResizeEvent *AEvento) override;
 
 private:
     friend class TValidadorDigitacao;
+
+    // The caret to the start when no input of the person's is running (MostrarInicioSemFoco).
+    void MostrarInicio();
+    // The caret to the start when the field has no focus and its text is wider than it.
+    void MostrarInicioSemFoco();
 
     QValidator::State ValidarDigitacao(QString &ATexto, int &APosicao) const;
     void InstalarValidador();
@@ -66,8 +79,10 @@ private:
     mutable bool FColagemCortada = false;
 };
 
-// How many pixels of text ACampo shows in its box as it is now: its width less its frame, its text margins
-// and Qt's own 2 pixels each side of the text.
+// Where ACampo shows its text, in its own coordinates: its box less its frame, its text margins and Qt's
+// own 2 pixels each side of the text.
+QRect AreaTextoVisivel(const QLineEdit *ACampo);
+// How many pixels of text ACampo shows in its box as it is now (AreaTextoVisivel's width).
 int LarguraTextoVisivel(const QLineEdit *ACampo);
 // The width ACampo would need to show ATexto whole.
 int LarguraCampoParaTexto(const QLineEdit *ACampo, const QString &ATexto);

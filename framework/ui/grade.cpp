@@ -3,6 +3,7 @@
 #include "framework/base/excecoes.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/desenho.h"
+#include "framework/ui/dica.h"
 #include "framework/ui/medida_texto.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
@@ -19,7 +20,6 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -1127,8 +1127,8 @@ bool TGradeAjuste::eventFilter(QObject *AObjeto, QEvent *AEvento)
             const auto *ajuda = static_cast<QHelpEvent *>(AEvento);
             const QModelIndex indice = FGrade->indexAt(ajuda->pos());
             if (indice.isValid() && CelulaTruncada(indice.column(), indice.row())) {
-                QToolTip::showText(ajuda->globalPos(), TextoCelula(indice.column(), indice.row()), FViewport,
-                                   FGrade->visualRect(indice));
+                MostrarDicaNaTela(*ajuda, TextoCelula(indice.column(), indice.row()), FViewport,
+                                  FGrade->visualRect(indice));
                 return true;
             }
             break;

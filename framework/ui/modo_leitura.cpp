@@ -4,6 +4,7 @@
 #include "framework/domain/instante_utc.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/dica.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/pesquisa_frame.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -267,6 +269,15 @@ void TModoLeituraValor::AtualizarDica()
     }
     if (toolTip() != Dica)
         setToolTip(Dica);
+}
+
+bool TModoLeituraValor::event(QEvent *AEvento)
+{
+    if (AEvento->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+        MostrarDicaNaTela(*static_cast<QHelpEvent *>(AEvento), toolTip(), this);
+        return true;
+    }
+    return QWidget::event(AEvento);
 }
 
 void TModoLeituraValor::resizeEvent(QResizeEvent *AEvento)

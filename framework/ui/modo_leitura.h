@@ -45,6 +45,7 @@ public:
     static QString TextoDoControle(const QWidget *AControle);
 
 protected:
+    bool event(QEvent *AEvento) override;
     void paintEvent(QPaintEvent *AEvento) override;
     void resizeEvent(QResizeEvent *AEvento) override;
 
@@ -54,7 +55,7 @@ private:
     QRect AreaTextoMemo() const;
     // ATexto on one line within the text's area in AFonte, ending in an ellipsis where it does not fit.
     QString NumaLinha(const QString &ATexto, const QFont &AFonte) const;
-    // The tooltip holds the whole text while the view cuts it.
+    // The tooltip holds the whole text while the view cuts it, shown in lines that fit the screen.
     void AtualizarDica();
 
     QPointer<QWidget> FControle;

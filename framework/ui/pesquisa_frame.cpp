@@ -7,12 +7,17 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/cursor_ampulheta.h"
 #include "framework/ui/dialogos.h"
+#include "framework/ui/dica.h"
 #include "framework/ui/pesquisa_form.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <utility>
@@ -36,6 +41,66 @@ private:
     bool &FFlag;
 };
 
+// The chosen record's description, read-only. A name and its document (" / " and the complement) often pass
+// the box; Qt's field only clips them, so without the focus the box draws the text's start and an ellipsis,
+// and its tooltip holds it whole. Clicked, to select and copy from it, it is the field Qt draws.
+class TCampoDescricaoPesquisa final : public TCampoTexto
+{
+public:
+    explicit TCampoDescricaoPesquisa(QWidget *AOwner)
+        : TCampoTexto(AOwner)
+    {
+        connect(this, &QLineEdit::textChanged, this, &TCampoDescricaoPesquisa::AtualizarDica);
+    }
+
+    QString TextoMostrado() const { return hasFocus() ? text() : TextoReticente(); }
+
+protected:
+    bool event(QEvent *AEvento) override
+    {
+        if (AEvento->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+            MostrarDicaNaTela(*static_cast<QHelpEvent *>(AEvento), toolTip(), this);
+            return true;
+        }
+        return TCampoTexto::event(AEvento);
+    }
+
+    void paintEvent(QPaintEvent *AEvento) override
+    {
+        const QString mostrado = TextoMostrado();
+        if (mostrado == text()) {
+            TCampoTexto::paintEvent(AEvento);
+            return;
+        }
+        QPainter pintor(this);
+        QStyleOptionFrame opcao;
+        initStyleOption(&opcao);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opcao, &pintor, this);
+        pintor.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        pintor.drawText(AreaTextoVisivel(this), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                        mostrado);
+    }
+
+    void resizeEvent(QResizeEvent *AEvento) override
+    {
+        TCampoTexto::resizeEvent(AEvento);
+        AtualizarDica();
+    }
+
+private:
+    QString TextoReticente() const
+    {
+        return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, LarguraTextoVisivel(this)));
+    }
+
+    void AtualizarDica()
+    {
+        const QString dica = TextoReticente() != text() ? text() : QString();
+        if (toolTip() != dica)
+            setToolTip(dica);
+    }
+};
+
 } // namespace
 
 TPesquisaFrame::TPesquisaFrame(QWidget *AOwner)
@@ -54,7 +119,7 @@ TPesquisaFrame::TPesquisaFrame(QWidget *AOwner)
     edtCodigo = new TCampoTexto(pnlConteudo);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
     edtCodigo->setFixedWidth(CLarguraCodigo);
-    edtDescricao = new TCampoTexto(pnlConteudo);
+    edtDescricao = new TCampoDescricaoPesquisa(pnlConteudo);
     edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
     edtDescricao->setReadOnly(true);
     edtDescricao->setFocusPolicy(Qt::ClickFocus);
@@ -163,18 +228,13 @@ void TPesquisaFrame::MostrarItem(const TItemPesquisa &AItem)
         if (!Trim(AItem.Complemento).isEmpty())
             descricao += QStringLiteral(" / ") + AItem.Complemento;
         edtDescricao->setText(descricao);
-        MostrarInicio();
     }
     Q_EMIT OnChange();
 }
 
-// A code or a description wider than its box shows where it starts, as a person reads a code or a name: Qt
-// keeps the caret in view, and a text set whole would show its end. The code being typed keeps its caret.
-void TPesquisaFrame::MostrarInicio()
+QString TPesquisaFrame::DescricaoMostrada() const
 {
-    if (!edtCodigo->hasFocus())
-        edtCodigo->setCursorPosition(0);
-    edtDescricao->setCursorPosition(0);
+    return static_cast<const TCampoDescricaoPesquisa *>(edtDescricao)->TextoMostrado();
 }
 
 void TPesquisaFrame::LimparCampos()
@@ -248,7 +308,6 @@ bool TPesquisaFrame::eventFilter(QObject *AObjeto, QEvent *AEvento)
         if (!FAtualizando && DeixouOCampo(*static_cast<QFocusEvent *>(AEvento)) &&
             QApplication::focusWidget() != btnPesquisar) {
             SairDoCodigo();
-            MostrarInicio();
         }
     }
     return QWidget::eventFilter(AObjeto, AEvento);

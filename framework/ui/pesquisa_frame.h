@@ -32,6 +32,9 @@ public:
 
     TCampoTexto *CampoCodigo() const { return edtCodigo; }
     TCampoTexto *CampoDescricao() const { return edtDescricao; }
+    // The description as its box draws it: without the focus, a text wider than the box ends in an
+    // ellipsis, and the box's tooltip holds it whole.
+    QString DescricaoMostrada() const;
     TBotao *BotaoPesquisar() const { return btnPesquisar; }
 
 Q_SIGNALS:
@@ -47,7 +50,6 @@ private:
     void AjustarLarguraCodigo();
     void AbrirPesquisa(const QString &APesquisaInicial);
     void MostrarItem(const TItemPesquisa &AItem);
-    void MostrarInicio();
     void LimparCampos();
     void SairDoCodigo();
     void ExigirFonte() const;

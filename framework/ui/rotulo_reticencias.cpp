@@ -1,5 +1,7 @@
 #include "framework/ui/rotulo_reticencias.h"
 
+#include "framework/ui/dica.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -22,7 +24,7 @@ bool TRotuloReticencias::event(QEvent *AEvento)
 {
     if (AEvento->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         if (const QString dica = DicaMostrada(); !dica.isEmpty())
-            QToolTip::showText(static_cast<QHelpEvent *>(AEvento)->globalPos(), dica, this);
+            MostrarDicaNaTela(*static_cast<QHelpEvent *>(AEvento), dica, this);
         else
             QToolTip::hideText();
         return true;

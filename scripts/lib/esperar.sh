@@ -54,12 +54,16 @@ esperar_trabalho_de() {
 # esperar_enquanto_trabalha O_QUE QUEM PID CONDICAO...
 # Runs CONDICAO every tenth of a second until it succeeds (returns 0), while PID (QUEM, "o simulador da API") lives
 # and works. Says what it waits for (O_QUE, "o simulador da API informar seu endereço") after two seconds and then
-# every fifteen; returns 1, having said why, when PID ended (at once), stopped working or the limit passed. The seconds waited are left in ESPERA_SEGUNDOS ("12,3").
+# every fifteen, and whether PID is working then (its work grew in the last readings) or idle, and for how long;
+# returns 1, having said why, when PID ended (at once), stopped working or the limit passed. The seconds waited are
+# left in ESPERA_SEGUNDOS ("12,3").
 esperar_enquanto_trabalha() {
     local o_que=$1 quem=$2 pid=$3
     shift 3
     local parado_ms=$((${QUELVORA_ESPERA_PARADO:-120} * 1000)) limite=${QUELVORA_ESPERA_LIMITE:-900}
     local inicio agora decorrido=0 trabalho ultimo_trabalho= ultima_mudanca ultima_leitura=0 proximo_aviso=2
+    # Whether the work grew between two readings: the first reading only finds what was done before the wait.
+    local trabalhou=
     inicio=$(_esperar_agora_ms)
     ultima_mudanca=$inicio
     while true; do
@@ -78,6 +82,7 @@ esperar_enquanto_trabalha() {
             ultima_leitura=$agora
             trabalho=$(esperar_trabalho_de "$pid")
             if [ "$trabalho" != "$ultimo_trabalho" ]; then
+                [ -n "$ultimo_trabalho" ] && trabalhou=1
                 ultimo_trabalho=$trabalho
                 ultima_mudanca=$agora
             elif [ $((agora - ultima_mudanca)) -ge "$parado_ms" ]; then
@@ -91,8 +96,16 @@ esperar_enquanto_trabalha() {
             return 1
         fi
         if [ "$decorrido" -ge $((proximo_aviso * 1000)) ]; then
-            echo "Aguardando $o_que ($((decorrido / 1000)) s até agora; $quem segue trabalhando;" \
-                "limite de $limite s)..."
+            # Working is what grew within the last two readings (read about once a second); anything else is
+            # waiting, said with how long it has done nothing.
+            local situacao
+            if [ -n "$trabalhou" ] && [ $((agora - ultima_mudanca)) -lt 2500 ]; then
+                situacao="$quem segue trabalhando"
+            else
+                situacao="$quem está aguardando, sem uso de processador nem leitura ou escrita há"
+                situacao="$situacao $(((agora - ultima_mudanca) / 1000)) s"
+            fi
+            echo "Aguardando $o_que ($((decorrido / 1000)) s até agora; $situacao; limite de $limite s)..."
             proximo_aviso=$((proximo_aviso == 2 ? 15 : proximo_aviso + 15))
         fi
         sleep 0.1

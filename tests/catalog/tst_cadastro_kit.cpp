@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -185,6 +186,32 @@ QByteArray Cor(int AId, const char *ANome, bool AAtivo, int AVersao)
 
 // Every menu key of a tree, with the entity of its permission code ("TIPO_ENDERECO" of
 // "TIPO_ENDERECO.CONSULTAR").
+// A grid's column titles that name what one of the page's labels names, written otherwise: a title without
+// the accents its field's label has ("Serie" over the field "Série").
+QStringList TitulosGrafadosDiferente(QWidget *APagina)
+{
+    const auto semAcentos = [](const QString &ATexto) {
+        QString texto = ATexto.normalized(QString::NormalizationForm_D);
+        texto.removeIf([](QChar ACaractere) { return ACaractere.category() == QChar::Mark_NonSpacing; });
+        return texto;
+    };
+    QMap<QString, QString> rotulos;
+    for (const QLabel *rotulo : APagina->findChildren<QLabel *>())
+        if (const QString texto = rotulo->text().trimmed(); !texto.isEmpty())
+            rotulos.insert(semAcentos(texto), texto);
+    QStringList diferentes;
+    for (const QTableWidget *grade : APagina->findChildren<QTableWidget *>())
+        for (int coluna = 0; coluna < grade->columnCount(); ++coluna) {
+            const QTableWidgetItem *cabecalho = grade->horizontalHeaderItem(coluna);
+            const QString titulo = cabecalho ? cabecalho->text() : QString();
+            const QString rotulo = rotulos.value(semAcentos(titulo));
+            if (!titulo.isEmpty() && !rotulo.isEmpty() && rotulo != titulo)
+                diferentes.append(grade->objectName() + u": \""_s + titulo + u"\", o campo diz \""_s +
+                                  rotulo + u'"');
+        }
+    return diferentes;
+}
+
 void ColetarChaves(const TMenuItensLista &AItens, QMap<QString, QString> &AChaves)
 {
     for (const auto &item : AItens) {
@@ -471,6 +498,9 @@ private Q_SLOTS:
             QVERIFY(formulario);
             for (const QString &defeito : DefeitosDaPaginaEm1366x768(chave, formulario.get()))
                 cortes.append(chave + u": "_s + defeito);
+            // A column reads as the field it shows.
+            for (const QString &titulo : TitulosGrafadosDiferente(formulario.get()))
+                cortes.append(chave + u": título de coluna "_s + titulo);
             // A register page's rights use the entity of the menu entry that opens it.
             if (auto *crud = qobject_cast<TfrmBaseCrud *>(formulario.get())) {
                 // The caption is the tab's title, except where a page names itself otherwise.

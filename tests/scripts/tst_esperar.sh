@@ -13,9 +13,10 @@ falhas=0
 
 # caso NOME RESULTADO(0|1) ESPERADO_NA_SAIDA ESPERA_MINIMA ESPERA_MAXIMA CORPO_DO_SIMULADOR [VAR=VALOR...]
 # Runs the stand-in (a bash body whose output goes to its log, as scripts/run starts the simulator), waits for its
-# address as scripts/run does and checks the outcome, a text of what the wait said and the seconds it took. The
-# maximums are far below the wait's own limits (120 s without work, 900 s in all) yet loose enough for a loaded
-# machine: what they tell apart is "at once" from "at a limit".
+# address as scripts/run does and checks the outcome, a text of what the wait said (and the variable tambem's, when
+# set: tambem="..." caso ...) and the seconds it took. The maximums are far below the wait's own limits (120 s
+# without work, 900 s in all) yet loose enough for a loaded machine: what they tell apart is "at once" from "at a
+# limit".
 caso() {
     local nome=$1 resultado=$2 esperado=$3 minimo=$4 maximo=$5 corpo=$6
     shift 6
@@ -32,6 +33,7 @@ caso() {
     local erro=
     [ "$codigo" -eq "$resultado" ] || erro="terminou com $codigo, esperado $resultado"
     grep -qF -- "$esperado" "$saida" || erro="$erro; a saída não diz \"$esperado\""
+    [ -z "${tambem:-}" ] || grep -qF -- "$tambem" "$saida" || erro="$erro; a saída não diz \"$tambem\""
     [ "$segundos" -ge "$minimo" ] || erro="$erro; esperou só $segundos s (mínimo $minimo)"
     [ "$segundos" -le "$maximo" ] || erro="$erro; esperou $segundos s (máximo $maximo)"
     if [ -n "$erro" ]; then
@@ -43,8 +45,9 @@ caso() {
 }
 
 # A simulator that needs 30 s to listen (a large update package read on two busy cores) is waited for, and the
-# wait says what it waits for meanwhile.
-caso inicio_lento 0 "Aguardando o simulador da API informar seu endereço" 30 90 \
+# wait says what it waits for meanwhile, and that the simulator, doing nothing, waits too: never that it works.
+tambem="o simulador da API está aguardando, sem uso de processador nem leitura ou escrita há" \
+    caso inicio_lento 0 "Aguardando o simulador da API informar seu endereço" 30 90 \
     'sleep 30; echo "Simulador da API do Quelvora ERP atendendo em http://127.0.0.1:4321"; sleep 600' &
 lento=$!
 
@@ -60,9 +63,10 @@ caso imediato 0 "origem: http://127.0.0.1:5555" 0 10 \
 # One that lives but does nothing is given up once it has done nothing for the allowed time, with its log.
 caso parado 1 "parou de trabalhar" 2 30 'echo "preparando"; sleep 600' QUELVORA_ESPERA_PARADO=2 ||
     falhas=$((falhas + 1))
-# One that keeps working is not taken for stopped (its work counts), but the limit still ends the wait.
-caso limite 1 "limite de 5 s esgotado" 5 30 'while :; do :; done' QUELVORA_ESPERA_PARADO=2 \
-    QUELVORA_ESPERA_LIMITE=5 || falhas=$((falhas + 1))
+# One that keeps working is not taken for stopped (its work counts), and is said to work, but the limit still
+# ends the wait.
+tambem="o simulador da API segue trabalhando" caso limite 1 "limite de 5 s esgotado" 5 30 'while :; do :; done' \
+    QUELVORA_ESPERA_PARADO=2 QUELVORA_ESPERA_LIMITE=5 || falhas=$((falhas + 1))
 
 wait "$lento" || falhas=$((falhas + 1))
 exit $((falhas > 0))

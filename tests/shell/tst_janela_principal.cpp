@@ -394,17 +394,28 @@ private slots:
         QCOMPARE(abas->PaginaAtiva(), clientes);
         QCOMPARE(abas->QuantidadePaginas(), 2);
 
-        // A key nobody registered opens nothing and says nothing.
+        // A key nobody registered opens nothing and says nothing; the menu marks the page still in view.
         emit menu->OnSelecionar(QStringLiteral("fornecedores"), QStringLiteral("Fornecedores"));
         QCOMPARE(abas->QuantidadePaginas(), 2);
         QCOMPARE(abas->PaginaAtiva(), clientes);
+        QCOMPARE(menu->CodigoSelecionado(), QStringLiteral("clientes"));
         QVERIFY(dialogos->Chamadas().isEmpty());
 
         // The update command is not a page: it opens the update dialog.
         dialogos->ResponderModal(QDialog::Rejected);
-        janela->AbrirPaginaDoMenu(QStringLiteral("verificar-atualizacoes"));
+        emit menu->OnSelecionar(QStringLiteral("verificar-atualizacoes"), QStringLiteral("Verificar"));
         QCOMPARE(abas->QuantidadePaginas(), 2);
         QCOMPARE(ClassesModais(*dialogos), QStringList{QStringLiteral("TAtualizacaoForm")});
+        QCOMPARE(menu->CodigoSelecionado(), QStringLiteral("clientes"));
+
+        // The mark follows the page in view: another tab chosen, and a closed page's mark is gone with it.
+        QVERIFY(abas->AtivarPagina(QStringLiteral("dashboard")));
+        QCOMPARE(menu->CodigoSelecionado(), QStringLiteral("dashboard"));
+        QVERIFY(abas->AtivarPagina(QStringLiteral("clientes")));
+        QCOMPARE(menu->CodigoSelecionado(), QStringLiteral("clientes"));
+        abas->FecharPagina(QStringLiteral("clientes"));
+        QTRY_COMPARE(abas->QuantidadePaginas(), 1);
+        QCOMPARE(menu->CodigoSelecionado(), QStringLiteral("dashboard"));
     }
 
     void verificarAtualizacoesDepoisQueAsPaginasAceitamFechar()

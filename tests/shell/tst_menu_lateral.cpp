@@ -228,6 +228,7 @@ private slots:
     void recolherEExpandir();
     void selecionarAbreOGrupoSoExpandida();
     void selecaoLevaChaveELegenda();
+    void tecladoPercorreComoAparece();
     void grupoNaBarraRecolhidaAbreFlutuante();
     void flutuanteNaoReabreLogoAposFechar_data();
     void flutuanteNaoReabreLogoAposFechar();
@@ -406,6 +407,81 @@ void TTesteMenuLateral::selecionarAbreOGrupoSoExpandida()
     QVERIFY(!Pessoas->SubMenuAberto());
     QCOMPARE(Pessoas->height(), 44);
     QVERIFY(!Pessoas->Flutuante());
+}
+
+// The keyboard walks the entries in the order they show: the arrows through the groups and the entries of
+// an open one, Right or Enter opening a group and Right going into it, Left closing it or going back to it,
+// Tab in the same order; Enter selects an entry.
+void TTesteMenuLateral::tecladoPercorreComoAparece()
+{
+    TBarra Tela;
+    Tela.Configurar({}, true);
+    Tela.Janela.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Tela.Janela));
+    QSignalSpy Selecao(Tela.Barra, &TMenuLateralFrame::OnSelecionar);
+    const QList<TMenuBotaoFrame *> Topo = Tela.Barra->Entradas();
+    const auto focada = [] {
+        for (QWidget *Acima = QApplication::focusWidget(); Acima; Acima = Acima->parentWidget())
+            if (auto *Entrada = qobject_cast<TMenuBotaoFrame *>(Acima))
+                return Entrada->Codigo();
+        return QString();
+    };
+    const auto tecla = [](Qt::Key ATecla) { QTest::keyClick(QApplication::focusWidget(), ATecla); };
+
+    // Down from the first entry reaches every closed group and entry of the top in turn, and Up comes back.
+    Topo.constFirst()->BotaoPrincipal()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focada(), Topo.constFirst()->Codigo());
+    for (qsizetype i = 1; i < Topo.size(); ++i) {
+        tecla(Qt::Key_Down);
+        QCOMPARE(focada(), Topo.at(i)->Codigo());
+    }
+    tecla(Qt::Key_Down);
+    QCOMPARE(focada(), Topo.constLast()->Codigo());
+    tecla(Qt::Key_Up);
+    QCOMPARE(focada(), Topo.at(Topo.size() - 2)->Codigo());
+
+    // Into "Vendas": Right opens it, Right again goes to its first entry, Down to its second.
+    TMenuBotaoFrame *Vendas = Entrada(*Tela.Barra, QStringLiteral("vendas"));
+    const qsizetype IndiceVendas = Topo.indexOf(Vendas);
+    QVERIFY(IndiceVendas >= 0 && IndiceVendas + 1 < Topo.size());
+    Vendas->BotaoPrincipal()->setFocus(Qt::OtherFocusReason);
+    tecla(Qt::Key_Right);
+    QVERIFY(Vendas->SubMenuAberto());
+    QCOMPARE(focada(), Vendas->Codigo());
+    const QList<TMenuBotaoFrame *> DeVendas = Vendas->SubBotoes();
+    QVERIFY(DeVendas.size() >= 2);
+    tecla(Qt::Key_Right);
+    QCOMPARE(focada(), DeVendas.at(0)->Codigo());
+    tecla(Qt::Key_Down);
+    QCOMPARE(focada(), DeVendas.at(1)->Codigo());
+    // Tab goes on through the group's entries before the next group, Shift+Tab back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focada(), DeVendas.size() > 2 ? DeVendas.at(2)->Codigo() : Topo.at(IndiceVendas + 1)->Codigo());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(focada(), DeVendas.at(1)->Codigo());
+    // Enter selects the entry.
+    tecla(Qt::Key_Return);
+    QCOMPARE(Selecao.count(), 1);
+    QCOMPARE(Selecao.at(0).at(0).toString(), DeVendas.at(1)->Codigo());
+    // From the last entry of the group, Down reaches the next group; Up comes back to that entry.
+    DeVendas.constLast()->BotaoPrincipal()->setFocus(Qt::OtherFocusReason);
+    tecla(Qt::Key_Down);
+    QCOMPARE(focada(), Topo.at(IndiceVendas + 1)->Codigo());
+    tecla(Qt::Key_Up);
+    QCOMPARE(focada(), DeVendas.constLast()->Codigo());
+    // Left goes back to the group, and Left again closes it: Down then leaves it.
+    tecla(Qt::Key_Left);
+    QCOMPARE(focada(), Vendas->Codigo());
+    QVERIFY(Vendas->SubMenuAberto());
+    tecla(Qt::Key_Left);
+    QVERIFY(!Vendas->SubMenuAberto());
+    tecla(Qt::Key_Down);
+    QCOMPARE(focada(), Topo.at(IndiceVendas + 1)->Codigo());
+    // Enter opens a closed group as a click does.
+    tecla(Qt::Key_Up);
+    tecla(Qt::Key_Return);
+    QVERIFY(Vendas->SubMenuAberto());
+    QCOMPARE(Selecao.count(), 1);
 }
 
 void TTesteMenuLateral::selecaoLevaChaveELegenda()

@@ -432,14 +432,14 @@ void ExecutarRastreioDaVenda(QWidget *APai, bool ASeries)
     TVendaRastreioForm::Executar(APai, item, saida);
 }
 
-// The settlement of an open shortage of entry 17 (10 kg, 3,5 settled), two finished entries offered, as the
-// divergences page opens it.
-void ExecutarAcertoDivergencia(QWidget *APai)
+// The settlement of an open divergence of entry 17 (10 kg, 3,5 settled; a shortage, "F", unless ATipo says a
+// surplus, "S"), two finished entries offered, as the divergences page opens it.
+void ExecutarAcertoDivergencia(QWidget *APai, const QString &ATipo = u"F"_s)
 {
     TCompraDivergencia divergencia;
     divergencia.Id = 3000000011;
     divergencia.NumeroEntrada = 17;
-    divergencia.TipoDivergencia = u"F"_s;
+    divergencia.TipoDivergencia = ATipo;
     divergencia.DescricaoProduto = Texto(ProdutoDemonstracao(1).Descricao);
     divergencia.SiglaUnidadeMedida = u"KG"_s;
     divergencia.CasasDecimaisQuantidade = 3;
@@ -1078,21 +1078,28 @@ class TTesteTecladoPaginas final : public QObject
         for (TModoLeituraValor *vista : vistas)
             vista->Sincronizar();
         // Edited, each field the focus is not in shows the start of its widest text, as the record's texts
-        // are put in the editors: never its end with the start hidden.
+        // are put in the editors: never its end with the start hidden. Twice, with Esc between: a page shows
+        // a record again (Esc, Cancelar, back to the record) by putting its texts in once more, into fields
+        // that already hold them, and that too shows their start.
         if (const auto *editar = APagina->findChild<QWidget *>(u"btnEditar"_s);
             editar && editar->isVisible() && editar->isEnabled()) {
-            TeclaNaPagina(APagina, Qt::Key_F4);
-            QCOMPARE(ACrud->EstadoCrud(), ecEditando);
-            const TGuardados editados = preencher();
-            QCoreApplication::processEvents();
-            for (const auto &[campo, texto] : editados)
-                if (const int escondido = InicioEscondidoDoCampo(campo); escondido > 1)
-                    FDefeitosNovos.append(AOnde + u" (textos mais largos, editando): "_s +
-                                          campo->objectName() + u" cortado à esquerda, "_s +
-                                          QString::number(escondido) + u" pixels do início escondidos"_s);
-            devolver(editados);
-            TeclaNaPagina(APagina, Qt::Key_Escape);
-            QCOMPARE(ACrud->EstadoCrud(), ecVisualizando);
+            for (int vez = 1; vez <= 2; ++vez) {
+                TeclaNaPagina(APagina, Qt::Key_F4);
+                QCOMPARE(ACrud->EstadoCrud(), ecEditando);
+                const TGuardados editados = preencher();
+                for (const auto &[campo, texto] : editados)
+                    campo->setText(campo->text());
+                QCoreApplication::processEvents();
+                for (const auto &[campo, texto] : editados)
+                    if (const int escondido = InicioEscondidoDoCampo(campo); escondido > 1)
+                        FDefeitosNovos.append(AOnde + u" (textos mais largos, editando, "_s +
+                                              QString::number(vez) + u"ª vez): "_s + campo->objectName() +
+                                              u" cortado à esquerda, "_s + QString::number(escondido) +
+                                              u" pixels do início escondidos"_s);
+                devolver(editados);
+                TeclaNaPagina(APagina, Qt::Key_Escape);
+                QCOMPARE(ACrud->EstadoCrud(), ecVisualizando);
+            }
         }
         TeclaNaPagina(APagina, Qt::Key_Escape);
         QCOMPARE(ACrud->EstadoCrud(), ecNavegando);
@@ -1833,6 +1840,17 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
              // Refused: no motive chosen yet.
              ATeste.ConferirDialogoItem<TfrmCompraDivergenciaResolucao>(
                  [&] { ExecutarAcertoDivergencia(ATeste.FJanela.get()); });
+             // Each motive a shortage and a surplus offer, chosen: its help reads whole under it.
+             for (const QString &tipo : {u"F"_s, u"S"_s})
+                 ATeste.ConduzirModal([&] { ExecutarAcertoDivergencia(ATeste.FJanela.get(), tipo); },
+                                      [&](QDialog *ADialogo) {
+                                          auto *motivo = Controle<TCampoLista>(ADialogo, "cmbMotivo");
+                                          for (int i = 0; i < motivo->count(); ++i) {
+                                              motivo->setCurrentIndex(i);
+                                              ATeste.ConferirDisposicao(u"motivo "_s + motivo->itemText(i),
+                                                                        ADialogo, ClasseDe(ADialogo));
+                                          }
+                                      });
          }},
         {"conferência da entrada",
          [](T &ATeste) {

@@ -16,12 +16,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -39,6 +41,7 @@
 #include <QTableWidget>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -332,6 +335,19 @@ inline int InicioEscondidoDoCampo(const QLineEdit *ACampo)
     return int(std::floor(antes - mostrado));
 }
 
+// The tooltip a person gets resting the mouse on the middle of AControle, as Qt shows it (the tip window),
+// or nullptr when none shows; the caller hides it.
+inline QLabel *DicaAoPararOMouse(QWidget *AControle)
+{
+    const QPoint ponto = AControle->rect().center();
+    QHelpEvent ajuda(QEvent::ToolTip, ponto, AControle->mapToGlobal(ponto));
+    QCoreApplication::sendEvent(AControle, &ajuda);
+    for (QWidget *janela : QApplication::topLevelWidgets())
+        if (janela->objectName() == QLatin1String("qtooltip_label") && janela->isVisible())
+            return qobject_cast<QLabel *>(janela);
+    return nullptr;
+}
+
 // What of AControle shows, in its parent's coordinates: a one-line label or a check box only as wide as its
 // text (and box), so a generous box around a short caption is no fault; any other control whole.
 inline QRect AreaDesenhada(const QWidget *AControle)
@@ -523,6 +539,14 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
             // A lookup's code is read whole, typed or shown.
             const auto *pesquisa = qobject_cast<const TPesquisaFrame *>(
                 campo->parentWidget() ? campo->parentWidget()->parentWidget() : nullptr);
+            // Its description, wider than its box, ends in an ellipsis and is whole in the tooltip: a
+            // supplier's " / " and document are read.
+            if (pesquisa && pesquisa->CampoDescricao() == campo && !campo->hasFocus() &&
+                QFontMetricsF(campo->font()).horizontalAdvance(campo->text()) > LarguraTextoVisivel(campo) &&
+                (!pesquisa->DescricaoMostrada().endsWith(QChar(0x2026)) || campo->toolTip() != campo->text()))
+                anotar(campo, NomeDoCampo(campo) + QStringLiteral(" cortado sem reticências e dica"),
+                       u'"' + TextoNaDisposicao(campo->text()) + QStringLiteral("\" mostrado \"") +
+                           TextoNaDisposicao(pesquisa->DescricaoMostrada()) + u'"');
             if (pesquisa && pesquisa->CampoCodigo() == campo && !campo->text().isEmpty()) {
                 const int mostra = LarguraTextoVisivel(campo);
                 const int precisa =
@@ -833,6 +857,35 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                                 areaUm.top(), areaUm.right(), areaUm.bottom(), areaOutro.left(),
                                 areaOutro.top(), areaOutro.right(), areaOutro.bottom()));
             }
+    }
+
+    // A tooltip wider than the screen is cut at its edge: each one that might be (its longest line, in the
+    // tooltips' letter, near the screen's width or past it) is shown as a person gets it, and measured.
+    const int larguraTela = TelaDeProjeto(AJanela).width();
+    const QFontMetricsF medidasDica(QToolTip::font());
+    // Showing a tooltip frees the one shown before, a child of its control.
+    QList<QPointer<QWidget>> comDica;
+    for (QWidget *controle : AJanela->findChildren<QWidget *>())
+        if (controle->isVisible() && !controle->isWindow())
+            comDica.append(controle);
+    for (QWidget *controle : std::as_const(comDica)) {
+        if (!controle)
+            continue;
+        const auto *reticencias = qobject_cast<const TRotuloReticencias *>(controle);
+        const QString dica = reticencias ? reticencias->DicaMostrada() : controle->toolTip();
+        qreal maisLonga = 0;
+        for (const QString &linha : dica.split(u'\n'))
+            maisLonga = std::max(maisLonga, medidasDica.horizontalAdvance(linha));
+        if (maisLonga + 40 < larguraTela)
+            continue;
+        if (QLabel *mostrada = DicaAoPararOMouse(controle)) {
+            if (mostrada->width() > larguraTela)
+                anotar(controle,
+                       NomeNaDisposicao(controle) + QStringLiteral(" com a dica mais larga que a tela"),
+                       u'"' + TextoNaDisposicao(dica) + u'"' + QStringLiteral(" em ") +
+                           pixels(larguraTela, mostrada->width()));
+            mostrada->hide();
+        }
     }
 
     // Windows, dialogs and pop-up menus past the edge of the design screen. What a window shows counts: a

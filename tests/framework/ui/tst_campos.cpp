@@ -5,6 +5,7 @@
 #include "framework/ui/padrao_visual.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/disposicao_teste.h"
 #include "tests/support/imagem_teste.h"
 #include "tests/support/programa_testes.h"
 
@@ -180,10 +181,25 @@ void CursorNoBloco(TCampoTextoLongo *ACampo, int ABloco, int ADeslocamento = 0)
     ACampo->setTextCursor(cursor);
 }
 
+// A text reaching a field as a page puts it in and shows it again, and what happens to the field meanwhile;
+// at the end the field has no focus.
+struct TCasoInicioMostrado
+{
+    std::function<void(TJanelaCampo &, TCampoTexto *)> Passos;
+};
+
+// The focus into AAlvo as Tab brings it (a line edit then selects its text, the caret after it).
+bool FocoComTab(QWidget *AAlvo)
+{
+    AAlvo->setFocus(Qt::TabFocusReason);
+    return QTest::qWaitFor([AAlvo] { return AAlvo->hasFocus(); });
+}
+
 } // namespace
 
 } // namespace tst_campos
 
+Q_DECLARE_METATYPE(tst_campos::TCasoInicioMostrado)
 Q_DECLARE_METATYPE(tst_campos::TCasoLimite)
 Q_DECLARE_METATYPE(tst_campos::TCasoTextoGuardado)
 Q_DECLARE_METATYPE(tst_campos::TCasoLimiteLongo)
@@ -218,6 +234,91 @@ private slots:
         QCOMPARE(campo->cursorPosition(), 8);
         QTest::keyClicks(campo, u" sextavado"_s);
         QCOMPARE(campo->text(), u"Parafuso sextavado"_s);
+    }
+
+    void inicioMostradoCadaVez_data()
+    {
+        QTest::addColumn<TCasoInicioMostrado>("caso");
+        const QString longo = u"INICIO"_s + QString(90, u'W') + u"FIM"_s;
+        const auto registro = [longo](TJanelaCampo &, TCampoTexto *ACampo) { ACampo->setText(longo); };
+        QTest::newRow("registro mostrado") << TCasoInicioMostrado{registro};
+        // Esc or Cancelar, and F4 again: the record's text put in once more, the field holding it already.
+        QTest::newRow("o mesmo registro mostrado de novo")
+            << TCasoInicioMostrado{[registro](TJanelaCampo &AJanela, TCampoTexto *ACampo) {
+                   registro(AJanela, ACampo);
+                   registro(AJanela, ACampo);
+               }};
+        QTest::newRow("outro registro, e o primeiro de volta")
+            << TCasoInicioMostrado{[registro](TJanelaCampo &AJanela, TCampoTexto *ACampo) {
+                   registro(AJanela, ACampo);
+                   ACampo->setText(QString(100, u'M'));
+                   registro(AJanela, ACampo);
+               }};
+        // Tab through the field (Qt selects its text, the caret after it), then on: Esc shows the record
+        // again.
+        QTest::newRow("percorrido com Tab, mostrado de novo")
+            << TCasoInicioMostrado{[registro](TJanelaCampo &AJanela, TCampoTexto *ACampo) {
+                   registro(AJanela, ACampo);
+                   QVERIFY(FocoComTab(ACampo));
+                   QVERIFY(FocoComTab(AJanela.Depois));
+                   registro(AJanela, ACampo);
+               }};
+        QTest::newRow("percorrido com Tab")
+            << TCasoInicioMostrado{[registro](TJanelaCampo &AJanela, TCampoTexto *ACampo) {
+                   registro(AJanela, ACampo);
+                   QVERIFY(FocoComTab(ACampo));
+                   QVERIFY(FocoComTab(AJanela.Depois));
+               }};
+        // Tab leaves the field from inside the field's own key press.
+        QTest::newRow("a pessoa escreve no fim e sai com Tab")
+            << TCasoInicioMostrado{[registro](TJanelaCampo &AJanela, TCampoTexto *ACampo) {
+                   registro(AJanela, ACampo);
+                   QVERIFY(FocoComTab(ACampo));
+                   QTest::keyClick(ACampo, Qt::Key_End);
+                   QTest::keyClicks(ACampo, u" fim"_s);
+                   QTest::keyClick(ACampo, Qt::Key_Tab);
+                   QTRY_VERIFY(AJanela.Depois->hasFocus());
+               }};
+        // A text that fits keeps the caret after it until the field is made narrower than the text.
+        QTest::newRow("cabia, e o campo estreitou")
+            << TCasoInicioMostrado{[](TJanelaCampo &, TCampoTexto *ACampo) {
+                   ACampo->setText(u"Parafuso sextavado"_s);
+                   QCOMPARE(ACampo->cursorPosition(), 18);
+                   ACampo->setFixedWidth(60);
+                   QTRY_COMPARE(ACampo->width(), 60);
+               }};
+        // A message box or a pop-up taking the keyboard for a moment leaves the caret where the person had
+        // it, to come back to; leaving the field then shows the start.
+        QTest::newRow("uma janela por cima, e a pessoa sai")
+            << TCasoInicioMostrado{[registro](TJanelaCampo &AJanela, TCampoTexto *ACampo) {
+                   registro(AJanela, ACampo);
+                   QVERIFY(FocoComTab(ACampo));
+                   QTest::keyClick(ACampo, Qt::Key_End);
+                   QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                   QCoreApplication::sendEvent(ACampo, &saida);
+                   QCOMPARE(ACampo->cursorPosition(), ACampo->text().size());
+                   QVERIFY(FocoComTab(AJanela.Depois));
+               }};
+    }
+
+    // Each time a field without the focus is shown, a text wider than it reads from its start: "INICIO…",
+    // never "…WWWFIM".
+    void inicioMostradoCadaVez()
+    {
+        QFETCH(TCasoInicioMostrado, caso);
+        TJanelaCampo janela{tcTexto};
+        auto *campo = qobject_cast<TCampoTexto *>(janela.Campo);
+        QVERIFY(janela.Mostrar());
+        QVERIFY(FocoComTab(janela.Antes));
+        caso.Passos(janela, campo);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!campo->hasFocus());
+        QCoreApplication::processEvents();
+        QCOMPARE(campo->cursorPosition(), 0);
+        QVERIFY2(
+            InicioEscondidoDoCampo(campo) <= 1,
+            qPrintable(QString::number(InicioEscondidoDoCampo(campo)) + u" pixels do início escondidos"_s));
     }
 
     void molduraSegueFocoEEstado_data() { AdicionarTiposCampo(); }

@@ -2,9 +2,11 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/form_base.h"
+#include "framework/ui/modo_leitura.h"
 #include "framework/ui/pesquisa_form.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/pesquisa_tipos.h"
+#include "framework/ui/rotulo_reticencias.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
@@ -142,6 +144,8 @@ private Q_SLOTS:
     void CampoMostraOInicioDoTexto_data();
     void CampoMostraOInicioDoTexto();
     void CampoMostraOCodigoInteiro();
+    void DicasCabemNaTela_data();
+    void DicasCabemNaTela();
     void EnterNosResultadosEscolhePeloTeclado();
     void MostraTodasAsLinhasDaPagina_data();
     void MostraTodasAsLinhasDaPagina();
@@ -716,7 +720,100 @@ void TTestePesquisa::CampoMostraOInicioDoTexto()
                  qPrintable(campo->objectName() + QStringLiteral(": ") +
                             QString::number(InicioEscondidoDoCampo(campo))));
     }
+    // The description, cut, ends in an ellipsis and is whole in its tooltip: " / " and the complement are
+    // read; clicked into, it is the whole text to select.
+    const QString descricao = item.Descricao + QStringLiteral(" / ") + item.Complemento;
+    QCOMPARE(janela.Campo->CampoDescricao()->text(), descricao);
+    QVERIFY2(janela.Campo->DescricaoMostrada().endsWith(QChar(0x2026)),
+             qPrintable(janela.Campo->DescricaoMostrada()));
+    QCOMPARE(janela.Campo->CampoDescricao()->toolTip(), descricao);
+    QLabel *dica = DicaAoPararOMouse(janela.Campo->CampoDescricao());
+    QVERIFY(dica);
+    QCOMPARE(dica->text(), descricao);
+    dica->hide();
+    // The layout check takes it as read (it finds the long code, cut on purpose here, and nothing else).
+    const QStringList defeitos = DefeitosDeDisposicao(&janela.Janela);
+    QVERIFY2(!defeitos.join(u'\n').contains(QStringLiteral("edtDescricao")),
+             qPrintable(defeitos.join(u'\n')));
+    janela.Campo->CampoDescricao()->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(janela.Campo->CampoDescricao()->hasFocus());
+    QCOMPARE(janela.Campo->DescricaoMostrada(), descricao);
     QCOMPARE(dialogos->Chamadas().size(), 0);
+}
+
+void TTestePesquisa::DicasCabemNaTela_data()
+{
+    QTest::addColumn<QString>("onde");
+    QTest::addColumn<QString>("texto");
+    const QString corrido = QStringLiteral("INICIO") + QString(290, u'W') + QStringLiteral("FIM");
+    QStringList palavras;
+    for (int i = 1; i <= 60; ++i)
+        palavras.append(QStringLiteral("Atacadão%1").arg(i));
+    const QString frase = palavras.join(u' ');
+    for (const QString &onde : {QStringLiteral("valor lido"), QStringLiteral("rótulo com reticências"),
+                                QStringLiteral("descrição do lookup")}) {
+        QTest::newRow(qPrintable(onde + QStringLiteral(", sem espaços"))) << onde << corrido;
+        QTest::newRow(qPrintable(onde + QStringLiteral(", com espaços"))) << onde << frase;
+    }
+    // What the layout check must find: a widget's own tooltip, as Qt shows it, of a run with nowhere to
+    // break.
+    QTest::newRow("dica de Qt, sem espaços") << QStringLiteral("dica de Qt") << corrido;
+}
+
+// The whole of a value shown cut is in a tooltip that fits the screen, in lines: a run with nowhere to break
+// broken anywhere, words at their blanks. Qt draws a tooltip as wide as its longest line, and cut at the
+// screen's edge one of 300 wide letters (or a long line Qt did not break).
+void TTestePesquisa::DicasCabemNaTela()
+{
+    QFETCH(QString, onde);
+    QFETCH(QString, texto);
+    QWidget janela;
+    janela.resize(500, 120);
+    QWidget *mostra = nullptr;
+    std::unique_ptr<TModoLeitura> leitura;
+    if (onde == QStringLiteral("valor lido")) {
+        auto *campo = new TCampoTexto(&janela);
+        campo->setGeometry(10, 10, 300, 36);
+        campo->setText(texto);
+        leitura = std::make_unique<TModoLeitura>(nullptr, &janela);
+        leitura->Aplicar(true);
+        QCOMPARE(leitura->Valores().size(), 1);
+        mostra = leitura->Valores().constFirst();
+    } else if (onde == QStringLiteral("rótulo com reticências")) {
+        auto *rotulo = new TRotuloReticencias(texto, &janela);
+        rotulo->setGeometry(10, 10, 300, 30);
+        mostra = rotulo;
+    } else if (onde == QStringLiteral("descrição do lookup")) {
+        auto *campo = new TPesquisaFrame(&janela);
+        campo->setGeometry(10, 10, 480, 35);
+        campo->DefinirGuardado(7, texto);
+        mostra = campo->CampoDescricao();
+    } else {
+        mostra = new QLabel(QStringLiteral("Nota"), &janela);
+        mostra->setObjectName(QStringLiteral("lblNota"));
+        mostra->setToolTip(texto);
+    }
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QLabel *dica = DicaAoPararOMouse(mostra);
+    QVERIFY(dica);
+    const int tela = janela.screen()->availableGeometry().width();
+    const int largura = dica->width();
+    const QString mostrada = dica->text();
+    dica->hide();
+    QStringList dicasLargas;
+    for (const TDefeitoDisposicao &defeito : DefeitosDeDisposicaoMedidos(&janela))
+        if (defeito.Defeito.contains(QStringLiteral("dica mais larga que a tela")))
+            dicasLargas.append(defeito.Linha());
+    if (onde == QStringLiteral("dica de Qt")) {
+        QVERIFY(largura > tela);
+        QCOMPARE(dicasLargas.size(), 1);
+        return;
+    }
+    QVERIFY2(largura <= tela, qPrintable(QStringLiteral("%1 pixels numa tela de %2").arg(largura).arg(tela)));
+    QVERIFY(mostrada.count(u'\n') >= 1);
+    QCOMPARE(QString(mostrada).remove(u'\n').remove(u' '), QString(texto).remove(u' '));
+    QVERIFY2(dicasLargas.isEmpty(), qPrintable(dicasLargas.join(u'\n')));
 }
 
 // A lookup's code box is as wide as the code it holds, typed or shown, and the layout check finds nothing
