@@ -223,7 +223,7 @@ void TfrmBasePessoa::CriarControles()
     // read whole.
     AplicarDesenhoGrade(grdSugestaoPessoa);
     ConfigurarAjusteGrade(grdSugestaoPessoa, 0, {}, {});
-    DefinirColunasQueCedemGrade(grdSugestaoPessoa, {1, 3});
+    DefinirColunasDeNomesGrade(grdSugestaoPessoa, {1, 3});
     grdSugestaoPessoa->verticalHeader()->hide();
     grdSugestaoPessoa->verticalHeader()->setDefaultSectionSize(28);
     grdSugestaoPessoa->setSelectionBehavior(QAbstractItemView::SelectRows);
