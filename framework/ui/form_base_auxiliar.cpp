@@ -227,7 +227,7 @@ bool NoLeiaute(const QLayout *ALeiaute, const QWidget *AControle)
     if (!ALeiaute)
         return false;
     for (int i = 0; i < ALeiaute->count(); ++i) {
-        const QLayoutItem *item = ALeiaute->itemAt(i);
+        QLayoutItem *item = ALeiaute->itemAt(i);
         if (item->widget() == AControle || NoLeiaute(item->layout(), AControle))
             return true;
     }

@@ -75,7 +75,7 @@ void GradeDeDoisNomes(QWidget &AJanela)
 void GradeComFantasiaLonga(QWidget &AJanela)
 {
     QTableWidget *grade =
-        GradeDeLeitura(&AJanela, {u"Nome"_s, u"Fantasia"_s}, {{u"Ana Beatriz"_s, QString(70, u'W')}});
+        GradeDeLeitura(&AJanela, {u"Nome"_s, u"Fantasia"_s}, {{u"Ana Beatriz de Souza"_s, QString(70, u'W')}});
     ConfigurarAjusteGrade(grade, 0, {}, {});
 }
 
@@ -270,7 +270,7 @@ const QList<TCasoDisposicao> &Casos()
          GradeComFantasiaLonga,
          {u"grdClientes coluna \"Fantasia\" corta o texto das células com a coluna \"Nome\" mais larga que o "
           u"que mostra"_s},
-         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 230, 60); }},
+         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 215, 70); }},
         {"nome cortado mais que outro",
          GradeDeDoisNomes,
          {u"grdClientes coluna \"Nome\" corta o texto das células mais que a coluna \"Cidade\""_s},

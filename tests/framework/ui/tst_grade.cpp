@@ -584,11 +584,12 @@ void TTesteGrade::AjusteSegueRedimensionamentoEConteudo()
     QTRY_COMPARE(grade->columnWidth(1), restante());
     QCOMPARE(ajuste->Preferidas(), (QList<int>{80, 120, 100}));
 
-    // Longer rows and a repaint fit again, content mode now; the column fits its measured content.
+    // Longer rows and a repaint fit again, content mode now; the column fits its measured content, up to 1.5
+    // times its design (it is not the main column, a name).
     AdicionarLinha(grade.get(), {QStringLiteral("um texto bem mais longo que a coluna"), QStringLiteral("b"),
                                  QStringLiteral("c")});
     grade->viewport()->repaint();
-    const int esperada0 = std::max(ajuste->LarguraConteudo(0), ajuste->LarguraCabecalho(0));
+    const int esperada0 = std::max(std::min(ajuste->LarguraConteudo(0), 80 * 3 / 2), ajuste->LarguraCabecalho(0));
     QCOMPARE(grade->columnWidth(0), esperada0);
     QCOMPARE(grade->columnWidth(2), std::max(ajuste->LarguraConteudo(2), ajuste->LarguraCabecalho(2)));
     QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(grade.get()));
