@@ -250,9 +250,9 @@ int ConteudoAMostrar(const TGradeMedidaColuna &AMedida, bool ANome)
 }
 
 // AColunas widened from their floors (AMinimos) towards their ceilings (AMaximos) to one common level, the
-// highest at which they fit in ASala: each the smaller of its ceiling and the level, never below its floor, so
-// the short ones read whole and the long ones are cut alike. The pixels the level leaves over go one each to
-// the columns cut at it, from the first. Below the floors' sum every column stays at its floor.
+// highest at which they fit in ASala: each the smaller of its ceiling and the level, never below its floor,
+// so the short ones read whole and the long ones are cut alike. The pixels the level leaves over go one each
+// to the columns cut at it, from the first. Below the floors' sum every column stays at its floor.
 void Nivelar(const QList<qsizetype> &AColunas, const QList<int> &AMinimos, const QList<int> &AMaximos,
              int ASala, QList<int> &ALarguras)
 {

@@ -251,8 +251,8 @@ void DefinirColunasDeNomesGrade(QTableWidget *AGrade, const QList<int> &AColunas
 void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo);
 void AplicarAzulDeAcaoGrade(QTableWidget *AGrade, const TGradeConfigurarCelula &AConfigurar);
 TGradeAjuste *AjusteDaGrade(const QTableWidget *AGrade);
-// The width AGrade needs, its frame and scroll bar as they are, to cut no text (TGradeAjuste::LarguraSemCortes);
-// 0 for a grid whose widths do not follow its texts.
+// The width AGrade needs, its frame and scroll bar as they are, to cut no text
+// (TGradeAjuste::LarguraSemCortes); 0 for a grid whose widths do not follow its texts.
 int LarguraGradeSemCortes(const QTableWidget *AGrade);
 // Replaces a grid's rows with ALinhas rows (one empty row for none) of AColunas texts, ATexto(row, column)
 // each. The view, the fitting and the grid's cell signals hear of it once, as one change of every cell, not

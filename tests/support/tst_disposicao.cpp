@@ -74,8 +74,8 @@ void GradeDeDoisNomes(QWidget &AJanela)
 // A grid showing a person's short name and a fantasy name of 70 characters, the name the main column.
 void GradeComFantasiaLonga(QWidget &AJanela)
 {
-    QTableWidget *grade =
-        GradeDeLeitura(&AJanela, {u"Nome"_s, u"Fantasia"_s}, {{u"Ana Beatriz de Souza"_s, QString(70, u'W')}});
+    QTableWidget *grade = GradeDeLeitura(&AJanela, {u"Nome"_s, u"Fantasia"_s},
+                                         {{u"Ana Beatriz de Souza"_s, QString(70, u'W')}});
     ConfigurarAjusteGrade(grade, 0, {}, {});
 }
 

@@ -589,7 +589,8 @@ void TTesteGrade::AjusteSegueRedimensionamentoEConteudo()
     AdicionarLinha(grade.get(), {QStringLiteral("um texto bem mais longo que a coluna"), QStringLiteral("b"),
                                  QStringLiteral("c")});
     grade->viewport()->repaint();
-    const int esperada0 = std::max(std::min(ajuste->LarguraConteudo(0), 80 * 3 / 2), ajuste->LarguraCabecalho(0));
+    const int esperada0 =
+        std::max(std::min(ajuste->LarguraConteudo(0), 80 * 3 / 2), ajuste->LarguraCabecalho(0));
     QCOMPARE(grade->columnWidth(0), esperada0);
     QCOMPARE(grade->columnWidth(2), std::max(ajuste->LarguraConteudo(2), ajuste->LarguraCabecalho(2)));
     QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(grade.get()));
