@@ -258,23 +258,14 @@ void TfrmFormBaseAuxiliar::AjustarAlturaAoConteudo()
     // Never narrower than what its laid-out controls need (a list holding its longest item beside its
     // buttons, a grid showing rows its texts whole), within the screen: the designed width squeezed them, and
     // a reason read cut.
-    QList<QTableWidget *> Grades;
-    for (QTableWidget *Grade : findChildren<QTableWidget *>())
-        if (const int Precisa = LarguraGradeSemCortes(Grade);
-            Precisa > 0 && Grade->isVisibleTo(this) && NoLeiaute(Grade->parentWidget()->layout(), Grade)) {
-            Grade->setMinimumWidth(Precisa);
-            Grades.append(Grade);
-        }
     int Largura = std::max(width(), Leiaute->totalMinimumSize().width());
-    if (screen()) {
-        const int Tela = std::max(width(), screen()->availableGeometry().width());
-        // Past the screen the grids ask less: they cut what the screen has no room for.
-        if (Largura > Tela) {
-            for (QTableWidget *Grade : std::as_const(Grades))
-                Grade->setMinimumWidth(std::max(0, Grade->minimumWidth() - (Largura - Tela)));
-            Largura = Tela;
-        }
-    }
+    for (const QTableWidget *Grade : findChildren<QTableWidget *>())
+        if (const int Precisa = LarguraGradeSemCortes(Grade);
+            Precisa > Grade->width() && Grade->isVisibleTo(this) &&
+            NoLeiaute(Grade->parentWidget()->layout(), Grade))
+            Largura = std::max(Largura, width() + Precisa - Grade->width());
+    if (screen())
+        Largura = std::min(Largura, std::max(width(), screen()->availableGeometry().width()));
     const bool Alargou = Largura != width();
     setFixedSize(Largura, Altura);
     if (Alargou && isVisible())

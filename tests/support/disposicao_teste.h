@@ -927,7 +927,7 @@ public:
     explicit TColunasComTextosLargos(QWidget *AJanela)
     {
         for (QTableWidget *grade : AJanela->findChildren<QTableWidget *>()) {
-            const TGradeAjuste *ajuste = AjusteDaGrade(grade);
+            TGradeAjuste *ajuste = AjusteDaGrade(grade);
             if (!grade->isVisibleTo(AJanela) || !ajuste || grade->rowCount() == 0 ||
                 ajuste->LarguraSemCortes() <= 0)
                 continue;
@@ -945,7 +945,7 @@ public:
             // A sorted grid would move the row written: it is sorted again once the texts are back.
             FGrades.append({grade, textos, grade->isSortingEnabled()});
             grade->setSortingEnabled(false);
-            Escrever(grade, [&](int AColuna) {
+            Escrever(grade, ajuste, [&](int AColuna) {
                 return grade->isColumnHidden(AColuna) || preferidas.value(AColuna) <= 0 ||
                                ajuste->ColunaDeNome(AColuna)
                            ? textos.at(AColuna)
@@ -958,7 +958,8 @@ public:
     {
         for (const TGradeTrocada &trocada : std::as_const(FGrades))
             if (trocada.Grade) {
-                Escrever(trocada.Grade, [&trocada](int AColuna) { return trocada.Textos.at(AColuna); });
+                Escrever(trocada.Grade, AjusteDaGrade(trocada.Grade),
+                         [&trocada](int AColuna) { return trocada.Textos.at(AColuna); });
                 trocada.Grade->setSortingEnabled(trocada.Ordenada);
             }
         QCoreApplication::processEvents();
@@ -969,10 +970,15 @@ public:
     bool Vazio() const { return FGrades.isEmpty(); }
 
 private:
-    static void Escrever(QTableWidget *AGrade, const std::function<QString(int)> &ATexto)
+    // The texts written, fitted at once, as the grid's next paint would fit them.
+    static void Escrever(QTableWidget *AGrade, TGradeAjuste *AAjuste,
+                         const std::function<QString(int)> &ATexto)
     {
-        const QSignalBlocker bloqueio(AGrade);
-        EscreverLinhaGrade(AGrade, 0, AGrade->columnCount(), ATexto);
+        {
+            const QSignalBlocker bloqueio(AGrade);
+            EscreverLinhaGrade(AGrade, 0, AGrade->columnCount(), ATexto);
+        }
+        AAjuste->Ajustar();
     }
 
     struct TGradeTrocada
