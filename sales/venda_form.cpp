@@ -192,7 +192,7 @@ void TVendaForm::CriarSecaoItens()
                     }),
         I::ADireita(u"Total"_s, 120,
                     [](const TVendaItem &AItem) { return TextoValorVenda(AItem.TotalItem); }),
-        I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque).ComoNome(),
+        I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque),
         I::ADireita(u"Retirado"_s, LarguraRetirado, TextoRetirado)};
     CriarSecaoLinhasItens(u"Itens da venda"_s, AlturaSecaoItens, colunas, 7, CSelecioneItem, "lblItensAjuda",
                           lblItensAjuda, [this](TVendaItem &AItem, bool ANovo) {
