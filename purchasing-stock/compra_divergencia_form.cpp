@@ -266,8 +266,8 @@ void TCompraDivergenciaForm::AoCriar()
     ConfigurarAjusteGrade(grdResolucoes, crObservacao, {crQuantidade, crValor}, {});
     // The supplier's name shares the room with the product when the list is narrow, as the reason and the
     // user do with the note.
-    DefinirColunasQueCedemGrade(grdDivergencias, {clFornecedor});
-    DefinirColunasQueCedemGrade(grdResolucoes, {crMotivo, crUsuario});
+    DefinirColunasDeNomesGrade(grdDivergencias, {clFornecedor});
+    DefinirColunasDeNomesGrade(grdResolucoes, {crMotivo, crUsuario});
     AplicarAzulDeAcaoGrade(grdDivergencias, {});
     AplicarAzulDeAcaoGrade(grdResolucoes, {});
 

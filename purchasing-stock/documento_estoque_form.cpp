@@ -83,7 +83,8 @@ TDocumentoEstoqueForm::TDocumentoEstoqueForm(QWidget *AOwner, THTTP *AHTTP,
            [](const TDocumentoEstoqueItemListagem &ALinha) {
                return ALinha.CodigoLocalEstoque + u" - "_s + ALinha.DescricaoLocalEstoque;
            },
-           {}},
+           {}}
+             .ComoNome(),
          ColunaSituacao(u"Situação"_s, 110),
          C::ADireita(u"Itens"_s, 70,
                      [](const TDocumentoEstoqueItemListagem &ALinha) {

@@ -23,7 +23,7 @@ constexpr int CColunaMotivoHistorico = 5;
 QList<TColunaGradeCadastro> ColunasHistoricoLote()
 {
     // Who corrected gives up room with the reason, as a name does.
-    return {{u"Data/hora"_s, 170}, {.Titulo = u"Usuário"_s, .Largura = 180, .Cede = true},
+    return {{u"Data/hora"_s, 170}, {.Titulo = u"Usuário"_s, .Largura = 180, .Nome = true},
             {u"Lote"_s, 230},      {u"Fabricação"_s, 230},
             {u"Validade"_s, 230},  {u"Motivo"_s, 420},
             {u"Versão"_s, 100}};

@@ -78,8 +78,8 @@ TVendaEstornoForm::TVendaEstornoForm(QWidget *AOwner, THTTP *AHTTP,
          C::ADireita(
              u"Total"_s, 130,
              [](const TVendaEstornoItemListagem &ALinha) { return TextoValorVenda(ALinha.TotalVenda); }),
-         C::TextoDe(u"Motivo"_s, 220, &TVendaEstornoItemListagem::DescricaoMotivo).QueCede(),
-         C::TextoDe(u"Criado por"_s, 170, &TVendaEstornoItemListagem::NomeUsuarioCriacao).QueCede(),
+         C::TextoDe(u"Motivo"_s, 220, &TVendaEstornoItemListagem::DescricaoMotivo).ComoNome(),
+         C::TextoDe(u"Criado por"_s, 170, &TVendaEstornoItemListagem::NomeUsuarioCriacao).ComoNome(),
          C::DataHoraDe(u"Criado em"_s, 150,
                        [](const TVendaEstornoItemListagem &ALinha) { return ALinha.CriadoEmUtc; })},
         3);

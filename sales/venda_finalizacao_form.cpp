@@ -256,8 +256,10 @@ void TVendaFinalizacaoForm::CriarControles()
                               const TVendaRastreabilidadeItem *item = ItemDaSaida(ASaida);
                               return item ? ResumoSaida(*item, ASaida) : QString();
                           },
-                          {}}};
-    rastreio.ColunaPrincipal = 1;
+                          {}}
+                            .ComoNome()};
+    // The row is read by its item, then by what leaves of it.
+    rastreio.ColunaPrincipal = 0;
     rastreio.VisualCelula = [this](int AColuna, const TVendaSaidaItem &ASaida, TGradeCelulaVisual &AVisual) {
         if (AColuna != 1)
             return;

@@ -114,7 +114,7 @@ TVendaForm::TVendaForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoCon
            [](const TVendaItemListagem &ALinha) { return QString::number(ALinha.Numero); },
            {}},
          ColunaSituacao(u"Situação"_s, 120), C::TextoDe(u"Cliente"_s, 300, &TVendaItemListagem::NomeCliente),
-         C::TextoDe(u"Vendedor"_s, 220, &TVendaItemListagem::NomeVendedor).QueCede(),
+         C::TextoDe(u"Vendedor"_s, 220, &TVendaItemListagem::NomeVendedor).ComoNome(),
          C::TextoDe(u"Canal"_s, 180, &TVendaItemListagem::DescricaoCanalVenda),
          C::ADireita(
              u"Itens"_s, 70,
@@ -180,7 +180,7 @@ void TVendaForm::CriarSecaoItens()
         ColunaSequencia(),
         I::TextoDe(u"Código"_s, 130, &TVendaItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 280, &TVendaItem::DescricaoProduto),
-        I::TextoDe(u"Apresentação"_s, 160, &TVendaItem::DescricaoApresentacao).QueCede(),
+        I::TextoDe(u"Apresentação"_s, 160, &TVendaItem::DescricaoApresentacao).ComoNome(),
         I::ADireita(
             u"Quantidade"_s, 110,
             [](const TVendaItem &AItem) { return TextoQuantidade(AItem.QuantidadeApresentacao, AItem); }),
@@ -192,7 +192,7 @@ void TVendaForm::CriarSecaoItens()
                     }),
         I::ADireita(u"Total"_s, 120,
                     [](const TVendaItem &AItem) { return TextoValorVenda(AItem.TotalItem); }),
-        I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque).QueCede(),
+        I::TextoDe(u"Local de estoque"_s, 180, &TVendaItem::DescricaoLocalEstoque),
         I::ADireita(u"Retirado"_s, LarguraRetirado, TextoRetirado)};
     CriarSecaoLinhasItens(u"Itens da venda"_s, AlturaSecaoItens, colunas, 7, CSelecioneItem, "lblItensAjuda",
                           lblItensAjuda, [this](TVendaItem &AItem, bool ANovo) {

@@ -124,7 +124,7 @@ TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
            [](const TVendaOrcamentoItemListagem &ALinha) { return TextoDataOrcamento(ALinha.DataValidade); },
            {}},
          C::TextoDe(u"Cliente"_s, 280, &TVendaOrcamentoItemListagem::NomeCliente),
-         C::TextoDe(u"Vendedor"_s, 200, &TVendaOrcamentoItemListagem::NomeVendedor).QueCede(),
+         C::TextoDe(u"Vendedor"_s, 200, &TVendaOrcamentoItemListagem::NomeVendedor).ComoNome(),
          C::ADireita(u"Itens"_s, 70,
                      [](const TVendaOrcamentoItemListagem &ALinha) {
                          return QString::number(ALinha.QuantidadeItens);
@@ -198,7 +198,7 @@ void TVendaOrcamentoForm::CriarSecaoItens()
         ColunaSequencia(),
         I::TextoDe(u"Código"_s, 130, &TVendaOrcamentoItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 300, &TVendaOrcamentoItem::DescricaoProduto),
-        I::TextoDe(u"Apresentação"_s, 180, &TVendaOrcamentoItem::DescricaoApresentacao).QueCede(),
+        I::TextoDe(u"Apresentação"_s, 180, &TVendaOrcamentoItem::DescricaoApresentacao).ComoNome(),
         I::ADireita(u"Quantidade"_s, 110, TextoQuantidadeOrcamento),
         I::ADireita(u"Preço tabela"_s, 110,
                     [](const TVendaOrcamentoItem &AItem) { return TextoPrecoVenda(AItem.PrecoTabela); }),

@@ -70,7 +70,7 @@ TVendaPedidoCarteiraForm::TVendaPedidoCarteiraForm(QWidget *AOwner, THTTP *AHTTP
            [](const TVendaPedidoNaCarteira &ALinha) { return QString::number(ALinha.Numero); },
            {}},
          C::TextoDe(u"Cliente"_s, 280, &TVendaPedidoNaCarteira::NomeCliente),
-         C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoNaCarteira::NomeVendedor).QueCede(),
+         C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoNaCarteira::NomeVendedor).ComoNome(),
          C::TextoDe(u"Pedido do cliente"_s, 150, &TVendaPedidoNaCarteira::NumeroPedidoCliente),
          C{{u"Data pedida"_s, 120, TTipoColunaCadastro::Texto},
            [](const TVendaPedidoNaCarteira &ALinha) { return TextoDataCarteira(ALinha.DataPedidaCliente); },

@@ -120,7 +120,7 @@ void TVendaPedidoEncerramentoForm::AoCriar()
     lblSubtitulo()->hide();
     ConfigurarAjusteGrade(grdItens, 0, {1}, {});
     // The reason, a name, shares the room with the item when both are long.
-    DefinirColunasQueCedemGrade(grdItens, {2});
+    DefinirColunasDeNomesGrade(grdItens, {2});
     AplicarAzulDeAcaoGrade(grdItens, {});
     grdItens->verticalHeader()->setDefaultSectionSize(AlturaLinhaEncerramento);
     DefinirCorDoTexto(lblAjuda, CorTextoCinza());
@@ -233,6 +233,9 @@ void TVendaPedidoEncerramentoForm::AtualizarGrade()
                          [this](int ALinha, int AColuna) { return TextoCelula(ALinha, AColuna); });
     if (!FItens.isEmpty())
         grdItens->setCurrentCell(std::clamp(atual, 0, int(FItens.size()) - 1), 0);
+    // A reason applied widens the dialog, within the screen, so item and reason read whole.
+    if (isVisible())
+        AjustarAlturaAoConteudo();
 }
 
 QString TVendaPedidoEncerramentoForm::TextoCelula(int ALinha, int AColuna) const

@@ -143,7 +143,7 @@ TVendaPedidoForm::TVendaPedidoForm(QWidget *AOwner, THTTP *AHTTP,
                       {}},
                     C::SeloPorCodigo(u"Situação"_s, 250, CodigoListaPedido, selos),
                     C::TextoDe(u"Cliente"_s, 280, &TVendaPedidoItemListagem::NomeCliente),
-                    C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoItemListagem::NomeVendedor).QueCede(),
+                    C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoItemListagem::NomeVendedor).ComoNome(),
                     C::TextoDe(u"Pedido do cliente"_s, 150, &TVendaPedidoItemListagem::NumeroPedidoCliente),
                     C::ADireita(u"Itens"_s, 70,
                                 [](const TVendaPedidoItemListagem &ALinha) {
@@ -219,7 +219,7 @@ void TVendaPedidoForm::CriarSecaoItens()
     const QList<I> colunas{
         ColunaSequencia(), I::TextoDe(u"Código"_s, 130, &TVendaPedidoItem::CodigoInterno),
         I::TextoDe(u"Produto"_s, 300, &TVendaPedidoItem::DescricaoProduto),
-        I::TextoDe(u"Apresentação"_s, 180, &TVendaPedidoItem::DescricaoApresentacao).QueCede(),
+        I::TextoDe(u"Apresentação"_s, 180, &TVendaPedidoItem::DescricaoApresentacao).ComoNome(),
         I::ADireita(u"Quantidade"_s, 110,
                     [](const TVendaPedidoItem &AItem) {
                         return TextoQuantidadeLinhaVenda(AItem.QuantidadeApresentacao, AItem) + u" "_s +

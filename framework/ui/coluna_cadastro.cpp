@@ -26,11 +26,11 @@ void ConfigurarAjusteColunasCadastro(QTableWidget *AGrade, const QList<TColunaGr
     QList<int> centralizadas;
     SepararColunasPorAlinhamento(AColunas, aDireita, centralizadas);
     ConfigurarAjusteGrade(AGrade, AColunaPrincipal, aDireita, centralizadas);
-    QList<int> cedem;
+    QList<int> nomes;
     for (int coluna = 0; coluna < AColunas.size(); ++coluna)
-        if (AColunas.at(coluna).Cede)
-            cedem.append(coluna);
-    DefinirColunasQueCedemGrade(AGrade, cedem);
+        if (AColunas.at(coluna).Nome)
+            nomes.append(coluna);
+    DefinirColunasDeNomesGrade(AGrade, nomes);
 }
 
 void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,

@@ -58,9 +58,9 @@ struct TColunaGradeCadastro
     // What the cell edits in place, and a number's fixed decimals.
     TTipoEdicaoCelula Edicao = TTipoEdicaoCelula::Nenhuma;
     int CasasEdicao = 2;
-    // A name or description that gives up its room with the main column when the grid showing rows is too
-    // narrow, its long texts ending in an ellipsis with a tooltip (TGradeAjuste::DefinirColunasQueCedem).
-    bool Cede = false;
+    // A name a row is read by, besides the main column: kept whole before the other columns, cut only when
+    // they are all at their titles (TGradeAjuste::DefinirColunasDeNomes).
+    bool Nome = false;
 };
 
 // A right-aligned column (numbers).
@@ -75,7 +75,7 @@ void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, Q
                                   QList<int> &ACentralizadas);
 
 // Fits AGrade's columns as AColunas describe them: AColunaPrincipal takes the spare width, the right-aligned
-// and centred ones as SepararColunasPorAlinhamento finds them, and the names that give up their room.
+// and centred ones as SepararColunasPorAlinhamento finds them, and the other names a row is read by.
 void ConfigurarAjusteColunasCadastro(QTableWidget *AGrade, const QList<TColunaGradeCadastro> &AColunas,
                                      int AColunaPrincipal);
 

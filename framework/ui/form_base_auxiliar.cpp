@@ -4,6 +4,7 @@
 
 #include "framework/ui/botao.h"
 #include "framework/ui/edicao_visual.h"
+#include "framework/ui/grade.h"
 #include "framework/ui/icones.h"
 #include "framework/ui/padrao_visual.h"
 #include "framework/ui/painel.h"
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -217,6 +219,23 @@ TSelo *TfrmFormBaseAuxiliar::AplicarCabecalhoComIcone(const QString &AIcone, con
     return selo;
 }
 
+namespace {
+
+// Whether ALeiaute, or a layout inside it, places AControle: a control placed by hand keeps its width.
+bool NoLeiaute(const QLayout *ALeiaute, const QWidget *AControle)
+{
+    if (!ALeiaute)
+        return false;
+    for (int i = 0; i < ALeiaute->count(); ++i) {
+        QLayoutItem *item = ALeiaute->itemAt(i);
+        if (item->widget() == AControle || NoLeiaute(item->layout(), AControle))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TfrmFormBaseAuxiliar::AjustarAlturaAoConteudo()
 {
     const QLayout *Leiaute = layout();
@@ -237,8 +256,14 @@ void TfrmFormBaseAuxiliar::AjustarAlturaAoConteudo()
         Altura = AlturaDosPaineis(Leiaute);
     }
     // Never narrower than what its laid-out controls need (a list holding its longest item beside its
-    // buttons), within the screen: the designed width squeezed them, and a reason read cut.
+    // buttons, a grid showing rows its texts whole), within the screen: the designed width squeezed them, and
+    // a reason read cut.
     int Largura = std::max(width(), Leiaute->totalMinimumSize().width());
+    for (const QTableWidget *Grade : findChildren<QTableWidget *>())
+        if (const int Precisa = LarguraGradeSemCortes(Grade);
+            Precisa > Grade->width() && Grade->isVisibleTo(this) &&
+            NoLeiaute(Grade->parentWidget()->layout(), Grade))
+            Largura = std::max(Largura, width() + Precisa - Grade->width());
     if (screen())
         Largura = std::min(Largura, std::max(width(), screen()->availableGeometry().width()));
     const bool Alargou = Largura != width();

@@ -244,12 +244,12 @@ struct TColunaCadastro
         return coluna;
     }
 
-    // The same column holding a name or a description: with the main column it gives up its room when the
-    // grid is too narrow, its long texts ending in an ellipsis with a tooltip.
-    TColunaCadastro QueCede() const
+    // The same column holding a name a row is read by (a seller beside the client, a presentation beside
+    // the product): with the main column it reads whole before the other columns get more than their titles.
+    TColunaCadastro ComoNome() const
     {
         TColunaCadastro coluna = *this;
-        coluna.Grade.Cede = true;
+        coluna.Grade.Nome = true;
         return coluna;
     }
     static TColunaCadastro Codigo(const QString &ATitulo, int ALargura)

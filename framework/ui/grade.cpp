@@ -243,72 +243,97 @@ bool ModoConteudoGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AEditavel
 
 namespace {
 
-// Showing rows: every column as wide as its widest text and its title (ACabecalhos: each title's width as it
-// will be drawn), the spare width to the main column. Too wide: the names and descriptions (the main column
-// and the ones that give up their room) share what the other columns leave, each up to one level, so a
-// short one keeps its whole text and the long ones are cut alike, never below their titles. A code, an
-// amount, a date or a situation is never cut: beyond the names at their titles the grid scrolls sideways.
-QList<int> LargurasComConteudo(const QList<TGradeMedidaColuna> &AMedidas, const QList<int> &ACabecalhos,
-                               int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal)
+// The width of the texts a column shows whole: a name's widest, another column's up to 1.5 times its design.
+int ConteudoAMostrar(const TGradeMedidaColuna &AMedida, bool ANome)
 {
-    const qsizetype n = AMedidas.size();
-    QList<int> larguras(n, -1);
-    QList<qsizetype> nomes;
-    int total = 0;
-    int fixo = 0;
-    for (qsizetype j = 0; j < n; ++j) {
-        const TGradeMedidaColuna &m = AMedidas.at(j);
-        if (m.Preferida <= 0)
-            continue;
-        larguras[j] = std::max(m.Conteudo, ACabecalhos.at(j));
-        total += larguras.at(j) + ALarguraLinha;
-        if (m.Cede || j == AColunaPrincipal)
-            nomes.append(j);
-        else
-            fixo += larguras.at(j);
-        fixo += ALarguraLinha;
-    }
-    const int disponivel = ALarguraCliente - ALarguraLinha;
-    if (total <= disponivel) {
-        if (AColunaPrincipal >= 0 && AColunaPrincipal < n && larguras.at(AColunaPrincipal) >= 0)
-            larguras[AColunaPrincipal] += disponivel - total;
-        return larguras;
-    }
-    // The names' room, and the highest level at which they fit in it: each name the smaller of its widest
-    // text and the level, never below its title.
-    const int sala = disponivel - fixo;
+    return ANome ? AMedida.Conteudo : std::min(AMedida.Conteudo, AMedida.Preferida * 3 / 2);
+}
+
+// AColunas widened from their floors (AMinimos) towards their ceilings (AMaximos) to one common level, the
+// highest at which they fit in ASala: each the smaller of its ceiling and the level, never below its floor,
+// so the short ones read whole and the long ones are cut alike. The pixels the level leaves over go one each
+// to the columns cut at it, from the first. Below the floors' sum every column stays at its floor.
+void Nivelar(const QList<qsizetype> &AColunas, const QList<int> &AMinimos, const QList<int> &AMaximos,
+             int ASala, QList<int> &ALarguras)
+{
     const auto noNivel = [&](qsizetype AColuna, int ANivel) {
-        return std::clamp(ANivel, ACabecalhos.at(AColuna), larguras.at(AColuna));
+        return std::clamp(ANivel, AMinimos.at(AColuna), std::max(AMinimos.at(AColuna), AMaximos.at(AColuna)));
     };
     const auto soma = [&](int ANivel) {
         int resultado = 0;
-        for (const qsizetype j : std::as_const(nomes))
+        for (const qsizetype j : AColunas)
             resultado += noNivel(j, ANivel);
         return resultado;
     };
     int minimo = 0;
     int maximo = 0;
-    for (const qsizetype j : std::as_const(nomes))
-        maximo = std::max(maximo, larguras.at(j));
+    for (const qsizetype j : AColunas)
+        maximo = std::max(maximo, AMaximos.at(j));
     while (minimo < maximo) {
         const int meio = minimo + (maximo - minimo + 1) / 2;
-        if (soma(meio) <= sala)
+        if (soma(meio) <= ASala)
             minimo = meio;
         else
             maximo = meio - 1;
     }
-    QList<int> niveis;
-    for (const qsizetype j : std::as_const(nomes))
-        niveis.append(noNivel(j, minimo));
-    // The pixels the whole level leaves over go one each to the names cut at it, from the first.
-    int sobra = sala - soma(minimo);
-    for (qsizetype i = 0; i < nomes.size() && sobra > 0; ++i)
-        if (niveis.at(i) == minimo && minimo < larguras.at(nomes.at(i))) {
-            ++niveis[i];
+    int sobra = ASala - soma(minimo);
+    for (const qsizetype j : AColunas) {
+        ALarguras[j] = noNivel(j, minimo);
+        if (sobra > 0 && ALarguras.at(j) == minimo && minimo < AMaximos.at(j)) {
+            ++ALarguras[j];
             --sobra;
         }
-    for (qsizetype i = 0; i < nomes.size(); ++i)
-        larguras[nomes.at(i)] = niveis.at(i);
+    }
+}
+
+// Showing rows: the names a row is read by (the main column and the ones the page marks) as wide as their
+// widest text, every other column as wide as its widest text up to 1.5 times its design (one long status or
+// fantasy name never takes a row's room), never below its title (ACabecalhos: each title's width as it will
+// be drawn); the spare width to the main column. Too wide, the other columns give up their room first, down
+// to their titles, the widest cut first and alike (their texts ending in an ellipsis with a tooltip); only
+// with all of them at their titles are the names cut, the same way, never below their titles. Beyond that the
+// grid scrolls sideways.
+QList<int> LargurasComConteudo(const QList<TGradeMedidaColuna> &AMedidas, const QList<int> &ACabecalhos,
+                               int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal)
+{
+    const qsizetype n = AMedidas.size();
+    QList<int> larguras(n, -1);
+    QList<int> minimos(n, 0);
+    QList<int> maximos(n, 0);
+    QList<qsizetype> nomes;
+    QList<qsizetype> outras;
+    int sala = ALarguraCliente - ALarguraLinha;
+    int nomesInteiros = 0;
+    int outrasInteiras = 0;
+    int outrasNoTitulo = 0;
+    for (qsizetype j = 0; j < n; ++j) {
+        const TGradeMedidaColuna &m = AMedidas.at(j);
+        if (m.Preferida <= 0)
+            continue;
+        sala -= ALarguraLinha;
+        const bool nome = m.Nome || j == AColunaPrincipal;
+        minimos[j] = ACabecalhos.at(j);
+        maximos[j] = std::max(ConteudoAMostrar(m, nome), minimos.at(j));
+        larguras[j] = maximos.at(j);
+        if (nome) {
+            nomes.append(j);
+            nomesInteiros += maximos.at(j);
+        } else {
+            outras.append(j);
+            outrasInteiras += maximos.at(j);
+            outrasNoTitulo += minimos.at(j);
+        }
+    }
+    if (nomesInteiros + outrasInteiras <= sala) {
+        if (AColunaPrincipal >= 0 && AColunaPrincipal < n && larguras.at(AColunaPrincipal) >= 0)
+            larguras[AColunaPrincipal] += sala - nomesInteiros - outrasInteiras;
+    } else if (nomesInteiros + outrasNoTitulo <= sala)
+        Nivelar(outras, minimos, maximos, sala - nomesInteiros, larguras);
+    else {
+        for (const qsizetype j : std::as_const(outras))
+            larguras[j] = minimos.at(j);
+        Nivelar(nomes, minimos, maximos, sala - outrasNoTitulo, larguras);
+    }
     return larguras;
 }
 
@@ -411,10 +436,11 @@ QList<int> CalcularLargurasGradeComTitulos(const QList<TGradeMedidaColuna> &AMed
             const TGradeMedidaColuna &m = AMedidas.at(j);
             if (m.Preferida <= 0)
                 continue;
-            largura += std::max(m.Conteudo, m.Cabecalho) + ALarguraLinha;
+            const int conteudo = ConteudoAMostrar(m, m.Nome || j == AColunaPrincipal);
+            largura += std::max(conteudo, m.Cabecalho) + ALarguraLinha;
             if (m.CabecalhoQuebrado > 0)
-                ganhos.append({std::max(m.Conteudo, m.Cabecalho) -
-                                   std::max(m.Conteudo, std::min(m.Cabecalho, m.CabecalhoQuebrado)),
+                ganhos.append({std::max(conteudo, m.Cabecalho) -
+                                   std::max(conteudo, std::min(m.Cabecalho, m.CabecalhoQuebrado)),
                                j});
         }
         std::stable_sort(ganhos.begin(), ganhos.end(),
@@ -425,7 +451,7 @@ QList<int> CalcularLargurasGradeComTitulos(const QList<TGradeMedidaColuna> &AMed
             cabecalhos[coluna] = std::min(cabecalhos.at(coluna), AMedidas.at(coluna).CabecalhoQuebrado);
             largura -= ganho;
         }
-        // Still too wide, the names are cut: each may go down to its title on two lines.
+        // Still too wide, texts are cut: each column may go down to its title on two lines.
         if (largura > ALarguraCliente - ALarguraLinha)
             for (const auto &[ganho, coluna] : std::as_const(ganhos))
                 cabecalhos[coluna] = std::min(cabecalhos.at(coluna), AMedidas.at(coluna).CabecalhoQuebrado);
@@ -569,9 +595,9 @@ void TGradeAjuste::Configurar(int AColunaPrincipal, const QList<int> &AColunasAD
     FGrade->horizontalHeader()->viewport()->update();
 }
 
-void TGradeAjuste::DefinirColunasQueCedem(const QList<int> &AColunas)
+void TGradeAjuste::DefinirColunasDeNomes(const QList<int> &AColunas)
 {
-    FColunasQueCedem = AColunas;
+    FColunasDeNomes = AColunas;
     Ajustar();
     FGrade->viewport()->update();
 }
@@ -1021,6 +1047,48 @@ void TGradeAjuste::AtualizarPreferidas()
     FUltimoPPI = ppi;
 }
 
+QList<TGradeMedidaColuna> TGradeAjuste::Medidas() const
+{
+    QList<TGradeMedidaColuna> medidas;
+    for (int j = 0; j < FGrade->columnCount(); ++j) {
+        TGradeMedidaColuna medida;
+        medida.Preferida = FPreferidas.value(j);
+        medida.Nome = FColunasDeNomes.contains(j);
+        if (medida.Preferida > 0) {
+            medida.Cabecalho = LarguraCabecalho(j);
+            medida.Conteudo = LarguraConteudo(j);
+            if (!FGrade->horizontalHeader()->isHidden())
+                medida.CabecalhoQuebrado = LarguraCabecalhoQuebrado(j);
+        }
+        medidas.append(medida);
+    }
+    return medidas;
+}
+
+int TGradeAjuste::LarguraSemCortes() const
+{
+    if (FLarguraRotuloMatriz >= 1)
+        return 0;
+    const QList<TGradeMedidaColuna> medidas = Medidas();
+    if (!ModoConteudoGrade(medidas, Editavel()))
+        return 0;
+    int largura = LarguraLinhaGrade();
+    for (qsizetype j = 0; j < medidas.size(); ++j) {
+        const TGradeMedidaColuna &m = medidas.at(j);
+        if (m.Preferida > 0)
+            largura += std::max(ConteudoAMostrar(m, m.Nome || j == FColunaPrincipal), m.Cabecalho) +
+                       LarguraLinhaGrade();
+    }
+    return largura;
+}
+
+int LarguraGradeSemCortes(const QTableWidget *AGrade)
+{
+    const TGradeAjuste *ajuste = AjusteDaGrade(AGrade);
+    const int colunas = ajuste ? ajuste->LarguraSemCortes() : 0;
+    return colunas > 0 ? colunas + AGrade->width() - AGrade->viewport()->width() : 0;
+}
+
 void TGradeAjuste::Ajustar()
 {
     if (FAjustando || !FGrade->testAttribute(Qt::WA_WState_Created))
@@ -1041,19 +1109,7 @@ void TGradeAjuste::Ajustar()
                                           FGrade->columnCount() > 0 ? LarguraCabecalho(0) : 0, cliente,
                                           LarguraLinhaGrade());
     else {
-        QList<TGradeMedidaColuna> medidas;
-        for (int j = 0; j < FGrade->columnCount(); ++j) {
-            TGradeMedidaColuna medida;
-            medida.Preferida = FPreferidas.at(j);
-            medida.Cede = FColunasQueCedem.contains(j);
-            if (medida.Preferida > 0) {
-                medida.Cabecalho = LarguraCabecalho(j);
-                medida.Conteudo = LarguraConteudo(j);
-                if (!FGrade->horizontalHeader()->isHidden())
-                    medida.CabecalhoQuebrado = LarguraCabecalhoQuebrado(j);
-            }
-            medidas.append(medida);
-        }
+        const QList<TGradeMedidaColuna> medidas = Medidas();
         bool duasLinhas = false;
         larguras = CalcularLargurasGradeComTitulos(medidas, ModoConteudoGrade(medidas, Editavel()), cliente,
                                                    LarguraLinhaGrade(), FColunaPrincipal, duasLinhas);
@@ -1235,13 +1291,13 @@ void ConfigurarAjusteGrade(QTableWidget *AGrade, int AColunaPrincipal, const QLi
     ajuste->Configurar(AColunaPrincipal, AColunasADireita, AColunasCentralizadas);
 }
 
-void DefinirColunasQueCedemGrade(QTableWidget *AGrade, const QList<int> &AColunas)
+void DefinirColunasDeNomesGrade(QTableWidget *AGrade, const QList<int> &AColunas)
 {
     TGradeAjuste *ajuste = AjusteDaGrade(AGrade);
     if (!ajuste)
         throw EInvalidOpException(
-            QStringLiteral("Configure o ajuste da grade antes de dizer as colunas que cedem espaço."));
-    ajuste->DefinirColunasQueCedem(AColunas);
+            QStringLiteral("Configure o ajuste da grade antes de dizer as colunas de nomes."));
+    ajuste->DefinirColunasDeNomes(AColunas);
 }
 
 void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo)

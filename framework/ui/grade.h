@@ -34,14 +34,14 @@ using TGradeConfigurarCelula = std::function<void(int AColuna, int ALinha, TGrad
 
 // What the fitting knows of one column: the page's preferred width (0 or less: left alone), the header's and
 // the widest data cell's measured widths (already padded, 0 for a column without text), whether it holds a
-// name or a description that gives up its room, like the main column, when the grid is too narrow, and the
-// header's width with its title broken between words over two lines (0: the same as on one line).
+// name a row is read by (kept whole, like the main column, before any other column is wider than its title),
+// and the header's width with its title broken between words over two lines (0: the same as on one line).
 struct TGradeMedidaColuna
 {
     int Preferida = 0;
     int Cabecalho = 0;
     int Conteudo = 0;
-    bool Cede = false;
+    bool Nome = false;
     int CabecalhoQuebrado = 0;
 };
 
@@ -108,10 +108,11 @@ public:
 
     void Configurar(int AColunaPrincipal, const QList<int> &AColunasADireita,
                     const QList<int> &AColunasCentralizadas);
-    // The columns besides the main one whose names or descriptions give up their room, showing rows in a
-    // grid too narrow, before any column waits behind a sideways scroll; their long texts end in an ellipsis
-    // with the whole text as a tooltip.
-    void DefinirColunasQueCedem(const QList<int> &AColunas);
+    // The columns besides the main one holding the names a row is read by (a client and its seller, a
+    // product and its presentation, an item and its reason): showing rows, they read whole before any other
+    // column is wider than its title, and are cut (an ellipsis, the whole text as a tooltip) only once every
+    // other column is at its title.
+    void DefinirColunasDeNomes(const QList<int> &AColunas);
     void Ajustar();
     void DistribuirMatriz(int ALarguraRotulo);
     void AplicarAzulDeAcao(const TGradeConfigurarCelula &AConfigurar);
@@ -124,12 +125,12 @@ public:
     int ColunaPrincipal() const { return FColunaPrincipal; }
     const QList<int> &ColunasADireita() const { return FColunasADireita; }
     const QList<int> &ColunasCentralizadas() const { return FColunasCentralizadas; }
-    const QList<int> &ColunasQueCedem() const { return FColunasQueCedem; }
-    // Whether AColuna's long texts may end in an ellipsis, the whole text in a tooltip: the main column and
-    // the ones that give up their room.
-    bool ColunaCede(int AColuna) const
+    const QList<int> &ColunasDeNomes() const { return FColunasDeNomes; }
+    // Whether AColuna holds a name a row is read by: the main column and the ones DefinirColunasDeNomes
+    // gave.
+    bool ColunaDeNome(int AColuna) const
     {
-        return AColuna == FColunaPrincipal || FColunasQueCedem.contains(AColuna);
+        return AColuna == FColunaPrincipal || FColunasDeNomes.contains(AColuna);
     }
     QList<int> Preferidas() const { return FPreferidas; }
     qint64 Assinatura() const { return FAssinatura; }
@@ -146,6 +147,10 @@ public:
     int LarguraCabecalho(int AColuna) const;
     // The header's width with its title broken over two lines.
     int LarguraCabecalhoQuebrado(int AColuna) const;
+    // The client width at which a grid showing rows cuts no text: every name whole, every other column up to
+    // 1.5 times its design, each title on one line; 0 when the widths do not follow the texts (a matrix, a
+    // grid typed in or without rows).
+    int LarguraSemCortes() const;
     // Whether the fitting broke some title over two lines, the header taking their height.
     bool CabecalhoEmDuasLinhas() const { return FCabecalhoDuasLinhas; }
     // The font AColuna's title is measured and drawn in.
@@ -164,6 +169,7 @@ protected:
     bool eventFilter(QObject *AObjeto, QEvent *AEvento) override;
 
 private:
+    QList<TGradeMedidaColuna> Medidas() const;
     QFont FonteCelula(const TGradeCelulaVisual &AVisual) const;
     void DefinirCabecalhoDuasLinhas(bool ADuasLinhas);
     QString TextoCelula(int AColuna, int ALinha) const;
@@ -193,7 +199,7 @@ private:
     int FColunaPrincipal = -1;
     QList<int> FColunasADireita;
     QList<int> FColunasCentralizadas;
-    QList<int> FColunasQueCedem;
+    QList<int> FColunasDeNomes;
     bool FCabecalhoDuasLinhas = false;
     QTableWidget *FGrade = nullptr;
     int FUltimoPPI = 0;
@@ -240,12 +246,14 @@ void AplicarDesenhoGrade(QTableWidget *AGrade);
 void ConfigurarGradeSelecaoLinhas(QTableWidget *AGrade);
 void ConfigurarAjusteGrade(QTableWidget *AGrade, int AColunaPrincipal, const QList<int> &AColunasADireita,
                            const QList<int> &AColunasCentralizadas);
-// The columns of an already fitted grid that give up their room besides the main one
-// (TGradeAjuste::DefinirColunasQueCedem).
-void DefinirColunasQueCedemGrade(QTableWidget *AGrade, const QList<int> &AColunas);
+// The name columns of an already fitted grid besides the main one (TGradeAjuste::DefinirColunasDeNomes).
+void DefinirColunasDeNomesGrade(QTableWidget *AGrade, const QList<int> &AColunas);
 void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo);
 void AplicarAzulDeAcaoGrade(QTableWidget *AGrade, const TGradeConfigurarCelula &AConfigurar);
 TGradeAjuste *AjusteDaGrade(const QTableWidget *AGrade);
+// The width AGrade needs, its frame and scroll bar as they are, to cut no text
+// (TGradeAjuste::LarguraSemCortes); 0 for a grid whose widths do not follow its texts.
+int LarguraGradeSemCortes(const QTableWidget *AGrade);
 // Replaces a grid's rows with ALinhas rows (one empty row for none) of AColunas texts, ATexto(row, column)
 // each. The view, the fitting and the grid's cell signals hear of it once, as one change of every cell, not
 // once per cell; a sorted grid sorts the new rows once at the end.

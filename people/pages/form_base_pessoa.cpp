@@ -218,12 +218,10 @@ void TfrmBasePessoa::CriarControles()
     const QList<int> larguras{265, 190, 170, 145, 150};
     for (int coluna = 0; coluna < larguras.size(); ++coluna)
         grdSugestaoPessoa->setColumnWidth(coluna, larguras.at(coluna));
-    // Fitted as every grid of the program: each column as wide as its header and texts, the name giving up
-    // room first, then the name the person goes by and the city, so a document, the situation and the headers
-    // read whole.
+    // Fitted as every grid of the program: the name whole before the others (the name the person goes by,
+    // the document, the city, the situation) are wider than their titles.
     AplicarDesenhoGrade(grdSugestaoPessoa);
     ConfigurarAjusteGrade(grdSugestaoPessoa, 0, {}, {});
-    DefinirColunasQueCedemGrade(grdSugestaoPessoa, {1, 3});
     grdSugestaoPessoa->verticalHeader()->hide();
     grdSugestaoPessoa->verticalHeader()->setDefaultSectionSize(28);
     grdSugestaoPessoa->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -128,7 +128,7 @@ TPerfilAcessoForm::TPerfilAcessoForm(QWidget *AOwner, THTTP *AHTTP,
                     C::TextoDe(QStringLiteral("Nome"), 260, &TPerfilAcesso::Nome),
                     C::TextoDe(QStringLiteral("Descrição"), 580, &TPerfilAcesso::Descricao),
                     C::SeloDe(QStringLiteral("Ativo"), 90, &TPerfilAcesso::Ativo)},
-                   2);
+                   1);
     // What may be granted is read once; an error here stops the page from opening.
     FOpcoesPermissao = FAPI.ListarOpcoesPermissao();
     FAcoesPermissao = MontarAcoesPermissao(FOpcoesPermissao);

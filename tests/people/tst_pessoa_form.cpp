@@ -268,8 +268,8 @@ private Q_SLOTS:
     }
 
     // In the room a 1366 x 768 window leaves beside the side menu and under the header, the client list and
-    // the name suggestions read whole (a company's document and city beside its long name, every header;
-    // only the name may end in an ellipsis), and so does a shown client's creation instant.
+    // the name suggestions read their names whole, and every header (the other columns give up their room
+    // first, ending in an ellipsis with a tooltip), and a shown client's creation instant reads whole.
     void textosInteiros()
     {
         std::unique_ptr<TClienteForm> pagina = AbrirNoSimulador<TClienteForm>(*FSessao);
@@ -287,7 +287,7 @@ private Q_SLOTS:
                                                        ? ajuste->LarguraCabecalhoQuebrado(coluna)
                                                        : ajuste->LarguraCabecalho(coluna)))
                     cortados.append(AGrade->horizontalHeaderItem(coluna)->text());
-                for (int linha = 0; coluna != AColunaNome && linha < AGrade->rowCount(); ++linha)
+                for (int linha = 0; coluna == AColunaNome && linha < AGrade->rowCount(); ++linha)
                     if (ajuste->CelulaTruncada(coluna, linha))
                         cortados.append(AGrade->item(linha, coluna)->text());
             }

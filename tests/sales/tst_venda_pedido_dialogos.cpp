@@ -3,9 +3,11 @@
 // list alone, the refusals that keep the dialog open, the reversal's one reason; the order line's bonus box
 // and reason, and the line written back or left as it came.
 #include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
 #include "framework/base/formato_regional.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
+#include "framework/ui/grade.h"
 #include "framework/ui/pesquisa_frame.h"
 #include "sales/venda_pedido_encerramento_form.h"
 #include "sales/venda_pedido_item_form.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScreen>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -362,6 +365,44 @@ private Q_SLOTS:
                                                                   encerramentos));
         QCOMPARE(grade, u"1. Parafuso | 3 UN | Sem estoque"_s);
         QCOMPARE(Encerramentos(encerramentos), u"3000000011:6"_s);
+    }
+
+    // The demonstration's long item and reason applied to every line: the dialog widens, within its screen,
+    // until the grid reads item and reason whole (it had cut both after "Aplicar a todos").
+    void finalizacao_le_item_e_motivo_inteiros()
+    {
+        TVendaPedido pedido = PedidoComSaldos();
+        pedido.Itens[0].DescricaoProduto = u"Café torrado e moído 500 g"_s;
+        const QList<TVendaOpcaoCabecalho> motivos = {{4, u"Cliente desistiu"_s},
+                                                     {9, u"Prazo de entrega não atendido"_s}};
+        TDialogosRoteirizadosInstalados dialogos;
+        QStringList cortadas;
+        int larguraAntes = 0;
+        int larguraDepois = 0;
+        int tela = 0;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TVendaPedidoEncerramentoForm *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            larguraAntes = dialogo->width();
+            EscolherMotivo(dialogo->cmbMotivo, 1);
+            QTest::mouseClick(dialogo->btnAplicarTodos, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            larguraDepois = dialogo->width();
+            tela = dialogo->screen()->availableGeometry().width();
+            const TGradeAjuste *ajuste = AjusteDaGrade(dialogo->grdItens);
+            for (int linha = 0; linha < dialogo->grdItens->rowCount(); ++linha)
+                for (const int coluna : {0, 2})
+                    if (ajuste->CelulaTruncada(coluna, linha))
+                        cortadas.append(dialogo->grdItens->item(linha, coluna)->text());
+            return int(QDialog::Rejected);
+        });
+        QList<TVendaPedidoEncerramentoItem> encerramentos;
+        QVERIFY(!TVendaPedidoEncerramentoForm::ExecutarFinalizacao(nullptr, pedido, motivos, encerramentos));
+        QVERIFY2(cortadas.isEmpty(), qPrintable(cortadas.join(u"; "_s)));
+        QVERIFY2(
+            larguraDepois > larguraAntes && larguraDepois <= tela,
+            qPrintable(Formatar(u"%d -> %d pixels numa tela de %d"_s, larguraAntes, larguraDepois, tela)));
     }
 
     // Nothing left to close: an empty grid, confirmed with nothing to send; cancelled: nothing either.

@@ -907,14 +907,20 @@ class TTesteTecladoPaginas final : public QObject
                    (APagina->isAncestorOf(AControle) || (AControle->isWindow() && AControle->parentWidget() &&
                                                          APagina->isAncestorOf(AControle->parentWidget())));
         };
-        for (const TDefeitoDisposicao &defeito : DefeitosDeDisposicaoMedidos(AJanela)) {
-            const QString onde =
-                !APagina || naPagina(defeito.Controle) ? AOnde : CJanelaPrincipalNaDisposicao;
-            if (DefeitoConhecido(onde, defeito.Defeito))
-                FConhecidosVistos.insert(onde + u'\t' + defeito.Defeito);
-            else
-                FDefeitosNovos.append(onde + u" ("_s + AEstado + u"): "_s + defeito.Linha());
-        }
+        const auto conferir = [&](const QString &AComo) {
+            for (const TDefeitoDisposicao &defeito : DefeitosDeDisposicaoMedidos(AJanela)) {
+                const QString onde =
+                    !APagina || naPagina(defeito.Controle) ? AOnde : CJanelaPrincipalNaDisposicao;
+                if (DefeitoConhecido(onde, defeito.Defeito))
+                    FConhecidosVistos.insert(onde + u'\t' + defeito.Defeito);
+                else
+                    FDefeitosNovos.append(onde + u" ("_s + AEstado + AComo + u"): "_s + defeito.Linha());
+            }
+        };
+        conferir(QString());
+        // Then with the widest texts in the grids' columns other than the names: the names still read whole.
+        if (const TColunasComTextosLargos largos(AJanela); !largos.Vazio())
+            conferir(u", textos mais largos nas colunas"_s);
     }
 
     // One line each, as a failure message would be cut short.

@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -46,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 // One fault the layout check found: which control and what is wrong with it (the same words on every run and
@@ -249,8 +251,8 @@ struct TMedidaCabecalhoDisposicao : QHeaderView
     using QHeaderView::sectionSizeFromContents;
 };
 
-// A grid column of names or descriptions that cuts its cells' texts: its number, as a report names it, and a
-// cell it cuts.
+// A grid column that cuts its cells' texts, as a grid showing rows may: its number, as a report names it, and
+// a cell it cuts.
 struct TNomeCortadoDisposicao
 {
     int Coluna = 0;
@@ -406,8 +408,11 @@ inline const TValidacao *ValidacaoDaMarca(QWidget *AJanela, const TValidacaoIndi
 //   scrolled to the end of a text wider than it, its start hidden, the value a record's field shows while
 //   only viewed ending in an ellipsis, a tab narrower than its title, a grid's header section narrower than
 //   its title, a list item wider than the room the list shows it in, and the cells of a grid column given a
-//   designed width that draw their text shortened (but those of the main column and the names that give up
-//   room, shortened with a tooltip);
+//   designed width that draw their text shortened (but in a grid showing rows, and in the names a row is
+//   read by, shortened with a tooltip);
+// - in a grid showing rows, a name a row is read by cut, tooltip or not, while another column is wider than
+//   its title, or a name, or another column short of 1.5 times its design, wider than what it shows, or
+//   keeping more of its room; a name cut in a dialog that could grow wider on its screen to show it;
 // - a grid column 0 pixels wide under a title, or reaching past the grid's right edge as the grid opens
 //   (cut there, or hidden behind a sideways scroll);
 // - a grid that shows fewer whole rows than the layout gives it (DefinirLinhasVisiveisGrade), in the part of
@@ -614,7 +619,9 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
             auto *grade = qobject_cast<QTableWidget *>(tabela);
             const TGradeAjuste *ajuste = grade ? AjusteDaGrade(grade) : nullptr;
             const QList<int> preferidas = ajuste ? ajuste->Preferidas() : QList<int>();
-            QList<TNomeCortadoDisposicao> nomesCortados;
+            QList<TNomeCortadoDisposicao> cortes;
+            // Showing rows, the widths follow the texts (TGradeAjuste::LarguraSemCortes).
+            const bool mostraLinhas = ajuste && ajuste->LarguraSemCortes() > 0;
             for (int coluna = 0; coluna < modelo->columnCount(tabela->rootIndex()); ++coluna) {
                 if (tabela->isColumnHidden(coluna))
                     continue;
@@ -646,10 +653,8 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                         anotar(tabela, descricao + QStringLiteral(" com o título cortado"),
                                pixels(largura, precisa));
                 }
-                // The cells of a column whose width the page designed must show their text whole; those of
-                // the names and descriptions that give up their room (the main column and the ones the page
-                // marks) end in an ellipsis with the whole text as a tooltip, but only where no other column
-                // could give them room (below).
+                // The cells of a column whose width the page designed must show their text whole in a grid
+                // typed in or without rows, but for the names a row is read by.
                 if (!ajuste || preferidas.value(coluna) <= 0)
                     continue;
                 int cortadas = 0;
@@ -668,41 +673,71 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                                   pixels(largura - 2 * ajuste->Preenchimento(),
                                          ajuste->LarguraTextoCelula(coluna, linha));
                 }
-                if (cortadas > 0 && ajuste->ColunaCede(coluna))
-                    nomesCortados.append({coluna, descricao, exemplo});
+                // Showing rows, every column may end a long text in an ellipsis with the whole text as its
+                // tooltip, but only where no other column could give it room (below).
+                if (cortadas > 0 && (mostraLinhas || ajuste->ColunaDeNome(coluna)))
+                    cortes.append({coluna, descricao, exemplo});
                 else if (cortadas > 0)
                     anotar(tabela, descricao + QStringLiteral(" corta o texto das células"),
                            Formatar(QStringLiteral("%d de %d células"), cortadas, linhas) + exemplo);
             }
-            // A name cut while another column is wider than its texts and its title (broken over two lines,
-            // as a header may take them), or while another name keeps more of its own room: the room was
-            // there, shared badly.
+            // A text cut where the room was there, shared badly. A name a row is read by (the main column and
+            // the ones the page marks) cut while another column is wider than its title (broken over two
+            // lines, as a header may take them) or than what it shows, or while another name keeps more of
+            // its own room; any other column cut short of its texts (up to 1.5 times its design) while a
+            // name, or another such column, is wider than what it shows, or keeps more of its own room.
             const auto tituloDaColuna = [&](int AColuna) {
                 return TextoNaDisposicao(modelo->headerData(AColuna, Qt::Horizontal).toString());
             };
+            const auto minimo = [&](int AColuna) {
+                return cabecalho->isHidden() ? 0
+                                             : std::min(ajuste->LarguraCabecalho(AColuna),
+                                                        ajuste->LarguraCabecalhoQuebrado(AColuna));
+            };
+            // What a column shows whole: a name its widest text, another column up to 1.5 times its design.
+            const auto mostra = [&](int AColuna) {
+                const int conteudo = ajuste->LarguraConteudo(AColuna);
+                return std::max(ajuste->ColunaDeNome(AColuna)
+                                    ? conteudo
+                                    : std::min(conteudo, preferidas.value(AColuna) * 3 / 2),
+                                minimo(AColuna));
+            };
             // A grid whose cells are typed in keeps its designed widths.
             if (tabela->editTriggers() != QAbstractItemView::NoEditTriggers)
-                nomesCortados.clear();
-            for (const TNomeCortadoDisposicao &cortado : std::as_const(nomesCortados)) {
+                cortes.clear();
+            bool nomeCortado = false;
+            for (const TNomeCortadoDisposicao &cortado : std::as_const(cortes)) {
                 const int largura = tabela->columnWidth(cortado.Coluna);
+                const bool nomeDaLinha = ajuste->ColunaDeNome(cortado.Coluna);
+                // Cut at its own limit of 1.5 times its design, as the fitting leaves it.
+                if (!nomeDaLinha && largura + 1 >= mostra(cortado.Coluna))
+                    continue;
+                nomeCortado = nomeCortado || nomeDaLinha;
                 for (int outra = 0; outra < modelo->columnCount(tabela->rootIndex()); ++outra) {
                     const int larguraOutra = tabela->columnWidth(outra);
                     if (outra == cortado.Coluna || tabela->isColumnHidden(outra) || larguraOutra <= 0 ||
                         preferidas.value(outra) <= 0)
                         continue;
-                    const int titulo = cabecalho->isHidden()
-                                           ? 0
-                                           : std::min(ajuste->LarguraCabecalho(outra),
-                                                      ajuste->LarguraCabecalhoQuebrado(outra));
-                    const int precisa = std::max(ajuste->LarguraConteudo(outra), titulo);
-                    if (larguraOutra > precisa + 1)
+                    const bool outraNome = ajuste->ColunaDeNome(outra);
+                    if (nomeDaLinha && !outraNome && larguraOutra > minimo(outra) + 1)
+                        anotar(tabela,
+                               cortado.Descricao +
+                                   QStringLiteral(" corta o texto das células com a coluna \"") +
+                                   tituloDaColuna(outra) + QStringLiteral("\" mais larga que o título"),
+                               Formatar(QStringLiteral("%d pixels além do título"),
+                                        larguraOutra - minimo(outra)) +
+                                   cortado.Exemplo);
+                    else if (nomeDaLinha && !outraNome)
+                        continue;
+                    else if (larguraOutra > mostra(outra) + 1)
                         anotar(tabela,
                                cortado.Descricao +
                                    QStringLiteral(" corta o texto das células com a coluna \"") +
                                    tituloDaColuna(outra) + QStringLiteral("\" mais larga que o que mostra"),
-                               Formatar(QStringLiteral("%d pixels de sobra"), larguraOutra - precisa) +
+                               Formatar(QStringLiteral("%d pixels de sobra"), larguraOutra - mostra(outra)) +
                                    cortado.Exemplo);
-                    else if (ajuste->ColunaCede(outra) && larguraOutra > largura + 1 && larguraOutra > titulo)
+                    else if (outraNome == nomeDaLinha && larguraOutra > largura + 1 &&
+                             larguraOutra > minimo(outra))
                         anotar(tabela,
                                cortado.Descricao +
                                    QStringLiteral(" corta o texto das células mais que a coluna \"") +
@@ -710,6 +745,22 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                                Formatar(QStringLiteral("%d pixels contra %d"), largura, larguraOutra) +
                                    cortado.Exemplo);
                 }
+            }
+            // A name cut in a dialog that could still grow wider on its screen to show it whole, beside the
+            // other columns at their titles.
+            if (nomeCortado && qobject_cast<const QDialog *>(tabela->window())) {
+                int precisa = 0;
+                for (int coluna = 0; coluna < modelo->columnCount(tabela->rootIndex()); ++coluna)
+                    if (!tabela->isColumnHidden(coluna) && preferidas.value(coluna) > 0)
+                        precisa += ajuste->ColunaDeNome(coluna) ? mostra(coluna) : minimo(coluna);
+                const int falta = precisa - tabela->viewport()->width();
+                const QWidget *janela = tabela->window();
+                const int tela = janela->screen() ? janela->screen()->availableGeometry().width() : 0;
+                if (falta > 0 && janela->width() + falta <= tela)
+                    anotar(tabela,
+                           nome + QStringLiteral(" corta nomes numa janela que cabe mais larga na tela"),
+                           Formatar(QStringLiteral("%d pixels a menos, a janela com %d pixels de %d"), falta,
+                                    janela->width(), tela));
             }
             // A grid whose height its window's layout leaves to it, hiding rows behind a scroll bar while
             // the window could still grow on its screen to show them all.
@@ -911,6 +962,86 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
     }
     return defeitos;
 }
+
+// The widest text a column other than a row's names holds: a fantasy name of 70 characters, in the widest
+// letter.
+inline QString TextoMaisLargoDeColuna()
+{
+    return QString(70, u'W');
+}
+
+// The first row of every grid showing rows in AJanela (its widths following its texts) holding, in each
+// shown column but the names a row is read by, the widest text such a column holds (TextoMaisLargoDeColuna):
+// one long status, number or fantasy name must not take the names' room. The grids' own signals are held
+// while the texts go in and back (the page hears of no change); the texts go back when the object goes.
+class TColunasComTextosLargos final
+{
+public:
+    explicit TColunasComTextosLargos(QWidget *AJanela)
+    {
+        for (QTableWidget *grade : AJanela->findChildren<QTableWidget *>()) {
+            TGradeAjuste *ajuste = AjusteDaGrade(grade);
+            if (!grade->isVisibleTo(AJanela) || !ajuste || grade->rowCount() == 0 ||
+                ajuste->LarguraSemCortes() <= 0)
+                continue;
+            const QList<int> preferidas = ajuste->Preferidas();
+            QStringList textos;
+            bool trocou = false;
+            for (int coluna = 0; coluna < grade->columnCount(); ++coluna) {
+                const QTableWidgetItem *item = grade->item(0, coluna);
+                textos.append(item ? item->text() : QString());
+                trocou = trocou || (!grade->isColumnHidden(coluna) && preferidas.value(coluna) > 0 &&
+                                    !ajuste->ColunaDeNome(coluna));
+            }
+            if (!trocou)
+                continue;
+            // A sorted grid would move the row written: it is sorted again once the texts are back.
+            FGrades.append({grade, textos, grade->isSortingEnabled()});
+            grade->setSortingEnabled(false);
+            Escrever(grade, ajuste, [&](int AColuna) {
+                return grade->isColumnHidden(AColuna) || preferidas.value(AColuna) <= 0 ||
+                               ajuste->ColunaDeNome(AColuna)
+                           ? textos.at(AColuna)
+                           : TextoMaisLargoDeColuna();
+            });
+        }
+        QCoreApplication::processEvents();
+    }
+    ~TColunasComTextosLargos()
+    {
+        for (const TGradeTrocada &trocada : std::as_const(FGrades))
+            if (trocada.Grade) {
+                Escrever(trocada.Grade, AjusteDaGrade(trocada.Grade),
+                         [&trocada](int AColuna) { return trocada.Textos.at(AColuna); });
+                trocada.Grade->setSortingEnabled(trocada.Ordenada);
+            }
+        QCoreApplication::processEvents();
+    }
+    TColunasComTextosLargos(const TColunasComTextosLargos &) = delete;
+    TColunasComTextosLargos &operator=(const TColunasComTextosLargos &) = delete;
+
+    bool Vazio() const { return FGrades.isEmpty(); }
+
+private:
+    // The texts written, fitted at once, as the grid's next paint would fit them.
+    static void Escrever(QTableWidget *AGrade, TGradeAjuste *AAjuste,
+                         const std::function<QString(int)> &ATexto)
+    {
+        {
+            const QSignalBlocker bloqueio(AGrade);
+            EscreverLinhaGrade(AGrade, 0, AGrade->columnCount(), ATexto);
+        }
+        AAjuste->Ajustar();
+    }
+
+    struct TGradeTrocada
+    {
+        QPointer<QTableWidget> Grade;
+        QStringList Textos;
+        bool Ordenada = false;
+    };
+    QList<TGradeTrocada> FGrades;
+};
 
 // The same faults, one line each with its measures.
 inline QStringList DefeitosDeDisposicao(QWidget *AJanela)

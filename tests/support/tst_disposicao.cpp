@@ -68,7 +68,15 @@ void GradeDeDoisNomes(QWidget &AJanela)
         GradeDeLeitura(&AJanela, {u"Nome"_s, u"Cidade"_s},
                        {{u"Ana Beatriz de Souza Pereira"_s, u"São José dos Campos do Norte Paulista"_s}});
     ConfigurarAjusteGrade(grade, 0, {}, {});
-    DefinirColunasQueCedemGrade(grade, {1});
+    DefinirColunasDeNomesGrade(grade, {1});
+}
+
+// A grid showing a person's short name and a fantasy name of 70 characters, the name the main column.
+void GradeComFantasiaLonga(QWidget &AJanela)
+{
+    QTableWidget *grade = GradeDeLeitura(&AJanela, {u"Nome"_s, u"Fantasia"_s},
+                                         {{u"Ana Beatriz de Souza"_s, QString(70, u'W')}});
+    ConfigurarAjusteGrade(grade, 0, {}, {});
 }
 
 // The two columns of the window's grid set to AUma and AOutra pixels, as a fitting might have left them.
@@ -245,8 +253,24 @@ const QList<TCasoDisposicao> &Casos()
              ConfigurarAjusteGrade(grade, 0, {}, {});
          },
          {u"grdClientes coluna \"Nome\" corta o texto das células com a coluna \"Situação\" mais larga que o "
-          u"que mostra"_s},
+          u"título"_s},
          [](QWidget &AJanela) { LargurasDasColunas(AJanela, 90, 190); }},
+        // A column that is not a name, cut itself (with a tooltip), still wider than its title while the name
+        // is cut: a long fantasy name took the room the name is read by. Cut alone, with the name whole, it
+        // is no fault.
+        {"nome cortado com outra coluna acima do título",
+         GradeComFantasiaLonga,
+         {u"grdClientes coluna \"Nome\" corta o texto das células com a coluna \"Fantasia\" mais larga que o "
+          u"título"_s},
+         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 90, 190); }},
+        {"outra coluna cortada com o nome inteiro", GradeComFantasiaLonga, {}},
+        // A column that is not a name cut short of 1.5 times its design while a name keeps room it does
+        // not use.
+        {"outra coluna cortada com um nome sobrando",
+         GradeComFantasiaLonga,
+         {u"grdClientes coluna \"Fantasia\" corta o texto das células com a coluna \"Nome\" mais larga que o "
+          u"que mostra"_s},
+         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 215, 70); }},
         {"nome cortado mais que outro",
          GradeDeDoisNomes,
          {u"grdClientes coluna \"Nome\" corta o texto das células mais que a coluna \"Cidade\""_s},

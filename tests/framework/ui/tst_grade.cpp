@@ -174,59 +174,76 @@ void TTesteGrade::Ajuste_data()
     QTest::newRow("estreita: todas no minimo")
         << QList<int>{100, 200, 90} << QList<int>{30, 40, 80} << QList<int>{0, 0, 0} << false << 150 << 1 << 1
         << QList<int>{66, 100, 80} << QList<int>{};
-    // Showing rows, with no main column nor names to give up room, no column cuts its texts: the grid
-    // scrolls sideways instead.
-    QTest::newRow("estreita com conteudo: ninguem corta, a grade rola")
+    // Showing rows with no names: the columns give up their room alike down to their titles, the long one
+    // first counted at 1.5 times its design (150).
+    QTest::newRow("estreita com conteudo e sem nomes: as colunas cedem por igual")
         << QList<int>{100, 100} << QList<int>{20, 20} << QList<int>{40, 300} << false << 50 << 0 << -1
-        << QList<int>{40, 300} << QList<int>{};
+        << QList<int>{25, 25} << QList<int>{};
+    QTest::newRow("mais estreita que os titulos: a grade rola")
+        << QList<int>{100, 100} << QList<int>{20, 20} << QList<int>{40, 300} << false << 30 << 0 << -1
+        << QList<int>{20, 20} << QList<int>{};
     QTest::newRow("conteudo curto estreita ate o conteudo")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 0} << false << 1000 << 0 << -1
         << QList<int>{50, 30} << QList<int>{};
     QTest::newRow("conteudo curto nunca abaixo do cabecalho")
         << QList<int>{100} << QList<int>{40} << QList<int>{20} << false << 1000 << 0 << -1 << QList<int>{40}
         << QList<int>{};
-    // A text wider than its column's design is shown whole while the grid has the room: a cut text beside
-    // room left unused hides what the person came to read.
-    QTest::newRow("conteudo longo inteiro enquanto cabe")
+    // A name wider than its column's design is shown whole while the grid has the room; any other column
+    // shows up to 1.5 times its design (one long status or fantasy name never takes a row's room), its
+    // longer texts ending in an ellipsis with a tooltip.
+    QTest::newRow("nome longo inteiro enquanto cabe")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{400, 60} << false << 1000 << 0 << -1
-        << QList<int>{400, 60} << QList<int>{};
-    // Too wide: the main column gives up its room, so the others keep their whole texts in view; its own
-    // texts end in an ellipsis with a tooltip. Only beyond that does the grid scroll sideways.
-    QTest::newRow("estreita: a principal ja cortada cede primeiro")
+        << QList<int>{400, 60} << QList<int>{0};
+    QTest::newRow("outra coluna ate 1,5 vez o desenho")
+        << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{400, 60} << false << 1000 << 0 << -1
+        << QList<int>{150, 60} << QList<int>{};
+    QTest::newRow("outra coluna longa: a sobra vai para a principal")
+        << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << false << 1000 << 0 << 0
+        << QList<int>{850, 150} << QList<int>{};
+    // Too wide: the other columns give up their room first, alike (100 pixels, 50 each), and the main
+    // column's name reads whole; their texts end in an ellipsis with a tooltip.
+    QTest::newRow("estreita: as outras cedem antes da principal")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 400
-        << 0 << 1 << QList<int>{150, 100, 150} << QList<int>{};
-    // Still too wide, the main column goes on down to its title; the others keep their texts, and the grid
-    // scrolls.
-    QTest::newRow("estreita: a principal ate o titulo, as outras inteiras")
+        << 0 << 1 << QList<int>{50, 300, 50} << QList<int>{};
+    // The others at their titles, the main column takes what is left.
+    QTest::newRow("estreita: as outras no titulo, a principal com o resto")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{150, 300, 150} << false << 300
-        << 0 << 1 << QList<int>{150, 30, 150} << QList<int>{};
-    // A name column the page marks shares what the others leave (170 pixels) with the main one: both cut
-    // to one level, 85 each, before any other column is hidden.
-    QTest::newRow("estreita: os nomes marcados cedem com a principal")
+        << 0 << 1 << QList<int>{30, 240, 30} << QList<int>{};
+    // A name column the page marks keeps its whole text with the main one: the other columns go to their
+    // titles (30 each) before the names, which then share the rest (410) at one level (240, the short one
+    // whole).
+    QTest::newRow("estreita: os nomes marcados inteiros antes das outras")
         << QList<int>{100, 200, 100, 100} << QList<int>{30, 40, 30, 50} << QList<int>{150, 300, 150, 170}
-        << false << 470 << 0 << 1 << QList<int>{150, 85, 150, 85} << QList<int>{3};
+        << false << 470 << 0 << 1 << QList<int>{30, 240, 30, 170} << QList<int>{3};
+    // 100 pixels more: the names whole, the others share the rest.
+    QTest::newRow("os nomes inteiros, as outras com o resto")
+        << QList<int>{100, 200, 100, 100} << QList<int>{30, 40, 30, 50} << QList<int>{150, 300, 150, 170}
+        << false << 570 << 0 << 1 << QList<int>{50, 300, 50, 170} << QList<int>{3};
     // A short name keeps its whole text; the long ones share the rest alike, the pixel left over to the
-    // first (of 251: 60 whole, 96 and 95).
+    // first (of 371: 60 whole, 156 and 155).
     QTest::newRow("estreita: o nome curto inteiro, os longos no mesmo nivel")
         << QList<int>{100, 200, 100, 100} << QList<int>{30, 40, 30, 50} << QList<int>{60, 300, 150, 170}
-        << false << 401 << 0 << 1 << QList<int>{60, 96, 150, 95} << QList<int>{0, 3};
-    // Never below a name's title: at their titles the others stay whole and the grid scrolls.
-    QTest::newRow("estreita: os nomes no titulo, a grade rola")
+        << false << 401 << 0 << 1 << QList<int>{60, 156, 30, 155} << QList<int>{0, 3};
+    // Never below a name's title: with every column at its title the grid scrolls.
+    QTest::newRow("estreita: os nomes no mesmo nivel com as outras no titulo")
         << QList<int>{100, 200, 100} << QList<int>{30, 40, 80} << QList<int>{150, 300, 170} << false << 200
-        << 0 << 1 << QList<int>{150, 40, 80} << QList<int>{2};
+        << 0 << 1 << QList<int>{30, 85, 85} << QList<int>{2};
+    QTest::newRow("estreita: todas no titulo, a grade rola")
+        << QList<int>{100, 200, 100} << QList<int>{30, 40, 80} << QList<int>{150, 300, 170} << false << 100
+        << 0 << 1 << QList<int>{30, 40, 80} << QList<int>{2};
     QTest::newRow("estreita sem conteudo: os nomes marcados nao cedem alem do previsto")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{0, 0, 0} << false << 200 << 0
         << 1 << QList<int>{75, 50, 75} << QList<int>{2};
-    QTest::newRow("estreita: a principal inteira tambem cede")
+    QTest::newRow("estreita: a principal inteira, as outras por igual")
         << QList<int>{100, 200, 100} << QList<int>{30, 30, 30} << QList<int>{150, 250, 150} << false << 400
-        << 0 << 1 << QList<int>{150, 100, 150} << QList<int>{};
+        << 0 << 1 << QList<int>{75, 250, 75} << QList<int>{};
     // Without rows (or editing) the designed widths still share the shortfall.
     QTest::newRow("estreita sem conteudo: a principal cede, depois todas")
         << QList<int>{100, 100, 100} << QList<int>{30, 30, 30} << QList<int>{0, 0, 0} << false << 200 << 0
         << 1 << QList<int>{75, 50, 75} << QList<int>{};
     QTest::newRow("conteudo com principal")
-        << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << false << 1000 << 0 << 0
-        << QList<int>{600, 400} << QList<int>{};
+        << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 120} << false << 1000 << 0 << 0
+        << QList<int>{880, 120} << QList<int>{};
     // Typed in and too narrow: the shortfall comes from the room the texts do not use; a text that fits its
     // designed width is never cut (column 0 holds its 90, the main column its 150), and the grid scrolls.
     QTest::newRow("grade editavel estreita nao corta o que cabia")
@@ -262,7 +279,7 @@ void TTesteGrade::Ajuste()
     QFETCH(QList<int>, cedem);
     QList<TGradeMedidaColuna> medidas = Medidas(preferidas, cabecalhos, conteudos);
     for (const int coluna : std::as_const(cedem))
-        medidas[coluna].Cede = true;
+        medidas[coluna].Nome = true;
     QCOMPARE(CalcularLargurasGrade(medidas, ModoConteudoGrade(medidas, editavel), cliente, linha, principal),
              esperadas);
 }
@@ -301,24 +318,26 @@ void TTesteGrade::TitulosEmDuasLinhas_data()
     // Titles wider than their columns' design and texts, 360 pixels on one line in 250: broken, they fit.
     QTest::newRow("os titulos longos quebram e cabem")
         << TCasoTitulos{{60, 60, 60}, {120, 120, 120}, {70, 70, 70}, {0, 0, 0}, 250, -1, {70, 70, 70}, true};
-    // Showing rows, the titles break before any text is cut: the main column keeps 160 of its 200.
-    QTest::newRow("os titulos quebram antes de a principal cortar")
-        << TCasoTitulos{{100, 100}, {150, 60}, {80, 60}, {90, 200}, 250, 1, {90, 160}, true};
+    // Showing rows, the titles break before any text is cut; then the other column gives up its room down to
+    // its broken title before the main column: it keeps 170 of its 200.
+    QTest::newRow("os titulos quebram, a outra coluna cede antes da principal")
+        << TCasoTitulos{{100, 100}, {150, 60}, {80, 60}, {90, 200}, 250, 1, {80, 170}, true};
     // Only as many titles break as the texts need, those that give back the most room first.
     QTest::newRow("so quebra o titulo que basta") << TCasoTitulos{
         {100, 100, 100}, {150, 120, 60}, {80, 70, 60}, {90, 60, 200}, 420, 2, {90, 120, 210}, true};
-    // Still too wide with the main column at its title: the titles break, no column narrower than its
-    // texts, and the main column takes what is left.
-    QTest::newRow("com a principal no titulo, os titulos quebram") << TCasoTitulos{
-        {100, 100, 100}, {150, 150, 60}, {80, 80, 60}, {90, 90, 200}, 300, 2, {90, 90, 120}, true};
+    // Still too wide with every title broken: the others at their broken titles, and the main column takes
+    // what is left.
+    QTest::newRow("os titulos quebram, as outras no titulo") << TCasoTitulos{
+        {100, 100, 100}, {150, 150, 60}, {80, 80, 60}, {90, 90, 200}, 300, 2, {80, 80, 140}, true};
     // At the one-line width exactly nothing breaks; a pixel less and the titles break.
     QTest::newRow("no limite, uma linha")
         << TCasoTitulos{{60, 60}, {100, 100}, {60, 60}, {0, 0}, 200, -1, {100, 100}, false};
     QTest::newRow("um pixel a menos, duas linhas")
         << TCasoTitulos{{60, 60}, {100, 100}, {60, 60}, {0, 0}, 199, -1, {60, 60}, true};
-    // Broken titles would not narrow the grid: they stay on one line, and the grid scrolls.
+    // Broken titles would not narrow the grid: they stay on one line, the columns at their titles, and the
+    // grid scrolls.
     QTest::newRow("quebrar nao estreita: uma linha")
-        << TCasoTitulos{{100, 100}, {80, 80}, {80, 80}, {90, 90}, 150, -1, {90, 90}, false};
+        << TCasoTitulos{{100, 100}, {80, 80}, {80, 80}, {90, 90}, 150, -1, {80, 80}, false};
 }
 
 void TTesteGrade::TitulosEmDuasLinhas()
@@ -565,11 +584,13 @@ void TTesteGrade::AjusteSegueRedimensionamentoEConteudo()
     QTRY_COMPARE(grade->columnWidth(1), restante());
     QCOMPARE(ajuste->Preferidas(), (QList<int>{80, 120, 100}));
 
-    // Longer rows and a repaint fit again, content mode now; the column fits its measured content.
+    // Longer rows and a repaint fit again, content mode now; the column fits its measured content, up to 1.5
+    // times its design (it is not the main column, a name).
     AdicionarLinha(grade.get(), {QStringLiteral("um texto bem mais longo que a coluna"), QStringLiteral("b"),
                                  QStringLiteral("c")});
     grade->viewport()->repaint();
-    const int esperada0 = std::max(ajuste->LarguraConteudo(0), ajuste->LarguraCabecalho(0));
+    const int esperada0 =
+        std::max(std::min(ajuste->LarguraConteudo(0), 80 * 3 / 2), ajuste->LarguraCabecalho(0));
     QCOMPARE(grade->columnWidth(0), esperada0);
     QCOMPARE(grade->columnWidth(2), std::max(ajuste->LarguraConteudo(2), ajuste->LarguraCabecalho(2)));
     QCOMPARE(ajuste->Assinatura(), AssinaturaConteudoGrade(grade.get()));
