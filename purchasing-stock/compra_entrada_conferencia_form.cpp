@@ -489,17 +489,15 @@ void TfrmCompraConferenciaRastreio::MostrarItem(const TCompraEntradaItem &AItem,
     // The count is in base units; the presentation it was typed in is shown beside it, so "30" is not read
     // as thirty boxes.
     QString contado = Formatar(u"Contado: %s unidades-base"_s, TextoQuantidade(FQuantidadeBase));
-    if (!FItem.FatorConversao.EhZero()) {
-        try {
-            const TNumeroDecimal apresentacao =
-                FQuantidadeBase.Dividir(FItem.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
-            const QString sigla = Trim(FItem.SiglaUnidadeMedida);
-            contado +=
-                u" ("_s + TextoQuantidade(apresentacao) + (sigla.isEmpty() ? QString() : u' ' + sigla) + u')';
-        } catch (const ENumeroDecimal &) {
-            // A presentation quantity past the decimal's digits is left out; the base quantity stands.
-        }
-    }
+    // The same base quantity in the presentation, as every screen shows one: "2 CX e 6/12 CX", never a
+    // rounded fraction of a box.
+    if (FItem.FatorConversao.EhPositivo())
+        contado += u" ("_s +
+                   TextoQuantidadeNaApresentacao(FQuantidadeBase,
+                                                 {FItem.FatorConversao, FItem.CasasDecimaisQuantidade,
+                                                  Trim(FItem.SiglaUnidadeMedida), QString()},
+                                                 FormatSettings()) +
+                   u')';
     lblContado->setText(contado);
 
     const TRastreabilidadeConfiguracaoProduto &rastreio = FItem.Rastreabilidade;

@@ -827,38 +827,53 @@ TCompraEntradaLinha LinhaDoItemPendente(const TCompraEntradaItemPendentePedido &
 
 TEscolhaPendenteEntrada EscolhaDoItemPendente(const TCompraEntradaItemPendentePedido &AItem,
                                               const QList<TCompraEntradaOpcaoApresentacao> &AApresentacoes,
-                                              const TCompraEntradaOpcaoApresentacao &AAtual,
-                                              const std::optional<TNumeroDecimal> &ADigitada, bool AEmBranco)
+                                              const TDigitadoLinhaEntrada &ADigitado)
 {
+    const TCompraEntradaOpcaoApresentacao &atual = ADigitado.Apresentacao;
     const TCompraEntradaOpcaoApresentacao *doItem =
         ApresentacaoDaLista(AApresentacoes, AItem.IdProdutoApresentacao);
     TEscolhaPendenteEntrada escolha;
-    if (AEmBranco && !ADigitada) {
+    escolha.Apresentacao = atual;
+    // Whether the line may go over to APara with the price typed, which then goes with it, exactly.
+    const auto precoAcompanha = [&](const TCompraEntradaOpcaoApresentacao &APara) {
+        if (ADigitado.PrecoEmBranco || atual.Id <= 0 || APara.Id == atual.Id)
+            return true;
+        TNumeroDecimal preco;
+        if (!ADigitado.Preco || !PrecoNaApresentacaoExato(*ADigitado.Preco, atual.FatorConversao,
+                                                          APara.FatorConversao, CasasPrecoCompra, preco))
+            return false;
+        escolha.Preco = preco;
+        return true;
+    };
+    if (ADigitado.QuantidadeEmBranco && !ADigitado.Quantidade) {
         // A balance no presentation offered holds exactly is not proposed: rounded, it would be another one.
         TCompraEntradaOpcaoApresentacao apresentacao;
         TNumeroDecimal quantidade;
         if (ApresentacaoDoSaldoPendente(AItem, AApresentacoes, apresentacao, quantidade) &&
-            ApresentacaoDaLista(AApresentacoes, apresentacao.Id)) {
+            ApresentacaoDaLista(AApresentacoes, apresentacao.Id) && precoAcompanha(apresentacao)) {
             escolha.Apresentacao = apresentacao;
             escolha.Quantidade = quantidade;
-        } else {
-            escolha.Apresentacao = doItem ? *doItem : AAtual;
-        }
-        return escolha;
-    }
-    escolha.Apresentacao = AAtual;
-    if (AAtual.Id <= 0 || !ADigitada) {
-        if (AAtual.Id <= 0 && doItem)
+        } else if (TNumeroDecimal naAtual; ApresentacaoDaLista(AApresentacoes, atual.Id) &&
+                                           QuantidadeExata(AItem.QuantidadeSaldoBase, atual, naAtual)) {
+            escolha.Quantidade = naAtual;
+        } else if (doItem && precoAcompanha(*doItem)) {
             escolha.Apresentacao = *doItem;
-        return escolha;
-    }
-    TNumeroDecimal convertida;
-    if (doItem && doItem->Id != AAtual.Id &&
-        QuantidadeExata(QuantidadeBase(*ADigitada, AAtual.FatorConversao, sqbComSinal), *doItem,
-                        convertida)) {
+        }
+    } else if (atual.Id <= 0 || !ADigitado.Quantidade) {
+        if (atual.Id <= 0 && doItem)
+            escolha.Apresentacao = *doItem;
+    } else if (TQuantidadePrecoConvertidos convertidos;
+               doItem && doItem->Id != atual.Id && (ADigitado.Preco || ADigitado.PrecoEmBranco) &&
+               ConverterQuantidadeEPreco(*ADigitado.Quantidade, ADigitado.Preco, atual.FatorConversao,
+                                         doItem->FatorConversao, doItem->CasasDecimaisQuantidade,
+                                         CasasPrecoCompra, convertidos)) {
         escolha.Apresentacao = *doItem;
-        escolha.Quantidade = convertida;
+        escolha.Quantidade = convertidos.Quantidade;
+        escolha.Preco = convertidos.Preco;
     }
+    if (ADigitado.PrecoEmBranco)
+        escolha.Preco = PrecoPendenteNaApresentacao(
+            AItem, escolha.Apresentacao.Id > 0 ? escolha.Apresentacao.FatorConversao : AItem.FatorConversao);
     return escolha;
 }
 

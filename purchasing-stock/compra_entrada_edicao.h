@@ -301,24 +301,38 @@ TCompraEntradaLinha LinhaDoItemPendente(const TCompraEntradaItemPendentePedido &
                                         const QList<TCompraEntradaOpcaoApresentacao> &AApresentacoes,
                                         const QList<TCompraEntradaOpcaoLocal> &ALocais);
 
-// What choosing a pending order item in the line dialog does to the line's presentation and quantity. A
-// quantity typed never changes meaning: it is never kept as a number of another presentation.
+// What choosing a pending order item in the line dialog does to the line's presentation, quantity and price.
+// A quantity or a price typed never changes meaning: neither is ever kept as a number of another
+// presentation, and the line's value (quantity x price) stays what was typed.
 struct TEscolhaPendenteEntrada
 {
     TCompraEntradaOpcaoApresentacao Apresentacao; // selected then (Id 0: none)
     std::optional<TNumeroDecimal> Quantidade;     // written in the field; none: the field stays as it is
+    std::optional<TNumeroDecimal> Preco;          // written in the field; none: the field stays as it is
 };
 
-// AApresentacoes: what the dialog offers; AAtual: the presentation selected (Id 0: none); ADigitada: the
-// quantity typed (none: blank, or AEmBranco false for a text that does not read). Blank: the balance in
-// ApresentacaoDoSaldoPendente's presentation. A quantity of a presentation: the same base quantity in the
-// item's presentation when that holds it exactly and is offered, else presentation and quantity stay (the
-// link is in base units). Nothing selected, or a text that does not read: the item's presentation when
-// offered, the field as it is.
+// What the line dialog holds when the order item is chosen: the presentation selected (Id 0: none), and the
+// quantity and price typed (none: blank, or Em branco false for a text that does not read).
+struct TDigitadoLinhaEntrada
+{
+    TCompraEntradaOpcaoApresentacao Apresentacao;
+    std::optional<TNumeroDecimal> Quantidade;
+    bool QuantidadeEmBranco = true;
+    std::optional<TNumeroDecimal> Preco;
+    bool PrecoEmBranco = true;
+};
+
+// AApresentacoes: what the dialog offers. Blank quantity: the balance in ApresentacaoDoSaldoPendente's
+// presentation. A quantity of a presentation: the same base quantity in the item's presentation when that
+// holds it exactly and is offered, else presentation and quantity stay (the link is in base units). Nothing
+// selected, or a quantity that does not read: the item's presentation when offered, the field as it is. A
+// price typed goes to another presentation with the quantity (ConverterQuantidadeEPreco), and when it cannot
+// go over exactly, presentation, quantity and price stay as typed (a blank quantity then takes the balance
+// only where the presentation typed in holds it); a price that does not read keeps the presentation. A blank
+// price takes the order's in the presentation chosen (PrecoPendenteNaApresentacao).
 TEscolhaPendenteEntrada EscolhaDoItemPendente(const TCompraEntradaItemPendentePedido &AItem,
                                               const QList<TCompraEntradaOpcaoApresentacao> &AApresentacoes,
-                                              const TCompraEntradaOpcaoApresentacao &AAtual,
-                                              const std::optional<TNumeroDecimal> &ADigitada, bool AEmBranco);
+                                              const TDigitadoLinhaEntrada &ADigitado);
 
 // The life-cycle rights of the person on the page.
 struct TDireitosCicloEntrada

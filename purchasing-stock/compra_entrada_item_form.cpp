@@ -316,26 +316,24 @@ void TfrmCompraEntradaItem::cmbPedidoChange()
         return;
     TCompraEntradaOpcaoProduto produto;
     FEscolha.Produto(produto);
-    TCompraEntradaOpcaoApresentacao atual;
-    FEscolha.Apresentacao(atual);
-    std::optional<TNumeroDecimal> digitada;
+    TDigitadoLinhaEntrada digitado;
+    FEscolha.Apresentacao(digitado.Apresentacao);
     if (TNumeroDecimal quantidade; LerQuantidade(quantidade))
-        digitada = quantidade;
-    // The link to the order item is in base units: what is typed keeps its meaning, in its presentation or
-    // converted exactly, and an empty field takes the balance where it is a quantity.
-    const TEscolhaPendenteEntrada escolha = EscolhaDoItemPendente(
-        item, produto.Apresentacoes, atual, digitada, Trim(edtQuantidade->text()).isEmpty());
-    if (escolha.Apresentacao.Id > 0 && escolha.Apresentacao.Id != atual.Id)
+        digitado.Quantidade = quantidade;
+    digitado.QuantidadeEmBranco = Trim(edtQuantidade->text()).isEmpty();
+    if (TNumeroDecimal preco; TentarLerValorNota(edtPrecoUnitario->text(), CasasPreco, preco))
+        digitado.Preco = preco;
+    digitado.PrecoEmBranco = Trim(edtPrecoUnitario->text()).isEmpty();
+    // The link to the order item is in base units: what is typed keeps its meaning, quantity and price in
+    // their presentation or converted together exactly, and an empty field takes the order's.
+    const TEscolhaPendenteEntrada escolha = EscolhaDoItemPendente(item, produto.Apresentacoes, digitado);
+    if (escolha.Apresentacao.Id > 0 && escolha.Apresentacao.Id != digitado.Apresentacao.Id)
         SelecionarComboPorId(cmbApresentacao, escolha.Apresentacao.Id);
     if (escolha.Quantidade)
         edtQuantidade->setText(TextoExibicao(*escolha.Quantidade,
                                              escolha.Apresentacao.CasasDecimaisQuantidade, FormatSettings()));
-    if (Trim(edtPrecoUnitario->text()).isEmpty()) {
-        const TNumeroDecimal fator =
-            escolha.Apresentacao.Id > 0 ? escolha.Apresentacao.FatorConversao : item.FatorConversao;
-        edtPrecoUnitario->setText(
-            TextoExibicao(PrecoPendenteNaApresentacao(item, fator), CasasPreco, FormatSettings()));
-    }
+    if (escolha.Preco)
+        edtPrecoUnitario->setText(TextoExibicao(*escolha.Preco, CasasPreco, FormatSettings()));
 }
 
 bool TfrmCompraEntradaItem::PedidoSelecionado(TCompraEntradaItemPendentePedido &AItem) const
@@ -381,14 +379,23 @@ void TfrmCompraEntradaItem::PreencherPedidos(qint64 AIdSelecionado)
     TCompraEntradaOpcaoProduto produto;
     const bool comProduto = FEscolha.Produto(produto);
     QList<TComboSelecaoPorIdItem> itens{{0, u"Sem pedido"_s}};
+    // The balance as a person reads it ("11 UN", "1 CX e 7 UN"), in the product's base unit where the
+    // item's presentation does not hold it whole.
+    QString siglaBase;
+    for (const TCompraEntradaOpcaoApresentacao &apresentacao : std::as_const(produto.Apresentacoes))
+        if (apresentacao.FatorConversao == TNumeroDecimal::DeInteiro(1)) {
+            siglaBase = apresentacao.SiglaUnidadeMedida;
+            break;
+        }
     for (const TCompraEntradaItemPendentePedido &item : std::as_const(FItensPendentes))
         if (comProduto && item.IdProduto == produto.Id)
-            // The balance through the display writer: it is read by a person, so it is never cut.
-            itens.append({item.IdCompraPedidoItem,
-                          Formatar(u"Pedido %d - saldo %s %s"_s, item.NumeroPedido,
-                                   TextoExibicao(item.QuantidadeSaldoApresentacao,
-                                                 item.CasasDecimaisQuantidade, FormatSettings()),
-                                   item.SiglaUnidadeMedida)});
+            itens.append(
+                {item.IdCompraPedidoItem,
+                 Formatar(u"Pedido %d - saldo %s"_s, item.NumeroPedido,
+                          TextoQuantidadeNaApresentacao(item.QuantidadeSaldoBase,
+                                                        {item.FatorConversao, item.CasasDecimaisQuantidade,
+                                                         item.SiglaUnidadeMedida, siglaBase},
+                                                        FormatSettings()))});
     PreencherComboPorId(cmbPedido, itens);
     // A link to an item no longer pending selects nothing, and the line confirmed goes without it.
     if (AIdSelecionado > 0)

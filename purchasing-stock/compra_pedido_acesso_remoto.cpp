@@ -74,6 +74,7 @@ TCompraPedidoItem LerItem(const TJSONValor &AObjeto)
     LerNumeroDecimalJSON(AObjeto, u"valor_total"_s, CCasasValorPedido, item.ValorTotal);
     item.PrevistoPara = LerDataApiJSON(AObjeto, u"previsto_para"_s);
     item.Observacao = LerTextoJSON(AObjeto, u"observacao"_s);
+    item.SiglaUnidadeBase = LerTextoOpcionalJSON(AObjeto, u"sigla_unidade_base"_s);
     return item;
 }
 

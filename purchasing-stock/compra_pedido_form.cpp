@@ -222,9 +222,7 @@ void TCompraPedidoForm::CriarSecaoItens()
         I::ADireita(u"Total"_s, 130,
                     [](const TCompraPedidoItem &AItem) { return TextoValorCompra(AItem.ValorTotal); }),
         I::ADireita(u"Recebido"_s, 110,
-                    [](const TCompraPedidoItem &AItem) {
-                        return TextoQuantidadePedido(QuantidadeRecebidaApresentacao(AItem), AItem);
-                    }),
+                    [](const TCompraPedidoItem &AItem) { return TextoRecebidoPedido(AItem); }),
         I{{u"Previsão"_s, 120, TTipoColunaCadastro::Texto},
           [](const TCompraPedidoItem &AItem) { return TextoData(AItem.PrevistoPara); },
           {}}};

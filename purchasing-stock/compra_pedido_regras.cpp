@@ -1,6 +1,7 @@
 #include "purchasing-stock/compra_pedido_regras.h"
 
 #include "framework/base/excecoes.h"
+#include "framework/base/formato_regional.h"
 #include "framework/domain/instante_utc.h"
 #include "framework/domain/leitura_numero.h"
 #include "framework/domain/regras_documento.h"
@@ -98,11 +99,12 @@ TNumeroDecimal ValorProdutosPedido(const QList<TCompraPedidoItem> &AItens)
     return produtos;
 }
 
-TNumeroDecimal QuantidadeRecebidaApresentacao(const TCompraPedidoItem &AItem)
+QString TextoRecebidoPedido(const TCompraPedidoItem &AItem)
 {
-    if (AItem.FatorConversao.EhZero())
-        return AItem.QuantidadeBaseRecebida;
-    return AItem.QuantidadeBaseRecebida.Dividir(AItem.FatorConversao, CasasQuantidadeBase, maMeioParaPar);
+    return TextoQuantidadeNaApresentacao(AItem.QuantidadeBaseRecebida,
+                                         {AItem.FatorConversao, AItem.CasasDecimaisQuantidade,
+                                          AItem.SiglaUnidadeMedida, AItem.SiglaUnidadeBase},
+                                         FormatSettings());
 }
 
 TDescontoPedido SincronizarDescontoPedido(const TDescontoPedido &AEditores, const QString &AFormaDesconto,

@@ -41,9 +41,9 @@ TSeloPedido SeloPedido(const QString &ASituacao, const QString &AAndamento);
 // The order's products: the sum of its lines' totals.
 TNumeroDecimal ValorProdutosPedido(const QList<TCompraPedidoItem> &AItens);
 
-// A line's received quantity in its presentation: the base received divided by the factor at 6 decimals, or
-// the base itself on a factor of 0.
-TNumeroDecimal QuantidadeRecebidaApresentacao(const TCompraPedidoItem &AItem);
+// What a line received, as every screen shows a base quantity in a presentation
+// (TextoQuantidadeNaApresentacao): "2 CX", "2 CX e 6 UN", never a rounded fraction of the presentation.
+QString TextoRecebidoPedido(const TCompraPedidoItem &AItem);
 
 // The texts of the discount editors.
 using TDescontoPedido = TEditoresDesconto;

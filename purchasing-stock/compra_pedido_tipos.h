@@ -67,6 +67,9 @@ struct TCompraPedidoItem
     TNumeroDecimal ValorTotal;             // 2
     QDate PrevistoPara;
     QString Observacao;
+    // The product's base unit ("UN"), for what was received the presentation does not hold whole; empty
+    // when the server does not send it.
+    QString SiglaUnidadeBase;
 };
 
 // A predicted instalment as read.

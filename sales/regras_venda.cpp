@@ -49,14 +49,6 @@ TNumeroDecimal QuantidadeBaseLinhaVenda(const TNumeroDecimal &AQuantidade, const
     return QuantidadeBase(AQuantidade, AFator, sqbComSinal);
 }
 
-TNumeroDecimal QuantidadeApresentacaoLinhaVenda(const TNumeroDecimal &AQuantidadeBase,
-                                                const TNumeroDecimal &AFator)
-{
-    if (AFator.EhZero())
-        return AQuantidadeBase;
-    return AQuantidadeBase.Dividir(AFator, CasasQuantidadeLinhaVenda, maMeioParaPar);
-}
-
 TSaldoRetirada SaldoRetirada(const TNumeroDecimal &AVendidaBase, const TNumeroDecimal &AEntregueBase,
                              const TNumeroDecimal &ASeparadaBase, const TNumeroDecimal &AFator,
                              int ACasasApresentacao)

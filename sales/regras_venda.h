@@ -56,12 +56,6 @@ TNumeroDecimal TotalLinhaVenda(const TNumeroDecimal &APrecoVendido, const TNumer
 // A line's quantity in the product's base unit (see QuantidadeBase): sales lines carry no sign.
 TNumeroDecimal QuantidadeBaseLinhaVenda(const TNumeroDecimal &AQuantidade, const TNumeroDecimal &AFator);
 
-// A quantity in base units written back in the line's presentation (reserved, served, left, closed): the
-// division to 6 decimals, half to even. A presentation without a factor (a line the server sent broken)
-// reads as the base quantity itself, so a screen still shows the line instead of failing on it.
-TNumeroDecimal QuantidadeApresentacaoLinhaVenda(const TNumeroDecimal &AQuantidadeBase,
-                                                const TNumeroDecimal &AFator);
-
 // What a pick-up may still take of a sale's line. RestanteBase: sold - delivered - separated, in base units;
 // nothing left, or a factor of 0 (a line the server sent broken), gives 0, so a pick-up is never offered
 // more than the sale holds. A pick-up carries the line's presentation only, so what it can take is split

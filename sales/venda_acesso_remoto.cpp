@@ -44,6 +44,7 @@ TVendaItem LerItem(const TJSONValor &AObjeto)
     LerValoresDaLinhaVendaJSON(AObjeto, item);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_retirada_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadeRetiradaBase);
+    item.SiglaUnidadeBase = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_base"_s);
     LerBonificacaoDaLinhaVendaJSON(AObjeto, item);
     item.IdVendaPedidoItem = LerInteiro64SeTipadoJSON(AObjeto, u"id_venda_pedido_item"_s);
     return item;

@@ -87,6 +87,9 @@ struct TVendaItem
     TNumeroDecimal DescontoMaximo;         // 4, percent
     QString Observacao;
     TNumeroDecimal QuantidadeRetiradaBase; // 6
+    // The product's base unit ("UN"), for a base quantity the presentation does not hold whole; empty when
+    // the server does not send it.
+    QString SiglaUnidadeBase;
     bool Bonificacao = false;
     int IdMotivoBonificacaoVenda = 0;
     QString DescricaoMotivoBonificacao;

@@ -4,6 +4,7 @@
 #include "framework/base/formato_regional.h"
 #include "framework/domain/exibicao_numero.h"
 #include "framework/domain/instante_utc.h"
+#include "framework/domain/regras_quantidade.h"
 #include "sales/regras_venda.h"
 
 #include <QString>
@@ -24,12 +25,24 @@ inline QString TextoPrecoVenda(const TNumeroDecimal &AValor)
     return TextoExibicao(AValor, CasasPrecoVenda, FormatSettings());
 }
 
-// A quantity of a document line (any line type with CasasDecimaisQuantidade) with the presentation's
-// decimals, more when it has them, so a balance such as 1 UN of a box of 12 reads "0,083333".
+// A quantity of a document line (any line type with CasasDecimaisQuantidade) in its presentation, with the
+// presentation's decimals, more when it has them; a base quantity goes through TextoBaseNaApresentacaoVenda.
 template<class TLinha>
 QString TextoQuantidadeLinhaVenda(const TNumeroDecimal &AQuantidade, const TLinha &ALinha)
 {
     return TextoExibicao(AQuantidade, ALinha.CasasDecimaisQuantidade, FormatSettings());
+}
+
+// A base quantity of a line (any line type with FatorConversao, CasasDecimaisQuantidade, SiglaUnidadeMedida
+// and SiglaUnidadeBase) as every sales screen shows one in the line's presentation: "2 CX", "1 CX e 7 UN",
+// "7 UN" (TextoQuantidadeNaApresentacao), never a rounded fraction of the presentation.
+template<class TLinha>
+QString TextoBaseNaApresentacaoVenda(const TNumeroDecimal &ABase, const TLinha &ALinha)
+{
+    return TextoQuantidadeNaApresentacao(ABase,
+                                         {ALinha.FatorConversao, ALinha.CasasDecimaisQuantidade,
+                                          ALinha.SiglaUnidadeMedida, ALinha.SiglaUnidadeBase},
+                                         FormatSettings());
 }
 
 // The client of a sale as the screens name it: a consumer without a name is "Consumidor não identificado".

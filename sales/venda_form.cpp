@@ -74,10 +74,7 @@ QString TextoQuantidade(const TNumeroDecimal &AQuantidade, const TVendaItem &AIt
 
 QString TextoRetirado(const TVendaItem &AItem)
 {
-    if (AItem.FatorConversao.EhZero())
-        return QString();
-    return TextoQuantidade(AItem.QuantidadeRetiradaBase.Dividir(AItem.FatorConversao, 6, maMeioParaPar),
-                           AItem);
+    return TextoBaseNaApresentacaoVenda(AItem.QuantidadeRetiradaBase, AItem);
 }
 
 } // namespace

@@ -29,6 +29,7 @@ TVendaPedidoItem LerItemPedido(const TJSONValor &AObjeto)
     LerValoresDaLinhaVendaJSON(AObjeto, item);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_reservada_base"_s, CasasQuantidadeLinhaVenda,
                          item.QuantidadeReservadaBase);
+    item.SiglaUnidadeBase = LerTextoSeTipadoJSON(AObjeto, u"sigla_unidade_base"_s);
     LerBonificacaoDaLinhaVendaJSON(AObjeto, item);
     LerNumeroDecimalJSON(AObjeto, u"saldo_base"_s, CasasQuantidadeLinhaVenda, item.SaldoBase);
     LerNumeroDecimalJSON(AObjeto, u"quantidade_encerrada_base"_s, CasasQuantidadeLinhaVenda,

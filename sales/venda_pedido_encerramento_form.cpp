@@ -34,12 +34,11 @@ constexpr int ColunasEncerramento = 3;
 constexpr int LinhasVisiveisEncerramento = 8;
 constexpr int LarguraBotaoConfirmarEncerramento = 190;
 
-// What is left of the line in the presentation it was sold in. The display writes every decimal the
-// division gives, so 1 UN left of a box of 12 reads "0,083333" and never stops the order from closing.
+// What is left of the line, in the presentation it was sold in as the screens show a base quantity: 1 UN left
+// of a box of 12 reads "1 UN", never a rounded fraction of a box.
 QString TextoSaldoEncerramento(const TVendaPedidoItem &AItem)
 {
-    const TNumeroDecimal saldo = QuantidadeApresentacaoLinhaVenda(AItem.SaldoBase, AItem.FatorConversao);
-    return Formatar(u"%s %s"_s, TextoQuantidadeLinhaVenda(saldo, AItem), AItem.SiglaUnidadeMedida);
+    return TextoBaseNaApresentacaoVenda(AItem.SaldoBase, AItem);
 }
 
 } // namespace

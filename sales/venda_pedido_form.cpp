@@ -88,24 +88,16 @@ bool TemSaldo(const TVendaPedido &APedido)
     return false;
 }
 
-// A base quantity of AItem as the page shows its quantities: in the line's presentation, with its unit
-// ("1,916667 CX" beside "2 CX", never "23" with no unit).
-QString QuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TVendaPedidoItem &AItem)
-{
-    return TextoQuantidadeLinhaVenda(QuantidadeApresentacaoLinhaVenda(ABase, AItem.FatorConversao), AItem) +
-           u" "_s + AItem.SiglaUnidadeMedida;
-}
-
 // The lines the release left without their whole reservation, one per line.
 QString LinhasPendentes(const TVendaPedido &APedido)
 {
     QStringList linhas;
     for (const TVendaPedidoItem &item : APedido.Itens)
         if (item.QuantidadeReservadaBase < item.QuantidadeBase)
-            linhas.append(
-                Formatar(u"  - %s: faltam %s de %s"_s, item.DescricaoProduto,
-                         QuantidadeNaApresentacao(item.QuantidadeBase - item.QuantidadeReservadaBase, item),
-                         QuantidadeNaApresentacao(item.QuantidadeBase, item)));
+            linhas.append(Formatar(
+                u"  - %s: faltam %s de %s"_s, item.DescricaoProduto,
+                TextoBaseNaApresentacaoVenda(item.QuantidadeBase - item.QuantidadeReservadaBase, item),
+                TextoBaseNaApresentacaoVenda(item.QuantidadeBase, item)));
     return linhas.join(u"\r\n"_s);
 }
 
@@ -239,7 +231,7 @@ void TVendaPedidoForm::CriarSecaoItens()
             const QString &situacao = FDocumentoAtual.Situacao;
             if (situacao.isEmpty() || MesmoTextoASCII(situacao, CSituacaoPedidoRascunho))
                 return QString();
-            return QuantidadeNaApresentacao(AItem.QuantidadeReservadaBase, AItem);
+            return TextoBaseNaApresentacaoVenda(AItem.QuantidadeReservadaBase, AItem);
         })};
     CriarSecaoLinhasItens(
         u"Itens do pedido"_s, AlturaSecaoItensPedido, colunas, 7, u"Selecione um item do pedido."_s,
@@ -387,7 +379,7 @@ void TVendaPedidoForm::MostrarHistorico()
             for (const TVendaPedidoItem &item : p.Itens)
                 if (item.QuantidadeEncerradaBase.EhPositivo())
                     ALinhas.append(Formatar(u"Item %d encerrado com saldo de %s (%s)."_s, item.Sequencia,
-                                            QuantidadeNaApresentacao(item.QuantidadeEncerradaBase, item),
+                                            TextoBaseNaApresentacaoVenda(item.QuantidadeEncerradaBase, item),
                                             item.DescricaoMotivoEncerramento));
             AnexarDescontoAcimaDoLimite(ALinhas, p);
             AnexarBonificacoes(ALinhas, p);

@@ -51,7 +51,10 @@ struct TVendaPedidoItem
     TNumeroDecimal DescontoMaximo;         // 4, percent
     QString Observacao;
     TNumeroDecimal QuantidadeReservadaBase; // 6
-    bool Bonificacao = false;               // a line given at no charge
+    // The product's base unit ("UN"), for a base quantity the presentation does not hold whole; empty when
+    // the server does not send it.
+    QString SiglaUnidadeBase;
+    bool Bonificacao = false; // a line given at no charge
     int IdMotivoBonificacaoVenda = 0;
     QString DescricaoMotivoBonificacao;
     int IdUsuarioAutorizacaoBonificacao = 0;

@@ -58,15 +58,11 @@ QString TextoApresentacaoRetirada(const TNumeroDecimal &AQuantidade, const TVend
     return Formatar(u"%s %s"_s, TextoQuantidadeLinhaVenda(AQuantidade, AItem), AItem.SiglaUnidadeMedida);
 }
 
-// A base quantity with the base unit ("7 UN"); when the server did not name the unit, exactly as the share of
-// the presentation it is ("7/12 CX").
-QString TextoBaseRetirada(const TNumeroDecimal &ABase, const TVendaRetiradaItemVenda &AItem)
+// A base quantity of the line as every sales screen shows one: "5 CX", "1 CX e 7 UN", "7 UN"; "7/12 CX" when
+// the server did not name the base unit.
+QString TextoQuantidadeRetirada(const TNumeroDecimal &ABase, const TVendaRetiradaItemVenda &AItem)
 {
-    const QString quantidade = TextoExibicao(ABase, 0, FormatSettings());
-    if (!AItem.SiglaUnidadeBase.isEmpty())
-        return Formatar(u"%s %s"_s, quantidade, AItem.SiglaUnidadeBase);
-    return Formatar(u"%s/%s %s"_s, quantidade, TextoExibicao(AItem.FatorConversao, 0, FormatSettings()),
-                    AItem.SiglaUnidadeMedida);
+    return TextoBaseNaApresentacaoVenda(ABase, AItem);
 }
 
 // One step of the presentation: "1 CX", or "0,01 KG" for a presentation with two decimals.
@@ -81,26 +77,10 @@ QString TextoPassoApresentacao(const TVendaRetiradaItemVenda &AItem)
 // What is left under one step of the presentation: "7 UN, menos de 1 CX" ("7/12 CX" says it by itself).
 QString TextoForaDaApresentacao(const TSaldoRetirada &ASaldo, const TVendaRetiradaItemVenda &AItem)
 {
-    const QString base = TextoBaseRetirada(ASaldo.ForaDaApresentacaoBase, AItem);
+    const QString base = TextoQuantidadeRetirada(ASaldo.ForaDaApresentacaoBase, AItem);
     return AItem.SiglaUnidadeBase.isEmpty()
                ? base
                : Formatar(u"%s, menos de %s"_s, base, TextoPassoApresentacao(AItem));
-}
-
-// A base quantity of the line as the grid shows it: in the presentation when it is a quantity of it; else
-// what it holds of the presentation and the base units left ("1 CX e 7 UN"), never a rounded fraction.
-QString TextoQuantidadeRetirada(const TNumeroDecimal &ABase, const TVendaRetiradaItemVenda &AItem)
-{
-    if (!AItem.FatorConversao.EhPositivo())
-        return TextoQuantidadeLinhaVenda(ABase, AItem);
-    const TQuantidadeNaApresentacao dividida =
-        QuantidadeNaApresentacao(ABase, AItem.FatorConversao, AItem.CasasDecimaisQuantidade);
-    if (dividida.Exata())
-        return TextoQuantidadeLinhaVenda(dividida.Quantidade, AItem);
-    if (dividida.Quantidade.EhZero())
-        return TextoBaseRetirada(dividida.RestoBase, AItem);
-    return Formatar(u"%s e %s"_s, TextoApresentacaoRetirada(dividida.Quantidade, AItem),
-                    TextoBaseRetirada(dividida.RestoBase, AItem));
 }
 
 QString TextoASeparar(const TVendaRetiradaItemVenda &AItem)
@@ -119,14 +99,14 @@ QString MotivoForaDaRetirada(const TVendaRetiradaItemVenda &AItem, const TSaldoR
         return Formatar(u"O item %d, %s, tem %s a separar, menos de %s. A retirada registra a quantidade em "
                         u"%s, por isso esse resto não pode sair nela."_s,
                         AItem.Sequencia, AItem.DescricaoProduto,
-                        TextoBaseRetirada(ASaldo.ForaDaApresentacaoBase, AItem),
+                        TextoQuantidadeRetirada(ASaldo.ForaDaApresentacaoBase, AItem),
                         TextoPassoApresentacao(AItem), AItem.SiglaUnidadeMedida);
     return Formatar(u"O item %d, %s, tem %s a separar. A retirada registra a quantidade em %s: leve até %s "
                     u"nesta retirada; o resto, %s, não pode sair nela."_s,
                     AItem.Sequencia, AItem.DescricaoProduto,
                     TextoQuantidadeRetirada(ASaldo.RestanteBase, AItem), AItem.SiglaUnidadeMedida,
                     TextoApresentacaoRetirada(ASaldo.Apresentacao, AItem),
-                    TextoBaseRetirada(ASaldo.ForaDaApresentacaoBase, AItem));
+                    TextoQuantidadeRetirada(ASaldo.ForaDaApresentacaoBase, AItem));
 }
 
 // A "Levando" cell as typed: blank reads as zero; a text that does not read is refused.

@@ -1,5 +1,6 @@
 #include "framework/domain/regras_quantidade.h"
 
+#include "framework/domain/exibicao_numero.h"
 #include "framework/domain/leitura_numero.h"
 
 #include <optional>
@@ -22,6 +23,71 @@ TQuantidadeNaApresentacao QuantidadeNaApresentacao(const TNumeroDecimal &ABase, 
     // that base to those decimals cannot pass it.
     const TNumeroDecimal quantidade = ABase.Dividir(AFator, ACasas, maParaMenosInfinito);
     return {quantidade, ABase - QuantidadeBase(quantidade, AFator, sqbComSinal)};
+}
+
+bool PrecoNaApresentacaoExato(const TNumeroDecimal &APreco, const TNumeroDecimal &AFatorDe,
+                              const TNumeroDecimal &AFatorPara, int ACasasPreco,
+                              TNumeroDecimal &APrecoConvertido)
+{
+    if (!AFatorDe.EhPositivo() || !AFatorPara.EhPositivo())
+        return false;
+    const TNumeroDecimal produto = APreco * AFatorPara;
+    const TNumeroDecimal preco = produto.Dividir(AFatorDe, ACasasPreco, maMeioParaPar);
+    if (preco * AFatorDe != produto)
+        return false;
+    APrecoConvertido = preco;
+    return true;
+}
+
+bool ConverterQuantidadeEPreco(const TNumeroDecimal &AQuantidade, const std::optional<TNumeroDecimal> &APreco,
+                               const TNumeroDecimal &AFatorDe, const TNumeroDecimal &AFatorPara,
+                               int ACasasPara, int ACasasPreco, TQuantidadePrecoConvertidos &AConvertidos)
+{
+    if (!AFatorDe.EhPositivo() || !AFatorPara.EhPositivo())
+        return false;
+    const TQuantidadeNaApresentacao dividida =
+        QuantidadeNaApresentacao(QuantidadeBase(AQuantidade, AFatorDe, sqbComSinal), AFatorPara, ACasasPara);
+    if (!dividida.Exata() || dividida.Quantidade.EhZero())
+        return false;
+    TQuantidadePrecoConvertidos convertidos{dividida.Quantidade, std::nullopt};
+    if (APreco) {
+        TNumeroDecimal preco;
+        // The value compared whole, before any rounding to money: it is the same number or the line stays.
+        if (!PrecoNaApresentacaoExato(*APreco, AFatorDe, AFatorPara, ACasasPreco, preco) ||
+            convertidos.Quantidade * preco != AQuantidade * *APreco)
+            return false;
+        convertidos.Preco = preco;
+    }
+    AConvertidos = convertidos;
+    return true;
+}
+
+QString TextoQuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TApresentacaoExibida &AApresentacao,
+                                      const TFormatSettings &AFormato)
+{
+    if (ABase.EhNegativo())
+        return u'-' + TextoQuantidadeNaApresentacao(-ABase, AApresentacao, AFormato);
+    const auto comSigla = [](const QString &ANumero, const QString &ASigla) {
+        return ASigla.isEmpty() ? ANumero : ANumero + u' ' + ASigla;
+    };
+    const auto textoBase = [&](const TNumeroDecimal &AResto) {
+        const QString numero = TextoExibicao(AResto, 0, AFormato);
+        if (!AApresentacao.SiglaBase.isEmpty() || !AApresentacao.Fator.EhPositivo())
+            return comSigla(numero, AApresentacao.SiglaBase);
+        return comSigla(numero + u'/' + TextoExibicao(AApresentacao.Fator, 0, AFormato), AApresentacao.Sigla);
+    };
+    const auto textoApresentacao = [&](const TNumeroDecimal &AQuantidade) {
+        return comSigla(TextoExibicao(AQuantidade, AApresentacao.Casas, AFormato), AApresentacao.Sigla);
+    };
+    if (!AApresentacao.Fator.EhPositivo())
+        return textoBase(ABase);
+    const TQuantidadeNaApresentacao dividida =
+        QuantidadeNaApresentacao(ABase, AApresentacao.Fator, AApresentacao.Casas);
+    if (dividida.Exata())
+        return textoApresentacao(dividida.Quantidade);
+    if (dividida.Quantidade.EhZero())
+        return textoBase(dividida.RestoBase);
+    return textoApresentacao(dividida.Quantidade) + QStringLiteral(" e ") + textoBase(dividida.RestoBase);
 }
 
 bool TentarLerQuantidadeDigitada(const QString &ATexto, const TFormatSettings &AFormato,

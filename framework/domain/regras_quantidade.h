@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct TFormatSettings;
 
 // The arithmetic every document line shares between the quantity a person types in a presentation and the
@@ -40,6 +42,50 @@ struct TQuantidadeNaApresentacao
 // ABase is the rest.
 TQuantidadeNaApresentacao QuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TNumeroDecimal &AFator,
                                                    int ACasas);
+
+// A line's quantity and unit price as they stand in another presentation: the same base quantity and the
+// price of that many base units, so the line's value (quantity x price) never changes by a choice of
+// presentation.
+struct TQuantidadePrecoConvertidos
+{
+    TNumeroDecimal Quantidade;
+    std::optional<TNumeroDecimal> Preco; // none when none was given
+};
+
+// AQuantidade (and APreco, when given) of a presentation of AFatorDe base units, in one of AFatorPara base
+// units with ACasasPara decimals, the price within ACasasPreco decimals. True only when both go over exactly:
+// the new quantity stands for the same base quantity (QuantidadeNaApresentacao leaves nothing) and the new
+// quantity times the new price is the old quantity times the old price. False (AConvertidos untouched)
+// otherwise: a rounded price would change the line's value, so the line stays where it was typed. Factors of
+// 0 or less convert nothing.
+bool ConverterQuantidadeEPreco(const TNumeroDecimal &AQuantidade, const std::optional<TNumeroDecimal> &APreco,
+                               const TNumeroDecimal &AFatorDe, const TNumeroDecimal &AFatorPara,
+                               int ACasasPara, int ACasasPreco, TQuantidadePrecoConvertidos &AConvertidos);
+
+// APreco of a presentation of AFatorDe base units as the price of one of AFatorPara, when it is one exactly
+// within ACasasPreco decimals (false, APrecoConvertido untouched, otherwise or for a factor of 0 or less).
+bool PrecoNaApresentacaoExato(const TNumeroDecimal &APreco, const TNumeroDecimal &AFatorDe,
+                              const TNumeroDecimal &AFatorPara, int ACasasPreco,
+                              TNumeroDecimal &APrecoConvertido);
+
+// How a person reads a base quantity in a presentation, the one way every screen shows one (reserved,
+// picked up, delivered, left, received, an order's balance): the presentation's quantity when the base
+// quantity is one exactly ("2 CX", "0,500 KG"); else the whole presentations it holds and the base units left
+// ("1 CX e 7 UN"), or the base units alone when it holds none ("7 UN"); never a rounded fraction of the
+// presentation, which would stand for another base quantity. Without the base unit's symbol the rest is the
+// share of the presentation it is ("7/12 CX"). A factor of 0 or less (a line sent broken) holds nothing: the
+// base quantity with the base unit's symbol, or alone. A negative quantity reads as its absolute value after
+// a minus sign.
+struct TApresentacaoExibida
+{
+    TNumeroDecimal Fator;
+    int Casas = 0;     // the presentation's decimals
+    QString Sigla;     // the presentation's unit ("CX")
+    QString SiglaBase; // the base unit ("UN"); empty when unknown
+};
+
+QString TextoQuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TApresentacaoExibida &AApresentacao,
+                                      const TFormatSettings &AFormato);
 
 // A quantity as a person types it in a document line: the one reading of typed numbers
 // (TentarLerNumeroDigitado: "2.5" is 2,5, "1.000" is refused), any number of decimals, blank refused. False

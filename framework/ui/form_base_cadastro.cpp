@@ -330,6 +330,8 @@ void TfrmBaseCadastro::ExcluirComConfirmacao(qint64 AId, const QString &ANome, c
         AExcluir();
     }
     FIdAtual = 0;
+    // The search below reads the list: not twice.
+    FListaDesatualizada = false;
     MudarEstado(ecNavegando);
     btnPesquisarClick();
     if (!FTextos.Excluido.isEmpty())

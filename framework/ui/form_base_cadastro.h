@@ -523,9 +523,13 @@ protected:
     void PesquisarPagina() override
     {
         bool temProxima = false;
+        // The record current is the one shown while one is (a document just acted on) or the one just saved
+        // as the list is read again for it, else the list's row.
         const TLinha *selecionado = RegistroSelecionado();
-        const std::optional<qint64> idSelecionado =
+        std::optional<qint64> idSelecionado =
             selecionado ? std::optional<qint64>(selecionado->Id) : std::nullopt;
+        if ((FEstadoCrud == ecVisualizando || FRelendoAposGravar) && FIdAtual > 0)
+            idSelecionado = FIdAtual;
         FRegistros = ListarRegistros(temProxima);
         PreencherGrade(idSelecionado);
         DefinirTemProximaPagina(temProxima);

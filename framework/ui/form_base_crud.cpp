@@ -517,6 +517,8 @@ void TfrmBaseCrud::MudarEstado(TEstadoCrud AEstado)
     if (FVisualConsulta)
         FVisualConsulta->AtivarRodape(AEstado == ecNavegando);
     AposMudarEstado();
+    if (AEstado == ecNavegando && FListaDesatualizada)
+        AtualizarListaAposGravar();
 }
 
 void TfrmBaseCrud::DefinirProcessando(bool AProcessando)
@@ -677,9 +679,11 @@ void TfrmBaseCrud::btnSalvarClick()
             const TProcessamento processamento(*this);
             SalvarRegistro();
         }
+        FListaDesatualizada = FListaPesquisada;
         MudarEstado(ecVisualizando);
         AposGravar();
     } catch (const ERegistroGravadoTelaDesatualizada &E) {
+        FListaDesatualizada = FListaPesquisada;
         MudarEstado(ecVisualizando);
         MostrarAvisoErro(E.Message());
     } catch (const EHTTPErro &E) {
@@ -689,6 +693,25 @@ void TfrmBaseCrud::btnSalvarClick()
     } catch (const EInvalidOpException &E) {
         MostrarAvisoErro(E.Message());
     }
+}
+
+// A record saved is in the list when the person goes back to it, as after F5: a new one among the rows (its
+// current row), a changed one as it now reads. Read as the list shows again, not at the save itself: a list
+// no search filled yet stays as it was, and nothing is asked of the server while the record is only looked
+// at. The record is stored whatever happens here, so a list that cannot be read again is told as a warning.
+void TfrmBaseCrud::AtualizarListaAposGravar()
+{
+    FListaDesatualizada = false;
+    FRelendoAposGravar = true;
+    try {
+        const TProcessamento processamento(*this);
+        PesquisarPagina();
+    } catch (const Exception &E) {
+        FRelendoAposGravar = false;
+        MostrarAvisoErro(E.Message());
+        return;
+    }
+    FRelendoAposGravar = false;
 }
 
 void TfrmBaseCrud::MostrarAvisoErro(const QString &AMensagem)
@@ -764,6 +787,8 @@ void TfrmBaseCrud::ExecutarPesquisa(int APaginaAnterior, bool ATemProximaAnterio
         const TProcessamento processamento(*this);
         FTemProximaPagina = false;
         PesquisarPagina();
+        FListaPesquisada = true;
+        FListaDesatualizada = false;
     } catch (...) {
         FPaginaAtual = APaginaAnterior;
         FTemProximaPagina = ATemProximaAnterior;

@@ -240,6 +240,12 @@ protected:
     TSelo *FSeloModo = nullptr;
     bool FSomenteLeitura = false;
     bool FTemProximaPagina = false;
+    // A search filled the list (F5, paging, a deletion's new search); a save since then leaves it to be read
+    // again as the page goes back to it (AtualizarListaAposGravar), and the record saved is its current row
+    // (FRelendoAposGravar while it is read).
+    bool FListaPesquisada = false;
+    bool FListaDesatualizada = false;
+    bool FRelendoAposGravar = false;
     // Set in the page's constructor or creation code to change it; the base never resets it.
     int FTamanhoPagina = 50;
 
@@ -247,6 +253,7 @@ private:
     void MontarRodape();
     void AtualizarPaginacao();
     void ExecutarPesquisa(int APaginaAnterior, bool ATemProximaAnterior);
+    void AtualizarListaAposGravar();
     void AbrirSelecionado();
     bool AcaoOculta(TAcaoCrud AAcao) const { return FAcoesOcultas.count(AAcao) > 0; }
     void MostrarAvisoErro(const QString &AMensagem);

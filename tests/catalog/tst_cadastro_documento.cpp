@@ -60,6 +60,8 @@ public:
 
     std::map<qint64, TPedido> Guardados;
     QStringList Chamadas;
+    int Listagens = 0;
+    bool FalharListagem = false;
     TCampoTexto *edtObservacao = nullptr;
     TBotao *btnFinalizar = nullptr;
 
@@ -88,6 +90,9 @@ protected:
     QList<TPedidoLinha> ListarRegistros(bool &ATemProxima) override
     {
         ATemProxima = false;
+        ++Listagens;
+        if (FalharListagem)
+            throw Exception(u"A lista não veio."_s);
         QList<TPedidoLinha> linhas;
         for (const auto &[id, pedido] : Guardados)
             linhas.append({id, pedido.Numero, pedido.Situacao});
@@ -101,6 +106,10 @@ protected:
     TPedido GravarRegistro(bool AInclusao) override
     {
         TPedido pedido = AInclusao ? TPedido() : *RegistroAtual();
+        if (AInclusao) {
+            pedido.Id = Guardados.rbegin()->first + 1;
+            pedido.Numero = QString::number(pedido.Id);
+        }
         pedido.Observacao = edtObservacao->text();
         ++pedido.Versao;
         Chamadas.append(u"gravar "_s + QString::number(pedido.Id));
@@ -195,6 +204,62 @@ private Q_SLOTS:
         QCOMPARE(dialogos->Chamadas().first().Texto, u"Deseja realmente excluir \"Pedido 3000000001\"?"_s);
         QCOMPARE(FPagina->Guardados.count(GIdLongo), 0u);
         QCOMPARE(FPagina->Guardados.count(7), 1u);
+    }
+
+    // A save leaves the list to be read again, as F5 would, when the person goes back to it: the record made
+    // with Novo is among the rows, as the current row; a list never searched stays unsearched; a list that
+    // cannot be read is a warning, and the record stays saved.
+    void gravarAtualizaALista_data()
+    {
+        QTest::addColumn<bool>("pesquisada");
+        QTest::addColumn<bool>("falha");
+        QTest::addColumn<int>("listagens");
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<QStringList>("avisos");
+        QTest::newRow("pesquisada") << true << false << 2 << 4 << QStringList();
+        QTest::newRow("nunca pesquisada") << false << false << 0 << 1 << QStringList();
+        QTest::newRow("lista que falha") << true << true << 2 << 3 << QStringList{u"A lista não veio."_s};
+    }
+
+    void gravarAtualizaALista()
+    {
+        QFETCH(bool, pesquisada);
+        QFETCH(bool, falha);
+        QFETCH(int, listagens);
+        QFETCH(int, linhas);
+        QFETCH(QStringList, avisos);
+        TDialogosRoteirizadosInstalados dialogos;
+        if (pesquisada) {
+            Abrir({}, true);
+        } else {
+            TJanelaPrincipalCriacaoPaginas::LimparRegistro();
+            RegistrarPaginaCrud<TPedidoForm>();
+            TJanelaPrincipalPagina pagina;
+            QVERIFY(TJanelaPrincipalCriacaoPaginas::TentarCriarPagina(u"pedidos"_s, nullptr, nullptr, nullptr,
+                                                                      {}, true, pagina));
+            FPagina.reset(static_cast<TPedidoForm *>(pagina.Formulario));
+            FPagina->Guardados = {{7, {7, u"7"_s, {}, u'P', 1}}};
+            FPagina->show();
+        }
+        FPagina->FalharListagem = falha;
+        FPagina->btnNovoClick();
+        FPagina->edtObservacao->setText(u"nova"_s);
+        FPagina->btnSalvarClick();
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const qint64 nova = FPagina->IdAtual();
+        QVERIFY(nova > 0);
+        QCOMPARE(FPagina->Guardados.at(nova).Observacao, u"nova"_s);
+        // Nothing more is read while the record saved is only shown.
+        QCOMPARE(FPagina->Listagens, pesquisada ? 1 : 0);
+        FPagina->btnVoltarClick();
+        QCOMPARE(FPagina->Listagens, listagens);
+        QCOMPARE(Grade()->rowCount(), linhas);
+        QStringList textos;
+        for (const TChamadaDialogo &chamada : dialogos->Chamadas())
+            textos.append(chamada.Texto);
+        QCOMPARE(textos, avisos);
+        if (pesquisada && !falha)
+            QCOMPARE(FPagina->RegistroSelecionado()->Id, nova);
     }
 
     // Deleting asks the row while the list shows and the record while one is shown: the name, the refusal.

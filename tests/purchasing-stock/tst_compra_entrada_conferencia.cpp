@@ -696,7 +696,7 @@ private slots:
         QCOMPARE(visto,
                  (QStringList{u"pendente"_s, u"Lotes e séries do que foi contado"_s,
                               u"Distribua entre lotes e séries a quantidade que você contou."_s,
-                              u"SKU-2  Vacina tríplice"_s, u"Contado: 30 unidades-base (2,5 CX)"_s,
+                              u"SKU-2  Vacina tríplice"_s, u"Contado: 30 unidades-base (2 CX e 6/12 CX)"_s,
                               u"lotes somam 36 de 30"_s, u"lotes"_s, u"sem séries"_s, u"grdLotes"_s,
                               u"Os lotes somam 36, e você contou 30. A distribuição precisa fechar com a "
                               u"contagem."_s,

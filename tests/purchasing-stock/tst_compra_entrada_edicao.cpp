@@ -371,6 +371,7 @@ TCompraEntradaItemPendentePedido PendenteCaixa(const QString &ABase)
 const TCompraEntradaOpcaoApresentacao CUnidade{70, u"Unidade"_s, u"UN"_s, 0, D(u"1"_s)};
 const TCompraEntradaOpcaoApresentacao CCaixa{71, u"Caixa com 12"_s, u"CX"_s, 0, D(u"12"_s)};
 const TCompraEntradaOpcaoApresentacao CFardo{72, u"Fardo com 6"_s, u"FD"_s, 0, D(u"6"_s)};
+const TCompraEntradaOpcaoApresentacao CPacote{73, u"Pacote com 5"_s, u"PC"_s, 0, D(u"5"_s)};
 
 // A balance in base units, the product's presentations, and the line brought: "presentation quantity at
 // price", the quantity and price as the grid writes them.
@@ -383,8 +384,9 @@ struct TCasoSaldoPendente
     QString Linha;
 };
 
-// What the dialog holds when the order item is chosen (the presentation, the quantity typed: null blank,
-// "abc" unreadable) and what it holds then: "presentation quantity" (empty quantity: the field as typed).
+// What the dialog holds when the order item is chosen (the presentation, the quantity and the price typed:
+// null blank, "abc" unreadable) and what it holds then: "presentation quantity a price" (an empty quantity or
+// price: the field as typed).
 struct TCasoEscolhaPendente
 {
     const char *Nome;
@@ -392,6 +394,7 @@ struct TCasoEscolhaPendente
     QList<TCompraEntradaOpcaoApresentacao> Oferecidas;
     TCompraEntradaOpcaoApresentacao Atual;
     QString Digitada;
+    QString Preco;
     QString Depois;
 };
 
@@ -411,16 +414,74 @@ const QList<TCasoSaldoPendente> &CasosSaldoPendente()
 const QList<TCasoEscolhaPendente> &CasosEscolhaPendente()
 {
     static const QList<TCasoEscolhaPendente> casos = {
-        {"onze unidades digitadas ficam", u"11"_s, {CUnidade, CCaixa}, CUnidade, u"11"_s, u"UN "_s},
-        {"24 unidades viram 2 caixas", u"11"_s, {CUnidade, CCaixa}, CUnidade, u"24"_s, u"CX 2"_s},
-        {"caixas digitadas ficam", u"24"_s, {CUnidade, CCaixa}, CCaixa, u"2"_s, u"CX "_s},
-        {"ilegível fica", u"11"_s, {CUnidade, CCaixa}, CUnidade, u"abc"_s, u"UN "_s},
-        {"em branco: o saldo em caixas", u"24"_s, {CUnidade, CCaixa}, CUnidade, QString(), u"CX 2"_s},
-        {"em branco: onze unidades", u"11"_s, {CUnidade, CCaixa}, CCaixa, QString(), u"UN 11"_s},
-        {"linha reaberta só com a unidade", u"11"_s, {CUnidade}, CUnidade, QString(), u"UN 11"_s},
-        {"caixa não oferecida", u"11"_s, {CUnidade}, CUnidade, u"24"_s, u"UN "_s},
-        {"saldo que nenhuma oferecida guarda", u"11"_s, {CCaixa}, CCaixa, QString(), u"CX "_s},
-        {"nada escolhido: a do pedido", u"11"_s, {CUnidade, CCaixa}, {}, u"3"_s, u"CX "_s},
+        {"onze unidades digitadas ficam", u"11"_s, {CUnidade, CCaixa}, CUnidade, u"11"_s, {}, u"UN  a 2"_s},
+        {"24 unidades viram 2 caixas", u"11"_s, {CUnidade, CCaixa}, CUnidade, u"24"_s, {}, u"CX 2 a 24"_s},
+        {"caixas digitadas ficam", u"24"_s, {CUnidade, CCaixa}, CCaixa, u"2"_s, {}, u"CX  a 24"_s},
+        {"ilegível fica", u"11"_s, {CUnidade, CCaixa}, CUnidade, u"abc"_s, {}, u"UN  a 2"_s},
+        {"em branco: o saldo em caixas", u"24"_s, {CUnidade, CCaixa}, CUnidade, {}, {}, u"CX 2 a 24"_s},
+        {"em branco: onze unidades", u"11"_s, {CUnidade, CCaixa}, CCaixa, {}, {}, u"UN 11 a 2"_s},
+        {"linha reaberta só com a unidade", u"11"_s, {CUnidade}, CUnidade, {}, {}, u"UN 11 a 2"_s},
+        {"caixa não oferecida", u"11"_s, {CUnidade}, CUnidade, u"24"_s, {}, u"UN  a 2"_s},
+        {"saldo que nenhuma oferecida guarda", u"11"_s, {CCaixa}, CCaixa, {}, {}, u"CX  a 24"_s},
+        {"nada escolhido: a do pedido", u"11"_s, {CUnidade, CCaixa}, {}, u"3"_s, {}, u"CX  a 24"_s},
+        // A price typed goes over with its quantity, or both stay: 24 x 2,00 is 2 x 24,00.
+        {"24 UN a 2,00 viram 2 CX a 24,00",
+         u"11"_s,
+         {CUnidade, CCaixa},
+         CUnidade,
+         u"24"_s,
+         u"2"_s,
+         u"CX 2 a 24"_s},
+        {"preço de quatro casas vai à caixa",
+         u"11"_s,
+         {CUnidade, CCaixa},
+         CUnidade,
+         u"24"_s,
+         u"2,0833"_s,
+         u"CX 2 a 24,9996"_s},
+        {"preço da caixa digitado fica", u"24"_s, {CUnidade, CCaixa}, CCaixa, u"2"_s, u"25"_s, u"CX  a "_s},
+        {"preço ilegível: a linha fica",
+         u"11"_s,
+         {CUnidade, CCaixa},
+         CUnidade,
+         u"24"_s,
+         u"abc"_s,
+         u"UN  a "_s},
+        {"pacotes a preço que a caixa arredondaria ficam",
+         u"11"_s,
+         {CPacote, CCaixa},
+         CPacote,
+         u"12"_s,
+         u"10,0001"_s,
+         u"PC  a "_s},
+        {"pacotes a preço exato viram caixas",
+         u"11"_s,
+         {CPacote, CCaixa},
+         CPacote,
+         u"12"_s,
+         u"10"_s,
+         u"CX 5 a 24"_s},
+        {"em branco com o preço da unidade: caixas a preço de caixa",
+         u"24"_s,
+         {CUnidade, CCaixa},
+         CUnidade,
+         {},
+         u"2"_s,
+         u"CX 2 a 24"_s},
+        {"em branco, preço inexato na caixa: o saldo em pacotes",
+         u"60"_s,
+         {CPacote, CCaixa},
+         CPacote,
+         {},
+         u"10,0001"_s,
+         u"PC 12 a "_s},
+        {"em branco, preço inexato e saldo fora do pacote: nada muda",
+         u"11"_s,
+         {CPacote, CCaixa},
+         CPacote,
+         {},
+         u"10,0001"_s,
+         u"PC  a "_s},
     };
     return casos;
 }
@@ -1270,15 +1331,26 @@ void TTesteCompraEntradaEdicao::escolhaDoItemPendente()
 {
     QFETCH(int, caso);
     const TCasoEscolhaPendente &c = CasosEscolhaPendente().at(caso);
-    std::optional<TNumeroDecimal> digitada;
+    TDigitadoLinhaEntrada digitado;
+    digitado.Apresentacao = c.Atual;
     TNumeroDecimal lida;
-    if (TNumeroDecimal::TentarDeTextoInvariante(c.Digitada, lida))
-        digitada = lida;
+    if (TNumeroDecimal::TentarDeTextoFormatado(c.Digitada, PtBR(), lida))
+        digitado.Quantidade = lida;
+    digitado.QuantidadeEmBranco = c.Digitada.isNull();
+    if (TNumeroDecimal::TentarDeTextoFormatado(c.Preco, PtBR(), lida))
+        digitado.Preco = lida;
+    digitado.PrecoEmBranco = c.Preco.isNull();
     const TEscolhaPendenteEntrada escolha =
-        EscolhaDoItemPendente(PendenteCaixa(c.Base), c.Oferecidas, c.Atual, digitada, c.Digitada.isNull());
-    QCOMPARE(escolha.Apresentacao.SiglaUnidadeMedida + u" "_s +
-                 (escolha.Quantidade ? escolha.Quantidade->ParaTextoInvariante() : QString()),
+        EscolhaDoItemPendente(PendenteCaixa(c.Base), c.Oferecidas, digitado);
+    const auto texto = [](const std::optional<TNumeroDecimal> &AValor) {
+        return AValor ? AValor->ParaTextoFormatado(PtBR()) : QString();
+    };
+    QCOMPARE(escolha.Apresentacao.SiglaUnidadeMedida + u" "_s + texto(escolha.Quantidade) + u" a "_s +
+                 texto(escolha.Preco),
              c.Depois);
+    // Whatever changed, the line's value did not.
+    if (digitado.Quantidade && digitado.Preco && escolha.Quantidade && escolha.Preco)
+        QCOMPARE(*escolha.Quantidade * *escolha.Preco, *digitado.Quantidade * *digitado.Preco);
 }
 
 QUELVORA_TESTE_GUILESS_MAIN(tst_compra_entrada_edicao, TTesteCompraEntradaEdicao)

@@ -17,6 +17,7 @@
 #include "tests/support/excecao_teste.h"
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/programa_testes.h"
+#include "tests/support/quantidade_base_teste.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -554,7 +555,8 @@ class TTesteCompraEntradaItemForm final : public QObject
     // Runs Execute through the seam with the demo's locations and pending items, handing the shown dialog to
     // AConduzir; the answer is Execute's.
     bool Executar(TCompraEntradaLinha &ALinha, bool ANovo,
-                  const std::function<void(TfrmCompraEntradaItem *)> &AConduzir)
+                  const std::function<void(TfrmCompraEntradaItem *)> &AConduzir,
+                  const QList<TCompraEntradaItemPendentePedido> &APendentes = CPendentes)
     {
         TDialogosRoteirizadosInstalados dialogos;
         dialogos->ResponderModal([&](QDialog *ADialogo) {
@@ -565,7 +567,7 @@ class TTesteCompraEntradaItemForm final : public QObject
         });
         const TCompraEntradaAcessoRemoto api(FSessao->Sessao()->ClienteHTTP(), SessaoContextoAutenticado());
         const bool confirmado =
-            TfrmCompraEntradaItem::Execute(nullptr, &api, CLocais, CPendentes, ALinha, ANovo);
+            TfrmCompraEntradaItem::Execute(nullptr, &api, CLocais, APendentes, ALinha, ANovo);
         [&] { QCOMPARE(dialogos->ChamadasSemRoteiro(), 0); }();
         return confirmado;
     }
@@ -705,7 +707,7 @@ private Q_SLOTS:
                      u"corresponde a essa linha."_s,
                      QString(), u"LOJ - Loja"_s, u"Sem pedido"_s, u"10"_s, u"3,2000"_s, u"5102"_s, u"1,60"_s,
                      QString(), QString(), u"Unidade (UN), Quilo (KG), Caixa (CX)"_s,
-                     u"Sem pedido, Pedido 1500 - saldo 7,5 CX"_s}));
+                     u"Sem pedido, Pedido 1500 - saldo 7 CX e 6 UN"_s}));
         QCOMPARE(Resumo(linha),
                  u"pedido 0/0 | local 5 LOJ Loja | 10/100 Unidade UN | 10/10 x 1 | 3.2 | cfop 5102 | "
                  u"1.6/0/0"_s);
@@ -731,6 +733,10 @@ private Q_SLOTS:
         QTest::newRow("24 unidades viram 2 caixas")
             << u"24"_s << QString() << QStringList{u"Caixa (CX)"_s, u"2"_s, u"25,5000"_s, u" @ tabItem"_s}
             << u"pedido 901/1500 | local 4 DEP Depósito | 10/102 Caixa CX | 2/2 x 12 | 25.5 | cfop  | 0/0/0"_s;
+        // The price typed goes over with the quantity: 24 x 2,00 is 2 x 24,00.
+        QTest::newRow("24 unidades a 2,00 viram 2 caixas a 24,00")
+            << u"24"_s << u"2,00"_s << QStringList{u"Caixa (CX)"_s, u"2"_s, u"24,0000"_s, u" @ tabItem"_s}
+            << u"pedido 901/1500 | local 4 DEP Depósito | 10/102 Caixa CX | 2/2 x 12 | 24 | cfop  | 0/0/0"_s;
     }
 
     // The product's pending order items are offered after "Sem pedido"; choosing one never keeps a typed
@@ -759,13 +765,45 @@ private Q_SLOTS:
         QCOMPARE(Resumo(nova), linha);
     }
 
+    // The order list names each item's balance as every screen shows a base quantity in a presentation:
+    // whole boxes and the product's base unit; a stored line, which knows only its own presentation, writes
+    // the rest as the share of a box.
+    void saldoNaListaDePedidos_data() { LinhasQuantidadeBaseExibida(); }
+
+    void saldoNaListaDePedidos()
+    {
+        QFETCH(int, caso);
+        const TCasoQuantidadeBaseExibida c = CasosQuantidadeBaseExibida().at(caso);
+        TCompraEntradaItemPendentePedido pendente = CPendentes.at(1);
+        pendente.QuantidadeSaldoBase = TNumeroDecimal::DeTextoInvariante(c.Base);
+        pendente.QuantidadeSaldoApresentacao =
+            pendente.QuantidadeSaldoBase.Dividir(pendente.FatorConversao, 6, maMeioParaPar);
+        const bool guardada = c.SiglaBase.isEmpty();
+        TCompraEntradaLinha linha;
+        if (guardada) {
+            linha = LinhaGuardada(42, 420, u"Caixa"_s, u"CX"_s, "12", "1");
+            linha.IdCompraPedidoItem = pendente.IdCompraPedidoItem;
+            linha.NumeroPedido = pendente.NumeroPedido;
+        }
+        QString mostrado;
+        Executar(linha, !guardada,
+                 [&](TfrmCompraEntradaItem *ADialogo) {
+                     if (!guardada)
+                         EscolherProduto(ADialogo, 42);
+                     mostrado = Itens(ADialogo->cmbPedido).join(u", "_s);
+                     ADialogo->reject();
+                 },
+                 {pendente});
+        QCOMPARE(mostrado, u"Sem pedido, Pedido 1502 - saldo "_s + c.Esperado);
+    }
+
     void linhaGuardada_data()
     {
         QTest::addColumn<qint64>("pedido");
         QTest::addColumn<QString>("pedidoMostrado");
         QTest::addColumn<QString>("vinculo");
         QTest::newRow("item ainda pendente")
-            << qint64(901) << u"Pedido 1500 - saldo 7,5 CX"_s << u"pedido 901/1500"_s;
+            << qint64(901) << u"Pedido 1500 - saldo 7 CX e 6/12 CX"_s << u"pedido 901/1500"_s;
         QTest::newRow("item que não está mais pendente") << qint64(999) << QString() << u"pedido 0/0"_s;
     }
 

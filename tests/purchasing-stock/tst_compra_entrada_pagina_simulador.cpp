@@ -218,6 +218,21 @@ class TTesteCompraEntradaPaginaSimulador final : public QObject
 
     qint64 IdMostrado() const { return FPagina->RegistroAtual() ? FPagina->RegistroAtual()->Id : 0; }
 
+    // The open purchase orders' item still pending of product AProduto, and its supplier in AFornecedor.
+    TCompraEntradaItemPendentePedido PendenteDoProduto(int AProduto, int &AFornecedor) const
+    {
+        TCompraEntradaItemPendentePedido pendente;
+        const TCompraPedidoAcessoRemoto pedidos(FSessao->ClienteHTTP(), Contexto());
+        for (const TCompraPedidoItemListagem &linha : pedidos.Listar(1, 50, QString(), u"A"_s).Pedidos)
+            for (const TCompraEntradaItemPendentePedido &item :
+                 API().ListarItensPendentes(linha.IdFornecedor))
+                if (item.IdProduto == AProduto) {
+                    AFornecedor = linha.IdFornecedor;
+                    pendente = item;
+                }
+        return pendente;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -549,6 +564,78 @@ private Q_SLOTS:
         QCOMPARE(Textos(*dialogos), (QStringList{u"Acerto registrado."_s, u"Acerto registrado."_s}));
     }
 
+    // A person's walk of a pen line typed in units, 24 at 2,00 (48,00), then given its order item: the order
+    // list names the balance as it is read (11 units), the line goes over to 2 boxes at 24,00 and the entry
+    // the server keeps is worth 48,00. Made with Novo after F5, it is in the list when the person goes back.
+    void linhaConvertidaGuardaOValor()
+    {
+        ModoDaUnidade(u"D"_s);
+        const int canetas = IdProduto(u"Caneta esferográfica azul"_s);
+        QVERIFY(canetas > 0);
+        int fornecedor = 0;
+        const TCompraEntradaItemPendentePedido pendente = PendenteDoProduto(canetas, fornecedor);
+        QVERIFY(fornecedor > 0);
+        Abrir();
+        TDialogosRoteirizadosInstalados dialogos;
+        Tecla(Qt::Key_F5);
+        const qsizetype antes = FPagina->Registros().size();
+        Tecla(Qt::Key_F2);
+        QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
+        FPagina->fraFornecedor->CampoCodigo()->setFocus(Qt::TabFocusReason);
+        Teclar(QString::number(fornecedor));
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, fornecedor);
+        FPagina->cmbTipoDocumento->setFocus(Qt::TabFocusReason);
+        FPagina->cmbTipoDocumento->setCurrentIndex(FPagina->cmbTipoDocumento->findText(u"INTERNO"_s));
+        Redigitar(FPagina->edtNumeroDocumento, u"CAN-VALOR"_s);
+        QStringList noDialogo;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TfrmCompraEntradaItem *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            dialogo->fraProduto->CampoCodigo()->setFocus(Qt::TabFocusReason);
+            Teclar(QString::number(canetas));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            dialogo->cmbApresentacao->setFocus(Qt::TabFocusReason);
+            dialogo->cmbApresentacao->setCurrentIndex(dialogo->cmbApresentacao->findText(u"Unidade (UN)"_s));
+            Redigitar(dialogo->edtQuantidade, u"24"_s);
+            Redigitar(dialogo->edtPrecoUnitario, u"2,00"_s);
+            dialogo->cmbPedido->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dialogo->cmbPedido, Qt::Key_Down);
+            noDialogo =
+                QStringList{dialogo->cmbPedido->currentText(), dialogo->cmbApresentacao->currentText(),
+                            dialogo->edtQuantidade->text(), dialogo->edtPrecoUnitario->text()};
+            TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+            return Resultado(dialogo);
+        });
+        TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
+        Reativar();
+        QCOMPARE(noDialogo, (QStringList{u"Pedido %1 - saldo 11 UN"_s.arg(pendente.NumeroPedido),
+                                         u"Caixa com 12 (CX)"_s, u"2"_s, Num(u"24,0000"_s)}));
+        QCOMPARE(FPagina->lblTotalDocumento->text(), u"Total do documento: "_s + Num(u"48,00"_s));
+        if (!FPagina->chkSemPagamento->isChecked())
+            TeclaEm(FPagina->chkSemPagamento, Qt::Key_Space);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Textos(*dialogos), QStringList());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const qint64 entrada = IdMostrado();
+        const TCompraEntrada guardada = API().Obter(entrada);
+        QStringList linhas;
+        for (const TCompraDocumento &documento : guardada.Documentos)
+            for (const TCompraDocumentoItem &item : documento.Itens)
+                linhas.append(item.QuantidadeDocumento.ParaTextoInvariante() + u" x "_s +
+                              item.PrecoUnitario.ParaTextoInvariante() + u" = "_s +
+                              (item.QuantidadeDocumento * item.PrecoUnitario)
+                                  .Arredondar(2, maMeioParaPar)
+                                  .ParaTextoComEscala(2));
+        QCOMPARE(linhas, QStringList{u"2 x 24 = 48.00"_s});
+        // Voltar: the entry just made is in the list, as its current row, without F5.
+        TeclaEm(FPagina->findChild<TBotao *>(u"btnVoltar"_s), Qt::Key_Return);
+        QCOMPARE(FPagina->EstadoCrud(), ecNavegando);
+        QCOMPARE(FPagina->Registros().size(), antes + 1);
+        QVERIFY(FPagina->RegistroSelecionado() && FPagina->RegistroSelecionado()->Id == entrada);
+    }
+
     // The demo's box of 12 pens of which one unit came: the line dialog given 11 units and the order item
     // keeps 11 units; "Pedidos" brings the 11 units left as units, and the entry finished receives exactly
     // 11 for the order, which then has nothing left. Each read back from what the server keeps.
@@ -558,15 +645,7 @@ private Q_SLOTS:
         const int canetas = IdProduto(u"Caneta esferográfica azul"_s);
         QVERIFY(canetas > 0);
         int fornecedor = 0;
-        TCompraEntradaItemPendentePedido pendente;
-        const TCompraPedidoAcessoRemoto pedidos(FSessao->ClienteHTTP(), Contexto());
-        for (const TCompraPedidoItemListagem &linha : pedidos.Listar(1, 50, QString(), u"A"_s).Pedidos)
-            for (const TCompraEntradaItemPendentePedido &item :
-                 API().ListarItensPendentes(linha.IdFornecedor))
-                if (item.IdProduto == canetas) {
-                    fornecedor = linha.IdFornecedor;
-                    pendente = item;
-                }
+        const TCompraEntradaItemPendentePedido pendente = PendenteDoProduto(canetas, fornecedor);
         QVERIFY(fornecedor > 0);
         QCOMPARE(pendente.QuantidadeSaldoBase, TNumeroDecimal::DeInteiro(11));
         Abrir();
@@ -626,9 +705,8 @@ private Q_SLOTS:
         });
         TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
         Reativar();
-        QCOMPARE(noDialogo,
-                 (QStringList{u"Pedido %1 - saldo %2 CX"_s.arg(pendente.NumeroPedido).arg(Num(u"0,916667"_s)),
-                              u"Unidade (UN)"_s, u"11"_s, Num(u"2,0000"_s)}));
+        QCOMPARE(noDialogo, (QStringList{u"Pedido %1 - saldo 11 UN"_s.arg(pendente.NumeroPedido),
+                                         u"Unidade (UN)"_s, u"11"_s, Num(u"2,0000"_s)}));
         gravar();
         QCOMPARE(canetasRecebidas(API().Obter(IdMostrado())), QStringList{u"UN 11 = 11"_s + pedido});
 

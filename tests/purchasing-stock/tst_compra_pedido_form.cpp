@@ -511,7 +511,7 @@ private Q_SLOTS:
         // 36 screws received are 3 boxes of 12.
         QCOMPARE(LinhaDaGrade(GradeItens(), 0),
                  (QStringList{u"Parafuso"_s, u"Caixa (CX)"_s, u"10"_s, Num(u"24,0000"_s), Num(u"240,00"_s),
-                              u"3"_s, QString()}));
+                              u"3 CX"_s, QString()}));
         QCOMPARE(FPagina->lblSecaoItensAjuda->text(),
                  u"1 item(ns). A coluna Recebido é preenchida pelas entradas."_s);
         QCOMPARE(LinhaDaGrade(GradeParcelas(), 0), (QStringList{u"1"_s, u"09/01/2027"_s, Num(u"221,50"_s)}));

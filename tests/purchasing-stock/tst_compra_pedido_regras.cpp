@@ -565,25 +565,33 @@ private slots:
                          u"Motivo do estorno: Duplicado"_s}));
     }
 
+    // What a line received reads as a base quantity in its presentation does on every screen: whole
+    // presentations and the base units left, never a rounded fraction.
     void recebido_data()
     {
         QTest::addColumn<QString>("recebida");
         QTest::addColumn<QString>("fator");
+        QTest::addColumn<QString>("siglaBase");
         QTest::addColumn<QString>("esperado");
-        QTest::addRow("caixas de doze") << u"30"_s << u"12"_s << u"2.5"_s;
-        QTest::addRow("meio na sétima casa ao par") << u"1"_s << u"3"_s << u"0.333333"_s;
-        QTest::addRow("fator zero mostra a base") << u"7.5"_s << u"0"_s << u"7.5"_s;
+        QTest::addRow("caixas exatas") << u"24"_s << u"12"_s << u"UN"_s << u"2 CX"_s;
+        QTest::addRow("caixas e unidades") << u"30"_s << u"12"_s << u"UN"_s << u"2 CX e 6 UN"_s;
+        QTest::addRow("só unidades") << u"1"_s << u"12"_s << u"UN"_s << u"1 UN"_s;
+        QTest::addRow("sem a unidade-base, a parte da caixa") << u"1"_s << u"3"_s << QString() << u"1/3 CX"_s;
+        QTest::addRow("fator zero mostra a base") << u"7.5"_s << u"0"_s << u"UN"_s << u"7,5 UN"_s;
     }
 
     void recebido()
     {
         QFETCH(QString, recebida);
         QFETCH(QString, fator);
+        QFETCH(QString, siglaBase);
         QFETCH(QString, esperado);
         TCompraPedidoItem item;
         item.QuantidadeBaseRecebida = TNumeroDecimal::DeTextoInvariante(recebida);
         item.FatorConversao = TNumeroDecimal::DeTextoInvariante(fator);
-        QCOMPARE(QuantidadeRecebidaApresentacao(item).ParaTextoInvariante(), esperado);
+        item.SiglaUnidadeMedida = u"CX"_s;
+        item.SiglaUnidadeBase = siglaBase;
+        QCOMPARE(TextoRecebidoPedido(item), esperado.replace(u',', FormatSettings().DecimalSeparator));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
+#include "tests/support/quantidade_base_teste.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QAction>
@@ -57,6 +58,12 @@ struct TVendaServidor
     QByteArray IdExterno; // empty: the member is absent
     QByteArray PrecoVendido = "50.0000";
     QByteArray Observacao = "obs"; // as the JSON string holds it
+    // The line's presentation and what was picked up of it; the sale uses the pick-up step when given.
+    QByteArray Apresentacao = "\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_medida\":\"UN\","
+                              "\"casas_decimais_quantidade\":0";
+    QByteArray Fator = "1.000000";
+    QByteArray Retirada; // empty: "0.000000", and the sale does not use the pick-up step
+    QByteArray SiglaBase;
 
     QByteArray JSON() const
     {
@@ -75,18 +82,23 @@ struct TVendaServidor
                ",\"consumidor\":" + Consumidor +
                ",\"itens\":[{\"id_venda_item\":3000000050,\"sequencia\":1,\"id_produto\":10,"
                "\"codigo_interno\":\"1010\",\"descricao_produto\":\"Parafuso\",\"id_produto_apresentacao\":"
-               "100,"
-               "\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_medida\":\"UN\","
-               "\"casas_decimais_quantidade\":0,\"controla_estoque\":true,\"id_local_estoque\":9,"
+               "100," +
+               Apresentacao +
+               ",\"controla_estoque\":true,\"id_local_estoque\":9,"
                "\"codigo_local_estoque\":\"DV\",\"descricao_local_estoque\":\"Depósito velho\","
-               "\"complemento\":\"\",\"fator_conversao\":\"1.000000\",\"quantidade_apresentacao\":\"2."
+               "\"complemento\":\"\",\"fator_conversao\":\"" +
+               Fator +
+               "\",\"quantidade_apresentacao\":\"2."
                "000000\","
                "\"quantidade_base\":\"2.000000\",\"preco_tabela\":\"50.0000\",\"preco_vendido\":\"" +
                PrecoVendido +
                "\",\"total_item\":\"100.00\",\"desconto_maximo\":\"10.0000\",\"observacao\":\"\","
-               "\"quantidade_retirada_base\":\"0.000000\",\"bonificacao\":false}],\"parcelas\":[],"
+               "\"quantidade_retirada_base\":\"" +
+               (Retirada.isEmpty() ? QByteArray("0.000000") : Retirada) + "\"," +
+               (SiglaBase.isEmpty() ? QByteArray() : "\"sigla_unidade_base\":\"" + SiglaBase + "\",") +
+               "\"bonificacao\":false}],\"parcelas\":[],"
                "\"orcamentos\":" +
-               Orcamentos + "}";
+               Orcamentos + (Retirada.isEmpty() ? QByteArray() : ",\"usa_etapa_retirada\":true") + "}";
     }
 };
 
@@ -349,6 +361,26 @@ private Q_SLOTS:
         FSessao = std::make_unique<TSessaoTeste>();
         FSessao->Entrar();
     }
+    // What was picked up of a line of boxes of 12 reads in "Retirado" as every screen shows a base quantity
+    // in a presentation: whole boxes and the units left, never a rounded fraction of a box.
+    void retiradoNaApresentacao_data() { LinhasQuantidadeBaseExibida(); }
+
+    void retiradoNaApresentacao()
+    {
+        QFETCH(int, caso);
+        const TCasoQuantidadeBaseExibida c = CasosQuantidadeBaseExibida().at(caso);
+        TVendaServidor venda;
+        venda.Situacao = "F";
+        venda.Apresentacao = "\"descricao_apresentacao\":\"Caixa\",\"sigla_unidade_medida\":\"CX\","
+                             "\"casas_decimais_quantidade\":0";
+        venda.Fator = "12.000000";
+        venda.Retirada = c.Base.toLatin1();
+        venda.SiglaBase = c.SiglaBase.toLatin1();
+        Abrir({venda});
+        AbrirVenda();
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(9), c.Esperado);
+    }
+
     void init()
     {
         Servidor().LimparRotas();

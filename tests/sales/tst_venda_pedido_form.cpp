@@ -19,6 +19,7 @@
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/observacao_teste.h"
 #include "tests/support/programa_testes.h"
+#include "tests/support/quantidade_base_teste.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ struct TLinhaServidor
     QByteArray Reservada = "0.000000";
     QByteArray Saldo = "24.000000";
     QByteArray Encerrada = "0.000000";
+    QByteArray SiglaBase; // empty: "sigla_unidade_base" not sent
     QByteArray Apresentacao = "\"descricao_apresentacao\":\"Unidade\",\"sigla_unidade_medida\":\"UN\","
                               "\"casas_decimais_quantidade\":0,\"fator_conversao\":\"1.000000\","
                               "\"quantidade_apresentacao\":\"24.000000\",\"quantidade_base\":\"24.000000\"";
@@ -67,7 +69,8 @@ struct TLinhaServidor
                "\",\"id_usuario_autorizacao_bonificacao\":0,\"nome_usuario_autorizacao_bonificacao\":\"" +
                (Bonificacao ? "Rui" : "") + "\",\"saldo_base\":\"" + Saldo +
                "\",\"quantidade_encerrada_base\":\"" + Encerrada + "\",\"descricao_motivo_encerramento\":\"" +
-               (Encerrada.startsWith("0.") ? "" : "Desistência") + "\"}";
+               (Encerrada.startsWith("0.") ? "" : "Desistência") + "\"" +
+               (SiglaBase.isEmpty() ? QByteArray() : ",\"sigla_unidade_base\":\"" + SiglaBase + "\"") + "}";
     }
 };
 
@@ -487,13 +490,13 @@ private Q_SLOTS:
         AbrirPedido();
         QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0),
                  (QStringList{u"1"_s, u"1010"_s, u"Parafuso"_s, u"Caixa"_s, u"2 CX"_s, Num(u"10,0000"_s),
-                              Num(u"10,0000"_s), Num(u"240,00"_s), Num(u"1,916667 CX"_s)}));
+                              Num(u"10,0000"_s), Num(u"240,00"_s), u"1 CX e 11/12 CX"_s}));
         QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 1).at(6), u"Bonificação"_s);
         QCOMPARE(
             FPagina->memAuditoria->Texto(),
             u"Criado por Maria em 01/03/2026 10:00.\nLiberado por Gerente em 02/03/2026 10:00.\nFinalizado "
             u"em 04/03/2026 11:30.\nItem 1 encerrado com saldo de "_s +
-                Num(u"0,083333 CX"_s) +
+                u"1/12 CX"_s +
                 u" (Desistência).\nDesconto acima do limite autorizado por Gerente.\nItem 2 bonificado "
                 u"(Brinde), autorizado por Rui.\nVersão 7."_s);
         QVERIFY(FPagina->lblAvisoDesconto->isVisibleTo(FPagina.get()));
@@ -591,13 +594,44 @@ private Q_SLOTS:
         QCOMPARE(dialogos->Chamadas().size(), 3);
         QCOMPARE(dialogos->Chamadas().at(2).Texto,
                  u"Pedido nº 41 liberado.\r\n\r\nFicou pendente, sem reserva:\r\n  - Parafuso: faltam "_s +
-                     Num(u"0,333333 CX de 2 CX"_s));
+                     u"4/12 CX de 2 CX"_s);
         QCOMPARE(FPagina->RegistroAtual()->Versao, 8);
         QCOMPARE(EstadoBotao(FPagina->btnFinalizar), u"+"_s);
-        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(8), Num(u"1,666667 CX"_s));
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(8), u"1 CX e 8/12 CX"_s);
     }
 
-    // An open order with 1 UN left of a box of 12 opens the closing dialog, which shows "0,083333 CX"; the
+    // A base quantity of a line of boxes of 12 reads the same in "Reservado" and in the closing dialog's
+    // balance, whole boxes and the units left, however it falls.
+    void quantidadeBaseNaApresentacao_data() { LinhasQuantidadeBaseExibida(); }
+
+    void quantidadeBaseNaApresentacao()
+    {
+        QFETCH(int, caso);
+        const TCasoQuantidadeBaseExibida c = CasosQuantidadeBaseExibida().at(caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        TPedidoServidor aberto;
+        aberto.Situacao = "A";
+        aberto.Andamento = "P";
+        TLinhaServidor caixa = LinhaCaixaComUmaUnidade();
+        caixa.Reservada = c.Base.toLatin1();
+        caixa.Saldo = c.Base.toLatin1();
+        caixa.SiglaBase = c.SiglaBase.toLatin1();
+        aberto.Linhas = {caixa};
+        Abrir({aberto});
+        AbrirPedido();
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(8), c.Esperado);
+        QString grade;
+        dialogos->ResponderModal([&grade](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TVendaPedidoEncerramentoForm *>(ADialogo);
+            if (dialogo)
+                grade = LinhaDaGrade(dialogo->grdItens, 0).join(u" | "_s);
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(FPagina->btnFinalizar, Qt::LeftButton);
+        QCOMPARE(grade, u"1. Parafuso | "_s + c.Esperado + u" | "_s);
+    }
+
+    // An open order with 1 UN left of a box of 12 opens the closing dialog, which shows "1/12 CX"; the
     // reason chosen for that single line goes out with it. With nothing left, a plain question and an empty
     // list.
     void finalizar_data()
@@ -635,7 +669,7 @@ private Q_SLOTS:
         const QList<TRequisicaoGravada> escritas = Escritas();
         QCOMPARE(escritas.size(), 1);
         if (comSaldo) {
-            QCOMPARE(grade, u"1. Parafuso | "_s + Num(u"0,083333"_s) + u" CX | Desistência\n"_s);
+            QCOMPARE(grade, u"1. Parafuso | "_s + u"1/12 CX | Desistência\n"_s);
             QCOMPARE(escritas.at(0).Corpo,
                      QByteArray("{\"versao\":7,\"encerramentos\":[{\"id_venda_pedido_item\":5000000001,"
                                 "\"id_motivo_encerramento_pedido_venda\":3}]}"));

@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(LinhaDaGrade(itens, 0).mid(1),
                  (QStringList{u"Caneta esferográfica azul"_s, u"Caixa com 12 (CX)"_s, u"2"_s, u"5 UN"_s,
                               u"1 CX e 7 UN"_s, u"1"_s}));
-        QCOMPARE(LinhaDaGrade(itens, 1).mid(3), (QStringList{u"3"_s, u"0"_s, u"3"_s, u"3"_s}));
+        QCOMPARE(LinhaDaGrade(itens, 1).mid(3), (QStringList{u"3"_s, u"0 UN"_s, u"3 UN"_s, u"3"_s}));
         TeclaNaPagina(pagina.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(pagina->EstadoCrud(), ecVisualizando);
         QCOMPARE(dialogos->Chamadas().size(), 1);

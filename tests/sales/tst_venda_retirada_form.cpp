@@ -17,6 +17,7 @@
 #include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/numeros_digitados_teste.h"
 #include "tests/support/programa_testes.h"
+#include "tests/support/quantidade_base_teste.h"
 #include "tests/support/sessao_teste.h"
 
 #include <QApplication>
@@ -336,9 +337,9 @@ private Q_SLOTS:
         TDialogosRoteirizadosInstalados dialogos;
         Abrir({});
         NovaRetiradaDaVenda120();
-        QCOMPARE(LinhaDaGrade(Itens(), 0),
-                 (QStringList{u"1"_s, u"Parafuso"_s, u"Caixa (CX)"_s, u"10"_s, u"3"_s, u"5"_s, u"5"_s}));
-        QCOMPARE(LinhaDaGrade(Itens(), 1).mid(3), (QStringList{u"2"_s, u"0"_s, u"2"_s, u"2"_s}));
+        QCOMPARE(LinhaDaGrade(Itens(), 0), (QStringList{u"1"_s, u"Parafuso"_s, u"Caixa (CX)"_s, u"10"_s,
+                                                        u"3 CX"_s, u"5 CX"_s, u"5"_s}));
+        QCOMPARE(LinhaDaGrade(Itens(), 1).mid(3), (QStringList{u"2"_s, u"0 UN"_s, u"2 UN"_s, u"2"_s}));
         QCOMPARE(
             FPagina->lblAjudaItens->text(),
             u"2 de 2 item(ns) com quantidade informada. Apague a quantidade do item que o cliente não está "
@@ -445,6 +446,23 @@ private Q_SLOTS:
 
     // A rest under one box is shown with its base unit, proposed for nobody and never sent as a rounded
     // fraction of a box; whole boxes of the same line still go. The save says why the rest stays out.
+    // What was delivered of a line of boxes of 12 reads in "Já entregue" as every screen shows a base
+    // quantity in a presentation.
+    void entregueNaApresentacao_data() { LinhasQuantidadeBaseExibida(); }
+
+    void entregueNaApresentacao()
+    {
+        QFETCH(int, caso);
+        const TCasoQuantidadeBaseExibida c = CasosQuantidadeBaseExibida().at(caso);
+        TQuantidadesLinha1 linha1;
+        linha1.EntregueBase = c.Base.toLatin1();
+        linha1.SeparadaBase = "0.000000";
+        linha1.SiglaBase = c.SiglaBase.toLatin1();
+        Abrir({}, true, {}, linha1);
+        NovaRetiradaDaVenda120();
+        QCOMPARE(LinhaDaGrade(Itens(), 0).at(4), c.Esperado);
+    }
+
     void restoForaDaApresentacao_data()
     {
         QTest::addColumn<int>("caso");

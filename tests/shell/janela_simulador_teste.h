@@ -20,6 +20,8 @@
 struct TJanelaNoSimulador
 {
     std::unique_ptr<TPastasProgramaTemporarias> Pastas;
+    // The simulator's options, set before Abrir (a test that watches the requests sets Pedido).
+    TOpcoesSimulador Opcoes;
     std::unique_ptr<TSimuladorAPI> Simulador;
     std::unique_ptr<TJanelaPrincipalForm> Janela;
 
@@ -30,7 +32,7 @@ struct TJanelaNoSimulador
     {
         QApplication::setQuitOnLastWindowClosed(false);
         Pastas = std::make_unique<TPastasProgramaTemporarias>();
-        Simulador = std::make_unique<TSimuladorAPI>();
+        Simulador = std::make_unique<TSimuladorAPI>(Opcoes);
         if (Simulador->Iniciar(0) <= 0)
             return false;
         if (APreparar)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -116,6 +117,13 @@ TJSON PedidoCompraJSON(TEstadoSimulador &AEstado, const TPedidoCompraSimulado &A
     std::vector<TPessoaReferenciaSimulada> pessoas;
     const TPessoaReferenciaSimulada *fornecedor =
         FornecedorPedidoCompra(AEstado, APedido.IdEmpresa, APedido.IdFornecedor, pessoas);
+    // Beyond what an order's line names elsewhere: the unit a received rest under one step of the
+    // presentation is counted in.
+    std::map<int, std::string> siglasBase;
+    for (const TProdutoReferenciaSimulado &produto : ProdutosSimulados(AEstado, APedido.IdEmpresa))
+        for (const TApresentacaoReferenciaSimulada &apresentacao : produto.Apresentacoes)
+            if (apresentacao.Base)
+                siglasBase[produto.Id] = apresentacao.SiglaUnidadeMedida;
     TJSON itens = TJSON::array();
     for (const TLinhaCompraSimulada &linha : APedido.Itens)
         itens.push_back(TJSON{{"id_compra_pedido_item", linha.Id},
@@ -134,7 +142,8 @@ TJSON PedidoCompraJSON(TEstadoSimulador &AEstado, const TPedidoCompraSimulado &A
                               {"preco_unitario", TextoDecimalEscalado(linha.Preco, 4)},
                               {"valor_total", TextoDecimalEscalado(linha.Total, 2)},
                               {"previsto_para", TextoOuNulo(linha.PrevistoPara)},
-                              {"observacao", linha.Observacao}});
+                              {"observacao", linha.Observacao},
+                              {"sigla_unidade_base", siglasBase[linha.IdProduto]}});
     TJSON parcelas = TJSON::array();
     for (const TParcelaCompraSimulada &parcela : APedido.Parcelas)
         parcelas.push_back(TJSON{{"sequencia", int(parcelas.size()) + 1},

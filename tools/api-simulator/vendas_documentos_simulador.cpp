@@ -62,6 +62,9 @@ TLinhaVendaSimulada LerLinha(TEstadoSimulador &AEstado, const TReferenciasLinhas
     linha.DescricaoApresentacao = apresentacao->Descricao;
     linha.SiglaUnidadeMedida = apresentacao->SiglaUnidadeMedida;
     linha.CasasDecimaisQuantidade = apresentacao->CasasDecimaisQuantidade;
+    for (const TApresentacaoReferenciaSimulada &outra : produto->Apresentacoes)
+        if (outra.Base)
+            linha.SiglaUnidadeBase = outra.SiglaUnidadeMedida;
     linha.ControlaEstoque = produto->ControlaEstoque;
     linha.ControlaLote = produto->ControlaLote;
     linha.ControlaNumeroSerie = produto->ControlaNumeroSerie;
@@ -184,6 +187,7 @@ void EscreverProdutoDaLinhaVendaJSON(const TLinhaVendaSimulada &ALinha, TJSON &A
     AObjeto["descricao_apresentacao"] = ALinha.DescricaoApresentacao;
     AObjeto["sigla_unidade_medida"] = ALinha.SiglaUnidadeMedida;
     AObjeto["casas_decimais_quantidade"] = ALinha.CasasDecimaisQuantidade;
+    AObjeto["sigla_unidade_base"] = ALinha.SiglaUnidadeBase;
 }
 
 void EscreverValoresDaLinhaVendaJSON(const TLinhaVendaSimulada &ALinha, TJSON &AObjeto)

@@ -40,6 +40,9 @@ struct TLinhaVendaSimulada
     std::string DescricaoApresentacao;
     std::string SiglaUnidadeMedida;
     int CasasDecimaisQuantidade = 0;
+    // The product's base unit, which the answers add to a line so a base quantity the presentation does not
+    // hold whole can be shown in it ("1 CX e 7 UN").
+    std::string SiglaUnidadeBase;
     bool ControlaEstoque = false;
     bool ControlaLote = false;
     bool ControlaNumeroSerie = false;
@@ -262,7 +265,7 @@ std::vector<TLinhaVendaSimulada> LerLinhasVendaDoCorpo(TEstadoSimulador &AEstado
                                                        const TSessaoSimulada &ASessao, int AIdTabela,
                                                        const TJSON &ACorpo, int APrimeiraSequencia = 1);
 
-// Writes "sequencia" to "casas_decimais_quantidade" into AObjeto (after whatever the kind wrote first, its
+// Writes "sequencia" to "sigla_unidade_base" into AObjeto (after whatever the kind wrote first, its
 // line id), then "complemento" to "observacao": the members every kind answers alike.
 void EscreverProdutoDaLinhaVendaJSON(const TLinhaVendaSimulada &ALinha, TJSON &AObjeto);
 void EscreverValoresDaLinhaVendaJSON(const TLinhaVendaSimulada &ALinha, TJSON &AObjeto);

@@ -70,6 +70,73 @@ const QList<TCasoNaApresentacao> &CasosNaApresentacao()
     return casos;
 }
 
+// A line's quantity and price typed in one presentation (factor De) and moved to another (factor Para, with
+// Casas decimals; prices at 4): "quantity a price" when both go over, empty when the line stays as typed.
+struct TCasoConversao
+{
+    const char *Nome;
+    QString Quantidade;
+    QString Preco; // empty: no price given
+    QString De;
+    QString Para;
+    int Casas;
+    QString Esperado;
+};
+
+const QList<TCasoConversao> &CasosConversao()
+{
+    static const QList<TCasoConversao> casos = {
+        {"24 UN a 2,00 são 2 CX a 24,00", u"24"_s, u"2"_s, u"1"_s, u"12"_s, 0, u"2 a 24"_s},
+        {"preço de quatro casas vai inteiro à caixa", u"24"_s, u"2.0833"_s, u"1"_s, u"12"_s, 0,
+         u"2 a 24.9996"_s},
+        {"25 UN não são caixas", u"25"_s, u"2"_s, u"1"_s, u"12"_s, 0, QString()},
+        {"500 G a 0,0123 são 0,500 KG a 12,30", u"500"_s, u"0.0123"_s, u"0.001"_s, u"1"_s, 3,
+         u"0.5 a 12.3"_s},
+        {"1 G a mais não cabe nas casas do quilo", u"0.5"_s, u"0.0123"_s, u"0.001"_s, u"1"_s, 3, QString()},
+        {"0,5 KG a 12,3457 em gramas arredondaria o preço", u"0.5"_s, u"12.3457"_s, u"1"_s, u"0.001"_s, 0,
+         QString()},
+        {"0,5 KG a 12,30 são 500 G a 0,0123", u"0.5"_s, u"12.3"_s, u"1"_s, u"0.001"_s, 0, u"500 a 0.0123"_s},
+        {"2 CX a 25,00 em unidades arredondaria o preço", u"2"_s, u"25"_s, u"12"_s, u"1"_s, 0, QString()},
+        {"1 CX a 24,00 são 12 UN a 2,00", u"1"_s, u"24"_s, u"12"_s, u"1"_s, 0, u"12 a 2"_s},
+        {"pacote de 5 a caixa de 12: preço inexato", u"12"_s, u"10.0001"_s, u"5"_s, u"12"_s, 0, QString()},
+        {"pacote de 5 a caixa de 12: preço exato", u"12"_s, u"10"_s, u"5"_s, u"12"_s, 0, u"5 a 24"_s},
+        {"sem preço, só a quantidade", u"24"_s, QString(), u"1"_s, u"12"_s, 0, u"2 a "_s},
+        {"fator 0 não converte", u"24"_s, u"2"_s, u"1"_s, u"0"_s, 0, QString()},
+    };
+    return casos;
+}
+
+// A base quantity shown in a presentation: (base, factor, decimals, unit, base unit) and the text.
+struct TCasoExibicao
+{
+    const char *Nome;
+    QString Base;
+    QString Fator;
+    int Casas;
+    QString Sigla;
+    QString SiglaBase;
+    QString Esperado;
+};
+
+const QList<TCasoExibicao> &CasosExibicao()
+{
+    static const QList<TCasoExibicao> casos = {
+        {"caixas exatas", u"24"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"2 CX"_s},
+        {"caixa e resto", u"19"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"1 CX e 7 UN"_s},
+        {"só resto", u"11"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"11 UN"_s},
+        {"nada", u"0"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"0 CX"_s},
+        {"caixa e resto sem a unidade-base", u"19"_s, u"12"_s, 0, u"CX"_s, QString(), u"1 CX e 7/12 CX"_s},
+        {"só resto sem a unidade-base", u"5"_s, u"12"_s, 0, u"CX"_s, QString(), u"5/12 CX"_s},
+        {"quilos com casas", u"0.5"_s, u"1"_s, 3, u"KG"_s, u"KG"_s, u"0,500 KG"_s},
+        {"gramas em quilos", u"500"_s, u"1000"_s, 3, u"KG"_s, u"G"_s, u"0,500 KG"_s},
+        {"resto menor que a casa", u"0.5"_s, u"12"_s, 3, u"CX"_s, u"UN"_s, u"0,041 CX e 0,008 UN"_s},
+        {"fator 0: a base", u"7"_s, u"0"_s, 0, u"CX"_s, u"UN"_s, u"7 UN"_s},
+        {"fator 0 sem unidade-base: o número", u"7"_s, u"0"_s, 0, u"CX"_s, QString(), u"7"_s},
+        {"negativa", u"-19"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"-1 CX e 7 UN"_s},
+    };
+    return casos;
+}
+
 struct TCasoLeitura
 {
     const char *Nome;
@@ -193,6 +260,51 @@ private slots:
         QCOMPARE(dividida.Quantidade.ParaTextoInvariante(), linha.Quantidade);
         QCOMPARE(dividida.RestoBase.ParaTextoInvariante(), linha.Resto);
         QCOMPARE(dividida.Exata(), linha.Resto == u"0"_s);
+    }
+
+    void conversaoMantemValor_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosConversao().size(); ++i)
+            QTest::newRow(CasosConversao().at(i).Nome) << i;
+    }
+
+    // Moved to another presentation, quantity and price go together or not at all: the value stays.
+    void conversaoMantemValor()
+    {
+        QFETCH(int, caso);
+        const TCasoConversao &c = CasosConversao().at(caso);
+        const std::optional<TNumeroDecimal> preco =
+            c.Preco.isEmpty() ? std::nullopt : std::optional<TNumeroDecimal>(D(c.Preco));
+        TQuantidadePrecoConvertidos convertidos{D(u"99"_s), D(u"99"_s)};
+        const bool convertida =
+            ConverterQuantidadeEPreco(D(c.Quantidade), preco, D(c.De), D(c.Para), c.Casas, 4, convertidos);
+        QCOMPARE(convertida, !c.Esperado.isEmpty());
+        if (!convertida) {
+            QCOMPARE(convertidos.Quantidade, D(u"99"_s));
+            return;
+        }
+        QCOMPARE(convertidos.Quantidade.ParaTextoInvariante() + u" a "_s +
+                     (convertidos.Preco ? convertidos.Preco->ParaTextoInvariante() : QString()),
+                 c.Esperado);
+        if (preco)
+            QCOMPARE(convertidos.Quantidade * *convertidos.Preco, D(c.Quantidade) * *preco);
+    }
+
+    void exibicaoNaApresentacao_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosExibicao().size(); ++i)
+            QTest::newRow(CasosExibicao().at(i).Nome) << i;
+    }
+
+    void exibicaoNaApresentacao()
+    {
+        QFETCH(int, caso);
+        const TCasoExibicao &c = CasosExibicao().at(caso);
+        QCOMPARE(TextoQuantidadeNaApresentacao(D(c.Base), {D(c.Fator), c.Casas, c.Sigla, c.SiglaBase},
+                                               TFormatSettings::PtBR()),
+                 c.Esperado);
     }
 
     void leituraDigitada_data()
