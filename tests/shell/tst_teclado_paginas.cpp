@@ -1807,7 +1807,8 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
                                         .PrecoUnitario = D("187.5"),
                                         .ValorTotal = D("2250"),
                                         .PrevistoPara = QDate(2027, 3, 10),
-                                        .Observacao = u"Entregar na doca 2"_s};
+                                        .Observacao = u"Entregar na doca 2"_s,
+                                        .SiglaUnidadeBase = u"KG"_s};
              ATeste.ConduzirModal(
                  [&] { TCompraPedidoItemForm::Execute(ATeste.FJanela.get(), &api, guardado, false); },
                  [&](QDialog *ADialogo) { ATeste.ConferirAbertoERecusado(ADialogo, "edtQuantidade"); });

@@ -597,35 +597,44 @@ private slots:
             return [ATexto](TCampoTexto *ACampo) { QTest::keyClicks(ACampo, ATexto); };
         };
         const QString longo = QString(141, QLatin1Char('a'));
-        QTest::newRow("texto longo inteiro") << TCasoLimite{TCasoLimite::Livre, 120, longo, {}, longo};
+        QTest::newRow("texto longo inteiro") << TCasoLimite{TCasoLimite::Livre, 120, longo, {}, longo, {}};
         QTest::newRow("texto longo não cresce")
-            << TCasoLimite{TCasoLimite::Livre, 120, longo, digitar(QStringLiteral("b")), longo};
+            << TCasoLimite{TCasoLimite::Livre, 120, longo, digitar(QStringLiteral("b")), longo, {}};
         // A text wider than the field is shown from its start: End, then Backspace, as a person shortens it.
-        QTest::newRow("texto longo encurtado") << TCasoLimite{TCasoLimite::Livre, 120, longo,
+        QTest::newRow("texto longo encurtado") << TCasoLimite{TCasoLimite::Livre,
+                                                              120,
+                                                              longo,
                                                               [](TCampoTexto *ACampo) {
                                                                   QTest::keyClick(ACampo, Qt::Key_End);
                                                                   QTest::keyClick(ACampo, Qt::Key_Backspace);
                                                               },
-                                                              longo.left(140)};
+                                                              longo.left(140),
+                                                              {}};
         QTest::newRow("texto longo trocado no lugar")
-            << TCasoLimite{TCasoLimite::Livre, 5, QStringLiteral("abcdefgh"),
+            << TCasoLimite{TCasoLimite::Livre,
+                           5,
+                           QStringLiteral("abcdefgh"),
                            [](TCampoTexto *ACampo) {
                                QTest::keyClick(ACampo, Qt::Key_Left, Qt::ShiftModifier);
                                QTest::keyClicks(ACampo, QStringLiteral("Z"));
                            },
-                           QStringLiteral("abcdefgZ")};
-        QTest::newRow("vazio até o limite") << TCasoLimite{
-            TCasoLimite::Livre, 5, QString(), digitar(QStringLiteral("abcdefg")), QStringLiteral("abcde")};
+                           QStringLiteral("abcdefgZ"),
+                           {}};
+        QTest::newRow("vazio até o limite")
+            << TCasoLimite{TCasoLimite::Livre,      5, QString(), digitar(QStringLiteral("abcdefg")),
+                           QStringLiteral("abcde"), {}};
         QTest::newRow("dígitos: o texto do programa fica")
-            << TCasoLimite{TCasoLimite::Digitos, 4, QStringLiteral("12 ab"), digitar(QStringLiteral("3")),
-                           QStringLiteral("12 ab")};
-        QTest::newRow("dígitos digitados") << TCasoLimite{
-            TCasoLimite::Digitos, 4, QString(), digitar(QStringLiteral("1a2b345")), QStringLiteral("1234")};
+            << TCasoLimite{TCasoLimite::Digitos,    4, QStringLiteral("12 ab"), digitar(QStringLiteral("3")),
+                           QStringLiteral("12 ab"), {}};
+        QTest::newRow("dígitos digitados")
+            << TCasoLimite{TCasoLimite::Digitos,   4, QString(), digitar(QStringLiteral("1a2b345")),
+                           QStringLiteral("1234"), {}};
         QTest::newRow("maiúsculas: o texto do programa fica")
             << TCasoLimite{TCasoLimite::Maiusculas, 3, QStringLiteral("abcd"), digitar(QStringLiteral("e")),
-                           QStringLiteral("abcd")};
-        QTest::newRow("maiúsculas digitadas") << TCasoLimite{
-            TCasoLimite::Maiusculas, 3, QString(), digitar(QStringLiteral("xyzw")), QStringLiteral("XYZ")};
+                           QStringLiteral("abcd"),  {}};
+        QTest::newRow("maiúsculas digitadas")
+            << TCasoLimite{TCasoLimite::Maiusculas, 3, QString(), digitar(QStringLiteral("xyzw")),
+                           QStringLiteral("XYZ"),   {}};
         // A paste is new text: cut to what the limit leaves beside the text it does not replace, whatever the
         // field held, and the person is told; Qt's validator refused it whole without a word.
         const auto colar = [](Qt::Key ATecla, const QString &ATexto) {
@@ -654,13 +663,16 @@ private slots:
         QTest::newRow("colado no fim de um texto longo do programa") << TCasoLimite{
             TCasoLimite::Livre, 5, u"abcdefgh"_s, colar(Qt::Key_End, u"ij"_s), u"abcdefgh"_s, {aviso.arg(5)}};
         QTest::newRow("texto longo apagado e digitado")
-            << TCasoLimite{TCasoLimite::Livre, 5, u"abcdefgh"_s,
+            << TCasoLimite{TCasoLimite::Livre,
+                           5,
+                           u"abcdefgh"_s,
                            [](TCampoTexto *ACampo) {
                                QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
                                QTest::keyClick(ACampo, Qt::Key_Delete);
                                QTest::keyClicks(ACampo, u"1234567"_s);
                            },
-                           u"12345"_s};
+                           u"12345"_s,
+                           {}};
         QTest::newRow("par de surrogates não partido") << TCasoLimite{
             TCasoLimite::Livre, 3, u"ab"_s, colar(Qt::Key_End, u"\U0001F600c"_s), u"ab"_s, {aviso.arg(3)}};
         QTest::newRow("dígitos colados cortados") << TCasoLimite{
@@ -708,22 +720,25 @@ private slots:
         QTest::addColumn<TCasoLimiteLongo>("caso");
         const QString aviso = u"O texto colado passa do limite de %1 caracteres deste campo e foi cortado."_s;
         QTest::newRow("texto do programa inteiro")
-            << TCasoLimiteLongo{5, u"abcdefgh"_s, u"ij"_s, {}, u"abcdefgh"_s, {}};
-        QTest::newRow("digitado até o limite") << TCasoLimiteLongo{5, {}, u"abcdefg"_s, {}, u"abcde"_s, {}};
+            << TCasoLimiteLongo{5, u"abcdefgh"_s, u"ij"_s, {}, u"abcdefgh"_s, {}, {}, {}};
+        QTest::newRow("digitado até o limite")
+            << TCasoLimiteLongo{5, {}, u"abcdefg"_s, {}, u"abcde"_s, {}, {}, {}};
         // What typing took was all that went in: undoing it never brings back what the limit refused.
         QTest::newRow("desfeito depois do limite")
-            << TCasoLimiteLongo{5, {}, u"abcdefg"_s, {}, QString(), {}, true};
+            << TCasoLimiteLongo{5, {}, u"abcdefg"_s, {}, QString(), {}, true, {}};
         QTest::newRow("colado cortado")
-            << TCasoLimiteLongo{5, u"ab"_s, {}, u"cdefg"_s, u"abcde"_s, {aviso.arg(5)}};
-        QTest::newRow("colado que cabe") << TCasoLimiteLongo{5, u"ab"_s, {}, u"cde"_s, u"abcde"_s, {}};
+            << TCasoLimiteLongo{5, u"ab"_s, {}, u"cdefg"_s, u"abcde"_s, {aviso.arg(5)}, {}, {}};
+        QTest::newRow("colado que cabe")
+            << TCasoLimiteLongo{5, u"ab"_s, {}, u"cde"_s, u"abcde"_s, {}, {}, {}};
         QTest::newRow("CR LF colado conta um")
-            << TCasoLimiteLongo{5, u"ab"_s, {}, u"c\r\nd"_s, u"abc\nd"_s, {}};
+            << TCasoLimiteLongo{5, u"ab"_s, {}, u"c\r\nd"_s, u"abc\nd"_s, {}, {}, {}};
         QTest::newRow("texto do programa mais longo não cresce colando")
-            << TCasoLimiteLongo{5, u"abcdefgh"_s, {}, u"ij"_s, u"abcdefgh"_s, {aviso.arg(5)}};
+            << TCasoLimiteLongo{5, u"abcdefgh"_s, {}, u"ij"_s, u"abcdefgh"_s, {aviso.arg(5)}, {}, {}};
         QTest::newRow("um megabyte colado") << TCasoLimiteLongo{
-            250, u"Obs: "_s, {}, TextoSemQuebra(), u"Obs: "_s + TextoSemQuebra().left(245), {aviso.arg(250)}};
+            250, u"Obs: "_s, {}, TextoSemQuebra(), u"Obs: "_s + TextoSemQuebra().left(245), {aviso.arg(250)},
+            {},  {}};
         QTest::newRow("sem limite, um megabyte colado inteiro") << TCasoLimiteLongo{
-            0, u"Obs: "_s, {}, PalavrasDeUmMegabyte(), u"Obs: "_s + PalavrasDeUmMegabyte(), {}};
+            0, u"Obs: "_s, {}, PalavrasDeUmMegabyte(), u"Obs: "_s + PalavrasDeUmMegabyte(), {}, {}, {}};
         // A stored note of more blocks than one, longer than the limit: what the person puts in place of all
         // of it (Ctrl+A, then Delete and keys or a paste, or a paste over it) keeps at most the limit; a
         // paste after it takes nothing and says so. Only the text the person has not replaced stays whole.
@@ -750,7 +765,7 @@ private slots:
                                 false,
                                 selecionarTudo};
         QTest::newRow("colado no fim da nota guardada")
-            << TCasoLimiteLongo{250, guardada, {}, u"x"_s, guardada, {aviso.arg(250)}};
+            << TCasoLimiteLongo{250, guardada, {}, u"x"_s, guardada, {aviso.arg(250)}, {}, {}};
     }
     void limiteDoTextoLongo()
     {
