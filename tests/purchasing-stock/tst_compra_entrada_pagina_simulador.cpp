@@ -111,6 +111,33 @@ int Resultado(QDialog *ADialogo)
     return ADialogo->result();
 }
 
+// The line dialog as a person fills it for an order item: AProduto's code, "Unidade (UN)", AQuantidade
+// and, when given, APreco, then the first order item of "Pedido"; ANoDialogo receives what the dialog shows
+// before Confirmar (the order item, the presentation, the quantity and the price).
+std::function<int(QDialog *)> LinhaDoPedidoNoDialogo(int AProduto, const QString &AQuantidade,
+                                                     const QString &APreco, QStringList *ANoDialogo)
+{
+    return [=](QDialog *ADialogo) {
+        auto *dialogo = qobject_cast<TfrmCompraEntradaItem *>(ADialogo);
+        if (!dialogo || !Ativar(dialogo))
+            return int(QDialog::Rejected);
+        dialogo->fraProduto->CampoCodigo()->setFocus(Qt::TabFocusReason);
+        Teclar(QString::number(AProduto));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        dialogo->cmbApresentacao->setFocus(Qt::TabFocusReason);
+        dialogo->cmbApresentacao->setCurrentIndex(dialogo->cmbApresentacao->findText(u"Unidade (UN)"_s));
+        Redigitar(dialogo->edtQuantidade, AQuantidade);
+        if (!APreco.isEmpty())
+            Redigitar(dialogo->edtPrecoUnitario, APreco);
+        dialogo->cmbPedido->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialogo->cmbPedido, Qt::Key_Down);
+        *ANoDialogo = QStringList{dialogo->cmbPedido->currentText(), dialogo->cmbApresentacao->currentText(),
+                                  dialogo->edtQuantidade->text(), dialogo->edtPrecoUnitario->text()};
+        TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+        return Resultado(dialogo);
+    };
+}
+
 } // namespace
 
 class TTesteCompraEntradaPaginaSimulador final : public QObject
@@ -589,25 +616,7 @@ private Q_SLOTS:
         FPagina->cmbTipoDocumento->setCurrentIndex(FPagina->cmbTipoDocumento->findText(u"INTERNO"_s));
         Redigitar(FPagina->edtNumeroDocumento, u"CAN-VALOR"_s);
         QStringList noDialogo;
-        dialogos->ResponderModal([&](QDialog *ADialogo) {
-            auto *dialogo = qobject_cast<TfrmCompraEntradaItem *>(ADialogo);
-            if (!dialogo || !Ativar(dialogo))
-                return int(QDialog::Rejected);
-            dialogo->fraProduto->CampoCodigo()->setFocus(Qt::TabFocusReason);
-            Teclar(QString::number(canetas));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            dialogo->cmbApresentacao->setFocus(Qt::TabFocusReason);
-            dialogo->cmbApresentacao->setCurrentIndex(dialogo->cmbApresentacao->findText(u"Unidade (UN)"_s));
-            Redigitar(dialogo->edtQuantidade, u"24"_s);
-            Redigitar(dialogo->edtPrecoUnitario, u"2,00"_s);
-            dialogo->cmbPedido->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(dialogo->cmbPedido, Qt::Key_Down);
-            noDialogo =
-                QStringList{dialogo->cmbPedido->currentText(), dialogo->cmbApresentacao->currentText(),
-                            dialogo->edtQuantidade->text(), dialogo->edtPrecoUnitario->text()};
-            TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
-            return Resultado(dialogo);
-        });
+        dialogos->ResponderModal(LinhaDoPedidoNoDialogo(canetas, u"24"_s, u"2,00"_s, &noDialogo));
         TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
         Reativar();
         QCOMPARE(noDialogo, (QStringList{u"Pedido %1 - saldo 11 UN"_s.arg(pendente.NumeroPedido),
@@ -685,24 +694,7 @@ private Q_SLOTS:
         // a) The line dialog: "Unidade", 11, then the order item: still 11 units.
         nova();
         QStringList noDialogo;
-        dialogos->ResponderModal([&](QDialog *ADialogo) {
-            auto *dialogo = qobject_cast<TfrmCompraEntradaItem *>(ADialogo);
-            if (!dialogo || !Ativar(dialogo))
-                return int(QDialog::Rejected);
-            dialogo->fraProduto->CampoCodigo()->setFocus(Qt::TabFocusReason);
-            Teclar(QString::number(canetas));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            dialogo->cmbApresentacao->setFocus(Qt::TabFocusReason);
-            dialogo->cmbApresentacao->setCurrentIndex(dialogo->cmbApresentacao->findText(u"Unidade (UN)"_s));
-            Redigitar(dialogo->edtQuantidade, u"11"_s);
-            dialogo->cmbPedido->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(dialogo->cmbPedido, Qt::Key_Down);
-            noDialogo =
-                QStringList{dialogo->cmbPedido->currentText(), dialogo->cmbApresentacao->currentText(),
-                            dialogo->edtQuantidade->text(), dialogo->edtPrecoUnitario->text()};
-            TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
-            return Resultado(dialogo);
-        });
+        dialogos->ResponderModal(LinhaDoPedidoNoDialogo(canetas, u"11"_s, QString(), &noDialogo));
         TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
         Reativar();
         QCOMPARE(noDialogo, (QStringList{u"Pedido %1 - saldo 11 UN"_s.arg(pendente.NumeroPedido),
