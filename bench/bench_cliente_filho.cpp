@@ -4,9 +4,10 @@
 // session manager, and the login window painted. "sessao <origem>": logged in against the simulator at
 // <origem>, company and unit chosen, the main window at 1366 x 768 with two register pages open and searched.
 // Then it prints "pronto <resident kB>" and waits for its standard input to close. "visita <origem> <linhas>
-// [ms]": logged in the same way, the main window painted and left idle for ms (200 by default), then the
-// brands page's first visit of the process: its menu entry to the page painted, F5 to its <linhas> rows
-// painted; it prints the visit's parts ("partes ...", bench/visita_partes.h) and ends.
+// [ms]": logged in the same way, the main window painted, the side menu's group that holds the brands
+// ("Mercadorias") opened by a click on its header and painted, all left idle for ms (200 by default), then
+// the brands page's first visit of the process: the click on its menu entry to the page painted, F5 to its
+// <linhas> rows painted; it prints the visit's parts ("partes ...", bench/visita_partes.h) and ends.
 #include "apps/quelvora_erp/paginas_programa.h"
 #include "bench/ambiente_bancada.h"
 #include "bench/espera_pintura.h"
@@ -15,10 +16,13 @@
 #include "framework/domain/plataforma.h"
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
+#include "framework/ui/botao.h"
 #include "framework/ui/form_base.h"
 #include "shell/abas_frame.h"
 #include "shell/janela_principal_form.h"
 #include "shell/login_form.h"
+#include "shell/menu_botao_frame.h"
+#include "shell/menu_lateral_frame.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -97,16 +101,38 @@ private:
     QList<std::pair<double, double>> FTrechos;
 };
 
-// The brands page's first visit in this process, from its menu entry to ALinhas rows painted: its parts
-// (bench/visita_partes.h) and whether it went as expected. Never inlined, so a profiler can take the visit
-// alone (valgrind --tool=callgrind '--toggle-collect=*VisitarMarcas(*').
-Q_NEVER_INLINE bool VisitarMarcas(TJanelaPrincipalForm &AJanela, int ALinhas, TPartesVisita &APartes)
+const QString ChaveMarcas = QStringLiteral("marcas-produto");
+
+// What a person does before the entry can be clicked: the click on the header of the side menu's group that
+// holds it, the group opened and painted. Answers the entry, or null. Never inlined, so a profiler can take
+// it alone.
+Q_NEVER_INLINE TMenuBotaoFrame *AbrirGrupoDaEntrada(TJanelaPrincipalForm &AJanela, const QString &AGrupo,
+                                                    const QString &AEntrada)
 {
-    const QString chave = QStringLiteral("marcas-produto");
+    for (TMenuBotaoFrame *grupo : AJanela.MenuLateral()->Entradas()) {
+        if (grupo->Codigo() != AGrupo)
+            continue;
+        TEsperaPintura pintura(&AJanela);
+        grupo->BotaoPrincipal()->click();
+        pintura.Esperar();
+        for (TMenuBotaoFrame *entrada : grupo->SubBotoes())
+            if (entrada->Codigo() == AEntrada && entrada->isVisible())
+                return entrada;
+    }
+    return nullptr;
+}
+
+// The brands page's first visit in this process, from the click on its menu entry to ALinhas rows painted:
+// its parts (bench/visita_partes.h) and whether it went as expected. Never inlined, so a profiler can take
+// the visit alone (valgrind --tool=callgrind '--toggle-collect=*VisitarMarcas(*').
+Q_NEVER_INLINE bool VisitarMarcas(TJanelaPrincipalForm &AJanela, TMenuBotaoFrame &AEntrada, int ALinhas,
+                                  TPartesVisita &APartes)
+{
+    const QString &chave = ChaveMarcas;
     QElapsedTimer relogio;
     TPinturasObservadas pinturas(relogio, &AJanela);
     relogio.start();
-    AJanela.AbrirPaginaDoMenu(chave);
+    AEntrada.BotaoPrincipal()->click();
     APartes.Construcao = MilissegundosNoRelogio(relogio);
     QWidget *pagina = AJanela.Workspace()->ConteudoPagina(chave);
     auto *grade = pagina ? pagina->findChild<QTableView *>(QStringLiteral("grdResultados")) : nullptr;
@@ -183,12 +209,13 @@ int main(int argc, char **argv)
         pintura.Esperar();
     }
     if (modo == QStringLiteral("visita")) {
-        // The person's hand reaches the menu after the window has settled (200 ms, or as many as the
-        // fourth argument says: a profiler slows everything down).
+        // The person's hand reaches the entry after the window and the group have settled (200 ms, or as
+        // many as the fourth argument says: a profiler slows everything down).
+        TMenuBotaoFrame *entrada = AbrirGrupoDaEntrada(*janela, QStringLiteral("mercadorias"), ChaveMarcas);
         AguardarOcioso(argc > 4 ? QString::fromLatin1(argv[4]).toInt() : 200);
         TPartesVisita partes;
-        const bool visitada =
-            argc > 3 && VisitarMarcas(*janela, QString::fromLatin1(argv[3]).toInt(), partes);
+        const bool visitada = entrada && argc > 3 &&
+                              VisitarMarcas(*janela, *entrada, QString::fromLatin1(argv[3]).toInt(), partes);
         if (visitada)
             ImprimirPartesVisita(partes);
         janela.reset();
