@@ -315,6 +315,46 @@ class TTesteVendaFormSimulador final : public QObject
         QVERIFY(QTest::qWaitForWindowActive(FPagina.get()));
     }
 
+    // The id of the company's channel ADescricao.
+    int IdCanal(const QString &ADescricao) const
+    {
+        const TCanalVendaAcessoRemoto canais(FSessao->ClienteHTTP(), Contexto());
+        for (const TCanalVenda &canal : canais.Listar(QString(), false))
+            if (canal.Descricao == ADescricao)
+                return canal.Id;
+        return 0;
+    }
+
+    // The stored sale ANumero opened as a person opens it: F5 on the list, its row, Enter.
+    void AbrirDaLista(qint64 ANumero)
+    {
+        TeclaPagina(Qt::Key_F5);
+        auto *grade = FPagina->findChild<QTableWidget *>(u"grdResultados"_s);
+        QVERIFY(grade);
+        for (int linha = 0; linha < grade->rowCount(); ++linha)
+            for (int coluna = 0; coluna < grade->columnCount(); ++coluna)
+                if (grade->item(linha, coluna) &&
+                    grade->item(linha, coluna)->text() == QString::number(ANumero)) {
+                    grade->setCurrentCell(linha, coluna);
+                    grade->setFocus();
+                    Tecla(Qt::Key_Return);
+                    QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+                    QCOMPARE(FPagina->RegistroAtual()->Numero, ANumero);
+                    return;
+                }
+        QFAIL(qPrintable(u"A venda nº %1 não está na lista."_s.arg(ANumero)));
+    }
+
+    // The channel picked from the combo's list in one step (arrow keys would stop at each channel between,
+    // and each stop is a change of channel with its own questions).
+    void EscolherCanal(const QString &ADescricao)
+    {
+        FPagina->cmbCanal->setFocus(Qt::TabFocusReason);
+        const int alvo = FPagina->cmbCanal->findText(ADescricao);
+        QVERIFY(alvo >= 0);
+        FPagina->cmbCanal->setCurrentIndex(alvo);
+    }
+
     static bool Ausente(const TVendaAcessoRemoto &AAPI, qint64 AId)
     {
         try {
@@ -461,6 +501,72 @@ private Q_SLOTS:
                  u"Deseja realmente excluir a venda nº %1?"_s.arg(editada.Numero));
         QCOMPARE(FPagina->EstadoCrud(), ecNavegando);
         QVERIFY(Ausente(api, id));
+    }
+
+    // A sale of "Loja física" that keeps a number of its origin: edited, taken to "Marketplace Vitrine" (a
+    // channel that asks for the number), the number changed there, and brought back to its own channel. No
+    // question while a number stays, and the server keeps exactly what the field shows.
+    void numeroExternoIdaEVolta_data()
+    {
+        QTest::addColumn<bool>("apagar");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("acrescentado") << false << u"-X"_s << u"MKT-7788-X"_s;
+        QTest::newRow("trocado") << true << u"MKT-9911"_s << u"MKT-9911"_s;
+        QTest::newRow("intocado") << false << QString() << u"MKT-7788"_s;
+    }
+    void numeroExternoIdaEVolta()
+    {
+        QFETCH(bool, apagar);
+        QFETCH(QString, digitado);
+        QFETCH(QString, guardado);
+        Abrir();
+        const TVendaAcessoRemoto api = API();
+        TVendaGravacao dados;
+        dados.IdCanalVenda = IdCanal(u"Loja física"_s);
+        dados.IdExterno = u"MKT-7788"_s;
+        dados.IdPessoa = IdPessoa(u"Atacadão Paulista Comércio Ltda."_s);
+        TVendaGravacaoItem linha;
+        linha.IdProdutoApresentacao = Apresentacao(CSabonete);
+        linha.QuantidadeApresentacao = D("2");
+        linha.PrecoVendido = D("3.2");
+        dados.Itens = {linha};
+        QVERIFY(dados.IdCanalVenda > 0 && dados.IdPessoa > 0 && linha.IdProdutoApresentacao > 0);
+        const TVenda criada = api.Criar(dados);
+        QCOMPARE(criada.IdExterno, u"MKT-7788"_s);
+
+        AbrirDaLista(criada.Numero);
+        QCOMPARE(FPagina->edtIdExterno->text(), u"MKT-7788"_s);
+        TDialogosRoteirizadosInstalados dialogos;
+        TeclaPagina(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        // Any question about the price table is answered Yes, as the person did.
+        for (int i = 0; i < 4; ++i)
+            dialogos->ResponderSim();
+        EscolherCanal(u"Marketplace Vitrine"_s);
+        QCOMPARE(FPagina->cmbCanal->currentText(), u"Marketplace Vitrine"_s);
+        QVERIFY(!FPagina->edtIdExterno->isReadOnly());
+        FPagina->edtIdExterno->setFocus(Qt::TabFocusReason);
+        if (apagar) {
+            QTest::keyClick(FPagina->edtIdExterno, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(FPagina->edtIdExterno, Qt::Key_Delete);
+        }
+        QTest::keyClick(FPagina->edtIdExterno, Qt::Key_End);
+        QTest::keyClicks(FPagina->edtIdExterno, digitado);
+        EscolherCanal(u"Loja física"_s);
+        QCOMPARE(FPagina->cmbCanal->currentText(), u"Loja física"_s);
+        for (const QString &texto : Textos(*dialogos))
+            QVERIFY2(!texto.contains(u"número da origem"_s), qPrintable(texto));
+        QVERIFY(FPagina->edtIdExterno->isVisible());
+        QCOMPARE(FPagina->edtIdExterno->text(), guardado);
+
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        const TVenda gravada = api.Obter(criada.Id);
+        QCOMPARE(gravada.DescricaoCanalVenda, u"Loja física"_s);
+        QCOMPARE(gravada.IdExterno, guardado);
+        QCOMPARE(FPagina->edtIdExterno->text(), guardado);
+        QCOMPARE(Linhas(gravada), Linhas(criada));
     }
 
     // A consumer without a registered client: a valid CPF is taken as such; a passport number only once the
