@@ -884,6 +884,15 @@ class TTesteTecladoPaginas final : public QObject
 {
     Q_OBJECT
 
+public:
+    // ASoDialogos: the process of tst_teclado_dialogos, which runs the dialogs in each state (and the known
+    // faults of the places they looked at); every other process leaves them to it.
+    explicit TTesteTecladoPaginas(bool ASoDialogos)
+        : FSoDialogos(ASoDialogos)
+    {}
+
+private:
+    const bool FSoDialogos;
     TJanelaNoSimulador FPrograma;
     std::unique_ptr<TSimuladorAPI> &FSimulador = FPrograma.Simulador;
     std::unique_ptr<TJanelaPrincipalForm> &FJanela = FPrograma.Janela;
@@ -1502,6 +1511,10 @@ private Q_SLOTS:
     void dialogoEmCadaEstado_data()
     {
         QTest::addColumn<int>("dialogo");
+        if (!FSoDialogos) {
+            QTest::newRow("em tst_teclado_dialogos") << -1;
+            return;
+        }
         for (int i = 0; i < EstadosDosDialogos().size(); ++i)
             QTest::newRow(EstadosDosDialogos().at(i).Nome) << i;
     }
@@ -1509,6 +1522,9 @@ private Q_SLOTS:
     void dialogoEmCadaEstado()
     {
         QFETCH(int, dialogo);
+        if (dialogo < 0)
+            QSKIP(
+                "Os diálogos em cada estado são percorridos em tst_teclado_dialogos, com pilhas completas.");
         EstadosDosDialogos().at(dialogo).Percorrer(*this);
         if (QTest::currentTestFailed())
             return;
@@ -2189,7 +2205,40 @@ const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::Estado
     return estados;
 }
 
-QUELVORA_TESTE_MAIN_TELA_DE_PROJETO(tst_teclado_paginas, TTesteTecladoPaginas, TAplicacao)
+namespace {
+
+// Confirmar refused by a raised message throws from a click through Qt's own frames on purpose, and only a
+// leak check with full stacks tells the few Qt objects that leaves behind (tests/lsan.supp); full stacks make
+// every allocation several times slower. The dialogs in their states are those clicks, so they run in a test
+// of their own, tst_teclado_dialogos, the only one of the two that pays for full stacks.
+int ExecutarTecladoPaginas(int argc, char **argv, bool ASoDialogos)
+{
+    UsarTelaDeProjeto();
+    TAplicacao aplicacao(argc, argv);
+    aplicacao.setAttribute(Qt::AA_Use96Dpi, true);
+    TTesteTecladoPaginas teste(ASoDialogos);
+    QTEST_SET_MAIN_SOURCE_PATH
+    QStringList argumentos = QCoreApplication::arguments();
+    // Named functions of their own (a developer's run) go as given.
+    if (ASoDialogos &&
+        std::none_of(argumentos.cbegin() + 1, argumentos.cend(), [](const QString &AArgumento) {
+            return !AArgumento.startsWith(u'-') && !AArgumento.contains(u'.') && !AArgumento.contains(u'/');
+        }))
+        argumentos << u"dialogoEmCadaEstado"_s << u"defeitosConhecidosAindaPresentes"_s;
+    return QTest::qExec(&teste, argumentos);
+}
+
+} // namespace
+
+QUELVORA_PRINCIPAL_DE_TESTE(tst_teclado_paginas)
+{
+    return ExecutarTecladoPaginas(argc, argv, false);
+}
+
+QUELVORA_PRINCIPAL_DE_TESTE(tst_teclado_dialogos)
+{
+    return ExecutarTecladoPaginas(argc, argv, true);
+}
 
 } // namespace tst_teclado_paginas
 
