@@ -5,6 +5,7 @@
 #include "framework/ui/desenho.h"
 #include "framework/ui/padrao_visual.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -174,9 +175,30 @@ QRect TBotao::AreaLegenda() const
 
 int TBotao::LarguraLegenda(const QString &ALegenda, const QFont &AFonte)
 {
+    // A layout asks a button for its size many times while it settles (after each change of font, caption or
+    // icon, and for each pass), and each answer shaped the caption anew: the widths are kept per font and
+    // caption for the program's life. The captions are the program's own, a few hundred; the table starts
+    // afresh should it ever pass its bound.
+    static QHash<QFont, QHash<QString, int>> medidas;
+    constexpr qsizetype LimiteMedidas = 4096;
+    auto porFonte = medidas.find(AFonte);
+    if (porFonte != medidas.end()) {
+        const auto medida = porFonte->constFind(ALegenda);
+        if (medida != porFonte->constEnd())
+            return *medida;
+    } else {
+        if (medidas.size() >= LimiteMedidas)
+            medidas.clear();
+        porFonte = medidas.insert(AFonte, {});
+    }
+    if (porFonte->size() >= LimiteMedidas)
+        porFonte->clear();
     // Rounded up: the integer advance rounds down, and a caption given exactly that width would be elided.
-    return int(std::ceil(QFontMetricsF(AFonte).horizontalAdvance(RemoverMarcadorAtalho(ALegenda)))) +
-           2 * MargemLegenda;
+    const int largura =
+        int(std::ceil(QFontMetricsF(AFonte).horizontalAdvance(RemoverMarcadorAtalho(ALegenda)))) +
+        2 * MargemLegenda;
+    porFonte->insert(ALegenda, largura);
+    return largura;
 }
 
 int TBotao::LarguraIdeal() const

@@ -2,11 +2,13 @@
 #include "framework/base/formatar.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/botao_desenho.h"
+#include "framework/ui/desenho.h"
 #include "framework/ui/padrao_visual.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/imagem_teste.h"
 #include "tests/support/programa_testes.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
@@ -494,6 +496,42 @@ private slots:
         QCOMPARE(botao.LarguraIdeal(), soTexto + 13 + 16);
         botao.DefinirMargensImagem(QMargins(2, 0, 3, 0));
         QCOMPARE(botao.LarguraIdeal(), soTexto + 8 + 16);
+    }
+
+    // A caption's width is kept once measured: asked again, in whatever order, for each font that differs in
+    // family, size, weight, style or spacing, it is what a fresh measure of that caption in that font gives.
+    void larguraLegendaPorFonte()
+    {
+        QFont base = QApplication::font();
+        base.setPointSize(9);
+        QList<QFont> fontes{base};
+        QFont grande = base;
+        grande.setPointSize(14);
+        QFont negrito = base;
+        negrito.setBold(true);
+        QFont italico = base;
+        italico.setItalic(true);
+        QFont espacada = base;
+        espacada.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        QFont outraFamilia = base;
+        outraFamilia.setFamily(QStringLiteral("DejaVu Serif"));
+        fontes << grande << negrito << italico << espacada << outraFamilia;
+        const QStringList legendas{QStringLiteral("Novo"), QStringLiteral("&Salvar"),
+                                   QStringLiteral("Salvar"), QStringLiteral("Condições de Pagamento"),
+                                   QString()};
+        const auto medida = [](const QString &ALegenda, const QFont &AFonte) {
+            return int(std::ceil(QFontMetricsF(AFonte).horizontalAdvance(RemoverMarcadorAtalho(ALegenda)))) +
+                   24;
+        };
+        for (int volta = 0; volta < 2; ++volta)
+            for (const QString &legenda : legendas)
+                for (const QFont &fonte : fontes)
+                    QVERIFY2(TBotao::LarguraLegenda(legenda, fonte) == medida(legenda, fonte),
+                             qPrintable(legenda + QStringLiteral(" em ") + fonte.toString()));
+        QVERIFY(TBotao::LarguraLegenda(QStringLiteral("Salvar"), grande) >
+                TBotao::LarguraLegenda(QStringLiteral("Salvar"), base));
+        QVERIFY(TBotao::LarguraLegenda(QStringLiteral("Salvar"), espacada) >
+                TBotao::LarguraLegenda(QStringLiteral("Salvar"), base));
     }
 
     // The room is given by the width of a piece of the caption, so the breaks hold in any font.
