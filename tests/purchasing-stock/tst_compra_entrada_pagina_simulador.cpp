@@ -245,6 +245,34 @@ class TTesteCompraEntradaPaginaSimulador final : public QObject
 
     qint64 IdMostrado() const { return FPagina->RegistroAtual() ? FPagina->RegistroAtual()->Id : 0; }
 
+    // The supplier of the entry being made, as a person gives it: its code typed, Tab.
+    void EscolherFornecedor(int AFornecedor)
+    {
+        FPagina->fraFornecedor->CampoCodigo()->setFocus(Qt::TabFocusReason);
+        Teclar(QString::number(AFornecedor));
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, AFornecedor);
+    }
+
+    // The document shown made an internal one numbered ANumero.
+    void DocumentoInterno(const QString &ANumero)
+    {
+        FPagina->cmbTipoDocumento->setFocus(Qt::TabFocusReason);
+        FPagina->cmbTipoDocumento->setCurrentIndex(FPagina->cmbTipoDocumento->findText(u"INTERNO"_s));
+        Redigitar(FPagina->edtNumeroDocumento, ANumero);
+    }
+
+    // The entry saved as one paid elsewhere: "Sem pagamento" marked, Ctrl+S; nothing is said and the entry
+    // is shown.
+    void GravarSemPagamento(const TDialogosRoteirizados &ADialogos)
+    {
+        if (!FPagina->chkSemPagamento->isChecked())
+            TeclaEm(FPagina->chkSemPagamento, Qt::Key_Space);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Textos(ADialogos), QStringList());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+    }
+
     // The open purchase orders' item still pending of product AProduto, and its supplier in AFornecedor.
     TCompraEntradaItemPendentePedido PendenteDoProduto(int AProduto, int &AFornecedor) const
     {
@@ -436,10 +464,7 @@ private Q_SLOTS:
         TDialogosRoteirizadosInstalados dialogos;
         Tecla(Qt::Key_F2);
         QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
-        FPagina->fraFornecedor->CampoCodigo()->setFocus(Qt::TabFocusReason);
-        Teclar(QString::number(fornecedor));
-        Tecla(Qt::Key_Tab);
-        QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, fornecedor);
+        EscolherFornecedor(fornecedor);
         QCOMPARE(FPagina->Documentos().size(), 1);
         QCOMPARE(FPagina->cmbTipoDocumento->currentText(), u"NFE"_s);
         const QString chave = u"35261211222333000181550010000070011000070010"_s;
@@ -477,11 +502,7 @@ private Q_SLOTS:
         dialogos->ResponderModal(linhaNoDialogo(acucar, u"5"_s, Num(u"3"_s)));
         TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
         Reativar();
-        if (!FPagina->chkSemPagamento->isChecked())
-            TeclaEm(FPagina->chkSemPagamento, Qt::Key_Space);
-        Tecla(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(Textos(*dialogos), QStringList());
-        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        GravarSemPagamento(*dialogos);
 
         const TCompraEntrada guardada = API().Obter(IdMostrado());
         QCOMPARE(guardada.IdFornecedor, fornecedor);
@@ -608,13 +629,8 @@ private Q_SLOTS:
         const qsizetype antes = FPagina->Registros().size();
         Tecla(Qt::Key_F2);
         QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
-        FPagina->fraFornecedor->CampoCodigo()->setFocus(Qt::TabFocusReason);
-        Teclar(QString::number(fornecedor));
-        Tecla(Qt::Key_Tab);
-        QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, fornecedor);
-        FPagina->cmbTipoDocumento->setFocus(Qt::TabFocusReason);
-        FPagina->cmbTipoDocumento->setCurrentIndex(FPagina->cmbTipoDocumento->findText(u"INTERNO"_s));
-        Redigitar(FPagina->edtNumeroDocumento, u"CAN-VALOR"_s);
+        EscolherFornecedor(fornecedor);
+        DocumentoInterno(u"CAN-VALOR"_s);
         QStringList noDialogo;
         dialogos->ResponderModal(LinhaDoPedidoNoDialogo(canetas, u"24"_s, u"2,00"_s, &noDialogo));
         TeclaEm(FPagina->FSecaoItens->btnAdicionar(), Qt::Key_Return);
@@ -622,11 +638,7 @@ private Q_SLOTS:
         QCOMPARE(noDialogo, (QStringList{u"Pedido %1 - saldo 11 UN"_s.arg(pendente.NumeroPedido),
                                          u"Caixa com 12 (CX)"_s, u"2"_s, Num(u"24,0000"_s)}));
         QCOMPARE(FPagina->lblTotalDocumento->text(), u"Total do documento: "_s + Num(u"48,00"_s));
-        if (!FPagina->chkSemPagamento->isChecked())
-            TeclaEm(FPagina->chkSemPagamento, Qt::Key_Space);
-        Tecla(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(Textos(*dialogos), QStringList());
-        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        GravarSemPagamento(*dialogos);
         const qint64 entrada = IdMostrado();
         const TCompraEntrada guardada = API().Obter(entrada);
         QStringList linhas;
@@ -664,20 +676,8 @@ private Q_SLOTS:
             Reativar();
             TeclaEm(FPagina->findChild<TBotao *>(u"btnNovo"_s), Qt::Key_Return);
             QCOMPARE(FPagina->EstadoCrud(), ecIncluindo);
-            FPagina->fraFornecedor->CampoCodigo()->setFocus(Qt::TabFocusReason);
-            Teclar(QString::number(fornecedor));
-            Tecla(Qt::Key_Tab);
-            QCOMPARE(FPagina->fraFornecedor->ItemSelecionado().Id, fornecedor);
-            FPagina->cmbTipoDocumento->setFocus(Qt::TabFocusReason);
-            FPagina->cmbTipoDocumento->setCurrentIndex(FPagina->cmbTipoDocumento->findText(u"INTERNO"_s));
-            Redigitar(FPagina->edtNumeroDocumento, u"CAN-%1"_s.arg(FPagina->Linhas().size() + 1));
-        };
-        const auto gravar = [&] {
-            if (!FPagina->chkSemPagamento->isChecked())
-                TeclaEm(FPagina->chkSemPagamento, Qt::Key_Space);
-            Tecla(Qt::Key_S, Qt::ControlModifier);
-            QCOMPARE(Textos(*dialogos), QStringList());
-            QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+            EscolherFornecedor(fornecedor);
+            DocumentoInterno(u"CAN-%1"_s.arg(FPagina->Linhas().size() + 1));
         };
         const auto canetasRecebidas = [&](const TCompraEntrada &AEntrada) {
             QStringList linhas;
@@ -699,7 +699,7 @@ private Q_SLOTS:
         Reativar();
         QCOMPARE(noDialogo, (QStringList{u"Pedido %1 - saldo 11 UN"_s.arg(pendente.NumeroPedido),
                                          u"Unidade (UN)"_s, u"11"_s, Num(u"2,0000"_s)}));
-        gravar();
+        GravarSemPagamento(*dialogos);
         QCOMPARE(canetasRecebidas(API().Obter(IdMostrado())), QStringList{u"UN 11 = 11"_s + pedido});
 
         // b) "Pedidos" on another entry: the 11 units come as 11 units at the unit's price; finished, the
@@ -714,7 +714,7 @@ private Q_SLOTS:
         QCOMPARE(trazida->SiglaUnidadeMedida + u' ' + trazida->Quantidade.ParaTextoInvariante() + u" a "_s +
                      trazida->PrecoUnitario.ParaTextoInvariante(),
                  u"UN 11 a 2"_s);
-        gravar();
+        GravarSemPagamento(*dialogos);
         const qint64 entrada = IdMostrado();
         QCOMPARE(canetasRecebidas(API().Obter(entrada)), QStringList{u"UN 11 = 11"_s + pedido});
         dialogos->Limpar();
