@@ -107,6 +107,23 @@ inline void Digitar(QWidget *ACampo, const QString &ATexto)
     Escrever(ACampo, ATexto);
 }
 
+// "1.500" typed key by key in a document's Desconto (R$) AValor passes through "1.5", which reads as 1,5: the
+// percentage APercentual shows for that prefix must not stay once the text no longer reads (a thousands group
+// or a fraction, never guessed); the same the other way round, and a value that reads fills the other again.
+inline void ConferirDescontoDigitadoTeclaATecla(QLineEdit *AValor, QLineEdit *APercentual)
+{
+    const QChar outro = FormatSettings().DecimalSeparator == u',' ? u'.' : u',';
+    Digitar(AValor, QStringLiteral("1") + outro + QStringLiteral("5"));
+    QCOMPARE(APercentual->text(), Num(QStringLiteral("1,5000")));
+    QTest::keyClicks(AValor, QStringLiteral("00"));
+    QCOMPARE(AValor->text(), QStringLiteral("1") + outro + QStringLiteral("500"));
+    QCOMPARE(APercentual->text(), QString());
+    Digitar(APercentual, QStringLiteral("1") + outro + QStringLiteral("000"));
+    QCOMPARE(AValor->text(), QString());
+    Digitar(AValor, Num(QStringLiteral("15,00")));
+    QCOMPARE(APercentual->text(), Num(QStringLiteral("15,0000")));
+}
+
 // Product 10 "Parafuso" (stock controlled): Unidade (UN, 10,0000, limit 10 %), as the source answers it.
 inline const QByteArray CParafusoVenda =
     "{\"id_produto\":10,\"codigo_interno\":\"1010\",\"descricao_produto\":\"Parafuso\","

@@ -594,16 +594,7 @@ private Q_SLOTS:
         Abrir({pendente});
         AbrirVenda();
         Editar();
-        const QChar outro = FormatSettings().DecimalSeparator == u',' ? u'.' : u',';
-        Digitar(FPagina->edtDescontoValor, u"1"_s + outro + u"5"_s);
-        QCOMPARE(FPagina->edtDescontoPercentual->text(), Num(u"1,5000"_s));
-        QTest::keyClicks(FPagina->edtDescontoValor, u"00"_s);
-        QCOMPARE(FPagina->edtDescontoValor->text(), u"1"_s + outro + u"500"_s);
-        QCOMPARE(FPagina->edtDescontoPercentual->text(), QString());
-        Digitar(FPagina->edtDescontoPercentual, u"1"_s + outro + u"000"_s);
-        QCOMPARE(FPagina->edtDescontoValor->text(), QString());
-        Digitar(FPagina->edtDescontoValor, Num(u"15,00"_s));
-        QCOMPARE(FPagina->edtDescontoPercentual->text(), Num(u"15,0000"_s));
+        ConferirDescontoDigitadoTeclaATecla(FPagina->edtDescontoValor, FPagina->edtDescontoPercentual);
     }
 
     void conferenciasAntesDeGravar()
