@@ -245,6 +245,14 @@ class TTesteCompraEntradaPaginaSimulador final : public QObject
 
     qint64 IdMostrado() const { return FPagina->RegistroAtual() ? FPagina->RegistroAtual()->Id : 0; }
 
+    // The demo's pen ("Caneta esferográfica azul") in ACanetas, and its item still pending on an open order,
+    // whose supplier goes to AFornecedor.
+    TCompraEntradaItemPendentePedido PendenteDasCanetas(int &ACanetas, int &AFornecedor) const
+    {
+        ACanetas = IdProduto(u"Caneta esferográfica azul"_s);
+        return ACanetas > 0 ? PendenteDoProduto(ACanetas, AFornecedor) : TCompraEntradaItemPendentePedido();
+    }
+
     // The supplier of the entry being made, as a person gives it: its code typed, Tab.
     void EscolherFornecedor(int AFornecedor)
     {
@@ -618,11 +626,10 @@ private Q_SLOTS:
     void linhaConvertidaGuardaOValor()
     {
         ModoDaUnidade(u"D"_s);
-        const int canetas = IdProduto(u"Caneta esferográfica azul"_s);
-        QVERIFY(canetas > 0);
+        int canetas = 0;
         int fornecedor = 0;
-        const TCompraEntradaItemPendentePedido pendente = PendenteDoProduto(canetas, fornecedor);
-        QVERIFY(fornecedor > 0);
+        const TCompraEntradaItemPendentePedido pendente = PendenteDasCanetas(canetas, fornecedor);
+        QVERIFY(canetas > 0 && fornecedor > 0);
         Abrir();
         TDialogosRoteirizadosInstalados dialogos;
         Tecla(Qt::Key_F5);
@@ -663,11 +670,10 @@ private Q_SLOTS:
     void caixaComOnzeUnidadesRestantes()
     {
         ModoDaUnidade(u"D"_s);
-        const int canetas = IdProduto(u"Caneta esferográfica azul"_s);
-        QVERIFY(canetas > 0);
+        int canetas = 0;
         int fornecedor = 0;
-        const TCompraEntradaItemPendentePedido pendente = PendenteDoProduto(canetas, fornecedor);
-        QVERIFY(fornecedor > 0);
+        const TCompraEntradaItemPendentePedido pendente = PendenteDasCanetas(canetas, fornecedor);
+        QVERIFY(canetas > 0 && fornecedor > 0);
         QCOMPARE(pendente.QuantidadeSaldoBase, TNumeroDecimal::DeInteiro(11));
         Abrir();
         TDialogosRoteirizadosInstalados dialogos;

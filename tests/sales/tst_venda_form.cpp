@@ -352,6 +352,25 @@ class TTesteVendaForm final : public QObject
         };
     }
 
+    // A stored sale of "Balcão" with the external number "MKT-7788", opened and edited; the server answers
+    // its save and the context of channel 4, "Marketplace", which asks for the number when AMarketplaceExige.
+    void EditarVendaComNumeroExterno(bool AMarketplaceExige)
+    {
+        TVendaServidor pendente;
+        pendente.IdExterno = "MKT-7788";
+        Abrir({pendente});
+        QByteArray marketplace = CContextoJSON;
+        marketplace.replace("{\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\"",
+                            "{\"id_canal_venda\":4,\"descricao_canal_venda\":\"Marketplace\"");
+        if (AMarketplaceExige)
+            marketplace.replace("\"exige_id_externo\":false", "\"exige_id_externo\":true");
+        Servidor().Rotear("GET", "/v1/vendas/contexto?id_canal_venda=4&*",
+                          TRespostaRoteirizada::Json(200, marketplace));
+        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
+        AbrirVenda();
+        Editar();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -758,19 +777,7 @@ private Q_SLOTS:
         QFETCH(int, perguntas);
         QFETCH(QByteArray, inicio);
         TDialogosRoteirizadosInstalados dialogos;
-        TVendaServidor pendente;
-        pendente.IdExterno = "MKT-7788";
-        Abrir({pendente});
-        QByteArray marketplace = CContextoJSON;
-        marketplace.replace("{\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\"",
-                            "{\"id_canal_venda\":4,\"descricao_canal_venda\":\"Marketplace\"");
-        if (marketplaceExige)
-            marketplace.replace("\"exige_id_externo\":false", "\"exige_id_externo\":true");
-        Servidor().Rotear("GET", "/v1/vendas/contexto?id_canal_venda=4&*",
-                          TRespostaRoteirizada::Json(200, marketplace));
-        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
-        AbrirVenda();
-        Editar();
+        EditarVendaComNumeroExterno(marketplaceExige);
         if (sim)
             dialogos->ResponderSim();
         else
@@ -818,18 +825,7 @@ private Q_SLOTS:
         QFETCH(QString, mostrado);
         QFETCH(QByteArray, inicio);
         TDialogosRoteirizadosInstalados dialogos;
-        TVendaServidor pendente;
-        pendente.IdExterno = "MKT-7788";
-        Abrir({pendente});
-        QByteArray marketplace = CContextoJSON;
-        marketplace.replace("{\"id_canal_venda\":3,\"descricao_canal_venda\":\"Balcão\"",
-                            "{\"id_canal_venda\":4,\"descricao_canal_venda\":\"Marketplace\"");
-        marketplace.replace("\"exige_id_externo\":false", "\"exige_id_externo\":true");
-        Servidor().Rotear("GET", "/v1/vendas/contexto?id_canal_venda=4&*",
-                          TRespostaRoteirizada::Json(200, marketplace));
-        Servidor().Rotear("PUT", "/v1/vendas/3000000005", TRespostaRoteirizada::Json(200, pendente.JSON()));
-        AbrirVenda();
-        Editar();
+        EditarVendaComNumeroExterno(true);
         dialogos->ResponderSim();
         FPagina->cmbCanal->setCurrentIndex(FPagina->cmbCanal->findText(u"Marketplace"_s));
         QVERIFY(!FPagina->edtIdExterno->isReadOnly());
