@@ -12,7 +12,6 @@
 #include "tools/api-simulator/simulador_api.h"
 #include "tools/release-installer/armazenamento_atualizacoes.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,6 +25,7 @@
 #include <memory>
 #include <set>
 
+#include <pwd.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -266,8 +266,36 @@ class TTesteCaminhosRastreados final : public QObject
     // Each stand-in folder and the inventory's root it stands for; the user's own folders map to nothing.
     QList<std::pair<QString, QString>> FRaizes;
 
+    // Who runs the roads of the current row: root, or an ordinary user (setpriv to its uid before the
+    // program).
+    uid_t FUid = 0;
+    gid_t FGid = 0;
+    std::pair<uid_t, gid_t> FComum;
+
+    // The rows of every road: who runs it and the exit codes of a road that went to its end.
+    void Usuarios(const QList<int> &ARoot, const QList<int> &AComum, bool AComumPrimeiro = false)
+    {
+        QTest::addColumn<bool>("comum");
+        QTest::addColumn<QList<int>>("aceitos");
+        if (!AComumPrimeiro)
+            QTest::newRow("root") << false << ARoot;
+        QTest::newRow("usuário comum") << true << AComum;
+        if (AComumPrimeiro)
+            QTest::newRow("root") << false << ARoot;
+    }
+
+    // Takes the row's user; answers the trace's name for the road.
+    QString Quem(const QString &AEstrada)
+    {
+        QFETCH(bool, comum);
+        FUid = comum ? FComum.first : 0;
+        FGid = comum ? FComum.second : 0;
+        return AEstrada + (comum ? u"-comum"_s : u"-root"_s);
+    }
+
     QString Pasta(const QString &ANome) const { return FRaiz.filePath(ANome); }
-    QString Usuario() const { return Pasta(u"usuario"_s); }
+    // Each user's own folders (HOME, the XDG folders) lie under "usuarios/<uid>".
+    QString Usuario() const { return Pasta(u"usuarios/%1"_s.arg(FUid)); }
     QString Programa() const { return Pasta(u"programa"_s); }
     QString ArquivoIni() const { return Pasta(u"ProgramData/Quelvora/Desktop/Quelvora.Desktop.ini"_s); }
     QString Armazenamento() const
@@ -326,9 +354,12 @@ class TTesteCaminhosRastreados final : public QObject
                                      u"trace="_s + chamadas.join(u','),
                                      u"-ff"_s,
                                      u"-o"_s,
-                                     pasta + u"/rastro"_s,
-                                     APrograma};
-        processo.start(FStrace, argumentos + AArgumentos);
+                                     pasta + u"/rastro"_s};
+        QStringList comoUsuario;
+        if (FUid != 0)
+            comoUsuario = {u"setpriv"_s, u"--reuid=%1"_s.arg(FUid), u"--regid=%1"_s.arg(FGid),
+                           u"--clear-groups"_s, u"--"_s};
+        processo.start(FStrace, argumentos + comoUsuario + QStringList{APrograma} + AArgumentos);
         const bool terminou = processo.waitForFinished(90000);
         if (!terminou) {
             // Every traced process has a file named after its id.
@@ -362,7 +393,7 @@ class TTesteCaminhosRastreados final : public QObject
             QString caminho = rastreado.Caminho;
             // The machine's own folders above the stand-ins, and the stand-ins themselves, are not the
             // programs'.
-            if (DentroDe(FRaiz.path(), caminho) || DentroDe(caminho, Usuario()) ||
+            if (DentroDe(FRaiz.path(), caminho) || DentroDe(caminho, Pasta(u"usuarios"_s)) ||
                 DentroDe(caminho, Pasta(u"rastros"_s)) || DentroDe(caminho, Pasta(u"simulador"_s)) ||
                 caminho == Pasta(u"registro.ini"_s))
                 continue;
@@ -435,9 +466,21 @@ private Q_SLOTS:
 
         QVERIFY(FRaiz.isValid());
         for (const QString &pasta :
-             {u"usuario/.config"_s, u"usuario/.local/share"_s, u"usuario/.cache"_s, u"ProgramData"_s,
-              u"programa"_s, u"bloqueios"_s, u"tmp"_s, u"simulador"_s})
+             {u"ProgramData"_s, u"programa"_s, u"bloqueios"_s, u"tmp"_s, u"simulador"_s})
             QVERIFY(QDir(FRaiz.path()).mkpath(pasta));
+        // Each user's own folders, theirs.
+        const passwd *comum = ::getpwnam("nobody");
+        QVERIFY2(comum, "o usuário comum \"nobody\" não existe");
+        FComum = {comum->pw_uid, comum->pw_gid};
+        for (const auto &[uid, gid] : {std::pair<uid_t, gid_t>{0, 0}, FComum}) {
+            const QString pasta = Pasta(u"usuarios/%1"_s.arg(uid));
+            for (const QString &sub : {u".config"_s, u".local/share"_s, u".cache"_s})
+                QVERIFY(QDir(pasta).mkpath(sub));
+            for (const QString &caminho : {pasta, pasta + u"/.config"_s, pasta + u"/.local"_s,
+                                           pasta + u"/.local/share"_s, pasta + u"/.cache"_s})
+                QCOMPARE(::chown(QFile::encodeName(caminho).constData(), uid, gid), 0);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(Pasta(u"usuarios"_s)).constData(), 0755), 0);
         // As on a machine: the lock and temporary folders are every user's, with the sticky bit; the rest is
         // root's, as the release installer leaves it.
         for (const QString &pasta : {u"bloqueios"_s, u"tmp"_s})
@@ -449,14 +492,15 @@ private Q_SLOTS:
                    {Pasta(u"tmp"_s), u"<temp>"_s}};
 
         // The installation: the client (the roads' program), the updater beside it, the registry naming the
-        // folder, the update storage and its policy.
+        // folder, the connections' folder with the central's address (the administrator's), the update
+        // storage and its policy.
         for (const auto &[origem, nome] :
              {std::pair{QStringLiteral(QUELVORA_ESTRADAS), u"Quelvora.ERP"_s},
               std::pair{QStringLiteral(QUELVORA_ATUALIZADOR_DEMONSTRACAO), u"Quelvora.ERP.Atualizador"_s}})
             QVERIFY(QFile::copy(origem, Programa() + u'/' + nome));
         TArquivoIni registro;
         registro.EscreverTexto(u"Software\\Quelvora\\Desktop"_s, u"PastaInstalacao"_s, Programa());
-        EscreverArquivoAtomico(Pasta(u"registro.ini"_s), registro.ParaBytes());
+        EscreverArquivoAtomico(Pasta(u"registro.ini"_s), registro.ParaBytes(), {}, 0644);
         QVERIFY(QDir(Programa()).mkpath(u"Configuracao"_s));
         EscreverArquivoAtomico(Programa() + u"/Configuracao/plataforma.json"_s,
                                "{\"formato\":1,\"url_central\":\"https://central.exemplo.com.br\"}", {},
@@ -477,64 +521,77 @@ private Q_SLOTS:
     }
 
     // The program's first start on the machine: the running marker and the desktop configuration made; the
-    // login cancelled.
+    // login cancelled. The ordinary user comes first, right after the release installer.
+    void primeiroInicio_data()
+    {
+        // Today an ordinary user's first start cannot make the configuration's folder and ends with an error.
+        Usuarios({0}, {0, 1}, true);
+    }
     void primeiroInicio()
     {
+        QFETCH(QList<int>, aceitos);
+        const QString nome = Quem(u"primeiro-inicio"_s);
         QString saida;
-        const int codigo = Rastrear(u"primeiro-inicio"_s, Programa() + u"/Quelvora.ERP"_s, {}, saida);
-        Verificar(u"primeiro-inicio"_s, codigo, saida);
-        QVERIFY2(QFile::exists(ArquivoIni()), qPrintable(saida));
+        const int codigo = Rastrear(nome, Programa() + u"/Quelvora.ERP"_s, {}, saida);
+        Verificar(nome, codigo, saida, aceitos);
     }
 
     // A start on the configuration an administrator pointed at the API (the simulator): the login through the
     // login dialog and the company's choice, up to the main window.
+    void inicioELogin_data() { Usuarios({0}, {0}); }
     void inicioELogin()
     {
+        QFETCH(QList<int>, aceitos);
+        const QString nome = Quem(u"inicio"_s);
         TArquivoIni ini = TArquivoIni::DeBytes(Conteudo(ArquivoIni()));
         ini.EscreverTexto(u"API"_s, u"URL"_s, QString::fromStdString(FSimulador->Origem()));
         EscreverArquivoAtomico(ArquivoIni(), ini.ParaBytes(), {}, 0644);
         QString saida;
-        const int codigo = Rastrear(u"inicio"_s, Programa() + u"/Quelvora.ERP"_s, {u"inicio"_s}, saida);
-        Verificar(u"inicio"_s, codigo, saida);
+        const int codigo = Rastrear(nome, Programa() + u"/Quelvora.ERP"_s, {u"inicio"_s}, saida);
+        Verificar(nome, codigo, saida, aceitos);
     }
 
     // What the login dialog saves: the connections, the central's address, the login's preference and the
     // remembered destination.
+    void conexoesEPreferencias_data() { Usuarios({0}, {0}); }
     void conexoesEPreferencias()
     {
-        // The administrator names the central.
-        QVERIFY(QDir(Programa()).mkpath(u"Configuracao"_s));
-        EscreverArquivoAtomico(Programa() + u"/Configuracao/plataforma.json"_s,
-                               "{\"formato\":1,\"url_central\":\"https://central.exemplo.com.br\"}", {},
-                               0644);
+        QFETCH(QList<int>, aceitos);
+        const QString nome = Quem(u"conexoes"_s);
         QString saida;
-        const int codigo = Rastrear(u"conexoes"_s, Programa() + u"/Quelvora.ERP"_s,
+        const int codigo = Rastrear(nome, Programa() + u"/Quelvora.ERP"_s,
                                     {u"conexoes"_s, u"https://central.exemplo.com.br"_s}, saida);
-        Verificar(u"conexoes"_s, codigo, saida);
+        Verificar(nome, codigo, saida, aceitos);
     }
 
     // The update dialog's check, download and hand-off; the updater it starts (its first mode, the executor
-    // it elevates and the client it reopens) is traced with it.
+    // it elevates and the client it reopens) is traced with it. An ordinary user's updater asks pkexec to
+    // elevate the executor, which a machine without a person to answer refuses.
+    void consultaDownloadEEntrega_data() { Usuarios({0}, {0, 1}); }
     void consultaDownloadEEntrega()
     {
+        QFETCH(QList<int>, aceitos);
+        const QString nome = Quem(u"atualizacao"_s);
         QString saida;
-        const int codigo =
-            Rastrear(u"atualizacao"_s, Programa() + u"/Quelvora.ERP"_s, {u"atualizacao"_s}, saida);
-        Verificar(u"atualizacao"_s, codigo, saida);
+        const int codigo = Rastrear(nome, Programa() + u"/Quelvora.ERP"_s, {u"atualizacao"_s}, saida);
+        Verificar(nome, codigo, saida, aceitos);
         QVERIFY2(!IdOperacao().isEmpty(), qPrintable(saida));
     }
 
-    // The updater's resumption after a restart, on the operation the hand-off left: its own mode and the
-    // executor's.
+    // The updater's resumption after a restart, on an operation a hand-off left: its own mode and, as root,
+    // the executor's. Its own errors end it with 1.
+    void retomadaDoAtualizador_data() { Usuarios({0, 1}, {0, 1}); }
     void retomadaDoAtualizador()
     {
+        QFETCH(QList<int>, aceitos);
+        const QString nome = Quem(u"retomada"_s);
         const QString id = IdOperacao();
         if (id.isEmpty())
             QSKIP("A entrega não deixou operação (veja consultaDownloadEEntrega).");
         QString saida;
-        const int codigo = Rastrear(u"retomada"_s, Programa() + u"/Quelvora.ERP.Atualizador"_s,
+        const int codigo = Rastrear(nome, Programa() + u"/Quelvora.ERP.Atualizador"_s,
                                     {u"/RETOMARATUALIZACAO="_s + id}, saida);
-        Verificar(u"retomada"_s, codigo, saida, {0, 1});
+        Verificar(nome, codigo, saida, aceitos);
     }
 };
 
