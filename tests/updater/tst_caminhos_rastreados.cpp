@@ -460,7 +460,9 @@ private Q_SLOTS:
         if (FStrace.isEmpty())
             QSKIP("strace não está instalado (scripts/install-deps o instala).");
         QProcess prova;
-        prova.start(FStrace, {u"-f"_s, u"-qq"_s, u"-o"_s, u"/dev/null"_s, u"true"_s});
+        // The roads' own options: a container may refuse ptrace, or the seccomp filter strace installs.
+        prova.start(FStrace, {u"-f"_s, u"--seccomp-bpf"_s, u"-qq"_s, u"-e"_s, u"trace=openat"_s, u"-o"_s,
+                              u"/dev/null"_s, u"true"_s});
         if (!prova.waitForFinished(10000) || prova.exitCode() != 0)
             QSKIP("strace não consegue rastrear nesta máquina (ptrace recusado).");
 
