@@ -1,6 +1,7 @@
 // The client's roads for tst_caminhos_rastreados, each run under a trace of every path it opens. The test
-// installs this program as "<program>/Quelvora.ERP" (with the updater beside it), so the program's folder,
-// the connections' folder and the update hand-off are those of an installation. The road is the first
+// installs this program as "<program>/Quelvora.ERP" (with the updater beside it) by a release package, so the
+// program's folder, the connections' folder and the update hand-off are those of an installation; the next
+// release's package, which the update road installs, carries it too, one version newer. The road is the first
 // argument:
 // - "inicio <API origin>": the start-up road against the API simulator, logged in as "operador" through the
 // login
@@ -9,9 +10,11 @@
 //   preference and the remembered destination saved, as the login dialog does;
 // - "atualizacao": the update dialog against the simulator's download server (its folder in
 //   QUELVORA_SIMULADOR_ATUALIZACOES): the check, the download and the hand-off to the installed updater.
-// Any other command line (none: the first start; the updater's switches: the client reopened) is the
-// program's own start-up road, its dialogs answered as a person who cancels would. Each road prints what it
-// met on the standard error.
+// Any other command line (none: the first start; the updater's switches: the client reopened, which confirms
+// the installed release's start) is the program's own start-up road, its dialogs answered as a person who
+// cancels would, but under QUELVORA_ESTRADAS_SEM_CONFIRMAR, where the client the updater reopens after
+// installing ("/OPERACAOATUALIZACAO=") ends at once without confirming, so the updater restores the previous
+// release. Each road prints what it met on the standard error.
 #include "apps/quelvora_erp/demonstracao_atualizacoes.h"
 #include "framework/base/excecoes.h"
 #include "framework/session/central.h"
@@ -175,6 +178,11 @@ int main(int argc, char **argv)
             return Conexoes(argumentos.at(1));
         if (estrada == u"atualizacao"_s && argumentos.size() == 1)
             return Atualizacao();
+        if (qEnvironmentVariableIsSet("QUELVORA_ESTRADAS_SEM_CONFIRMAR") &&
+            estrada.startsWith(u"/OPERACAOATUALIZACAO="_s)) {
+            Relatar(u"a versão nova termina sem confirmar o início"_s);
+            return 1;
+        }
         TDialogosRoteirizadosInstalados dialogos;
         const int codigo = ExecutarCaminhoInicial(TCaminhoInicialAmbiente::DoProcessoAtual());
         for (const TChamadaDialogo &chamada : dialogos->ChamadasDoTipo(TTipoChamadaDialogo::tcErro))

@@ -1,16 +1,15 @@
-// Every path the client and the updater make or open outside the user's own folders is a row of the inventory
-// in docs/shared-paths.md. The programs run their roads under strace on a machine laid out as the release
-// installer leaves it (the common data folder, the program's folder, the lock folder and the temporary folder
-// each a folder of the test's, standing for the machine's); every path a traced call names is mapped to the
-// inventory's roots and must match one row's pattern. The rows are read from the page itself: there is no
-// second list.
+// Every path the client, the updater and the release installer make or open outside the user's own folders is
+// a row of the inventory in docs/shared-paths.md. The release installer lays out the machine (the common data
+// folder, the program's folder, the lock folder and the temporary folder each a folder of the test's,
+// standing for the machine's), and the programs run their roads under strace there, the update road through
+// the next release's installation; every path a traced call names is mapped to the inventory's roots and must
+// match one row's pattern. The rows are read from the page itself: there is no second list.
 #include "framework/base/arquivo_atomico.h"
 #include "framework/base/arquivo_ini.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tools/api-simulator/servidor_atualizacoes.h"
 #include "tools/api-simulator/simulador_api.h"
-#include "tools/release-installer/armazenamento_atualizacoes.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,6 +269,8 @@ class TTesteCaminhosRastreados final : public QObject
     // program).
     uid_t FUid = 0;
     gid_t FGid = 0;
+    // The new client the update road installs ends without confirming its start (estradas_rastreadas).
+    bool FSemConfirmacao = false;
     std::pair<uid_t, gid_t> FComum;
 
     // The rows of every road: who runs it and the exit codes of a road that went to its end.
@@ -321,6 +322,8 @@ class TTesteCaminhosRastreados final : public QObject
         ambiente.insert(u"QUELVORA_SIMULADOR_ATUALIZACOES"_s, Pasta(u"simulador"_s));
         ambiente.insert(u"TMPDIR"_s, Pasta(u"tmp"_s));
         ambiente.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        if (FSemConfirmacao)
+            ambiente.insert(u"QUELVORA_ESTRADAS_SEM_CONFIRMAR"_s, u"1"_s);
         // LeakSanitizer stops the world with ptrace, which a traced process cannot: the other tests look for
         // leaks.
         ambiente.insert(u"ASAN_OPTIONS"_s, ambiente.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
@@ -360,7 +363,9 @@ class TTesteCaminhosRastreados final : public QObject
             comoUsuario = {u"setpriv"_s, u"--reuid=%1"_s.arg(FUid), u"--regid=%1"_s.arg(FGid),
                            u"--clear-groups"_s, u"--"_s};
         processo.start(FStrace, argumentos + comoUsuario + QStringList{APrograma} + AArgumentos);
-        const bool terminou = processo.waitForFinished(90000);
+        // The update road installs a release: the package (the whole client) is downloaded, copied and hashed
+        // several times.
+        const bool terminou = processo.waitForFinished(240000);
         if (!terminou) {
             // Every traced process has a file named after its id.
             for (const QString &arquivo : QDir(pasta).entryList(QDir::Files))
@@ -441,11 +446,19 @@ class TTesteCaminhosRastreados final : public QObject
         QVERIFY2(AAceitos.contains(ACodigo), qPrintable(u"código %1\n"_s.arg(ACodigo) + ASaida));
     }
 
-    // The operation the hand-off left, for the updater's later modes.
-    QString IdOperacao() const
+    QStringList Operacoes() const
     {
-        return QDir(Armazenamento() + u"/operacoes"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+        return QDir(Armazenamento() + u"/operacoes"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
+    // The operations the hand-offs left for the updater's later modes: the ordinary user's (nothing installed
+    // it) and root's restored one.
+    QString FOperacaoComum;
+    QString FOperacaoRoot;
+
+    // The release installer's fresh installation, as root, traced: what initTestCase met, checked by
+    // instalacao().
+    int FCodigoInstalacao = -1;
+    QString FSaidaInstalacao;
 
 private Q_SLOTS:
     void initTestCase()
@@ -493,26 +506,30 @@ private Q_SLOTS:
                    {Pasta(u"bloqueios"_s), u"<lock folder>"_s},
                    {Pasta(u"tmp"_s), u"<temp>"_s}};
 
-        // The installation: the client (the roads' program), the updater beside it, the registry naming the
-        // folder, the connections' folder with the central's address (the administrator's), the update
-        // storage and its policy.
-        for (const auto &[origem, nome] :
-             {std::pair{QStringLiteral(QUELVORA_ESTRADAS), u"Quelvora.ERP"_s},
-              std::pair{QStringLiteral(QUELVORA_ATUALIZADOR_DEMONSTRACAO), u"Quelvora.ERP.Atualizador"_s}})
-            QVERIFY(QFile::copy(origem, Programa() + u'/' + nome));
+        // The installation, by this release's package as a person runs it (root, with no switch: a fresh
+        // installation), traced: the client (the roads' program) and the updater in the folder the registry
+        // names, the update storage, its policy and the recovery store. Then the administrator's central
+        // address in the connections' folder.
         TArquivoIni registro;
         registro.EscreverTexto(u"Software\\Quelvora\\Desktop"_s, u"PastaInstalacao"_s, Programa());
         EscreverArquivoAtomico(Pasta(u"registro.ini"_s), registro.ParaBytes(), {}, 0644);
+        FCodigoInstalacao =
+            Rastrear(u"instalacao-root"_s, QStringLiteral(QUELVORA_PACOTE_ESTRADAS),
+                     {u"/VERYSILENT"_s, u"/LOG="_s + Usuario() + u"/instalacao.log"_s}, FSaidaInstalacao);
         QVERIFY(QDir(Programa()).mkpath(u"Configuracao"_s));
         EscreverArquivoAtomico(Programa() + u"/Configuracao/plataforma.json"_s,
                                "{\"formato\":1,\"url_central\":\"https://central.exemplo.com.br\"}", {},
                                0644);
-        PrepararArmazenamentoAtualizacoes(Pasta(u"ProgramData"_s), CProduto, [](const QString &) {});
 
         FSimulador = std::make_unique<TSimuladorAPI>();
         FSimulador->Iniciar(0);
-        FDownloads = std::make_unique<TServidorAtualizacoesSimulador>(TOpcoesServidorAtualizacoes{
-            QUELVORA_VERSAO_PROJETO, QUELVORA_BUILD_PROJETO, Pasta(u"simulador"_s).toStdString(), {}, {}});
+        // The next release's package, the roads' program one step newer: the update road installs it.
+        FDownloads = std::make_unique<TServidorAtualizacoesSimulador>(
+            TOpcoesServidorAtualizacoes{QUELVORA_VERSAO_PROJETO,
+                                        QUELVORA_BUILD_PROJETO,
+                                        Pasta(u"simulador"_s).toStdString(),
+                                        {},
+                                        QStringLiteral(QUELVORA_PACOTE_ESTRADAS_SEGUINTE).toStdString()});
         FDownloads->Iniciar();
     }
 
@@ -520,6 +537,17 @@ private Q_SLOTS:
     {
         FDownloads.reset();
         FSimulador.reset();
+    }
+
+    // The release installer's fresh installation (initTestCase ran it, so every road finds the machine it
+    // leaves): the storage made ready, the programs put in place, the installer kept in the recovery store.
+    void instalacao()
+    {
+        const QString conteudoLog = QString::fromUtf8(Conteudo(Usuario() + u"/instalacao.log"_s));
+        Verificar(u"instalacao-root"_s, FCodigoInstalacao, FSaidaInstalacao + conteudoLog);
+        QVERIFY2(QFile::exists(Pasta(u"ProgramData/Quelvora/Atualizacao/"_s) + CProduto +
+                               u"/recuperacao/recuperacao.ini"_s),
+                 qPrintable(conteudoLog));
     }
 
     // The program's first start on the machine: the running marker and the desktop configuration made; the
@@ -566,34 +594,88 @@ private Q_SLOTS:
         Verificar(nome, codigo, saida, aceitos);
     }
 
-    // The update dialog's check, download and hand-off; the updater it starts (its first mode, the executor
-    // it elevates and the client it reopens) is traced with it. An ordinary user's updater asks pkexec to
-    // elevate the executor, which a machine without a person to answer refuses.
-    void consultaDownloadEEntrega_data() { Usuarios({0}, {0, 1}); }
+    // The update dialog's check, download and hand-off; the updater it starts is traced with it: its first
+    // mode, the executor it elevates, the next release's installer the executor runs and the new client. An
+    // ordinary user's updater asks pkexec to elevate the executor, which a machine without a person to answer
+    // refuses, so nothing is installed; that user comes first, while this release is still the one installed.
+    // Then root's, twice: a new client that ends without confirming its start, so the executor restores this
+    // release with the installer the recovery store kept (and blocks the package, which the administrator
+    // unblocks by removing "falha.ini"); and one that confirms, the installation kept.
+    void consultaDownloadEEntrega_data()
+    {
+        QTest::addColumn<bool>("comum");
+        QTest::addColumn<QList<int>>("aceitos");
+        QTest::addColumn<bool>("confirma");
+        // The operation's final state, and its message where it does not depend on the machine (how pkexec
+        // refuses).
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("usuário comum") << true << QList<int>{0, 1} << true << u"falhou"_s << QString();
+        QTest::newRow("root, a versão nova não confirma")
+            << false << QList<int>{0} << false << u"falhou"_s
+            << u"A versão nova não confirmou o início. A versão anterior foi restaurada."_s;
+        QTest::newRow("root") << false << QList<int>{0} << true << u"concluido"_s
+                              << u"A versão nova iniciou e foi confirmada."_s;
+    }
     void consultaDownloadEEntrega()
     {
         QFETCH(QList<int>, aceitos);
-        const QString nome = Quem(u"atualizacao"_s);
+        QFETCH(bool, comum);
+        QFETCH(bool, confirma);
+        QFETCH(QString, estado);
+        QFETCH(QString, mensagem);
+        const QString nome = Quem(confirma ? u"atualizacao"_s : u"atualizacao-sem-confirmacao"_s);
+        QFile::remove(Armazenamento() + u"/falha.ini"_s);
+        const QStringList antes = Operacoes();
+        FSemConfirmacao = !confirma;
         QString saida;
         const int codigo = Rastrear(nome, Programa() + u"/Quelvora.ERP"_s, {u"atualizacao"_s}, saida);
+        FSemConfirmacao = false;
         Verificar(nome, codigo, saida, aceitos);
-        QVERIFY2(!IdOperacao().isEmpty(), qPrintable(saida));
+        QStringList novas = Operacoes();
+        for (const QString &id : antes)
+            novas.removeAll(id);
+        QVERIFY2(novas.size() == 1, qPrintable(saida));
+        if (comum)
+            FOperacaoComum = novas.constFirst();
+        else if (!confirma)
+            FOperacaoRoot = novas.constFirst();
+        const TArquivoIni resultado = TArquivoIni::DeBytes(
+            Conteudo(Armazenamento() + u"/operacoes/"_s + novas.constFirst() + u"/resultado.ini"_s));
+        const QString mensagemLida = resultado.LerTexto(u"RESULTADO"_s, u"MENSAGEM"_s);
+        QVERIFY2(resultado.LerTexto(u"RESULTADO"_s, u"ESTADO"_s) == estado,
+                 qPrintable(mensagemLida + u'\n' + saida));
+        if (!mensagem.isEmpty())
+            QCOMPARE(mensagemLida, mensagem);
     }
 
-    // The updater's resumption after a restart, on an operation a hand-off left: its own mode and, as root,
-    // the executor's. Its own errors end it with 1.
-    void retomadaDoAtualizador_data() { Usuarios({0, 1}, {0, 1}); }
+    // The updater's resumption after a restart, on an operation of the user's own (root's: the restored one),
+    // found "interrompido" as a machine restarted during an installation leaves it (the test writes it, as
+    // root): its own mode and, as root, the executor's ("/EXECUTARRETOMADAATUALIZACAO="), which holds no
+    // manifest of its own for an operation that ended, so it reopens the client to finish
+    // ("/FINALIZARRETOMADAATUALIZACAO=") and ends the operation. An ordinary user's updater asks pkexec for
+    // the executor, which is refused: its errors end it with 1.
+    void retomadaDoAtualizador_data() { Usuarios({0}, {0, 1}); }
     void retomadaDoAtualizador()
     {
         QFETCH(QList<int>, aceitos);
+        QFETCH(bool, comum);
         const QString nome = Quem(u"retomada"_s);
-        const QString id = IdOperacao();
+        const QString id = comum ? FOperacaoComum : FOperacaoRoot;
         if (id.isEmpty())
             QSKIP("A entrega não deixou operação (veja consultaDownloadEEntrega).");
+        const QString arquivoResultado = Armazenamento() + u"/operacoes/"_s + id + u"/resultado.ini"_s;
+        EscreverArquivoAtomico(arquivoResultado, "[RESULTADO]\r\nESTADO=interrompido\r\nMENSAGEM=\r\n", {},
+                               0644);
         QString saida;
         const int codigo = Rastrear(nome, Programa() + u"/Quelvora.ERP.Atualizador"_s,
                                     {u"/RETOMARATUALIZACAO="_s + id}, saida);
         Verificar(nome, codigo, saida, aceitos);
+        if (comum)
+            return;
+        const TArquivoIni resultado = TArquivoIni::DeBytes(Conteudo(arquivoResultado));
+        QCOMPARE(resultado.LerTexto(u"RESULTADO"_s, u"MENSAGEM"_s),
+                 u"A atualização foi interrompida antes de alterar o aplicativo."_s);
     }
 };
 
