@@ -147,6 +147,7 @@ TCompraEntradaItem LerItemEntrada(const TLeitor &ALeitor, const TJSONValor &AObj
     item.QuantidadeBaseVinculada = Decimal(AObjeto, u"quantidade_base_vinculada"_s, CCasasQuantidade);
     item.ValorCustoVinculado = Decimal(AObjeto, u"valor_custo_vinculado"_s, CCasasValor);
     item.Observacao = Texto(AObjeto, u"observacao"_s);
+    item.SiglaUnidadeBase = Texto(AObjeto, u"sigla_unidade_base"_s);
     item.Lotes = ALeitor.Lista<TRastreabilidadeLote>(AObjeto, u"lotes"_s, LerLote);
     item.Series = ALeitor.Lista<TRastreabilidadeSerie>(AObjeto, u"series"_s, LerSerie);
     return item;
@@ -405,6 +406,7 @@ TCompraEntradaItemPendentePedido LerPendente(const TJSONValor &AObjeto)
     item.QuantidadeRecebidaBase = Decimal(AObjeto, u"quantidade_recebida_base"_s, CCasasQuantidade);
     item.QuantidadeSaldoBase = Decimal(AObjeto, u"quantidade_saldo_base"_s, CCasasQuantidade);
     item.QuantidadeSaldoApresentacao = Decimal(AObjeto, u"quantidade_saldo_apresentacao"_s, CCasasQuantidade);
+    item.SiglaUnidadeBase = Texto(AObjeto, u"sigla_unidade_base"_s);
     return item;
 }
 

@@ -489,15 +489,16 @@ void TfrmCompraConferenciaRastreio::MostrarItem(const TCompraEntradaItem &AItem,
     // The count is in base units; the presentation it was typed in is shown beside it, so "30" is not read
     // as thirty boxes.
     QString contado = Formatar(u"Contado: %s unidades-base"_s, TextoQuantidade(FQuantidadeBase));
-    // The same base quantity in the presentation, as every screen shows one: "2 CX e 6/12 CX", never a
+    // The same base quantity in the presentation, as every screen shows one: "2 CX e 6 UN", never a
     // rounded fraction of a box.
     if (FItem.FatorConversao.EhPositivo())
-        contado += u" ("_s +
-                   TextoQuantidadeNaApresentacao(FQuantidadeBase,
-                                                 {FItem.FatorConversao, FItem.CasasDecimaisQuantidade,
-                                                  Trim(FItem.SiglaUnidadeMedida), QString()},
-                                                 FormatSettings()) +
-                   u')';
+        contado +=
+            u" ("_s +
+            TextoQuantidadeNaApresentacao(FQuantidadeBase,
+                                          {FItem.FatorConversao, FItem.CasasDecimaisQuantidade,
+                                           Trim(FItem.SiglaUnidadeMedida), Trim(FItem.SiglaUnidadeBase)},
+                                          FormatSettings()) +
+            u')';
     lblContado->setText(contado);
 
     const TRastreabilidadeConfiguracaoProduto &rastreio = FItem.Rastreabilidade;

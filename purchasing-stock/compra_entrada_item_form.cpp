@@ -380,11 +380,13 @@ void TfrmCompraEntradaItem::PreencherPedidos(qint64 AIdSelecionado)
     const bool comProduto = FEscolha.Produto(produto);
     QList<TComboSelecaoPorIdItem> itens{{0, u"Sem pedido"_s}};
     // The balance as a person reads it ("11 UN", "1 CX e 7 UN"), in the product's base unit where the
-    // item's presentation does not hold it whole.
-    QString siglaBase;
+    // item's presentation does not hold it whole: the one the item names, else the product's own (its
+    // presentation of one base unit), so a stored line, which knows only its own presentation, reads the
+    // same as a new one.
+    QString siglaDoProduto;
     for (const TCompraEntradaOpcaoApresentacao &apresentacao : std::as_const(produto.Apresentacoes))
         if (apresentacao.FatorConversao == TNumeroDecimal::DeInteiro(1)) {
-            siglaBase = apresentacao.SiglaUnidadeMedida;
+            siglaDoProduto = apresentacao.SiglaUnidadeMedida;
             break;
         }
     for (const TCompraEntradaItemPendentePedido &item : std::as_const(FItensPendentes))
@@ -392,10 +394,11 @@ void TfrmCompraEntradaItem::PreencherPedidos(qint64 AIdSelecionado)
             itens.append(
                 {item.IdCompraPedidoItem,
                  Formatar(u"Pedido %d - saldo %s"_s, item.NumeroPedido,
-                          TextoQuantidadeNaApresentacao(item.QuantidadeSaldoBase,
-                                                        {item.FatorConversao, item.CasasDecimaisQuantidade,
-                                                         item.SiglaUnidadeMedida, siglaBase},
-                                                        FormatSettings()))});
+                          TextoQuantidadeNaApresentacao(
+                              item.QuantidadeSaldoBase,
+                              {item.FatorConversao, item.CasasDecimaisQuantidade, item.SiglaUnidadeMedida,
+                               item.SiglaUnidadeBase.isEmpty() ? siglaDoProduto : item.SiglaUnidadeBase},
+                              FormatSettings()))});
     PreencherComboPorId(cmbPedido, itens);
     // A link to an item no longer pending selects nothing, and the line confirmed goes without it.
     if (AIdSelecionado > 0)

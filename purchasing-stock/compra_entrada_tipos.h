@@ -46,6 +46,9 @@ struct TCompraEntradaItem
     QString Observacao;
     QList<TRastreabilidadeLote> Lotes;
     QList<TRastreabilidadeSerie> Series;
+    // The product's base unit ("UN"), in which a base quantity the presentation does not hold whole is shown;
+    // empty when the server did not name it.
+    QString SiglaUnidadeBase;
 };
 
 // An entry as read.
@@ -162,6 +165,7 @@ struct TCompraEntradaItemPendentePedido
     TNumeroDecimal QuantidadeRecebidaBase;      // 6
     TNumeroDecimal QuantidadeSaldoBase;         // 6
     TNumeroDecimal QuantidadeSaldoApresentacao; // 6
+    QString SiglaUnidadeBase;                   // the product's base unit; empty when not named
 };
 
 inline const QString CTipoDivergenciaFalta = QStringLiteral("F");

@@ -363,11 +363,17 @@ void TVendaLinhaProdutoForm::SincronizarPreco(bool APartirDoDesconto)
 
     const TNumeroDecimal tabela = PrecoTabelaSelecionado();
     edtPrecoTabela->setText(TextoPrecoVenda(tabela));
+    TNumeroDecimal vendido;
     if (APartirDoDesconto)
         edtPrecoVendido->setText(TextoPrecoVenda(PrecoVendidoPeloDesconto(tabela, LerDesconto())));
+    // A price that does not read (or nothing typed yet) is no price: read as zero it would show the whole
+    // table price as a discount, and the notice that it was authorised.
+    else if (Trim(edtPrecoVendido->text()).isEmpty() ||
+             !TentarLerDecimal(edtPrecoVendido->text(), CasasPrecoVenda, vendido))
+        edtDesconto->clear();
     else
-        edtDesconto->setText(TextoExibicao(DescontoPeloPrecoVendido(tabela, LerPrecoVendido()),
-                                           CasasPercentualDesconto, FormatSettings()));
+        edtDesconto->setText(TextoExibicao(DescontoPeloPrecoVendido(tabela, vendido), CasasPercentualDesconto,
+                                           FormatSettings()));
 }
 
 TNumeroDecimal TVendaLinhaProdutoForm::CalcularTotal() const

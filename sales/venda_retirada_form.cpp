@@ -58,8 +58,8 @@ QString TextoApresentacaoRetirada(const TNumeroDecimal &AQuantidade, const TVend
     return Formatar(u"%s %s"_s, TextoQuantidadeLinhaVenda(AQuantidade, AItem), AItem.SiglaUnidadeMedida);
 }
 
-// A base quantity of the line as every sales screen shows one: "5 CX", "1 CX e 7 UN", "7 UN"; "7/12 CX" when
-// the server did not name the base unit.
+// A base quantity of the line as every sales screen shows one: "5 CX", "1 CX e 7 UN", "7 UN"; "7
+// unidades-base" when the server did not name the base unit.
 QString TextoQuantidadeRetirada(const TNumeroDecimal &ABase, const TVendaRetiradaItemVenda &AItem)
 {
     return TextoBaseNaApresentacaoVenda(ABase, AItem);
@@ -74,7 +74,8 @@ QString TextoPassoApresentacao(const TVendaRetiradaItemVenda &AItem)
     return TextoApresentacaoRetirada(passo, AItem);
 }
 
-// What is left under one step of the presentation: "7 UN, menos de 1 CX" ("7/12 CX" says it by itself).
+// What is left under one step of the presentation: "7 UN, menos de 1 CX"; without the base unit's symbol
+// "7 unidades-base" alone, which "A separar" holds whole.
 QString TextoForaDaApresentacao(const TSaldoRetirada &ASaldo, const TVendaRetiradaItemVenda &AItem)
 {
     const QString base = TextoQuantidadeRetirada(ASaldo.ForaDaApresentacaoBase, AItem);
@@ -225,7 +226,7 @@ void TVendaRetiradaForm::CriarSecaoItens()
         I{{u"Seq"_s, 50, TTipoColunaCadastro::Texto},
           [](const TLinhaRetiradaTela &ALinha) { return QString::number(ALinha.Item.Sequencia); },
           {}},
-        I{{u"Produto"_s, 330, TTipoColunaCadastro::Texto},
+        I{{u"Produto"_s, 320, TTipoColunaCadastro::Texto},
           [](const TLinhaRetiradaTela &ALinha) { return ALinha.Item.DescricaoProduto; },
           {}},
         I{{u"Apresentação"_s, 190, TTipoColunaCadastro::Texto},
@@ -242,7 +243,7 @@ void TVendaRetiradaForm::CriarSecaoItens()
         // The factor of 0 a broken line may carry shows what was delivered in base units rather than fail.
         // This column and the next are wider than the others: a rest under one step of the presentation is
         // written whole ("1 CX e 7 UN", "7 UN, menos de 1 CX").
-        I::ADireita(u"Já entregue"_s, 150,
+        I::ADireita(u"Já entregue"_s, 160,
                     [](const TLinhaRetiradaTela &ALinha) {
                         return TextoQuantidadeRetirada(ALinha.Item.QuantidadeEntregueBase, ALinha.Item);
                     }),

@@ -93,6 +93,40 @@ bool TentarLerNumeroDigitado(const QString &ATexto, const TFormatSettings &AForm
     return true;
 }
 
+bool NumeroDigitadoLongoDemais(const QString &ATexto, const TFormatSettings &AFormato)
+{
+    const QString texto = Trim(ATexto);
+    QString normal;
+    if (texto.isEmpty() || !Normalizar(texto, AFormato, normal))
+        return false;
+    // The normal form is a sign, digits and at most one decimal separator; the digits that count are those
+    // left once the zeros that say nothing (before the number, after its decimals) are gone.
+    const QString corpo = normal.startsWith(QLatin1Char('-')) ? normal.mid(1) : normal;
+    const QStringList partes = corpo.split(AFormato.DecimalSeparator);
+    if (partes.size() > 2 || (partes.first().isEmpty() && partes.size() == 1))
+        return false;
+    for (const QString &parte : partes)
+        for (const QChar c : parte)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+    QString inteiros = partes.first();
+    QString decimais = partes.size() == 2 ? partes.at(1) : QString();
+    if (inteiros.isEmpty() && decimais.isEmpty())
+        return false;
+    while (decimais.endsWith(QLatin1Char('0')))
+        decimais.chop(1);
+    QString digitos = inteiros + decimais;
+    while (digitos.startsWith(QLatin1Char('0')))
+        digitos.remove(0, 1);
+    return digitos.size() > DigitosMaximosNumeroDigitado;
+}
+
+QString MensagemNumeroLongoDemais()
+{
+    return QStringLiteral("Informe no máximo %1 dígitos. Um número mais longo não é lido.")
+        .arg(DigitosMaximosNumeroDigitado);
+}
+
 bool TentarLerDecimalDeLinha(const QString &ATexto, const TFormatSettings &AFormato, int ACasasMaximas,
                              TNumeroDecimal &AValor)
 {

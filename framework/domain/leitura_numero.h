@@ -32,6 +32,14 @@ struct TFormatSettings;
 // it is typed; read, it would raise an overflow from the totals worked out at every key.
 inline constexpr int DigitosMaximosNumeroDigitado = 15;
 
+// Whether ATexto is a number in every way but its length: it would read (as above, any decimals, any sign)
+// were it not for more than DigitosMaximosNumeroDigitado significant digits.
+bool NumeroDigitadoLongoDemais(const QString &ATexto, const TFormatSettings &AFormato);
+
+// What a field holding such a number is marked with, instead of its own rule's words, which would send the
+// person after decimals or a sign: "Informe no máximo 15 dígitos. Um número mais longo não é lido.".
+QString MensagemNumeroLongoDemais();
+
 // What text with nothing but blanks reads as.
 enum TNumeroVazio
 {

@@ -70,11 +70,14 @@ QString TextoQuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TAprese
     const auto comSigla = [](const QString &ANumero, const QString &ASigla) {
         return ASigla.isEmpty() ? ANumero : ANumero + u' ' + ASigla;
     };
+    // All the rest's decimals (a base quantity has at most CasasQuantidadeBase), so it is never rounded.
     const auto textoBase = [&](const TNumeroDecimal &AResto) {
         const QString numero = TextoExibicao(AResto, 0, AFormato);
-        if (!AApresentacao.SiglaBase.isEmpty() || !AApresentacao.Fator.EhPositivo())
+        if (!AApresentacao.SiglaBase.isEmpty())
             return comSigla(numero, AApresentacao.SiglaBase);
-        return comSigla(numero + u'/' + TextoExibicao(AApresentacao.Fator, 0, AFormato), AApresentacao.Sigla);
+        // Portuguese counts below two in the singular: "1 unidade-base", "0,5 unidade-base".
+        return numero + (AResto < TNumeroDecimal::DeInteiro(2) ? QStringLiteral(" unidade-base")
+                                                               : QStringLiteral(" unidades-base"));
     };
     const auto textoApresentacao = [&](const TNumeroDecimal &AQuantidade) {
         return comSigla(TextoExibicao(AQuantidade, AApresentacao.Casas, AFormato), AApresentacao.Sigla);

@@ -72,10 +72,13 @@ bool PrecoNaApresentacaoExato(const TNumeroDecimal &APreco, const TNumeroDecimal
 // picked up, delivered, left, received, an order's balance): the presentation's quantity when the base
 // quantity is one exactly ("2 CX", "0,500 KG"); else the whole presentations it holds and the base units left
 // ("1 CX e 7 UN"), or the base units alone when it holds none ("7 UN"); never a rounded fraction of the
-// presentation, which would stand for another base quantity. Without the base unit's symbol the rest is the
-// share of the presentation it is ("7/12 CX"). A factor of 0 or less (a line sent broken) holds nothing: the
-// base quantity with the base unit's symbol, or alone. A negative quantity reads as its absolute value after
-// a minus sign.
+// presentation, which would stand for another base quantity. The rest is written with all its decimals, so
+// the text is always the base quantity exactly: 333,5 G in grams of a kilo with no decimals is
+// "333 G e 0,0005 KG". Never a fraction ("7/12 CX"), which a person cannot check against anything: without
+// the base unit's symbol (the line did not carry it and the product is not known) the rest is counted in
+// base units by name ("1 CX e 7 unidades-base", "0,5 unidade-base"). A factor of 0 or less (a line sent
+// broken) holds nothing: the base quantity in base units. A negative quantity reads as its absolute value
+// after a minus sign.
 struct TApresentacaoExibida
 {
     TNumeroDecimal Fator;

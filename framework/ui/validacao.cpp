@@ -1,7 +1,9 @@
 #include "framework/ui/validacao.h"
 
 #include "framework/base/excecoes.h"
+#include "framework/base/formato_regional.h"
 #include "framework/base/texto.h"
+#include "framework/domain/leitura_numero.h"
 #include "framework/ui/campo.h"
 
 #include <QAbstractButton>
@@ -84,6 +86,11 @@ void TValidacaoFalha::AdicionarMensagem(const QString &AMensagem)
 {
     if (!FMensagens.contains(AMensagem))
         FMensagens.append(AMensagem);
+}
+
+void TValidacaoFalha::SubstituirMensagens(const QString &AMensagem)
+{
+    FMensagens = QStringList{AMensagem};
 }
 
 QString TValidacaoFalha::Mensagem() const
@@ -260,6 +267,14 @@ bool TValidacao::Validar()
         if (falhaDe(FIndicadores.at(i)->FIdentidadeControle) == falhas.end())
             LiberarIndicador(FIndicadores.at(i));
     }
+
+    // A number field (right-aligned, as every one is) refused for a number too long to read says so, instead
+    // of its rules' words about decimals or a sign the person would look for in vain.
+    for (TValidacaoFalha &falha : falhas)
+        if (const auto *campo = qobject_cast<const QLineEdit *>(falha.Controle());
+            campo && (campo->alignment() & Qt::AlignRight) &&
+            NumeroDigitadoLongoDemais(campo->text(), FormatSettings()))
+            falha.SubstituirMensagens(MensagemNumeroLongoDemais());
 
     FRecusados.clear();
     for (const TValidacaoFalha &falha : falhas) {

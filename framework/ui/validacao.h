@@ -52,6 +52,8 @@ public:
 
     // A text the failure already holds is not added again.
     void AdicionarMensagem(const QString &AMensagem);
+    // AMensagem alone, whatever the rules said.
+    void SubstituirMensagens(const QString &AMensagem);
 
     QWidget *Controle() const { return FControle; }
     // The distinct messages in order of failure, one per line (CR LF).

@@ -4,7 +4,9 @@
 // in lots that must add up to 30, and what the count hands back. The lots and serials dialog: its refusals
 // and what it reads as one table, the counted quantity in base units, Cancelar.
 #include "framework/base/excecoes.h"
+#include "framework/base/formatar.h"
 #include "framework/base/formato_regional.h"
+#include "framework/domain/exibicao_numero.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
@@ -14,6 +16,7 @@
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/programa_testes.h"
+#include "tests/support/quantidade_base_teste.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -693,15 +696,16 @@ private slots:
         });
         QList<TCompraEntradaItemConferencia> contagem;
         QVERIFY(TfrmCompraConferencia::Execute(nullptr, 17, Itens(), false, contagem));
-        QCOMPARE(visto,
-                 (QStringList{u"pendente"_s, u"Lotes e séries do que foi contado"_s,
-                              u"Distribua entre lotes e séries a quantidade que você contou."_s,
-                              u"SKU-2  Vacina tríplice"_s, u"Contado: 30 unidades-base (2 CX e 6/12 CX)"_s,
-                              u"lotes somam 36 de 30"_s, u"lotes"_s, u"sem séries"_s, u"grdLotes"_s,
-                              u"Os lotes somam 36, e você contou 30. A distribuição precisa fechar com a "
-                              u"contagem."_s,
-                              u"lotes somam 30 de 30"_s, u"informado"_s,
-                              u"3 de 3 linhas contadas, 2 diferente(s) da nota."_s, u"informado"_s}));
+        QCOMPARE(
+            visto,
+            (QStringList{u"pendente"_s, u"Lotes e séries do que foi contado"_s,
+                         u"Distribua entre lotes e séries a quantidade que você contou."_s,
+                         u"SKU-2  Vacina tríplice"_s, u"Contado: 30 unidades-base (2 CX e 6 unidades-base)"_s,
+                         u"lotes somam 36 de 30"_s, u"lotes"_s, u"sem séries"_s, u"grdLotes"_s,
+                         u"Os lotes somam 36, e você contou 30. A distribuição precisa fechar com a "
+                         u"contagem."_s,
+                         u"lotes somam 30 de 30"_s, u"informado"_s,
+                         u"3 de 3 linhas contadas, 2 diferente(s) da nota."_s, u"informado"_s}));
         QCOMPARE(lotes, (QStringList{u"L1 |  | 05/2027 | 36"_s, u"L1 |  | 05/2027 | 30"_s}));
         QCOMPARE(Resumo(contagem),
                  (QStringList{u"1 | 9 | local 3 | frágil"_s, u"2 | 2.5 | local 4 |  | lote L1  2027-05 30"_s,
@@ -753,6 +757,31 @@ private slots:
         QCOMPARE(Erros(*dialogos), QStringList());
         QVERIFY(aceito);
         QCOMPARE(ResumoLotes(lotes, series), Caso.Lido);
+    }
+
+    // The count in the lots window reads in the line's presentation as every screen shows a base quantity:
+    // whole boxes and the base unit the line names, never a share of a box.
+    void contadoNaApresentacao_data() { LinhasQuantidadeBaseExibida(); }
+
+    void contadoNaApresentacao()
+    {
+        QFETCH(int, caso);
+        const TCasoQuantidadeBaseExibida c = CasosQuantidadeBaseExibida().at(caso);
+        TCompraEntradaItem item = Item(2, "SKU-2", "Vacina tríplice", "Caixa", "CX", "12", "3");
+        item.Rastreabilidade.ControlaLote = true;
+        item.SiglaUnidadeBase = c.SiglaBase;
+        QString contado;
+        TDialogosRoteirizadosInstalados dialogos;
+        Roteirizar<TfrmCompraConferenciaRastreio>(*dialogos, [&](TfrmCompraConferenciaRastreio *ADialogo) {
+            contado = ADialogo->lblContado->text();
+            QTest::mouseClick(ADialogo->btnCancelar(), Qt::LeftButton);
+        });
+        QList<TRastreabilidadeLote> lotes;
+        QList<TRastreabilidadeSerie> series;
+        const TNumeroDecimal base = D(c.Base.toLatin1().constData());
+        TfrmCompraConferenciaRastreio::Execute(nullptr, item, base, lotes, series);
+        QCOMPARE(contado, Formatar(u"Contado: %s unidades-base (%s)"_s,
+                                   TextoExibicao(base, 0, FormatSettings()), c.Esperado()));
     }
 
     // The summary follows every edit; a product without lots shows the serial part only and its help; the

@@ -766,8 +766,9 @@ private Q_SLOTS:
     }
 
     // The order list names each item's balance as every screen shows a base quantity in a presentation:
-    // whole boxes and the product's base unit; a stored line, which knows only its own presentation, writes
-    // the rest as the share of a box.
+    // whole boxes and the base unit the item names, else the product's. A new line knows the product's
+    // presentations; a stored line, opened without asking the server, only its own, so it reads the base
+    // unit from the item or by name, never as a share of a box.
     void saldoNaListaDePedidos_data() { LinhasQuantidadeBaseExibida(); }
 
     void saldoNaListaDePedidos()
@@ -778,23 +779,26 @@ private Q_SLOTS:
         pendente.QuantidadeSaldoBase = TNumeroDecimal::DeTextoInvariante(c.Base);
         pendente.QuantidadeSaldoApresentacao =
             pendente.QuantidadeSaldoBase.Dividir(pendente.FatorConversao, 6, maMeioParaPar);
-        const bool guardada = c.SiglaBase.isEmpty();
-        TCompraEntradaLinha linha;
-        if (guardada) {
-            linha = LinhaGuardada(42, 420, u"Caixa"_s, u"CX"_s, "12", "1");
-            linha.IdCompraPedidoItem = pendente.IdCompraPedidoItem;
-            linha.NumeroPedido = pendente.NumeroPedido;
+        pendente.SiglaUnidadeBase = c.SiglaBase;
+        QStringList mostrados;
+        for (const bool guardada : {false, true}) {
+            TCompraEntradaLinha linha;
+            if (guardada) {
+                linha = LinhaGuardada(42, 420, u"Caixa"_s, u"CX"_s, "12", "1");
+                linha.IdCompraPedidoItem = pendente.IdCompraPedidoItem;
+                linha.NumeroPedido = pendente.NumeroPedido;
+            }
+            Executar(linha, !guardada,
+                     [&](TfrmCompraEntradaItem *ADialogo) {
+                         if (!guardada)
+                             EscolherProduto(ADialogo, 42);
+                         mostrados.append(Itens(ADialogo->cmbPedido).join(u", "_s));
+                         ADialogo->reject();
+                     },
+                     {pendente});
         }
-        QString mostrado;
-        Executar(linha, !guardada,
-                 [&](TfrmCompraEntradaItem *ADialogo) {
-                     if (!guardada)
-                         EscolherProduto(ADialogo, 42);
-                     mostrado = Itens(ADialogo->cmbPedido).join(u", "_s);
-                     ADialogo->reject();
-                 },
-                 {pendente});
-        QCOMPARE(mostrado, u"Sem pedido, Pedido 1502 - saldo "_s + c.Esperado);
+        QCOMPARE(mostrados, (QStringList{u"Sem pedido, Pedido 1502 - saldo "_s + c.EsperadoPeloProduto(),
+                                         u"Sem pedido, Pedido 1502 - saldo "_s + c.Esperado()}));
     }
 
     void linhaGuardada_data()
@@ -803,7 +807,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pedidoMostrado");
         QTest::addColumn<QString>("vinculo");
         QTest::newRow("item ainda pendente")
-            << qint64(901) << u"Pedido 1500 - saldo 7 CX e 6/12 CX"_s << u"pedido 901/1500"_s;
+            << qint64(901) << u"Pedido 1500 - saldo 7 CX e 6 unidades-base"_s << u"pedido 901/1500"_s;
         QTest::newRow("item que não está mais pendente") << qint64(999) << QString() << u"pedido 0/0"_s;
     }
 

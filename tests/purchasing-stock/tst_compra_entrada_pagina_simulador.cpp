@@ -622,7 +622,8 @@ private Q_SLOTS:
 
     // A person's walk of a pen line typed in units, 24 at 2,00 (48,00), then given its order item: the order
     // list names the balance as it is read (11 units), the line goes over to 2 boxes at 24,00 and the entry
-    // the server keeps is worth 48,00. Made with Novo after F5, it is in the list when the person goes back.
+    // the server keeps is worth 48,00; reopened, the line names the balance the same. Made with Novo after
+    // F5, it is in the list when the person goes back.
     void linhaConvertidaGuardaOValor()
     {
         ModoDaUnidade(u"D"_s);
@@ -657,6 +658,36 @@ private Q_SLOTS:
                                   .Arredondar(2, maMeioParaPar)
                                   .ParaTextoComEscala(2));
         QCOMPARE(linhas, QStringList{u"2 x 24 = 48.00"_s});
+
+        // Opened again with F4 and Alterar, the line, which knows only its own presentation, names the
+        // balance as the new line did, never as a share of a box; confirmed untouched and saved, the server
+        // keeps the 2 boxes and the link.
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        QStringList reaberto;
+        dialogos->ResponderModal([&](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TfrmCompraEntradaItem *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            reaberto = QStringList{dialogo->cmbPedido->currentText(), dialogo->cmbApresentacao->currentText(),
+                                   dialogo->edtQuantidade->text()};
+            TeclaEm(dialogo->btnConfirmar(), Qt::Key_Return);
+            return Resultado(dialogo);
+        });
+        TeclaEm(FPagina->FSecaoItens->Grade(), Qt::Key_Home, Qt::ControlModifier);
+        TeclaEm(FPagina->FSecaoItens->btnAlterar(), Qt::Key_Space);
+        QCOMPARE(reaberto, (QStringList{noDialogo.first(), u"Caixa com 12 (CX)"_s, u"2"_s}));
+        Reativar();
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QStringList guardadas;
+        for (const TCompraEntradaItem &item : API().Obter(entrada).Itens)
+            guardadas.append(
+                item.SiglaUnidadeMedida + u' ' + item.QuantidadeApresentacao.ParaTextoInvariante() +
+                u" = "_s + item.QuantidadeBase.ParaTextoInvariante() + u" | pedido "_s +
+                QString::number(item.IdCompraPedidoItem) + u" | base "_s + item.SiglaUnidadeBase);
+        QCOMPARE(guardadas,
+                 QStringList{u"CX 2 = 24 | pedido %1 | base UN"_s.arg(pendente.IdCompraPedidoItem)});
         // Voltar: the entry just made is in the list, as its current row, without F5.
         TeclaEm(FPagina->findChild<TBotao *>(u"btnVoltar"_s), Qt::Key_Return);
         QCOMPARE(FPagina->EstadoCrud(), ecNavegando);

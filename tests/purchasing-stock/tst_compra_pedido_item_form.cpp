@@ -122,6 +122,7 @@ TCompraPedidoItem Linha(int AProduto, int AApresentacao, const QString &ADescric
 const QString CQuantidade =
     u"edtQuantidade: Informe uma quantidade maior que zero, com as casas decimais permitidas pela unidade."_s;
 const QString CPreco = u"edtPrecoUnitario: Informe um preço unitário válido e não negativo."_s;
+const QString CLongo = u"Informe no máximo 15 dígitos. Um número mais longo não é lido."_s;
 
 struct TCasoRegra
 {
@@ -152,6 +153,11 @@ const QList<TCasoRegra> &CasosRegras()
         {"preço com 5 casas", 10, 0, u"3"_s, u"1,23456"_s, CPreco},
         {"quantidade zero e preço ilegível", 10, 1, u"0"_s, u"abc"_s, CQuantidade + u" / "_s + CPreco},
         {"quantidade com 7 casas", 10, 1, u"0,0000001"_s, u"1"_s, CQuantidade},
+        // Past the 15 digits a typed number holds, the mark says so, not what the rule asks for.
+        {"16 dígitos na quantidade e no preço", 10, 1, u"1234567890,123456"_s, u"1234567890123456"_s,
+         u"edtQuantidade: "_s + CLongo + u" / edtPrecoUnitario: "_s + CLongo},
+        {"15 dígitos passam", 10, 0, u"123456789012345"_s, u"1"_s,
+         u"10/100 Unidade UN | 123456789012345 x 1 = 123456789012345 | 1 | 123456789012345 | sem data |  | 0"_s},
     };
     return casos;
 }

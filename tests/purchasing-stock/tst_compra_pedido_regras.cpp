@@ -2,6 +2,7 @@
 #include "framework/base/formato_regional.h"
 #include "purchasing-stock/compra_pedido_regras.h"
 #include "tests/support/programa_testes.h"
+#include "tests/support/quantidade_base_teste.h"
 
 #include <QtTest>
 
@@ -567,6 +568,22 @@ private slots:
 
     // What a line received reads as a base quantity in its presentation does on every screen: whole
     // presentations and the base units left, never a rounded fraction.
+    // What an order line received reads in "Recebido" as every screen shows a base quantity in a
+    // presentation.
+    void recebidoNaApresentacao_data() { LinhasQuantidadeBaseExibida(); }
+
+    void recebidoNaApresentacao()
+    {
+        QFETCH(int, caso);
+        const TCasoQuantidadeBaseExibida c = CasosQuantidadeBaseExibida().at(caso);
+        TCompraPedidoItem item;
+        item.QuantidadeBaseRecebida = TNumeroDecimal::DeTextoInvariante(c.Base);
+        item.FatorConversao = TNumeroDecimal::DeInteiro(12);
+        item.SiglaUnidadeMedida = u"CX"_s;
+        item.SiglaUnidadeBase = c.SiglaBase;
+        QCOMPARE(TextoRecebidoPedido(item), c.Esperado());
+    }
+
     void recebido_data()
     {
         QTest::addColumn<QString>("recebida");
@@ -576,7 +593,8 @@ private slots:
         QTest::addRow("caixas exatas") << u"24"_s << u"12"_s << u"UN"_s << u"2 CX"_s;
         QTest::addRow("caixas e unidades") << u"30"_s << u"12"_s << u"UN"_s << u"2 CX e 6 UN"_s;
         QTest::addRow("só unidades") << u"1"_s << u"12"_s << u"UN"_s << u"1 UN"_s;
-        QTest::addRow("sem a unidade-base, a parte da caixa") << u"1"_s << u"3"_s << QString() << u"1/3 CX"_s;
+        QTest::addRow("sem a unidade-base, pelo nome")
+            << u"1"_s << u"3"_s << QString() << u"1 unidade-base"_s;
         QTest::addRow("fator zero mostra a base") << u"7.5"_s << u"0"_s << u"UN"_s << u"7,5 UN"_s;
     }
 

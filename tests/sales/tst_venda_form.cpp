@@ -397,7 +397,7 @@ private Q_SLOTS:
         venda.SiglaBase = c.SiglaBase.toLatin1();
         Abrir({venda});
         AbrirVenda();
-        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(9), c.Esperado);
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(9), c.Esperado());
     }
 
     void init()

@@ -110,23 +110,23 @@ const QList<TCasoFinalizacao> &CasosFinalizacao()
     static const QList<TCasoFinalizacao> casos = {
         {"sem motivos: recusado",
          {},
-         u"1. Parafuso | 3 UN | ; 3. Café | 1/12 CX | "_s,
+         u"1. Parafuso | 3 UN | ; 3. Café | 1 unidade-base | "_s,
          u"grdItens: Escolha o motivo de cada item que ficou com saldo."_s},
         {"aplicar a todos preenche os dois",
          {{peMotivo, 1}, {peTodos, 0}},
-         u"1. Parafuso | 3 UN | Sem estoque; 3. Café | 1/12 CX | Sem estoque"_s,
+         u"1. Parafuso | 3 UN | Sem estoque; 3. Café | 1 unidade-base | Sem estoque"_s,
          u"3000000011:6; 3000000013:6"_s},
         {"aplicar ao item só na linha escolhida: a outra ainda falta",
          {{peLinha, 1}, {peMotivo, 0}, {peItem, 0}},
-         u"1. Parafuso | 3 UN | ; 3. Café | 1/12 CX | Cliente desistiu"_s,
+         u"1. Parafuso | 3 UN | ; 3. Café | 1 unidade-base | Cliente desistiu"_s,
          u"grdItens: Escolha o motivo de cada item que ficou com saldo."_s},
         {"um motivo por linha, na ordem do pedido",
          {{peLinha, 1}, {peMotivo, 0}, {peItem, 0}, {peLinha, 0}, {peMotivo, 1}, {peItem, 0}},
-         u"1. Parafuso | 3 UN | Sem estoque; 3. Café | 1/12 CX | Cliente desistiu"_s,
+         u"1. Parafuso | 3 UN | Sem estoque; 3. Café | 1 unidade-base | Cliente desistiu"_s,
          u"3000000011:6; 3000000013:4"_s},
         {"escolher na lista sem aplicar não preenche duas linhas",
          {{peMotivo, 0}},
-         u"1. Parafuso | 3 UN | ; 3. Café | 1/12 CX | "_s,
+         u"1. Parafuso | 3 UN | ; 3. Café | 1 unidade-base | "_s,
          u"grdItens: Escolha o motivo de cada item que ficou com saldo."_s},
     };
     return casos;
@@ -336,7 +336,7 @@ private Q_SLOTS:
             nullptr, PedidoComSaldos(), CMotivosEncerramento, encerramentos);
 
         QCOMPARE(abertura, u"Finalizar o pedido nº 42 | Finalizar pedido | Cliente desistiu; Sem estoque | "
-                           u"1. Parafuso | 3 UN | ; 3. Café | 1/12 CX | "_s);
+                           u"1. Parafuso | 3 UN | ; 3. Café | 1 unidade-base | "_s);
         QCOMPARE(grade, QString(c.Grade));
         QCOMPARE(confirmado ? Encerramentos(encerramentos) : marcas, c.Esperado);
         if (!confirmado)
@@ -444,7 +444,7 @@ private Q_SLOTS:
 
     // Balances in the presentation sold, shown whole in the user's format: finer than its decimals (1 UN of a
     // box of 12), with its decimals padded, and a line without a factor in base units rather than a failure
-    // (without the base unit's symbol, the number alone).
+    // (without the base unit's symbol, counted by name).
     void saldos_na_apresentacao_vendida()
     {
         std::unique_ptr<TVendaPedidoEncerramentoForm> dialogo(
@@ -456,8 +456,8 @@ private Q_SLOTS:
                         LinhaComSaldo(3, 3, u"Caneta"_s, "UN", "0", "2")};
         pedido.Itens[1].CasasDecimaisQuantidade = 2;
         dialogo->MostrarFinalizacao(pedido, CMotivosEncerramento);
-        QCOMPARE(Linhas(dialogo->grdItens), u"1. Café | "_s + u"1/12 CX | ; 2. Açúcar | "_s + Num(u"2,25"_s) +
-                                                u" FD | ; 3. Caneta | 2 | "_s);
+        QCOMPARE(Linhas(dialogo->grdItens), u"1. Café | "_s + u"1 unidade-base | ; 2. Açúcar | "_s +
+                                                Num(u"2,25"_s) + u" FD | ; 3. Caneta | 2 unidades-base | "_s);
     }
 
     void estorno_data()

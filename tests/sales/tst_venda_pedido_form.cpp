@@ -490,13 +490,13 @@ private Q_SLOTS:
         AbrirPedido();
         QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0),
                  (QStringList{u"1"_s, u"1010"_s, u"Parafuso"_s, u"Caixa"_s, u"2 CX"_s, Num(u"10,0000"_s),
-                              Num(u"10,0000"_s), Num(u"240,00"_s), u"1 CX e 11/12 CX"_s}));
+                              Num(u"10,0000"_s), Num(u"240,00"_s), u"1 CX e 11 unidades-base"_s}));
         QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 1).at(6), u"Bonificação"_s);
         QCOMPARE(
             FPagina->memAuditoria->Texto(),
             u"Criado por Maria em 01/03/2026 10:00.\nLiberado por Gerente em 02/03/2026 10:00.\nFinalizado "
             u"em 04/03/2026 11:30.\nItem 1 encerrado com saldo de "_s +
-                u"1/12 CX"_s +
+                u"1 unidade-base"_s +
                 u" (Desistência).\nDesconto acima do limite autorizado por Gerente.\nItem 2 bonificado "
                 u"(Brinde), autorizado por Rui.\nVersão 7."_s);
         QVERIFY(FPagina->lblAvisoDesconto->isVisibleTo(FPagina.get()));
@@ -594,10 +594,10 @@ private Q_SLOTS:
         QCOMPARE(dialogos->Chamadas().size(), 3);
         QCOMPARE(dialogos->Chamadas().at(2).Texto,
                  u"Pedido nº 41 liberado.\r\n\r\nFicou pendente, sem reserva:\r\n  - Parafuso: faltam "_s +
-                     u"4/12 CX de 2 CX"_s);
+                     u"4 unidades-base de 2 CX"_s);
         QCOMPARE(FPagina->RegistroAtual()->Versao, 8);
         QCOMPARE(EstadoBotao(FPagina->btnFinalizar), u"+"_s);
-        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(8), u"1 CX e 8/12 CX"_s);
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(8), u"1 CX e 8 unidades-base"_s);
     }
 
     // A base quantity of a line of boxes of 12 reads the same in "Reservado" and in the closing dialog's
@@ -619,7 +619,7 @@ private Q_SLOTS:
         aberto.Linhas = {caixa};
         Abrir({aberto});
         AbrirPedido();
-        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(8), c.Esperado);
+        QCOMPARE(LinhaDaGrade(FPagina->FSecaoItens->Grade(), 0).at(8), c.Esperado());
         QString grade;
         dialogos->ResponderModal([&grade](QDialog *ADialogo) {
             auto *dialogo = qobject_cast<TVendaPedidoEncerramentoForm *>(ADialogo);
@@ -628,10 +628,10 @@ private Q_SLOTS:
             return int(QDialog::Rejected);
         });
         QTest::mouseClick(FPagina->btnFinalizar, Qt::LeftButton);
-        QCOMPARE(grade, u"1. Parafuso | "_s + c.Esperado + u" | "_s);
+        QCOMPARE(grade, u"1. Parafuso | "_s + c.Esperado() + u" | "_s);
     }
 
-    // An open order with 1 UN left of a box of 12 opens the closing dialog, which shows "1/12 CX"; the
+    // An open order with 1 UN left of a box of 12 opens the closing dialog, which shows "1 unidade-base"; the
     // reason chosen for that single line goes out with it. With nothing left, a plain question and an empty
     // list.
     void finalizar_data()
@@ -669,7 +669,7 @@ private Q_SLOTS:
         const QList<TRequisicaoGravada> escritas = Escritas();
         QCOMPARE(escritas.size(), 1);
         if (comSaldo) {
-            QCOMPARE(grade, u"1. Parafuso | "_s + u"1/12 CX | Desistência\n"_s);
+            QCOMPARE(grade, u"1. Parafuso | "_s + u"1 unidade-base | Desistência\n"_s);
             QCOMPARE(escritas.at(0).Corpo,
                      QByteArray("{\"versao\":7,\"encerramentos\":[{\"id_venda_pedido_item\":5000000001,"
                                 "\"id_motivo_encerramento_pedido_venda\":3}]}"));

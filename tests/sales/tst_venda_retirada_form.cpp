@@ -178,10 +178,10 @@ const QList<TCasoResto> &CasosResto()
          "12.000000",
          "1.000000",
          "",
-         {u"1/12 CX"_s, u"11/12 CX"_s, QString()},
+         {u"1 unidade-base"_s, u"11 unidades-base"_s, QString()},
          {},
          CSoAArruela,
-         u"Do item 1, Parafuso, ficam fora desta retirada 11/12 CX: ela registra a quantidade em CX."_s},
+         u"Do item 1, Parafuso, ficam fora desta retirada 11 unidades-base: ela registra a quantidade em CX."_s},
         {"uma caixa e sete unidades: a caixa vai",
          "2.000000",
          "24.000000",
@@ -460,7 +460,7 @@ private Q_SLOTS:
         linha1.SiglaBase = c.SiglaBase.toLatin1();
         Abrir({}, true, {}, linha1);
         NovaRetiradaDaVenda120();
-        QCOMPARE(LinhaDaGrade(Itens(), 0).at(4), c.Esperado);
+        QCOMPARE(LinhaDaGrade(Itens(), 0).at(4), c.Esperado());
     }
 
     void restoForaDaApresentacao_data()

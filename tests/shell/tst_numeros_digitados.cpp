@@ -37,6 +37,7 @@
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
+#include "tests/support/marcas_validacao_teste.h"
 #include "tests/support/numeros_digitados_teste.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/sessao_simulador.h"
@@ -77,6 +78,8 @@ void Redigitar(QWidget *ACampo, const QString &ATexto)
 // The message boxes a dialog raised while a text was typed into it: none is the rule, an unreadable number is
 // marked on its field.
 QStringList GCaixasAoDigitar;
+// What the field's mark said of a number past the digits a typed number holds, when it said anything but so.
+QStringList GMarcasDeNumeroLongo;
 
 // Runs AExecutar, which opens one dialog through the seam: AAntes prepares it, the text goes into ACampo and
 // Confirmar is clicked. Answers whether the dialog took it (closed accepted).
@@ -97,6 +100,12 @@ bool ConfirmarCom(const std::function<bool()> &AExecutar, const char *ACampo, co
         for (const TChamadaDialogo &chamada : dialogos->Chamadas())
             GCaixasAoDigitar.append(chamada.Texto);
         QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
+        if (NumeroDigitadoLongoDemais(ATexto, FormatSettings())) {
+            const QString marcas = MarcasComMensagens(dialogo);
+            const QString esperada = QString::fromLatin1(ACampo) + u": "_s + MensagemNumeroLongoDemais();
+            if (!marcas.split(u" / "_s).contains(esperada))
+                GMarcasDeNumeroLongo.append(marcas);
+        }
         const int resultado = dialogo->isVisible() ? int(QDialog::Rejected) : dialogo->result();
         dialogo->hide();
         return resultado;
@@ -576,12 +585,16 @@ private Q_SLOTS:
         for (const TDigitado &digitado : Digitados()) {
             const QString esperado = Esperado(digitado, Campo.Limites);
             GCaixasAoDigitar.clear();
+            GMarcasDeNumeroLongo.clear();
             const QString lido = Campo.Digitar(NoFormato(digitado.Texto));
             if (lido != esperado)
                 diferencas.append(u"\""_s + digitado.Texto + u"\": "_s + lido + u", esperado "_s + esperado);
             if (!GCaixasAoDigitar.isEmpty())
                 diferencas.append(u"\""_s + digitado.Texto + u"\": caixa ao digitar: "_s +
                                   GCaixasAoDigitar.join(u" / "_s));
+            if (!GMarcasDeNumeroLongo.isEmpty())
+                diferencas.append(u"\""_s + digitado.Texto + u"\": marca "_s +
+                                  GMarcasDeNumeroLongo.join(u" / "_s));
         }
         QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join(u"; "_s)));
     }

@@ -43,6 +43,8 @@ inline const QList<TDigitado> &Digitados()
         {QStringLiteral("٣"), CRecusado},
         // Read whole, the totals worked out at each key would overflow the decimal's 38 digits.
         {QString(38, u'9'), CRecusado},
+        // One digit past the 15 a typed number holds: refused, and its field's mark says so.
+        {QStringLiteral("1234567890,123456"), CRecusado},
     };
     return digitados;
 }

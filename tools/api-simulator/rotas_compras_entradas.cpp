@@ -612,6 +612,14 @@ void AcrescentarProduto(TJSON &ALinha, int AIdProduto, int AIdApresentacao,
     ALinha["controla_lote"] = AProduto && AProduto->ControlaLote;
     ALinha["controla_validade"] = AProduto && AProduto->ControlaValidade;
     ALinha["controla_numero_serie"] = AProduto && AProduto->ControlaNumeroSerie;
+    // The product's base unit, as the lines of sales and purchase orders carry it: the client shows a base
+    // quantity its presentation does not hold whole in it ("1 CX e 7 UN").
+    std::string siglaBase;
+    if (AProduto)
+        for (const TApresentacaoReferenciaSimulada &apresentacao : AProduto->Apresentacoes)
+            if (apresentacao.Base)
+                siglaBase = apresentacao.SiglaUnidadeMedida;
+    ALinha["sigla_unidade_base"] = siglaBase;
 }
 
 TJSON EntradaJSON(TEstadoSimulador &AEstado, const TEntradaSimulada &AEntrada)

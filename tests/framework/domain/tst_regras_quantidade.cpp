@@ -125,13 +125,20 @@ const QList<TCasoExibicao> &CasosExibicao()
         {"caixa e resto", u"19"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"1 CX e 7 UN"_s},
         {"só resto", u"11"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"11 UN"_s},
         {"nada", u"0"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"0 CX"_s},
-        {"caixa e resto sem a unidade-base", u"19"_s, u"12"_s, 0, u"CX"_s, QString(), u"1 CX e 7/12 CX"_s},
-        {"só resto sem a unidade-base", u"5"_s, u"12"_s, 0, u"CX"_s, QString(), u"5/12 CX"_s},
+        {"caixa e resto sem a unidade-base", u"19"_s, u"12"_s, 0, u"CX"_s, QString(),
+         u"1 CX e 7 unidades-base"_s},
+        {"só resto sem a unidade-base", u"5"_s, u"12"_s, 0, u"CX"_s, QString(), u"5 unidades-base"_s},
+        {"uma unidade-base", u"13"_s, u"12"_s, 0, u"CX"_s, QString(), u"1 CX e 1 unidade-base"_s},
+        // A rest under one base unit is written exactly in base units, never as a share of a gram.
+        {"resto fracionário da base", u"0.3335"_s, u"0.001"_s, 0, u"G"_s, u"KG"_s, u"333 G e 0,0005 KG"_s},
+        {"resto fracionário sem a unidade-base", u"0.3335"_s, u"0.001"_s, 0, u"G"_s, QString(),
+         u"333 G e 0,0005 unidade-base"_s},
+        {"meia unidade-base", u"19.5"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"1 CX e 7,5 UN"_s},
         {"quilos com casas", u"0.5"_s, u"1"_s, 3, u"KG"_s, u"KG"_s, u"0,500 KG"_s},
         {"gramas em quilos", u"500"_s, u"1000"_s, 3, u"KG"_s, u"G"_s, u"0,500 KG"_s},
         {"resto menor que a casa", u"0.5"_s, u"12"_s, 3, u"CX"_s, u"UN"_s, u"0,041 CX e 0,008 UN"_s},
         {"fator 0: a base", u"7"_s, u"0"_s, 0, u"CX"_s, u"UN"_s, u"7 UN"_s},
-        {"fator 0 sem unidade-base: o número", u"7"_s, u"0"_s, 0, u"CX"_s, QString(), u"7"_s},
+        {"fator 0 sem unidade-base", u"7"_s, u"0"_s, 0, u"CX"_s, QString(), u"7 unidades-base"_s},
         {"negativa", u"-19"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"-1 CX e 7 UN"_s},
     };
     return casos;
@@ -187,6 +194,35 @@ const QList<TCasoMesmaLeitura> &CasosMesmaLeitura()
         {"brancos em volta", u" 3 "_s, u"3"_s},
         {"expoente", u"1e3"_s, QString()},
         {"algarismo árabe", u"٣"_s, QString()},
+    };
+    return casos;
+}
+
+// A number past the digits a typed number holds, told apart from text that is no number, under pt-BR: zeros
+// before the number and after its decimals say nothing and are not counted.
+struct TCasoLongoDemais
+{
+    const char *Nome;
+    QString Texto;
+    bool Longo;
+};
+
+const QList<TCasoLongoDemais> &CasosLongoDemais()
+{
+    static const QList<TCasoLongoDemais> casos = {
+        {"quinze dígitos leem", u"123456789012345"_s, false},
+        {"dezesseis dígitos", u"1234567890123456"_s, true},
+        {"dezesseis negativos", u"-1234567890,123456"_s, true},
+        {"dezesseis em milhares", u"1.234.567.890.123,456"_s, true},
+        {"dezesseis com o ponto decimal", u"1234567890123.456"_s, true},
+        {"zero à direita não conta", u"12345678901234,50"_s, false},
+        {"zeros à esquerda não contam", u"000000000000000001"_s, false},
+        {"dezesseis depois dos zeros", u"0,0000001234567890123456"_s, true},
+        {"38 noves", QString(38, u'9'), true},
+        {"cinquenta noves", QString(50, u'9'), true},
+        {"letra no fim", u"1234567890123456x"_s, false},
+        {"milhar ambíguo", u"1.234.567.890.123.456"_s, false},
+        {"vazio", QString(), false},
     };
     return casos;
 }
@@ -302,9 +338,10 @@ private slots:
     {
         QFETCH(int, caso);
         const TCasoExibicao &c = CasosExibicao().at(caso);
-        QCOMPARE(TextoQuantidadeNaApresentacao(D(c.Base), {D(c.Fator), c.Casas, c.Sigla, c.SiglaBase},
-                                               TFormatSettings::PtBR()),
-                 c.Esperado);
+        const QString texto = TextoQuantidadeNaApresentacao(
+            D(c.Base), {D(c.Fator), c.Casas, c.Sigla, c.SiglaBase}, TFormatSettings::PtBR());
+        QCOMPARE(texto, c.Esperado);
+        QVERIFY2(!texto.contains(u'/'), qPrintable(texto));
     }
 
     void leituraDigitada_data()
@@ -312,6 +349,27 @@ private slots:
         QTest::addColumn<int>("caso");
         for (int i = 0; i < CasosLeitura().size(); ++i)
             QTest::newRow(CasosLeitura().at(i).Nome) << i;
+    }
+
+    void longoDemais_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosLongoDemais().size(); ++i)
+            QTest::newRow(CasosLongoDemais().at(i).Nome) << i;
+    }
+
+    // A number too long never reads, and only a number too long is told so.
+    void longoDemais()
+    {
+        QFETCH(int, caso);
+        const TCasoLongoDemais &c = CasosLongoDemais().at(caso);
+        const TFormatSettings formato = TFormatSettings::PtBR();
+        QCOMPARE(NumeroDigitadoLongoDemais(c.Texto, formato), c.Longo);
+        std::optional<TNumeroDecimal> valor;
+        if (c.Longo)
+            QVERIFY(!TentarLerNumeroDigitado(c.Texto, formato, TOpcoesLeituraNumero(), valor));
+        QCOMPARE(MensagemNumeroLongoDemais(),
+                 u"Informe no máximo 15 dígitos. Um número mais longo não é lido."_s);
     }
 
     void mesmaLeituraEmCadaLeitor_data()

@@ -78,6 +78,8 @@ private slots:
     void mensagensPorControle_data();
     void mensagensPorControle();
     void quandoSubstituiACondicao();
+    void numeroLongoDemais_data();
+    void numeroLongoDemais();
     void camposObrigatorios_data();
     void camposObrigatorios();
     void argumentosNulos();
@@ -151,6 +153,42 @@ void TestValidacao::mensagensPorControle()
     }
     QCOMPARE(validacao.Indicadores().size(), 1);
     QCOMPARE(validacao.Indicadores().constFirst()->Controle(), campo);
+    QCOMPARE(validacao.Indicadores().constFirst()->toolTip(), dica);
+}
+
+void TestValidacao::numeroLongoDemais_data()
+{
+    QTest::addColumn<bool>("direita");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("dica");
+    const QString regra =
+        QStringLiteral("Informe uma quantidade maior que zero.\r\nUse até 3 casas decimais.");
+    const QString longo = QStringLiteral("Informe no máximo 15 dígitos. Um número mais longo não é lido.");
+    QTest::newRow("número de 16 dígitos") << true << QStringLiteral("1234567890123456") << longo;
+    QTest::newRow("16 dígitos com casas") << true << QStringLiteral("1234567890,123456") << longo;
+    QTest::newRow("15 dígitos: a regra") << true << QStringLiteral("-123456789012345") << regra;
+    QTest::newRow("texto que não é número: a regra") << true << QStringLiteral("1234567890123456x") << regra;
+    // A field of text (a key, a code) is no number field, however many digits it holds.
+    QTest::newRow("campo de texto: a regra")
+        << false << QStringLiteral("35260112345678000195550010000000011") << regra;
+}
+
+// A number field refused for a number too long to read says how many digits are read, in place of every
+// message of its rules.
+void TestValidacao::numeroLongoDemais()
+{
+    QFETCH(bool, direita);
+    QFETCH(QString, texto);
+    QFETCH(QString, dica);
+    QWidget pai;
+    auto *campo = new TCampoTexto(&pai);
+    campo->setAlignment(direita ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    campo->setText(texto);
+    TValidacao validacao(nullptr);
+    validacao.Regra(campo, QStringLiteral("Informe uma quantidade maior que zero."), [] { return false; });
+    validacao.Regra(campo, QStringLiteral("Use até 3 casas decimais."), [] { return false; });
+    QVERIFY(!validacao.Validar());
+    QCOMPARE(validacao.Indicadores().size(), 1);
     QCOMPARE(validacao.Indicadores().constFirst()->toolTip(), dica);
 }
 
