@@ -46,7 +46,7 @@ TFormaPagamentoForm::TFormaPagamentoForm(QWidget *AOwner, THTTP *AHTTP,
                                 DescricaoCodigoFiscalFormaPagamento(AForma.CodigoFiscal);
                      },
                      {}},
-                    {{QStringLiteral("Sentido"), 110}, SentidoDaForma, {}},
+                    {ColunaGradeValor(QStringLiteral("Sentido"), 110), SentidoDaForma, {}},
                     C::SeloDe(QStringLiteral("Ativa"), 90, &TFormaPagamento::Ativo)},
                    1);
 }

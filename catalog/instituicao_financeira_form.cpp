@@ -42,7 +42,7 @@ TInstituicaoFinanceiraForm::TInstituicaoFinanceiraForm(QWidget *AOwner, THTTP *A
     DefinirColunas({{{QStringLiteral("Código"), 90, TTipoColunaCadastro::Codigo},
                      [](const TInstituicaoFinanceira &ABanco) { return ABanco.CodigoCompensacao; },
                      {}},
-                    C::TextoDe(QStringLiteral("ISPB"), 120, &TInstituicaoFinanceira::ISPB),
+                    C::TextoDe(QStringLiteral("ISPB"), 120, &TInstituicaoFinanceira::ISPB).ComoValor(),
                     C::TextoDe(QStringLiteral("Nome reduzido"), 220, &TInstituicaoFinanceira::NomeReduzido),
                     C::TextoDe(QStringLiteral("Nome"), 360, &TInstituicaoFinanceira::NomeInstituicao),
                     C::Selo(

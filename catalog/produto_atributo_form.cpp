@@ -52,7 +52,7 @@ TProdutoAtributoForm::TProdutoAtributoForm(QWidget *AOwner, THTTP *AHTTP,
           [](const TProdutoAtributo &AAtributo) { return AAtributo.Codigo; },
           {}},
          C::TextoDe(QStringLiteral("Descrição"), 560, &TProdutoAtributo::Descricao),
-         {{QStringLiteral("Opções"), 130, TTipoColunaCadastro::Texto},
+         {ColunaGradeValor(QStringLiteral("Opções"), 130),
           [](const TProdutoAtributo &AAtributo) { return QString::number(AAtributo.Opcoes.size()); },
           {}},
          C::SeloDe(QStringLiteral("Ativo"), 100, &TProdutoAtributo::Ativo)},
@@ -161,6 +161,7 @@ void TProdutoAtributoForm::AoFicarPronto()
     btnAdicionarOpcao->DefinirCorFundo(CorPaleta(12));
     btnAdicionarOpcao->DefinirCorTexto(CorPaleta(11));
     ConfigurarAjusteGrade(grdOpcoes, 2, {}, {0, 3, 4});
+    DefinirColunasDeValoresGrade(grdOpcoes, {1});
     AplicarAzulDeAcaoGrade(grdOpcoes, [this](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
         if (AColuna == 1)
             AVisual.CorTexto = CorPaleta(11);

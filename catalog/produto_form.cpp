@@ -273,8 +273,8 @@ void TProdutoForm::CriarGrades()
         TDefinicaoGradeFilhos<TProdutoApresentacao> definicao;
         definicao.Colunas = {
             C::TextoDe(QStringLiteral("Descrição"), 260, &TProdutoApresentacao::Descricao),
-            C::TextoDe(QStringLiteral("Unidade"), 90, &TProdutoApresentacao::SiglaUnidadeMedida),
-            {{QStringLiteral("Conteúdo"), 220, TTipoColunaCadastro::Texto},
+            C::TextoDe(QStringLiteral("Unidade"), 90, &TProdutoApresentacao::SiglaUnidadeMedida).ComoValor(),
+            {ColunaGradeValor(QStringLiteral("Conteúdo"), 220),
              [this](const TProdutoApresentacao &AApresentacao) {
                  QString texto = TextoDecimal(AApresentacao.QuantidadeUnidadeBase);
                  const QString base = DescricaoBase();
@@ -284,7 +284,7 @@ void TProdutoForm::CriarGrades()
              },
              {}},
             C::SeloDe(QStringLiteral("Principal"), 90, &TProdutoApresentacao::ApresentacaoBase),
-            {{QStringLiteral("SKU"), 190, TTipoColunaCadastro::Texto},
+            {ColunaGradeValor(QStringLiteral("SKU"), 190),
              [](const TProdutoApresentacao &AApresentacao) {
                  return TextoVazioOuBranco(AApresentacao.CodigoInterno) ? QStringLiteral("Gerado ao salvar")
                                                                         : AApresentacao.CodigoInterno;

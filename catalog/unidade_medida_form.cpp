@@ -34,9 +34,9 @@ TUnidadeMedidaForm::TUnidadeMedidaForm(QWidget *AOwner, THTTP *AHTTP,
     using C = TColunaCadastro<TUnidadeMedida>;
     DefinirColunas(
         {C::Codigo(QStringLiteral("Código"), 80),
-         C::TextoDe(QStringLiteral("Sigla"), 110, &TUnidadeMedida::Sigla),
+         C::TextoDe(QStringLiteral("Sigla"), 110, &TUnidadeMedida::Sigla).ComoValor(),
          C::TextoDe(QStringLiteral("Descrição"), 430, &TUnidadeMedida::Descricao),
-         {{QStringLiteral("Casas decimais"), 190, TTipoColunaCadastro::Texto},
+         {ColunaGradeValor(QStringLiteral("Casas decimais"), 190),
           [](const TUnidadeMedida &AUnidade) { return QString::number(AUnidade.CasasDecimaisQuantidade); },
           {}},
          C::SeloDe(QStringLiteral("Ativo"), 80, &TUnidadeMedida::Ativo),

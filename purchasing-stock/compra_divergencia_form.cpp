@@ -268,6 +268,8 @@ void TCompraDivergenciaForm::AoCriar()
     // user do with the note.
     DefinirColunasDeNomesGrade(grdDivergencias, {clFornecedor});
     DefinirColunasDeNomesGrade(grdResolucoes, {crMotivo, crUsuario});
+    DefinirColunasDeValoresGrade(grdDivergencias, {clEntrada, clTipo, clReconhecida});
+    DefinirColunasDeValoresGrade(grdResolucoes, {crSequencia, crEntrada});
     AplicarAzulDeAcaoGrade(grdDivergencias, {});
     AplicarAzulDeAcaoGrade(grdResolucoes, {});
 

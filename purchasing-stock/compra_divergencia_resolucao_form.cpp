@@ -161,7 +161,7 @@ void TfrmCompraDivergenciaResolucao::Mostrar(const TCompraDivergencia &ADivergen
 
     edtQuantidade->setText(
         TextoQuantidadeDivergencia(FDivergencia.QuantidadePendente(), FDivergencia.CasasDecimaisQuantidade));
-    edtValor->setText(TextoValorCompra(FDivergencia.ValorPendente()));
+    edtValor->setText(TextoExibicao(FDivergencia.ValorPendente(), 2, FormatSettings()));
     memObservacao->clear();
     lblAjudaEntrada->setText(AjudaEntradaAcerto(QString()));
     cmbMotivoChange();

@@ -172,6 +172,7 @@ void TfrmCompraConferencia::AoCriar()
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(u"Confira os itens e informe as quantidades recebidas."_s);
     ConfigurarAjusteGrade(grdItens, ccProduto, {ccEsperado, ccContado}, {});
+    DefinirColunasDeValoresGrade(grdItens, {ccSequencia, ccLocal, ccRastreio});
     AplicarAzulDeAcaoGrade(grdItens, {});
     grdItens->verticalHeader()->setDefaultSectionSize(AlturaLinhaConferencia);
     AplicarVisualBotao(btnCopiarEsperado, false, false);

@@ -135,6 +135,7 @@ void TfrmCompraEntradaDivergencia::AoCriar()
     TfrmFormBaseAuxiliar::AoCriar();
     AplicarAzulDeAcao(u"Confira as diferenças antes de finalizar."_s);
     ConfigurarAjusteGrade(grdDivergencias, cdProduto, {cdQuantidade, cdValor}, {});
+    DefinirColunasDeValoresGrade(grdDivergencias, {cdTipo, cdLinha});
     AplicarAzulDeAcaoGrade(grdDivergencias, {});
     grdDivergencias->verticalHeader()->setDefaultSectionSize(AlturaLinhaDivergencia);
     QFont negrito = lblTotais->font();

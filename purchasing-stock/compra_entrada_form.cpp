@@ -115,7 +115,7 @@ TCompraEntradaForm::TCompraEntradaForm(QWidget *AOwner, THTTP *AHTTP,
         {C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
            [](const TCompraEntradaItemListagem &ALinha) { return QString::number(ALinha.Numero); },
            {}},
-         C{{u"Recebido em"_s, 130, TTipoColunaCadastro::Texto},
+         C{ColunaGradeValor(u"Recebido em"_s, 130),
            [](const TCompraEntradaItemListagem &ALinha) {
                return ALinha.RecebidoEmUtc.isValid()
                           ? HoraLocalDeInstante(ALinha.RecebidoEmUtc).toString(u"dd/MM/yyyy"_s)
@@ -123,7 +123,7 @@ TCompraEntradaForm::TCompraEntradaForm(QWidget *AOwner, THTTP *AHTTP,
            },
            {}},
          C::TextoDe(u"Fornecedor"_s, 300, &TCompraEntradaItemListagem::NomeFornecedor),
-         C::TextoDe(u"Documento"_s, 180, &TCompraEntradaItemListagem::NumeroDocumento),
+         C::TextoDe(u"Documento"_s, 180, &TCompraEntradaItemListagem::NumeroDocumento).ComoValor(),
          ColunaSituacao(u"Situação"_s, 200),
          C::ADireita(u"Total"_s, 140,
                      [](const TCompraEntradaItemListagem &ALinha) { return TextoMoeda(ALinha.ValorTotal); })},
@@ -171,16 +171,17 @@ void TCompraEntradaForm::CriarSecaoDados()
 void TCompraEntradaForm::CriarSecaoDocumentos()
 {
     using D = TColunaCadastro<TCompraEntradaDocumento>;
-    const QList<D> colunas{D::TextoDe(u"Tipo"_s, 120, &TCompraEntradaDocumento::TipoDocumento),
-                           D::TextoDe(u"Série"_s, 100, &TCompraEntradaDocumento::SerieDocumento),
-                           D::TextoDe(u"Número"_s, 200, &TCompraEntradaDocumento::NumeroDocumento),
-                           D::ADireita(u"Itens"_s, 100,
-                                       [](const TCompraEntradaDocumento &ADocumento) {
-                                           return QString::number(ADocumento.Linhas.size());
-                                       }),
-                           D::ADireita(u"Valor"_s, 180, [](const TCompraEntradaDocumento &ADocumento) {
-                               return TextoExibicao(ADocumento.ValorTotal(), 2, FormatSettings());
-                           })};
+    const QList<D> colunas{
+        D::TextoDe(u"Tipo"_s, 120, &TCompraEntradaDocumento::TipoDocumento).ComoValor(),
+        D::TextoDe(u"Série"_s, 100, &TCompraEntradaDocumento::SerieDocumento).ComoValor(),
+        D::TextoDe(u"Número"_s, 200, &TCompraEntradaDocumento::NumeroDocumento).ComoValor(),
+        D::ADireita(u"Itens"_s, 100,
+                    [](const TCompraEntradaDocumento &ADocumento) {
+                        return QString::number(ADocumento.Linhas.size());
+                    }),
+        D::ADireita(u"Valor"_s, 180, [](const TCompraEntradaDocumento &ADocumento) {
+            return TextoExibicao(ADocumento.ValorTotal(), 2, FormatSettings());
+        })};
 
     FSecaoDocumento = CriarSecaoEdicao(u"SecaoDocumento"_s, u"Documentos que acompanharam a mercadoria"_s,
                                        AlturaSecaoDocumentos);
@@ -253,13 +254,13 @@ void TCompraEntradaForm::CriarSecaoItens()
                     }),
         L::ADireita(u"Valor"_s, 120,
                     [](const TCompraEntradaLinha &ALinha) { return TextoMoeda(ALinha.ValorProduto()); }),
-        L::TextoDe(u"Local"_s, 150, &TCompraEntradaLinha::CodigoLocalEstoque),
-        L{{u"Pedido"_s, 100, TTipoColunaCadastro::Texto},
+        L::TextoDe(u"Local"_s, 150, &TCompraEntradaLinha::CodigoLocalEstoque).ComoValor(),
+        L{ColunaGradeValor(u"Pedido"_s, 100),
           [](const TCompraEntradaLinha &ALinha) {
               return ALinha.NumeroPedido > 0 ? QString::number(ALinha.NumeroPedido) : QString();
           },
           {}},
-        L::TextoDe(u"CFOP"_s, 90, &TCompraEntradaLinha::CFOP)};
+        L::TextoDe(u"CFOP"_s, 90, &TCompraEntradaLinha::CFOP).ComoValor()};
 
     TPainelSuperficie *c = CriarSecaoItensCompra(
         u"Itens recebidos e faturados"_s, AlturaSecaoItensEntrada, colunas, u"linha"_s, u"selecionada"_s,
@@ -288,17 +289,17 @@ void TCompraEntradaForm::CriarSecaoItens()
 void TCompraEntradaForm::CriarSecaoPagamento()
 {
     using P = TColunaCadastro<TCompraDocumentoGravacaoParcela>;
-    const QList<P> colunas{P::TextoDe(u"Parcela"_s, 140, &TCompraDocumentoGravacaoParcela::NumeroParcela),
-                           P{{u"Vencimento"_s, 200, TTipoColunaCadastro::Texto},
-                             [](const TCompraDocumentoGravacaoParcela &AParcela) {
-                                 return AParcela.Vencimento.isValid()
-                                            ? AParcela.Vencimento.toString(u"dd/MM/yyyy"_s)
-                                            : QString();
-                             },
-                             {}},
-                           P::ADireita(u"Valor"_s, 200, [](const TCompraDocumentoGravacaoParcela &AParcela) {
-                               return TextoMoeda(AParcela.ValorParcela);
-                           })};
+    const QList<P> colunas{
+        P::TextoDe(u"Parcela"_s, 140, &TCompraDocumentoGravacaoParcela::NumeroParcela).ComoValor(),
+        P{ColunaGradeValor(u"Vencimento"_s, 200),
+          [](const TCompraDocumentoGravacaoParcela &AParcela) {
+              return AParcela.Vencimento.isValid() ? AParcela.Vencimento.toString(u"dd/MM/yyyy"_s)
+                                                   : QString();
+          },
+          {}},
+        P::ADireita(u"Valor"_s, 200, [](const TCompraDocumentoGravacaoParcela &AParcela) {
+            return TextoMoeda(AParcela.ValorParcela);
+        })};
 
     TPainelSuperficie *c = CriarSecaoPagamentoCompra(AlturaSecaoPagamentoEntrada, colunas);
     // On the ruler: the terms over four columns and the button over three; the box below over all twelve.

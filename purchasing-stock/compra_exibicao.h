@@ -5,9 +5,10 @@
 
 #include <QString>
 
-// How the purchase screens write an amount of money in the regional format, so the order's page and the
-// receipt's divergence dialog read alike.
+// How the purchase screens write an amount of money in the regional format, with thousands separators as
+// every grid and total of the program writes money, so the order's page and the receipt's divergence dialog
+// read alike ("3.703.637,54", never "3703637,54").
 inline QString TextoValorCompra(const TNumeroDecimal &AValor)
 {
-    return TextoExibicao(AValor, 2, FormatSettings());
+    return TextoExibicao(AValor, 2, FormatSettings(), meComMilhares);
 }

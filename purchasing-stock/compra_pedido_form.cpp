@@ -133,7 +133,7 @@ TCompraPedidoForm::TCompraPedidoForm(QWidget *AOwner, THTTP *AHTTP,
     DefinirColunas({C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
                       [](const TCompraPedidoItemListagem &ALinha) { return QString::number(ALinha.Numero); },
                       {}},
-                    C{{u"Data"_s, 130, TTipoColunaCadastro::Texto},
+                    C{ColunaGradeValor(u"Data"_s, 130),
                       [](const TCompraPedidoItemListagem &ALinha) {
                           return TextoData(HoraLocalDeInstante(ALinha.PedidoEmUtc).date());
                       },
@@ -223,7 +223,7 @@ void TCompraPedidoForm::CriarSecaoItens()
                     [](const TCompraPedidoItem &AItem) { return TextoValorCompra(AItem.ValorTotal); }),
         I::ADireita(u"Recebido"_s, 110,
                     [](const TCompraPedidoItem &AItem) { return TextoRecebidoPedido(AItem); }),
-        I{{u"Previsão"_s, 120, TTipoColunaCadastro::Texto},
+        I{ColunaGradeValor(u"Previsão"_s, 120),
           [](const TCompraPedidoItem &AItem) { return TextoData(AItem.PrevistoPara); },
           {}}};
 
@@ -243,7 +243,7 @@ void TCompraPedidoForm::CriarSecaoPagamento()
 {
     using P = TColunaCadastro<TCompraPedidoParcela>;
     const QList<P> colunas{
-        P{{u"Parcela"_s, 90, TTipoColunaCadastro::Texto},
+        P{ColunaGradeValor(u"Parcela"_s, 90),
           [this](const TCompraPedidoParcela &AParcela) {
               // The position in the grid: the server numbers the instalments again when they are saved.
               // Found by address: AParcela may be a copy, and pointers into different arrays can only be
@@ -255,7 +255,7 @@ void TCompraPedidoForm::CriarSecaoPagamento()
               return QString();
           },
           {}},
-        P{{u"Vencimento"_s, 200, TTipoColunaCadastro::Texto},
+        P{ColunaGradeValor(u"Vencimento"_s, 200),
           [](const TCompraPedidoParcela &AParcela) { return TextoData(AParcela.VencimentoPrevisto); },
           {}},
         P::ADireita(u"Valor"_s, 200, [](const TCompraPedidoParcela &AParcela) {

@@ -142,14 +142,14 @@ void TDocumentoEstoqueForm::CriarControles()
     }
 
     using I = TColunaCadastro<TDocumentoEstoqueItem>;
-    QList<I> colunas{I{{u"ID"_s, 75, TTipoColunaCadastro::Texto},
+    QList<I> colunas{I{ColunaGradeValor(u"ID"_s, 75),
                        [](const TDocumentoEstoqueItem &AItem) { return QString::number(AItem.IdProduto); },
                        {}},
                      I::TextoDe(u"Produto"_s, 330, &TDocumentoEstoqueItem::DescricaoProduto)};
     if (!p.ColunaCusto)
-        colunas.append(I::TextoDe(u"SKU"_s, 150, &TDocumentoEstoqueItem::CodigoInterno));
+        colunas.append(I::TextoDe(u"SKU"_s, 150, &TDocumentoEstoqueItem::CodigoInterno).ComoValor());
     colunas.append({I::TextoDe(u"Apresentação"_s, 220, &TDocumentoEstoqueItem::DescricaoApresentacao),
-                    I::TextoDe(u"Unidade"_s, 75, &TDocumentoEstoqueItem::SiglaUnidadeMedida),
+                    I::TextoDe(u"Unidade"_s, 75, &TDocumentoEstoqueItem::SiglaUnidadeMedida).ComoValor(),
                     I::ADireita(u"Quantidade"_s, 135, TextoQuantidade)});
     if (p.ColunaCusto)
         colunas.append(I::ADireita(u"Custo"_s, 150, TextoCusto));

@@ -23,10 +23,10 @@ constexpr int CColunaMotivoHistorico = 5;
 QList<TColunaGradeCadastro> ColunasHistoricoLote()
 {
     // Who corrected gives up room with the reason, as a name does.
-    return {{u"Data/hora"_s, 170}, {.Titulo = u"Usuário"_s, .Largura = 180, .Nome = true},
-            {u"Lote"_s, 230},      {u"Fabricação"_s, 230},
-            {u"Validade"_s, 230},  {u"Motivo"_s, 420},
-            {u"Versão"_s, 100}};
+    return {ColunaGradeValor(u"Data/hora"_s, 170), {.Titulo = u"Usuário"_s, .Largura = 180, .Nome = true},
+            ColunaGradeValor(u"Lote"_s, 230),      ColunaGradeValor(u"Fabricação"_s, 230),
+            ColunaGradeValor(u"Validade"_s, 230),  {u"Motivo"_s, 420},
+            ColunaGradeValor(u"Versão"_s, 100)};
 }
 
 } // namespace
@@ -55,10 +55,10 @@ TProdutoLoteForm::TProdutoLoteForm(QWidget *AOwner, THTTP *AHTTP,
          C{{u"Lote"_s, 190, TTipoColunaCadastro::Codigo},
            [](const TProdutoLote &ALote) { return ALote.Codigo; },
            {}},
-         C{{u"Fabricação"_s, 140},
+         C{ColunaGradeValor(u"Fabricação"_s, 140),
            [](const TProdutoLote &ALote) { return ALote.FabricadoEm.ParaTextoFormatado(FormatSettings()); },
            {}},
-         C{{u"Validade"_s, 140},
+         C{ColunaGradeValor(u"Validade"_s, 140),
            [](const TProdutoLote &ALote) { return ALote.ValidoAte.ParaTextoFormatado(FormatSettings()); },
            {}}},
         1);

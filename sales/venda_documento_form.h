@@ -462,7 +462,7 @@ protected:
     // among the lines.
     TColunaCadastro<TItem> ColunaSequencia() const
     {
-        return {{QStringLiteral("Seq"), 50, TTipoColunaCadastro::Texto},
+        return {ColunaGradeValor(QStringLiteral("Seq"), 50),
                 [this](const TItem &AItem) {
                     if (AItem.Sequencia > 0)
                         return QString::number(AItem.Sequencia);

@@ -214,10 +214,10 @@ void TVendaFinalizacaoForm::CriarControles()
     using P = TColunaCadastro<TVendaParcela>;
     TDefinicaoGradeFilhos<TVendaParcela> parcelas;
     parcelas.Colunas = {
-        P{{u"Nº"_s, 80, TTipoColunaCadastro::Texto},
+        P{ColunaGradeValor(u"Nº"_s, 80),
           [](const TVendaParcela &AParcela) { return QString::number(AParcela.Numero); },
           {}},
-        P{{u"Vencimento"_s, 180, TTipoColunaCadastro::Texto},
+        P{ColunaGradeValor(u"Vencimento"_s, 180),
           [](const TVendaParcela &AParcela) { return AParcela.Vencimento.toString(u"dd/MM/yyyy"_s); },
           {}},
         P::ADireita(u"Valor (R$)"_s, 180,

@@ -175,7 +175,7 @@ void TVendaForm::CriarSecaoItens()
     using I = TColunaCadastro<TVendaItem>;
     const QList<I> colunas{
         ColunaSequencia(),
-        I::TextoDe(u"Código"_s, 130, &TVendaItem::CodigoInterno),
+        I::TextoDe(u"Código"_s, 130, &TVendaItem::CodigoInterno).ComoValor(),
         I::TextoDe(u"Produto"_s, 280, &TVendaItem::DescricaoProduto),
         I::TextoDe(u"Apresentação"_s, 160, &TVendaItem::DescricaoApresentacao).ComoNome(),
         I::ADireita(
@@ -222,8 +222,9 @@ void TVendaForm::CriarSecaoPagamento()
     const QList<P> colunas{
         P::ADireita(u"Nº"_s, 80,
                     [](const TVendaParcela &AParcela) { return QString::number(AParcela.Numero); })
-            .Alinhada(Qt::AlignLeft),
-        P{{u"Vencimento"_s, 180, TTipoColunaCadastro::Texto},
+            .Alinhada(Qt::AlignLeft)
+            .ComoValor(),
+        P{ColunaGradeValor(u"Vencimento"_s, 180),
           [](const TVendaParcela &AParcela) { return AParcela.Vencimento.toString(u"dd/MM/yyyy"_s); },
           {}},
         P::ADireita(u"Valor"_s, 180,

@@ -120,7 +120,7 @@ TVendaOrcamentoForm::TVendaOrcamentoForm(QWidget *AOwner, THTTP *AHTTP,
                                                                       : ALinha.Situacao;
              },
              selos),
-         C{{u"Válido até"_s, 110, TTipoColunaCadastro::Texto},
+         C{ColunaGradeValor(u"Válido até"_s, 110),
            [](const TVendaOrcamentoItemListagem &ALinha) { return TextoDataOrcamento(ALinha.DataValidade); },
            {}},
          C::TextoDe(u"Cliente"_s, 280, &TVendaOrcamentoItemListagem::NomeCliente),
@@ -196,7 +196,7 @@ void TVendaOrcamentoForm::CriarSecaoItens()
     using I = TColunaCadastro<TVendaOrcamentoItem>;
     const QList<I> colunas{
         ColunaSequencia(),
-        I::TextoDe(u"Código"_s, 130, &TVendaOrcamentoItem::CodigoInterno),
+        I::TextoDe(u"Código"_s, 130, &TVendaOrcamentoItem::CodigoInterno).ComoValor(),
         I::TextoDe(u"Produto"_s, 300, &TVendaOrcamentoItem::DescricaoProduto),
         I::TextoDe(u"Apresentação"_s, 180, &TVendaOrcamentoItem::DescricaoApresentacao).ComoNome(),
         I::ADireita(u"Quantidade"_s, 110, TextoQuantidadeOrcamento),

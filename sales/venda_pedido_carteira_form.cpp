@@ -71,14 +71,14 @@ TVendaPedidoCarteiraForm::TVendaPedidoCarteiraForm(QWidget *AOwner, THTTP *AHTTP
            {}},
          C::TextoDe(u"Cliente"_s, 280, &TVendaPedidoNaCarteira::NomeCliente),
          C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoNaCarteira::NomeVendedor).ComoNome(),
-         C::TextoDe(u"Pedido do cliente"_s, 150, &TVendaPedidoNaCarteira::NumeroPedidoCliente),
-         C{{u"Data pedida"_s, 120, TTipoColunaCadastro::Texto},
+         C::TextoDe(u"Pedido do cliente"_s, 150, &TVendaPedidoNaCarteira::NumeroPedidoCliente).ComoValor(),
+         C{ColunaGradeValor(u"Data pedida"_s, 120),
            [](const TVendaPedidoNaCarteira &ALinha) { return TextoDataCarteira(ALinha.DataPedidaCliente); },
            {}},
          C::ADireita(u"Dias aberto"_s, 100, inteiro(&TVendaPedidoNaCarteira::DiasEmAberto)),
          C::ADireita(u"Com saldo"_s, 110, inteiro(&TVendaPedidoNaCarteira::ItensComSaldo)),
          C::ADireita(u"Sem reserva"_s, 120, inteiro(&TVendaPedidoNaCarteira::ItensSemReserva)),
-         C{{u"Mercadoria livre"_s, 150, TTipoColunaCadastro::Texto},
+         C{ColunaGradeValor(u"Mercadoria livre"_s, 150),
            [](const TVendaPedidoNaCarteira &ALinha) {
                return HaParaDistribuir(ALinha) ? u"Há para distribuir"_s : QString();
            },
@@ -166,10 +166,10 @@ void TVendaPedidoCarteiraForm::CriarSecaoItens()
         };
     };
     const QList<I> colunas{
-        I{{u"Seq"_s, 50, TTipoColunaCadastro::Texto},
+        I{ColunaGradeValor(u"Seq"_s, 50),
           [](const TVendaPedidoItemCarteira &AItem) { return QString::number(AItem.Sequencia); },
           {}},
-        I::TextoDe(u"Código"_s, 120, &TVendaPedidoItemCarteira::CodigoInterno),
+        I::TextoDe(u"Código"_s, 120, &TVendaPedidoItemCarteira::CodigoInterno).ComoValor(),
         I{{u"Produto"_s, 280, TTipoColunaCadastro::Texto},
           [](const TVendaPedidoItemCarteira &AItem) {
               return AItem.Bonificacao ? AItem.DescricaoProduto + u" (bonificação)"_s

@@ -130,24 +130,23 @@ TVendaPedidoForm::TVendaPedidoForm(QWidget *AOwner, THTTP *AHTTP,
     selos.append({CSituacaoPedidoAtendidoEmParte, TextoAberto(CAndamentoPedidoParcial), 11, 12});
     selos.append({CSituacaoPedidoAtendidoInteiro, TextoAberto(CAndamentoPedidoAtendido), 11, 12});
     using C = TColunaCadastro<TVendaPedidoItemListagem>;
-    DefinirColunas({C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
-                      [](const TVendaPedidoItemListagem &ALinha) { return QString::number(ALinha.Numero); },
-                      {}},
-                    C::SeloPorCodigo(u"Situação"_s, 250, CodigoListaPedido, selos),
-                    C::TextoDe(u"Cliente"_s, 280, &TVendaPedidoItemListagem::NomeCliente),
-                    C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoItemListagem::NomeVendedor).ComoNome(),
-                    C::TextoDe(u"Pedido do cliente"_s, 150, &TVendaPedidoItemListagem::NumeroPedidoCliente),
-                    C::ADireita(u"Itens"_s, 70,
-                                [](const TVendaPedidoItemListagem &ALinha) {
-                                    return QString::number(ALinha.QuantidadeItens);
-                                }),
-                    C::ADireita(u"Total"_s, 140,
-                                [](const TVendaPedidoItemListagem &ALinha) {
-                                    return TextoValorVenda(ALinha.TotalPedido);
-                                }),
-                    C::DataHoraDe(u"Criado em"_s, 150,
-                                  [](const TVendaPedidoItemListagem &ALinha) { return ALinha.CriadoEmUtc; })},
-                   2);
+    DefinirColunas(
+        {C{{u"Número"_s, 90, TTipoColunaCadastro::Codigo},
+           [](const TVendaPedidoItemListagem &ALinha) { return QString::number(ALinha.Numero); },
+           {}},
+         C::SeloPorCodigo(u"Situação"_s, 250, CodigoListaPedido, selos),
+         C::TextoDe(u"Cliente"_s, 280, &TVendaPedidoItemListagem::NomeCliente),
+         C::TextoDe(u"Vendedor"_s, 200, &TVendaPedidoItemListagem::NomeVendedor).ComoNome(),
+         C::TextoDe(u"Pedido do cliente"_s, 150, &TVendaPedidoItemListagem::NumeroPedidoCliente).ComoValor(),
+         C::ADireita(
+             u"Itens"_s, 70,
+             [](const TVendaPedidoItemListagem &ALinha) { return QString::number(ALinha.QuantidadeItens); }),
+         C::ADireita(
+             u"Total"_s, 140,
+             [](const TVendaPedidoItemListagem &ALinha) { return TextoValorVenda(ALinha.TotalPedido); }),
+         C::DataHoraDe(u"Criado em"_s, 150,
+                       [](const TVendaPedidoItemListagem &ALinha) { return ALinha.CriadoEmUtc; })},
+        2);
 }
 
 TVendaPedidoForm::~TVendaPedidoForm() = default;
@@ -209,7 +208,7 @@ void TVendaPedidoForm::CriarSecaoItens()
 {
     using I = TColunaCadastro<TVendaPedidoItem>;
     const QList<I> colunas{
-        ColunaSequencia(), I::TextoDe(u"Código"_s, 130, &TVendaPedidoItem::CodigoInterno),
+        ColunaSequencia(), I::TextoDe(u"Código"_s, 130, &TVendaPedidoItem::CodigoInterno).ComoValor(),
         I::TextoDe(u"Produto"_s, 300, &TVendaPedidoItem::DescricaoProduto),
         I::TextoDe(u"Apresentação"_s, 180, &TVendaPedidoItem::DescricaoApresentacao).ComoNome(),
         I::ADireita(u"Quantidade"_s, 110,

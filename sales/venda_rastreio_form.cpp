@@ -336,6 +336,7 @@ void TVendaRastreioForm::AoCriar()
     AplicarVisualBotao(btnRemoverSerie, false, true);
 
     ConfigurarAjusteGrade(grdLotes, clLote, {clSaldo, clQuantidade}, {});
+    DefinirColunasDeValoresGrade(grdLotes, {clValidade});
     AplicarAzulDeAcaoGrade(grdLotes, [](int AColuna, int, TGradeCelulaVisual &AVisual) {
         if (AColuna == clLote)
             AVisual.CorTexto = CorPaleta(11);

@@ -223,7 +223,7 @@ void TVendaRetiradaForm::CriarSecaoItens()
 {
     using I = TColunaCadastro<TLinhaRetiradaTela>;
     const QList<I> colunas{
-        I{{u"Seq"_s, 50, TTipoColunaCadastro::Texto},
+        I{ColunaGradeValor(u"Seq"_s, 50),
           [](const TLinhaRetiradaTela &ALinha) { return QString::number(ALinha.Item.Sequencia); },
           {}},
         I{{u"Produto"_s, 320, TTipoColunaCadastro::Texto},

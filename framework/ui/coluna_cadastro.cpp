@@ -27,10 +27,20 @@ void ConfigurarAjusteColunasCadastro(QTableWidget *AGrade, const QList<TColunaGr
     SepararColunasPorAlinhamento(AColunas, aDireita, centralizadas);
     ConfigurarAjusteGrade(AGrade, AColunaPrincipal, aDireita, centralizadas);
     QList<int> nomes;
+    QList<int> valores;
     for (int coluna = 0; coluna < AColunas.size(); ++coluna)
         if (AColunas.at(coluna).Nome)
             nomes.append(coluna);
+        else if (ColunaDeValor(AColunas.at(coluna)))
+            valores.append(coluna);
     DefinirColunasDeNomesGrade(AGrade, nomes);
+    DefinirColunasDeValoresGrade(AGrade, valores);
+}
+
+bool ColunaDeValor(const TColunaGradeCadastro &AColuna)
+{
+    return AColuna.Valor || AColuna.Tipo != TTipoColunaCadastro::Texto ||
+           AColuna.Alinhamento != Qt::AlignLeft;
 }
 
 void AplicarVisualColunaCadastro(const TColunaGradeCadastro &AColuna, bool ALinhaValida, bool AMarcado,

@@ -61,6 +61,9 @@ struct TColunaGradeCadastro
     // A name a row is read by, besides the main column: kept whole before the other columns, cut only when
     // they are all at their titles (TGradeAjuste::DefinirColunasDeNomes).
     bool Nome = false;
+    // A value of bounded form shown as text (a date, a document number, a code, a CPF/CNPJ): read whole,
+    // never cut. The numbers (right-aligned), the badges and "Sim"/"Não" are values by their kind.
+    bool Valor = false;
 };
 
 // A right-aligned column (numbers).
@@ -69,13 +72,23 @@ inline TColunaGradeCadastro ColunaGradeADireita(const QString &ATitulo, int ALar
     return {.Titulo = ATitulo, .Largura = ALargura, .Alinhamento = Qt::AlignRight};
 }
 
+// A left-aligned column showing a value of bounded form (a date, a document number, a code).
+inline TColunaGradeCadastro ColunaGradeValor(const QString &ATitulo, int ALargura)
+{
+    return {.Titulo = ATitulo, .Largura = ALargura, .Valor = true};
+}
+
 // The right-aligned columns and the centred ones (a badge always is), as the grid's column fitting takes
 // them; the result grid and the child grids of an edit card read their columns alike.
 void SepararColunasPorAlinhamento(const QList<TColunaGradeCadastro> &AColunas, QList<int> &ADireita,
                                   QList<int> &ACentralizadas);
+// Whether AColuna shows a value (TEspecieColuna::Valor): declared so, a code, "Sim"/"Não", a badge or a
+// right-aligned number.
+bool ColunaDeValor(const TColunaGradeCadastro &AColuna);
 
 // Fits AGrade's columns as AColunas describe them: AColunaPrincipal takes the spare width, the right-aligned
-// and centred ones as SepararColunasPorAlinhamento finds them, and the other names a row is read by.
+// and centred ones as SepararColunasPorAlinhamento finds them, the other names a row is read by, and the
+// values (ColunaDeValor).
 void ConfigurarAjusteColunasCadastro(QTableWidget *AGrade, const QList<TColunaGradeCadastro> &AColunas,
                                      int AColunaPrincipal);
 

@@ -212,6 +212,7 @@ void TEditorRastreabilidade::ConfigurarGrade()
         grdLotes->setColumnWidth(coluna, larguras[coluna]);
     grdLotes->setToolTip(QStringLiteral("Fabricação e validade aceitam AAAA, MM/AA, MM/AAAA ou DD/MM/AAAA."));
     ConfigurarAjusteGrade(grdLotes, clCodigo, {clQuantidadeBase}, {});
+    DefinirColunasDeValoresGrade(grdLotes, {clFabricacao, clValidade});
     AplicarAzulDeAcaoGrade(grdLotes, {});
     DefinirLinhasVisiveisGrade(grdLotes, 2);
     grdLotes->setCurrentCell(0, clCodigo);

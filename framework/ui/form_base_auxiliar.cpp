@@ -11,6 +11,7 @@
 #include "framework/ui/selo.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -266,6 +267,17 @@ void TfrmFormBaseAuxiliar::AjustarAlturaAoConteudo()
             Largura = std::max(Largura, width() + Precisa - Grade->width());
     if (screen())
         Largura = std::min(Largura, std::max(width(), screen()->availableGeometry().width()));
+    // A list holding an item wider than the screen leaves it would be drawn under the buttons beside it: the
+    // widest list gives up the width the screen lacks, its item ending in an ellipsis.
+    if (const int Falta = Leiaute->totalMinimumSize().width() - Largura; Falta > 0) {
+        QComboBox *MaisLarga = nullptr;
+        for (QComboBox *Lista : findChildren<QComboBox *>())
+            if (Lista->isVisibleTo(this) &&
+                (!MaisLarga || Lista->minimumSizeHint().width() > MaisLarga->minimumSizeHint().width()))
+                MaisLarga = Lista;
+        if (MaisLarga && MaisLarga->minimumSizeHint().width() > Falta)
+            MaisLarga->setMinimumWidth(MaisLarga->minimumSizeHint().width() - Falta);
+    }
     const bool Alargou = Largura != width();
     setFixedSize(Largura, Altura);
     if (Alargou && isVisible())

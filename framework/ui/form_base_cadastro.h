@@ -252,6 +252,14 @@ struct TColunaCadastro
         coluna.Grade.Nome = true;
         return coluna;
     }
+    // The same column showing a value of bounded form as text (a date, a document number, a code, a
+    // CPF/CNPJ): never cut.
+    TColunaCadastro ComoValor() const
+    {
+        TColunaCadastro coluna = *this;
+        coluna.Grade.Valor = true;
+        return coluna;
+    }
     static TColunaCadastro Codigo(const QString &ATitulo, int ALargura)
     {
         return {{ATitulo, ALargura, TTipoColunaCadastro::Codigo},
@@ -303,11 +311,12 @@ struct TColunaCadastro
     static TColunaCadastro DataHoraDe(const QString &ATitulo, int ALargura,
                                       std::function<QDateTime(const T &)> AInstante)
     {
-        return {{ATitulo, ALargura, TTipoColunaCadastro::Texto},
-                [AInstante = std::move(AInstante)](const T &ARegistro) {
-                    return FormatarDataHoraLocal(AInstante(ARegistro));
-                },
-                {}};
+        return TColunaCadastro{{ATitulo, ALargura, TTipoColunaCadastro::Texto},
+                               [AInstante = std::move(AInstante)](const T &ARegistro) {
+                                   return FormatarDataHoraLocal(AInstante(ARegistro));
+                               },
+                               {}}
+            .ComoValor();
     }
     // A right-aligned text the page formats itself (a quantity with its unit, a number of days).
     static TColunaCadastro ADireita(const QString &ATitulo, int ALargura,

@@ -243,10 +243,11 @@ bool ModoConteudoGrade(const QList<TGradeMedidaColuna> &AMedidas, bool AEditavel
 
 namespace {
 
-// The width of the texts a column shows whole: a name's widest, another column's up to 1.5 times its design.
+// The width of the texts a column shows whole: a value's and a name's widest, a free text's up to 1.5 times
+// its design.
 int ConteudoAMostrar(const TGradeMedidaColuna &AMedida, bool ANome)
 {
-    return ANome ? AMedida.Conteudo : std::min(AMedida.Conteudo, AMedida.Preferida * 3 / 2);
+    return ANome || AMedida.Valor ? AMedida.Conteudo : std::min(AMedida.Conteudo, AMedida.Preferida * 3 / 2);
 }
 
 // AColunas widened from their floors (AMinimos) towards their ceilings (AMaximos) to one common level, the
@@ -286,13 +287,13 @@ void Nivelar(const QList<qsizetype> &AColunas, const QList<int> &AMinimos, const
     }
 }
 
-// Showing rows: the names a row is read by (the main column and the ones the page marks) as wide as their
-// widest text, every other column as wide as its widest text up to 1.5 times its design (one long status or
-// fantasy name never takes a row's room), never below its title (ACabecalhos: each title's width as it will
-// be drawn); the spare width to the main column. Too wide, the other columns give up their room first, down
-// to their titles, the widest cut first and alike (their texts ending in an ellipsis with a tooltip); only
-// with all of them at their titles are the names cut, the same way, never below their titles. Beyond that the
-// grid scrolls sideways.
+// Showing rows: a value as wide as its widest value and its title (ACabecalhos: each title's width as it will
+// be drawn), never narrower; the names a row is read by (the main column and the ones the page marks) as wide
+// as their widest text; any other free text as wide as its widest text up to 1.5 times its design (one long
+// fantasy name never takes a row's room), never below its title; the spare width to the main column. Too
+// wide, the other free texts give up their room first, down to their titles, the widest cut first and alike
+// (their texts ending in an ellipsis with a tooltip); only with all of them at their titles are the names
+// cut, the same way, never below their titles. Beyond that the grid scrolls sideways; a value is never cut.
 QList<int> LargurasComConteudo(const QList<TGradeMedidaColuna> &AMedidas, const QList<int> &ACabecalhos,
                                int ALarguraCliente, int ALarguraLinha, int AColunaPrincipal)
 {
@@ -315,7 +316,9 @@ QList<int> LargurasComConteudo(const QList<TGradeMedidaColuna> &AMedidas, const 
         minimos[j] = ACabecalhos.at(j);
         maximos[j] = std::max(ConteudoAMostrar(m, nome), minimos.at(j));
         larguras[j] = maximos.at(j);
-        if (nome) {
+        if (m.Valor && !nome)
+            sala -= maximos.at(j);
+        else if (nome) {
             nomes.append(j);
             nomesInteiros += maximos.at(j);
         } else {
@@ -362,11 +365,13 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
         if (m.Preferida <= 0)
             continue;
         // A typed-in grid keeps its designed widths, but a text wider than its column's design widens it
-        // (the main column gives up the room), and a shortfall never cuts a text that fits its width.
+        // (the main column gives up the room), and a shortfall never cuts a value nor a free text that fits
+        // its designed width: a long free text is cut to its design before a column typed in is pushed out
+        // of view.
         const int largura = std::max({m.Preferida, m.Cabecalho, m.Conteudo});
         larguras[j] = largura;
         minimos[j] = std::max(std::min(largura, std::max(m.Preferida * 2 / 3, m.Cabecalho)),
-                              std::min(largura, m.Conteudo));
+                              m.Valor ? m.Conteudo : std::min(m.Preferida, m.Conteudo));
         total += largura + ALarguraLinha;
     }
     const int disponivel = ALarguraCliente - ALarguraLinha;
@@ -379,14 +384,15 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
         const TGradeMedidaColuna &principal = AMedidas.at(AColunaPrincipal);
         const int minimoPrincipal = std::max(
             std::min(larguras.at(AColunaPrincipal), std::max(principal.Preferida / 2, principal.Cabecalho)),
-            std::min(larguras.at(AColunaPrincipal), principal.Conteudo));
+            principal.Valor ? principal.Conteudo : std::min(principal.Preferida, principal.Conteudo));
         const int corte =
             std::min(total - disponivel, std::max(0, larguras.at(AColunaPrincipal) - minimoPrincipal));
         larguras[AColunaPrincipal] -= corte;
         minimos[AColunaPrincipal] = std::min(minimos.at(AColunaPrincipal), minimoPrincipal);
         total -= corte;
     }
-    if (total > disponivel) {
+    // Every column gives up a share of its room above its floor, as much as each has.
+    const auto ceder = [&] {
         int sobra = 0;
         for (qsizetype j = 0; j < n; ++j)
             if (larguras.at(j) >= 0)
@@ -402,6 +408,16 @@ QList<int> CalcularLargurasGrade(const QList<TGradeMedidaColuna> &AMedidas, bool
             sobra -= folga;
             excesso -= corte;
         }
+    };
+    if (total > disponivel)
+        ceder();
+    // Still too wide, the free texts shown are cut down to their titles before a column typed in is pushed
+    // out of view; a value keeps its width.
+    if (total > disponivel) {
+        for (qsizetype j = 0; j < n; ++j)
+            if (larguras.at(j) >= 0 && !AMedidas.at(j).Valor && AMedidas.at(j).Conteudo > 0)
+                minimos[j] = std::min(minimos.at(j), AMedidas.at(j).Cabecalho);
+        ceder();
     }
     if (total < disponivel && principalValida)
         larguras[AColunaPrincipal] += disponivel - total;
@@ -600,6 +616,36 @@ void TGradeAjuste::DefinirColunasDeNomes(const QList<int> &AColunas)
     FColunasDeNomes = AColunas;
     Ajustar();
     FGrade->viewport()->update();
+}
+
+void TGradeAjuste::DefinirColunasDeValores(const QList<int> &AColunas)
+{
+    FColunasDeValores = AColunas;
+    Ajustar();
+    FGrade->viewport()->update();
+}
+
+TEspecieColuna TGradeAjuste::EspecieColuna(int AColuna) const
+{
+    if (ColunaDeNome(AColuna))
+        return TEspecieColuna::Nome;
+    if (FColunasDeValores.contains(AColuna) || FColunasADireita.contains(AColuna) ||
+        FColunasCentralizadas.contains(AColuna))
+        return TEspecieColuna::Valor;
+    return TEspecieColuna::TextoLivre;
+}
+
+QString NomeEspecieColuna(TEspecieColuna AEspecie)
+{
+    switch (AEspecie) {
+    case TEspecieColuna::Valor:
+        return QStringLiteral("valor");
+    case TEspecieColuna::Nome:
+        return QStringLiteral("nome");
+    case TEspecieColuna::TextoLivre:
+        break;
+    }
+    return QStringLiteral("texto livre");
 }
 
 void TGradeAjuste::DistribuirMatriz(int ALarguraRotulo)
@@ -1054,6 +1100,7 @@ QList<TGradeMedidaColuna> TGradeAjuste::Medidas() const
         TGradeMedidaColuna medida;
         medida.Preferida = FPreferidas.value(j);
         medida.Nome = FColunasDeNomes.contains(j);
+        medida.Valor = EspecieColuna(j) == TEspecieColuna::Valor;
         if (medida.Preferida > 0) {
             medida.Cabecalho = LarguraCabecalho(j);
             medida.Conteudo = LarguraConteudo(j);
@@ -1298,6 +1345,15 @@ void DefinirColunasDeNomesGrade(QTableWidget *AGrade, const QList<int> &AColunas
         throw EInvalidOpException(
             QStringLiteral("Configure o ajuste da grade antes de dizer as colunas de nomes."));
     ajuste->DefinirColunasDeNomes(AColunas);
+}
+
+void DefinirColunasDeValoresGrade(QTableWidget *AGrade, const QList<int> &AColunas)
+{
+    TGradeAjuste *ajuste = AjusteDaGrade(AGrade);
+    if (!ajuste)
+        throw EInvalidOpException(
+            QStringLiteral("Configure o ajuste da grade antes de dizer as colunas de valores."));
+    ajuste->DefinirColunasDeValores(AColunas);
 }
 
 void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo)

@@ -32,10 +32,27 @@ struct TGradeCelulaVisual
 
 using TGradeConfigurarCelula = std::function<void(int AColuna, int ALinha, TGradeCelulaVisual &AVisual)>;
 
+// What a column shows, as the fitting and the layout check read it. A value (money, a quantity, a price, a
+// percentage, a date or time, a document number, a code, a CPF/CNPJ, a status or badge, a unit) has a bounded
+// form and is read whole or not at all: its column is as wide as its widest value and its title, never less.
+// A name a row is read by (the main column and the names the page marks) is whole when it fits and takes the
+// spare room. Any other free text (a description, a note, a fantasy name, an address, a reason) takes up to
+// 1.5 times its design and gives up its room down to its title, cut with an ellipsis and a tooltip.
+enum class TEspecieColuna
+{
+    Valor,
+    Nome,
+    TextoLivre
+};
+
+// The kind's word in the layout check's lines ("valor", "nome", "texto livre").
+QString NomeEspecieColuna(TEspecieColuna AEspecie);
+
 // What the fitting knows of one column: the page's preferred width (0 or less: left alone), the header's and
 // the widest data cell's measured widths (already padded, 0 for a column without text), whether it holds a
-// name a row is read by (kept whole, like the main column, before any other column is wider than its title),
-// and the header's width with its title broken between words over two lines (0: the same as on one line).
+// name a row is read by (kept whole, like the main column, before any other free text is wider than its
+// title) or a value (never cut), and the header's width with its title broken between words over two lines
+// (0: the same as on one line).
 struct TGradeMedidaColuna
 {
     int Preferida = 0;
@@ -43,6 +60,7 @@ struct TGradeMedidaColuna
     int Conteudo = 0;
     bool Nome = false;
     int CabecalhoQuebrado = 0;
+    bool Valor = false;
 };
 
 // The fitting arithmetic with no widget: the new width of every column, -1 for a column left alone.
@@ -113,6 +131,10 @@ public:
     // column is wider than its title, and are cut (an ellipsis, the whole text as a tooltip) only once every
     // other column is at its title.
     void DefinirColunasDeNomes(const QList<int> &AColunas);
+    // The columns besides the right-aligned and centred ones (numbers, badges) that show a value of bounded
+    // form (a date, a document number, a code, a CPF/CNPJ): never cut, in a grid typed in as in one showing
+    // rows.
+    void DefinirColunasDeValores(const QList<int> &AColunas);
     void Ajustar();
     void DistribuirMatriz(int ALarguraRotulo);
     void AplicarAzulDeAcao(const TGradeConfigurarCelula &AConfigurar);
@@ -132,6 +154,10 @@ public:
     {
         return AColuna == FColunaPrincipal || FColunasDeNomes.contains(AColuna);
     }
+    const QList<int> &ColunasDeValores() const { return FColunasDeValores; }
+    // What AColuna shows, as the fitting takes it: a name (ColunaDeNome), a value (a right-aligned or centred
+    // column, or one DefinirColunasDeValores gave), else a free text.
+    TEspecieColuna EspecieColuna(int AColuna) const;
     QList<int> Preferidas() const { return FPreferidas; }
     qint64 Assinatura() const { return FAssinatura; }
     // How many fittings ran: lets a caller see that a repaint of unchanged content did not fit again.
@@ -200,6 +226,7 @@ private:
     QList<int> FColunasADireita;
     QList<int> FColunasCentralizadas;
     QList<int> FColunasDeNomes;
+    QList<int> FColunasDeValores;
     bool FCabecalhoDuasLinhas = false;
     QTableWidget *FGrade = nullptr;
     int FUltimoPPI = 0;
@@ -248,6 +275,9 @@ void ConfigurarAjusteGrade(QTableWidget *AGrade, int AColunaPrincipal, const QLi
                            const QList<int> &AColunasCentralizadas);
 // The name columns of an already fitted grid besides the main one (TGradeAjuste::DefinirColunasDeNomes).
 void DefinirColunasDeNomesGrade(QTableWidget *AGrade, const QList<int> &AColunas);
+// The value columns of an already fitted grid besides its right-aligned and centred ones
+// (TGradeAjuste::DefinirColunasDeValores).
+void DefinirColunasDeValoresGrade(QTableWidget *AGrade, const QList<int> &AColunas);
 void DistribuirMatrizGrade(QTableWidget *AGrade, int ALarguraRotulo);
 void AplicarAzulDeAcaoGrade(QTableWidget *AGrade, const TGradeConfigurarCelula &AConfigurar);
 TGradeAjuste *AjusteDaGrade(const QTableWidget *AGrade);

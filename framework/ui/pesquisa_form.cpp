@@ -351,6 +351,11 @@ void TPesquisaForm::AjustarGrade()
             centralizadas.append(i);
     }
     ConfigurarAjusteGrade(grdResultado, FColunaPrincipal, aDireita, centralizadas);
+    QList<int> valores;
+    for (int i = 0; i < FConfiguracao.Colunas.size(); ++i)
+        if (FConfiguracao.Colunas.at(i).Valor || FConfiguracao.Colunas.at(i).Campo == QLatin1String("codigo"))
+            valores.append(i);
+    DefinirColunasDeValoresGrade(grdResultado, valores);
     AplicarAzulDeAcaoGrade(grdResultado, [this](int AColuna, int ALinha, TGradeCelulaVisual &AVisual) {
         ConfigurarCelula(AColuna, ALinha, AVisual);
     });

@@ -62,7 +62,16 @@ struct TColunaPesquisa
     QString Rotulo;
     int Largura = 0; // 0 or less keeps the grid's width
     TAlinhamentoPesquisa Alinhamento = apEsquerda;
+    // A value of bounded form (a code, a document, a state's abbreviation): read whole, never cut. The code
+    // column and the right-aligned and centred ones are values by their kind.
+    bool Valor = false;
 
+    TColunaPesquisa ComoValor() const
+    {
+        TColunaPesquisa coluna = *this;
+        coluna.Valor = true;
+        return coluna;
+    }
     static TColunaPesquisa Criar(const QString &ACampo, const QString &ARotulo, int ALargura,
                                  TAlinhamentoPesquisa AAlinhamento = apEsquerda);
 };

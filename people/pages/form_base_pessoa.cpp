@@ -117,13 +117,13 @@ TfrmBasePessoa::TfrmBasePessoa(QWidget *AOwner)
          C::TextoDe(QStringLiteral("Nome / razão social"), 300, &TPessoaItemListagem::NomeLegal),
          C::TextoDe(QStringLiteral("Como é chamado / fantasia"), 220, &TPessoaItemListagem::NomeExibicao),
          // A CNPJ with its prefix reads whole in the carried font.
-         {{QStringLiteral("Documento"), 170},
+         {ColunaGradeValor(QStringLiteral("Documento"), 170),
           [](const TPessoaItemListagem &APessoa) {
               return FormatarDocumento(APessoa.CPFouCNPJ, APessoa.DocumentoEstrangeiro);
           },
           {}},
          C::TextoDe(QStringLiteral("Cidade"), 140, &TPessoaItemListagem::Cidade),
-         C::TextoDe(QStringLiteral("UF"), 55, &TPessoaItemListagem::UF),
+         C::TextoDe(QStringLiteral("UF"), 55, &TPessoaItemListagem::UF).ComoValor(),
          C::SeloDe(QStringLiteral("Ativo"), 65, &TPessoaItemListagem::Ativo)},
         1);
 }
@@ -222,6 +222,7 @@ void TfrmBasePessoa::CriarControles()
     // the document, the city, the situation) are wider than their titles.
     AplicarDesenhoGrade(grdSugestaoPessoa);
     ConfigurarAjusteGrade(grdSugestaoPessoa, 0, {}, {});
+    DefinirColunasDeValoresGrade(grdSugestaoPessoa, {2, 4});
     grdSugestaoPessoa->verticalHeader()->hide();
     grdSugestaoPessoa->verticalHeader()->setDefaultSectionSize(28);
     grdSugestaoPessoa->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -274,7 +275,7 @@ void TfrmBasePessoa::CriarGradeEnderecos()
     TDefinicaoGradeFilhos<TPessoaEndereco> definicao;
     definicao.Colunas = {C::TextoDe(QStringLiteral("Tipo"), 120, &TPessoaEndereco::TipoEndereco),
                          C::TextoDe(QStringLiteral("Logradouro"), 250, &TPessoaEndereco::Logradouro),
-                         C::TextoDe(QStringLiteral("Número"), 100, &TPessoaEndereco::Numero),
+                         C::TextoDe(QStringLiteral("Número"), 100, &TPessoaEndereco::Numero).ComoValor(),
                          C::TextoDe(QStringLiteral("Bairro"), 160, &TPessoaEndereco::Bairro),
                          {{QStringLiteral("Cidade/UF"), 190, TTipoColunaCadastro::Texto},
                           [](const TPessoaEndereco &AEndereco) {
@@ -327,7 +328,7 @@ void TfrmBasePessoa::CriarGradeContatos()
     TDefinicaoGradeFilhos<TPessoaContato> definicao;
     definicao.Colunas = {C::TextoDe(QStringLiteral("Tipo"), 140, &TPessoaContato::Tipo),
                          C::TextoDe(QStringLiteral("Nome"), 240, &TPessoaContato::Nome),
-                         C::TextoDe(QStringLiteral("Telefone"), 160, &TPessoaContato::Telefone),
+                         C::TextoDe(QStringLiteral("Telefone"), 160, &TPessoaContato::Telefone).ComoValor(),
                          C::TextoDe(QStringLiteral("E-mail"), 260, &TPessoaContato::Email),
                          C::SeloDe(QStringLiteral("Principal"), 100, &TPessoaContato::Principal)};
     definicao.ColunaPrincipal = 1;

@@ -114,12 +114,12 @@ TPaisForm::TPaisForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoConte
     using C = TColunaCadastro<TPais>;
     DefinirColunas(
         ColunasGeografia<TPais>(QStringLiteral("Nome"), 400,
-                                {C{{QStringLiteral("Código BACEN"), 160, TTipoColunaCadastro::Texto},
+                                {C{ColunaGradeValor(QStringLiteral("Código BACEN"), 160),
                                    [](const TPais &APais) { return QString::number(APais.CodigoBACEN); },
                                    {}}
                                      .Alinhada(Qt::AlignRight),
-                                 C::TextoDe(QStringLiteral("ISO 2"), 100, &TPais::CodigoISO2),
-                                 C::TextoDe(QStringLiteral("ISO 3"), 100, &TPais::CodigoISO3)}),
+                                 C::TextoDe(QStringLiteral("ISO 2"), 100, &TPais::CodigoISO2).ComoValor(),
+                                 C::TextoDe(QStringLiteral("ISO 3"), 100, &TPais::CodigoISO3).ComoValor()}),
         1);
 }
 
@@ -255,11 +255,12 @@ TEstadoForm::TEstadoForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoC
     DefinirTextos(textos);
     DefinirLarguraMaximaSecoes(760);
     using C = TColunaCadastro<TEstado>;
-    DefinirColunas(ColunasGeografia<TEstado>(QStringLiteral("Estado"), 300,
-                                             {C::TextoDe(QStringLiteral("Sigla"), 80, &TEstado::Sigla),
-                                              C::TextoDe(QStringLiteral("País"), 240, &TEstado::NomePais),
-                                              ColunaIBGE<TEstado>(120)}),
-                   1);
+    DefinirColunas(
+        ColunasGeografia<TEstado>(QStringLiteral("Estado"), 300,
+                                  {C::TextoDe(QStringLiteral("Sigla"), 80, &TEstado::Sigla).ComoValor(),
+                                   C::TextoDe(QStringLiteral("País"), 240, &TEstado::NomePais),
+                                   ColunaIBGE<TEstado>(120)}),
+        1);
 }
 
 TDescritorPagina TEstadoForm::Descritor()
@@ -423,11 +424,12 @@ TCidadeForm::TCidadeForm(QWidget *AOwner, THTTP *AHTTP, std::shared_ptr<ISessaoC
     DefinirTextos(textos);
     DefinirLarguraMaximaSecoes(760);
     using C = TColunaCadastro<TCidade>;
-    DefinirColunas(ColunasGeografia<TCidade>(QStringLiteral("Cidade"), 340,
-                                             {C::TextoDe(QStringLiteral("UF"), 70, &TCidade::SiglaEstado),
-                                              C::TextoDe(QStringLiteral("Estado"), 220, &TCidade::NomeEstado),
-                                              ColunaIBGE<TCidade>(130)}),
-                   1);
+    DefinirColunas(
+        ColunasGeografia<TCidade>(QStringLiteral("Cidade"), 340,
+                                  {C::TextoDe(QStringLiteral("UF"), 70, &TCidade::SiglaEstado).ComoValor(),
+                                   C::TextoDe(QStringLiteral("Estado"), 220, &TCidade::NomeEstado),
+                                   ColunaIBGE<TCidade>(130)}),
+        1);
 }
 
 TDescritorPagina TCidadeForm::Descritor()

@@ -109,8 +109,8 @@ TConfiguracaoPesquisa CriarConfiguracaoPesquisaPessoa(const QString &ATitulo, co
         ATitulo, QStringLiteral("nome, nome de exibição ou documento"),
         {TColunaPesquisa::Criar(QStringLiteral("codigo"), QStringLiteral("ID"), 80),
          TColunaPesquisa::Criar(QStringLiteral("descricao"), ARotuloDescricao, 390),
-         TColunaPesquisa::Criar(QStringLiteral("complemento"), QStringLiteral("Documento"), 210),
+         TColunaPesquisa::Criar(QStringLiteral("complemento"), QStringLiteral("Documento"), 210).ComoValor(),
          TColunaPesquisa::Criar(QStringLiteral("cidade"), QStringLiteral("Cidade"), 230),
-         TColunaPesquisa::Criar(QStringLiteral("uf"), QStringLiteral("UF"), 60)},
+         TColunaPesquisa::Criar(QStringLiteral("uf"), QStringLiteral("UF"), 60).ComoValor()},
         true, ATamanhoPagina, ALarguraJanela, AAlturaJanela);
 }

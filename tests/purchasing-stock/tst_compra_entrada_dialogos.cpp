@@ -37,8 +37,24 @@ namespace {
 // separator (a comma in a sentence stays).
 QString Local(const QString &ATexto)
 {
-    static const QRegularExpression decimal(u"(\\d),(\\d)"_s);
-    return QString(ATexto).replace(decimal, u"\\1"_s + FormatSettings().DecimalSeparator + u"\\2"_s);
+    // Money is written with thousands separators: "." between digits stands for the format's, "," for its
+    // decimal separator.
+    static const QRegularExpression separador(u"(?<=\\d)[.,](?=\\d)"_s);
+    QString local = ATexto;
+    for (qsizetype i = local.size() - 1; i >= 0; --i)
+        if (separador
+                .match(local, i, QRegularExpression::NormalMatch,
+                       QRegularExpression::AnchorAtOffsetMatchOption)
+                .hasMatch()) {
+            const QChar milhar = FormatSettings().ThousandSeparator;
+            if (local.at(i) == u',')
+                local[i] = FormatSettings().DecimalSeparator;
+            else if (milhar.isNull())
+                local.remove(i, 1);
+            else
+                local[i] = milhar;
+        }
+    return local;
 }
 
 TNumeroDecimal D(const char *ATexto)
@@ -135,7 +151,7 @@ const QList<TCasoTotais> &CasosTotais()
         {"só faltas", {falta("10.5"), falta("0.25")}, u"A nota cobrou 10,75 que não chegaram."_s},
         {"só sobras",
          {sobra("3"), sobra("1234.5")},
-         u"Chegaram 1237,50 que a nota do fornecedor não cobriu."_s},
+         u"Chegaram 1.237,50 que a nota do fornecedor não cobriu."_s},
         {"faltas e sobras",
          {falta("7.1"), sobra("2"), falta("0.9")},
          u"A nota cobrou 8,00 que não chegaram, e chegaram 2,00 que ela não cobriu."_s},
@@ -459,17 +475,18 @@ private slots:
                                       Qt::LeftButton);
                 });
             QCOMPARE(aceito, confirmar);
-            QCOMPARE(visto, (QStringList{
-                                u"O que chegou não confere com a nota \u2014 entrada 3000000017"_s,
-                                u"O que chegou não confere com a nota \u2014 entrada 3000000017"_s,
-                                u"Confira as diferenças antes de finalizar a entrada."_s,
-                                u"Finalizar assim mesmo"_s, u"Voltar"_s,
-                                Local(u"A nota cobrou 31,20 que não chegaram, e chegaram 1234,50 que ela não "
-                                      u"cobriu."_s)}));
+            QCOMPARE(
+                visto,
+                (QStringList{u"O que chegou não confere com a nota \u2014 entrada 3000000017"_s,
+                             u"O que chegou não confere com a nota \u2014 entrada 3000000017"_s,
+                             u"Confira as diferenças antes de finalizar a entrada."_s,
+                             u"Finalizar assim mesmo"_s, u"Voltar"_s,
+                             Local(u"A nota cobrou 31,20 que não chegaram, e chegaram 1.234,50 que ela não "
+                                   u"cobriu."_s)}));
             QCOMPARE(linhas,
                      (QStringList{Local(u"Falta | SKU-7  Café torrado 500 g | 2,500 KG | 31,20 | Nota, "
                                         u"item 4"_s),
-                                  Local(u"Sobra | Açúcar | 12,3456 UN | 1234,50 | Recebido, item 2"_s)}));
+                                  Local(u"Sobra | Açúcar | 12,3456 UN | 1.234,50 | Recebido, item 2"_s)}));
         }
     }
 

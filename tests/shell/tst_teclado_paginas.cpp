@@ -901,6 +901,8 @@ private:
     // The known faults seen, and the places looked at, across the rows.
     QSet<QString> FConhecidosVistos;
     QSet<QString> FLugaresVistos;
+    // Every grid column checked, with its kind (ColunasComEspecie), at its place.
+    QSet<QString> FColunasVistas;
 
     // The layout check over AJanela in AEstado. A fault inside APagina (the page a row works in the main
     // window) counts at AOnde, one elsewhere in the window at the main window; without APagina every fault
@@ -927,14 +929,23 @@ private:
             }
         };
         conferir(QString());
-        // Then with the widest texts in the grids' columns other than the names: the names still read whole.
+        for (const QString &coluna : ColunasComEspecie(AJanela))
+            FColunasVistas.insert(AOnde + u": "_s + coluna);
+        // Then with the widest texts in the free-text columns other than the names and the widest values in
+        // the value columns: the values read whole, the names whole while a free text has room to give.
         if (const TColunasComTextosLargos largos(AJanela); !largos.Vazio())
-            conferir(u", textos mais largos nas colunas"_s);
+            conferir(u", textos e valores mais largos nas colunas"_s);
     }
 
-    // One line each, as a failure message would be cut short.
+    // One line each, as a failure message would be cut short; before them, every grid column the walk
+    // checked, with its kind.
     void VerificarDisposicao()
     {
+        QStringList colunas(FColunasVistas.cbegin(), FColunasVistas.cend());
+        colunas.sort();
+        for (const QString &coluna : std::as_const(colunas))
+            qInfo().noquote() << u"coluna: "_s + coluna;
+        FColunasVistas.clear();
         FDefeitosNovos.removeDuplicates();
         for (const QString &defeito : std::as_const(FDefeitosNovos))
             qWarning().noquote() << defeito;

@@ -4,6 +4,7 @@
 #include "framework/ui/botao.h"
 #include "framework/ui/campo.h"
 #include "framework/ui/form_base.h"
+#include "framework/ui/form_base_auxiliar.h"
 #include "framework/ui/grade.h"
 #include "framework/ui/modo_leitura.h"
 #include "framework/ui/painel.h"
@@ -31,6 +32,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -399,6 +401,28 @@ inline const TValidacao *ValidacaoDaMarca(QWidget *AJanela, const TValidacaoIndi
     return nullptr;
 }
 
+// Whether a free text of AGrade (TGradeAjuste::EspecieColuna) is wider than its title, on two lines where
+// the header may break it: room the grid could still give before scrolling sideways.
+inline bool TextoLivreAcimaDoTitulo(const QTableView *AGrade, const TGradeAjuste *AAjuste)
+{
+    const QList<int> preferidas = AAjuste->Preferidas();
+    for (int coluna = 0; coluna < AGrade->model()->columnCount(); ++coluna)
+        if (!AGrade->isColumnHidden(coluna) && preferidas.value(coluna) > 0 &&
+            AAjuste->EspecieColuna(coluna) != TEspecieColuna::Valor &&
+            AGrade->columnWidth(coluna) >
+                std::min(AAjuste->LarguraCabecalho(coluna), AAjuste->LarguraCabecalhoQuebrado(coluna)) + 1)
+            return true;
+    return false;
+}
+
+// Whether a person types in AColuna of AGrade: the grid takes typing and the column's first cell is editable.
+inline bool ColunaDigitada(const QTableWidget *AGrade, int AColuna)
+{
+    const QTableWidgetItem *item = AGrade && AGrade->rowCount() > 0 ? AGrade->item(0, AColuna) : nullptr;
+    return item && AGrade->editTriggers() != QAbstractItemView::NoEditTriggers &&
+           item->flags().testFlag(Qt::ItemIsEditable);
+}
+
 // What a person would see cut, hidden or drawn over in a shown window, with the measures behind each fault:
 // - a text that does not fit its control: a label narrower than its text (a right-aligned one loses its
 //   start: "cortado à esquerda") or cutting its letters at the top or bottom (a wrapping one lower than its
@@ -409,10 +433,12 @@ inline const TValidacao *ValidacaoDaMarca(QWidget *AJanela, const TValidacaoIndi
 //   only viewed ending in an ellipsis, a tab narrower than its title, a grid's header section narrower than
 //   its title, a list item wider than the room the list shows it in, and the cells of a grid column given a
 //   designed width that draw their text shortened (but in a grid showing rows, and in the names a row is
-//   read by, shortened with a tooltip);
-// - in a grid showing rows, a name a row is read by cut, tooltip or not, while another column is wider than
-//   its title, or a name, or another column short of 1.5 times its design, wider than what it shows, or
-//   keeping more of its room; a name cut in a dialog that could grow wider on its screen to show it;
+//   read by, shortened with a tooltip; in a grid typed in, a free text wider than its design, or cut while
+//   the columns take the grid's whole width);
+// - a value (TGradeAjuste::EspecieColuna) cut in any grid, tooltip or not;
+// - in a grid showing rows, a name a row is read by cut, tooltip or not, while another free text is wider
+//   than its title, or a name, or another free text short of 1.5 times its design, wider than what it shows,
+//   or keeping more of its room; a name cut in a dialog that could grow wider on its screen to show it;
 // - a grid column 0 pixels wide under a title, or reaching past the grid's right edge as the grid opens
 //   (cut there, or hidden behind a sideways scroll);
 // - a grid that shows fewer whole rows than the layout gives it (DefinirLinhasVisiveisGrade), in the part of
@@ -622,6 +648,13 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
             QList<TNomeCortadoDisposicao> cortes;
             // Showing rows, the widths follow the texts (TGradeAjuste::LarguraSemCortes).
             const bool mostraLinhas = ajuste && ajuste->LarguraSemCortes() > 0;
+            // Whether the columns take the grid's whole width: a grid typed in then cuts its free texts
+            // rather than push a column out of view.
+            int larguraColunas = 0;
+            for (int coluna = 0; coluna < modelo->columnCount(tabela->rootIndex()); ++coluna)
+                if (!tabela->isColumnHidden(coluna))
+                    larguraColunas += tabela->columnWidth(coluna);
+            const bool semSobra = larguraColunas + 1 >= tabela->viewport()->width();
             for (int coluna = 0; coluna < modelo->columnCount(tabela->rootIndex()); ++coluna) {
                 if (tabela->isColumnHidden(coluna))
                     continue;
@@ -637,8 +670,12 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 }
                 // Scrolled to its start, as the grid opens, every column shows whole: one reaching past the
                 // right edge is cut there for good, or waits behind a sideways scroll the person must find.
+                // A grid scrolls by right only once its values and every free text at its title do not fit,
+                // and never hides a column a person types in.
                 if (const int fim = cabecalho->sectionPosition(coluna) + largura;
-                    fim > tabela->viewport()->width())
+                    fim > tabela->viewport()->width() &&
+                    (!ajuste || tabela->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ||
+                     TextoLivreAcimaDoTitulo(tabela, ajuste) || ColunaDigitada(grade, coluna)))
                     anotar(tabela,
                            descricao + (tabela->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
                                             ? QStringLiteral(" cortada pela borda da grade")
@@ -657,6 +694,11 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 // typed in or without rows, but for the names a row is read by.
                 if (!ajuste || preferidas.value(coluna) <= 0)
                     continue;
+                // A value (TGradeAjuste::EspecieColuna, the kind the fitting takes) is read whole or not at
+                // all: cut is a fault in any grid, tooltip or not. A free text of a grid typed in may be cut
+                // to its design before a column typed in is pushed out of view.
+                const bool valor = ajuste->EspecieColuna(coluna) == TEspecieColuna::Valor;
+                const bool digitada = tabela->editTriggers() != QAbstractItemView::NoEditTriggers;
                 int cortadas = 0;
                 int linhas = 0;
                 QString exemplo;
@@ -667,6 +709,10 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                     ++linhas;
                     if (!ajuste->CelulaTruncada(coluna, linha))
                         continue;
+                    if (!valor && digitada && !mostraLinhas &&
+                        (semSobra || ajuste->LarguraTextoCelula(coluna, linha) + 2 * ajuste->Preenchimento() >
+                                         preferidas.value(coluna)))
+                        continue;
                     if (cortadas++ == 0)
                         exemplo = QStringLiteral(", como \"") + TextoNaDisposicao(item->text()) +
                                   QStringLiteral("\" em ") +
@@ -675,7 +721,10 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 }
                 // Showing rows, every column may end a long text in an ellipsis with the whole text as its
                 // tooltip, but only where no other column could give it room (below).
-                if (cortadas > 0 && (mostraLinhas || ajuste->ColunaDeNome(coluna)))
+                if (cortadas > 0 && valor)
+                    anotar(tabela, descricao + QStringLiteral(" (valor) corta o valor das células"),
+                           Formatar(QStringLiteral("%d de %d células"), cortadas, linhas) + exemplo);
+                else if (cortadas > 0 && (mostraLinhas || ajuste->ColunaDeNome(coluna)))
                     cortes.append({coluna, descricao, exemplo});
                 else if (cortadas > 0)
                     anotar(tabela, descricao + QStringLiteral(" corta o texto das células"),
@@ -694,10 +743,11 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                                              : std::min(ajuste->LarguraCabecalho(AColuna),
                                                         ajuste->LarguraCabecalhoQuebrado(AColuna));
             };
-            // What a column shows whole: a name its widest text, another column up to 1.5 times its design.
+            // What a column shows whole: a name or a value its widest text, another free text up to 1.5
+            // times its design.
             const auto mostra = [&](int AColuna) {
                 const int conteudo = ajuste->LarguraConteudo(AColuna);
-                return std::max(ajuste->ColunaDeNome(AColuna)
+                return std::max(ajuste->EspecieColuna(AColuna) != TEspecieColuna::TextoLivre
                                     ? conteudo
                                     : std::min(conteudo, preferidas.value(AColuna) * 3 / 2),
                                 minimo(AColuna));
@@ -717,6 +767,9 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                     const int larguraOutra = tabela->columnWidth(outra);
                     if (outra == cortado.Coluna || tabela->isColumnHidden(outra) || larguraOutra <= 0 ||
                         preferidas.value(outra) <= 0)
+                        continue;
+                    // A value keeps its room: only another free text gives it.
+                    if (ajuste->EspecieColuna(outra) == TEspecieColuna::Valor)
                         continue;
                     const bool outraNome = ajuste->ColunaDeNome(outra);
                     if (nomeDaLinha && !outraNome && larguraOutra > minimo(outra) + 1)
@@ -752,7 +805,9 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
                 int precisa = 0;
                 for (int coluna = 0; coluna < modelo->columnCount(tabela->rootIndex()); ++coluna)
                     if (!tabela->isColumnHidden(coluna) && preferidas.value(coluna) > 0)
-                        precisa += ajuste->ColunaDeNome(coluna) ? mostra(coluna) : minimo(coluna);
+                        precisa += ajuste->EspecieColuna(coluna) != TEspecieColuna::TextoLivre
+                                       ? mostra(coluna)
+                                       : minimo(coluna);
                 const int falta = precisa - tabela->viewport()->width();
                 const QWidget *janela = tabela->window();
                 const int tela = janela->screen() ? janela->screen()->availableGeometry().width() : 0;
@@ -963,17 +1018,70 @@ inline QList<TDefeitoDisposicao> DefeitosDeDisposicaoMedidos(QWidget *AJanela)
     return defeitos;
 }
 
-// The widest text a column other than a row's names holds: a fantasy name of 70 characters, in the widest
-// letter.
+// The widest text a free-text column other than a row's names holds: a fantasy name of 70 characters, in the
+// widest letter.
 inline QString TextoMaisLargoDeColuna()
 {
     return QString(70, u'W');
 }
 
-// The first row of every grid showing rows in AJanela (its widths following its texts) holding, in each
-// shown column but the names a row is read by, the widest text such a column holds (TextoMaisLargoDeColuna):
-// one long status, number or fantasy name must not take the names' room. The grids' own signals are held
-// while the texts go in and back (the page hears of no change); the texts go back when the object goes.
+// The widest value of the form AValor shows: money (two decimals) in the millions, a quantity or price (more
+// decimals, or a unit after it) with 6 decimals, a whole number of at least 6 digits, a date or code in its
+// widest digits, a document number or code of 20 characters; a status (no digit) as it is.
+inline QString ValorMaisLargoDeColuna(const QString &AValor)
+{
+    static const QRegularExpression numero(
+        QStringLiteral("^(-?)(\\d{1,3}(?:\\.\\d{3})*|\\d+)(?:,(\\d+))?(\\s*[%\\p{L}].{0,11})?$"));
+    if (const QRegularExpressionMatch m = numero.match(AValor); m.hasMatch()) {
+        const QString inteiro = m.captured(2);
+        const qsizetype casas = m.captured(3).size();
+        const QString unidade = m.captured(4);
+        if (casas == 2 && unidade.isEmpty())
+            return m.captured(1) + QStringLiteral("8.888.888,88");
+        if (casas > 0 || !unidade.isEmpty())
+            return m.captured(1) + QStringLiteral("888,888888") + unidade;
+        if (inteiro.contains(u'.'))
+            return m.captured(1) + QStringLiteral("8.888.888");
+        return m.captured(1) + QString(std::max<qsizetype>(6, inteiro.size()), u'8');
+    }
+    if (!AValor.contains(QRegularExpression(QStringLiteral("\\d"))))
+        return AValor;
+    QString largo = AValor;
+    for (QChar &c : largo)
+        if (c.isDigit())
+            c = u'8';
+    // A document number or code (no blank, not a date) as long as one may be.
+    if (!largo.contains(u' ') && !largo.contains(u'/') && !largo.contains(u':') && largo.size() < 20)
+        largo += QString(20 - largo.size(), u'8');
+    return largo;
+}
+
+// Every grid of AJanela the program fits and every column it shows, one line each: the grid, the column's
+// title and its kind as the fitting takes it (TGradeAjuste::EspecieColuna), named as the layout check names
+// them.
+inline QStringList ColunasComEspecie(QWidget *AJanela)
+{
+    QStringList linhas;
+    for (QTableWidget *grade : AJanela->findChildren<QTableWidget *>()) {
+        const TGradeAjuste *ajuste = AjusteDaGrade(grade);
+        if (!grade->isVisibleTo(AJanela) || !ajuste)
+            continue;
+        const QList<int> preferidas = ajuste->Preferidas();
+        for (int coluna = 0; coluna < grade->columnCount(); ++coluna)
+            if (!grade->isColumnHidden(coluna) && preferidas.value(coluna) > 0)
+                linhas.append(
+                    NomeNaDisposicao(grade) + QStringLiteral(" coluna \"") +
+                    TextoNaDisposicao(grade->model()->headerData(coluna, Qt::Horizontal).toString()) +
+                    QStringLiteral("\": ") + NomeEspecieColuna(ajuste->EspecieColuna(coluna)));
+    }
+    return linhas;
+}
+
+// The first row of every grid with rows in AJanela holding, in each shown column but the names a row is read
+// by, the widest text of its kind: a free text the widest such a column holds (TextoMaisLargoDeColuna), a
+// value the widest of its own form (ValorMaisLargoDeColuna). One long fantasy name must not take the names'
+// room, and a value is read whole whatever its size. The grids' own signals are held while the texts go in
+// and back (the page hears of no change); the texts go back when the object goes.
 class TColunasComTextosLargos final
 {
 public:
@@ -981,8 +1089,10 @@ public:
     {
         for (QTableWidget *grade : AJanela->findChildren<QTableWidget *>()) {
             TGradeAjuste *ajuste = AjusteDaGrade(grade);
+            // Grids showing rows, and grids typed in (a matrix's widths follow no text).
             if (!grade->isVisibleTo(AJanela) || !ajuste || grade->rowCount() == 0 ||
-                ajuste->LarguraSemCortes() <= 0)
+                (ajuste->LarguraSemCortes() <= 0 &&
+                 grade->editTriggers() == QAbstractItemView::NoEditTriggers))
                 continue;
             const QList<int> preferidas = ajuste->Preferidas();
             QStringList textos;
@@ -999,12 +1109,15 @@ public:
             FGrades.append({grade, textos, grade->isSortingEnabled()});
             grade->setSortingEnabled(false);
             Escrever(grade, ajuste, [&](int AColuna) {
-                return grade->isColumnHidden(AColuna) || preferidas.value(AColuna) <= 0 ||
-                               ajuste->ColunaDeNome(AColuna)
-                           ? textos.at(AColuna)
+                if (grade->isColumnHidden(AColuna) || preferidas.value(AColuna) <= 0 ||
+                    ajuste->ColunaDeNome(AColuna) || textos.at(AColuna).isEmpty())
+                    return textos.at(AColuna);
+                return ajuste->EspecieColuna(AColuna) == TEspecieColuna::Valor
+                           ? ValorMaisLargoDeColuna(textos.at(AColuna))
                            : TextoMaisLargoDeColuna();
             });
         }
+        AjustarDialogos();
         QCoreApplication::processEvents();
     }
     ~TColunasComTextosLargos()
@@ -1015,6 +1128,7 @@ public:
                          [&trocada](int AColuna) { return trocada.Textos.at(AColuna); });
                 trocada.Grade->setSortingEnabled(trocada.Ordenada);
             }
+        AjustarDialogos();
         QCoreApplication::processEvents();
     }
     TColunasComTextosLargos(const TColunasComTextosLargos &) = delete;
@@ -1023,6 +1137,16 @@ public:
     bool Vazio() const { return FGrades.isEmpty(); }
 
 private:
+    // A dialog sizes itself to its grids' texts as it shows them (TfrmFormBaseAuxiliar::
+    // AjustarAlturaAoConteudo): it does so again for the texts written, as it would have shown them.
+    void AjustarDialogos() const
+    {
+        for (const TGradeTrocada &trocada : FGrades)
+            if (trocada.Grade)
+                if (auto *dialogo = qobject_cast<TfrmFormBaseAuxiliar *>(trocada.Grade->window()))
+                    dialogo->AjustarAlturaAoConteudo();
+    }
+
     // The texts written, fitted at once, as the grid's next paint would fit them.
     static void Escrever(QTableWidget *AGrade, TGradeAjuste *AAjuste,
                          const std::function<QString(int)> &ATexto)

@@ -239,10 +239,22 @@ const QList<TCasoDisposicao> &Casos()
                        {{u"CNPJ 11.222.333/0001-81"_s, u"Bia"_s}, {u"CPF 1"_s, u"Ana Beatriz de Souza"_s}});
              AplicarDesenhoGrade(grade);
              ConfigurarAjusteGrade(grade, 1, {}, {});
+             DefinirColunasDeValoresGrade(grade, {0});
              grade->setGeometry(10, 10, 200, 200);
          },
-         {u"grdClientes coluna \"Documento\" corta o texto das células"_s},
+         {u"grdClientes coluna \"Documento\" (valor) corta o valor das células"_s},
          [](QWidget &AJanela) { LargurasDasColunas(AJanela, 90, 80); }},
+        // A value is read whole or not at all: cut in a grid showing rows, with its tooltip, while the name
+        // beside it has room ("Válido até" had read "10/12…", a total "54…").
+        {"valor cortado numa grade que mostra linhas",
+         [](QWidget &AJanela) {
+             QTableWidget *grade =
+                 GradeDeLeitura(&AJanela, {u"Nome"_s, u"Data"_s}, {{u"Ana"_s, u"10/12/2026 14:30"_s}});
+             ConfigurarAjusteGrade(grade, 0, {}, {});
+             DefinirColunasDeValoresGrade(grade, {1});
+         },
+         {u"grdClientes coluna \"Data\" (valor) corta o valor das células"_s},
+         [](QWidget &AJanela) { LargurasDasColunas(AJanela, 190, 60); }},
         // Names cut where the room was there, in a grid showing rows (nothing typed in its cells): another
         // column wider than its texts and its title, or another name keeping more of its room (widths as a
         // fitting that shares badly would leave them).

@@ -128,6 +128,8 @@ class TTesteGrade final : public QObject
 
 private slots:
     void Ajuste_data();
+    void ValoresNuncaCortados_data();
+    void ValoresNuncaCortados();
     void Ajuste();
     void ArredondamentoDoCorte();
     void TitulosEmDuasLinhas_data();
@@ -244,11 +246,12 @@ void TTesteGrade::Ajuste_data()
     QTest::newRow("conteudo com principal")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 120} << false << 1000 << 0 << 0
         << QList<int>{880, 120} << QList<int>{};
-    // Typed in and too narrow: the shortfall comes from the room the texts do not use; a text that fits its
-    // designed width is never cut (column 0 holds its 90, the main column its 150), and the grid scrolls.
-    QTest::newRow("grade editavel estreita nao corta o que cabia")
+    // Typed in and too narrow: the shortfall comes first from the room the texts do not use (column 0 would
+    // hold its 90, the main column its 150, column 2 go to 66); still too wide, the free texts are cut alike
+    // towards their titles rather than push a column typed in out of view.
+    QTest::newRow("grade editavel estreita corta os textos livres em vez de rolar")
         << QList<int>{100, 200, 100} << QList<int>{30, 30, 30} << QList<int>{90, 150, 40} << true << 250 << 0
-        << 1 << QList<int>{90, 150, 66} << QList<int>{};
+        << 1 << QList<int>{74, 119, 57} << QList<int>{};
     // Typed in, the designed widths stay but for a text wider than its column's design, which widens it.
     QTest::newRow("grade editavel usa as preferidas, alargando o texto que nao cabe")
         << QList<int>{100, 100} << QList<int>{30, 30} << QList<int>{50, 400} << true << 1000 << 0 << -1
@@ -282,6 +285,56 @@ void TTesteGrade::Ajuste()
         medidas[coluna].Nome = true;
     QCOMPARE(CalcularLargurasGrade(medidas, ModoConteudoGrade(medidas, editavel), cliente, linha, principal),
              esperadas);
+}
+
+// A value (a date, a total, a code, a badge) is as wide as its widest value and its title, whatever its
+// design and whatever room is left: only the free texts share what is left, the row's name first. Columns 0
+// (a date designed at 60) and 3 (a total designed at 60) are values, 1 the row's name, 2 another free text.
+void TTesteGrade::ValoresNuncaCortados_data()
+{
+    QTest::addColumn<QList<int>>("preferidas");
+    QTest::addColumn<QList<int>>("conteudos");
+    QTest::addColumn<bool>("editavel");
+    QTest::addColumn<int>("cliente");
+    QTest::addColumn<QList<int>>("esperadas");
+
+    // Room for all: the values whole past 1.5 times their design, the free text up to its 1.5 times, the
+    // spare to the name.
+    QTest::newRow("com sobra") << QList<int>{60, 200, 100, 60} << QList<int>{100, 300, 200, 120} << false
+                               << 800 << QList<int>{100, 430, 150, 120};
+    // Narrower: the free text gives up its room down to its title before the name, the values none.
+    QTest::newRow("o texto livre cede, o nome e os valores inteiros")
+        << QList<int>{60, 200, 100, 60} << QList<int>{100, 300, 200, 120} << false << 600
+        << QList<int>{100, 300, 80, 120};
+    QTest::newRow("o texto livre no titulo, o nome cortado")
+        << QList<int>{60, 200, 100, 60} << QList<int>{100, 300, 200, 120} << false << 420
+        << QList<int>{100, 170, 30, 120};
+    // Narrower than the values and the titles: the grid scrolls, the values still whole.
+    QTest::newRow("mais estreita que valores e titulos: a grade rola")
+        << QList<int>{60, 200, 100, 60} << QList<int>{100, 300, 200, 120} << false << 250
+        << QList<int>{100, 40, 30, 120};
+    // Typed in: a value wider than its design widens it and is never cut; the free texts are cut (the one
+    // wider than its design back to it first, then both towards their titles) before a column typed in is
+    // pushed out of view.
+    QTest::newRow("grade editavel: o valor inteiro, os textos livres cortados")
+        << QList<int>{60, 200, 200, 60} << QList<int>{100, 150, 300, 120} << true << 500
+        << QList<int>{100, 122, 158, 120};
+    QTest::newRow("grade editavel: o texto livre no desenho quando cabe")
+        << QList<int>{60, 200, 200, 60} << QList<int>{100, 150, 300, 120} << true << 570
+        << QList<int>{100, 150, 200, 120};
+}
+
+void TTesteGrade::ValoresNuncaCortados()
+{
+    QFETCH(QList<int>, preferidas);
+    QFETCH(QList<int>, conteudos);
+    QFETCH(bool, editavel);
+    QFETCH(int, cliente);
+    QFETCH(QList<int>, esperadas);
+    QList<TGradeMedidaColuna> medidas = Medidas(preferidas, {30, 40, 30, 30}, conteudos);
+    medidas[0].Valor = true;
+    medidas[3].Valor = true;
+    QCOMPARE(CalcularLargurasGrade(medidas, ModoConteudoGrade(medidas, editavel), cliente, 0, 1), esperadas);
 }
 
 void TTesteGrade::ArredondamentoDoCorte()
