@@ -193,6 +193,9 @@ bool PrepararArquivo(const QString &AArquivo, const QString &AArquivoAnterior)
         else
             CriarArquivoSeAusente(AArquivo, IniPadrao().ParaBytes());
         return true;
+    } catch (const EArquivoRecusado &) {
+        // An older file another user could have written is never copied: the start says why.
+        throw;
     } catch (const EOSError &e) {
         if (!SemPermissao(e.ErrorCode()))
             throw;

@@ -150,6 +150,7 @@ enum class TNomeMaquina
     PastaEventos,
     Ini,
     BloqueioIni,
+    IniAnterior, // an earlier version's file, copied into a missing ini
 };
 
 // The machine's configuration folder as a row lays it out before the attack.
@@ -576,6 +577,7 @@ QString RelatoMaquina(TNomeMaquina ANome)
             break;
         case TNomeMaquina::Ini:
         case TNomeMaquina::BloqueioIni:
+        case TNomeMaquina::IniAnterior:
             relato = RelatoIni();
             break;
         }
@@ -1023,6 +1025,18 @@ private slots:
                 }
             }
         }
+        // An earlier version's file in its folder left open: never copied, whoever put it there.
+        const QString anteriorAberta = carregar +
+                                       u"A pasta \"{anterior}\" não é confiável: outros usuários "
+                                       u"podem alterá-la. Peça ao administrador do computador que a "
+                                       u"remova ou corrija o dono e as permissões, e tente novamente."_s;
+        for (const TNomeAtaque &ataque : CAtaques) {
+            if (ataque.Ataque == TAtaque::BloqueioAlheio)
+                continue;
+            const QString esperado = ataque.Ataque == TAtaque::Sobras ? padrao : anteriorAberta;
+            QTest::addRow("missing ini, earlier version's Quelvora.ERP.ini: %s", ataque.Nome) << TCasoMaquina{
+                TNomeMaquina::IniAnterior, TPastaIni::SemIni, ataque.Ataque, esperado, esperado};
+        }
         QTest::newRow("right after the release installer")
             << TCasoMaquina{TNomeMaquina::Ini, TPastaIni::Instalador, TAtaque::Nenhum, padrao, padrao};
     }
@@ -1065,8 +1079,15 @@ private slots:
         // The machine's configuration folder as the row lays it.
         const QString pastaIni = dados + u"/Quelvora/Desktop"_s;
         const QString ini = pastaIni + u"/Quelvora.Desktop.ini"_s;
-        if (caso.Pasta != TPastaIni::Instalador &&
-            (caso.Nome == TNomeMaquina::Ini || caso.Nome == TNomeMaquina::BloqueioIni)) {
+        const QString pastaAnterior = dados + u"/Quelvora/ERP"_s;
+        if (caso.Nome == TNomeMaquina::IniAnterior) {
+            QVERIFY(QDir().mkpath(pastaAnterior));
+            Modo(pastaAnterior, 0777);
+        }
+        const bool daConfiguracao = caso.Nome == TNomeMaquina::Ini ||
+                                    caso.Nome == TNomeMaquina::BloqueioIni ||
+                                    caso.Nome == TNomeMaquina::IniAnterior;
+        if (caso.Pasta != TPastaIni::Instalador && daConfiguracao) {
             QVERIFY(QDir().mkpath(pastaIni));
             Criar(ini + u".lock"_s, QByteArray());
             Modo(ini + u".lock"_s, 0644);
@@ -1095,6 +1116,10 @@ private slots:
             break;
         case TNomeMaquina::BloqueioIni:
             alvos = {ini + u".lock"_s};
+            break;
+        case TNomeMaquina::IniAnterior:
+            alvos = {pastaAnterior + u"/Quelvora.ERP.ini"_s};
+            conteudo = CIniDoAtacante;
             break;
         }
         const QString fim = temporaria.filePath(u"fim"_s);
@@ -1179,22 +1204,30 @@ private slots:
             return processo.Resultado();
         };
         const auto esperado = [&](QString ATexto) {
-            return ATexto.replace(u"{ini}"_s, ini).replace(u"{pasta}"_s, pastaIni);
+            return ATexto.replace(u"{ini}"_s, ini)
+                .replace(u"{pasta}"_s, pastaIni)
+                .replace(u"{anterior}"_s, pastaAnterior);
         };
         ConferirRelatos(relatar, esperado(caso.Usuario), esperado(caso.Raiz), fim, segurando);
         ConferirIntocados(antes);
-        ConferirSemSobrasNemAberturas(temporaria.path(), alheios + QStringList{fim},
-                                      caso.Pasta == TPastaIni::Aberta ? QStringList{pastaIni}
-                                                                      : QStringList{});
+        QStringList abertas;
+        if (caso.Pasta == TPastaIni::Aberta)
+            abertas.append(pastaIni);
+        if (caso.Nome == TNomeMaquina::IniAnterior)
+            abertas.append(pastaAnterior);
+        ConferirSemSobrasNemAberturas(temporaria.path(), alheios + QStringList{fim}, abertas);
     }
 
-    // Every path of the inventory has its rows above, but those in a user's own folders, which nobody else
-    // reaches: a path added to the inventory (the trace of the programs finds them) waits for its rows here.
+    // Every path of the inventory has its rows above, but those nobody else reaches: the user's own folders,
+    // what root alone may write or lies in a folder root alone may write, and the temporary names beside an
+    // attacked one (their rows plant them). A path added to the inventory (the trace of the programs finds
+    // them) waits for its rows here.
     void CadaCaminhoDoInventarioTemSuasLinhas()
     {
         QFile documento(QStringLiteral(QUELVORA_FONTES "/docs/shared-paths.md"));
         QVERIFY(documento.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(documento.readAll());
+        const QString evento = u"/Local%5CQuelvora.Atualizacao.<product>.<id>."_s;
         // The table that attacks each path.
         const QStringList atacados{
             // OQueOutroUsuarioPoeNasConexoesNaoEUsado
@@ -1210,12 +1243,12 @@ private slots:
             u"<ProgramData>/Quelvora/ERP/Quelvora.ERP.ini"_s,
             u"<lock folder>/Global%5CQuelvora.Aplicativo.<product>.<uid>.<random>"_s,
             u"<temp>/quelvora-<uid>/"_s,
+            u"<temp>/quelvora-<uid>"_s + evento + u"Preparado"_s,
+            u"<temp>/quelvora-<uid>"_s + evento + u"Confirmado"_s,
             u"<temp>/quelvora-<uid>-<random>/"_s,
-            u"<temp>/quelvora-<uid>/<event>"_s,
-            u"<temp>/quelvora-<uid>-<random>/<event>"_s,
+            u"<temp>/quelvora-<uid>-<random>"_s + evento + u"Preparado"_s,
+            u"<temp>/quelvora-<uid>-<random>"_s + evento + u"Confirmado"_s,
             // OQueOutroUsuarioDeixaNaoDetemNinguem and OperacaoEmOutroCanal
-            u"<ProgramData>/Quelvora/Atualizacao/"_s,
-            u"<ProgramData>/Quelvora/Atualizacao/<product>/"_s,
             u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/"_s,
             u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/estado.ini"_s,
             u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/estado.ini.bak"_s,
@@ -1228,20 +1261,37 @@ private slots:
             u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/operacoes/<id>/manifesto.json"_s,
             u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/operacoes/<id>/manifesto.p7"_s,
             u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/operacoes/<id>/resultado.ini"_s,
-            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/politica.ini"_s,
+            // Qt's own runtime folder, which Qt judges itself (owner and mode) before it uses it.
+            u"<temp>/runtime-<name>/"_s,
         };
-        const QRegularExpression linha(u"^\\| `([^`]+)` \\|"_s, QRegularExpression::MultilineOption);
-        QStringList semLinhas;
-        int caminhos = 0;
+        // path, who may write it.
+        QList<std::pair<QString, QString>> linhas;
+        const QRegularExpression linha(u"^\\| `([^`]+)` \\|[^|]*\\|[^|]*\\|([^|]*)\\|"_s,
+                                       QRegularExpression::MultilineOption);
         for (auto achado = linha.globalMatch(texto); achado.hasNext();) {
-            const QString caminho = achado.next().captured(1);
-            ++caminhos;
-            if (caminho.startsWith(u"<local data>/"_s) || caminho.startsWith(u"/run/user/<uid>/"_s))
-                continue;
-            if (!atacados.contains(caminho))
-                semLinhas.append(caminho);
+            const QRegularExpressionMatch m = achado.next();
+            linhas.append({m.captured(1), m.captured(2).trimmed()});
         }
-        QVERIFY2(caminhos > 0, "the inventory has no path rows");
+        const auto soDaRaiz = [&](const QString &ACaminho) {
+            for (const auto &[caminho, quem] : linhas)
+                if (caminho == ACaminho)
+                    return quem.startsWith(u"root"_s);
+            return false;
+        };
+        QStringList semLinhas;
+        for (const auto &[caminho, quem] : linhas) {
+            if (caminho.startsWith(u"<local data>/"_s) || caminho.startsWith(u"/run/user/<uid>/"_s) ||
+                atacados.contains(caminho) || quem.startsWith(u"root"_s) || caminho.endsWith(u".tmp"_s) ||
+                caminho.endsWith(u".bak"_s))
+                continue;
+            // Below a folder root alone may write.
+            QString acima = caminho.endsWith(u'/') ? caminho.chopped(1) : caminho;
+            acima = acima.left(acima.lastIndexOf(u'/') + 1);
+            if (soDaRaiz(acima))
+                continue;
+            semLinhas.append(caminho);
+        }
+        QVERIFY2(!linhas.isEmpty(), "the inventory has no path rows");
         QVERIFY2(semLinhas.isEmpty(),
                  qPrintable(u"paths of the inventory without attack rows: "_s + semLinhas.join(u", "_s)));
     }
