@@ -289,7 +289,10 @@ QString TConexoes::CriarPasta() const
 {
     VerificarPastaNaoRedirecionada(FArquivo);
     const QString pasta = QFileInfo(FArquivo).absolutePath();
-    if (ExisteCaminho(pasta))
+    struct stat dados
+    {
+    };
+    if (::lstat(QFile::encodeName(pasta).constData(), &dados) == 0 && S_ISDIR(dados.st_mode))
         return pasta;
     // Whoever made the folder would own it, and nobody else would believe or write what it holds. Root's is
     // everyone's to believe; an ordinary user makes it only in a folder of their own that nobody else may add
