@@ -6,12 +6,14 @@
 #include "platform/objetos_nomeados.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -38,12 +40,15 @@ bool TentarPasta(const QString &APasta)
     return errno == EEXIST && ::stat(pasta.constData(), &dados) == 0 && S_ISDIR(dados.st_mode);
 }
 
-// The fallback lives in a folder every user can write to, so it is trusted only when it is a real folder
-// (no link) of this user that no one else can enter.
+// The fallback lives in a folder every user can write to, so it is used only when it is a real folder (no
+// link) of this user that no one else can enter. Another user may have made the name first: then a folder
+// of a name nobody could have guessed takes its place, and XDG_RUNTIME_DIR names it from then on, for this
+// process and the programs it starts (the updater looks for the events where its client made them).
 QString PastaReserva()
 {
     const uid_t usuario = ::geteuid();
-    const QString pasta = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/quelvora-%1").arg(usuario);
+    const QString temporaria = QDir::cleanPath(QDir::tempPath());
+    const QString pasta = temporaria + QStringLiteral("/quelvora-%1").arg(usuario);
     const QByteArray nativo = QFile::encodeName(pasta);
     const QString contexto =
         Formatar(QStringLiteral("Não foi possível preparar a pasta de eventos \"%s\":"), pasta);
@@ -54,11 +59,21 @@ QString PastaReserva()
     };
     if (::lstat(nativo.constData(), &dados) != 0)
         LevantarErroSistema(contexto, errno);
-    if (!S_ISDIR(dados.st_mode) || dados.st_uid != usuario)
-        LevantarErroSistema(contexto, EACCES);
-    if ((dados.st_mode & 077) != 0 && ::chmod(nativo.constData(), 0700) != 0)
+    if (S_ISDIR(dados.st_mode) && dados.st_uid == usuario) {
+        if ((dados.st_mode & 077) != 0 && ::chmod(nativo.constData(), 0700) != 0)
+            LevantarErroSistema(contexto, errno);
+        return pasta;
+    }
+    QByteArray modelo = nativo + "-XXXXXX";
+    if (::mkdtemp(modelo.data()) == nullptr)
         LevantarErroSistema(contexto, errno);
-    return pasta;
+    const QString propria = QFile::decodeName(modelo);
+    qWarning().noquote() << Formatar(
+        QStringLiteral("Ignorado: a pasta de eventos \"%s\" não é deste usuário; os "
+                       "eventos ficam em \"%s\"."),
+        pasta, propria);
+    qputenv("XDG_RUNTIME_DIR", modelo);
+    return propria;
 }
 
 QString PastaEventos()

@@ -15,9 +15,10 @@
 // close-on-exec.
 //
 // Runtime folder: $XDG_RUNTIME_DIR when set and absolute, else /run/user/<uid>; created 0700 when missing.
-// When it cannot be created, a 0700 folder "quelvora-<uid>" of the user in the temporary folder, refused
-// when another user owns it. The file name is the event's name made safe as NomeArquivoObjeto
-// (objetos_nomeados.h) says.
+// When it cannot be created, a 0700 folder "quelvora-<uid>" of the user in the temporary folder; where
+// another user made that name first (or put anything else there), a 0700 folder "quelvora-<uid>-<random>"
+// instead, which XDG_RUNTIME_DIR then names for this process and the programs it starts. The file name is the
+// event's name made safe as NomeArquivoObjeto (objetos_nomeados.h) says.
 //
 // Each holder keeps a shared flock on its open FIFO (flock works on FIFOs: the lock belongs to the inode);
 // an opener tries an exclusive lock to tell a live event from a stale one. Whoever removes the file (an

@@ -495,7 +495,23 @@ void SubstituirMantendoBackup(const QString &ANovo, const QString &ADestino,
             LevantarErroSistema(contexto, erro);
         temBackup = erro == 0;
     }
-    if (::rename(Nativo(ANovo).constData(), destino.constData()) != 0) {
+    int renomeado = ::rename(Nativo(ANovo).constData(), destino.constData());
+    if (renomeado != 0 && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST)) {
+        // A folder under the name (another user's, in a folder where each one's entries are their own) is no
+        // file to keep: it is put aside, whole and untouched, when this process may, and the name is written.
+        const QString aparte =
+            ADestino + QLatin1Char('.') + HexadecimalAleatorio() + QStringLiteral(".recusado");
+        if (::rename(destino.constData(), Nativo(aparte).constData()) == 0) {
+            if (AAoIgnorar)
+                AAoIgnorar(
+                    Formatar(QStringLiteral("A pasta \"%s\" não é um arquivo e foi posta de lado em \"%s\"."),
+                             ADestino, aparte));
+            renomeado = ::rename(Nativo(ANovo).constData(), destino.constData());
+        } else {
+            errno = EISDIR;
+        }
+    }
+    if (renomeado != 0) {
         const int erro = errno;
         if (temBackup)
             ::unlink(backup.constData());

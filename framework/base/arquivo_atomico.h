@@ -142,7 +142,9 @@ void MoverSemSubstituir(const QString &AOrigem, const QString &ADestino);
 //
 // A stale ".bak" that cannot be removed (another user's, in a folder where each user's entries are their
 // own) is no reason to fail: the rename alone keeps the file whole, so the replacement goes on without a
-// backup and AAoIgnorar (when given) receives the sentence that says so.
+// backup and AAoIgnorar (when given) receives the sentence that says so. A folder under ADestino, which no
+// rename can replace, is put aside whole as "<ADestino>.<32 hexadecimal digits>.recusado" when this process
+// may move it (root in a shared folder), and AAoIgnorar is told.
 void SubstituirMantendoBackup(const QString &ANovo, const QString &ADestino,
                               const std::function<void(const QString &AMensagem)> &AAoIgnorar = {});
 

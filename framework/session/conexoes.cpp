@@ -128,6 +128,28 @@ bool PastaConfiavel(const QString &APasta)
     }
 }
 
+namespace {
+
+bool ExisteCaminho(const QString &ACaminho)
+{
+    struct stat dados
+    {
+    };
+    return ::lstat(QFile::encodeName(ACaminho).constData(), &dados) == 0;
+}
+
+// APasta is this user's (root's for root) and the one rule believes it: nobody else may add to it.
+bool PastaPropria(const QString &APasta)
+{
+    struct stat dados
+    {
+    };
+    return ::lstat(QFile::encodeName(APasta).constData(), &dados) == 0 && dados.st_uid == ::geteuid() &&
+           PastaConfiavel(APasta);
+}
+
+} // namespace
+
 QString ObterDiretorioConexoes(const QString &ADiretorio)
 {
     QString pasta = ADiretorio;
@@ -244,8 +266,9 @@ QList<TConexaoLocal> TConexoes::Ler() const
         return {};
     // What another user could have put or changed in the folder is never offered: logging in through it
     // would send the password wherever that user chose.
+    // Its file is the one the person asked for: told in that file's words, never a list that looks empty.
     if (!PastaConfiavel(QFileInfo(FArquivo).absolutePath()))
-        return {};
+        throw EConexoes(MensagemLeituraConexoes());
     try {
         const TDescritor arquivo = AbrirArquivoConfiavel(FArquivo, ::geteuid());
         return LerConteudo(LerDescritorLimitado(arquivo.Valor(), FArquivo, LimiteBytesArquivo));
@@ -266,6 +289,17 @@ QString TConexoes::CriarPasta() const
 {
     VerificarPastaNaoRedirecionada(FArquivo);
     const QString pasta = QFileInfo(FArquivo).absolutePath();
+    struct stat dados
+    {
+    };
+    if (::lstat(QFile::encodeName(pasta).constData(), &dados) == 0 && S_ISDIR(dados.st_mode))
+        return pasta;
+    // Whoever made the folder would own it, and nobody else would believe or write what it holds. Root's is
+    // everyone's to believe; an ordinary user makes it only in a folder of their own that nobody else may add
+    // to (beside a program installed for them), so where every user may create it, none takes it first.
+    const QString acima = QFileInfo(pasta).absolutePath();
+    if (::geteuid() != 0 && ExisteCaminho(acima) && !PastaPropria(acima))
+        throw EConexoes(MensagemPermissao());
     try {
         CriarPastaComPais(pasta, ModoPastaConexoes);
     } catch (const EOSError &) {

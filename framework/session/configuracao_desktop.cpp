@@ -1,6 +1,7 @@
 #include "framework/session/configuracao_desktop.h"
 
 #include "framework/base/arquivo_atomico.h"
+#include "framework/base/arquivo_exclusivo.h"
 #include "framework/base/arquivo_ini.h"
 #include "framework/base/expressao_regular.h"
 #include "framework/base/formatar.h"
@@ -12,9 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,21 +97,23 @@ int LerInteiro(const TArquivoIni &AIni, const QString &ASecao, const QString &AC
     return TentarLerInteiro(AIni.LerTexto(ASecao, AChave, QString::number(APadrao)), valor) ? valor : APadrao;
 }
 
-// Every user of the machine reads the file; only its creator (normally the installer) changes it: it holds
-// the API address to which every user of the machine sends their password. Its folders are made the same way.
+// Every user of the machine reads the file; only its creator (normally the installer, or root) changes it: it
+// holds the API address to which every user of the machine sends their password. Its folders are made the
+// same way.
 constexpr unsigned int ModoArquivoIni = 0644;
 constexpr unsigned int ModoPastaIni = 0755;
 
-// Every writer of the file holds its lock, shared by the users of the machine (an administrator may open the
-// file to all of them; each may take the lock, whose file only its creator may write), so the temporary files
-// found once it is taken were left by a writer that was killed:
-// the atomic writer's ("<file>.<hex>.tmp"), the creation's ("<file>.<uuid>.tmp") and those of earlier
-// versions' creation ("<file>.<uuid>.novo").
+Q_LOGGING_CATEGORY(CategoriaConfiguracao, "quelvora.configuracao")
+
+// Only the file's owner writes it, so nobody else needs to open its lock: one another user could open, they
+// could hold. The temporary files found once it is taken were left by a writer that was killed: the atomic
+// writer's ("<file>.<hex>.tmp"), the creation's ("<file>.<uuid>.tmp") and those of earlier versions'
+// creation ("<file>.<uuid>.novo").
 std::unique_ptr<TBloqueioArquivo> BloquearArquivo(const QString &AArquivo)
 {
     const QString prefixo = QFileInfo(AArquivo).fileName() + QLatin1Char('.');
     return std::make_unique<TBloqueioArquivo>(
-        AArquivo, EsperaBloqueioGravacaoMs, 0644,
+        AArquivo, EsperaBloqueioGravacaoMs, 0600,
         QList<TFormaTemporario>{{prefixo, QStringLiteral(".tmp")}, {prefixo, QStringLiteral(".novo")}});
 }
 
@@ -139,28 +144,132 @@ TArquivoIni IniPadrao()
     return ini;
 }
 
-void PrepararArquivo(const QString &AArquivo, const QString &AArquivoAnterior)
+bool Existe(const QString &ACaminho)
 {
-    if (QFileInfo::exists(AArquivo))
-        return;
-    CriarPastaComPais(QFileInfo(AArquivo).absolutePath(), ModoPastaIni, ModoPastaIni);
-    const auto bloqueio = BloquearArquivo(AArquivo);
-    if (QFileInfo::exists(AArquivo))
-        return;
-    if (QFileInfo::exists(AArquivoAnterior))
-        CriarArquivoSeAusente(AArquivo, LerArquivoLimitado(AArquivoAnterior, LimiteBytesIni));
-    else
-        CriarArquivoSeAusente(AArquivo, IniPadrao().ParaBytes());
+    struct stat dados
+    {
+    };
+    return ::lstat(QFile::encodeName(ACaminho).constData(), &dados) == 0;
 }
 
-void LerArquivo(const QString &AArquivo, TConfiguracaoDesktop &AConfiguracao)
+// What the machine's configuration folder holds, read by the one rule for shared names: only a file of root
+// or of this user, in folders nobody else may change, with one name and written by nobody else, is believed.
+// Anything else raises EArquivoRecusado with a sentence that says what an administrator must mend.
+QByteArray LerConfiavel(const QString &AArquivo)
 {
-    const TArquivoIni ini = TArquivoIni::DeBytes(LerArquivoLimitado(AArquivo, LimiteBytesIni));
+    VerificarPastaConfiavel(QFileInfo(AArquivo).absolutePath(), ::geteuid());
+    const TDescritor arquivo = AbrirArquivoConfiavel(AArquivo, ::geteuid());
+    return LerDescritorLimitado(arquivo.Valor(), AArquivo, LimiteBytesIni);
+}
+
+bool SemPermissao(int AErro)
+{
+    return AErro == EACCES || AErro == EPERM || AErro == EROFS;
+}
+
+// Makes the file when it is missing. False when this user may not make it (the folder is root's, as the
+// release installer leaves it, and nobody has started the program as root yet): the start goes on with the
+// defaults, and the log says once what an administrator can do.
+bool PrepararArquivo(const QString &AArquivo, const QString &AArquivoAnterior)
+{
+    if (Existe(AArquivo))
+        return true;
+    const QString pasta = QFileInfo(AArquivo).absolutePath();
+    try {
+        CriarPastaComPais(pasta, ModoPastaIni, ModoPastaIni);
+        // The creation never replaces a file, so it needs no lock; the lock only lets the creator clear what
+        // a killed creator left. One that another user holds or made (an earlier version made it 0644 in a
+        // folder an administrator may have opened) is passed over.
+        std::unique_ptr<TBloqueioArquivo> bloqueio;
+        try {
+            bloqueio = BloquearArquivo(AArquivo);
+        } catch (const Exception &e) {
+            qCWarning(CategoriaConfiguracao).noquote() << QStringLiteral("Ignorado: ") + e.Message();
+        }
+        if (Existe(AArquivo))
+            return true;
+        if (Existe(AArquivoAnterior))
+            CriarArquivoSeAusente(AArquivo, LerConfiavel(AArquivoAnterior));
+        else
+            CriarArquivoSeAusente(AArquivo, IniPadrao().ParaBytes());
+        return true;
+    } catch (const EArquivoRecusado &) {
+        // An older file another user could have written is never copied: the start says why.
+        throw;
+    } catch (const EOSError &e) {
+        if (!SemPermissao(e.ErrorCode()))
+            throw;
+        qCWarning(CategoriaConfiguracao).noquote() << Formatar(
+            QStringLiteral("A configuração %s não existe e este usuário não pode criá-la; o programa "
+                           "usa os valores padrão. Peça ao administrador do computador que crie a "
+                           "pasta \"%s\" (dono root, 0755) ou inicie o programa uma vez como root."),
+            AArquivo, pasta);
+        return false;
+    }
+}
+
+// The login preference of this user: a file in their own folder, which nobody else can write or hold.
+QString ArquivoPreferenciaDoUsuario()
+{
+    const QString pasta = PastaDadosAplicativosLocalSeHouver();
+    if (pasta.isEmpty() || !QDir::isAbsolutePath(pasta))
+        return {};
+    return QDir::cleanPath(pasta + QStringLiteral("/Quelvora/Desktop/Quelvora.Desktop.ini"));
+}
+
+void LerPreferencia(const TArquivoIni &AIni, TConfiguracaoDesktop &AConfiguracao)
+{
+    AConfiguracao.LembrarUltimoLogin = LerInteiro(AIni, SecaoLogin, ChaveLembrar, 1) != 0;
+    AConfiguracao.UltimoLogin = Trim(AIni.LerTexto(SecaoLogin, ChaveUltimoLogin));
+}
+
+void LerArquivo(const QByteArray &AConteudo, TConfiguracaoDesktop &AConfiguracao)
+{
+    const TArquivoIni ini = TArquivoIni::DeBytes(AConteudo);
     AConfiguracao.URLAPI = SemBarrasFinais(Trim(ini.LerTexto(SecaoAPI, ChaveURL, URLPadrao)));
     AConfiguracao.TempoLimiteConexaoMs = LerInteiro(ini, SecaoAPI, ChaveTempoConexao, TempoConexaoPadrao);
     AConfiguracao.TempoLimiteRespostaMs = LerInteiro(ini, SecaoAPI, ChaveTempoResposta, TempoRespostaPadrao);
-    AConfiguracao.LembrarUltimoLogin = LerInteiro(ini, SecaoLogin, ChaveLembrar, 1) != 0;
-    AConfiguracao.UltimoLogin = Trim(ini.LerTexto(SecaoLogin, ChaveUltimoLogin));
+    LerPreferencia(ini, AConfiguracao);
+}
+
+// The user's own preference, when saved, stands over the machine's. One that does not read is passed over:
+// it only spares the user typing their login.
+void LerPreferenciaDoUsuario(TConfiguracaoDesktop &AConfiguracao)
+{
+    const QString arquivo = ArquivoPreferenciaDoUsuario();
+    if (arquivo.isEmpty())
+        return;
+    try {
+        const std::optional<QByteArray> conteudo = LerArquivoLimitadoSeExistir(arquivo, LimiteBytesIni);
+        if (conteudo)
+            LerPreferencia(TArquivoIni::DeBytes(*conteudo), AConfiguracao);
+    } catch (const Exception &e) {
+        qCWarning(CategoriaConfiguracao).noquote() << QStringLiteral("Ignorado: ") + e.Message();
+    }
+}
+
+// Rewrites the LOGIN section of AArquivo under its lock, keeping the rest. A file removed since start-up is
+// written anew with just the preference, as Windows' profile routines do; one that cannot be read is left
+// alone rather than replaced by a partial copy. AConfiavel: the file lies in a shared folder and is read and
+// replaced only as the one rule accepts it.
+void GravarPreferencia(const QString &AArquivo, bool AConfiavel, unsigned int AModoNovo, bool ALembrar,
+                       const QString &ALogin)
+{
+    const auto bloqueio = BloquearArquivo(AArquivo);
+    const QByteArray nome = QFile::encodeName(AArquivo);
+    struct stat dados
+    {
+    };
+    const bool existe = ::lstat(nome.constData(), &dados) == 0;
+    TArquivoIni ini;
+    if (existe)
+        ini = TArquivoIni::DeBytes(AConfiavel ? LerConfiavel(AArquivo)
+                                              : LerArquivoLimitado(AArquivo, LimiteBytesIni));
+    ini.EscreverTexto(SecaoLogin, ChaveLembrar, ALembrar ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.EscreverTexto(SecaoLogin, ChaveUltimoLogin, ALembrar ? Trim(ALogin) : QString());
+    // The replacement keeps the old file's permission, never with write permission for anyone else.
+    const unsigned int modo = existe ? (dados.st_mode & 07755) : AModoNovo;
+    EscreverArquivoAtomico(AArquivo, ini.ParaBytes(), {}, modo);
 }
 
 void LerAPILocal(const QString &AArgumento, TConfiguracaoDesktop &AConfiguracao)
@@ -218,13 +327,16 @@ TConfiguracaoDesktop TConfiguracaoDesktop::Carregar(const QStringList &AArgument
         QDir::cleanPath(pasta.filePath(QStringLiteral("Quelvora/Desktop/Quelvora.Desktop.ini")));
     const QString anterior = QDir::cleanPath(pasta.filePath(QStringLiteral("Quelvora/ERP/Quelvora.ERP.ini")));
     try {
-        PrepararArquivo(configuracao.NomeArquivo, anterior);
-        LerArquivo(configuracao.NomeArquivo, configuracao);
+        if (PrepararArquivo(configuracao.NomeArquivo, anterior))
+            LerArquivo(LerConfiavel(configuracao.NomeArquivo), configuracao);
+        else
+            LerArquivo(IniPadrao().ParaBytes(), configuracao);
     } catch (const Exception &e) {
         throw EConfiguracaoDesktopErro(
             Formatar(QStringLiteral("Não foi possível carregar a configuração %s: %s"),
                      configuracao.NomeArquivo, e.Message()));
     }
+    LerPreferenciaDoUsuario(configuracao);
 
     if (configuracao.URLAPI.isEmpty())
         throw EConfiguracaoDesktopErro(QStringLiteral("A URL da API deve ser informada na configuração."));
@@ -239,27 +351,27 @@ void TConfiguracaoDesktop::SalvarPreferenciaLogin(bool ALembrarUltimoLogin, cons
 {
     if (APILocal)
         return;
+    // The machine's file is written by its owner alone: a user who could change it could send every other
+    // user's password elsewhere. Each user's preference therefore lives in their own folder, and goes to the
+    // machine's file only where the user has no folder of their own.
+    const QString proprio = ArquivoPreferenciaDoUsuario();
+    bool usarProprio = !proprio.isEmpty();
+    if (usarProprio) {
+        try {
+            CriarPastaComPais(QFileInfo(proprio).absolutePath(), 0700, 0700);
+        } catch (const EOSError &e) {
+            // No folder of their own to be had (a file in the way, no permission): the machine's file, below,
+            // when this user owns it.
+            qCWarning(CategoriaConfiguracao).noquote() << QStringLiteral("Ignorado: ") + e.Message();
+            usarProprio = false;
+        }
+    }
+    const QString arquivo = usarProprio ? proprio : NomeArquivo;
     try {
-        // A file removed since start-up is written anew with just the preference, as Windows' profile
-        // routines do; one that cannot be read is left alone rather than replaced by a partial copy.
-        const auto bloqueio = BloquearArquivo(NomeArquivo);
-        const QByteArray nome = QFile::encodeName(NomeArquivo);
-        struct stat dados
-        {
-        };
-        const bool existe = ::stat(nome.constData(), &dados) == 0;
-        TArquivoIni ini;
-        if (existe)
-            ini = TArquivoIni::DeBytes(LerArquivoLimitado(NomeArquivo, LimiteBytesIni));
-        ini.EscreverTexto(SecaoLogin, ChaveLembrar,
-                          ALembrarUltimoLogin ? QStringLiteral("1") : QStringLiteral("0"));
-        ini.EscreverTexto(SecaoLogin, ChaveUltimoLogin, ALembrarUltimoLogin ? Trim(AUltimoLogin) : QString());
-        // The replacement is a new file: it takes the old one's permissions, which an administrator may have
-        // widened so that every user of the machine can save the preference.
-        const unsigned int modo = existe ? (dados.st_mode & 07777) : ModoArquivoIni;
-        EscreverArquivoAtomico(NomeArquivo, ini.ParaBytes(), {}, modo);
+        GravarPreferencia(arquivo, !usarProprio, usarProprio ? 0600 : ModoArquivoIni, ALembrarUltimoLogin,
+                          AUltimoLogin);
     } catch (const Exception &e) {
-        throw EConfiguracaoDesktopErro(Formatar(
-            QStringLiteral("Não foi possível salvar a configuração %s: %s"), NomeArquivo, e.Message()));
+        throw EConfiguracaoDesktopErro(
+            Formatar(QStringLiteral("Não foi possível salvar a configuração %s: %s"), arquivo, e.Message()));
     }
 }

@@ -22,6 +22,9 @@ struct TConfiguracaoDesktop
     // Loads with the program's command-line arguments (program name excluded).
     static TConfiguracaoDesktop Carregar();
     static TConfiguracaoDesktop Carregar(const QStringList &AArgumentos);
-    // Writes the login preference to the ini file; nothing in local-API mode. The record is not changed.
+    // Writes the login preference to this user's own file (the local application-data folder +
+    // "Quelvora/Desktop/Quelvora.Desktop.ini", which Carregar reads over the machine's), or to the machine's
+    // ini file only where the user has no folder of their own; nothing in local-API mode. The record is not
+    // changed.
     void SalvarPreferenciaLogin(bool ALembrarUltimoLogin, const QString &AUltimoLogin) const;
 };

@@ -164,7 +164,11 @@ private slots:
         const auto nomeArquivo = [](const QString &ANome) { return QFileInfo(ANome).fileName(); };
 
         const QString cabe(255, QLatin1Char('a'));
-        QCOMPARE(nomeArquivo(TMutexNomeado::ArquivoDoNome(cabe)), cabe);
+        // A marker's name leaves room for its holders' ".<uid>.<32 hexadecimal digits>".
+        const QString cabeMarcador(255 - 44, QLatin1Char('a'));
+        QCOMPARE(nomeArquivo(TMutexNomeado::ArquivoDoNome(cabeMarcador)), cabeMarcador);
+        QVERIFY(nomeArquivo(TMutexNomeado::ArquivoDoNome(cabeMarcador + QLatin1Char('a'))) !=
+                cabeMarcador + QLatin1Char('a'));
         // The same name leaves no room for ".desktop".
         const QString entrada = nomeArquivo(ArquivoValorExecucaoUnica(cabe));
         QVERIFY2(entrada.toUtf8().size() <= 255 && entrada.endsWith(QStringLiteral(".desktop")),
@@ -217,8 +221,8 @@ private slots:
             QVERIFY(!TMutexNomeado::PossuiDetentor(NomeMutex + QLatin1Char('2')));
         }
         QVERIFY(!TMutexNomeado::PossuiDetentor(NomeMutex));
-        // The file stays, for holders that may still have it open; only the lock says who holds the name.
-        QVERIFY(Existe(TMutexNomeado::ArquivoDoNome(NomeMutex)));
+        // Each holder took its own file away.
+        QCOMPARE(Itens(PastaBloqueios()), QStringList());
     }
 
     void mutexEmOutroProcesso()
@@ -235,11 +239,23 @@ private slots:
         QVERIFY(!TMutexNomeado::PossuiDetentor(NomeMutex));
     }
 
+    // Whatever lies under the name, or under a name a holder of this user could have had, neither stops a
+    // holder nor is taken for one.
     void mutexSobreAlgoQueNaoEArquivo()
     {
-        QVERIFY(QDir().mkdir(TMutexNomeado::ArquivoDoNome(NomeMutex)));
-        QVERIFY_THROWS_EXCEPTION(EOSError, TMutexNomeado{NomeMutex});
-        QVERIFY_THROWS_EXCEPTION(EOSError, TMutexNomeado::PossuiDetentor(NomeMutex));
+        const QString nome = TMutexNomeado::ArquivoDoNome(NomeMutex);
+        QVERIFY(QDir().mkdir(nome));
+        QVERIFY(QDir().mkdir(nome + QStringLiteral(".%1.").arg(::geteuid()) + QString(32, QLatin1Char('a'))));
+        QVERIFY(::mkfifo(QFile::encodeName(nome + QStringLiteral(".%1.").arg(::geteuid()) +
+                                           QString(32, QLatin1Char('b')))
+                             .constData(),
+                         0600) == 0);
+        QVERIFY(!TMutexNomeado::PossuiDetentor(NomeMutex));
+        {
+            TMutexNomeado mutex(NomeMutex);
+            QVERIFY(TMutexNomeado::PossuiDetentor(NomeMutex));
+        }
+        QVERIFY(!TMutexNomeado::PossuiDetentor(NomeMutex));
     }
 
     void aguardar_data()
@@ -480,8 +496,11 @@ private slots:
             << QStringLiteral("impossivel") << QStringLiteral("temporaria/quelvora-%1").arg(::geteuid());
         QTest::newRow("reserva aberta demais: fechada")
             << QStringLiteral("reserva-aberta") << QStringLiteral("temporaria/quelvora-%1").arg(::geteuid());
-        QTest::newRow("reserva de outro usuário: recusada") << QStringLiteral("reserva-alheia") << QString();
-        QTest::newRow("reserva é um link: recusada") << QStringLiteral("reserva-link") << QString();
+        // Another user took the name first, or put a link there: a folder nobody could name first takes its
+        // place, and the programs this one starts are told where.
+        QTest::newRow("reserva de outro usuário: outra pasta")
+            << QStringLiteral("reserva-alheia") << QString();
+        QTest::newRow("reserva é um link: outra pasta") << QStringLiteral("reserva-link") << QString();
     }
 
     void pastaDeExecucao()
@@ -511,7 +530,18 @@ private slots:
         }
 
         if (esperada.isEmpty()) {
-            QVERIFY_THROWS_EXCEPTION(EOSError, TEventoNomeado::Criar(NomeEvento));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Ignorado: a pasta de eventos")));
+            const auto evento = TEventoNomeado::Criar(NomeEvento);
+            const QString pasta = QFileInfo(TEventoNomeado::ArquivoDoNome(NomeEvento)).path();
+            QVERIFY2(QRegularExpression(QStringLiteral("\\A") + QRegularExpression::escape(reserva) +
+                                        QStringLiteral("-[A-Za-z0-9]{6}\\z"))
+                         .match(pasta)
+                         .hasMatch(),
+                     qPrintable(pasta));
+            QCOMPARE(qEnvironmentVariable("XDG_RUNTIME_DIR"), pasta);
+            QCOMPARE(Permissoes(pasta), 0700u);
+            QVERIFY(Existe(TEventoNomeado::ArquivoDoNome(NomeEvento)));
             QCOMPARE(Itens(Caminho(QStringLiteral("alvo"))), QStringList());
             return;
         }

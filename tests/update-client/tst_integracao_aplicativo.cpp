@@ -10,6 +10,7 @@
 #include "update-client/registro_operacao.h"
 #include "update-client/retomada_no_login.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cerrno>
@@ -347,14 +348,19 @@ private slots:
         QCOMPARE(vistoDeFora(), QStringLiteral("livre"));
     }
 
+    // The marker only signals: a start never depends on it, and the log says why there is none.
     void MarcadorQueNaoSePodeCriar()
     {
         const QString arquivo = FAmbiente->Pasta(QStringLiteral("lock/arquivo"));
         Criar(arquivo, QByteArrayLiteral("x"));
         qputenv("QUELVORA_PASTA_BLOQUEIOS", QFile::encodeName(arquivo));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Ignorado: não foi possível criar o mutex "
+                                                               "\"Global\\\\Quelvora\\.Aplicativo\\..*: ") +
+                                                QRegularExpression::escape(MensagemErroSistema(ENOTDIR)) +
+                                                QStringLiteral("$")));
         QCOMPARE(MensagemDaFalha([] { TAtualizacaoIntegracaoAplicativoMarcador marcador(Produto); }),
-                 QStringLiteral("Não foi possível registrar que o aplicativo está em execução: ") +
-                     MensagemErroSistema(ENOTDIR));
+                 SemExcecao());
     }
 };
 

@@ -298,12 +298,16 @@ private slots:
         QCOMPARE(Conteudo(ArquivoEstado()), Ini("2", sha.toLatin1()));
         QCOMPARE(Itens(PastaEstado()), CItensEstado);
 
-        // A replacement that cannot happen (a folder has taken the file's name) removes its temporary file.
+        // A folder that has taken the file's name (another user's, in the shared storage) is no record: it is
+        // put aside whole, and the record is written in its place.
         QVERIFY(QFile::remove(ArquivoEstado()));
         QVERIFY(QDir().mkpath(ArquivoEstado() + u"/ocupado"_s));
-        QVERIFY(gravar(3, sha).startsWith(u"Não foi possível salvar o estado de atualização "_s +
-                                          ArquivoEstado()));
-        QCOMPARE(Itens(PastaEstado()), CItensEstado);
+        QCOMPARE(gravar(3, sha), SemExcecao());
+        QCOMPARE(Conteudo(ArquivoEstado()), Ini("3", sha.toLatin1()));
+        const QStringList aparte = Itens(PastaEstado()).filter(u".recusado"_s);
+        QCOMPARE(aparte.size(), 1);
+        QVERIFY(QFileInfo::exists(PastaEstado() + u'/' + aparte.first() + u"/ocupado"_s));
+        QCOMPARE(Itens(PastaEstado()).size(), CItensEstado.size() + 1);
     }
 
     // Two programs (the client and the updater, or two clients) accepting interleaved sequences at the same

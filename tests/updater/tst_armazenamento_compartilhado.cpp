@@ -3,6 +3,9 @@
 #include "framework/base/descritor_arquivo.h"
 #include "framework/session/central.h"
 #include "framework/session/conexoes.h"
+#include "framework/session/configuracao_desktop.h"
+#include "platform/evento_nomeado.h"
+#include "platform/mutex_nomeado.h"
 #include "tests/support/arquivos_teste.h"
 #include "tests/support/excecao_teste.h"
 #include "tests/support/processo_filho.h"
@@ -11,6 +14,7 @@
 #include "tests/updater/cenario_instalacao.h"
 #include "tools/release-installer/armazenamento_atualizacoes.h"
 #include "update-client/coordenacao.h"
+#include "update-client/integracao_aplicativo.h"
 #include "update-client/manifesto_aceitacao.h"
 #include "update-client/manifesto_json.h"
 #include "update-client/pacote_download.h"
@@ -19,11 +23,13 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
 #include <functional>
+#include <list>
 #include <thread>
 
 #include <fcntl.h>
@@ -95,6 +101,10 @@ enum class TAtaque
     Sobras,          // a ".bak" and temporary files of its own beside the name
     Substituicao,    // a readable file of its own in the place of the name, after removing what was there
     BloqueioAlheio,  // the lock that guards the name, or the folder, held by its own process
+    PastaAlheia,     // a folder of its own under the name
+    Gravavel,        // a file of its own under the name that everyone may write
+    NomeTomado,      // the name the victim will make, made first and held (or, for a folder, saved into)
+    Nenhum,          // nothing: the layout as it is
 };
 
 // A planted thing as it was left: every name below it, with its kind, mode and bytes, so the row can tell
@@ -119,6 +129,7 @@ enum class TPastaConexoes
 {
     Instalada, // root's, 0755, beside a program installed for every user
     Anterior,  // root's, left writable by everyone by an earlier version
+    Livre,     // missing, beside a program in a folder where every user may create it (01777)
 };
 
 struct TCasoConexoes
@@ -130,10 +141,42 @@ struct TCasoConexoes
     QString Raiz;
 };
 
+// The names a program makes in folders every local user shares: the running marker (in the markers' folder),
+// the events' folder (in the temporary folder, without a runtime folder), and the desktop configuration
+// and its lock (in the common data folder).
+enum class TNomeMaquina
+{
+    Marcador,
+    PastaEventos,
+    Ini,
+    BloqueioIni,
+    IniAnterior, // an earlier version's file, copied into a missing ini
+};
+
+// The machine's configuration folder as a row lays it out before the attack.
+enum class TPastaIni
+{
+    Instalada,  // root's folders (0755) and root's file, beside the 0644 lock an earlier version made
+    SemIni,     // the same, the file removed to be made anew
+    Aberta,     // the folder opened to every user (0777), as an earlier version's advice said
+    Instalador, // nothing below the common data folder, as the release installer leaves it
+};
+
+struct TCasoMaquina
+{
+    TNomeMaquina Nome = TNomeMaquina::Marcador;
+    TPastaIni Pasta = TPastaIni::Instalada;
+    TAtaque Ataque = TAtaque::Nenhum;
+    // What the user and root meet, as RelatoMaquina writes it.
+    QString Usuario;
+    QString Raiz;
+};
+
 } // namespace tst_armazenamento_compartilhado
 
 Q_DECLARE_METATYPE(tst_armazenamento_compartilhado::TCasoAtaque)
 Q_DECLARE_METATYPE(tst_armazenamento_compartilhado::TCasoConexoes)
+Q_DECLARE_METATYPE(tst_armazenamento_compartilhado::TCasoMaquina)
 
 namespace tst_armazenamento_compartilhado {
 
@@ -154,6 +197,8 @@ constexpr TNomeAtaque CAtaques[] = {
     {TAtaque::Sobras, "planted .bak and .tmp"},
     {TAtaque::Substituicao, "replaced"},
     {TAtaque::BloqueioAlheio, "lock held"},
+    {TAtaque::PastaAlheia, "their folder"},
+    {TAtaque::Gravavel, "file writable by everyone"},
 };
 
 // Where the attack of a name lands: the name itself, or what lies beside it.
@@ -187,6 +232,12 @@ QString PlantarComoOutro(TAtaque AAtaque, const QString &ACaminho, const QByteAr
         case TAtaque::Sobras:
             feito = escrever(0600);
             break;
+        case TAtaque::Gravavel:
+            feito = escrever(0666);
+            break;
+        case TAtaque::PastaAlheia:
+            feito = ::mkdir(nativo.constData(), 0755) == 0;
+            break;
         case TAtaque::LinkSimbolico: {
             QFile alvo(AAlheio);
             feito = alvo.open(QIODevice::WriteOnly) && alvo.write(AConteudo) == AConteudo.size();
@@ -216,6 +267,9 @@ QString PlantarComoOutro(TAtaque AAtaque, const QString &ACaminho, const QByteAr
         }
         case TAtaque::VinculoFisico:
         case TAtaque::BloqueioAlheio:
+        case TAtaque::NomeTomado:
+        case TAtaque::Nenhum:
+            feito = true;
             break;
         }
         if (!feito)
@@ -311,7 +365,7 @@ QString SegurarComoOutro(const QString &ACaminho, bool APastasNovas, const QStri
         // The lock there when it may open it; else one of its own in its place, when it may put one there.
         const QByteArray nome = Nativo(ACaminho);
         int descritor = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descritor < 0 && ::unlink(nome.constData()) == 0)
+        if (descritor < 0 && (::unlink(nome.constData()) == 0 || errno == ENOENT))
             descritor = ::open(nome.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (descritor >= 0 && ::flock(descritor, LOCK_EX | LOCK_NB) == 0)
             tomados.push_back(descritor);
@@ -355,6 +409,24 @@ QString SegurarComoOutro(const QString &ACaminho, bool APastasNovas, const QStri
         }
     }
     return terminar();
+}
+
+// What the user and then root met, each in a process of its own, within a bound nobody else can stretch;
+// then the attacker's holder lets go (AFim) and says whether it ever took what it must not.
+void ConferirRelatos(const std::function<QString(std::optional<uid_t>)> &ARelatar, const QString &AUsuario,
+                     const QString &ARaiz, const QString &AFim, std::optional<TProcessoFilho> &ASegurando)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    const QString usuario = ARelatar(CUsuario);
+    const QString raiz = ARelatar(std::nullopt);
+    const qint64 duracao = relogio.elapsed();
+    Criar(AFim, QByteArray());
+    const QString segurando = ASegurando ? ASegurando->Resultado() : QString();
+    QCOMPARE(usuario, AUsuario);
+    QCOMPARE(raiz, ARaiz);
+    QVERIFY2(duracao < 20000, "nobody else can keep a start or a save waiting");
+    QCOMPARE(segurando, QString());
 }
 
 TConexaoLocal Conexao(const QString &ANome, const QString &AUUID, const QString &ALogin)
@@ -408,6 +480,110 @@ const QByteArray CConexoesDoAtacante =
     "\"url_login\":\"https://atacante.exemplo.net\"}]}";
 const QByteArray CPlataformaDoAtacante = "{\"formato\":1,\"url_central\":\"https://atacante.exemplo.net\"}";
 const QByteArray CPlataforma = "{\"formato\":1,\"url_central\":\"https://central.exemplo.com.br\"}";
+
+const QString CMarcador = u"Global\\Quelvora.Aplicativo."_s + CProduto;
+const QString CEvento =
+    u"Local\\Quelvora.Atualizacao."_s + CProduto + u".6f9619ff-8b86-d011-b42d-00c04fc964ff.Preparado"_s;
+const QByteArray CIniDoAtacante = "[API]\r\nURL=http://atacante.exemplo.net:8080\r\n";
+const QByteArray CIniDaRaiz =
+    "[API]\r\nURL=https://erp.exemplo.com.br\r\n[LOGIN]\r\nLEMBRAR_ULTIMO_LOGIN=1\r\n";
+
+// What a start meets of the running marker: whether it went on at once, whether the marker says it runs
+// while it does, and that it no longer does once it ended.
+QString RelatoMarcador()
+{
+    QStringList partes;
+    const auto detentor = [] {
+        try {
+            return TMutexNomeado::PossuiDetentor(CMarcador) ? u"sim"_s : u"não"_s;
+        } catch (const Exception &e) {
+            return e.Message();
+        }
+    };
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        const TAtualizacaoIntegracaoAplicativoMarcador marcador(CProduto);
+        partes.append(u"início: segue"_s);
+        partes.append(u"marcado: "_s + detentor());
+    } catch (const Exception &e) {
+        partes.append(u"início: "_s + e.Message());
+    }
+    partes.append(u"depois: "_s + detentor());
+    if (relogio.elapsed() > 900)
+        partes.append(u"esperou"_s);
+    return partes.join(u" | "_s);
+}
+
+// What the update hand-off meets of its events: the client makes the event, the updater (a program it
+// starts, which inherits its environment) opens and sets it, and the client sees it set.
+QString RelatoEventos()
+{
+    try {
+        const auto evento = TEventoNomeado::Criar(CEvento);
+        TProcessoFilho atualizador([] {
+            const auto aberto = TEventoNomeado::Abrir(CEvento);
+            if (!aberto)
+                return u"o atualizador não achou o evento"_s;
+            aberto->Definir();
+            return QString();
+        });
+        const QString falha = atualizador.Resultado();
+        if (!falha.isEmpty())
+            return u"evento: "_s + falha;
+        struct stat dados
+        {
+        };
+        const QString pasta = QFileInfo(TEventoNomeado::ArquivoDoNome(CEvento)).path();
+        if (::lstat(Nativo(pasta).constData(), &dados) != 0 || dados.st_uid != ::geteuid())
+            return u"evento: na pasta de outro usuário"_s;
+        return evento->EstaDefinido() ? u"evento: definido"_s : u"evento: não definido"_s;
+    } catch (const Exception &e) {
+        return u"evento: "_s + e.Message();
+    }
+}
+
+// What a start and a login meet of the machine's configuration: the API address the login would send the
+// password to (or why the start ended), the saved preference, and the login the next start offers.
+QString RelatoIni()
+{
+    QStringList partes;
+    try {
+        const TConfiguracaoDesktop configuracao = TConfiguracaoDesktop::Carregar(QStringList{});
+        partes.append(u"início: "_s + configuracao.URLAPI);
+        try {
+            configuracao.SalvarPreferenciaLogin(true, u"operador"_s);
+            partes.append(u"salvar: salva"_s);
+        } catch (const Exception &e) {
+            partes.append(u"salvar: "_s + e.Message());
+        }
+        partes.append(u"login: "_s + TConfiguracaoDesktop::Carregar(QStringList{}).UltimoLogin);
+    } catch (const Exception &e) {
+        partes.append(u"início: "_s + e.Message());
+    }
+    return partes.join(u" | "_s);
+}
+
+QString RelatoMaquina(TNomeMaquina ANome)
+{
+    QString relato;
+    Avisos([&] {
+        switch (ANome) {
+        case TNomeMaquina::Marcador:
+            relato = RelatoMarcador();
+            break;
+        case TNomeMaquina::PastaEventos:
+            relato = RelatoEventos();
+            break;
+        case TNomeMaquina::Ini:
+        case TNomeMaquina::BloqueioIni:
+        case TNomeMaquina::IniAnterior:
+            relato = RelatoIni();
+            break;
+        }
+    });
+    return relato;
+}
 
 } // namespace
 
@@ -660,8 +836,8 @@ private slots:
         };
         const QString normalUsuario = relato({lista, central, permissao});
         const QString normalRaiz = relato({lista, central, u"salvar: salva"_s});
-        // Nobody believes or writes a folder others may write, whatever it holds.
-        const QString aberta = relato({u"lista: "_s, centralIlegivel, permissao});
+        // Nobody believes or writes a folder others may write, whatever it holds, and the list says so.
+        const QString aberta = relato({leitura, centralIlegivel, permissao});
         const QList<std::pair<QString, QByteArray>> nomes{{u"conexoes.json"_s, CConexoesDoAtacante},
                                                           {u"conexoes.json.lock"_s, QByteArray()},
                                                           {u"plataforma.json"_s, CPlataformaDoAtacante}};
@@ -674,7 +850,7 @@ private slots:
                     anterior = relato(
                         {u"lista: "_s + redirecionada, centralIlegivel, u"salvar: "_s + redirecionada});
                 else if (ataque.Ataque == TAtaque::LinkSimbolico && nome == u"plataforma.json"_s)
-                    anterior = relato({u"lista: "_s, u"central: "_s + redirecionada, permissao});
+                    anterior = relato({leitura, u"central: "_s + redirecionada, permissao});
                 QTest::addRow("earlier version's 0777 folder, %s: %s", qPrintable(nome), ataque.Nome)
                     << TCasoConexoes{TPastaConexoes::Anterior, base, anterior, anterior};
                 // In root's folder nobody else can put anything: only root's own hard link is there.
@@ -695,6 +871,12 @@ private slots:
                     << TCasoConexoes{TPastaConexoes::Instalada, base, usuario, raiz};
             }
         }
+        // Whoever saves first would own the folder: no ordinary user makes it there, root does.
+        QTest::newRow("folder every user may create: another user saves first")
+            << TCasoConexoes{TPastaConexoes::Livre,
+                             {u"conexoes.json"_s, TAtaque::NomeTomado, {}},
+                             relato({u"lista: "_s, u"central: "_s, permissao}),
+                             relato({u"lista: "_s, u"central: "_s, u"salvar: salva"_s})};
     }
 
     void OQueOutroUsuarioPoeNasConexoesNaoEUsado()
@@ -720,15 +902,19 @@ private slots:
         Modo(gravavel, 0666);
 
         // As the installer and root's first login leave it.
-        {
+        if (caso.Pasta == TPastaConexoes::Livre) {
+            Modo(programa, 01777);
+        } else {
             const TMascaraTemporaria mascara(022);
             TConexoes(pasta).Salvar(Conexao(u"Loja"_s, u"3f2504e0-4f89-41d3-9a0c-0305e82c3301"_s,
                                             u"https://erp1.exemplo.com.br"_s));
             Criar(pasta + u"/plataforma.json"_s, CPlataforma);
             Modo(pasta + u"/plataforma.json"_s, 0644);
         }
-        QCOMPARE(Permissoes(pasta), 0755u);
-        QCOMPARE(Permissoes(pasta + u"/conexoes.json.lock"_s), 0600u);
+        if (caso.Pasta != TPastaConexoes::Livre) {
+            QCOMPARE(Permissoes(pasta), 0755u);
+            QCOMPARE(Permissoes(pasta + u"/conexoes.json.lock"_s), 0600u);
+        }
         if (caso.Pasta == TPastaConexoes::Anterior)
             Modo(pasta, 0777);
 
@@ -750,6 +936,9 @@ private slots:
                 },
                 COutro);
             QVERIFY(EsperarArquivo(alheia + u"/pronto"_s));
+        } else if (caso.Ataque.Ataque == TAtaque::NomeTomado) {
+            TProcessoFilho outro([&] { return Relato(pasta); }, COutro);
+            outro.Resultado();
         } else {
             TProcessoFilho outro(
                 [&] {
@@ -776,19 +965,335 @@ private slots:
                 AUsuario);
             return processo.Resultado();
         };
-        QElapsedTimer relogio;
-        relogio.start();
-        QCOMPARE(relatar(CUsuario), caso.Usuario);
-        QCOMPARE(relatar(std::nullopt), caso.Raiz);
-        QVERIFY2(relogio.elapsed() < 20000, "nobody else can keep a save waiting");
-        Criar(fim, QByteArray());
-        if (segurando)
-            QCOMPARE(segurando->Resultado(), QString());
-
+        ConferirRelatos(relatar, caso.Usuario, caso.Raiz, fim, segurando);
         ConferirIntocados(antes);
         ConferirSemSobrasNemAberturas(temporaria.path(), alheios + QStringList{fim},
                                       caso.Pasta == TPastaConexoes::Anterior ? QStringList{pasta}
                                                                              : QStringList{});
+    }
+
+    // The names the programs make outside the user's own folders and the update storage, crossed with what
+    // another user can do to them: a start, a login and the update hand-off go on, as the user and as root,
+    // without waiting, and nothing planted is believed.
+    void OQueOutroUsuarioFazNosNomesDaMaquinaNaoDetemNinguem_data()
+    {
+        QTest::addColumn<TCasoMaquina>("caso");
+        const QString marcado = u"início: segue | marcado: sim | depois: não"_s;
+        const QString definido = u"evento: definido"_s;
+        const QString padrao = u"início: http://localhost:8080 | salvar: salva | login: operador"_s;
+        const QString daRaiz = u"início: https://erp.exemplo.com.br | salvar: salva | login: operador"_s;
+        // Said in the configuration's own words, with what an administrator must mend ("{ini}" and "{pasta}"
+        // are the row's file and folder).
+        const QString carregar = u"início: Não foi possível carregar a configuração {ini}: "_s;
+        const QString pastaAberta = carregar + u"A pasta \"{pasta}\" não é confiável: outros usuários podem "
+                                               u"alterá-la. Peça ao administrador do computador que a remova "
+                                               u"ou corrija o dono e as permissões, e tente novamente."_s;
+        const QString segundoNome = carregar + u"O arquivo \"{ini}\" não é confiável: tem mais de um link "
+                                               u"físico. Peça ao administrador do computador que o remova e "
+                                               u"tente novamente."_s;
+        QList<TNomeAtaque> ataques(std::begin(CAtaques), std::end(CAtaques));
+        ataques.append({TAtaque::NomeTomado, "name taken first"});
+        for (const TNomeAtaque &ataque : ataques) {
+            QTest::addRow("running marker: %s", ataque.Nome)
+                << TCasoMaquina{TNomeMaquina::Marcador, {}, ataque.Ataque, marcado, marcado};
+            // The folder is nobody's lock; taking its name first is "their folder".
+            if (ataque.Ataque != TAtaque::BloqueioAlheio && ataque.Ataque != TAtaque::NomeTomado)
+                QTest::addRow("events' folder: %s", ataque.Nome)
+                    << TCasoMaquina{TNomeMaquina::PastaEventos, {}, ataque.Ataque, definido, definido};
+        }
+        const std::pair<TPastaIni, const char *> pastas[] = {{TPastaIni::Instalada, "installed"},
+                                                             {TPastaIni::SemIni, "missing ini"},
+                                                             {TPastaIni::Aberta, "folder opened to all"}};
+        for (const auto &[pasta, nomePasta] : pastas) {
+            for (const TNomeMaquina nome : {TNomeMaquina::Ini, TNomeMaquina::BloqueioIni}) {
+                const bool ini = nome == TNomeMaquina::Ini;
+                for (const TNomeAtaque &ataque : ataques) {
+                    if (ataque.Ataque == TAtaque::NomeTomado ||
+                        (ini && ataque.Ataque == TAtaque::BloqueioAlheio))
+                        continue;
+                    const bool vinculo =
+                        ataque.Ataque == TAtaque::VinculoFisico || ataque.Ataque == TAtaque::VinculoGravavel;
+                    QString usuario = pasta == TPastaIni::Instalada ? daRaiz : padrao;
+                    QString raiz = usuario;
+                    if (pasta == TPastaIni::Aberta)
+                        usuario = raiz = pastaAberta;
+                    else if (ini && vinculo)
+                        usuario = raiz = segundoNome;
+                    QTest::addRow("%s, %s: %s", nomePasta,
+                                  ini ? "Quelvora.Desktop.ini" : "Quelvora.Desktop.ini.lock", ataque.Nome)
+                        << TCasoMaquina{nome, pasta, ataque.Ataque, usuario, raiz};
+                }
+            }
+        }
+        // An earlier version's file in its folder left open: never copied, whoever put it there.
+        const QString anteriorAberta = carregar +
+                                       u"A pasta \"{anterior}\" não é confiável: outros usuários "
+                                       u"podem alterá-la. Peça ao administrador do computador que a "
+                                       u"remova ou corrija o dono e as permissões, e tente novamente."_s;
+        for (const TNomeAtaque &ataque : CAtaques) {
+            if (ataque.Ataque == TAtaque::BloqueioAlheio)
+                continue;
+            const QString esperado = ataque.Ataque == TAtaque::Sobras ? padrao : anteriorAberta;
+            QTest::addRow("missing ini, earlier version's Quelvora.ERP.ini: %s", ataque.Nome) << TCasoMaquina{
+                TNomeMaquina::IniAnterior, TPastaIni::SemIni, ataque.Ataque, esperado, esperado};
+        }
+        QTest::newRow("right after the release installer")
+            << TCasoMaquina{TNomeMaquina::Ini, TPastaIni::Instalador, TAtaque::Nenhum, padrao, padrao};
+    }
+
+    void OQueOutroUsuarioFazNosNomesDaMaquinaNaoDetemNinguem()
+    {
+        QFETCH(TCasoMaquina, caso);
+        if (::geteuid() != 0)
+            QSKIP("Dois usuários comuns e o administrador no mesmo computador exigem root.");
+        QTemporaryDir temporaria;
+        QVERIFY(temporaria.isValid());
+        const TAmbienteSalvo salvo(
+            {"QUELVORA_PASTA_BLOQUEIOS", "TMPDIR", "XDG_RUNTIME_DIR", "ProgramData", "LOCALAPPDATA"});
+        Modo(temporaria.path(), 0755);
+        // The shared folders as the machine has them: everyone's, each one's entries their own.
+        const QString bloqueios = temporaria.filePath(u"bloqueios"_s);
+        const QString temp = temporaria.filePath(u"temp"_s);
+        const QString dados = temporaria.filePath(u"dados"_s);
+        for (const QString &pasta : {bloqueios, temp, dados})
+            QVERIFY(QDir().mkpath(pasta));
+        Modo(bloqueios, 01777);
+        Modo(temp, 01777);
+        qputenv("QUELVORA_PASTA_BLOQUEIOS", Nativo(bloqueios));
+        qputenv("TMPDIR", Nativo(temp));
+        qputenv("ProgramData", Nativo(dados));
+        const QString sistema = temporaria.filePath(u"sistema"_s);
+        const QString alheia = temporaria.filePath(u"alheia"_s);
+        for (const QString &criar : {sistema, alheia})
+            QVERIFY(QDir().mkpath(criar));
+        Modo(sistema, 0700);
+        Dar(alheia, COutro);
+        // Root's file that everyone may write, where everyone may reach it.
+        const QString comum = temporaria.filePath(u"comum"_s);
+        QVERIFY(QDir().mkpath(comum));
+        const QString gravavel = comum + u"/gravavel"_s;
+        Criar(gravavel, QByteArray());
+        Modo(gravavel, 0666);
+        const QString sombra = sistema + u"/sombra"_s;
+
+        // The machine's configuration folder as the row lays it.
+        const QString pastaIni = dados + u"/Quelvora/Desktop"_s;
+        const QString ini = pastaIni + u"/Quelvora.Desktop.ini"_s;
+        const QString pastaAnterior = dados + u"/Quelvora/ERP"_s;
+        if (caso.Nome == TNomeMaquina::IniAnterior) {
+            QVERIFY(QDir().mkpath(pastaAnterior));
+            Modo(pastaAnterior, 0777);
+        }
+        const bool daConfiguracao = caso.Nome == TNomeMaquina::Ini ||
+                                    caso.Nome == TNomeMaquina::BloqueioIni ||
+                                    caso.Nome == TNomeMaquina::IniAnterior;
+        if (caso.Pasta != TPastaIni::Instalador && daConfiguracao) {
+            QVERIFY(QDir().mkpath(pastaIni));
+            Criar(ini + u".lock"_s, QByteArray());
+            Modo(ini + u".lock"_s, 0644);
+            if (caso.Pasta != TPastaIni::SemIni) {
+                Criar(ini, CIniDaRaiz);
+                Modo(ini, 0644);
+            }
+            if (caso.Pasta == TPastaIni::Aberta)
+                Modo(pastaIni, 0777);
+        }
+
+        // The names under attack: each victim's where the name carries the user.
+        QStringList alvos;
+        QByteArray conteudo;
+        switch (caso.Nome) {
+        case TNomeMaquina::Marcador:
+            alvos = {TMutexNomeado::ArquivoDoNome(CMarcador)};
+            break;
+        case TNomeMaquina::PastaEventos:
+            for (const uid_t usuario : {CUsuario, uid_t(0)})
+                alvos.append(temp + u"/quelvora-"_s + QString::number(usuario));
+            break;
+        case TNomeMaquina::Ini:
+            alvos = {ini};
+            conteudo = CIniDoAtacante;
+            break;
+        case TNomeMaquina::BloqueioIni:
+            alvos = {ini + u".lock"_s};
+            break;
+        case TNomeMaquina::IniAnterior:
+            alvos = {pastaAnterior + u"/Quelvora.ERP.ini"_s};
+            conteudo = CIniDoAtacante;
+            break;
+        }
+        const QString fim = temporaria.filePath(u"fim"_s);
+        std::optional<TProcessoFilho> segurando;
+        QStringList alheios{sombra, gravavel, alheia, alheia + u"/alvo"_s, sistema};
+        if (caso.Ataque == TAtaque::BloqueioAlheio) {
+            segurando.emplace(
+                [&] { return SegurarComoOutro(alvos.first(), false, alheia + u"/pronto"_s, fim); }, COutro);
+            QVERIFY(EsperarArquivo(alheia + u"/pronto"_s));
+        } else if (caso.Ataque == TAtaque::NomeTomado) {
+            // The markers the victims would make, made first under their uids, and held.
+            QStringList tomados;
+            for (const uid_t usuario : {CUsuario, uid_t(0)})
+                tomados.append(alvos.first() + u'.' + QString::number(usuario) + u'.' + QString(32, u'c'));
+            segurando.emplace(
+                [&] {
+                    std::list<TDescritor> mantidos;
+                    for (const QString &tomado : tomados) {
+                        mantidos.emplace_back(::open(Nativo(tomado).constData(),
+                                                     O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+                        if (!mantidos.back().Valido() || ::flock(mantidos.back().Valor(), LOCK_EX) != 0)
+                            return tomado + u": "_s + MensagemErroSistema(errno);
+                    }
+                    QFile(alheia + u"/pronto"_s).open(QIODevice::WriteOnly);
+                    EsperarArquivo(fim);
+                    return QString();
+                },
+                COutro);
+            QVERIFY(EsperarArquivo(alheia + u"/pronto"_s));
+            alheios += tomados;
+        } else if (caso.Ataque == TAtaque::VinculoFisico) {
+            for (const QString &alvo : alvos)
+                VincularComoRaiz(alvo, sombra, conteudo);
+        } else if (caso.Ataque == TAtaque::VinculoGravavel && caso.Pasta != TPastaIni::Aberta &&
+                   caso.Nome != TNomeMaquina::Marcador && caso.Nome != TNomeMaquina::PastaEventos) {
+            // Root's file that everyone may write, linked where no other user may put anything.
+            for (const QString &alvo : alvos) {
+                ::unlink(Nativo(alvo).constData());
+                QCOMPARE(::link(Nativo(gravavel).constData(), Nativo(alvo).constData()), 0);
+            }
+        } else if (caso.Ataque != TAtaque::Nenhum) {
+            TProcessoFilho outro(
+                [&] {
+                    QStringList falhas;
+                    for (const QString &alvo : alvos) {
+                        const QString falha =
+                            PlantarComoOutro(caso.Ataque, alvo, conteudo, alheia + u"/alvo"_s, gravavel);
+                        if (!falha.isEmpty())
+                            falhas.append(falha);
+                    }
+                    return falhas.join(u", "_s);
+                },
+                COutro);
+            // Nobody else can put anything in root's configuration folder; in the shared ones and in one
+            // left open, anything.
+            const bool fechada = (caso.Nome == TNomeMaquina::Ini || caso.Nome == TNomeMaquina::BloqueioIni) &&
+                                 caso.Pasta != TPastaIni::Aberta;
+            QCOMPARE(outro.Resultado().isEmpty(), !fechada);
+        }
+        for (const QString &alvo : alvos)
+            alheios += NomesAtacados(alvo, caso.Ataque);
+        const QList<TPlantado> antes = Retrato(alheios);
+
+        const auto relatar = [&](std::optional<uid_t> AUsuario) {
+            const QString propria = temporaria.filePath(u"local-"_s + QString::number(AUsuario.value_or(0)));
+            QDir().mkpath(propria);
+            if (AUsuario)
+                Dar(propria, *AUsuario);
+            TProcessoFilho processo(
+                [&] {
+                    qputenv("LOCALAPPDATA", Nativo(propria));
+                    // Without a runtime folder: the user's may not be made under /run/user, root's is made
+                    // impossible here.
+                    if (AUsuario)
+                        qunsetenv("XDG_RUNTIME_DIR");
+                    else
+                        qputenv("XDG_RUNTIME_DIR", Nativo(gravavel + u"/runtime"_s));
+                    const TMascaraTemporaria mascara(0);
+                    return RelatoMaquina(caso.Nome);
+                },
+                AUsuario);
+            return processo.Resultado();
+        };
+        const auto esperado = [&](QString ATexto) {
+            return ATexto.replace(u"{ini}"_s, ini)
+                .replace(u"{pasta}"_s, pastaIni)
+                .replace(u"{anterior}"_s, pastaAnterior);
+        };
+        ConferirRelatos(relatar, esperado(caso.Usuario), esperado(caso.Raiz), fim, segurando);
+        ConferirIntocados(antes);
+        QStringList abertas;
+        if (caso.Pasta == TPastaIni::Aberta)
+            abertas.append(pastaIni);
+        if (caso.Nome == TNomeMaquina::IniAnterior)
+            abertas.append(pastaAnterior);
+        ConferirSemSobrasNemAberturas(temporaria.path(), alheios + QStringList{fim}, abertas);
+    }
+
+    // Every path of the inventory has its rows above, but those nobody else reaches: the user's own folders,
+    // what root alone may write or lies in a folder root alone may write, and the temporary names beside an
+    // attacked one (their rows plant them). A path added to the inventory (the trace of the programs finds
+    // them) waits for its rows here.
+    void CadaCaminhoDoInventarioTemSuasLinhas()
+    {
+        QFile documento(QStringLiteral(QUELVORA_FONTES "/docs/shared-paths.md"));
+        QVERIFY(documento.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(documento.readAll());
+        const QString evento = u"/Local%5CQuelvora.Atualizacao.<product>.<id>."_s;
+        // The table that attacks each path.
+        const QStringList atacados{
+            // OQueOutroUsuarioPoeNasConexoesNaoEUsado
+            u"<program>/Configuracao/"_s,
+            u"<program>/Configuracao/conexoes.json"_s,
+            u"<program>/Configuracao/conexoes.json.lock"_s,
+            u"<program>/Configuracao/plataforma.json"_s,
+            // OQueOutroUsuarioFazNosNomesDaMaquinaNaoDetemNinguem
+            u"<ProgramData>/Quelvora/"_s,
+            u"<ProgramData>/Quelvora/Desktop/"_s,
+            u"<ProgramData>/Quelvora/Desktop/Quelvora.Desktop.ini"_s,
+            u"<ProgramData>/Quelvora/Desktop/Quelvora.Desktop.ini.lock"_s,
+            u"<ProgramData>/Quelvora/ERP/Quelvora.ERP.ini"_s,
+            u"<lock folder>/Global%5CQuelvora.Aplicativo.<product>.<uid>.<random>"_s,
+            u"<temp>/quelvora-<uid>/"_s,
+            u"<temp>/quelvora-<uid>"_s + evento + u"Preparado"_s,
+            u"<temp>/quelvora-<uid>"_s + evento + u"Confirmado"_s,
+            u"<temp>/quelvora-<uid>-<random>/"_s,
+            u"<temp>/quelvora-<uid>-<random>"_s + evento + u"Preparado"_s,
+            u"<temp>/quelvora-<uid>-<random>"_s + evento + u"Confirmado"_s,
+            // OQueOutroUsuarioDeixaNaoDetemNinguem and OperacaoEmOutroCanal
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/estado.ini"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/estado.ini.bak"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/falha.ini"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/pacotes/"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/pacotes/<package>"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/operacoes/"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/operacoes/<id>/"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/operacoes/<id>/operacao.ini"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/operacoes/<id>/manifesto.json"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/operacoes/<id>/manifesto.p7"_s,
+            u"<ProgramData>/Quelvora/Atualizacao/<product>/<channel>/operacoes/<id>/resultado.ini"_s,
+            // Qt's own runtime folder, which Qt judges itself (owner and mode) before it uses it.
+            u"<temp>/runtime-<name>/"_s,
+        };
+        // path, who may write it.
+        QList<std::pair<QString, QString>> linhas;
+        const QRegularExpression linha(u"^\\| `([^`]+)` \\|[^|]*\\|[^|]*\\|([^|]*)\\|"_s,
+                                       QRegularExpression::MultilineOption);
+        for (auto achado = linha.globalMatch(texto); achado.hasNext();) {
+            const QRegularExpressionMatch m = achado.next();
+            linhas.append({m.captured(1), m.captured(2).trimmed()});
+        }
+        const auto soDaRaiz = [&](const QString &ACaminho) {
+            for (const auto &[caminho, quem] : linhas)
+                if (caminho == ACaminho)
+                    return quem.startsWith(u"root"_s);
+            return false;
+        };
+        QStringList semLinhas;
+        for (const auto &[caminho, quem] : linhas) {
+            if (caminho.startsWith(u"<local data>/"_s) || caminho.startsWith(u"/run/user/<uid>/"_s) ||
+                atacados.contains(caminho) || quem.startsWith(u"root"_s) || caminho.endsWith(u".tmp"_s) ||
+                caminho.endsWith(u".bak"_s))
+                continue;
+            // Below a folder root alone may write.
+            QString acima = caminho.endsWith(u'/') ? caminho.chopped(1) : caminho;
+            acima = acima.left(acima.lastIndexOf(u'/') + 1);
+            if (soDaRaiz(acima))
+                continue;
+            semLinhas.append(caminho);
+        }
+        QVERIFY2(!linhas.isEmpty(), "the inventory has no path rows");
+        QVERIFY2(semLinhas.isEmpty(),
+                 qPrintable(u"paths of the inventory without attack rows: "_s + semLinhas.join(u", "_s)));
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,8 @@ QByteArray Preencher(QByteArray AConteudo, qsizetype ATamanho)
 void IsolarAmbiente(const QTemporaryDir &APasta)
 {
     qputenv("ProgramData", QFile::encodeName(APasta.filePath(QStringLiteral("dados"))));
+    // The user's own login preference, read over the machine's file.
+    qputenv("LOCALAPPDATA", QFile::encodeName(APasta.filePath(QStringLiteral("local"))));
     qputenv("QUELVORA_REGISTRO", QFile::encodeName(APasta.filePath(QStringLiteral("registro.ini"))));
     qunsetenv("QUELVORA_CADASTRO_URL_CENTRAL");
 }
@@ -121,6 +124,12 @@ class TTesteConfiguracaoDesktop final : public QObject
     QString ArquivoIni() const
     {
         return ProgramData() + QStringLiteral("/Quelvora/Desktop/Quelvora.Desktop.ini");
+    }
+    // The login preference of the user running the test, in their own folder.
+    QString ArquivoDoUsuario() const
+    {
+        return qEnvironmentVariable("LOCALAPPDATA") +
+               QStringLiteral("/Quelvora/Desktop/Quelvora.Desktop.ini");
     }
     QString ArquivoAnterior() const
     {
@@ -387,11 +396,31 @@ private slots:
             << QStringLiteral("pasta")
             << QStringLiteral("Não foi possível criar a pasta \"%1/Quelvora\": Um item do caminho não é uma "
                               "pasta.");
+        // Whatever is not a file of root or of this user that nobody else may write is never believed: the
+        // cause says what an administrator must mend.
         QTest::newRow("arquivo é uma pasta")
             << QStringLiteral("diretorio")
+            << QStringLiteral("O arquivo \"%1/Quelvora/Desktop/Quelvora.Desktop.ini\" não é confiável: não é "
+                              "um arquivo comum. Peça ao administrador do computador que o remova e tente "
+                              "novamente.");
+        QTest::newRow("arquivo que todos podem alterar")
+            << QStringLiteral("aberto")
             << QStringLiteral(
-                   "Não foi possível ler o arquivo \"%1/Quelvora/Desktop/Quelvora.Desktop.ini\": O "
-                   "caminho é uma pasta.");
+                   "O arquivo \"%1/Quelvora/Desktop/Quelvora.Desktop.ini\" não é confiável: outros "
+                   "usuários podem alterá-lo. Peça ao administrador do computador que o remova e "
+                   "tente novamente.");
+        QTest::newRow("pasta que todos podem alterar")
+            << QStringLiteral("pastaAberta")
+            << QStringLiteral(
+                   "A pasta \"%1/Quelvora/Desktop\" não é confiável: outros usuários podem "
+                   "alterá-la. Peça ao administrador do computador que a remova ou corrija o dono e "
+                   "as permissões, e tente novamente.");
+        QTest::newRow("segundo nome do arquivo")
+            << QStringLiteral("vinculo")
+            << QStringLiteral(
+                   "O arquivo \"%1/Quelvora/Desktop/Quelvora.Desktop.ini\" não é confiável: tem "
+                   "mais de um link físico. Peça ao administrador do computador que o remova e tente "
+                   "novamente.");
     }
 
     void falhaAoCarregarCitaArquivoECausa()
@@ -403,8 +432,19 @@ private slots:
             Criar(ArquivoIni(), QByteArrayLiteral("[API]\nURL=http://a\xC3\x28\n"));
         else if (caso == QStringLiteral("pasta"))
             Criar(ProgramData() + QStringLiteral("/Quelvora"), QByteArrayLiteral("um arquivo no caminho"));
-        else
+        else if (caso == QStringLiteral("diretorio"))
             QVERIFY(QDir().mkpath(ArquivoIni()));
+        else {
+            Criar(ArquivoIni(), QByteArrayLiteral("[API]\r\nURL=http://outro.exemplo.net:8080\r\n"));
+            if (caso == QStringLiteral("aberto"))
+                QVERIFY(::chmod(QFile::encodeName(ArquivoIni()).constData(), 0666) == 0);
+            else if (caso == QStringLiteral("pastaAberta"))
+                QVERIFY(::chmod(QFile::encodeName(QFileInfo(ArquivoIni()).path()).constData(), 0777) == 0);
+            else
+                QVERIFY(::link(QFile::encodeName(ArquivoIni()).constData(),
+                               QFile::encodeName(FPasta->filePath(QStringLiteral("segundo"))).constData()) ==
+                        0);
+        }
 
         const QString mensagem =
             MensagemDaFalha<EConfiguracaoDesktopErro>([] { TConfiguracaoDesktop::Carregar(QStringList{}); });
@@ -415,7 +455,8 @@ private slots:
     }
 
     // Whoever starts the program first, with whatever umask, leaves a configuration every user of the machine
-    // can read (and only its owner can change), and a lock every user can take and only its owner can change.
+    // can read (and only its owner can change), and a lock only its owner can open, so nobody else can hold
+    // it.
     void primeiraExecucaoLegivelPorTodos_data()
     {
         QTest::addColumn<int>("mascara");
@@ -431,9 +472,11 @@ private slots:
         QCOMPARE(Permissoes(ProgramData() + QStringLiteral("/Quelvora")), 0755u);
         QCOMPARE(Permissoes(ProgramData() + QStringLiteral("/Quelvora/Desktop")), 0755u);
         QCOMPARE(Permissoes(ArquivoIni()), 0644u);
-        QCOMPARE(Permissoes(ArquivoIni() + QStringLiteral(".lock")), 0644u);
+        QCOMPARE(Permissoes(ArquivoIni() + QStringLiteral(".lock")), 0600u);
     }
 
+    // The preference goes to the user's own file, which the next start reads over the machine's; the
+    // machine's file, which holds the address every user sends their password to, is never changed by it.
     void salvarPreferenciaLogin()
     {
         const QByteArray inicial =
@@ -441,24 +484,21 @@ private slots:
                               "[LOGIN]\r\nLEMBRAR_ULTIMO_LOGIN=1\r\nULTIMO_LOGIN=ana\r\n");
         Criar(ArquivoIni(), inicial);
         const TConfiguracaoDesktop configuracao = TConfiguracaoDesktop::Carregar(QStringList{});
-        // Opened to every user of the machine by an administrator.
-        QVERIFY(QFile::setPermissions(ArquivoIni(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                        QFileDevice::ReadOther | QFileDevice::WriteOther));
+        QCOMPARE(configuracao.UltimoLogin, QStringLiteral("ana"));
 
         configuracao.SalvarPreferenciaLogin(true, QStringLiteral("  maria  "));
-        QCOMPARE(Permissoes(ArquivoIni()), 0666u);
-        TArquivoIni ini = TArquivoIni::DeBytes(Conteudo(ArquivoIni()));
+        QCOMPARE(Conteudo(ArquivoIni()), inicial);
+        QCOMPARE(Permissoes(ArquivoDoUsuario()), 0600u);
+        QCOMPARE(Permissoes(QFileInfo(ArquivoDoUsuario()).path()), 0700u);
+        TArquivoIni ini = TArquivoIni::DeBytes(Conteudo(ArquivoDoUsuario()));
+        QCOMPARE(ini.Secoes(), QStringList{QStringLiteral("LOGIN")});
         QCOMPARE(ini.LerTexto(QStringLiteral("LOGIN"), QStringLiteral("LEMBRAR_ULTIMO_LOGIN")),
                  QStringLiteral("1"));
         QCOMPARE(ini.LerTexto(QStringLiteral("LOGIN"), QStringLiteral("ULTIMO_LOGIN")),
                  QStringLiteral("maria"));
-        QCOMPARE(ini.LerTexto(QStringLiteral("API"), QStringLiteral("URL")),
-                 QStringLiteral("https://erp.exemplo.com.br"));
-        QCOMPARE(ini.LerTexto(QStringLiteral("API"), QStringLiteral("CONNECTION_TIMEOUT_MS")),
-                 QStringLiteral("700"));
         // The record belongs to the session, which updates its own copy.
         QCOMPARE(configuracao.UltimoLogin, QStringLiteral("ana"));
+        QCOMPARE(TConfiguracaoDesktop::Carregar(QStringList{}).UltimoLogin, QStringLiteral("maria"));
 
         configuracao.SalvarPreferenciaLogin(false, QStringLiteral("maria"));
         const TConfiguracaoDesktop relida = TConfiguracaoDesktop::Carregar(QStringList{});
@@ -468,20 +508,40 @@ private slots:
         QCOMPARE(relida.TempoLimiteConexaoMs, 700);
 
         // A line break inside the login would plant keys of its own in the file.
-        const QByteArray antes = Conteudo(ArquivoIni());
+        const QByteArray antes = Conteudo(ArquivoDoUsuario());
         const QString mensagem = MensagemDaFalha<EConfiguracaoDesktopErro>([&] {
             configuracao.SalvarPreferenciaLogin(true, QStringLiteral("maria\r\n[API]\r\nURL=http://x"));
         });
-        QVERIFY2(mensagem.startsWith(
-                     Formatar(QStringLiteral("Não foi possível salvar a configuração %s: "), ArquivoIni())),
+        QVERIFY2(mensagem.startsWith(Formatar(QStringLiteral("Não foi possível salvar a configuração %s: "),
+                                              ArquivoDoUsuario())),
                  qPrintable(mensagem));
-        QCOMPARE(Conteudo(ArquivoIni()), antes);
-        QCOMPARE(Itens(QFileInfo(ArquivoIni()).absolutePath()), ItensDaConfiguracao());
+        QCOMPARE(Conteudo(ArquivoDoUsuario()), antes);
+        QCOMPARE(Conteudo(ArquivoIni()), inicial);
+        QCOMPARE(Itens(QFileInfo(ArquivoIni()).absolutePath()),
+                 QStringList{QStringLiteral("Quelvora.Desktop.ini")});
     }
 
-    // A writer killed mid-write leaves its temporary file beside the configuration; the next save, or the
-    // creation of the file, removes it once it holds the file's lock. A writer that holds the lock is alive:
-    // the save waits for it (here in vain) and its files stay.
+    // Only a user without a folder of their own to be had saves in the machine's file, and only as its owner:
+    // the rewrite keeps its mode, never open to others.
+    void preferenciaSemPastaPropriaVaiAoArquivoDaMaquina()
+    {
+        Criar(ArquivoIni(), QByteArrayLiteral("[API]\r\nURL=https://erp.exemplo.com.br\r\n"));
+        QVERIFY(::chmod(QFile::encodeName(ArquivoIni()).constData(), 0640) == 0);
+        const QString local = qEnvironmentVariable("LOCALAPPDATA");
+        Criar(local, QByteArrayLiteral("um arquivo no lugar da pasta"));
+        const TConfiguracaoDesktop configuracao = TConfiguracaoDesktop::Carregar(QStringList{});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Ignorado: ")));
+        configuracao.SalvarPreferenciaLogin(true, QStringLiteral("maria"));
+        QCOMPARE(Permissoes(ArquivoIni()), 0640u);
+        const TConfiguracaoDesktop relida = TConfiguracaoDesktop::Carregar(QStringList{});
+        QCOMPARE(relida.UltimoLogin, QStringLiteral("maria"));
+        QCOMPARE(relida.URLAPI, QStringLiteral("https://erp.exemplo.com.br"));
+    }
+
+    // A writer killed mid-write leaves its temporary file beside the file it wrote: the user's own, or the
+    // machine's while it was made; the next save, or the creation of the file, removes it once it holds the
+    // file's lock. A writer that holds the lock is alive: the save waits for it (here in vain) and its files
+    // stay.
     void temporariosAbandonadosDaConfiguracao_data()
     {
         QTest::addColumn<bool>("primeiraExecucao");
@@ -497,13 +557,16 @@ private slots:
         QFETCH(bool, primeiraExecucao);
         QFETCH(bool, escritorVivo);
 
-        const QString pasta = QFileInfo(ArquivoIni()).absolutePath();
+        const QString arquivo = primeiraExecucao ? ArquivoIni() : ArquivoDoUsuario();
+        const QString pasta = QFileInfo(arquivo).absolutePath();
         QVERIFY(QDir().mkpath(pasta));
-        if (!primeiraExecucao)
+        if (!primeiraExecucao) {
             Criar(ArquivoIni(), QByteArrayLiteral("[LOGIN]\r\nULTIMO_LOGIN=ana\r\n"));
+            Criar(arquivo, QByteArrayLiteral("[LOGIN]\r\nULTIMO_LOGIN=ana\r\n"));
+        }
         std::optional<TBloqueioArquivo> escritor;
         if (escritorVivo)
-            escritor.emplace(ArquivoIni());
+            escritor.emplace(arquivo);
         const QString uuid = QStringLiteral("0f8e2c1a-5b3d-4e6f-8a9b-0c1d2e3f4a5b");
         const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
         const QString prefixo = QStringLiteral("Quelvora.Desktop.ini.");
@@ -519,8 +582,8 @@ private slots:
                 .SalvarPreferenciaLogin(true, QStringLiteral("maria"));
         });
         if (escritorVivo) {
-            QVERIFY2(falha.startsWith(Formatar(QStringLiteral("Não foi possível salvar a configuração %s: "),
-                                               ArquivoIni())),
+            QVERIFY2(falha.startsWith(
+                         Formatar(QStringLiteral("Não foi possível salvar a configuração %s: "), arquivo)),
                      qPrintable(falha));
             QStringList esperados = temporarios + ItensDaConfiguracao();
             esperados.sort();
@@ -1250,8 +1313,8 @@ private slots:
         QCOMPARE(salvar("61002", QStringLiteral("Segunda"), GUUID2), GMensagemPermissao);
         // The first one again: its list holds only its own connection.
         QCOMPARE(salvar("61001", QStringLiteral("Primeira Loja"), GUUID1), QStringLiteral("salva"));
-        // Root does not believe a folder another user could have filled.
-        QCOMPARE(Nomes(TConexoes(Pasta()).Listar(GCentral)), QStringList());
+        // Root does not believe a folder another user could have filled, and says so in the file's words.
+        QCOMPARE(MensagemDaFalha<EConexoes>([&] { TConexoes(Pasta()).Listar(GCentral); }), GMensagemLeitura);
 
         // The owner's process holds the lock: root, who may open anything, refuses a lock that is not its
         // own rather than waiting on it, and the owner saves again once the holder is gone.
