@@ -122,7 +122,7 @@ void TfrmCompraEntradaItem::CriarControles()
     cmbPedido = Lista(tabItem, "cmbPedido", 340, 188, 340);
     lblCFOP = RotuloEm(tabItem, "lblCFOP", u"CFOP"_s, 704, 164, 100);
     edtCFOP = Campo(tabItem, "edtCFOP", 704, 188, 100);
-    edtCFOP->setMaxLength(4);
+    edtCFOP->DefinirLimiteDigitacao(4);
     lblTributos = RotuloEm(tabItem, "lblTributos", u"Tributos"_s, 16, 244, 400);
     lblIPI = RotuloEm(tabItem, "lblIPI", u"IPI"_s, 16, 272, 180);
     edtIPI = Campo(tabItem, "edtIPI", 16, 296, 180, Qt::AlignRight);

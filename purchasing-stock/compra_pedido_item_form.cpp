@@ -76,7 +76,7 @@ void TCompraPedidoItemForm::CriarControles()
     dtpPrevistoPara->setGeometry(248, 36, 200, 36);
     lblObservacao = RotuloEm(pnlDetalhe, "lblObservacao", u"Observação"_s, 24, 88, 691);
     edtObservacao = Campo(pnlDetalhe, "edtObservacao", 24, 112, 691);
-    edtObservacao->setMaxLength(250);
+    edtObservacao->DefinirLimiteDigitacao(250);
     if (auto *leiaute = qobject_cast<QVBoxLayout *>(layout()))
         leiaute->insertWidget(leiaute->indexOf(conteudo) + 1, pnlDetalhe);
 

@@ -113,10 +113,10 @@ void TVendaLinhaProdutoForm::CriarControles()
     pnlDetalhe->setFixedHeight(164 + 12);
     lblComplemento = Rotulo(pnlDetalhe, "lblComplemento", u"Complemento"_s, 24, 12, 772);
     edtComplemento = Campo(pnlDetalhe, "edtComplemento", 24, 36, 772);
-    edtComplemento->setMaxLength(120);
+    edtComplemento->DefinirLimiteDigitacao(120);
     lblObservacao = Rotulo(pnlDetalhe, "lblObservacao", u"Observação"_s, 24, 88, 772);
     edtObservacao = Campo(pnlDetalhe, "edtObservacao", 24, 112, 772);
-    edtObservacao->setMaxLength(250);
+    edtObservacao->DefinirLimiteDigitacao(250);
     if (auto *leiaute = qobject_cast<QVBoxLayout *>(layout()))
         leiaute->insertWidget(leiaute->indexOf(conteudo) + 1, pnlDetalhe);
 

@@ -30,7 +30,7 @@ TCampoTexto *Campo(QWidget *APai, const QString &ANome, int ALimite)
 {
     auto *Campo = new TCampoTexto(APai);
     Campo->setObjectName(ANome);
-    Campo->setMaxLength(ALimite);
+    Campo->DefinirLimiteDigitacao(ALimite);
     return Campo;
 }
 

@@ -90,14 +90,14 @@ void TPlataformaIdentificacaoForm::CriarControles()
     lblEmail->setObjectName(QStringLiteral("lblEmail"));
     edtEmail = new TCampoTexto(crdEmail);
     edtEmail->setObjectName(QStringLiteral("edtEmail"));
-    edtEmail->setMaxLength(250);
+    edtEmail->DefinirLimiteDigitacao(250);
     btnRegistrar =
         CriarBotaoPlataforma(crdEmail, QStringLiteral("btnRegistrar"), QStringLiteral("Continuar"), true);
     lblCodigo = new QLabel(QStringLiteral("Código recebido no e-mail"), crdEmail);
     lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
     edtCodigo = new TCampoTexto(crdEmail);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    edtCodigo->setMaxLength(6);
+    edtCodigo->DefinirLimiteDigitacao(6);
     btnConfirmar = CriarBotaoPlataforma(crdEmail, QStringLiteral("btnConfirmar"),
                                         QStringLiteral("Confirmar e-mail"), true);
     btnEnviar =

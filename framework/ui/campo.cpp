@@ -16,6 +16,7 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -283,6 +285,9 @@ private:
 TCampoTexto::TCampoTexto(QWidget *AOwner)
     : QLineEdit(AOwner)
 {
+    // What the program sets is kept whole, whatever its length; the field's own limit binds what is typed.
+    QLineEdit::setMaxLength(std::numeric_limits<int>::max());
+    InstalarValidador();
     AnexarMoldura(this);
     // Setting a text moves the caret after it; setting the text the field already holds moves it there too,
     // with no textChanged.
@@ -346,10 +351,19 @@ QValidator::State TCampoTexto::ValidarDigitacao(QString &ATexto, int &APosicao) 
 {
     // Qt validates setText too, without undoing it; judging it invalid would only let the next keystroke
     // through unchecked.
-    if (FTamanhoAntesDaEntrada < 0)
+    if (FTamanhoAntesDaEntrada < 0 || FDesfazendo)
         return QValidator::Acceptable;
+    // What else typing must respect goes first: it may refuse the entry, or leave out part of it (the
+    // digits of a postal code), and the limit binds what it keeps.
+    const QValidator::State estado =
+        FValidadorDigitacao ? FValidadorDigitacao->validate(ATexto, APosicao) : QValidator::Acceptable;
+    if (estado == QValidator::Invalid)
+        return estado;
     bool cortado = false;
-    if (FLimiteDigitacao > 0 && ATexto.size() > FLimiteDigitacao) {
+    const int limite = echoMode() != QLineEdit::Normal ? 0
+                       : FLimiteDigitacao > 0          ? FLimiteDigitacao
+                                                       : LimiteSemDefinir;
+    if (limite > 0 && ATexto.size() > limite) {
         // What the entry kept of the text before it: the longest start and end the two texts share (a
         // paste, a drop or a replaced selection puts its text between them).
         const QString &antes = FTextoAntesDaEntrada;
@@ -363,7 +377,7 @@ QValidator::State TCampoTexto::ValidarDigitacao(QString &ATexto, int &APosicao) 
         const qsizetype mantidos = inicio + fim;
         if (ATexto.size() - mantidos > 1) {
             // More than a keystroke brings: new text, cut to what the limit leaves beside what was kept.
-            qsizetype cabem = std::max<qsizetype>(0, FLimiteDigitacao - mantidos);
+            qsizetype cabem = std::max<qsizetype>(0, limite - mantidos);
             if (cabem > 0 && ATexto.at(inicio + cabem).isLowSurrogate())
                 --cabem;
             ATexto = ATexto.left(inicio + cabem) + ATexto.right(fim);
@@ -373,9 +387,7 @@ QValidator::State TCampoTexto::ValidarDigitacao(QString &ATexto, int &APosicao) 
             return QValidator::Invalid;
         }
     }
-    const QValidator::State estado =
-        FValidadorDigitacao ? FValidadorDigitacao->validate(ATexto, APosicao) : QValidator::Acceptable;
-    if (cortado && estado != QValidator::Invalid)
+    if (cortado)
         FColagemCortada = true;
     return estado;
 }
@@ -386,27 +398,66 @@ bool TCampoTexto::event(QEvent *AEvento)
     case QEvent::KeyPress:
     case QEvent::InputMethod:
     case QEvent::Drop:
-    case QEvent::ContextMenu:        // its paste, undo and delete run while the menu is open
     case QEvent::MouseButtonRelease: // the selection's paste with the middle button
         break;
     default:
         return QLineEdit::event(AEvento);
     }
+    const bool desfazer = AEvento->type() == QEvent::KeyPress &&
+                          (static_cast<QKeyEvent *>(AEvento)->matches(QKeySequence::Undo) ||
+                           static_cast<QKeyEvent *>(AEvento)->matches(QKeySequence::Redo));
+    return ComoEntrada(desfazer, [this, AEvento] { return QLineEdit::event(AEvento); });
+}
+
+bool TCampoTexto::ComoEntrada(bool ADesfazer, const std::function<bool()> &AAcao)
+{
     const qsizetype anterior = FTamanhoAntesDaEntrada;
     const QString textoAnterior = FTextoAntesDaEntrada;
+    const bool desfazendoAntes = FDesfazendo;
     FTextoAntesDaEntrada = text();
     FTamanhoAntesDaEntrada = FTextoAntesDaEntrada.size();
-    const auto restaurar = qScopeGuard([this, anterior, textoAnterior] {
+    FDesfazendo = ADesfazer;
+    const auto restaurar = qScopeGuard([this, anterior, textoAnterior, desfazendoAntes] {
         FTamanhoAntesDaEntrada = anterior;
         FTextoAntesDaEntrada = textoAnterior;
+        FDesfazendo = desfazendoAntes;
     });
-    const bool tratado = QLineEdit::event(AEvento);
+    const bool tratado = AAcao();
     // Told once the paste is in the field and the menu it came from, if any, is closed.
     if (FColagemCortada) {
         FColagemCortada = false;
-        AvisarTextoColadoCortado(this, FLimiteDigitacao);
+        AvisarTextoColadoCortado(this, FLimiteDigitacao > 0 ? FLimiteDigitacao : LimiteSemDefinir);
     }
     return tratado;
+}
+
+void TCampoTexto::contextMenuEvent(QContextMenuEvent *AEvento)
+{
+    // The menu's actions run once it is closed, after this event: each editing one runs as an entry of the
+    // person's, as its key would.
+    QMenu *menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    // Qt connects each action to its slot by name or by pointer, as its version has it.
+    const auto comoEntrada = [this](QAction *AAcao, void (QLineEdit::*ASlot)(), const char *ANome,
+                                    bool ADesfazer) {
+        if (disconnect(AAcao, &QAction::triggered, this, ASlot) ||
+            disconnect(AAcao, SIGNAL(triggered()), this, ANome) ||
+            disconnect(AAcao, SIGNAL(triggered(bool)), this, ANome))
+            connect(AAcao, &QAction::triggered, this, [this, ASlot, ADesfazer] {
+                ComoEntrada(ADesfazer, [this, ASlot] {
+                    (this->*ASlot)();
+                    return true;
+                });
+            });
+    };
+    for (QAction *acao : menu->actions()) {
+        comoEntrada(acao, &QLineEdit::undo, SLOT(undo()), true);
+        comoEntrada(acao, &QLineEdit::redo, SLOT(redo()), true);
+        comoEntrada(acao, &QLineEdit::paste, SLOT(paste()), false);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(AEvento->globalPos());
 }
 
 TCampoLista::TCampoLista(QWidget *AOwner)
@@ -696,6 +747,12 @@ qsizetype TCampoTextoLongo::Tamanho() const
 
 void TCampoTextoLongo::keyPressEvent(QKeyEvent *AEvento)
 {
+    if (AEvento->matches(QKeySequence::Undo) || AEvento->matches(QKeySequence::Redo)) {
+        // Brings back exactly what was there, a stored text longer than the limit included: cutting it
+        // would take the characters before the cursor, wherever the undo left it.
+        QPlainTextEdit::keyPressEvent(AEvento);
+        return;
+    }
     const qsizetype antes = FLimiteDigitacao > 0 ? Tamanho() : 0;
     const bool cresceria = !AEvento->text().isEmpty() && AEvento->text().front().isPrint() &&
                            !(AEvento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&

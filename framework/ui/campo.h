@@ -21,14 +21,22 @@
 QString AvisoTextoColadoCortado(int ALimite);
 void AvisarTextoColadoCortado(QWidget *ACampo, int ALimite);
 
-// A text field whose limits bind only what the person types or pastes. Qt's maxLength cuts a text when the
-// program sets it, so a stored text longer than the field (one read from the API) would be shown cut and
-// saved back cut; here a text the program sets is always kept whole, and typing may shorten or change it but
+// A text field whose limits bind only what the person types or pastes: the one limit of every one-line field
+// of the program (Qt's maxLength is closed off here). Qt's maxLength cuts a text when the program sets it, so
+// a stored text longer than the field (one read from the API) would be shown cut and saved back cut; here a
+// text the program sets is always kept whole, whatever its length, and typing may shorten or change it but
 // never make it longer than both the limit and the text it held before the keystroke. A paste (a drop, an
-// input method's text of more than one character) is new text: it is cut to what the limit leaves beside the
-// text it does not replace, whatever the field held before, and the person is told
-// (AvisarTextoColadoCortado). Qt's validator would refuse such a paste whole, leaving the field as it was
-// without a word.
+// input method's text of more than one character, the context menu's Paste) is new text: it is cut to what
+// the limit leaves beside the text it does not replace, whatever the field held before, and the person is
+// told (AvisarTextoColadoCortado). Qt's validator would refuse such a paste whole, leaving the field as it
+// was without a word. A field without a limit holds what is typed to LimiteSemDefinir characters, the most
+// Qt's own field took, told the same way.
+//
+// Undo and redo (keys or the context menu) bring back exactly the text that was there: they are never cut,
+// a stored text longer than the limit included.
+//
+// A password field (an echo mode other than Normal) never cuts nor refuses what is typed or pasted past the
+// limit: the person would get a password they never chose. The page's rule refuses it with its message.
 //
 // A field without the focus reads a text wider than itself from its start, each time it is shown: put in by
 // the program (once or again, the same text as a record is shown again), left by the person, or made too
@@ -42,20 +50,30 @@ class TCampoTexto : public QLineEdit
 public:
     explicit TCampoTexto(QWidget *AOwner = nullptr);
 
-    // At most AMaximo characters typed (0: no limit).
+    // What a field without a limit of its own takes typed or pasted.
+    static constexpr int LimiteSemDefinir = 32767;
+
+    // At most AMaximo characters typed (0: no limit of its own).
     void DefinirLimiteDigitacao(int AMaximo);
     int LimiteDigitacao() const { return FLimiteDigitacao; }
+    // The toolkit's own limit cuts what the program sets: DefinirLimiteDigitacao instead.
+    void setMaxLength(int) = delete;
     // What else typing must respect (digits only, say); the field takes AValidador over. Like the limit, it
     // judges what is typed, never a text the program sets.
     void DefinirValidadorDigitacao(QValidator *AValidador);
 
 protected:
     bool event(QEvent *AEvento) override;
+    void contextMenuEvent(QContextMenuEvent *AEvento) override;
     void focusOutEvent(QFocusEvent *AEvento) override;
     void resizeEvent(QResizeEvent *AEvento) override;
 
 private:
     friend class TValidadorDigitacao;
+
+    // Runs AAcao as one entry of the person's (a key, a paste, an undo): judged against the text before it,
+    // and a paste cut told once it is over. ADesfazer: an undo or a redo, never judged.
+    bool ComoEntrada(bool ADesfazer, const std::function<bool()> &AAcao);
 
     // The caret to the start when no input of the person's is running (MostrarInicioSemFoco).
     void MostrarInicio();
@@ -77,6 +95,8 @@ private:
     int FFimSubstituido = 0;
     // A paste of this entry was cut to the limit: told once the event is over.
     mutable bool FColagemCortada = false;
+    // The entry running is an undo or a redo.
+    bool FDesfazendo = false;
 };
 
 // Where ACampo shows its text, in its own coordinates: its box less its frame, its text margins and Qt's

@@ -21,6 +21,38 @@ void MaiusculasAoDigitar(TCampoTexto *ACampo, int AMaximo)
     });
 }
 
+namespace {
+
+// Keeps the digits of what was typed, the caret after the digits that stood before it.
+class TValidadorDigitos final : public QValidator
+{
+public:
+    State validate(QString &ATexto, int &APosicao) const override
+    {
+        QString digitos;
+        int posicao = 0;
+        for (qsizetype i = 0; i < ATexto.size(); ++i) {
+            const QChar caractere = ATexto.at(i);
+            if (caractere < u'0' || caractere > u'9')
+                continue;
+            digitos.append(caractere);
+            if (i < APosicao)
+                posicao = static_cast<int>(digitos.size());
+        }
+        ATexto = digitos;
+        APosicao = posicao;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void DigitosAoDigitar(TCampoTexto *ACampo, int AMaximo)
+{
+    ACampo->DefinirLimiteDigitacao(AMaximo);
+    ACampo->DefinirValidadorDigitacao(new TValidadorDigitos);
+}
+
 void SomenteDigitosAoDigitar(TCampoTexto *ACampo, int AMaximo, bool ABrancos)
 {
     static const QRegularExpression digitos(QStringLiteral("^[0-9]*$"));

@@ -42,7 +42,7 @@ void TfrmParcelaBase::CriarControles()
     if (comNumero) {
         lblNumero = Nomeado(new QLabel(FTextos.RotuloNumero, conteudo), "lblNumero");
         edtNumero = Nomeado(new TCampoTexto(conteudo), "edtNumero");
-        edtNumero->setMaxLength(20);
+        edtNumero->DefinirLimiteDigitacao(20);
         Colocar(lblNumero, edtNumero);
     }
     lblVencimento = Nomeado(new QLabel(FTextos.RotuloVencimento, conteudo), "lblVencimento");

@@ -7,6 +7,7 @@
 #include "framework/ui/campo.h"
 #include "framework/ui/cursor_ampulheta.h"
 #include "framework/ui/dialogos.h"
+#include "framework/ui/digitacao.h"
 #include "framework/ui/edicao_visual.h"
 #include "framework/ui/painel.h"
 #include "framework/ui/pesquisa_frame.h"
@@ -85,6 +86,7 @@ void TEnderecoForm::CriarControles()
     cmbTipoEndereco->setGeometry(24, 36, 320, 36);
     lblCEP = Rotulo(conteudo, "lblCEP", QStringLiteral("CEP"), 368, 12, 160);
     edtCEP = Campo(conteudo, "edtCEP", 368, 12, 160, 0);
+    DigitosAoDigitar(edtCEP, 8);
     btnBuscarCEP = Nomeado(new TBotao(conteudo), "btnBuscarCEP");
     btnBuscarCEP->setText(QStringLiteral("Buscar CEP"));
     btnBuscarCEP->setGeometry(544, 36, 168, 36);
@@ -108,7 +110,6 @@ void TEnderecoForm::CriarControles()
     chkEnderecoAtivo = Nomeado(new TCampoMarcacao(QStringLiteral("Ativo"), conteudo), "chkEnderecoAtivo");
     chkEnderecoAtivo->setGeometry(200, 324, 160, 24);
 
-    connect(edtCEP, &QLineEdit::textChanged, this, &TEnderecoForm::edtCEPChange);
     connect(btnBuscarCEP, &QPushButton::clicked, this, &TEnderecoForm::btnBuscarCEPClick);
 }
 
@@ -189,19 +190,6 @@ TPessoaEndereco TEnderecoForm::EnderecoDigitado(const TPessoaEndereco &AOriginal
     endereco.Ativo = chkEnderecoAtivo->isChecked();
     endereco.Estado = EstadoAposEdicaoPessoa(AOriginal.Estado, ANovo);
     return endereco;
-}
-
-void TEnderecoForm::edtCEPChange()
-{
-    if (FFiltrandoCEP)
-        return;
-    const TCEPFiltrado filtrado = FiltrarCEPDigitado(edtCEP->text(), edtCEP->cursorPosition());
-    if (filtrado.Texto == edtCEP->text())
-        return;
-    FFiltrandoCEP = true;
-    edtCEP->setText(filtrado.Texto);
-    edtCEP->setCursorPosition(filtrado.Cursor);
-    FFiltrandoCEP = false;
 }
 
 void TEnderecoForm::btnBuscarCEPClick()

@@ -42,7 +42,6 @@ public:
     // "Buscar CEP": looks the typed postal code up and fills the address from the answer.
     void btnBuscarCEPClick();
     // The postal-code field keeps only its first eight digits.
-    void edtCEPChange();
 
     // Refuses with EInvalidOperation when there is no type to choose (the dialog stays open).
     void AntesDeConfirmar() override;
@@ -76,5 +75,4 @@ protected:
 private:
     std::shared_ptr<ICEPConsulta> FCEPConsulta;
     QList<TComboSelecaoPorIdItem> FTiposEndereco;
-    bool FFiltrandoCEP = false;
 };

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int DigitosCEP = 8;
-
 QString OuNaoInformado(const QString &ATexto)
 {
     const QString texto = Trim(ATexto);
@@ -21,20 +19,6 @@ bool Difere(const QString &ANoEndereco, const QString &ANaResposta)
 }
 
 } // namespace
-
-TCEPFiltrado FiltrarCEPDigitado(const QString &ATexto, int ACursor)
-{
-    TCEPFiltrado resultado;
-    for (int i = 0; i < ATexto.size() && resultado.Texto.size() < DigitosCEP; ++i) {
-        const QChar c = ATexto.at(i);
-        if (c < u'0' || c > u'9')
-            continue;
-        resultado.Texto.append(c);
-        if (i < ACursor)
-            resultado.Cursor = static_cast<int>(resultado.Texto.size());
-    }
-    return resultado;
-}
 
 bool HaConflitoCEP(const QString &ALogradouro, const QString &ABairro, int AIdCidadeSelecionada,
                    const TCEPConsulta &AResposta)

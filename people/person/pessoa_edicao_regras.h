@@ -6,18 +6,9 @@
 #include <QList>
 #include <QString>
 
-// The rules of the person editor and its address and contact dialogs that need no screen: the postal-code
-// field's filter, the conflict between a postal-code answer and a half-filled address, the edit state after a
-// dialog and the principal row of a list. The dialogs and the editor call them; tests drive them as tables.
-
-// What the postal-code field shows after a change: its digits in order, at most eight (later characters are
-// dropped), and the caret after the digits that stood before the old caret.
-struct TCEPFiltrado
-{
-    QString Texto;
-    int Cursor = 0;
-};
-TCEPFiltrado FiltrarCEPDigitado(const QString &ATexto, int ACursor);
+// The rules of the person editor and its address and contact dialogs that need no screen: the conflict
+// between a postal-code answer and a half-filled address, the edit state after a dialog and the principal row
+// of a list. The dialogs and the editor call them; tests drive them as tables.
 
 // A postal-code answer conflicts with what the address holds when its street or district differs from a
 // non-empty one in the address (both trimmed, compared ignoring case), or when both cities are known (id

@@ -14,6 +14,8 @@
 #include "tests/support/excecao_teste.h"
 #include "tests/support/programa_testes.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QtTest>
 
@@ -150,47 +152,47 @@ private Q_SLOTS:
         QCOMPARE(DefeitosDoDialogo<TContatoForm>(), QString());
     }
 
-    void filtroCEP_data()
+    // What a person types or pastes into the postal code: its digits, at most eight; a paste whose digits
+    // pass them is cut and told. A text the program puts in stays as it came.
+    void campoCEPFiltra_data()
     {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("colado");
         QTest::addColumn<QString>("esperado");
-        QTest::addColumn<int>("cursorEsperado");
-        QTest::newRow("com hífen colado") << u"01310-100"_s << 9 << u"01310100"_s << 8;
-        QTest::newRow("doze dígitos guardam os oito primeiros")
-            << u"013101009999"_s << 12 << u"01310100"_s << 8;
-        QTest::newRow("cursor no meio depois do hífen") << u"01310-100"_s << 6 << u"01310100"_s << 5;
-        QTest::newRow("letras somem") << u"a1b2c"_s << 3 << u"12"_s << 1;
-        QTest::newRow("só dígitos fica igual") << u"0131"_s << 2 << u"0131"_s << 2;
-        QTest::newRow("vazio") << QString() << 0 << QString() << 0;
-        QTest::newRow("algarismos de outra escrita não contam") << u"١٢34"_s << 4 << u"34"_s << 2;
+        QTest::addColumn<bool>("cortado");
+        QTest::newRow("com hífen colado") << u"01310-100"_s << u"01310100"_s << false;
+        QTest::newRow("doze dígitos guardam os oito primeiros") << u"013101009999"_s << u"01310100"_s << true;
+        QTest::newRow("letras somem") << u"a1b2c"_s << u"12"_s << false;
+        QTest::newRow("só dígitos fica igual") << u"0131"_s << u"0131"_s << false;
+        QTest::newRow("algarismos de outra escrita não contam") << u"١٢34"_s << u"34"_s << false;
     }
-    void filtroCEP()
-    {
-        QFETCH(QString, texto);
-        QFETCH(int, cursor);
-        QFETCH(QString, esperado);
-        QFETCH(int, cursorEsperado);
-        const TCEPFiltrado filtrado = FiltrarCEPDigitado(texto, cursor);
-        QCOMPARE(filtrado.Texto, esperado);
-        QCOMPARE(filtrado.Cursor, cursorEsperado);
-    }
-
-    // Typing and pasting into the field itself: the field ends with the digits and the caret after them.
     void campoCEPFiltra()
     {
+        QFETCH(QString, colado);
+        QFETCH(QString, esperado);
+        QFETCH(bool, cortado);
+        TDialogosRoteirizadosInstalados dialogos;
         TDialogoEndereco d;
         TCampoTexto *cep = d.Dialogo->edtCEP;
         cep->setFocus();
         QTest::keyClicks(cep, u"01310-1"_s);
         QCOMPARE(cep->text(), u"013101"_s);
         QCOMPARE(cep->cursorPosition(), 6);
+        // A paste in the middle: its digits where the caret was, the caret after them.
         cep->setCursorPosition(2);
-        cep->insert(u"99-"_s); // a paste in the middle
+        QApplication::clipboard()->setText(u"99-"_s);
+        QTest::keyClick(cep, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(cep->text(), u"01993101"_s);
         QCOMPARE(cep->cursorPosition(), 4);
+        QApplication::clipboard()->setText(colado);
+        QTest::keyClick(cep, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(cep, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(cep->text(), esperado);
+        QStringList avisos;
+        for (const TChamadaDialogo &chamada : dialogos->Chamadas())
+            avisos.append(chamada.Texto);
+        QCOMPARE(avisos, cortado ? QStringList{AvisoTextoColadoCortado(8)} : QStringList());
         cep->setText(u"12.345-678 90"_s);
-        QCOMPARE(cep->text(), u"12345678"_s);
+        QCOMPARE(cep->text(), u"12.345-678 90"_s);
     }
 
     // The lookup on what the dialog holds: whether it asks, what it fills with either answer.

@@ -356,7 +356,7 @@ private slots:
                                     ADialogo->edtValor->text(),
                                     QApplication::focusWidget()->objectName()};
                 QCOMPARE(ADialogo->dtpVencimento->date(), QDate::currentDate());
-                QCOMPARE(ADialogo->edtNumero->maxLength(), 20);
+                QCOMPARE(ADialogo->edtNumero->LimiteDigitacao(), 20);
                 QTest::mouseClick(ADialogo->btnConfirmar(), Qt::LeftButton);
                 visto.append(MarcasComMensagens(ADialogo));
             });

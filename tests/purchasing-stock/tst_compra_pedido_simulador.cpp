@@ -607,6 +607,61 @@ private Q_SLOTS:
         QCOMPARE(NaLista(3), u"Estornado"_s);
     }
 
+    // A draft whose note of 1,000 characters (past the 250 a person may type) was stored by another channel:
+    // edited, the note cleared (or one letter of it deleted) and brought back with Ctrl+Z, then saved. The
+    // server keeps the note as it was: the undo had come back as its first 250 characters, or with the letter
+    // before the cursor taken ("Guardada" read "Gurdada").
+    void notaGuardadaDesfeitaVoltaInteira_data()
+    {
+        QTest::addColumn<bool>("tudo");
+        QTest::newRow("apagada inteira") << true;
+        QTest::newRow("uma letra apagada") << false;
+    }
+    void notaGuardadaDesfeitaVoltaInteira()
+    {
+        QFETCH(bool, tudo);
+        const TCompraPedidoAcessoRemoto api = API();
+        QString nota;
+        for (int i = 1; nota.size() < 1000; ++i)
+            nota += u"Guardada pelo portal do fornecedor, entrega %1 na doca norte. "_s.arg(i);
+        nota.truncate(1000);
+        TCompraPedidoGravacao dados;
+        dados.IdFornecedor = IdFornecedor(CFornecedor);
+        dados.PedidoEmUtc = QDateTime::currentDateTimeUtc();
+        dados.FormaDesconto = u"V"_s;
+        dados.Observacao = nota;
+        const TCompraPedidoOpcaoApresentacao unidade =
+            API().ListarProdutosCompraveis(1, 50, CCafe).Produtos.value(0).Apresentacoes.value(0);
+        QVERIFY(unidade.Id > 0);
+        dados.Itens = {{unidade.Id, TNumeroDecimal::DeInteiro(2), TNumeroDecimal::DeInteiro(10), {}, {}}};
+        const TCompraPedido criado = api.Criar(dados);
+        QCOMPARE(criado.Observacao, nota);
+        Abrir();
+        QVERIFY(SelecionarNaLista(criado.Id));
+        AbrirSelecionado();
+        TDialogosRoteirizadosInstalados dialogos;
+        Tecla(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        TCampoTextoLongo *memo = FPagina->memObservacao;
+        QCOMPARE(memo->Texto(), nota);
+        if (tudo) {
+            TeclaEm(memo, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            // The cursor after "Gua" of the first "Guardada"; the "a" after it deleted.
+            TeclaEm(memo, Qt::Key_Home, Qt::ControlModifier);
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(memo, Qt::Key_Right);
+        }
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QCOMPARE(memo->Texto().size(), tudo ? 0 : 999);
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo->Texto(), nota);
+        Tecla(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Textos(*dialogos), QStringList());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(api.Obter(criado.Id).Observacao, nota);
+    }
+
     // The demo's draft deleted from the list after the question: gone from the list and from the server. An
     // open order's row leaves "Excluir" disabled.
     void rascunhoExcluidoDaLista()

@@ -569,6 +569,53 @@ private Q_SLOTS:
         QCOMPARE(Linhas(gravada), Linhas(criada));
     }
 
+    // A line whose note (300 characters, past the 250 the dialog lets a person type) was stored by another
+    // channel: the line opened in its dialog, Confirmar without typing, the sale saved. The server keeps the
+    // whole note; the dialog had cut it to 250 as it showed it.
+    void notaDaLinhaGuardadaVoltaInteira()
+    {
+        DarDescontoNoTotal(false);
+        Abrir();
+        const TVendaAcessoRemoto api = API();
+        QString nota;
+        while (nota.size() < 300)
+            nota += u"Entregar na doca 3, conferir o lacre e avisar o gerente da loja. "_s;
+        nota.truncate(300);
+        nota.back() = u'.';
+        TVendaGravacao dados;
+        dados.IdPessoa = IdPessoa(u"Atacadão Paulista Comércio Ltda."_s);
+        TVendaGravacaoItem linha;
+        linha.IdProdutoApresentacao = Apresentacao(CSabonete);
+        linha.QuantidadeApresentacao = D("2");
+        linha.PrecoVendido = D("3.5");
+        linha.Observacao = nota;
+        dados.Itens = {linha};
+        const TVenda criada = api.Criar(dados);
+        QCOMPARE(criada.Itens.value(0).Observacao, nota);
+
+        AbrirDaLista(criada.Numero);
+        TDialogosRoteirizadosInstalados dialogos;
+        TeclaPagina(Qt::Key_F4);
+        QCOMPARE(FPagina->EstadoCrud(), ecEditando);
+        FPagina->FSecaoItens->Grade()->setCurrentCell(0, 0);
+        QString mostrada;
+        dialogos->ResponderModal([&mostrada](QDialog *ADialogo) {
+            auto *dialogo = qobject_cast<TVendaItemForm *>(ADialogo);
+            if (!dialogo || !Ativar(dialogo))
+                return int(QDialog::Rejected);
+            mostrada = dialogo->edtObservacao->text();
+            Pressionar(dialogo->btnConfirmar());
+            return dialogo->isVisible() ? int(QDialog::Rejected) : dialogo->result();
+        });
+        Pressionar(FPagina->FSecaoItens->btnAlterar());
+        Reativar();
+        QCOMPARE(mostrada, nota);
+        TeclaPagina(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Textos(*dialogos), QStringList());
+        QCOMPARE(FPagina->EstadoCrud(), ecVisualizando);
+        QCOMPARE(api.Obter(criada.Id).Itens.value(0).Observacao, nota);
+    }
+
     // A consumer without a registered client: a valid CPF is taken as such; a passport number only once the
     // person says it is a foreign document.
     void vendaAoConsumidor_data()

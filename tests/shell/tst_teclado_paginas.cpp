@@ -70,6 +70,7 @@
 #include "tests/shell/venda_simulada_teste.h"
 #include "tests/support/ambiente_salvo.h"
 #include "tests/support/arquivos_teste.h"
+#include "tests/support/campos_texto_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/disposicao_teste.h"
@@ -1612,7 +1613,116 @@ private Q_SLOTS:
         QCOMPARE(tituloJanela, Caso.Titulo);
         QVERIFY2(!confirmado, "Enter no primeiro campo fechou o diálogo");
     }
+
+    // Every text field of every dialog, found by the toolkit's types whatever limits it, runs the one table
+    // of tests/support/campos_texto_teste.h: each item dialog run as its page runs it, the access dialogs
+    // and the platform's identification and registration (every step's fields, shown or not).
+    void camposDeTextoDosDialogos_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < DialogosDeItem().size(); ++i)
+            QTest::newRow(DialogosDeItem().at(i).Nome) << i;
+        for (int i = 0; i < DialogosDeAcesso().size(); ++i)
+            QTest::newRow(DialogosDeAcesso().at(i).first) << int(DialogosDeItem().size()) + i;
+    }
+
+    void camposDeTextoDosDialogos()
+    {
+        QFETCH(int, caso);
+        TDialogosRoteirizadosInstalados dialogos;
+        QStringList falhas;
+        int conferidos = 0;
+        const auto conferir = [&](QWidget *AJanela) {
+            AJanela->show();
+            QCoreApplication::processEvents();
+            ++conferidos;
+            falhas += FalhasDosCamposDeTexto(AJanela, *dialogos);
+        };
+        if (caso < DialogosDeItem().size()) {
+            dialogos->ResponderModal([&](QDialog *ADialogo) {
+                conferir(ADialogo);
+                ADialogo->hide();
+                return int(QDialog::Rejected);
+            });
+            DialogosDeItem().at(caso).Executar(FJanela.get());
+        } else {
+            DialogosDeAcesso().at(caso - int(DialogosDeItem().size())).second(*this, *dialogos, conferir);
+        }
+        QApplication::setActiveWindow(FJanela.get());
+        QCOMPARE(conferidos, 1);
+        for (const QString &falha : std::as_const(falhas))
+            qWarning().noquote() << falha;
+        QVERIFY2(falhas.isEmpty(), qPrintable(QString::number(falhas.size()) + u" falha(s), acima"_s));
+    }
+
+private:
+    // The dialogs with text fields that no page opens as an item: each opened as the program opens it, handed
+    // to AConferir.
+    using TAbrirDialogo = std::function<void(TTesteTecladoPaginas &, TDialogosRoteirizados &,
+                                             const std::function<void(QWidget *)> &AConferir)>;
+    static const QList<std::pair<const char *, TAbrirDialogo>> &DialogosDeAcesso();
 };
+
+const QList<std::pair<const char *, TTesteTecladoPaginas::TAbrirDialogo>> &
+TTesteTecladoPaginas::DialogosDeAcesso()
+{
+    // A modal dialog AExecutar opens through the seam.
+    const auto modal = [](std::function<void(QWidget *)> AExecutar) -> TAbrirDialogo {
+        return [AExecutar](TTesteTecladoPaginas &ATeste, TDialogosRoteirizados &ADialogos,
+                           const std::function<void(QWidget *)> &AConferir) {
+            ADialogos.ResponderModal([&](QDialog *ADialogo) {
+                AConferir(ADialogo);
+                ADialogo->hide();
+                return int(QDialog::Rejected);
+            });
+            AExecutar(ATeste.FJanela.get());
+        };
+    };
+    static const QList<std::pair<const char *, TAbrirDialogo>> dialogos{
+        {"identificação na plataforma",
+         [](TTesteTecladoPaginas &ATeste, TDialogosRoteirizados &,
+            const std::function<void(QWidget *)> &AConferir) {
+             TDadosLocaisTeste dadosLocais;
+             std::unique_ptr<TPlataformaIdentificacaoForm> form(
+                 CriarFormulario<TPlataformaIdentificacaoForm>(ATeste.FJanela.get()));
+             form->Configurar(QString::fromStdString(ATeste.FSimulador->Origem()));
+             AConferir(form.get());
+             form.reset();
+             QVERIFY(TOperacaoRemota::AguardarOperacoes(CEsperaMs));
+         }},
+        {"cadastro de empresa na plataforma",
+         [](TTesteTecladoPaginas &ATeste, TDialogosRoteirizados &,
+            const std::function<void(QWidget *)> &AConferir) {
+             TDadosLocaisTeste dadosLocais;
+             QTemporaryDir pasta;
+             std::unique_ptr<TPlataformaCadastroAssistenteForm> form(
+                 CriarFormulario<TPlataformaCadastroAssistenteForm>(ATeste.FJanela.get()));
+             form->Configurar(QString::fromStdString(ATeste.FSimulador->Origem()), pasta.path(), QString());
+             AConferir(form.get());
+             form.reset();
+             QVERIFY(TOperacaoRemota::AguardarOperacoes(CEsperaMs));
+         }},
+        {"entrada", modal([](QWidget *) {
+             std::unique_ptr<TfrmLoginForm> login(CriarFormulario<TfrmLoginForm>());
+             ExecutarModal(login.get());
+         })},
+        {"bloqueio de tela", modal([](QWidget *) {
+             bool encerrar = false;
+             TBloqueioTelaForm::Executar(encerrar);
+         })},
+        {"alteração de senha", modal([](QWidget *APai) { TfrmAlterarSenha::AlterarSenhaSessaoAtual(APai); })},
+        {"pesquisa de cidades", modal([](QWidget *APai) {
+             TItemPesquisa item;
+             TPesquisaForm::Execute(APai,
+                                    std::make_shared<TCidadeFontePesquisa>(SessaoGerenciador()->ClienteHTTP(),
+                                                                           SessaoContextoAutenticado()),
+                                    TConfiguracaoPesquisa::Criar(u"Pesquisar cidades"_s, u"Código"_s,
+                                                                 u"Cidade"_s, u"UF"_s, true, 800, 560),
+                                    QString(), item);
+         })},
+    };
+    return dialogos;
+}
 
 const QList<TTesteTecladoPaginas::TEstadosDialogo> &TTesteTecladoPaginas::EstadosDosDialogos()
 {

@@ -2,8 +2,8 @@
 // 768 against the API simulator: a field with a limit keeps what fits and tells the person it was cut
 // (through the dialog seam, once), a field without one keeps the whole paste, a read-only one takes nothing.
 // Each with a megabyte of one run without a blank and with a megabyte of words. A stored note longer than its
-// limit, replaced by keys or a paste or pasted after, on every page with a limited note; and a paste past the
-// limit of every limited one-line field of every page.
+// limit, replaced by keys or a paste or pasted after, on every page with a limited note; and the one table of
+// text fields on every text field of every page.
 #include "framework/session/sessao.h"
 #include "framework/ui/aplicacao.h"
 #include "framework/ui/campo.h"
@@ -18,6 +18,7 @@
 #include "shell/janela_principal_criacao_paginas.h"
 #include "shell/janela_principal_form.h"
 #include "tests/shell/janela_simulador_teste.h"
+#include "tests/support/campos_texto_teste.h"
 #include "tests/support/controles_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
 #include "tests/support/programa_testes.h"
@@ -368,52 +369,35 @@ private Q_SLOTS:
         }
     }
 
-    // Every limited one-line field of every page (a new record, or the first one where the page only
-    // corrects its records) given a paste past its limit over its text: it keeps its limit and the person is
-    // told, once, as the long fields tell it. Qt's validator had refused the paste whole, without a word.
-    void colarAlemDoLimiteNumaLinha_data()
+    // Every text field of every page (a new record, or the first one where the page only corrects its
+    // records), found by the toolkit's types whatever limits it, runs the one table of
+    // tests/support/campos_texto_teste.h: a stored text twice its limit shown whole, Ctrl+Z after clearing it
+    // bringing it back whole, typing and a paste held to the limit and the cut paste told.
+    void tabelaDeCadaCampoDeTexto_data()
     {
         QTest::addColumn<QString>("chave");
         for (const QString &chave : TJanelaPrincipalCriacaoPaginas::CodigosRegistrados())
             QTest::newRow(qPrintable(chave)) << chave;
     }
-    void colarAlemDoLimiteNumaLinha()
+    void tabelaDeCadaCampoDeTexto()
     {
         QFETCH(QString, chave);
         TDialogosRoteirizadosInstalados dialogos;
         FDialogos = &*dialogos;
         QStringList falhas;
-        int colados = 0;
+        int campos = 0;
         NaPaginaAberta(chave, [&](QWidget *APagina) {
-            for (TCampoTexto *campo : APagina->findChildren<TCampoTexto *>()) {
-                if (campo->LimiteDigitacao() <= 0 || !campo->isVisibleTo(APagina) || campo->isReadOnly() ||
-                    !campo->isEnabled())
-                    continue;
-                // Digits: what every one-line field takes (codes of digits only, numbers, upper-case codes).
-                const QString colado(campo->LimiteDigitacao() + 7, u'8');
-                campo->setFocus(Qt::OtherFocusReason);
-                QApplication::clipboard()->setText(colado);
-                dialogos->Limpar();
-                QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
-                ++colados;
-                QStringList avisos;
-                for (const TChamadaDialogo &chamada : dialogos->Chamadas())
-                    avisos.append(chamada.Texto);
-                const QStringList esperados{
-                    u"O texto colado passa do limite de %1 caracteres deste campo e foi "
-                    u"cortado."_s.arg(campo->LimiteDigitacao())};
-                if (campo->text() != colado.left(campo->LimiteDigitacao()) || avisos != esperados)
-                    falhas.append(campo->objectName() + u": \""_s + campo->text() + u"\", "_s +
-                                  avisos.join(u" / "_s));
-            }
+            campos = static_cast<int>(CamposDeTexto(APagina).size());
+            falhas = FalhasDosCamposDeTexto(APagina, *dialogos);
         });
         FDialogos = nullptr;
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u"; "_s)));
-        if (colados == 0)
-            QSKIP("página sem campo de uma linha com limite");
+        for (const QString &falha : std::as_const(falhas))
+            qWarning().noquote() << falha;
+        QVERIFY2(falhas.isEmpty(), qPrintable(QString::number(falhas.size()) + u" falha(s), acima"_s));
+        if (campos == 0)
+            QSKIP("página sem campo de texto");
     }
 };
 

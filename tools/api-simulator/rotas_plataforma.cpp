@@ -274,7 +274,11 @@ void RegistrarRotasPlataforma(TRotasSimulador &ARotas)
             if (Existente->second.Credencial != Credencial)
                 throw ERespostaErro(409, "CADASTRO_CONFLITO", "Pedido já registrado com outra credencial.");
         } else {
-            if (LerTexto(Corpo, "senha_administrador").size() < 12)
+            const std::string Senha = LerTexto(Corpo, "senha_administrador");
+            // Characters, not the bytes of their UTF-8.
+            const auto Caracteres = std::count_if(Senha.cbegin(), Senha.cend(),
+                                                  [](unsigned char AByte) { return (AByte & 0xC0) != 0x80; });
+            if (Caracteres < 12 || Caracteres > 128)
                 throw ERespostaErro(400, "SENHA_INVALIDA", "Use uma senha de 12 a 128 caracteres.");
             TCadastroSimulado Novo;
             Novo.Credencial = Credencial;

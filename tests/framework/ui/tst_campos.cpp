@@ -12,6 +12,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -22,6 +24,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -682,6 +685,68 @@ private slots:
             TCasoLimite::Digitos, 4, QString(), colar(Qt::Key_End, u"abcdef"_s), QString(), {}};
         QTest::newRow("maiúsculas coladas cortadas") << TCasoLimite{
             TCasoLimite::Maiusculas, 3, QString(), colar(Qt::Key_End, u"xyzwv"_s), u"XYZ"_s, {aviso.arg(3)}};
+        // Undo and redo bring back exactly what was there, a text longer than the limit included: judged as a
+        // paste, the stored text had come back cut and told.
+        const auto apagarEDesfazer = [](int ARefazer) {
+            return [ARefazer](TCampoTexto *ACampo) {
+                QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(ACampo, Qt::Key_Delete);
+                QTest::keyClick(ACampo, Qt::Key_Z, Qt::ControlModifier);
+                for (int i = 0; i < ARefazer; ++i) {
+                    QTest::keyClick(ACampo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                    QTest::keyClick(ACampo, Qt::Key_Z, Qt::ControlModifier);
+                }
+            };
+        };
+        QTest::newRow("texto longo apagado e desfeito")
+            << TCasoLimite{TCasoLimite::Livre, 5, u"abcdefgh"_s, apagarEDesfazer(0), u"abcdefgh"_s, {}};
+        QTest::newRow("texto longo refeito e desfeito")
+            << TCasoLimite{TCasoLimite::Livre, 5, u"abcdefgh"_s, apagarEDesfazer(2), u"abcdefgh"_s, {}};
+        // The context menu's actions run once the menu has closed, outside the event that opened it.
+        const auto peloMenu = [](QKeySequence::StandardKey AAcao, const QString &AColado) {
+            return [AAcao, AColado](TCampoTexto *ACampo) {
+                if (!AColado.isEmpty()) {
+                    QApplication::clipboard()->setText(AColado);
+                    QTest::keyClick(ACampo, Qt::Key_End);
+                } else {
+                    QTest::keyClick(ACampo, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClick(ACampo, Qt::Key_Delete);
+                }
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                       ACampo->mapToGlobal(QPoint(4, 4)));
+                QApplication::sendEvent(ACampo, &menu);
+                auto *aberto = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(aberto);
+                const QString atalho = u'\t' + QKeySequence(AAcao).toString(QKeySequence::NativeText);
+                const QList<QAction *> acoes = aberto->actions();
+                const auto acao = std::find_if(acoes.cbegin(), acoes.cend(), [&atalho](const QAction *AAcao) {
+                    return AAcao->text().endsWith(atalho);
+                });
+                QVERIFY(acao != acoes.cend());
+                aberto->close();
+                (*acao)->trigger();
+            };
+        };
+        QTest::newRow("colado pelo menu, cortado") << TCasoLimite{
+            TCasoLimite::Livre, 5, u"ab"_s, peloMenu(QKeySequence::Paste, u"cdefgh"_s), u"abcde"_s,
+            {aviso.arg(5)}};
+        QTest::newRow("desfeito pelo menu") << TCasoLimite{
+            TCasoLimite::Livre, 5, u"abcdefgh"_s, peloMenu(QKeySequence::Undo, QString()), u"abcdefgh"_s, {}};
+        // A password is never shortened: the person would get one they did not choose. Its rule refuses it.
+        QTest::newRow("senha colada além do limite, inteira")
+            << TCasoLimite{TCasoLimite::Livre,
+                           5,
+                           u"ab"_s,
+                           [colar](TCampoTexto *ACampo) {
+                               ACampo->setEchoMode(QLineEdit::Password);
+                               colar(Qt::Key_End, u"cdefgh"_s)(ACampo);
+                               QTest::keyClicks(ACampo, u"ij"_s);
+                           },
+                           u"abcdefghij"_s,
+                           {}};
+        // Without a limit of its own: a text the program sets past what Qt's field took stays whole.
+        QTest::newRow("sem limite, texto do programa maior que o do toolkit")
+            << TCasoLimite{TCasoLimite::Livre, 0, QString(40000, u'a'), {}, QString(40000, u'a'), {}};
     }
     void limiteDeDigitacao()
     {
