@@ -17,6 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// What the test process runs on threads of its own (the fake servers) sets this: it waits until those threads
+// have ended their work and are gone. A fork copies the process with whatever lock another thread held at
+// that moment, the sanitizers' allocator's included, and a child that needs that lock waits for ever; the
+// window is widest right after a child's request, while the server's thread is still freeing its connection.
+inline void (*GAquietarLinhasAntesDoFork)() = nullptr;
+
 // Runs a piece of the test in a process of its own (fork), optionally as another user of the machine (which
 // needs root), for what only a second process or a second user meets: two programs writing one file, a file
 // of another owner. The child answers a text through a pipe, empty for success; Resultado waits for it.
@@ -29,6 +35,8 @@ public:
         int canal[2];
         if (::pipe2(canal, O_CLOEXEC) != 0)
             return;
+        if (GAquietarLinhasAntesDoFork)
+            GAquietarLinhasAntesDoFork();
         FPid = ::fork();
         if (FPid == 0) {
             ::close(canal[0]);
@@ -109,6 +117,8 @@ private:
 // one; -1 when no process could be made.
 inline pid_t PidDeProcessoEncerrado()
 {
+    if (GAquietarLinhasAntesDoFork)
+        GAquietarLinhasAntesDoFork();
     const pid_t pid = ::fork();
     if (pid == 0)
         ::_exit(0);

@@ -1,6 +1,7 @@
 #include "tests/support/servidor_http_falso.h"
 
 #include "framework/base/excecoes.h"
+#include "tests/support/processo_filho.h"
 #include "tools/support/autoridade_certificadora_local.h"
 
 #include <QFile>
@@ -27,9 +28,33 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
+
+// A server's threads as the wait before a fork sees them.
+class TLinhasDoServidor
+{
+public:
+    virtual void Aquietar() = 0;
+
+protected:
+    ~TLinhasDoServidor() = default;
+};
+
+// The servers alive in this process.
+std::mutex GMutexServidores;
+std::set<TLinhasDoServidor *> GServidores;
+
+// Waits until no server of this process has a connection's thread, so a fork copies no lock a server's thread
+// held (see processo_filho.h). A connection a test keeps stalled on purpose is waited on for a bounded time.
+void AquietarServidores()
+{
+    std::lock_guard LTrava(GMutexServidores);
+    for (TLinhasDoServidor *LServidor : GServidores)
+        LServidor->Aquietar();
+}
 
 // A request head beyond this is a client bug; the connection is dropped rather than buffered forever.
 constexpr qsizetype CTamanhoMaximoCabecalho = 64 * 1024;
@@ -515,7 +540,7 @@ TRespostaRoteirizada TRespostaRoteirizada::Redirecionar(int AStatus, const QByte
     return LResposta;
 }
 
-struct TServidorHTTPFalso::TImpl
+struct TServidorHTTPFalso::TImpl final : TLinhasDoServidor
 {
     struct TRota
     {
@@ -545,7 +570,9 @@ struct TServidorHTTPFalso::TImpl
     std::atomic<qint64> FBytesCorpoEnviados{0};
 
     std::thread FLinhaAceite;
-    std::list<TTrabalhador> FTrabalhadores; // only the accept thread touches it while running
+    // The accept thread adds and joins here; so does the wait before a fork.
+    std::mutex FMutexTrabalhadores;
+    std::list<TTrabalhador> FTrabalhadores;
 
     TImpl() = default;
     TImpl(const TImpl &) = delete;
@@ -553,6 +580,10 @@ struct TServidorHTTPFalso::TImpl
 
     ~TImpl()
     {
+        {
+            std::lock_guard LTrava(GMutexServidores);
+            GServidores.erase(this);
+        }
         if (FFdParada >= 0) {
             const std::uint64_t LUm = 1;
             // The counter stays non-zero, so every poll that watches it wakes now and on any later call.
@@ -590,6 +621,9 @@ struct TServidorHTTPFalso::TImpl
                            errno);
         FPorta = ntohs(LEndereco.sin_port);
         FLinhaAceite = std::thread([this] { Aceitar(); });
+        std::lock_guard LTrava(GMutexServidores);
+        GServidores.insert(this);
+        GAquietarLinhasAntesDoFork = &AquietarServidores;
     }
 
     void PrepararTLS(const TOpcoesTLSServidorFalso &AOpcoes)
@@ -647,6 +681,7 @@ struct TServidorHTTPFalso::TImpl
             const int LFd = accept4(FFdEscuta, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (LFd < 0)
                 continue;
+            std::lock_guard LTrava(FMutexTrabalhadores);
             RecolherTerminados();
             TTrabalhador &LTrabalhador = FTrabalhadores.emplace_back();
             LTrabalhador.Linha = std::thread([this, LFd, &LTrabalhador] {
@@ -654,6 +689,18 @@ struct TServidorHTTPFalso::TImpl
                 LTrabalhador.Terminado = true;
             });
         }
+    }
+
+    // Every connection's thread ended and joined, or, for one a test keeps stalled, a bounded wait given up.
+    void Aquietar() override
+    {
+        std::lock_guard LTrava(FMutexTrabalhadores);
+        const auto LLimite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::any_of(FTrabalhadores.begin(), FTrabalhadores.end(),
+                           [](const TTrabalhador &ATrabalhador) { return !ATrabalhador.Terminado; }) &&
+               std::chrono::steady_clock::now() < LLimite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        RecolherTerminados();
     }
 
     // Tests that make hundreds of requests would otherwise keep every finished thread until the end.
