@@ -178,6 +178,9 @@ std::optional<TRecusaAcerto> VerificarAcerto(const TCompraDivergencia &ADivergen
     if (ADigitado.Motivo.isEmpty())
         return TRecusaAcerto{TCampoAcerto::Motivo, u"Informe o que aconteceu com o fornecedor."_s};
 
+    // A number past the digits a typed number holds is told so, not as a missing amount.
+    if (NumeroDigitadoLongoDemais(ADigitado.Quantidade, FormatSettings()))
+        return TRecusaAcerto{TCampoAcerto::Quantidade, MensagemNumeroLongoDemais()};
     const std::optional<TNumeroDecimal> quantidade =
         LerValorDigitado(ADigitado.Quantidade, CCasasQuantidadeAcerto);
     if (!quantidade || !quantidade->EhPositivo())
@@ -186,6 +189,8 @@ std::optional<TRecusaAcerto> VerificarAcerto(const TCompraDivergencia &ADivergen
         return TRecusaAcerto{TCampoAcerto::Quantidade,
                              u"O acerto é maior do que o saldo em aberto da divergência."_s};
 
+    if (NumeroDigitadoLongoDemais(ADigitado.Valor, FormatSettings()))
+        return TRecusaAcerto{TCampoAcerto::Valor, MensagemNumeroLongoDemais()};
     const std::optional<TNumeroDecimal> valor = LerValorDigitado(ADigitado.Valor, CCasasValorAcerto);
     if (!valor || valor->EhNegativo())
         return TRecusaAcerto{TCampoAcerto::Valor, u"Informe o valor acertado."_s};

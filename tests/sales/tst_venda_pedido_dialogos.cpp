@@ -372,6 +372,9 @@ private Q_SLOTS:
     {
         TVendaPedido pedido = PedidoComSaldos();
         pedido.Itens[0].DescricaoProduto = u"Café torrado e moído 500 g"_s;
+        // As the server sends the lines: the box's balance reads "1 UN".
+        for (auto &item : pedido.Itens)
+            item.SiglaUnidadeBase = u"UN"_s;
         const QList<TVendaOpcaoCabecalho> motivos = {{4, u"Cliente desistiu"_s},
                                                      {9, u"Prazo de entrega não atendido"_s}};
         TDialogosRoteirizadosInstalados dialogos;

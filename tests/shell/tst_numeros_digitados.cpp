@@ -99,12 +99,18 @@ bool ConfirmarCom(const std::function<bool()> &AExecutar, const char *ACampo, co
         Redigitar(Controle<QWidget>(dialogo, ACampo), ATexto);
         for (const TChamadaDialogo &chamada : dialogos->Chamadas())
             GCaixasAoDigitar.append(chamada.Texto);
+        const qsizetype caixasAntes = dialogos->Chamadas().size();
         QTest::mouseClick(dialogo->btnConfirmar(), Qt::LeftButton);
         if (NumeroDigitadoLongoDemais(ATexto, FormatSettings())) {
             const QString marcas = MarcasComMensagens(dialogo);
             const QString esperada = QString::fromLatin1(ACampo) + u": "_s + MensagemNumeroLongoDemais();
-            if (!marcas.split(u" / "_s).contains(esperada))
-                GMarcasDeNumeroLongo.append(marcas);
+            // A dialog that refuses at Confirmar with a box of its own (the settlement with the supplier)
+            // tells it there; every other one on the field's mark.
+            QStringList caixas;
+            for (qsizetype i = caixasAntes; i < dialogos->Chamadas().size(); ++i)
+                caixas.append(dialogos->Chamadas().at(i).Texto);
+            if (!marcas.split(u" / "_s).contains(esperada) && !caixas.contains(MensagemNumeroLongoDemais()))
+                GMarcasDeNumeroLongo.append(marcas + caixas.join(u" / "_s));
         }
         const int resultado = dialogo->isVisible() ? int(QDialog::Rejected) : dialogo->result();
         dialogo->hide();
