@@ -31,7 +31,8 @@
 #include <set>
 #include <thread>
 
-namespace {
+// Outside the unnamed namespace: the server's own type, of the header's class, derives from it.
+namespace servidor_http_falso_linhas {
 
 // A server's threads as the wait before a fork sees them.
 class TLinhasDoServidor
@@ -44,17 +45,21 @@ protected:
 };
 
 // The servers alive in this process.
-std::mutex GMutexServidores;
-std::set<TLinhasDoServidor *> GServidores;
+static std::mutex GMutexServidores;
+static std::set<TLinhasDoServidor *> GServidores;
 
 // Waits until no server of this process has a connection's thread, so a fork copies no lock a server's thread
 // held (see processo_filho.h). A connection a test keeps stalled on purpose is waited on for a bounded time.
-void AquietarServidores()
+static void AquietarServidores()
 {
     std::lock_guard LTrava(GMutexServidores);
     for (TLinhasDoServidor *LServidor : GServidores)
         LServidor->Aquietar();
 }
+
+} // namespace servidor_http_falso_linhas
+
+namespace {
 
 // A request head beyond this is a client bug; the connection is dropped rather than buffered forever.
 constexpr qsizetype CTamanhoMaximoCabecalho = 64 * 1024;
@@ -540,7 +545,7 @@ TRespostaRoteirizada TRespostaRoteirizada::Redirecionar(int AStatus, const QByte
     return LResposta;
 }
 
-struct TServidorHTTPFalso::TImpl final : TLinhasDoServidor
+struct TServidorHTTPFalso::TImpl final : servidor_http_falso_linhas::TLinhasDoServidor
 {
     struct TRota
     {
@@ -581,8 +586,8 @@ struct TServidorHTTPFalso::TImpl final : TLinhasDoServidor
     ~TImpl()
     {
         {
-            std::lock_guard LTrava(GMutexServidores);
-            GServidores.erase(this);
+            std::lock_guard LTrava(servidor_http_falso_linhas::GMutexServidores);
+            servidor_http_falso_linhas::GServidores.erase(this);
         }
         if (FFdParada >= 0) {
             const std::uint64_t LUm = 1;
@@ -621,9 +626,9 @@ struct TServidorHTTPFalso::TImpl final : TLinhasDoServidor
                            errno);
         FPorta = ntohs(LEndereco.sin_port);
         FLinhaAceite = std::thread([this] { Aceitar(); });
-        std::lock_guard LTrava(GMutexServidores);
-        GServidores.insert(this);
-        GAquietarLinhasAntesDoFork = &AquietarServidores;
+        std::lock_guard LTrava(servidor_http_falso_linhas::GMutexServidores);
+        servidor_http_falso_linhas::GServidores.insert(this);
+        GAquietarLinhasAntesDoFork = &servidor_http_falso_linhas::AquietarServidores;
     }
 
     void PrepararTLS(const TOpcoesTLSServidorFalso &AOpcoes)
