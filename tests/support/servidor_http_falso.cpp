@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
@@ -26,6 +27,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <set>
@@ -575,6 +578,8 @@ struct TServidorHTTPFalso::TImpl final : servidor_http_falso_linhas::TLinhasDoSe
     std::atomic<qint64> FBytesCorpoEnviados{0};
 
     std::thread FLinhaAceite;
+    std::atomic<bool> FAceiteEmEspera{false};
+    std::atomic<pid_t> FIdLinhaAceite{0};
     // The accept thread adds and joins here; so does the wait before a fork.
     std::mutex FMutexTrabalhadores;
     std::list<TTrabalhador> FTrabalhadores;
@@ -682,7 +687,16 @@ struct TServidorHTTPFalso::TImpl final : servidor_http_falso_linhas::TLinhasDoSe
 
     void Aceitar()
     {
-        while (Aguardar(FFdEscuta, POLLIN, FFdParada, -1) == TEspera::Pronto) {
+        FIdLinhaAceite = gettid();
+        for (;;) {
+            // Set only here, past the thread's own start (whose allocations and loader locks are the
+            // sanitizers' and the C library's), and cleared before any work: with the thread inside a system
+            // call, it says the thread waits in its poll, holding nothing a fork could copy.
+            FAceiteEmEspera = true;
+            const TEspera LEspera = Aguardar(FFdEscuta, POLLIN, FFdParada, -1);
+            FAceiteEmEspera = false;
+            if (LEspera != TEspera::Pronto)
+                break;
             const int LFd = accept4(FFdEscuta, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (LFd < 0)
                 continue;
@@ -696,16 +710,41 @@ struct TServidorHTTPFalso::TImpl final : servidor_http_falso_linhas::TLinhasDoSe
         }
     }
 
-    // Every connection's thread ended and joined, or, for one a test keeps stalled, a bounded wait given up.
+    // Every connection's thread ended and joined, and the accept thread waiting for the next connection (a
+    // thread just made may still be starting, holding the allocator's locks); or, for a connection a test
+    // keeps stalled, a bounded wait given up.
     void Aquietar() override
     {
-        std::lock_guard LTrava(FMutexTrabalhadores);
         const auto LLimite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::any_of(FTrabalhadores.begin(), FTrabalhadores.end(),
-                           [](const TTrabalhador &ATrabalhador) { return !ATrabalhador.Terminado; }) &&
-               std::chrono::steady_clock::now() < LLimite)
+        for (;;) {
+            {
+                std::lock_guard LTrava(FMutexTrabalhadores);
+                RecolherTerminados();
+                if (FTrabalhadores.empty() && AceiteNoPoll())
+                    return;
+            }
+            if (std::chrono::steady_clock::now() >= LLimite)
+                return;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        RecolherTerminados();
+        }
+    }
+
+    // The accept thread is in its poll: past its start and inside a system call, as the kernel tells
+    // (/proc/self/task/<id>/syscall reads "running" while a thread runs, or is ready to, outside one). Where
+    // the kernel does not tell, its being past the start.
+    bool AceiteNoPoll() const
+    {
+        if (!FAceiteEmEspera)
+            return false;
+        char LCaminho[64];
+        std::snprintf(LCaminho, sizeof LCaminho, "/proc/self/task/%d/syscall", int(FIdLinhaAceite));
+        const int LFd = open(LCaminho, O_RDONLY | O_CLOEXEC);
+        if (LFd < 0)
+            return true;
+        char LEstado[8] = {};
+        const ssize_t LLidos = read(LFd, LEstado, sizeof LEstado - 1);
+        close(LFd);
+        return LLidos <= 0 || std::strncmp(LEstado, "running", 7) != 0;
     }
 
     // Tests that make hundreds of requests would otherwise keep every finished thread until the end.

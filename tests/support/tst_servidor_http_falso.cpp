@@ -1,17 +1,23 @@
+#include "tests/support/processo_filho.h"
 #include "tests/support/programa_testes.h"
 #include "tests/support/servidor_http_falso.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 
 #include <curl/curl.h>
 #include <openssl/tls1.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace tst_servidor_http_falso {
@@ -120,6 +126,32 @@ TResultadoCurl Obter(const QString &AUrl, const std::function<void(TClienteCurl 
     if (AAjustar)
         AAjustar(LCliente);
     return LCliente.Executar();
+}
+
+// The threads of this process as the kernel sees them: id and whether it is waiting in a system call. A
+// thread that is not may be anywhere in its own work, holding the allocator's lock or the loader's, which a
+// fork would copy held. Empty when the system does not tell.
+struct TLinhaDoProcesso
+{
+    QString Id;
+    bool Esperando = false;
+};
+
+QList<TLinhaDoProcesso> LinhasDoProcesso()
+{
+    QList<TLinhaDoProcesso> linhas;
+    const QString propria = QString::number(::gettid());
+    for (const QString &id :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile chamada(QStringLiteral("/proc/self/task/%1/syscall").arg(id));
+        if (!chamada.open(QIODevice::ReadOnly))
+            continue; // ended meanwhile
+        const QByteArray estado = chamada.readAll();
+        if (estado.isEmpty())
+            return {};
+        linhas.append({id, id == propria || !estado.startsWith("running")});
+    }
+    return linhas;
 }
 
 QString Url(const TServidorHTTPFalso &AServidor, const char *AAlvo)
@@ -536,6 +568,52 @@ private slots:
         QVERIFY2(LDuracao < 1000, QByteArray::number(LDuracao).constData());
         LCliente.join();
         QCOMPARE(int(LRecebido.Codigo), codigoCurl);
+    }
+
+    // A test forks only after the wait for the servers' threads (processo_filho.h). Whatever a server has
+    // just done, started or answered, its threads are then waiting in the kernel, holding nothing the child
+    // needs: a thread the kernel says runs may hold the allocator's lock, and the child would wait on it for
+    // ever.
+    void esperaAntesDoForkDeixaLinhasParadas_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<bool>("requisicao");
+        QTest::newRow("servidor recém-criado") << false << false;
+        QTest::newRow("servidor TLS recém-criado") << true << false;
+        QTest::newRow("depois de uma requisição") << false << true;
+    }
+
+    void esperaAntesDoForkDeixaLinhasParadas()
+    {
+        QFETCH(bool, tls);
+        QFETCH(bool, requisicao);
+        const QList<TLinhaDoProcesso> antes = LinhasDoProcesso();
+        if (antes.isEmpty())
+            QSKIP("O sistema não informa o estado das linhas de execução.");
+        // Threads that were here before (the test framework's own) are not the servers' to quiet.
+        QSet<QString> alheias;
+        for (const TLinhaDoProcesso &linha : antes)
+            alheias.insert(linha.Id);
+        for (int vez = 0; vez < 40; ++vez) {
+            std::optional<TServidorHTTPFalso> servidor;
+            if (tls)
+                servidor.emplace(TOpcoesTLSServidorFalso{});
+            else
+                servidor.emplace();
+            servidor->Rotear("GET", "/v1/ping", TRespostaRoteirizada::Texto(200, "pong"));
+            if (requisicao)
+                QCOMPARE(Obter(Url(*servidor, "/v1/ping")).Corpo, QByteArray("pong"));
+            QVERIFY(GAquietarLinhasAntesDoFork);
+            GAquietarLinhasAntesDoFork();
+            QStringList ativas;
+            for (const TLinhaDoProcesso &linha : LinhasDoProcesso()) {
+                if (!linha.Esperando && !alheias.contains(linha.Id))
+                    ativas.append(linha.Id);
+            }
+            QVERIFY2(ativas.isEmpty(), qPrintable(QStringLiteral("vez %1: linhas em execução %2")
+                                                      .arg(vez)
+                                                      .arg(ativas.join(QStringLiteral(", ")))));
+        }
     }
 
     void tlsVerificadoPelaAutoridadeDoTeste_data()
