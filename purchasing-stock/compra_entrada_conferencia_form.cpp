@@ -489,7 +489,8 @@ void TfrmCompraConferenciaRastreio::MostrarItem(const TCompraEntradaItem &AItem,
 
     // The count is in base units; the presentation it was typed in is shown beside it, so "30" is not read
     // as thirty boxes.
-    QString contado = Formatar(u"Contado: %s unidades-base"_s, TextoQuantidade(FQuantidadeBase));
+    QString contado = Formatar(u"Contado: %s %s"_s, TextoQuantidade(FQuantidadeBase),
+                               UnidadeBaseDaQuantidade(FQuantidadeBase, Trim(FItem.SiglaUnidadeBase)));
     // The same base quantity in the presentation, as every screen shows one: "2 CX e 6 UN", never a
     // rounded fraction of a box.
     if (FItem.FatorConversao.EhPositivo())

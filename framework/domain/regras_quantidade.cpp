@@ -62,6 +62,17 @@ bool ConverterQuantidadeEPreco(const TNumeroDecimal &AQuantidade, const std::opt
     return true;
 }
 
+QString UnidadeBaseDaQuantidade(const TNumeroDecimal &AQuantidade, const QString &ASiglaBase)
+{
+    if (!ASiglaBase.isEmpty())
+        return ASiglaBase;
+    // Portuguese counts above zero and below two in the singular ("1 unidade-base", "0,5 unidade-base"),
+    // zero in the plural ("0 unidades-base").
+    const TNumeroDecimal absoluta = AQuantidade.EhNegativo() ? -AQuantidade : AQuantidade;
+    return !absoluta.EhZero() && absoluta < TNumeroDecimal::DeInteiro(2) ? QStringLiteral("unidade-base")
+                                                                         : QStringLiteral("unidades-base");
+}
+
 QString TextoQuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TApresentacaoExibida &AApresentacao,
                                       const TFormatSettings &AFormato)
 {
@@ -72,12 +83,8 @@ QString TextoQuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TAprese
     };
     // All the rest's decimals (a base quantity has at most CasasQuantidadeBase), so it is never rounded.
     const auto textoBase = [&](const TNumeroDecimal &AResto) {
-        const QString numero = TextoExibicao(AResto, 0, AFormato);
-        if (!AApresentacao.SiglaBase.isEmpty())
-            return comSigla(numero, AApresentacao.SiglaBase);
-        // Portuguese counts below two in the singular: "1 unidade-base", "0,5 unidade-base".
-        return numero + (AResto < TNumeroDecimal::DeInteiro(2) ? QStringLiteral(" unidade-base")
-                                                               : QStringLiteral(" unidades-base"));
+        return TextoExibicao(AResto, 0, AFormato) + u' ' +
+               UnidadeBaseDaQuantidade(AResto, AApresentacao.SiglaBase);
     };
     const auto textoApresentacao = [&](const TNumeroDecimal &AQuantidade) {
         return comSigla(TextoExibicao(AQuantidade, AApresentacao.Casas, AFormato), AApresentacao.Sigla);

@@ -90,6 +90,11 @@ struct TApresentacaoExibida
 QString TextoQuantidadeNaApresentacao(const TNumeroDecimal &ABase, const TApresentacaoExibida &AApresentacao,
                                       const TFormatSettings &AFormato);
 
+// What follows a base quantity written alone: the base unit's symbol, or, when the line did not carry it, the
+// base unit by name, singular above zero and below two ("1 unidade-base", "0,5 unidade-base", "0
+// unidades-base", "7 unidades-base").
+QString UnidadeBaseDaQuantidade(const TNumeroDecimal &AQuantidade, const QString &ASiglaBase);
+
 // A quantity as a person types it in a document line: the one reading of typed numbers
 // (TentarLerNumeroDigitado: "2.5" is 2,5, "1.000" is refused), any number of decimals, blank refused. False
 // (AValor untouched) when it does not read.

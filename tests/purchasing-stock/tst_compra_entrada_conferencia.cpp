@@ -759,17 +759,12 @@ private slots:
         QCOMPARE(ResumoLotes(lotes, series), Caso.Lido);
     }
 
-    // The count in the lots window reads in the line's presentation as every screen shows a base quantity:
-    // whole boxes and the base unit the line names, never a share of a box.
-    void contadoNaApresentacao_data() { LinhasQuantidadeBaseExibida(); }
-
-    void contadoNaApresentacao()
+    // What the lots window of a line with lots says was counted.
+    static QString ContadoMostrado(TCompraEntradaItem AItem, const QString &ASiglaBase,
+                                   const TNumeroDecimal &ABase)
     {
-        QFETCH(int, caso);
-        const TCasoQuantidadeBaseExibida c = CasosQuantidadeBaseExibida().at(caso);
-        TCompraEntradaItem item = Item(2, "SKU-2", "Vacina tríplice", "Caixa", "CX", "12", "3");
-        item.Rastreabilidade.ControlaLote = true;
-        item.SiglaUnidadeBase = c.SiglaBase;
+        AItem.Rastreabilidade.ControlaLote = true;
+        AItem.SiglaUnidadeBase = ASiglaBase;
         QString contado;
         TDialogosRoteirizadosInstalados dialogos;
         Roteirizar<TfrmCompraConferenciaRastreio>(*dialogos, [&](TfrmCompraConferenciaRastreio *ADialogo) {
@@ -778,10 +773,47 @@ private slots:
         });
         QList<TRastreabilidadeLote> lotes;
         QList<TRastreabilidadeSerie> series;
+        TfrmCompraConferenciaRastreio::Execute(nullptr, AItem, ABase, lotes, series);
+        return contado;
+    }
+
+    // The count in the lots window reads in the line's presentation as every screen shows a base quantity:
+    // whole boxes and the base unit the line names, never a share of a box.
+    void contadoNaApresentacao_data() { LinhasQuantidadeBaseExibida(); }
+
+    void contadoNaApresentacao()
+    {
+        QFETCH(int, caso);
+        const TCasoQuantidadeBaseExibida c = CasosQuantidadeBaseExibida().at(caso);
         const TNumeroDecimal base = D(c.Base.toLatin1().constData());
-        TfrmCompraConferenciaRastreio::Execute(nullptr, item, base, lotes, series);
-        QCOMPARE(contado, Formatar(u"Contado: %s unidades-base (%s)"_s,
-                                   TextoExibicao(base, 0, FormatSettings()), c.Esperado()));
+        QCOMPARE(
+            ContadoMostrado(Item(2, "SKU-2", "Vacina tríplice", "Caixa", "CX", "12", "3"), c.SiglaBase, base),
+            Formatar(u"Contado: %s %s (%s)"_s, TextoExibicao(base, 0, FormatSettings()),
+                     c.SiglaBase.isEmpty() ? u"unidades-base"_s : c.SiglaBase, c.Esperado()));
+    }
+
+    // The count alone (a line without a factor) names its unit as the presentation does: the base unit's
+    // symbol, or the base unit by name, in the singular below two.
+    void contadoEmUnidadesBase_data()
+    {
+        QTest::addColumn<QByteArray>("base");
+        QTest::addColumn<QString>("siglaBase");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("uma") << QByteArray("1") << QString() << u"Contado: 1 unidade-base"_s;
+        QTest::newRow("meia") << QByteArray("0.5") << QString() << u"Contado: 0,5 unidade-base"_s;
+        QTest::newRow("nenhuma") << QByteArray("0") << QString() << u"Contado: 0 unidades-base"_s;
+        QTest::newRow("duas") << QByteArray("2") << QString() << u"Contado: 2 unidades-base"_s;
+        QTest::newRow("com a sigla") << QByteArray("1") << u"UN"_s << u"Contado: 1 UN"_s;
+    }
+
+    void contadoEmUnidadesBase()
+    {
+        QFETCH(QByteArray, base);
+        QFETCH(QString, siglaBase);
+        QFETCH(QString, esperado);
+        QCOMPARE(ContadoMostrado(Item(5, "SKU-5", "Soro", "Ampola", "AMP", "0", "3"), siglaBase,
+                                 D(base.constData())),
+                 QString(esperado).replace(u',', FormatSettings().DecimalSeparator));
     }
 
     // The summary follows every edit; a product without lots shows the serial part only and its help; the

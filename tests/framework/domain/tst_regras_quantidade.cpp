@@ -139,6 +139,10 @@ const QList<TCasoExibicao> &CasosExibicao()
         {"resto menor que a casa", u"0.5"_s, u"12"_s, 3, u"CX"_s, u"UN"_s, u"0,041 CX e 0,008 UN"_s},
         {"fator 0: a base", u"7"_s, u"0"_s, 0, u"CX"_s, u"UN"_s, u"7 UN"_s},
         {"fator 0 sem unidade-base", u"7"_s, u"0"_s, 0, u"CX"_s, QString(), u"7 unidades-base"_s},
+        {"fator 0, uma e meia sem unidade-base", u"1.5"_s, u"0"_s, 0, u"CX"_s, QString(),
+         u"1,5 unidade-base"_s},
+        // Zero counts in the plural.
+        {"fator 0, nada sem unidade-base", u"0"_s, u"0"_s, 0, u"CX"_s, QString(), u"0 unidades-base"_s},
         {"negativa", u"-19"_s, u"12"_s, 0, u"CX"_s, u"UN"_s, u"-1 CX e 7 UN"_s},
     };
     return casos;
