@@ -24,6 +24,8 @@ TVendaLinhaProduto LinhaProdutoDoItem(const T &AItem)
     linha.SiglaUnidadeMedida = AItem.SiglaUnidadeMedida;
     linha.CasasDecimaisQuantidade = AItem.CasasDecimaisQuantidade;
     linha.FatorConversao = AItem.FatorConversao;
+    if constexpr (requires { AItem.SiglaUnidadeBase; })
+        linha.SiglaUnidadeBase = AItem.SiglaUnidadeBase;
     linha.QuantidadeApresentacao = AItem.QuantidadeApresentacao;
     linha.QuantidadeBase = AItem.QuantidadeBase;
     linha.PrecoTabela = AItem.PrecoTabela;
@@ -49,6 +51,8 @@ void CopiarLinhaProdutoParaItem(const TVendaLinhaProduto &ALinha, T &AItem)
     AItem.SiglaUnidadeMedida = ALinha.SiglaUnidadeMedida;
     AItem.CasasDecimaisQuantidade = ALinha.CasasDecimaisQuantidade;
     AItem.FatorConversao = ALinha.FatorConversao;
+    if constexpr (requires { AItem.SiglaUnidadeBase; })
+        AItem.SiglaUnidadeBase = ALinha.SiglaUnidadeBase;
     AItem.QuantidadeApresentacao = ALinha.QuantidadeApresentacao;
     AItem.QuantidadeBase = ALinha.QuantidadeBase;
     AItem.PrecoTabela = ALinha.PrecoTabela;

@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -179,6 +180,8 @@ void TVendaLinhaProdutoForm::CarregarLinha(const TVendaLinhaProduto &ALinha)
 {
     FIdProdutoDaApresentacaoGuardada = 0;
     FApresentacaoGuardada.reset();
+    FIdProdutoDaLinhaGuardada = ALinha.IdProduto;
+    FSiglaUnidadeBaseGuardada = ALinha.SiglaUnidadeBase;
     if (ALinha.IdProduto <= 0) {
         edtQuantidade->setText(u"1"_s);
         Recalcular();
@@ -246,6 +249,16 @@ TVendaLinhaProduto TVendaLinhaProdutoForm::LerLinha() const
         linha.CodigoInterno = produto.CodigoInterno;
         linha.DescricaoProduto = produto.DescricaoProduto;
         linha.ControlaEstoque = produto.ControlaEstoque;
+        // The base unit of the product the line now holds, never the one of the product it held before: the
+        // offer's base presentation, else the stored line's for its own product, else unknown (the base
+        // quantity is then counted in base units by name).
+        const auto base = std::find_if(
+            produto.Apresentacoes.cbegin(), produto.Apresentacoes.cend(),
+            [](const TVendaOpcaoApresentacao &AApresentacao) { return AApresentacao.ApresentacaoBase; });
+        if (base != produto.Apresentacoes.cend())
+            linha.SiglaUnidadeBase = base->SiglaUnidadeMedida;
+        else if (produto.IdProduto == FIdProdutoDaLinhaGuardada)
+            linha.SiglaUnidadeBase = FSiglaUnidadeBaseGuardada;
     }
     const TVendaOpcaoApresentacao apresentacao = ApresentacaoSelecionada();
     linha.IdProdutoApresentacao = apresentacao.IdProdutoApresentacao;

@@ -145,4 +145,7 @@ private:
     // opens and saves as stored instead of falling on another presentation with its quantity and price.
     int FIdProdutoDaApresentacaoGuardada = 0;
     std::optional<TVendaOpcaoApresentacao> FApresentacaoGuardada;
+    // The stored line's product and base unit, for when the offer does not name the product's base unit.
+    int FIdProdutoDaLinhaGuardada = 0;
+    QString FSiglaUnidadeBaseGuardada;
 };

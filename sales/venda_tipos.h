@@ -102,6 +102,7 @@ struct TVendaLinhaProduto
     QString SiglaUnidadeMedida;
     int CasasDecimaisQuantidade = 0;
     TNumeroDecimal FatorConversao;
+    QString SiglaUnidadeBase; // the product's base unit; empty when not known
     TNumeroDecimal QuantidadeApresentacao;
     TNumeroDecimal QuantidadeBase;
     TNumeroDecimal PrecoTabela;

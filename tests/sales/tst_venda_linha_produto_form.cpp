@@ -11,9 +11,11 @@
 #include "framework/ui/pesquisa_frame.h"
 #include "framework/ui/validacao.h"
 #include "sales/venda_item_form.h"
+#include "sales/venda_linha_cartoes_form.h"
 #include "sales/venda_linha_produto_form.h"
 #include "sales/venda_orcamento_item_form.h"
 #include "sales/venda_pedido_item_form.h"
+#include "sales/venda_pedido_tipos.h"
 #include "tests/sales/linha_venda_teste.h"
 #include "tests/sales/sessao_linhas_venda_teste.h"
 #include "tests/support/dialogos_roteirizados.h"
@@ -509,6 +511,15 @@ class TTesteVendaLinhaProdutoForm final : public QObject
         return dialogo;
     }
 
+    // What the source answers for product 10 by its id; an empty answer: the product is no longer offered.
+    void RotearProduto10(const QByteArray &AProduto)
+    {
+        Servidor().Rotear(
+            "GET", AlvoId(10),
+            TRespostaRoteirizada::Json(
+                200, Pagina(AProduto.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{AProduto})));
+    }
+
     // A stored line of product 10 in Unidade: 5 sold at 9,0000 of a table price of 10,0000.
     static TVendaLinhaProduto LinhaGuardada()
     {
@@ -689,10 +700,7 @@ private Q_SLOTS:
         QFETCH(QString, combo);
         QFETCH(QString, vistos);
         QFETCH(QString, esperado);
-        Servidor().Rotear("GET", AlvoId(10),
-                          TRespostaRoteirizada::Json(200, Pagina(produtoNaFonte.isEmpty()
-                                                                     ? QList<QByteArray>{}
-                                                                     : QList<QByteArray>{produtoNaFonte})));
+        RotearProduto10(produtoNaFonte);
         TVendaLinhaProduto linha = LinhaGuardada();
         if (apresentacao == 103) {
             linha.IdProdutoApresentacao = 103;
@@ -750,6 +758,65 @@ private Q_SLOTS:
         QCOMPARE(dialogo->result(), int(QDialog::Accepted));
         QCOMPARE(Resumo(dialogo->LerLinha()),
                  u"10/100 1010 Unidade UN | 3 | 3 | 10 | 9 | 27 | 10 | Cor azul | Entregar montado"_s);
+    }
+
+    // A line's base quantity is read in its product's base unit ("1 CX e 7 UN"): a line that changes product
+    // takes the new product's base unit, never the old one's, into the document's line.
+    void unidadeBaseDoProduto_data()
+    {
+        QTest::addColumn<QByteArray>("produtoNaFonte");
+        QTest::addColumn<QString>("codigoNovo");
+        QTest::addColumn<QString>("esperada");
+        // The stored line says "PC": the offer's base presentation is the product's unit now.
+        QTest::newRow("o mesmo produto") << CParafuso << QString() << u"UN"_s;
+        // Rebuilt from the line: only the line tells the unit.
+        QTest::newRow("produto que saiu da oferta") << QByteArray() << QString() << u"PC"_s;
+        QTest::newRow("trocado por outro produto") << CParafuso << u"2020"_s << u"M"_s;
+        // Nothing names the new product's base unit: the quantity is counted in base units by name.
+        QTest::newRow("trocado por produto sem a apresentação-base na oferta")
+            << CParafuso << u"3030"_s << QString();
+    }
+
+    void unidadeBaseDoProduto()
+    {
+        QFETCH(QByteArray, produtoNaFonte);
+        QFETCH(QString, codigoNovo);
+        QFETCH(QString, esperada);
+        RotearProduto10(produtoNaFonte);
+        // A roll of tape sold by the roll of 50 metres, whose metre the table does not offer.
+        FSessao->RotearProduto(
+            "3030",
+            "{\"id_produto\":30,\"codigo_interno\":\"3030\",\"descricao_produto\":\"Fita\","
+            "\"controla_estoque\":true,\"controla_lote\":false,\"controla_validade\":false,"
+            "\"controla_numero_serie\":false,\"quantidade_disponivel_base\":\"500.000000\","
+            "\"apresentacoes\":[{\"id_produto_apresentacao\":300,\"descricao_apresentacao\":\"Rolo\","
+            "\"sigla_unidade_medida\":\"RL\",\"casas_decimais_quantidade\":0,\"apresentacao_base\":false,"
+            "\"fator_conversao\":\"50.000000\",\"possui_preco\":true,\"preco_venda\":\"80.0000\","
+            "\"desconto_maximo\":\"0.0000\"}]}");
+        TVendaPedidoItem item;
+        item.IdProduto = 10;
+        item.CodigoInterno = u"1010"_s;
+        item.DescricaoProduto = u"Parafuso"_s;
+        item.IdProdutoApresentacao = 100;
+        item.DescricaoApresentacao = u"Unidade"_s;
+        item.SiglaUnidadeMedida = u"UN"_s;
+        item.FatorConversao = D("1");
+        item.SiglaUnidadeBase = u"PC"_s;
+        item.QuantidadeApresentacao = D("5");
+        item.QuantidadeBase = D("5");
+        item.PrecoTabela = D("10");
+        item.PrecoVendido = D("10");
+        item.TotalItem = D("50");
+        auto dialogo = NovoDialogo(FSessao->NovaFonte(), Contexto(PorItem, false));
+        dialogo->CarregarLinha(LinhaProdutoDoItem(item));
+        QVERIFY(Ativar(dialogo.get()));
+        if (!codigoNovo.isEmpty()) {
+            Redigitar(dialogo->fraProduto->CampoCodigo(), codigoNovo);
+            Tecla(Qt::Key_Tab);
+            QCOMPARE(dialogo->fraProduto->CampoCodigo()->text(), codigoNovo);
+        }
+        CopiarLinhaProdutoParaItem(dialogo->LerLinha(), item);
+        QCOMPARE(item.SiglaUnidadeBase, esperada);
     }
 
     // Without the complement the note takes its place and the dialog is as much shorter; Tab walks the
