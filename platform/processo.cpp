@@ -289,8 +289,13 @@ std::unique_ptr<TProcesso> TProcesso::IniciarElevado(const TPedidoProcesso &APed
         if (EhAdministrador())
             return Iniciar(APedido);
         auxiliar = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+        // "File not found" would leave the person nothing to do; what is missing is the machine's, and so is
+        // the way out.
         if (auxiliar.isEmpty())
-            LevantarErroSistema(ContextoInicio(APedido.Executavel), ENOENT);
+            throw Exception(QStringLiteral(
+                "Este computador não tem como pedir a autorização de administrador: o programa pkexec não "
+                "está "
+                "instalado. Peça ao administrador do computador que o instale ou que faça a atualização."));
     }
     TPedidoProcesso pedido = APedido;
     pedido.Executavel = auxiliar;

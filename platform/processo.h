@@ -41,7 +41,8 @@ public:
     static std::unique_ptr<TProcesso> Iniciar(const TPedidoProcesso &APedido);
     // Starts the program with administrator rights. As root it is Iniciar; otherwise the elevation helper
     // starts it and this returns once the helper has either become the program (authorised) or ended.
-    // A dismissed authorisation raises EOSError with ECANCELED; a refused one EACCES.
+    // A dismissed authorisation raises EOSError with ECANCELED; a refused one EACCES; a machine without the
+    // helper an Exception that says what the person can do.
     static std::unique_ptr<TProcesso> IniciarElevado(const TPedidoProcesso &APedido);
     // Opens a running process by id. EOSError (ESRCH when it no longer exists).
     static std::unique_ptr<TProcesso> Abrir(pid_t APid);

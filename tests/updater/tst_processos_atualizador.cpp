@@ -1,9 +1,11 @@
 #include "framework/base/arquivo_atomico.h"
 #include "platform/evento_nomeado.h"
 #include "tests/support/excecao_teste.h"
+#include "tests/support/processo_filho.h"
 #include "tests/update-client/ambiente_atualizacao.h"
 #include "updater/processos_atualizador.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +150,30 @@ private slots:
             QCOMPARE(resultado.Handle->CodigoSaida(), 0U);
             QVERIFY(LinhasDe(saida).contains(QStringLiteral("arg=") + saida));
         }
+    }
+
+    // An ordinary user on a machine without the elevation helper is told what is missing and who can act,
+    // never a bare "file not found".
+    void InicioElevadoSemAuxiliar()
+    {
+        TAmbienteAtualizacao ambiente;
+        const QString vazia = ambiente.Pasta(QStringLiteral("sem-programas"));
+        QVERIFY(QDir().mkpath(vazia));
+        const auto iniciar = [&] {
+            qputenv("PATH", QFile::encodeName(vazia));
+            DefinirProgramaElevacao({});
+            TAtualizacaoWindowsProcessoInicioResultado resultado;
+            IniciarProcessoElevado(CAuxiliar, QString(), ambiente.Raiz(), resultado);
+            return resultado.Iniciado || resultado.Cancelado ? QStringLiteral("<iniciado ou cancelado>")
+                                                             : resultado.Erro;
+        };
+        // Root needs no helper: the request runs as another user.
+        TProcessoFilho usuario(iniciar, EhAdministrador() ? std::optional<uid_t>(65534) : std::nullopt);
+        QCOMPARE(
+            usuario.Resultado(),
+            QStringLiteral("Este computador não tem como pedir a autorização de administrador: o programa "
+                           "pkexec não está instalado. Peça ao administrador do computador que o instale "
+                           "ou que faça a atualização."));
     }
 
     // Without anyone to drop to (no PKEXEC_UID, SUDO_UID or login uid) the client starts as we are.
