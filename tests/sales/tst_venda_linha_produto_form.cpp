@@ -793,20 +793,11 @@ private Q_SLOTS:
             "\"sigla_unidade_medida\":\"RL\",\"casas_decimais_quantidade\":0,\"apresentacao_base\":false,"
             "\"fator_conversao\":\"50.000000\",\"possui_preco\":true,\"preco_venda\":\"80.0000\","
             "\"desconto_maximo\":\"0.0000\"}]}");
+        // An order's stored line, as the server sent it with its base unit.
         TVendaPedidoItem item;
-        item.IdProduto = 10;
-        item.CodigoInterno = u"1010"_s;
-        item.DescricaoProduto = u"Parafuso"_s;
-        item.IdProdutoApresentacao = 100;
-        item.DescricaoApresentacao = u"Unidade"_s;
-        item.SiglaUnidadeMedida = u"UN"_s;
-        item.FatorConversao = D("1");
-        item.SiglaUnidadeBase = u"PC"_s;
-        item.QuantidadeApresentacao = D("5");
-        item.QuantidadeBase = D("5");
-        item.PrecoTabela = D("10");
-        item.PrecoVendido = D("10");
-        item.TotalItem = D("50");
+        TVendaLinhaProduto guardada = LinhaGuardada();
+        guardada.SiglaUnidadeBase = u"PC"_s;
+        CopiarLinhaProdutoParaItem(guardada, item);
         auto dialogo = NovoDialogo(FSessao->NovaFonte(), Contexto(PorItem, false));
         dialogo->CarregarLinha(LinhaProdutoDoItem(item));
         QVERIFY(Ativar(dialogo.get()));
