@@ -252,10 +252,7 @@ TVendaLinhaProduto TVendaLinhaProdutoForm::LerLinha() const
         // The base unit of the product the line now holds, never the one of the product it held before: the
         // offer's base presentation, else the stored line's for its own product, else unknown (the base
         // quantity is then counted in base units by name).
-        const auto base = std::find_if(
-            produto.Apresentacoes.cbegin(), produto.Apresentacoes.cend(),
-            [](const TVendaOpcaoApresentacao &AApresentacao) { return AApresentacao.ApresentacaoBase; });
-        if (base != produto.Apresentacoes.cend())
+        if (const TVendaOpcaoApresentacao *base = ApresentacaoBaseDoProduto(produto))
             linha.SiglaUnidadeBase = base->SiglaUnidadeMedida;
         else if (produto.IdProduto == FIdProdutoDaLinhaGuardada)
             linha.SiglaUnidadeBase = FSiglaUnidadeBaseGuardada;

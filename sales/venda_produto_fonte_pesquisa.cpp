@@ -36,16 +36,20 @@ TItemPesquisa ItemPesquisaDoProdutoVenda(const TVendaOpcaoProduto &AProduto)
         item.AdicionarCampo(u"disponivel"_s, u"Sem controle"_s, pvpSecundario);
         return item;
     }
+    const TVendaOpcaoApresentacao *base = ApresentacaoBaseDoProduto(AProduto);
+    const QString quantidade = TextoExibicao(AProduto.QuantidadeDisponivelBase,
+                                             base ? base->CasasDecimaisQuantidade : 0, FormatSettings());
+    item.AdicionarCampo(u"disponivel"_s, base ? quantidade + u' ' + base->SiglaUnidadeMedida : quantidade,
+                        AProduto.QuantidadeDisponivelBase > TNumeroDecimal::Zero() ? pvpPositivo
+                                                                                   : pvpAtencao);
+    return item;
+}
+
+const TVendaOpcaoApresentacao *ApresentacaoBaseDoProduto(const TVendaOpcaoProduto &AProduto)
+{
     const auto base = std::find_if(AProduto.Apresentacoes.cbegin(), AProduto.Apresentacoes.cend(),
                                    [](const TVendaOpcaoApresentacao &A) { return A.ApresentacaoBase; });
-    const QString quantidade = TextoExibicao(
-        AProduto.QuantidadeDisponivelBase,
-        base != AProduto.Apresentacoes.cend() ? base->CasasDecimaisQuantidade : 0, FormatSettings());
-    item.AdicionarCampo(
-        u"disponivel"_s,
-        base != AProduto.Apresentacoes.cend() ? quantidade + u' ' + base->SiglaUnidadeMedida : quantidade,
-        AProduto.QuantidadeDisponivelBase > TNumeroDecimal::Zero() ? pvpPositivo : pvpAtencao);
-    return item;
+    return base != AProduto.Apresentacoes.cend() ? &*base : nullptr;
 }
 
 TVendaProdutoFontePesquisa::TVendaProdutoFontePesquisa(const TVendaDadosAuxiliaresAcessoRemoto *AAPI)

@@ -45,3 +45,6 @@ private:
 // ("apresentacoes") and what is available ("disponivel": "Sem controle", or the quantity in the base
 // presentation's unit, positive above zero and attention otherwise).
 TItemPesquisa ItemPesquisaDoProdutoVenda(const TVendaOpcaoProduto &AProduto);
+
+// The product's base presentation among those offered (its stock unit), or null when the offer leaves it out.
+const TVendaOpcaoApresentacao *ApresentacaoBaseDoProduto(const TVendaOpcaoProduto &AProduto);

@@ -154,7 +154,6 @@ public:
     {
         return AColuna == FColunaPrincipal || FColunasDeNomes.contains(AColuna);
     }
-    const QList<int> &ColunasDeValores() const { return FColunasDeValores; }
     // What AColuna shows, as the fitting takes it: a name (ColunaDeNome), a value (a right-aligned or centred
     // column, or one DefinirColunasDeValores gave), else a free text.
     TEspecieColuna EspecieColuna(int AColuna) const;
